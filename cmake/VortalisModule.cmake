@@ -1,0 +1,41 @@
+# Every folder of engine/ and src/ that holds code is a module: a static library made of the
+# .cpp files directly inside it. Its tests live in the mirrored folder under tests/ and become
+# one test binary, whose every test runs in a process of its own (gtest_discover_tests), so
+# single instances cannot leak state from one test into the next.
+
+# Adds every sub-folder that has a CMakeLists.txt, so a new module needs no edit elsewhere.
+function(vortalis_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# vortalis_module(NAME [DEPS target...] [TEST_DEPS target...])
+function(vortalis_module name)
+  cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE vortalis_warnings)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+  endif()
+
+  if(NOT VORTALIS_BUILD_TESTS)
+    return()
+  endif()
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${relative}/*.cpp)
+  if(tests)
+    set(test_target test_${name})
+    add_executable(${test_target} ${tests})
+    target_link_libraries(${test_target} PRIVATE ${name} ${M_TEST_DEPS} vortalis_test_support vortalis_warnings)
+    gtest_discover_tests(${test_target} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 120)
+  endif()
+endfunction()
