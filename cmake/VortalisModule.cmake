@@ -27,6 +27,9 @@ function(vortalis_module name)
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
 
+  # A module folder may hold further module folders (utils/ and utils/sounds/).
+  vortalis_add_subdirectories()
+
   if(NOT VORTALIS_BUILD_TESTS)
     return()
   endif()
