@@ -1,0 +1,1 @@
+vortalis_bench(JsonParse engine_core)
