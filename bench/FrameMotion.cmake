@@ -1,0 +1,1 @@
+vortalis_bench(FrameMotion vortalis_utils)

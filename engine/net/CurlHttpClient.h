@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/net/IHttpClient.h"
+
+namespace engine {
+
+// The real client: libcurl's multi interface, driven by poll() on the program's one thread.
+// Only http and https go to the network (redirects included); file:// addresses and plain
+// paths are read from disk during poll(), so local data arrives the same way as downloads.
+class CurlHttpClient final : public IHttpClient {
+public:
+    // Plain relative paths are read from `localFolder`.
+    explicit CurlHttpClient(std::filesystem::path localFolder = ".");
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    HttpRequestId send(HttpRequest request, HttpHandlers handlers) override;
+    bool cancel(HttpRequestId id) override;
+    void poll() override;
+    std::size_t activeCount() const override { return _transfers.size(); }
+
+    struct Transfer;
+
+private:
+    void finishLocal(Transfer& transfer);
+    void detach(Transfer& transfer);
+
+    std::filesystem::path _localFolder;
+    void* _multi;  // CURLM*, kept out of the header
+    HttpRequestId _lastId = 0;
+    std::map<HttpRequestId, std::unique_ptr<Transfer>> _transfers;
+    // Turns false when the client goes, so a poll() running a handler that destroyed the
+    // client stops before it touches anything of it.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "utils/LineChain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "support/PointTesting.h"
+
+namespace vortalis {
+namespace {
+
+using engine::Point;
+
+using test::expectPointNear;
+using test::sharedPoint;
+
+struct DistanceCase {
+    const char* name;
+    double distance;
+    bool clip;
+    Point expected;
+};
+
+TEST(LineChain, PointByDistanceWalksThePieces) {
+    LineChain chain(sharedPoint(0, 0), sharedPoint(3, 4));
+    chain.pushControl(sharedPoint(0, 4));
+    EXPECT_EQ(chain.length(), 7);
+    const DistanceCase cases[] = {
+        {"on the first piece", 2, false, {0, 2}},
+        {"at the junction", 4, false, {0, 4}},
+        {"on the last piece", 5.5, false, {1.5, 4}},
+        {"beyond the end continues straight", 8, false, {4, 4}},
+        {"beyond the end, clipped", 8, true, {3, 4}},
+        {"behind the start continues straight", -1, false, {0, -1}},
+        {"behind the start, clipped", -1, true, {0, 0}},
+        {"exactly the length", 7, false, {3, 4}},
+        {"zero", 0, false, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectPointNear(chain.getPointByDistance(c.distance, c.clip), c.expected);
+    }
+}
+
+TEST(LineChain, VisitsPushedPointsInOrder) {
+    LineChain chain(sharedPoint(0, 0), sharedPoint(0, 0));
+    chain.pushControl(sharedPoint(1, 0));
+    chain.pushControl(sharedPoint(1, 1));
+    chain.pushControl(sharedPoint(0, 1));
+    EXPECT_EQ(chain.length(), 4);
+    expectPointNear(chain.getPointByDistance(1.5), {1, 0.5});
+    expectPointNear(chain.getPointByDistance(2.5), {0.5, 1});
+    expectPointNear(chain.getPointByDistance(3.5), {0, 0.5});
+    // The last piece runs from (0, 1) down to the end, so overshoot continues downwards.
+    expectPointNear(chain.getPointByDistance(5), {0, -1});
+}
+
+TEST(LineChain, ZeroLengthChainOvershootsAlongPositiveX) {
+    LineChain chain(sharedPoint(1, 1), sharedPoint(1, 1));
+    expectPointNear(chain.getPointByDistance(-2), {-1, 1});
+    expectPointNear(chain.getPointByDistance(3), {4, 1});
+}
+
+TEST(LineChain, TinyPieceGivesAFinitePoint) {
+    LineChain chain(sharedPoint(0, 0), sharedPoint(2, 0));
+    chain.pushControl(sharedPoint(1, 0));
+    chain.pushControl(sharedPoint(1 + 5e-7, 0));
+    const Point point = chain.getPointByDistance(1 + 2.5e-7);
+    ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+    expectPointNear(point, {1 + 2.5e-7, 0}, 1e-6);
+}
+
+TEST(LineChain, HoldsTheCallersPoints) {
+    auto start = sharedPoint(0, 0);
+    auto corner = sharedPoint(0, 4);
+    LineChain chain(start, sharedPoint(3, 4));
+    chain.pushControl(corner);
+    EXPECT_EQ(chain.start(), start);
+    corner->y = -4;
+    expectPointNear(chain.getPointByDistance(2), {0, -2});
+}
+
+TEST(LineChain, DistanceInNoPieceThrows) {
+    LineChain chain(sharedPoint(0, 0), sharedPoint(3, 4));
+    try {
+        chain.getPointByDistance(std::numeric_limits<double>::quiet_NaN());
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "**ERROR** usage.LineChain.getPointByDistance(NaN)");
+    }
+}
+
+}  // namespace
+}  // namespace vortalis

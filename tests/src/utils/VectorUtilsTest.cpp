@@ -1,0 +1,94 @@
+#include "utils/VectorUtils.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/ScriptedRandom.h"
+
+using engine::Value;
+using vortalis::VectorUtils;
+
+namespace {
+struct Record {
+    int id;
+};
+}  // namespace
+
+TEST(VectorUtils, RemoveFromVectorRemovesOnlyTheFirstOccurrence) {
+    std::vector<int> numbers{1, 2, 3, 2};
+    EXPECT_TRUE(VectorUtils::removeFromVector(numbers, 2));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 3, 2}));
+    EXPECT_FALSE(VectorUtils::removeFromVector(numbers, 7));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 3, 2}));
+}
+
+TEST(VectorUtils, RemoveFromVectorComparesRecordsByIdentity) {
+    auto first = std::make_shared<Record>(Record{1});
+    auto twin = std::make_shared<Record>(Record{1});
+    std::vector<std::shared_ptr<Record>> records{first, twin};
+    EXPECT_FALSE(VectorUtils::removeFromVector(records, std::make_shared<Record>(Record{1})));
+    EXPECT_TRUE(VectorUtils::removeFromVector(records, twin));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], first);
+
+    std::vector<Value> loose{Value::object(), Value("1"), Value(1)};
+    EXPECT_FALSE(VectorUtils::removeFromVector(loose, Value::object()));
+    EXPECT_TRUE(VectorUtils::removeFromVector(loose, Value(1.0)));
+    ASSERT_EQ(loose.size(), 2u);
+    EXPECT_TRUE(loose[1].strictEquals(Value("1")));
+}
+
+TEST(VectorUtils, ToArrayAndAddArrayKeepOrderAndConvertEntries) {
+    std::vector<std::string> names{"b", "a"};
+    Value array = VectorUtils::toArray(names);
+    ASSERT_EQ(array.size(), 2u);
+    EXPECT_EQ(array.at(0).string(), "b");
+    EXPECT_EQ(array.at(1).string(), "a");
+    array.push("c");
+    EXPECT_EQ(names.size(), 2u);  // a new array, not a view of the vector
+
+    std::vector<std::int32_t> ints{9};
+    VectorUtils::addArray(ints, Value::array({1, "12", 2.9, true, nullptr}));
+    EXPECT_EQ(ints, (std::vector<std::int32_t>{9, 1, 12, 2, 1, 0}));
+    VectorUtils::addArray(ints, Value());  // no array appends nothing
+    EXPECT_EQ(ints.size(), 6u);
+
+    auto record = std::make_shared<Record>(Record{5});
+    std::vector<std::shared_ptr<Record>> records;
+    VectorUtils::addArray(records, VectorUtils::toArray(std::vector<std::shared_ptr<Record>>{record, nullptr}));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], record);
+    EXPECT_EQ(records[1], nullptr);
+    EXPECT_THROW(VectorUtils::addArray(records, Value::array({"not a record"})), std::invalid_argument);
+}
+
+TEST(VectorUtils, ShuffleVectorReachesEveryOrderOncePerDrawCell) {
+    // Draws at the centre of each cell of positions: 3 choices for the first pick, 2 for the
+    // second, 1 for the last; six cells must give the six orders.
+    std::set<std::vector<char>> orders;
+    for (double first : {1.0 / 6, 3.0 / 6, 5.0 / 6}) {
+        for (double second : {0.25, 0.75}) {
+            ScriptedRandom random({first, second, 0.5});
+            std::vector<char> entries{'a', 'b', 'c'};
+            VectorUtils::shuffleVector(entries);
+            EXPECT_EQ(random.draws(), 3);
+            orders.insert(entries);
+        }
+    }
+    EXPECT_EQ(orders.size(), 6u);
+}
+
+TEST(VectorUtils, ShuffleVectorKeepsEmptyAndSingleVectors) {
+    ScriptedRandom random({0.3});
+    std::vector<int> empty;
+    VectorUtils::shuffleVector(empty);
+    EXPECT_TRUE(empty.empty());
+    std::vector<int> single{4};
+    VectorUtils::shuffleVector(single);
+    EXPECT_EQ(single, std::vector<int>{4});
+    EXPECT_EQ(random.draws(), 1);
+}
