@@ -1,0 +1,1 @@
+vortalis_bench(Animation engine_animation)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+// The identity clocks find an object's tweens and delayed calls by. A polymorphic object is
+// keyed by its most-derived address, so a tween made on a shared_ptr<Image> is found again from
+// `this` inside a base class, or through any other base.
+template <class T>
+const void* animationTargetKey(const T* target) {
+    if constexpr (std::is_polymorphic_v<T>)
+        return target ? dynamic_cast<const void*>(target) : nullptr;
+    else
+        return target;
+}
+
+template <class T>
+const void* animationTargetKey(const std::shared_ptr<T>& target) {
+    return animationTargetKey(target.get());
+}
+
+// What a tween or delayed call works on: held weakly, so the animation can tell that its target
+// is gone and end without touching freed memory. An unbound target (none given) never goes.
+class AnimationTarget {
+public:
+    AnimationTarget() = default;
+    template <class T>
+    explicit AnimationTarget(const std::shared_ptr<T>& target)
+        : _key(animationTargetKey(target)), _life(target), _bound(target != nullptr) {}
+
+    const void* key() const { return _key; }
+    bool isBound() const { return _bound; }
+    bool isGone() const { return _bound && _life.expired(); }
+    // Holds the target alive while it is being written to; empty when gone or unbound.
+    std::shared_ptr<const void> lock() const { return _life.lock(); }
+
+private:
+    const void* _key = nullptr;
+    std::weak_ptr<const void> _life;
+    bool _bound = false;
+};
+
+}  // namespace engine

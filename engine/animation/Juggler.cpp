@@ -1,0 +1,122 @@
+#include "engine/animation/Juggler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Juggler::~Juggler() {
+    // Destructors of the held objects may call back into this clock; let them find it empty.
+    auto slots = std::move(_slots);
+    _slots.clear();
+    _members.clear();
+}
+
+void Juggler::add(std::shared_ptr<IAnimatable> object) {
+    if (!object || object.get() == this || object->isFinished()) return;
+    if (!_members.insert(object.get()).second) return;
+    Kind kind = Kind::Other;
+    if (dynamic_cast<Tween*>(object.get()))
+        kind = Kind::Tween;
+    else if (dynamic_cast<DelayedCall*>(object.get()))
+        kind = Kind::DelayedCall;
+    _slots.push_back(Slot{std::move(object), kind, true});
+}
+
+void Juggler::remove(const IAnimatable* object) {
+    if (!object || !_members.count(object)) return;
+    for (Slot& slot : _slots) {
+        if (slot.active && slot.object.get() == object) {
+            deactivate(slot);
+            break;
+        }
+    }
+    compact();
+}
+
+bool Juggler::contains(const IAnimatable* object) const {
+    return object && _members.count(object) && !object->isFinished();
+}
+
+DelayedCallHandle Juggler::addCall(std::shared_ptr<DelayedCall> call, int repeatCount) {
+    call->setRepeatCount(repeatCount);
+    DelayedCallHandle handle = call;
+    add(std::move(call));
+    return handle;
+}
+
+bool Juggler::slotMatches(const Slot& slot, Kind kind, const void* key) const {
+    if (!slot.active || slot.kind != kind) return false;
+    if (kind == Kind::Tween) return static_cast<const Tween*>(slot.object.get())->targetKey() == key;
+    return static_cast<const DelayedCall*>(slot.object.get())->targetKey() == key;
+}
+
+void Juggler::removeOfTarget(Kind kind, const void* key) {
+    if (!key) return;
+    for (Slot& slot : _slots)
+        if (slotMatches(slot, kind, key)) deactivate(slot);
+    compact();
+}
+
+bool Juggler::containsOfTarget(Kind kind, const void* key) const {
+    if (!key) return false;
+    return std::any_of(_slots.begin(), _slots.end(), [&](const Slot& slot) {
+        return slotMatches(slot, kind, key) && !slot.object->isFinished();
+    });
+}
+
+void Juggler::purge() {
+    for (Slot& slot : _slots)
+        if (slot.active) deactivate(slot);
+    compact();
+}
+
+void Juggler::deactivate(Slot& slot) {
+    // The object stays in its slot, alive, until compact: it may be the one running right now.
+    slot.active = false;
+    _members.erase(slot.object.get());
+    _hasInactive = true;
+}
+
+void Juggler::compact() {
+    if (_advancing || !_hasInactive) return;
+    _hasInactive = false;
+    std::vector<std::shared_ptr<IAnimatable>> released;
+    released.swap(_released);
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < _slots.size(); ++index) {
+        Slot& slot = _slots[index];
+        if (!slot.active) {
+            released.push_back(std::move(slot.object));
+        } else {
+            if (kept != index) _slots[kept] = std::move(slot);
+            ++kept;
+        }
+    }
+    _slots.erase(_slots.begin() + static_cast<std::ptrdiff_t>(kept), _slots.end());
+    // Only now, with the clock consistent again, may the released objects die: their
+    // destructors may call back into this clock.
+    released.clear();
+    if (_released.capacity() < released.capacity()) _released.swap(released);
+}
+
+void Juggler::advanceTime(double seconds) {
+    if (_advancing) return;
+    if (!(seconds > 0)) seconds = 0;
+    // A callback may drop the last owner of this clock; it must outlive its own advance.
+    const auto self = weak_from_this().lock();
+    _advancing = true;
+    _elapsedTime += seconds;
+    // Slots appended by callbacks lie beyond this count and wait for the next advance.
+    const std::size_t count = _slots.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        if (!_slots[index].active) continue;
+        IAnimatable* object = _slots[index].object.get();
+        object->advanceTime(seconds);
+        // Re-read the slot: callbacks may have grown the vector or removed this object.
+        if (_slots[index].active && object->isFinished()) deactivate(_slots[index]);
+    }
+    _advancing = false;
+    compact();
+}
+
+}  // namespace engine

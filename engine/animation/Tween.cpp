@@ -1,0 +1,216 @@
+#include "engine/animation/Tween.h"
+
+namespace engine {
+
+namespace {
+
+double interpolate(double startValue, double endValue, double progress) {
+    // Exact at both ends: start + (end - start) × 1 can miss the end by an ulp.
+    if (progress == 1) return endValue;
+    if (progress == 0) return startValue;
+    return startValue + (endValue - startValue) * progress;
+}
+
+double nonNegative(double seconds) { return seconds > 0 ? seconds : 0; }
+
+}  // namespace
+
+std::shared_ptr<Tween> Tween::create(double time, std::string_view transition) {
+    return std::make_shared<Tween>(ConstructionToken{}, AnimationTarget(), nullptr, time, transition);
+}
+
+Tween::Tween(ConstructionToken, AnimationTarget target, ITweenTarget* named, double time, std::string_view transition)
+    : _target(std::move(target)), _named(named), _totalTime(time > MIN_DURATION ? time : MIN_DURATION) {
+    _properties.reserve(2);  // most tweens move one or two properties; one allocation covers them
+    setTransition(transition);
+}
+
+bool Tween::addNamed(int id, double endValue) {
+    for (Property& property : _properties) {
+        if (property.kind == Property::Kind::Named && property.id == id) {
+            property.endValue = endValue;
+            return true;
+        }
+    }
+    Property property{Property::Kind::Named};
+    property.id = id;
+    property.endValue = endValue;
+    _properties.push_back(std::move(property));
+    return true;
+}
+
+bool Tween::animate(std::string_view name, double endValue) {
+    if (!_named) return false;
+    const auto alive = _target.lock();
+    if (!alive) return false;
+    const int id = _named->tweenPropertyId(name);
+    if (id == ITweenTarget::UNKNOWN_PROPERTY) return false;
+    return addNamed(id, endValue);
+}
+
+bool Tween::animate(std::weak_ptr<double> field, double endValue) {
+    const auto address = field.lock();
+    if (!address) return false;
+    for (Property& property : _properties) {
+        if (property.kind == Property::Kind::Field && property.field.lock() == address) {
+            property.endValue = endValue;
+            return true;
+        }
+    }
+    Property property{Property::Kind::Field};
+    property.field = std::move(field);
+    property.endValue = endValue;
+    _properties.push_back(std::move(property));
+    return true;
+}
+
+bool Tween::animate(std::function<double()> getter, std::function<void(double)> setter, double endValue) {
+    if (!getter || !setter) return false;
+    Property property{Property::Kind::Accessor};
+    property.getter = std::move(getter);
+    _runsOutsideCode = true;
+    property.setter = std::move(setter);
+    property.endValue = endValue;
+    _properties.push_back(std::move(property));
+    return true;
+}
+
+bool Tween::scaleTo(double factor) {
+    const bool x = animate(TweenProperties::SCALE_X, factor);
+    const bool y = animate(TweenProperties::SCALE_Y, factor);
+    return x && y;
+}
+
+bool Tween::fadeTo(double alpha) { return animate(TweenProperties::ALPHA, alpha); }
+
+bool Tween::moveTo(double x, double y) {
+    const bool movedX = animate(TweenProperties::X, x);
+    const bool movedY = animate(TweenProperties::Y, y);
+    return movedX && movedY;
+}
+
+Tween& Tween::setCallback(AnimationCallback& slot, std::function<void()> call) {
+    slot.assign(std::move(call));
+    _runsOutsideCode = true;
+    return *this;
+}
+
+bool Tween::setTransition(std::string_view name) {
+    bool found = false;
+    _transitionFunction = Transitions::get(name, &found);
+    _transitionName = found ? std::string(name) : std::string(Transitions::LINEAR);
+    return found;
+}
+
+void Tween::setTransition(TransitionFunction function) {
+    _transitionName.clear();
+    if (function) {
+        _transitionFunction = std::move(function);
+    } else {
+        _transitionFunction = &Transitions::linear;
+        _transitionName = Transitions::LINEAR;
+    }
+}
+
+Tween& Tween::setDelay(double seconds) {
+    seconds = nonNegative(seconds);
+    // The delay is the stretch of negative time before the run, so moving it moves the clock.
+    _currentTime = _currentTime + _delay - seconds;
+    _delay = seconds;
+    return *this;
+}
+
+Tween& Tween::setRepeatCount(int count) {
+    _repeatCount = count;
+    return *this;
+}
+
+Tween& Tween::setRepeatDelay(double seconds) {
+    _repeatDelay = nonNegative(seconds);
+    return *this;
+}
+
+Tween& Tween::setReverse(bool reverse) {
+    _reverse = reverse;
+    return *this;
+}
+
+bool Tween::checkTarget() {
+    if (_target.isGone()) _targetGone = true;
+    return !_targetGone;
+}
+
+bool Tween::applyRatio(double ratio) {
+    const bool reversed = _reverse && (_currentCycle % 2 == 1);
+    _progress = _transitionFunction(reversed ? 1.0 - ratio : ratio);
+    for (Property& property : _properties) {
+        switch (property.kind) {
+            case Property::Kind::Named:
+                // Checked before every write, not locked once: a weak lock costs an atomic
+                // exchange per tween per frame, and the check alone already keeps writes out of
+                // a target that a setter has freed.
+                if (!checkTarget()) return false;
+                if (!property.hasStart) property.startValue = _named->tweenProperty(property.id);
+                property.hasStart = true;
+                _named->setTweenProperty(property.id, interpolate(property.startValue, property.endValue, _progress));
+                break;
+            case Property::Kind::Field:
+                if (const auto field = property.field.lock()) {
+                    if (!property.hasStart) property.startValue = *field;
+                    property.hasStart = true;
+                    *field = interpolate(property.startValue, property.endValue, _progress);
+                }
+                break;
+            case Property::Kind::Accessor:
+                if (!property.hasStart) property.startValue = property.getter();
+                property.hasStart = true;
+                property.setter(interpolate(property.startValue, property.endValue, _progress));
+                break;
+        }
+    }
+    return checkTarget();
+}
+
+void Tween::advanceTime(double seconds) {
+    if (!(seconds > 0) || isFinished()) return;
+    // A callback or accessor may drop the last owner of this tween; it must outlive this call.
+    // Without them nothing outside the engine runs here, and the lock's atomic exchange is spared.
+    std::shared_ptr<Tween> self;
+    if (_runsOutsideCode) self = weak_from_this().lock();
+
+    double remaining = seconds;
+    while (remaining > 0) {
+        if (isFinished() || !checkTarget()) return;
+        const double previousTime = _currentTime;
+        const double restTime = _totalTime - _currentTime;
+        const double carryOver = remaining > restTime ? remaining - restTime : 0.0;
+        _currentTime += remaining;
+        remaining = carryOver;
+
+        if (_currentTime <= 0) return;  // the delay is still running
+        if (_currentTime >= _totalTime - ANIMATION_TIME_TOLERANCE) _currentTime = _totalTime;
+
+        if (_currentCycle < 0 && previousTime <= 0) {
+            _currentCycle = 0;
+            _onStart.invoke();
+            if (!checkTarget()) return;
+        }
+        if (!applyRatio(_currentTime / _totalTime)) return;
+        _onUpdate.invoke();
+        if (!checkTarget()) return;
+
+        if (previousTime < _totalTime && _currentTime >= _totalTime) {
+            if (_repeatCount == 0 || _repeatCount > 1) {
+                _currentTime = -_repeatDelay;
+                ++_currentCycle;
+                if (_repeatCount > 1) --_repeatCount;
+                _onRepeat.invoke();
+            } else {
+                _onComplete.invoke();
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/AnimationCallback.h"
+#include "engine/animation/AnimationTarget.h"
+#include "engine/animation/IAnimatable.h"
+#include "engine/animation/ITweenTarget.h"
+#include "engine/animation/Transitions.h"
+
+namespace engine {
+
+// Moves numeric properties from the values they have when the tween starts (after its delay) to
+// end values over a time, along a named easing. Properties are named ones of an ITweenTarget,
+// fields of shared records, or getter/setter pairs. Rotation is a plain number here: a turn from
+// 0 to 3π really spins one and a half times.
+//
+// The target is held weakly. Once it is gone the tween ends quietly: no further writes, no
+// further callbacks, and its clock drops it. So a callback may safely use the target itself.
+class Tween final : public IAnimatable, public std::enable_shared_from_this<Tween> {
+    struct ConstructionToken {};
+
+public:
+    // The shortest duration; a zero-length tween still starts, updates once and completes.
+    static constexpr double MIN_DURATION = 0.0001;
+
+    // A tween of `target`; its named properties are available when T is an ITweenTarget. An
+    // unknown transition name leaves the tween linear (setTransition reports it).
+    template <class T>
+    static std::shared_ptr<Tween> create(const std::shared_ptr<T>& target, double time,
+                                         std::string_view transition = Transitions::LINEAR) {
+        ITweenTarget* named = nullptr;
+        if constexpr (std::is_convertible_v<T*, ITweenTarget*>) named = target.get();
+        return std::make_shared<Tween>(ConstructionToken{}, AnimationTarget(target), named, time, transition);
+    }
+    // A tween of fields and accessors only, bound to no target.
+    static std::shared_ptr<Tween> create(double time, std::string_view transition = Transitions::LINEAR);
+
+    Tween(ConstructionToken, AnimationTarget target, ITweenTarget* named, double time, std::string_view transition);
+
+    // Each returns false, and animates nothing, when the property cannot be animated: an unknown
+    // name, a tween without a named target, an expired field, a missing getter or setter.
+    // Animating a named property or field a second time changes its end value.
+    bool animate(std::string_view property, double endValue);
+    bool animate(std::weak_ptr<double> field, double endValue);
+    template <class Record, class Member>
+    bool animate(const std::shared_ptr<Record>& record, double Member::*field, double endValue) {
+        if (!record) return false;
+        Member& owner = *record;
+        // The aliasing pointer shares the record's lifetime, so the field expires with it.
+        return animate(std::weak_ptr<double>(std::shared_ptr<double>(record, &(owner.*field))), endValue);
+    }
+    bool animate(std::function<double()> getter, std::function<void(double)> setter, double endValue);
+    bool scaleTo(double factor);  // scaleX and scaleY
+    bool fadeTo(double alpha);
+    bool moveTo(double x, double y);
+
+    // Callbacks, each with its own arguments (stored by value).
+    template <class F, class... Args>
+    Tween& onStart(F&& function, Args&&... args) {
+        return setCallback(_onStart, bindAnimationCall(std::forward<F>(function), std::forward<Args>(args)...));
+    }
+    template <class F, class... Args>
+    Tween& onUpdate(F&& function, Args&&... args) {
+        return setCallback(_onUpdate, bindAnimationCall(std::forward<F>(function), std::forward<Args>(args)...));
+    }
+    template <class F, class... Args>
+    Tween& onRepeat(F&& function, Args&&... args) {
+        return setCallback(_onRepeat, bindAnimationCall(std::forward<F>(function), std::forward<Args>(args)...));
+    }
+    template <class F, class... Args>
+    Tween& onComplete(F&& function, Args&&... args) {
+        return setCallback(_onComplete, bindAnimationCall(std::forward<F>(function), std::forward<Args>(args)...));
+    }
+
+    // False for an unknown name, which leaves the tween linear.
+    bool setTransition(std::string_view name);
+    void setTransition(TransitionFunction function);
+    // The easing's name; empty for one given as a function.
+    const std::string& transition() const { return _transitionName; }
+
+    double delay() const { return _delay; }
+    Tween& setDelay(double seconds);
+    // How many times the tween runs; 0 repeats it for ever.
+    int repeatCount() const { return _repeatCount; }
+    Tween& setRepeatCount(int count);
+    double repeatDelay() const { return _repeatDelay; }
+    Tween& setRepeatDelay(double seconds);
+    // Every second run goes from the end values back to the start values.
+    bool reverse() const { return _reverse; }
+    Tween& setReverse(bool reverse);
+
+    // Seconds into the current run; negative while a delay is still running.
+    double currentTime() const { return _currentTime; }
+    double totalTime() const { return _totalTime; }
+    // The eased progress of the last update.
+    double progress() const { return _progress; }
+    bool isComplete() const { return _currentTime >= _totalTime && _repeatCount == 1; }
+    // True once the target has gone; the tween then does nothing more.
+    bool isTargetGone() const { return _targetGone; }
+    const void* targetKey() const { return _target.key(); }
+
+    // Also used directly to jump ahead: a step that crosses runs plays each crossing in order
+    // (updates, repeats, completion), exactly as small steps would.
+    void advanceTime(double seconds) override;
+    bool isFinished() const override { return _targetGone || isComplete(); }
+
+private:
+    struct Property {
+        enum class Kind : std::uint8_t { Named, Field, Accessor };
+        explicit Property(Kind propertyKind) : kind(propertyKind) {}
+        Kind kind;
+        int id = ITweenTarget::UNKNOWN_PROPERTY;
+        std::weak_ptr<double> field;
+        std::function<double()> getter;
+        std::function<void(double)> setter;
+        double startValue = 0;
+        double endValue = 0;
+        bool hasStart = false;  // start values are read when the tween starts, not when it is built
+    };
+
+    Tween& setCallback(AnimationCallback& slot, std::function<void()> call);
+    bool addNamed(int id, double endValue);
+    // False when the target went away and the tween stopped.
+    bool checkTarget();
+    bool applyRatio(double ratio);
+
+    AnimationTarget _target;
+    ITweenTarget* _named;
+    std::vector<Property> _properties;
+    TransitionFunction _transitionFunction;
+    std::string _transitionName;
+    AnimationCallback _onStart, _onUpdate, _onRepeat, _onComplete;
+    double _totalTime;
+    double _currentTime = 0;
+    double _delay = 0;
+    double _repeatDelay = 0;
+    double _progress = 0;
+    int _repeatCount = 1;
+    std::int64_t _currentCycle = -1;  // -1 until the first start; its parity picks the direction
+    bool _reverse = false;
+    bool _targetGone = false;
+    // Set once a callback or accessor is given: code that may drop the last owner of the tween.
+    bool _runsOutsideCode = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,305 @@
+#include "engine/animation/Juggler.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/animation/TweenTestTarget.h"
+
+namespace engine {
+namespace {
+
+using testing::TweenTestTarget;
+
+constexpr double FRAME = 1.0 / 60;
+
+// Writes its name into a shared log when advanced, then runs an optional action.
+class Recorder : public IAnimatable {
+public:
+    Recorder(std::vector<std::string>& log, std::string name) : _log(log), _name(std::move(name)) {}
+    void advanceTime(double) override {
+        _log.push_back(_name);
+        if (action) action();
+    }
+    std::function<void()> action;
+
+private:
+    std::vector<std::string>& _log;
+    std::string _name;
+};
+
+class JugglerTest : public ::testing::Test {
+protected:
+    std::shared_ptr<Recorder> recorder(const std::string& name) { return std::make_shared<Recorder>(log, name); }
+    std::shared_ptr<Juggler> clock = std::make_shared<Juggler>();
+    std::vector<std::string> log;
+};
+
+TEST_F(JugglerTest, AdvancesWhatItHoldsInOrderAndOnceEach) {
+    auto a = recorder("a"), b = recorder("b");
+    clock->add(a);
+    clock->add(b);
+    clock->add(a);
+    clock->add(nullptr);
+    clock->add(clock);
+    EXPECT_EQ(clock->size(), 2u);
+    clock->advanceTime(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+
+    clock->remove(a);
+    clock->remove(a);
+    EXPECT_FALSE(clock->contains(a));
+    EXPECT_TRUE(clock->contains(b));
+    clock->advanceTime(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b"}));
+    EXPECT_DOUBLE_EQ(clock->elapsedTime(), 2 * FRAME);
+}
+
+TEST_F(JugglerTest, AddedDuringAnAdvanceStartsOnTheNextRemovedStopsAtOnce) {
+    auto adder = recorder("adder"), late = recorder("late"), victim = recorder("victim"), added = recorder("added");
+    clock->add(adder);
+    clock->add(late);
+    clock->add(victim);
+    adder->action = [&] {
+        clock->add(added);
+        clock->remove(victim);
+        adder->action = nullptr;
+    };
+    clock->advanceTime(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"adder", "late"}));
+    clock->advanceTime(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"adder", "late", "adder", "late", "added"}));
+}
+
+TEST_F(JugglerTest, AttachingAnAttachedClockKeepsItOnce) {
+    auto child = std::make_shared<Juggler>();
+    child->add(recorder("tutorial tween"));
+    clock->add(child);
+    clock->add(child);
+    clock->advanceTime(FRAME);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_DOUBLE_EQ(child->elapsedTime(), FRAME);
+
+    clock->remove(child);
+    clock->advanceTime(FRAME);
+    EXPECT_EQ(log.size(), 1u) << "a detached clock stands still";
+    EXPECT_DOUBLE_EQ(child->elapsedTime(), FRAME);
+}
+
+TEST_F(JugglerTest, ACycleOfClocksAdvancesEachOnce) {
+    auto other = std::make_shared<Juggler>();
+    clock->add(other);
+    other->add(clock);
+    other->add(recorder("inner"));
+    clock->advanceTime(FRAME);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_DOUBLE_EQ(clock->elapsedTime(), FRAME);
+    other->remove(clock);  // breaks the ownership cycle
+}
+
+TEST_F(JugglerTest, DelayedCallFiresOnceAfterItsDelayWithItsArguments) {
+    std::vector<std::string> calls;
+    clock->delayCall([&](const std::string& text, int number) { calls.push_back(text + std::to_string(number)); }, 0.5,
+                     std::string("hold"), 7);
+    int frames = 0;
+    while (calls.empty() && frames < 100) {
+        clock->advanceTime(FRAME);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30) << "thirty frames of 1/60 s make the half second";
+    for (int frame = 0; frame < 60; ++frame) clock->advanceTime(FRAME);
+    EXPECT_EQ(calls, (std::vector<std::string>{"hold7"}));
+    EXPECT_EQ(clock->size(), 0u);
+}
+
+TEST_F(JugglerTest, DelayZeroFiresOnTheNextAdvanceNotAtOnce) {
+    int calls = 0;
+    clock->delayCall([&] { ++calls; }, 0);
+    EXPECT_EQ(calls, 0);
+    clock->advanceTime(0);
+    EXPECT_EQ(calls, 1);
+
+    // Scheduled from inside an advance, it waits for the following one.
+    clock->delayCall([&] { clock->delayCall([&] { ++calls; }, 0); }, 0);
+    clock->advanceTime(FRAME);
+    EXPECT_EQ(calls, 1);
+    clock->advanceTime(FRAME);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(JugglerTest, HandlesCancelDelayedCalls) {
+    int calls = 0;
+    DelayedCallHandle removed = clock->delayCall([&] { ++calls; }, 0.1);
+    DelayedCallHandle cancelled = clock->delayCall([&] { ++calls; }, 0.1);
+    DelayedCallHandle fired = clock->delayCall([&] { calls += 10; }, 0.1);
+    EXPECT_TRUE(clock->contains(removed));
+    clock->remove(removed);
+    cancelled.lock()->cancel();
+    EXPECT_FALSE(clock->contains(cancelled));
+    clock->advanceTime(0.2);
+    EXPECT_EQ(calls, 10);
+    EXPECT_TRUE(fired.expired()) << "the clock let go of the call once it fired";
+    EXPECT_TRUE(removed.expired());
+    clock->remove(fired);  // a handle of a call long gone is harmless
+}
+
+TEST_F(JugglerTest, RepeatCallFiresOncePerIntervalEvenInOneLargeStep) {
+    int limited = 0, endless = 0;
+    clock->repeatCall([&] { ++limited; }, 0.5, 3);
+    clock->repeatCall([&](int step) { endless += step; }, 0.25, 0, 2);
+    clock->advanceTime(2.0);
+    EXPECT_EQ(limited, 3);
+    EXPECT_EQ(endless, 16);
+    clock->advanceTime(0.5);
+    EXPECT_EQ(limited, 3);
+    EXPECT_EQ(endless, 20);
+    EXPECT_EQ(clock->size(), 1u);
+}
+
+TEST_F(JugglerTest, PurgeDropsTweensAndDelayedCallsSoNoneRuns) {
+    auto target = std::make_shared<TweenTestTarget>();
+    int calls = 0;
+    clock->tween(target, 1.0, {{TweenProperties::X, 100}})->onComplete([&] { ++calls; });
+    DelayedCallHandle call = clock->delayCall([&] { ++calls; }, 0.5);
+    clock->advanceTime(0.25);
+    clock->purge();
+    EXPECT_EQ(clock->size(), 0u);
+    EXPECT_TRUE(call.expired());
+    clock->advanceTime(2.0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_DOUBLE_EQ(target->x, 25);
+}
+
+TEST_F(JugglerTest, PurgeFromACallbackStopsTheRestButKeepsWhatCameAfter) {
+    auto first = recorder("first"), second = recorder("second"), newcomer = recorder("newcomer");
+    clock->add(first);
+    clock->add(second);
+    first->action = [&] {
+        clock->purge();
+        clock->add(newcomer);
+    };
+    clock->advanceTime(FRAME);
+    clock->advanceTime(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "newcomer"}));
+}
+
+// A target with another base first: its ITweenTarget part sits at a different address.
+struct Badge {
+    virtual ~Badge() = default;
+    int level = 0;
+};
+struct BadgeSprite : Badge, TweenTestTarget {};
+
+TEST_F(JugglerTest, RemoveTweensFindsATargetThroughAnyOfItsBases) {
+    auto sprite = std::make_shared<BadgeSprite>();
+    auto bystander = std::make_shared<TweenTestTarget>();
+    clock->tween(sprite, 1.0, {{TweenProperties::X, 100}});
+    clock->tween(sprite, 1.0, {{TweenProperties::Y, 100}});
+    clock->tween(bystander, 1.0, {{TweenProperties::X, 100}});
+    clock->delayCallFor(sprite, [] {}, 1.0);
+
+    const ITweenTarget* asTweenTarget = sprite.get();
+    EXPECT_TRUE(clock->containsTweens(asTweenTarget));
+    clock->removeTweens(asTweenTarget);
+    EXPECT_FALSE(clock->containsTweens(sprite));
+    EXPECT_TRUE(clock->containsTweens(bystander));
+    EXPECT_TRUE(clock->containsDelayedCalls(sprite)) << "removeTweens leaves delayed calls";
+    clock->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(sprite->x, 0);
+    EXPECT_DOUBLE_EQ(bystander->x, 50);
+}
+
+class Owner : public std::enable_shared_from_this<Owner> {
+public:
+    void ring(int times) { rung += times; }
+    int rung = 0;
+};
+
+TEST_F(JugglerTest, DelayedCallsForATargetCallItsMethodsAndDieWithIt) {
+    auto owner = std::make_shared<Owner>();
+    auto leaving = std::make_shared<Owner>();
+    auto cancelled = std::make_shared<Owner>();
+    clock->delayCallFor(owner, &Owner::ring, 0.1, 2);
+    bool leftRang = false;
+    clock->delayCallFor(leaving, [&] { leftRang = true; }, 0.1);
+    clock->delayCallFor(cancelled, &Owner::ring, 0.1, 1);
+    clock->removeDelayedCalls(cancelled);
+    leaving.reset();
+    clock->advanceTime(0.1);
+    EXPECT_EQ(owner->rung, 2);
+    EXPECT_FALSE(leftRang);
+    EXPECT_EQ(cancelled->rung, 0);
+    EXPECT_EQ(clock->size(), 0u);
+}
+
+TEST_F(JugglerTest, FinishedTweenIsGoneFromTheClockInsideItsOwnCompletion) {
+    auto target = std::make_shared<TweenTestTarget>();
+    bool containedAtCompletion = true;
+    std::weak_ptr<Tween> handle = clock->tween(target, 0.5, {{TweenProperties::ALPHA, 0}});
+    handle.lock()->onComplete([&] { containedAtCompletion = clock->containsTweens(target); });
+    clock->advanceTime(0.5);
+    EXPECT_FALSE(containedAtCompletion);
+    EXPECT_TRUE(handle.expired());
+}
+
+TEST_F(JugglerTest, TweenWhoseTargetIsGoneIsDroppedQuietly) {
+    auto target = std::make_shared<TweenTestTarget>();
+    bool called = false;
+    std::weak_ptr<Tween> handle = clock->tween(target, 1.0, {{TweenProperties::X, 10}});
+    handle.lock()->onUpdate([&] { called = true; });
+    target.reset();
+    clock->advanceTime(0.5);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(handle.expired());
+}
+
+TEST_F(JugglerTest, TweenJumpedAheadBeforeItIsAddedArrivesEarly) {
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = Tween::create(target, 1.0, Transitions::EASE_ACCEL);
+    tween->animate(TweenProperties::X, 100);
+    bool arrived = false;
+    tween->onComplete([&] { arrived = true; });
+    tween->advanceTime(0.1);
+    clock->add(tween);
+    clock->advanceTime(0.85);
+    EXPECT_FALSE(arrived);
+    clock->advanceTime(0.05);
+    EXPECT_TRUE(arrived);
+}
+
+TEST_F(JugglerTest, CallbackRemovingALaterTweenStopsItThisFrame) {
+    auto first = std::make_shared<TweenTestTarget>(), second = std::make_shared<TweenTestTarget>();
+    clock->tween(first, 1.0, {{TweenProperties::X, 100}})->onUpdate([&] { clock->removeTweens(second); });
+    clock->tween(second, 1.0, {{TweenProperties::X, 100}});
+    clock->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(first->x, 50);
+    EXPECT_DOUBLE_EQ(second->x, 0);
+}
+
+TEST_F(JugglerTest, CallbackMayDropTheLastOwnerOfTheClock) {
+    std::weak_ptr<Juggler> watched = clock;
+    auto target = std::make_shared<TweenTestTarget>();
+    clock->delayCall([&] { clock.reset(); }, 0);  // the clock's only owner goes mid-advance
+    std::weak_ptr<Tween> later = clock->tween(target, 1.0, {{TweenProperties::X, 100}});
+    Juggler* running = clock.get();
+    running->advanceTime(0.5);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_TRUE(later.expired());
+    EXPECT_DOUBLE_EQ(target->x, 50) << "the advance that was running finished normally";
+}
+
+TEST_F(JugglerTest, CallOnADetachedClockWaitsUntilItIsAttached) {
+    auto gameplay = std::make_shared<Juggler>();
+    int calls = 0;
+    gameplay->delayCall([&] { ++calls; }, 0.5);
+    clock->advanceTime(1.0);
+    EXPECT_EQ(calls, 0);
+    clock->add(gameplay);
+    clock->advanceTime(0.5);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace engine

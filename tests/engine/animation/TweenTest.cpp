@@ -1,0 +1,271 @@
+#include "engine/animation/Tween.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/animation/TweenTestTarget.h"
+
+namespace engine {
+namespace {
+
+using testing::TweenTestTarget;
+
+std::shared_ptr<Tween> xTween(const std::shared_ptr<TweenTestTarget>& target, double time, double endX,
+                              std::string_view transition = Transitions::LINEAR) {
+    auto tween = Tween::create(target, time, transition);
+    EXPECT_TRUE(tween->animate(TweenProperties::X, endX));
+    return tween;
+}
+
+TEST(Tween, ValuesAtChosenTimesAfterTheDelay) {
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = xTween(target, 1.0, 100);
+    tween->setDelay(0.5);
+    struct Step { double advance; double expectedX; bool complete; };
+    const Step steps[] = {{0.25, 0, false}, {0.25, 0, false}, {0.25, 25, false}, {0.5, 75, false}, {0.25, 100, true}};
+    for (const auto& step : steps) {
+        tween->advanceTime(step.advance);
+        EXPECT_DOUBLE_EQ(target->x, step.expectedX) << "at " << tween->currentTime();
+        EXPECT_EQ(tween->isComplete(), step.complete);
+    }
+    EXPECT_DOUBLE_EQ(tween->totalTime(), 1.0);
+    EXPECT_DOUBLE_EQ(tween->progress(), 1.0);
+}
+
+TEST(Tween, EasingShapesTheValueAndSeveralPropertiesMoveTogether) {
+    auto target = std::make_shared<TweenTestTarget>();
+    target->y = 10;
+    auto tween = xTween(target, 2.0, 100, Transitions::EASE_IN);
+    tween->animate(TweenProperties::Y, 20);
+    tween->advanceTime(1.0);
+    EXPECT_DOUBLE_EQ(target->x, 12.5);
+    EXPECT_DOUBLE_EQ(target->y, 11.25);
+    EXPECT_DOUBLE_EQ(tween->progress(), 0.125);
+}
+
+TEST(Tween, StartValuesAreReadWhenTheTweenStartsNotWhenItIsBuilt) {
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = xTween(target, 1.0, 100);
+    tween->setDelay(1.0);
+    tween->advanceTime(0.5);
+    target->x = 60;  // moved during the delay
+    tween->onStart([&] { target->alpha = 0; });
+    tween->fadeTo(1);
+    tween->advanceTime(1.0);  // 0.5 s into the run
+    EXPECT_DOUBLE_EQ(target->x, 80);
+    EXPECT_DOUBLE_EQ(target->alpha, 0.5) << "onStart's value is the start value";
+}
+
+TEST(Tween, CallbacksRunInOrderWithTheirArguments) {
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = xTween(target, 1.0, 100);
+    std::vector<std::string> calls;
+    auto record = [&](const std::string& name, int number) { calls.push_back(name + std::to_string(number)); };
+    tween->onStart(record, "start", 1).onUpdate(record, "update", 2).onComplete(record, "complete", 3);
+    for (int frame = 0; frame < 3; ++frame) tween->advanceTime(0.5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start1", "update2", "update2", "complete3"}));
+}
+
+// Each step advances a 1 s tween of x from 0 to 100 by 0.5 s; rows list x after each step.
+struct RepeatCase {
+    const char* name;
+    int repeatCount;
+    bool reverse;
+    double repeatDelay;
+    std::vector<double> xAfterEachStep;
+    int repeats;
+    bool completes;
+};
+const RepeatCase kRepeatCases[] = {
+    {"runs twice forward", 2, false, 0, {50, 100, 50, 100}, 1, true},
+    {"reverse runs every second run backwards", 3, true, 0, {50, 100, 50, 0, 50, 100}, 2, true},
+    {"a repeat delay holds the end value", 2, false, 0.5, {50, 100, 100, 50, 100}, 1, true},
+    {"repeat count 0 never ends", 0, true, 0, {50, 100, 50, 0, 50, 100, 50, 0}, 4, false},
+};
+
+TEST(Tween, RepeatAndReverseSequences) {
+    for (const auto& c : kRepeatCases) {
+        SCOPED_TRACE(c.name);
+        auto target = std::make_shared<TweenTestTarget>();
+        auto tween = xTween(target, 1.0, 100);
+        tween->setRepeatCount(c.repeatCount).setReverse(c.reverse).setRepeatDelay(c.repeatDelay);
+        int repeats = 0, completions = 0;
+        tween->onRepeat([&] { ++repeats; }).onComplete([&] { ++completions; });
+        std::vector<double> seen;
+        for (std::size_t step = 0; step < c.xAfterEachStep.size(); ++step) {
+            tween->advanceTime(0.5);
+            seen.push_back(target->x);
+        }
+        EXPECT_EQ(seen, c.xAfterEachStep);
+        EXPECT_EQ(repeats, c.repeats);
+        EXPECT_EQ(completions, c.completes ? 1 : 0);
+        EXPECT_EQ(tween->isComplete(), c.completes);
+    }
+}
+
+TEST(Tween, OneLargeStepCrossesRepeatsExactlyLikeSmallSteps) {
+    auto makeTween = [](const std::shared_ptr<TweenTestTarget>& target, int& repeats, int& updates, int& completions) {
+        auto tween = xTween(target, 1.0, 100);
+        tween->setRepeatCount(5).setReverse(true).setRepeatDelay(0.25);
+        tween->onRepeat([&] { ++repeats; }).onUpdate([&] { ++updates; }).onComplete([&] { ++completions; });
+        return tween;
+    };
+    auto steppedTarget = std::make_shared<TweenTestTarget>();
+    auto jumpedTarget = std::make_shared<TweenTestTarget>();
+    int steppedRepeats = 0, steppedUpdates = 0, steppedCompletions = 0;
+    int jumpedRepeats = 0, jumpedUpdates = 0, jumpedCompletions = 0;
+    auto stepped = makeTween(steppedTarget, steppedRepeats, steppedUpdates, steppedCompletions);
+    auto jumped = makeTween(jumpedTarget, jumpedRepeats, jumpedUpdates, jumpedCompletions);
+
+    // Runs of 1 s with 0.25 s between them: 4.0 s is 0.25 s into the fourth run, a backward one.
+    for (int step = 0; step < 16; ++step) stepped->advanceTime(0.25);
+    jumped->advanceTime(4.0);
+    EXPECT_DOUBLE_EQ(jumpedTarget->x, 75);
+    EXPECT_DOUBLE_EQ(steppedTarget->x, 75);
+    EXPECT_EQ(jumpedRepeats, 3);
+    EXPECT_EQ(steppedRepeats, 3);
+    EXPECT_EQ(jumpedUpdates, 4) << "one update at the end of each crossed run, one where it stops";
+    EXPECT_FALSE(jumped->isComplete());
+
+    jumped->advanceTime(100.0);
+    EXPECT_TRUE(jumped->isComplete());
+    EXPECT_EQ(jumpedRepeats, 4);
+    EXPECT_EQ(jumpedCompletions, 1);
+    EXPECT_DOUBLE_EQ(jumpedTarget->x, 100) << "the fifth run goes forward";
+    jumped->advanceTime(1.0);
+    EXPECT_EQ(jumpedCompletions, 1);
+}
+
+TEST(Tween, RotationIsAPlainNumberWithoutShortestArc) {
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = Tween::create(target, 1.0);
+    tween->animate(TweenProperties::ROTATION, 3 * std::numbers::pi);
+    tween->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(target->rotation, 1.5 * std::numbers::pi);
+}
+
+TEST(Tween, ShortcutsAnimateTheDisplayProperties) {
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = Tween::create(target, 1.0);
+    EXPECT_TRUE(tween->scaleTo(3));
+    EXPECT_TRUE(tween->fadeTo(0));
+    EXPECT_TRUE(tween->moveTo(10, -10));
+    EXPECT_TRUE(tween->animate(TweenProperties::X, 20)) << "a second animate of x changes its end";
+    tween->advanceTime(1.0);
+    EXPECT_EQ((std::vector<double>{target->scaleX, target->scaleY, target->alpha, target->x, target->y}),
+              (std::vector<double>{3, 3, 0, 20, -10}));
+}
+
+struct Counter {
+    double value = 10;
+    double other = 0;
+};
+
+TEST(Tween, FieldsOfSharedRecordsAndAccessorPairs) {
+    auto counter = std::make_shared<Counter>();
+    double accessed = 1;
+    auto tween = Tween::create(counter, 1.0);
+    EXPECT_TRUE(tween->animate(counter, &Counter::value, 20));
+    EXPECT_TRUE(tween->animate([&] { return accessed; }, [&](double value) { accessed = value; }, 3));
+    EXPECT_FALSE(tween->animate(TweenProperties::X, 5)) << "a plain record has no named properties";
+    tween->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(counter->value, 15);
+    EXPECT_DOUBLE_EQ(accessed, 2);
+}
+
+TEST(Tween, FieldWhoseRecordIsGoneIsSkipped) {
+    auto kept = std::make_shared<Counter>();
+    auto dropped = std::make_shared<Counter>();
+    auto tween = Tween::create(1.0);  // bound to no target: it keeps running
+    tween->animate(kept, &Counter::other, 10);
+    tween->animate(dropped, &Counter::other, 10);
+    tween->advanceTime(0.5);
+    dropped.reset();
+    tween->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(kept->other, 10);
+    EXPECT_TRUE(tween->isComplete());
+    std::weak_ptr<double> expired;
+    EXPECT_FALSE(tween->animate(expired, 1));
+}
+
+TEST(Tween, TargetGoneEndsTheTweenQuietly) {
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = xTween(target, 1.0, 100);
+    int callbacks = 0;
+    tween->onUpdate([&] { ++callbacks; }).onComplete([&] { ++callbacks; });
+    tween->advanceTime(0.5);
+    target.reset();
+    tween->advanceTime(0.5);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_TRUE(tween->isTargetGone());
+    EXPECT_TRUE(tween->isFinished());
+    EXPECT_FALSE(tween->isComplete());
+}
+
+TEST(Tween, TargetFreedInsideACallbackStopsTheRest) {
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = xTween(target, 1.0, 100);
+    bool completed = false;
+    tween->onUpdate([&] { target.reset(); }).onComplete([&] { completed = true; });
+    tween->advanceTime(2.0);
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(tween->isFinished());
+}
+
+TEST(Tween, CallbackMayReplaceOrClearItselfWhileRunning) {
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = xTween(target, 1.0, 100);
+    std::vector<std::string> calls;
+    // A long capture lives on the heap: destroying the running closure would be a use after free.
+    const std::string first(64, 'a');
+    tween->onUpdate([&, tween = tween.get(), first] {
+        tween->onUpdate([&] { calls.push_back("second"); });
+        calls.push_back(first.substr(0, 5));
+    });
+    tween->onComplete([&, tween = tween.get()] {
+        tween->onComplete(nullptr);
+        calls.push_back("complete");
+    });
+    tween->advanceTime(0.5);
+    tween->advanceTime(0.5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"aaaaa", "second", "complete"}));
+}
+
+TEST(Tween, CallbackMayDropTheLastOwnerOfTheTween) {
+    auto target = std::make_shared<TweenTestTarget>();
+    std::shared_ptr<Tween> owner = xTween(target, 1.0, 100);
+    owner->setRepeatCount(3).setReverse(true);
+    int repeats = 0;
+    owner->onUpdate([&] { owner.reset(); }).onRepeat([&] { ++repeats; });
+    Tween* running = owner.get();
+    running->advanceTime(2.5);  // the step that was running plays out to its end
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(repeats, 2);
+    EXPECT_DOUBLE_EQ(target->x, 50);
+}
+
+TEST(Tween, ZeroLengthTweenLandsOnItsEndAtTheFirstAdvance) {
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = xTween(target, 0.0, 42);
+    bool completed = false;
+    tween->onComplete([&] { completed = true; });
+    tween->advanceTime(1.0 / 60);
+    EXPECT_DOUBLE_EQ(target->x, 42);
+    EXPECT_TRUE(completed);
+}
+
+TEST(Tween, NamesThatCannotBeAnimatedAreReported) {
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = Tween::create(target, 1.0, "easeSideways");
+    EXPECT_EQ(tween->transition(), Transitions::LINEAR);
+    EXPECT_FALSE(tween->animate("colour", 1));
+    EXPECT_FALSE(tween->setTransition("easeSideways"));
+    EXPECT_TRUE(tween->setTransition(Transitions::EASE_OUT));
+    EXPECT_FALSE(Tween::create(1.0)->animate(TweenProperties::X, 1)) << "no target, no named properties";
+}
+
+}  // namespace
+}  // namespace engine
