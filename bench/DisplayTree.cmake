@@ -1,0 +1,1 @@
+vortalis_bench(DisplayTree engine_display)

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vortalis {
+
+// One setting: its name and where it may come from.
+struct AppSetting {
+    std::string_view key;     // "remoteKey"; the settings file uses it as is
+    std::string_view option;  // "remote-key"; empty: no command-line option
+    bool secret = false;
+};
+
+// Deployment settings: values the code must not carry as its only source (keys, hosts, ids) and
+// the choices a developer makes per run (edition, environment). A setting is looked up, first
+// match wins, in:
+//   1. a test override (setOverride);
+//   2. a command-line option "--<option>=<value>" (never for secrets: a process list shows them);
+//   3. the environment variable "VORTALIS_<KEY IN UPPER SNAKE CASE>";
+//   4. the settings file, a JSON object of key to text, named by "--settings=" or
+//      VORTALIS_SETTINGS_FILE;
+//   5. the caller's built-in default.
+// Secret values are never written to the log.
+class AppSettings {
+public:
+    using Setting = AppSetting;
+
+    static constexpr Setting PLATFORM{"platform", "platform"};
+    static constexpr Setting ENVIRONMENT{"environment", "environment"};
+    static constexpr Setting SYSTEM_CODE{"systemCode", "system-code"};
+    static constexpr Setting REMOTE_KEY{"remoteKey", "", true};
+    static constexpr Setting FACEBOOK_APP_ID{"facebookAppId", "facebook-app-id"};
+    // Root folder of the game's own files for the "local" environment.
+    static constexpr Setting LOCAL_CONTENT_ROOT{"localContentRoot", "local-content-root"};
+    // The hosts behind each role of the environment table.
+    static constexpr Setting DEV_WEB_HOST{"devWebHost", "dev-web-host"};
+    static constexpr Setting MAIN_WEB_HOST{"mainWebHost", "main-web-host"};
+    static constexpr Setting EU_WEB_HOST{"euWebHost", "eu-web-host"};
+    static constexpr Setting ASIA_WEB_HOST{"asiaWebHost", "asia-web-host"};
+    static constexpr Setting LOCAL_WEB_HOST{"localWebHost", "local-web-host"};
+    static constexpr Setting DEV_PAYMENT_HOST{"devPaymentHost", "dev-payment-host"};
+    static constexpr Setting TEST_PAYMENT_HOST{"testPaymentHost", "test-payment-host"};
+    static constexpr Setting PRODUCTION_PAYMENT_HOST{"productionPaymentHost", "production-payment-host"};
+    static constexpr Setting LOCAL_PAYMENT_HOST{"localPaymentHost", "local-payment-host"};
+    static constexpr Setting DEV_LOAD_BALANCER{"devLoadBalancer", "dev-load-balancer"};
+    static constexpr Setting LOCAL_LOAD_BALANCER{"localLoadBalancer", "local-load-balancer"};
+    static constexpr Setting QA_LOAD_BALANCER{"qaLoadBalancer", "qa-load-balancer"};
+    static constexpr Setting STAGING_LOAD_BALANCER{"stagingLoadBalancer", "staging-load-balancer"};
+    static constexpr Setting PROD_NA_LOAD_BALANCER{"prodNaLoadBalancer", "prod-na-load-balancer"};
+    static constexpr Setting PROD_EU_LOAD_BALANCER{"prodEuLoadBalancer", "prod-eu-load-balancer"};
+    static constexpr Setting PROD_BD_LOAD_BALANCER{"prodBdLoadBalancer", "prod-bd-load-balancer"};
+    static constexpr Setting PROD_AS_LOAD_BALANCER{"prodAsLoadBalancer", "prod-as-load-balancer"};
+
+    static constexpr std::string_view SETTINGS_FILE_OPTION = "settings";
+    static constexpr std::string_view SETTINGS_FILE_VARIABLE = "VORTALIS_SETTINGS_FILE";
+
+    // Keeps every "--name=value" argument; anything else is left to other readers. A later
+    // option of the same name replaces an earlier one.
+    static void parseCommandLine(int argc, const char* const* argv);
+
+    // The value from the first source that has one, else the default.
+    static std::string get(const Setting& setting, std::string_view defaultValue);
+    // The value from the first source that has one; nothing when no source has it.
+    static std::optional<std::string> find(const Setting& setting);
+
+    // "remoteKey" -> "VORTALIS_REMOTE_KEY".
+    static std::string environmentVariableName(std::string_view key);
+
+    // Tests choose any value, above every other source.
+    static void setOverride(const Setting& setting, std::string value);
+    // Forgets overrides, options and the loaded settings file; the next read looks again.
+    static void reset();
+
+private:
+    static const std::map<std::string, std::string, std::less<>>& fileSettings();
+
+    static inline std::map<std::string, std::string, std::less<>> _overrides;
+    static inline std::map<std::string, std::string, std::less<>> _options;
+    static inline std::optional<std::map<std::string, std::string, std::less<>>> _file;
+};
+
+}  // namespace vortalis

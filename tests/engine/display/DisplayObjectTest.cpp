@@ -1,0 +1,250 @@
+#include "engine/display/DisplayObject.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/Tween.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Mesh.h"
+#include "engine/display/Stage.h"
+#include "support/GeometryTesting.h"
+#include "support/PointTesting.h"
+
+using namespace engine;
+using vortalis::test::expectPointNear;
+using vortalis::test::expectRectNear;
+
+namespace {
+constexpr double PI = std::numbers::pi;
+
+struct Placement {
+    double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, pivotX = 0, pivotY = 0;
+};
+
+void place(DisplayObject& o, const Placement& p) {
+    o.setPosition(p.x, p.y);
+    o.setScaleX(p.scaleX);
+    o.setScaleY(p.scaleY);
+    o.setRotation(p.rotation);
+    o.setPivot(p.pivotX, p.pivotY);
+}
+}  // namespace
+
+struct BoundsCase {
+    const char* name;
+    Placement placement;
+    Rectangle expected;  // of a 100 x 50 quad, in its parent's space
+};
+
+TEST(DisplayObject, BoundsOfTransformedQuads) {
+    const BoundsCase cases[] = {
+        {"plain", {10, 20}, {10, 20, 100, 50}},
+        {"scaled", {10, 20, 2, 0.5}, {10, 20, 200, 25}},
+        {"pivot at the centre", {10, 20, 1, 1, 0, 50, 25}, {-40, -5, 100, 50}},
+        {"quarter turn", {0, 0, 1, 1, PI / 2}, {-50, 0, 50, 100}},
+        {"mirrored", {0, 0, -1, 1}, {-100, 0, 100, 50}},
+        {"mirrored about its pivot", {200, 100, -1, 1, 0, 50, 25}, {150, 75, 100, 50}},
+        {"half turn about its centre", {300, 300, 1, 1, PI, 50, 25}, {250, 275, 100, 50}},
+        {"flipped upside down and scaled", {0, 0, 2, -1}, {0, -50, 200, 50}},
+    };
+    auto parent = DisplayObjectContainer::create();
+    auto quad = Quad::create(100, 50);
+    parent->addChild(quad);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(*quad, c.placement);
+        expectRectNear(quad->getBounds(parent.get()), c.expected);
+        expectRectNear(quad->getBounds(quad.get()), {0, 0, 100, 50});
+    }
+}
+
+TEST(DisplayObject, BoundsInAnotherBranchOfTheTree) {
+    auto root = DisplayObjectContainer::create();
+    auto left = DisplayObjectContainer::create();
+    auto right = DisplayObjectContainer::create();
+    root->addChild(left);
+    root->addChild(right);
+    left->setPosition(100, 0);
+    left->setScale(2);
+    right->setPosition(0, 100);
+    right->setRotation(PI / 2);
+    auto quad = Quad::create(10, 10);
+    left->addChild(quad);
+    // In root space the quad spans (100, 0) to (120, 20); right's space moves and turns that back.
+    expectRectNear(quad->getBounds(right.get()), {-100, -120, 20, 20});
+    expectRectNear(left->getBounds(root.get()), {100, 0, 20, 20});
+}
+
+struct HitCase {
+    const char* name;
+    Placement placement;  // of a 100 x 50 quad on the stage
+    Point global;
+    bool hits;
+};
+
+TEST(DisplayObject, HitTestsFollowTheExactShapeNotTheBounds) {
+    const HitCase cases[] = {
+        {"quarter turn, inside", {200, 200, 1, 1, PI / 2}, {175, 250}, true},
+        {"quarter turn, where it was before turning", {200, 200, 1, 1, PI / 2}, {225, 225}, false},
+        {"mirrored, inside", {200, 200, -1, 1}, {150, 225}, true},
+        {"mirrored, the unmirrored side", {200, 200, -1, 1}, {250, 225}, false},
+        {"scaled about its pivot, inside", {500, 300, 2, 2, 0, 50, 25}, {590, 340}, true},
+        {"scaled about its pivot, beyond", {500, 300, 2, 2, 0, 50, 25}, {610, 300}, false},
+        {"eighth turn, inside", {300, 300, 1, 1, PI / 4}, {317.68, 353.03}, true},
+        {"eighth turn, inside the bounds only", {300, 300, 1, 1, PI / 4}, {360, 310}, false},
+    };
+    auto stage = Stage::create(1920, 1080);
+    auto quad = Quad::create(100, 50);
+    stage->addChild(quad);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(*quad, c.placement);
+        EXPECT_EQ(stage->hitTest(c.global), c.hits ? static_cast<DisplayObject*>(quad.get()) : stage.get());
+    }
+}
+
+TEST(DisplayObject, HiddenAndUntouchableObjectsAreNotHit) {
+    auto stage = Stage::create(1024, 768);
+    auto below = Quad::create(100, 100);
+    auto group = DisplayObjectContainer::create();
+    auto above = Quad::create(100, 100);
+    stage->addChild(below);
+    stage->addChild(group);
+    group->addChild(above);
+    EXPECT_EQ(stage->hitTest({50, 50}), above.get());
+    group->setTouchable(false);
+    EXPECT_EQ(stage->hitTest({50, 50}), below.get());
+    group->setTouchable(true);
+    above->setVisible(false);
+    EXPECT_EQ(stage->hitTest({50, 50}), below.get());
+    above->setVisible(true);
+    above->setScaleX(0);
+    EXPECT_EQ(stage->hitTest({50, 50}), below.get());
+    stage->setTouchable(false);
+    EXPECT_EQ(stage->hitTest({50, 50}), nullptr);
+}
+
+struct SizeCase {
+    const char* name;
+    Placement placement;
+    double newWidth, newHeight;
+    double expectedScaleX, expectedScaleY;
+};
+
+TEST(DisplayObject, SettingWidthAndHeightScalesAndKeepsTheMirror) {
+    const SizeCase cases[] = {
+        {"plain", {}, 200, 25, 2, 0.5},
+        {"mirrored stays mirrored", {0, 0, -1, 1}, 300, 50, -3, 1},
+        {"from a zero scale", {0, 0, 0, 1}, 50, 100, 0.5, 2},
+        {"already scaled", {0, 0, 4, 4}, 100, 50, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parent = DisplayObjectContainer::create();
+        auto quad = Quad::create(100, 50);
+        parent->addChild(quad);
+        place(*quad, c.placement);
+        quad->setWidth(c.newWidth);
+        quad->setHeight(c.newHeight);
+        EXPECT_NEAR(quad->scaleX(), c.expectedScaleX, 1e-12);
+        EXPECT_NEAR(quad->scaleY(), c.expectedScaleY, 1e-12);
+        EXPECT_NEAR(quad->width(), c.newWidth, 1e-9);
+        EXPECT_NEAR(quad->height(), c.newHeight, 1e-9);
+    }
+    auto empty = DisplayObjectContainer::create();
+    empty->setWidth(100);
+    EXPECT_EQ(empty->scaleX(), 1);
+}
+
+TEST(DisplayObject, AssigningAMatrixDecomposesItAndResetsThePivot) {
+    auto parent = DisplayObjectContainer::create();
+    auto quad = Quad::create(100, 50);
+    parent->addChild(quad);
+    quad->setPivot(20, 10);
+    const Matrix m{0, -2, -1, 0, 40, 60};  // a quarter turn back, mirrored, stretched
+    quad->setTransformationMatrix(m);
+    EXPECT_EQ(quad->pivotX(), 0);
+    EXPECT_EQ(quad->pivotY(), 0);
+    EXPECT_EQ(quad->x(), 40);
+    EXPECT_EQ(quad->y(), 60);
+    EXPECT_EQ(quad->transformationMatrix(), m);
+    expectRectNear(quad->getBounds(parent.get()), m.transformRect({0, 0, 100, 50}));
+
+    // Rebuilding from the parts (any later change does) lands on the same matrix.
+    quad->setX(41);
+    quad->setX(40);
+    const Matrix rebuilt = quad->transformationMatrix();
+    EXPECT_NEAR(rebuilt.a, m.a, 1e-12);
+    EXPECT_NEAR(rebuilt.b, m.b, 1e-12);
+    EXPECT_NEAR(rebuilt.c, m.c, 1e-12);
+    EXPECT_NEAR(rebuilt.d, m.d, 1e-12);
+}
+
+TEST(DisplayObject, LocalAndGlobalPointsThroughNestedTransforms) {
+    auto stage = Stage::create(1024, 576);
+    auto outer = DisplayObjectContainer::create();
+    auto inner = DisplayObjectContainer::create();
+    stage->addChild(outer);
+    outer->addChild(inner);
+    outer->setPosition(500, 300);
+    outer->setRotation(PI / 2);
+    inner->setScaleX(-2);
+    inner->setPivot(10, 0);
+
+    // inner (11, 0) → outer (-2, 0) → stage (500, 298)
+    expectPointNear(inner->localToGlobal({11, 0}), {500, 298});
+    expectPointNear(inner->globalToLocal({500, 298}), {11, 0});
+    expectPointNear(inner->globalToLocal(inner->localToGlobal({3.5, -7})), {3.5, -7});
+
+    inner->setScaleY(0);
+    EXPECT_TRUE(std::isnan(inner->globalToLocal({0, 0}).x));
+}
+
+TEST(DisplayObject, TweensDriveNamedProperties) {
+    auto parent = DisplayObjectContainer::create();
+    auto quad = Quad::create(100, 50);
+    parent->addChild(quad);
+    ITweenTarget& target = *quad;
+    const int x = target.tweenPropertyId("x");
+    const int width = target.tweenPropertyId("width");
+    const int rotation = target.tweenPropertyId("rotation");
+    EXPECT_EQ(target.tweenPropertyId("colour"), ITweenTarget::UNKNOWN_PROPERTY);
+    target.setTweenProperty(x, 12.5);
+    target.setTweenProperty(width, 300);
+    target.setTweenProperty(rotation, 10 * PI);  // five full turns, kept as given
+    EXPECT_EQ(quad->x(), 12.5);
+    EXPECT_NEAR(quad->scaleX(), 3, 1e-9);
+    EXPECT_EQ(quad->rotation(), 10 * PI);
+    EXPECT_EQ(target.tweenProperty(x), 12.5);
+}
+
+TEST(DisplayObject, ChangesCountUpTheRevisionOfEveryAncestor) {
+    auto root = DisplayObjectContainer::create();
+    auto middle = DisplayObjectContainer::create();
+    auto leaf = Quad::create(1, 1);
+    root->addChild(middle);
+    middle->addChild(leaf);
+    const auto rootBefore = root->revision();
+    const auto middleBefore = middle->revision();
+    leaf->setAlpha(0.5);
+    EXPECT_GT(root->revision(), rootBefore);
+    EXPECT_GT(middle->revision(), middleBefore);
+    const auto settled = root->revision();
+    leaf->setAlpha(0.5);  // no change, no count
+    EXPECT_EQ(root->revision(), settled);
+}
+
+TEST(DisplayObject, TweenOfAnImageMovesItAndEndsOnceTheImageIsGone) {
+    auto quad = Quad::create(10, 10);
+    auto tween = Tween::create(quad, 1.0);
+    ASSERT_TRUE(tween->animate(TweenProperties::X, 100));
+    ASSERT_TRUE(tween->animate(TweenProperties::ALPHA, 0));
+    tween->advanceTime(0.25);
+    EXPECT_DOUBLE_EQ(quad->x(), 25);
+    EXPECT_DOUBLE_EQ(quad->alpha(), 0.75);
+    quad.reset();
+    tween->advanceTime(0.25);
+    EXPECT_TRUE(tween->isFinished());
+}
