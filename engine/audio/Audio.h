@@ -25,9 +25,11 @@ IAudioBackend& start(const std::string& driver = {});
 void shutdown();
 
 // Sound from an address. A local file (a path, or "file://" and a path; a "?query" is not part
-// of the file name) is read and decoded whole before this returns. Remote addresses are not
-// fetched: their data never loads, and neither does a file that is missing or undecodable.
-// The failure is silent, as a stream's I/O error is; playing such data plays nothing.
+// of the file name) is read and decoded whole before this returns. An http(s) address is
+// downloaded through the program's HTTP client (engine::Http): the data reports its progress
+// and becomes playable once it has arrived and decoded. A missing, failed or undecodable
+// stream never loads; the failure is silent, as a stream's I/O error is, and playing such data
+// plays nothing.
 std::shared_ptr<SoundData> openStream(const std::string& address);
 
 // Where the audio code's warnings go; the default writes them to standard error.

@@ -11,7 +11,24 @@ double clampVolume(double volume) {
 }
 
 SoundData::SoundData(Token, std::vector<std::int16_t> samples, std::size_t bytesLoaded, std::size_t bytesTotal)
-    : _samples(std::move(samples)), _bytesLoaded(bytesLoaded), _bytesTotal(bytesTotal) {}
+    : _samples(std::move(samples)),
+      _bytesLoaded(bytesLoaded),
+      _bytesTotal(bytesTotal),
+      _complete(bytesLoaded > 0 && bytesLoaded == bytesTotal) {}
+
+void SoundData::reportProgress(std::size_t loaded, std::size_t total) {
+    if (_complete) return;
+    // Arrived bytes are not playable until decoded, so progress alone never completes the data.
+    _bytesLoaded = loaded;
+    _bytesTotal = total;
+}
+
+void SoundData::completeFrom(const SoundData& decoded) {
+    if (_complete || !decoded.isComplete()) return;
+    _samples = decoded._samples;
+    _bytesLoaded = _bytesTotal = decoded.byteCount();
+    _complete = true;
+}
 
 std::shared_ptr<SoundData> SoundData::fromSamples(std::vector<std::int16_t> samples) {
     samples.resize(samples.size() - samples.size() % CHANNELS);

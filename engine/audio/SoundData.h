@@ -36,7 +36,13 @@ public:
     std::size_t bytesLoaded() const { return _bytesLoaded; }
     std::size_t bytesTotal() const { return _bytesTotal; }
     // Something arrived and all of it did.
-    bool isComplete() const { return _bytesLoaded > 0 && _bytesLoaded == _bytesTotal; }
+    bool isComplete() const { return _complete; }
+
+    // A stream still arriving: how much of it has (bytes of the encoded file).
+    void reportProgress(std::size_t loaded, std::size_t total);
+    // The stream has arrived and decoded: this data takes the decoded samples, so every sound
+    // object already holding it can play from now on.
+    void completeFrom(const SoundData& decoded);
 
     // Frame index nearest below a position in milliseconds, clamped to the data; a position that
     // is negative or not a number means the start.
@@ -53,6 +59,7 @@ private:
     std::vector<std::int16_t> _samples;
     std::size_t _bytesLoaded;
     std::size_t _bytesTotal;
+    bool _complete;
 };
 
 }  // namespace engine
