@@ -51,6 +51,10 @@ ChainBuffers& chainBuffers() {
 
 }  // namespace
 
+void DisplayFilter::setResolution(double value) {
+    assignSetting(_resolution, std::isnan(value) ? 1.0 : std::max(value, 0.01));
+}
+
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::markChanged() {

@@ -10,6 +10,7 @@
 #include "engine/core/Point.h"
 #include "engine/display/BlendMode.h"
 #include "engine/display/Matrix.h"
+#include "engine/display/PixelBuffer.h"
 #include "engine/display/Rectangle.h"
 #include "engine/events/EventDispatcher.h"
 
@@ -20,11 +21,65 @@ class Stage;
 class RenderTraversal;
 struct RenderState;
 
-// What a filter module attaches to an object. The tree only carries it; whoever draws the
-// tree applies it (and may cache the object's picture, redone when `revision()` moves).
+// Room a filter needs around an object's bounds, in units of the root space it is drawn in
+// (stage units when drawing the stage).
+struct FilterPadding {
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+    friend bool operator==(const FilterPadding&, const FilterPadding&) = default;
+};
+
+// What a filter attaches to an object. The tree only carries it; whoever draws the tree applies
+// it. The kinds of filter (engine/display/filters/) work on the CPU; a back end's
+// IRenderSink::drawFiltered runs them like this:
+//   1. area = the object's bounds in the root space (state.matrix applied), grown by `padding()`;
+//   2. pixelsPerUnit = the output's pixels per root unit x `resolution()`; draw the object with
+//      its state into a buffer of ceil(area size x pixelsPerUnit) pixels cleared to transparent
+//      black, the area's top-left corner at pixel (0, 0);
+//   3. `apply(buffer, pixelsPerUnit)` filters it in place (PixelBuffer: premultiplied RGBA);
+//   4. draw the buffer as a premultiplied texture over the area, with the state's blend mode.
+// The picture may be kept and drawn again while the object's revision() and this filter's
+// `revision()` stay the same (and the root-space matrix changes by a move only); a filter
+// object may be shared by several objects.
 class DisplayFilter {
 public:
     virtual ~DisplayFilter() = default;
+
+    // Counts up whenever a setting of the filter changes.
+    std::uint64_t revision() const { return _revision; }
+
+    // Pixels of the filter buffer per pixel of the output: 1 is full resolution; lower values
+    // are cheaper and make blurs softer and wider, since a blur's size in root units is its size
+    // at resolution 1 divided by the resolution (see GaussianBlur::SIGMA_PER_BLUR). Values
+    // below 0.01 become 0.01, NaN becomes 1.
+    double resolution() const { return _resolution; }
+    void setResolution(double value);
+
+    // Room the filter draws into beyond the object (a glow or blur spreading out); none by
+    // default.
+    virtual FilterPadding padding() const { return {}; }
+    // Filters the picture in place; `pixelsPerUnit` is the buffer's pixels per root unit (step 2
+    // above), for filters whose sizes are given in units. The base filter changes nothing.
+    virtual void apply(PixelBuffer& picture, double pixelsPerUnit) const {
+        (void)picture;
+        (void)pixelsPerUnit;
+    }
+
+protected:
+    void markChanged() { ++_revision; }
+    // Stores a setting, counting up the revision only when the value changes.
+    template <class T>
+    void assignSetting(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        markChanged();
+    }
+
+private:
+    std::uint64_t _revision = 0;
+    double _resolution = 1;
 };
 
 // A node of the display tree.

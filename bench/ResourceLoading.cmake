@@ -1,0 +1,1 @@
+vortalis_bench(ResourceLoading vortalis_resources)

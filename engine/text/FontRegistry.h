@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class BitmapFont;
+
+// The fonts text fields find by name: the single registry of the run. Names are exact
+// (case counts). Every change counts up `revision()`, which fields compare to notice that the
+// font behind their name has come, gone or been replaced.
+class FontRegistry {
+public:
+    // Replaces a font already registered under the name.
+    static void registerFont(std::string name, std::shared_ptr<BitmapFont> font);
+    // Removes the name; with `onlyIf`, only while that very font is registered under it (an
+    // owner never removes a font someone registered after it). True when removed.
+    static bool unregisterFont(std::string_view name, const BitmapFont* onlyIf = nullptr);
+    static std::shared_ptr<BitmapFont> font(std::string_view name);
+    static bool hasFont(std::string_view name) { return font(name) != nullptr; }
+    static std::uint64_t revision();
+    // Forgets every font (tests).
+    static void reset();
+};
+
+}  // namespace engine

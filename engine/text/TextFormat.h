@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class HorizontalAlign : std::uint8_t { Left, Center, Right };
+enum class VerticalAlign : std::uint8_t { Top, Center, Bottom };
+
+// "left", "center", "right" / "top", "center", "bottom"; anything else gives nothing.
+std::optional<HorizontalAlign> horizontalAlignFromName(std::string_view name);
+std::optional<VerticalAlign> verticalAlignFromName(std::string_view name);
+
+// How a text looks. Bitmap fonts carry their own weight and slant, so `bold` and `italic`
+// are kept for the callers that set them but change no glyph.
+struct TextFormat {
+    std::string font;
+    // Em size in points; a negative size is a multiple of the font's own size (-1: as drawn).
+    double size = 12;
+    std::uint32_t color = 0x000000;  // 0xRRGGBB
+    HorizontalAlign horizontalAlign = HorizontalAlign::Center;
+    VerticalAlign verticalAlign = VerticalAlign::Center;
+    bool bold = false;
+    bool italic = false;
+    bool kerning = true;
+    double leading = 0;        // extra space between lines
+    double letterSpacing = 0;  // extra space after every glyph
+};
+
+struct TextOptions {
+    // Shrinks the size a point at a time, down to 3, until the text fits the box without
+    // splitting a word.
+    bool autoScale = false;
+    // Breaks lines at blanks (and inside a word longer than a line); without it a line runs
+    // to its explicit break and what passes the box's right edge is cut.
+    bool wordWrap = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+vortalis_fuzz(ResourceDescription vortalis_resources)
