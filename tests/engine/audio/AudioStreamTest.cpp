@@ -55,7 +55,7 @@ TEST_F(AudioStreamTest, FailedOrUndecodableStreamNeverLoads) {
     auto garbage = engine::Audio::openStream("http://cdn.test/garbage.mp3");
     ASSERT_EQ(_http->requests().size(), 2u);
     _http->complete(_http->requests()[0].id, ScriptedHttpClient::Reply::withStatus(404));
-    _http->complete(_http->requests()[1].id, ScriptedHttpClient::Reply::ok("not a sound"));
+    _http->complete(_http->requests()[1].id, ScriptedHttpClient::Reply::ok(std::string(64, 'A')));
     _http->poll();
     EXPECT_FALSE(failing->isComplete());
     EXPECT_FALSE(garbage->isComplete());
