@@ -1,0 +1,1 @@
+vortalis_bench(RenderFrame engine_render engine_text engine_animation)

@@ -1,0 +1,228 @@
+#include "engine/app/App.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/SdlKeyCodes.h"
+#include "engine/core/Clock.h"
+#include "engine/display/KeyboardEvent.h"
+#include "engine/net/Http.h"
+
+namespace engine {
+
+namespace {
+void report(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+}  // namespace
+
+std::unique_ptr<App> App::createWindowed(const AppOptions& options, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        report(error, std::string("Cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(1, options.windowWidth), std::max(1, options.windowHeight), flags);
+    if (!window) {
+        report(error, std::string("Cannot open a window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    auto renderer = SdlRenderer::createForWindow(window, options.vsync, error);
+    if (!renderer) {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    auto app = std::make_unique<App>(ConstructionToken{}, window, std::move(renderer), width, height, options.frameRate);
+    app->_ownsVideo = true;
+    return app;
+}
+
+std::unique_ptr<App> App::createHeadless(int viewportWidth, int viewportHeight, std::string* error) {
+    auto renderer = SdlRenderer::createOffscreen(viewportWidth, viewportHeight, error);
+    if (!renderer) return nullptr;
+    return std::make_unique<App>(ConstructionToken{}, nullptr, std::move(renderer), viewportWidth, viewportHeight, 60);
+}
+
+App::App(ConstructionToken, SDL_Window* window, std::shared_ptr<SdlRenderer> renderer, int viewportWidth,
+         int viewportHeight, double frameRate)
+    : _window(window),
+      _renderer(std::move(renderer)),
+      _stage(Stage::create(viewportWidth, viewportHeight)),
+      _touchProcessor(_stage),
+      _frameRate(frameRate > 0 ? frameRate : 60) {}
+
+App::~App() {
+    // The stage and its textures may live on; only the graphics side goes with the app.
+    _renderer.reset();
+    if (_window) SDL_DestroyWindow(_window);
+    if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void App::setFrameRate(double framesPerSecond) {
+    if (framesPerSecond > 0) _frameRate = framesPerSecond;
+}
+
+App::PollerId App::addPoller(std::function<void()> poll) {
+    const PollerId id = _nextPollerId++;
+    _pollers.push_back({id, std::move(poll)});
+    return id;
+}
+
+void App::removePoller(PollerId id) {
+    // Only emptied here: a poller may remove itself or another while the frame runs them.
+    for (auto& poller : _pollers) {
+        if (poller.id == id) poller.poll = nullptr;
+    }
+}
+
+void App::advanceFrame(double seconds) {
+    if (!(seconds > 0)) seconds = 0;
+    ++_frameCount;
+    if (_window) pumpEvents();
+    if (_started) _touchProcessor.advanceTime(seconds);
+
+    Http::client().poll();
+    for (std::size_t i = 0; i < _pollers.size(); ++i) {
+        if (_pollers[i].poll) {
+            auto poll = _pollers[i].poll;  // a copy: the poller may remove itself
+            poll();
+        }
+    }
+    std::erase_if(_pollers, [](const Poller& p) { return !p.poll; });
+
+    if (hasEventListener(ENTER_FRAME)) {
+        _enterFrameData.set("passedTime", seconds);
+        dispatchEvent(_enterFrame);
+    }
+    if (!_started) return;
+    _juggler->advanceTime(seconds);
+    if (_rendering) {
+        draw();
+        _renderer->present();
+    }
+}
+
+void App::run() {
+    if (!_window) return;
+    _quitRequested = false;
+    double last = Clock::source().msSinceStart();
+    while (!_quitRequested) {
+        const double frameStart = Clock::source().msSinceStart();
+        advanceFrame(std::min((frameStart - last) / 1000, MAX_FRAME_SECONDS));
+        last = frameStart;
+        const double budgetMs = 1000 / _frameRate;
+        const double spentMs = Clock::source().msSinceStart() - frameStart;
+        // Waits for input rather than sleeping, so a slow frame rate still answers at once.
+        if (spentMs < budgetMs) SDL_WaitEventTimeout(nullptr, static_cast<int>(budgetMs - spentMs));
+    }
+}
+
+void App::draw() { _renderer->renderStage(*_stage); }
+
+bool App::saveScreenshot(const std::string& path, std::string* error) {
+    draw();
+    return _renderer->saveScreenshot(path, error);
+}
+
+bool App::resizeViewport(int widthPixels, int heightPixels, std::string* error) {
+    if (_window) {
+        SDL_SetWindowSize(_window, widthPixels, heightPixels);
+        return true;
+    }
+    if (!_renderer->resizeOffscreen(widthPixels, heightPixels, error)) return false;
+    _stage->resize(widthPixels, heightPixels);
+    return true;
+}
+
+void App::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+Point App::windowToStage(double x, double y) const { return _stage->viewportToStage(x, y); }
+
+void App::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: _quitRequested = true; break;
+        case SDL_WINDOWEVENT:
+            if (!_window || event.window.windowID == SDL_GetWindowID(_window)) handleWindowEvent(event.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            _touchProcessor.cancelTouches();
+            dispatchEventWith(DEACTIVATE);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND: dispatchEventWith(ACTIVATE); break;
+        case SDL_RENDER_DEVICE_RESET: _renderer->contextLost(); break;
+        case SDL_MOUSEMOTION: {
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, handled as such
+            const Point p = windowToStage(event.motion.x, event.motion.y);
+            _touchProcessor.mouseMoved(p.x, p.y);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            const Point p = windowToStage(event.button.x, event.button.y);
+            const SDL_Keymod modifiers = SDL_GetModState();
+            _touchProcessor.setModifierKeys((modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0);
+            if (event.type == SDL_MOUSEBUTTONDOWN) _touchProcessor.mouseDown(p.x, p.y);
+            else _touchProcessor.mouseUp(p.x, p.y);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: handleFinger(event.tfinger); break;
+        case SDL_KEYDOWN: handleKey(event.key, true); break;
+        case SDL_KEYUP: handleKey(event.key, false); break;
+        default: break;
+    }
+}
+
+void App::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: _stage->resize(event.data1, event.data2); break;
+        case SDL_WINDOWEVENT_LEAVE: _touchProcessor.mouseLeft(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            _touchProcessor.cancelTouches();
+            dispatchEventWith(DEACTIVATE);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: dispatchEventWith(ACTIVATE); break;
+        case SDL_WINDOWEVENT_CLOSE: _quitRequested = true; break;
+        default: break;
+    }
+}
+
+void App::handleFinger(const SDL_TouchFingerEvent& event) {
+    // Finger positions come from 0 to 1 across the window.
+    const Point p = windowToStage(event.x * _stage->viewportWidth(), event.y * _stage->viewportHeight());
+    auto known = _fingers.find(event.fingerId);
+    if (event.type == SDL_FINGERDOWN) {
+        if (known == _fingers.end()) known = _fingers.emplace(event.fingerId, _nextTouchId++).first;
+        _touchProcessor.enqueue(known->second, TouchPhase::Began, p.x, p.y);
+        return;
+    }
+    if (known == _fingers.end()) return;  // its press came before the app was listening
+    if (event.type == SDL_FINGERMOTION) {
+        _touchProcessor.enqueue(known->second, TouchPhase::Moved, p.x, p.y);
+    } else {
+        _touchProcessor.enqueue(known->second, TouchPhase::Ended, p.x, p.y);
+        _fingers.erase(known);
+    }
+}
+
+void App::handleKey(const SDL_KeyboardEvent& event, bool down) {
+    const std::uint32_t keyCode = keyCodeForSdlKey(event.keysym.sym);
+    if (keyCode == 0) return;
+    const Uint16 modifiers = event.keysym.mod;
+    KeyboardEvent keyEvent(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, keyCode,
+                           charCodeForSdlKey(event.keysym.sym, modifiers), (modifiers & KMOD_SHIFT) != 0,
+                           (modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0);
+    _stage->dispatchEvent(keyEvent);
+}
+
+}  // namespace engine

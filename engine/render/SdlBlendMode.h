@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include <SDL.h>
+
+#include "engine/display/BlendMode.h"
+
+namespace engine {
+
+// How an engine blend mode is drawn by SDL.
+//
+// The engine states its modes in factors for premultiplied colours (BlendMode::factors), as
+// blend data written for GPU engines does. This back end keeps every texture in straight
+// alpha instead, because SDL's built-in modes, the only ones every SDL renderer (the software
+// one included) supports, are defined for straight alpha. The mapping:
+// - normal, add and none, and custom factors equal to theirs, use SDL's blend, add and none,
+//   which are exactly their straight-alpha forms;
+// - multiply uses SDL's "mul" (exact for opaque pixels; the vertex colour is premultiplied by
+//   the vertex alpha so an object's alpha stays exact too), and (DST_COLOR, ZERO) uses "mod";
+// - any other pair becomes an SDL custom mode where the renderer supports one: the source
+//   factor ONE turns into SRC_ALPHA (so a straight colour enters as a premultiplied one would),
+//   the others are used as given; the alpha channel uses the pair unchanged;
+// - without custom modes (the software renderer) the nearest built-in is used: a destination
+//   factor of ONE or ONE_MINUS_SRC_COLOR draws as add (so screen does, a little brighter where
+//   both are bright), a source factor of DST_COLOR
+//   as mul, anything else as blend. A source factor of ZERO (erase) has no built-in neighbour
+//   at all (drawing it as blend would paint instead of erase), so it is not drawn: `mode` is
+//   then empty.
+struct SdlBlendChoice {
+    std::optional<SDL_BlendMode> mode;
+    bool premultiplyVertexColor = false;  // multiply: fold the vertex alpha into its colour
+};
+
+// `customSupported`: whether the renderer accepts composed modes.
+SdlBlendChoice sdlBlendModeFor(const BlendMode& mode, bool customSupported);
+
+// The SDL factor for a GL-numbered engine factor (unknown values give ZERO).
+SDL_BlendFactor sdlBlendFactor(std::uint32_t glFactor);
+
+}  // namespace engine

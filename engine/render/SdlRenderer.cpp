@@ -1,0 +1,516 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "engine/render/PixelConversion.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/SdlBlendMode.h"
+
+namespace engine {
+
+namespace {
+
+std::function<void(std::string_view)>& logSink() {
+    static std::function<void(std::string_view)> sink;
+    return sink;
+}
+
+std::string sdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
+
+void report(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+// The graphics-side copy of a root texture. SDL destroys a renderer's textures with it, so a
+// handle that outlives its renderer must not destroy its texture a second time.
+struct SdlTextureHandle {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<int> owner;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+
+    SdlTextureHandle(SDL_Texture* t, std::weak_ptr<int> life) : texture(t), owner(std::move(life)) {}
+    ~SdlTextureHandle() {
+        if (!owner.expired()) SDL_DestroyTexture(texture);
+    }
+    SdlTextureHandle(const SdlTextureHandle&) = delete;
+    SdlTextureHandle& operator=(const SdlTextureHandle&) = delete;
+};
+
+SDL_ScaleMode scaleModeFor(TextureSmoothing smoothing) {
+    switch (smoothing) {
+        case TextureSmoothing::None: return SDL_ScaleModeNearest;
+        case TextureSmoothing::Bilinear: return SDL_ScaleModeLinear;
+        case TextureSmoothing::Trilinear: return SDL_ScaleModeBest;
+    }
+    return SDL_ScaleModeLinear;
+}
+
+bool probeCustomBlendModes(SDL_Renderer* renderer) {
+    const SDL_BlendMode screen =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD);
+    const bool supported = SDL_SetRenderDrawBlendMode(renderer, screen) == 0;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return supported;
+}
+
+bool isSoftwareRenderer(SDL_Renderer* renderer, int* maxTextureSize) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.max_texture_width > 0 && info.max_texture_height > 0)
+        *maxTextureSize = std::min({*maxTextureSize, info.max_texture_width, info.max_texture_height});
+    return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool hasContent(const PixelBuffer& picture) {
+    return std::any_of(picture.rgba.begin(), picture.rgba.end(), [](std::uint8_t b) { return b != 0; });
+}
+
+}  // namespace
+
+// The quad a filter picture is drawn with, corners laid over a rectangle of the root space.
+class SdlRenderer::PictureMesh final : public Mesh {
+public:
+    explicit PictureMesh(std::shared_ptr<Texture> texture)
+        : Mesh(std::vector<Vertex>(4), {0, 1, 2, 1, 3, 2}, std::move(texture)) {}
+
+    void place(const Rectangle& area) {
+        auto& corners = mutableVertices();
+        const float us[4] = {0, 1, 0, 1};
+        const float vs[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            corners[i].x = static_cast<float>(area.x + us[i] * area.width);
+            corners[i].y = static_cast<float>(area.y + vs[i] * area.height);
+            corners[i].u = us[i];
+            corners[i].v = vs[i];
+        }
+        verticesChanged();
+    }
+};
+
+void SdlRenderer::splitQuadsForSoftwareCopies(std::span<const SDL_Vertex> vertices, std::span<int> indices) {
+    constexpr float EPSILON = 1e-3f;
+    for (std::size_t i = 0; i + 5 < indices.size(); i += 6) {
+        int* t = &indices[i];
+        if (t[3] != t[1] || t[5] != t[2]) continue;
+        const SDL_FPoint& a = vertices[t[0]].position;
+        const SDL_FPoint& b = vertices[t[1]].position;
+        const SDL_FPoint& c = vertices[t[2]].position;
+        const SDL_FPoint& d = vertices[t[4]].position;
+        if (std::abs(a.x + d.x - b.x - c.x) > EPSILON || std::abs(a.y + d.y - b.y - c.y) > EPSILON) continue;
+        const int ia = t[0], ib = t[1], ic = t[2], id = t[4];
+        t[0] = ia, t[1] = ib, t[2] = id, t[3] = ia, t[4] = id, t[5] = ic;
+    }
+}
+
+void SdlRenderer::setLogSink(std::function<void(std::string_view)> sink) { logSink() = std::move(sink); }
+
+void SdlRenderer::log(std::string_view text) {
+    if (logSink()) logSink()(text);
+    else std::cerr << text << '\n';
+}
+
+std::shared_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPixels, int heightPixels, std::string* error) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        report(error, "Invalid offscreen size " + std::to_string(widthPixels) + "x" + std::to_string(heightPixels));
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        report(error, sdlError("Cannot create the offscreen surface"));
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        report(error, sdlError("Cannot create the software renderer"));
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::make_shared<SdlRenderer>(ConstructionToken{}, renderer, surface);
+}
+
+std::shared_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync, std::string* error) {
+    if (!window) {
+        report(error, "No window to draw into");
+        return nullptr;
+    }
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) {
+        report(error, sdlError("Cannot create a renderer for the window"));
+        return nullptr;
+    }
+    return std::make_shared<SdlRenderer>(ConstructionToken{}, renderer, nullptr);
+}
+
+SdlRenderer::SdlRenderer(ConstructionToken, SDL_Renderer* renderer, SDL_Surface* ownedSurface)
+    : _renderer(renderer), _surface(ownedSurface), _life(std::make_shared<int>(0)) {
+    _software = isSoftwareRenderer(renderer, &_maxPictureSize);
+    _customBlendModes = probeCustomBlendModes(renderer);
+}
+
+SdlRenderer::~SdlRenderer() { forgetRenderer(); }
+
+void SdlRenderer::forgetRenderer() {
+    _filterPictures.clear();
+    destroyTargets();
+    _life.reset();  // before the renderer goes: the handles must not destroy its textures again
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    _renderer = nullptr;
+    _surface = nullptr;
+}
+
+int SdlRenderer::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderer::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return h;
+}
+
+bool SdlRenderer::resizeOffscreen(int widthPixels, int heightPixels, std::string* error) {
+    if (!_surface) {
+        report(error, "Only an offscreen renderer can be resized");
+        return false;
+    }
+    auto replacement = createOffscreen(widthPixels, heightPixels, error);
+    if (!replacement) return false;
+    forgetRenderer();
+    std::swap(_renderer, replacement->_renderer);
+    std::swap(_surface, replacement->_surface);
+    _life = std::make_shared<int>(0);
+    _software = replacement->_software;
+    _customBlendModes = replacement->_customBlendModes;
+    _maxPictureSize = replacement->_maxPictureSize;
+    return true;
+}
+
+void SdlRenderer::beginFrame(std::uint32_t clearRgb, double clearAlpha) {
+    ++_frame;
+    resetBatchCount();
+    SDL_SetRenderTarget(_renderer, nullptr);
+    setRootToOutput({});
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clippedAway = false;
+    const auto alpha = static_cast<Uint8>(std::lround(std::clamp(clearAlpha, 0.0, 1.0) * 255));
+    SDL_SetRenderDrawColor(_renderer, (clearRgb >> 16) & 0xFF, (clearRgb >> 8) & 0xFF, clearRgb & 0xFF, alpha);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::drawTree(const DisplayObject& root, const Matrix& rootToOutput) {
+    setRootToOutput(rootToOutput);
+    _traversal.render(root);
+    flush();
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    pruneFilterPictures();
+}
+
+void SdlRenderer::present() {
+    flush();
+    SDL_RenderPresent(_renderer);
+}
+
+void SdlRenderer::renderStage(const Stage& stage) {
+    const double sx = outputWidth() / stage.stageWidth();
+    const double sy = outputHeight() / stage.stageHeight();
+    _stageScale = sx;
+    beginFrame(stage.color());
+    drawTree(stage, Matrix{sx, 0, 0, sy, 0, 0});
+    endFrame();
+}
+
+PixelBuffer SdlRenderer::readPixels() {
+    flush();
+    PixelBuffer picture(outputWidth(), outputHeight());
+    if (picture.isEmpty()) return {};
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), picture.width * 4) != 0) {
+        log(sdlError("Cannot read the output"));
+        return {};
+    }
+    return picture;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path, std::string* error) {
+    const PixelBuffer picture = readPixels();
+    if (picture.isEmpty()) {
+        report(error, "Nothing to save: the output cannot be read");
+        return false;
+    }
+    return PngFile::save(picture, path, error);
+}
+
+void SdlRenderer::contextLost() {
+    flush();
+    _filterPictures.clear();
+    destroyTargets();
+    Texture::dropAllHandles();
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture& root, TextureSmoothing smoothing) {
+    auto handle = std::static_pointer_cast<SdlTextureHandle>(root.handle());
+    const bool mine = handle && handle->owner.lock() == _life;
+    const auto* pixels = root.pixels();
+    if (!mine || (root.needsUpload() && pixels)) {
+        if (!pixels) return nullptr;
+        if (!mine) {
+            SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                     root.nativeWidth(), root.nativeHeight());
+            if (!texture) {
+                log(sdlError("Cannot create a texture of " + std::to_string(root.nativeWidth()) + "x" +
+                             std::to_string(root.nativeHeight())));
+                return nullptr;
+            }
+            handle = std::make_shared<SdlTextureHandle>(texture, _life);
+            SDL_SetTextureScaleMode(texture, handle->scaleMode);
+        }
+        const std::size_t count = pixels->size() / 4;
+        _uploadScratch.resize(count);
+        PixelConversion::toArgbWords(pixels->data(), count, root.premultipliedAlpha(), _uploadScratch.data());
+        SDL_UpdateTexture(handle->texture, nullptr, _uploadScratch.data(), root.nativeWidth() * 4);
+        root.setHandle(handle, root.contentRevision());
+        ++_statistics.uploads;
+    }
+    const SDL_ScaleMode scaleMode = scaleModeFor(smoothing);
+    if (handle->scaleMode != scaleMode) {
+        // Some renderers apply a scale mode at once, to draws already queued as well.
+        SDL_RenderFlush(_renderer);
+        SDL_SetTextureScaleMode(handle->texture, scaleMode);
+        handle->scaleMode = scaleMode;
+    }
+    return handle->texture;
+}
+
+void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture,
+                              std::span<SDL_Vertex> vertices, std::span<int> indices) {
+    if (_clippedAway) return;
+    const SdlBlendChoice blend = sdlBlendModeFor(key.blendMode, _customBlendModes);
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) sdlTexture = textureFor(*texture, key.smoothing);
+    if (!blend.mode || (texture && !sdlTexture)) {
+        ++_statistics.skippedBatches;
+        return;
+    }
+    if (blend.premultiplyVertexColor) {
+        for (SDL_Vertex& v : vertices) {
+            const unsigned a = v.color.a;
+            v.color.r = static_cast<Uint8>((v.color.r * a + 127) / 255);
+            v.color.g = static_cast<Uint8>((v.color.g * a + 127) / 255);
+            v.color.b = static_cast<Uint8>((v.color.b * a + 127) / 255);
+        }
+    }
+    if (_software && sdlTexture) splitQuadsForSoftwareCopies(vertices, indices);
+    if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, *blend.mode);
+    else SDL_SetRenderDrawBlendMode(_renderer, *blend.mode);
+    if (SDL_RenderGeometry(_renderer, sdlTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size())) != 0) {
+        log(sdlError("Cannot draw a batch"));
+    }
+}
+
+void SdlRenderer::applyClip(const Rectangle* clip) {
+    _clippedAway = false;
+    if (!clip) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    // Edges to the nearest pixel boundary, as GPU scissors do: abutting clips share no pixel.
+    const long left = std::lround(clip->left()), top = std::lround(clip->top());
+    const long right = std::lround(clip->right()), bottom = std::lround(clip->bottom());
+    if (right <= left || bottom <= top) {
+        _clippedAway = true;  // SDL would take an empty rectangle for no clip at all on some renderers
+        return;
+    }
+    const SDL_Rect rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                        static_cast<int>(bottom - top)};
+    SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+SDL_Texture* SdlRenderer::acquireTarget(int width, int height) {
+    for (auto& slot : _targets) {
+        if (!slot.inUse && slot.width == width && slot.height == height) {
+            slot.inUse = true;
+            return slot.texture;
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
+        log(sdlError("Cannot create an offscreen target of " + std::to_string(width) + "x" + std::to_string(height)));
+        return nullptr;
+    }
+    // Keeps a few idle targets for the next frame's pictures of the same sizes.
+    constexpr std::size_t KEPT_TARGETS = 8;
+    if (_targets.size() >= KEPT_TARGETS) {
+        auto idle = std::find_if(_targets.begin(), _targets.end(), [](const TargetSlot& s) { return !s.inUse; });
+        if (idle != _targets.end()) {
+            SDL_DestroyTexture(idle->texture);
+            _targets.erase(idle);
+        }
+    }
+    _targets.push_back({texture, width, height, true});
+    return texture;
+}
+
+void SdlRenderer::releaseTarget(SDL_Texture* target) {
+    for (auto& slot : _targets) {
+        if (slot.texture == target) slot.inUse = false;
+    }
+}
+
+void SdlRenderer::destroyTargets() {
+    for (const auto& slot : _targets) SDL_DestroyTexture(slot.texture);
+    _targets.clear();
+}
+
+bool SdlRenderer::renderOffscreen(PixelBuffer& picture, const Matrix& rootToPicture,
+                                  const std::function<void(RenderTraversal&)>& draw) {
+    if (picture.isEmpty()) return false;
+    std::vector<Rectangle> outerClips = takeClipStack();
+    const Matrix outerRootToOutput = rootToOutput();
+    SDL_Texture* outerTarget = SDL_GetRenderTarget(_renderer);
+    auto restore = [&] {
+        SDL_SetRenderTarget(_renderer, outerTarget);
+        setRootToOutput(outerRootToOutput);
+        restoreClipStack(std::move(outerClips));
+    };
+
+    SDL_Texture* target = acquireTarget(picture.width, picture.height);
+    if (!target) {
+        restore();
+        return false;
+    }
+    const bool startsEmpty = !hasContent(picture);
+    if (!startsEmpty) {
+        // The picture's premultiplied words go in as they are: drawing over them with SDL's
+        // blend mode keeps them premultiplied.
+        const std::size_t count = picture.rgba.size() / 4;
+        _uploadScratch.resize(count);
+        PixelConversion::toArgbWords(picture.rgba.data(), count, false, _uploadScratch.data());
+        SDL_UpdateTexture(target, nullptr, _uploadScratch.data(), picture.width * 4);
+    }
+    SDL_SetRenderTarget(_renderer, target);
+    if (startsEmpty) {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+    }
+    setRootToOutput(rootToPicture);
+    applyClip(nullptr);
+
+    RenderTraversal traversal(*this);
+    draw(traversal);
+    flush();
+    const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(),
+                                           picture.width * 4) == 0;
+    if (!read) log(sdlError("Cannot read an offscreen picture"));
+    releaseTarget(target);
+    restore();
+    return read;
+}
+
+bool SdlRenderer::makeFilterPicture(FilterPicture& picture, const DisplayObject& object, const RenderState& state) {
+    const DisplayFilter& filter = *object.filter();
+    const Matrix& toOutput = rootToOutput();
+    const Rectangle local = object.getBounds(&object);
+    Rectangle area = state.matrix.transformRect(local);
+    const FilterPadding padding = filter.padding();
+    area = {area.x - padding.left, area.y - padding.top, area.width + padding.left + padding.right,
+            area.height + padding.top + padding.bottom};
+
+    // The picture lies on whole output pixels, so at resolution 1 it is drawn back pixel for pixel.
+    const Rectangle onOutput = toOutput.transformRect(area);
+    const double left = std::floor(onOutput.left()), top = std::floor(onOutput.top());
+    const double outputWidth = std::ceil(onOutput.right()) - left, outputHeight = std::ceil(onOutput.bottom()) - top;
+    if (!(outputWidth > 0) || !(outputHeight > 0)) return false;
+    double resolution = filter.resolution();
+    const double largest = std::max(outputWidth, outputHeight) * resolution;
+    if (largest > _maxPictureSize) resolution *= _maxPictureSize / largest;  // an enormous object: a coarser picture
+    const int width = std::max(1, static_cast<int>(std::ceil(outputWidth * resolution)));
+    const int height = std::max(1, static_cast<int>(std::ceil(outputHeight * resolution)));
+
+    PixelBuffer buffer(width, height);
+    const Matrix rootToPicture = toOutput.concat(Matrix{resolution, 0, 0, resolution, -left * resolution, -top * resolution});
+    RenderState inner = state;
+    inner.blendMode = BlendMode::of(BlendMode::Kind::Normal);  // the object's own mode applies to the picture
+    if (!renderOffscreen(buffer, rootToPicture, [&](RenderTraversal& traversal) { object.render(traversal, inner); }))
+        return false;
+    const double outputPixelsPerUnit = std::sqrt(std::abs(toOutput.determinant()));
+    filter.apply(buffer, outputPixelsPerUnit * resolution);
+    if (buffer.width != width || buffer.height != height || buffer.rgba.size() != buffer.offset(0, height)) {
+        log("A filter changed the size of its picture; it is not drawn");
+        return false;
+    }
+
+    if (picture.texture && picture.texture->nativeWidth() == width && picture.texture->nativeHeight() == height) {
+        picture.texture->setPixels(std::move(buffer.rgba));
+    } else {
+        picture.texture = Texture::fromPixels(width, height, std::move(buffer.rgba), 1, true);
+        picture.mesh = std::make_shared<PictureMesh>(picture.texture);
+    }
+    Matrix outputToRoot = toOutput;
+    outputToRoot.invert();
+    picture.area = outputToRoot.transformRect({left, top, width / resolution, height / resolution});
+    picture.mesh->setTextureSmoothing(resolution == 1 ? TextureSmoothing::None : TextureSmoothing::Bilinear);
+    picture.object = object.weak_from_this();
+    picture.filter = &filter;
+    picture.objectRevision = object.revision();
+    picture.filterRevision = filter.revision();
+    picture.state = state;
+    picture.rootToOutput = toOutput;
+    ++_statistics.filterRenders;
+    return true;
+}
+
+bool SdlRenderer::drawFiltered(const DisplayObject& object, const RenderState& state) {
+    if (!object.filter()) return false;
+    const DisplayFilter& filter = *object.filter();
+    flush();
+
+    // Only objects owned by a shared_ptr can be recognised again next frame.
+    const bool cacheable = !object.weak_from_this().expired();
+    FilterPicture scratch;
+    FilterPicture& picture = cacheable ? _filterPictures[&object] : scratch;
+    const Matrix& m = state.matrix;
+    const Matrix& was = picture.state.matrix;
+    const bool reusable = picture.texture && picture.object.lock().get() == &object && picture.filter == &filter &&
+                          picture.objectRevision == object.revision() && picture.filterRevision == filter.revision() &&
+                          picture.rootToOutput == rootToOutput() && picture.state.alpha == state.alpha &&
+                          picture.state.tint == state.tint && m.a == was.a && m.b == was.b && m.c == was.c &&
+                          m.d == was.d;
+    Rectangle area = picture.area;
+    if (reusable) {
+        area.x += m.tx - was.tx;
+        area.y += m.ty - was.ty;
+    } else {
+        if (!makeFilterPicture(picture, object, state)) {
+            if (cacheable) _filterPictures.erase(&object);
+            return true;  // nothing to show (no area, or no offscreen target)
+        }
+        area = picture.area;
+    }
+    picture.lastFrame = _frame;
+    picture.mesh->place(area);
+
+    RenderState onRoot;
+    onRoot.blendMode = state.blendMode;
+    drawMesh(*picture.mesh, onRoot);
+    flush();
+    return true;
+}
+
+void SdlRenderer::pruneFilterPictures() {
+    std::erase_if(_filterPictures, [this](const auto& entry) {
+        return entry.second.lastFrame != _frame || entry.second.object.expired();
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/display/PixelBuffer.h"
+#include "engine/display/Stage.h"
+#include "engine/render/MeshBatcher.h"
+
+namespace engine {
+
+// The SDL2 back end: draws the display tree with SDL_RenderGeometry, one call per batch.
+//
+// Textures: engine textures are uploaded from their CPU pixels when first drawn and again
+// whenever their content revision moves; SDL keeps them in straight alpha (premultiplied
+// engine pixels are un-premultiplied on upload), so every SDL renderer, the software one
+// included, blends them with its built-in modes (see SdlBlendMode.h for the mapping and its
+// fallbacks). A root texture without CPU pixels cannot be uploaded and draws nothing. The
+// graphics-side copy is the texture's handle; it belongs to this renderer, and a texture
+// drawn by another renderer is simply uploaded again there.
+//
+// Lost context: after SDL reports a device reset, call contextLost(); every texture is then
+// uploaded again from its pixels when next drawn (render textures and filter pictures keep
+// theirs on the CPU side for this reason).
+//
+// Filters: drawFiltered draws the object into an offscreen picture, runs the filter's CPU
+// pass on it and draws the picture (the protocol is DisplayFilter's). The picture is kept
+// while the object, its filter, its matrix (but for a move), alpha and tint stay as they were,
+// and dropped after a frame in which it was not drawn.
+//
+// One thread: the renderer belongs to the thread that made it, like SDL's own.
+class SdlRenderer final : public MeshBatcher, public std::enable_shared_from_this<SdlRenderer> {
+    struct ConstructionToken {};
+
+public:
+    // Draws into a surface of its own with SDL's software renderer: needs no window and no
+    // video driver, so it works headless. Null (and the reason in `error`) on failure.
+    static std::shared_ptr<SdlRenderer> createOffscreen(int widthPixels, int heightPixels, std::string* error = nullptr);
+    // Draws into the window, with an accelerated renderer when there is one and SDL's
+    // software renderer otherwise. The window must outlive the renderer.
+    static std::shared_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync = true,
+                                                        std::string* error = nullptr);
+
+    SdlRenderer(ConstructionToken, SDL_Renderer* renderer, SDL_Surface* ownedSurface);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    SDL_Renderer* sdlRenderer() const { return _renderer; }
+    bool isSoftware() const { return _software; }
+    bool supportsCustomBlendModes() const { return _customBlendModes; }
+    // The size of the output in pixels.
+    int outputWidth() const;
+    int outputHeight() const;
+    // Offscreen renderers only: a new surface of that size. Everything uploaded is uploaded
+    // again when next drawn. False (and the reason) when it cannot be made or for a window.
+    bool resizeOffscreen(int widthPixels, int heightPixels, std::string* error = nullptr);
+
+    // A frame: beginFrame clears the output, drawTree draws trees into it (any number),
+    // endFrame submits what is pending. present() shows it in the window.
+    void beginFrame(std::uint32_t clearRgb = 0, double clearAlpha = 1);
+    void drawTree(const DisplayObject& root, const Matrix& rootToOutput = {});
+    void endFrame();
+    void present();
+    // A whole frame of the stage without presenting it: cleared to the stage's colour, the
+    // stage's units stretched over the output.
+    void renderStage(const Stage& stage);
+    // Output pixels per stage unit, horizontally, of the last renderStage (1 before any).
+    double stageScale() const { return _stageScale; }
+
+    // The output as it stands (straight RGBA), read after the frame's drawing: before present()
+    // for a window, since a presented back buffer has no defined content. Empty on failure.
+    PixelBuffer readPixels();
+    // The output as a PNG file.
+    bool saveScreenshot(const std::string& path, std::string* error = nullptr);
+
+    // Draws offscreen into `picture` (premultiplied RGBA, its size the target's): it starts
+    // from the picture's pixels, `draw` gets a traversal whose root space `rootToPicture` maps
+    // onto the picture's pixels, and the result is read back into the picture. Safe in the
+    // middle of a frame: the frame's target, clip and mapping come back afterwards. False (and
+    // the picture unchanged) when no target can be made.
+    bool renderOffscreen(PixelBuffer& picture, const Matrix& rootToPicture,
+                         const std::function<void(RenderTraversal&)>& draw);
+
+    // The graphics context was lost and is back (SDL_RENDER_DEVICE_RESET).
+    void contextLost();
+
+    bool drawFiltered(const DisplayObject& object, const RenderState& state) override;
+
+    // Work done since the last reset, for tests and the frame statistics.
+    struct Statistics {
+        int uploads = 0;         // textures uploaded (again)
+        int filterRenders = 0;   // filter pictures made (not reused)
+        int skippedBatches = 0;  // batches that could not be drawn (no texture, erase without custom modes)
+    };
+    const Statistics& statistics() const { return _statistics; }
+    void resetStatistics() { _statistics = {}; }
+
+    // SDL's software renderer draws two triangles as one exact, fast rectangle copy only when
+    // they share their first corner and the diagonal from it: (a, b, d) and (a, d, c). Meshes
+    // split their quads along the other diagonal, (a, b, c) and (b, d, c); this re-splits such
+    // pairs whose corners form a parallelogram (either diagonal covers it alike). Without it SDL
+    // blits the triangles one by one and samples magnified textures up to a texel off. Applied
+    // to every textured batch on the software renderer.
+    static void splitQuadsForSoftwareCopies(std::span<const SDL_Vertex> vertices, std::span<int> indices);
+
+    // Where the renderer's warnings go; the default writes them to standard error.
+    static void setLogSink(std::function<void(std::string_view)> sink);
+    static void log(std::string_view text);
+
+protected:
+    void submitBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture, std::span<SDL_Vertex> vertices,
+                     std::span<int> indices) override;
+    void applyClip(const Rectangle* clip) override;
+
+private:
+    struct TargetSlot {
+        SDL_Texture* texture;
+        int width;
+        int height;
+        bool inUse;
+    };
+    class PictureMesh;
+    // A filtered object's picture and what it was made from.
+    struct FilterPicture {
+        std::weak_ptr<const DisplayObject> object;
+        const DisplayFilter* filter = nullptr;
+        std::uint64_t objectRevision = 0;
+        std::uint64_t filterRevision = 0;
+        RenderState state;
+        Matrix rootToOutput;
+        std::shared_ptr<Texture> texture;
+        std::shared_ptr<PictureMesh> mesh;
+        Rectangle area;  // in root space, where `state` puts it
+        std::uint64_t lastFrame = 0;
+    };
+
+    SDL_Texture* textureFor(Texture& root, TextureSmoothing smoothing);
+    SDL_Texture* acquireTarget(int width, int height);
+    void releaseTarget(SDL_Texture* target);
+    void destroyTargets();
+    bool makeFilterPicture(FilterPicture& picture, const DisplayObject& object, const RenderState& state);
+    void pruneFilterPictures();
+    void forgetRenderer();
+
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;  // offscreen only, owned
+    bool _software = false;
+    bool _customBlendModes = false;
+    int _maxPictureSize = 4096;
+    // Handles hold this weakly: once it is gone, their SDL textures went with the renderer.
+    std::shared_ptr<int> _life;
+    RenderTraversal _traversal{*this};
+    std::vector<std::uint32_t> _uploadScratch;
+    std::vector<TargetSlot> _targets;
+    std::unordered_map<const DisplayObject*, FilterPicture> _filterPictures;
+    std::uint64_t _frame = 0;
+    double _stageScale = 1;
+    bool _clippedAway = false;
+    Statistics _statistics;
+};
+
+}  // namespace engine

@@ -1,0 +1,302 @@
+#include "engine/app/App.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/app/SdlKeyCodes.h"
+#include "engine/core/Clock.h"
+#include "engine/display/KeyboardEvent.h"
+#include "engine/display/Mesh.h"
+#include "engine/net/Http.h"
+#include "engine/net/ScriptedHttpClient.h"
+#include "engine/render/PngFile.h"
+#include "support/PixelTesting.h"
+#include "support/TempFolder.h"
+
+namespace engine {
+namespace {
+
+using vortalis::test::NearColor;
+using vortalis::test::pixelAt;
+using vortalis::test::Rgba;
+
+SDL_Event mouseButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 event, int data1 = 0, int data2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return e;
+}
+
+// A headless app whose viewport is half the stage's size, so window points map to two stage
+// units, and whose HTTP client is scripted.
+class HeadlessAppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        app = App::createHeadless(512, 288, &error);
+        ASSERT_TRUE(app) << error;
+        http = std::make_shared<ScriptedHttpClient>();
+        Http::setClient(http);
+    }
+    void TearDown() override { Http::setClient(nullptr); }
+
+    std::unique_ptr<App> app;
+    std::shared_ptr<ScriptedHttpClient> http;
+};
+
+TEST_F(HeadlessAppFixture, AFrameRunsItsStepsInOrder) {
+    std::vector<std::string> steps;
+    auto button = Quad::create(100, 100);
+    app->stage()->addChild(button);
+    button->addEventListener(TouchEvent::TOUCH, [&](TouchEvent&) { steps.push_back("touch"); });
+    http->script("http://example.test/a", ScriptedHttpClient::Reply::ok("hi"));
+    Http::client().send(HttpRequest::getText("http://example.test/a"),
+                        {nullptr, [&](const HttpResponse&) { steps.push_back("http"); }, nullptr});
+    app->addPoller([&] { steps.push_back("poller"); });
+    app->addEventListener(App::ENTER_FRAME, [&](Event& e) {
+        steps.push_back("enterFrame " + e.data().get("passedTime").toText());
+    });
+    app->juggler()->delayCall([&] { steps.push_back("clock"); }, 0.25);
+
+    app->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    app->advanceFrame(0.25);
+    EXPECT_EQ(steps, (std::vector<std::string>{"touch", "http", "poller", "enterFrame 0.25", "clock"}));
+    EXPECT_EQ(app->juggler()->elapsedTime(), 0.25);
+    EXPECT_EQ(app->frameCount(), 1u);
+}
+
+TEST_F(HeadlessAppFixture, AStoppedAppKeepsItsClockAndTouchesStill) {
+    int touches = 0, polls = 0, frames = 0;
+    auto button = Quad::create(100, 100);
+    app->stage()->addChild(button);
+    button->addEventListener(TouchEvent::TOUCH, [&] { ++touches; });
+    app->addPoller([&] { ++polls; });
+    app->addEventListener(App::ENTER_FRAME, [&] { ++frames; });
+
+    app->stop();
+    app->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    app->advanceFrame(1);
+    EXPECT_EQ(app->juggler()->elapsedTime(), 0);
+    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(polls, 1);
+    EXPECT_EQ(frames, 1);
+
+    app->start();
+    app->advanceFrame(0.5);
+    EXPECT_EQ(app->juggler()->elapsedTime(), 0.5);
+    EXPECT_EQ(touches, 1) << "the press waited for the display tree to start again";
+}
+
+TEST_F(HeadlessAppFixture, PollersMayRemoveThemselves) {
+    std::vector<int> calls;
+    App::PollerId first = 0;
+    first = app->addPoller([&] {
+        calls.push_back(1);
+        app->removePoller(first);
+    });
+    app->addPoller([&] { calls.push_back(2); });
+    app->advanceFrame(0);
+    app->advanceFrame(0);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
+}
+
+TEST_F(HeadlessAppFixture, MouseAndFingersBecomeTouchesInStageUnits) {
+    auto button = Quad::create(100, 100);
+    button->setPosition(100, 100);
+    app->stage()->addChild(button);
+    std::vector<std::string> heard;
+    button->addEventListener(TouchEvent::TOUCH, [&](TouchEvent& e) {
+        for (const Touch& t : e.touches()) {
+            heard.push_back(std::to_string(t.id) + ":" + std::string(touchPhaseName(t.phase)) + "@" +
+                            std::to_string(int(t.globalX)) + "," + std::to_string(int(t.globalY)));
+        }
+    });
+
+    app->handleEvent(mouseMotion(60, 60));  // stage (120, 120): a hover
+    app->advanceFrame(0);
+    app->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 60, 60));
+    app->handleEvent(mouseMotion(70, 65));
+    app->handleEvent(mouseButton(SDL_MOUSEBUTTONUP, 70, 65));
+    app->advanceFrame(0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"0:hover@120,120", "0:began@120,120", "0:moved@140,130",
+                                               "0:ended@140,130"}));
+
+    heard.clear();
+    SDL_Event right = mouseButton(SDL_MOUSEBUTTONDOWN, 60, 60);
+    right.button.button = SDL_BUTTON_RIGHT;
+    app->handleEvent(right);
+    app->advanceFrame(0);
+    EXPECT_TRUE(heard.empty()) << "only the left button presses";
+
+    // Fingers: positions from 0 to 1 across the window, each finger its own touch.
+    app->handleEvent(windowEvent(SDL_WINDOWEVENT_LEAVE));
+    app->handleEvent(finger(SDL_FINGERDOWN, 0, 0.125f, 0.25f));  // stage (128, 144)
+    app->handleEvent(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));   // never pressed: ignored
+    app->advanceFrame(0);
+    app->handleEvent(finger(SDL_FINGERUP, 0, 0.125f, 0.25f));
+    app->advanceFrame(0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"1:began@128,144", "1:ended@128,144"}));
+
+    // Mouse events SDL makes up from fingers are not a second touch.
+    heard.clear();
+    SDL_Event synthetic = mouseButton(SDL_MOUSEBUTTONDOWN, 60, 60);
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    app->handleEvent(synthetic);
+    app->advanceFrame(0);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(HeadlessAppFixture, KeysGoToTheStage) {
+    std::vector<std::string> heard;
+    auto record = [&](KeyboardEvent& e) {
+        heard.push_back(e.type() + " " + std::to_string(e.keyCode()) + " " + std::to_string(e.charCode()) +
+                        (e.shiftKey() ? " shift" : ""));
+    };
+    app->stage()->addEventListener(KeyboardEvent::KEY_DOWN, record);
+    app->stage()->addEventListener(KeyboardEvent::KEY_UP, record);
+    app->handleEvent(key(SDL_KEYDOWN, SDLK_a));
+    app->handleEvent(key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT));
+    app->handleEvent(key(SDL_KEYUP, SDLK_1));
+    app->handleEvent(key(SDL_KEYDOWN, SDLK_AUDIONEXT));  // no code in the game's table
+    EXPECT_EQ(heard, (std::vector<std::string>{"keyDown 65 97", "keyDown 65 65 shift", "keyUp 49 49"}));
+}
+
+struct KeyCase {
+    SDL_Keycode sdl;
+    std::uint32_t code;
+};
+
+TEST(SdlKeyCodes, MapToTheGamesCodes) {
+    const KeyCase cases[] = {
+        {SDLK_z, KeyCode::A + 25},   {SDLK_9, KeyCode::NUMBER_0 + 9}, {SDLK_KP_0, KeyCode::NUMPAD_0},
+        {SDLK_KP_9, KeyCode::NUMPAD_0 + 9}, {SDLK_F12, KeyCode::F1 + 11}, {SDLK_ESCAPE, KeyCode::ESCAPE},
+        {SDLK_RSHIFT, KeyCode::SHIFT}, {SDLK_LEFT, KeyCode::LEFT},     {SDLK_QUOTE, KeyCode::QUOTE},
+        {SDLK_KP_ENTER, KeyCode::NUMPAD_ENTER}, {SDLK_UNKNOWN, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.sdl));
+        EXPECT_EQ(keyCodeForSdlKey(c.sdl), c.code);
+    }
+    EXPECT_EQ(charCodeForSdlKey(SDLK_a, KMOD_CAPS), 'A');
+    EXPECT_EQ(charCodeForSdlKey(SDLK_a, KMOD_CAPS | KMOD_RSHIFT), 'a');
+    EXPECT_EQ(charCodeForSdlKey(SDLK_2, KMOD_LSHIFT), '@');
+    EXPECT_EQ(charCodeForSdlKey(SDLK_LEFT, KMOD_NONE), 0u);
+}
+
+TEST_F(HeadlessAppFixture, ResizesAndFocusReachTheStageAndTheApp) {
+    std::vector<std::string> heard;
+    app->stage()->addEventListener(Event::RESIZE, [&](Event& e) {
+        heard.push_back("resize " + e.data().get("width").toText() + "x" + e.data().get("height").toText());
+    });
+    app->addEventListener(App::DEACTIVATE, [&] { heard.push_back("deactivate"); });
+    app->addEventListener(App::ACTIVATE, [&] { heard.push_back("activate"); });
+
+    ASSERT_TRUE(app->resizeViewport(400, 300));
+    EXPECT_EQ(app->stage()->stageHeight(), 768);
+    EXPECT_EQ(app->renderer()->outputWidth(), 400);
+    app->handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 300, 300));
+    EXPECT_EQ(app->stage()->stageHeight(), 1024);
+
+    // Losing the focus ends the touches held, so no button stays pressed.
+    auto button = Quad::create(1024, 1024);
+    app->stage()->addChild(button);
+    app->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    app->advanceFrame(0);
+    ASSERT_EQ(app->touchProcessor().numCurrentTouches(), 1u);
+    app->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(app->touchProcessor().numCurrentTouches(), 0u);
+    SDL_Event foreground{};
+    foreground.type = SDL_APP_DIDENTERFOREGROUND;
+    app->handleEvent(foreground);
+    EXPECT_EQ(heard, (std::vector<std::string>{"resize 400x300", "resize 300x300", "deactivate", "activate"}));
+}
+
+TEST_F(HeadlessAppFixture, ScreenshotsShowTheStageWithoutADisplay) {
+    app->stage()->setColor(0x336699);
+    auto quad = Quad::create(512, 576, 0xFFFFFF);
+    app->stage()->addChild(quad);
+    TempFolder folder;
+    const std::string path = (folder.path() / "shot.png").string();
+    std::string error;
+    ASSERT_TRUE(app->saveScreenshot(path, &error)) << error;
+    const PixelBuffer shot = PngFile::load(path, &error);
+    ASSERT_EQ(shot.width, 512) << error;
+    ASSERT_EQ(shot.height, 288);
+    EXPECT_THAT(pixelAt(shot, 10, 10), NearColor(Rgba{255, 255, 255, 255}, 0));
+    EXPECT_THAT(pixelAt(shot, 300, 10), NearColor(Rgba{0x33, 0x66, 0x99, 255}, 0));
+}
+
+TEST(WindowedApp, RunsOnTheDummyVideoDriverUntilQuit) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto clock = std::make_shared<ManualClockSource>();
+    Clock::setSource(clock);
+    std::string error;
+    AppOptions options;
+    options.windowWidth = 320;
+    options.windowHeight = 180;
+    options.vsync = false;
+    auto app = App::createWindowed(options, &error);
+    ASSERT_TRUE(app) << error;
+    EXPECT_EQ(app->stage()->stageHeight(), 576);
+    EXPECT_TRUE(app->renderer()->isSoftware());
+
+    std::vector<double> frameTimes;
+    app->addEventListener(App::ENTER_FRAME, [&](Event& e) {
+        frameTimes.push_back(e.data().get("passedTime").toNumber());
+        clock->advance(frameTimes.size() == 1 ? 20 : 5000);  // a normal frame, then a stall
+        if (frameTimes.size() == 3) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    app->run();
+    EXPECT_TRUE(app->quitRequested());
+    ASSERT_EQ(frameTimes.size(), 4u) << "the quit is pumped at the start of the next frame";
+    EXPECT_EQ(frameTimes[0], 0);
+    EXPECT_DOUBLE_EQ(frameTimes[1], 0.02);
+    EXPECT_EQ(frameTimes[2], App::MAX_FRAME_SECONDS);
+    Clock::setSource(nullptr);
+}
+
+}  // namespace
+}  // namespace engine
