@@ -1,0 +1,1 @@
+vortalis_fuzz(FontAndAtlas engine_text engine_assets)
