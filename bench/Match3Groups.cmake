@@ -1,0 +1,1 @@
+vortalis_bench(Match3Groups vortalis_match3)

@@ -1,0 +1,1 @@
+vortalis_bench(Match3Moves vortalis_match3)

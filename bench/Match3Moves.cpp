@@ -1,0 +1,49 @@
+// Finding the swaps of a full, settled 7 by 7 board: every legal neighbour swap
+// (getAvailableSwaps, which the computer opponent and the no-move test start from), every move
+// that makes a group (getAllAvailableMoves, one trial swap per edge), and the engine's no-move
+// test as it runs after every settle.
+#include <benchmark/benchmark.h>
+
+#include "tests/support/AllocationCounting.h"
+#include "tests/support/Match3EngineFixture.h"
+
+namespace {
+
+using namespace vortalis;
+using namespace vortalis::test;
+
+struct SettledBoard {
+    GameplayClockFixture clock;
+    GemSetFixture gems;
+    std::unique_ptr<EngineFixture> board =
+        EngineFixture::filledLevel(EngineFixture::repositoryFile("content/levels/level_7x7.xml"));
+};
+
+void BM_Match3AvailableSwaps(benchmark::State& state) {
+    SettledBoard settled;
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        AllocationCount counted;
+        benchmark::DoNotOptimize(settled.board->refill().getAvailableSwaps());
+        allocations += counted.count();
+    }
+    state.counters["allocs/call"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Match3AvailableSwaps)->Unit(benchmark::kMicrosecond);
+
+void BM_Match3AllAvailableMoves(benchmark::State& state) {
+    SettledBoard settled;
+    for (auto _ : state) benchmark::DoNotOptimize(settled.board->refill().getAllAvailableMoves());
+}
+BENCHMARK(BM_Match3AllAvailableMoves)->Unit(benchmark::kMicrosecond);
+
+void BM_Match3HasAvailableMoves(benchmark::State& state) {
+    SettledBoard settled;
+    for (auto _ : state) benchmark::DoNotOptimize(settled.board->engine().hasAvailableMoves());
+}
+BENCHMARK(BM_Match3HasAvailableMoves)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

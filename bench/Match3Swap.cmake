@@ -1,0 +1,1 @@
+vortalis_bench(Match3Swap vortalis_match3)

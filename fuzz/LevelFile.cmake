@@ -1,0 +1,1 @@
+vortalis_fuzz(LevelFile vortalis_match3)

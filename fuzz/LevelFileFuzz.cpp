@@ -1,0 +1,74 @@
+// Any text as a level file: it either makes a board or is refused with a LevelError, and a
+// board it makes answers the grid queries.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "minigames/match3/data/LevelParser.h"
+#include "minigames/match3/data/Match3Settings.h"
+#include "minigames/match3/data/MinigameSettings.h"
+#include "minigames/match3/interfaces/IGameEngine.h"
+#include "minigames/match3/managers/objects/Node.h"
+#include "minigames/match3/events/EngineEventDispatcher.h"
+#include "utils/Debug.h"
+
+namespace {
+
+class HostEngine : public vortalis::IGameEngine {
+public:
+    void init() override {}
+    void fillBoard() override {}
+    void destroyBlocks(vortalis::GroupList&, bool) override {}
+    void clean() override {}
+    void swapBlocks(const vortalis::BlockList&, bool, bool, double) override {}
+    vortalis::BlockPtr replaceBlock(const vortalis::BlockPtr&, const std::string&, const std::vector<std::string>*, bool,
+                                    bool) override {
+        return nullptr;
+    }
+    vortalis::IEngineSettings* engineSettings() const override { return _settings.get(); }
+    void setEngineSettings(std::shared_ptr<vortalis::IEngineSettings> settings) override {
+        _settings = std::move(settings);
+        _settings->setEngine(this);
+    }
+    engine::DisplayObjectContainer* layer() const override { return nullptr; }
+    const std::shared_ptr<engine::EventDispatcher>& eventDispatcher() const override { return _dispatcher; }
+    bool validateAfterLastAnimation() override { return false; }
+    bool hasAvailableMoves() override { return false; }
+    vortalis::BlockPtr findLatesMoved(const vortalis::BlockList&) const override { return nullptr; }
+    bool boardFullNoGroups() override { return false; }
+
+private:
+    std::shared_ptr<vortalis::IEngineSettings> _settings;
+    std::shared_ptr<engine::EventDispatcher> _dispatcher = std::make_shared<vortalis::EngineEventDispatcher>();
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        vortalis::Debug::setOutput([](std::string_view) {});
+        return true;
+    }();
+    (void)quiet;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    HostEngine engine;
+    auto settings = std::make_shared<vortalis::Match3Settings>();
+    engine.setEngineSettings(settings);
+    vortalis::MinigameSettings minigameSettings;
+    try {
+        const auto document = vortalis::LevelParser::loadDocument(text, "fuzz input");
+        vortalis::LevelParser().createLevel(document.get(), engine, minigameSettings);
+    } catch (const vortalis::LevelError&) {
+        return 0;
+    }
+    const auto& grid = settings->gridHelper();
+    (void)grid.findBestNode(-1, 1);
+    (void)grid.findBestBlockIndex(2, 2);
+    for (const auto& node : settings->nodesList()) {
+        (void)grid.convertToGridPosition(node->position());
+        (void)node->feedingNeighbour();
+    }
+    if (!settings->nodesList().empty()) (void)grid.findNodesInRangeFrom(settings->nodesList().front(), 3);
+    return 0;
+}

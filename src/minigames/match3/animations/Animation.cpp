@@ -1,0 +1,174 @@
+#include "minigames/match3/animations/Animation.h"
+
+#include <array>
+#include <cmath>
+
+#include "minigames/match3/animations/AnimationEvent.h"
+#include "minigames/match3/animations/AnimationID.h"
+#include "minigames/match3/utils/SlowMode.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/managers/objects/Node.h"
+
+namespace vortalis {
+
+namespace {
+
+const std::array<double, Animation::MAX_LOOKUP + 1>& sqrtTable() {
+    static const std::array<double, Animation::MAX_LOOKUP + 1> table = [] {
+        std::array<double, Animation::MAX_LOOKUP + 1> roots{};
+        for (int n = 1; n <= Animation::MAX_LOOKUP; ++n) roots[n] = std::sqrt(static_cast<double>(n));
+        return roots;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::shared_ptr<Animation> Animation::create(std::string_view id, double duration, double delay,
+                                             std::string_view easing, std::function<void()> callback) {
+    return std::make_shared<Animation>(ConstructionToken{}, id, duration, delay, easing, std::move(callback));
+}
+
+Animation::Animation(ConstructionToken, std::string_view id, double duration, double delay, std::string_view easing,
+                     std::function<void()> callback)
+    : _id(id.empty() ? std::string(AnimationID::DEFAULT_ANIMATION) : std::string(id)),
+      _duration(duration),
+      _delay(delay),
+      _easing(easing),
+      _callback(std::move(callback)) {}
+
+Animation::~Animation() { kill(); }
+
+double Animation::lookupSqrt(int n) {
+    if (n < 1) return 0;
+    return sqrtTable()[n > MAX_LOOKUP ? MAX_LOOKUP : n];
+}
+
+std::shared_ptr<Animation> Animation::getAnimation(std::shared_ptr<engine::DisplayObject> target,
+                                                   AnimationProperties properties,
+                                                   std::shared_ptr<engine::Juggler> clock) {
+    auto instance = create(_id, _duration, _delay, _easing, _callback);
+    instance->_slowModeValue = _slowModeValue;
+    instance->_clock = clock;
+
+    double time = _duration;
+    if (properties.time && !std::isnan(*properties.time)) time = *properties.time;
+    properties.time.reset();
+    if (_id == AnimationID::DROP_ANIMATION && target && properties.y) {
+        // Only the fall counts: a gem sliding sideways along its via-points is not slower.
+        const int cells = static_cast<int>(std::abs(*properties.y - target->y()) / DROP_CELL_SIZE);
+        time = _duration * lookupSqrt(cells);
+    }
+    time *= _slowModeValue * SlowMode::factor();
+
+    instance->_time = time;
+    instance->_target = std::move(target);
+    instance->_properties = std::move(properties);
+    instance->buildTween();
+    return instance;
+}
+
+void Animation::buildTween() {
+    _tween = engine::Tween::create(shared_from_this(), _time, _easing);
+    _tween->setDelay(_delay);
+    _tween->onComplete([this] { onTweenComplete(); });
+    if (!_target) return;
+
+    const bool hasVia = _properties.viaPoints && !_properties.viaPoints->empty();
+    if (hasVia) {
+        auto start = std::make_shared<engine::Point>(engine::Point{_target->x(), _target->y()});
+        auto end = std::make_shared<engine::Point>(
+            engine::Point{_properties.x.value_or(_target->x()), _properties.y.value_or(_target->y())});
+        _chain.emplace(std::move(start), std::move(end));
+        for (const auto& point : *_properties.viaPoints) _chain->pushControl(std::make_shared<engine::Point>(point));
+        _distance = 0;
+        _tween->animate("distance", _chain->length());
+        return;
+    }
+    _properties.viaPoints.reset();
+    if (_properties.x) _tween->animate(engine::TweenProperties::X, *_properties.x);
+    if (_properties.y) _tween->animate(engine::TweenProperties::Y, *_properties.y);
+    if (_properties.alpha) _tween->animate(engine::TweenProperties::ALPHA, *_properties.alpha);
+}
+
+void Animation::start() {
+    auto clock = _clock.lock();
+    if (clock && _tween) clock->add(_tween);
+}
+
+void Animation::pause() {
+    auto clock = _clock.lock();
+    if (clock && _tween) clock->remove(_tween);
+}
+
+void Animation::resume() { start(); }
+
+void Animation::kill() {
+    if (!_tween) return;
+    if (auto clock = _clock.lock()) clock->remove(_tween);
+    _tween.reset();
+}
+
+void Animation::clean() {
+    kill();
+    _target.reset();
+    _targetBlock = nullptr;
+    _properties = {};
+    _chain.reset();
+    _easing.clear();
+    _callback = nullptr;
+    _completionListener = nullptr;
+}
+
+void Animation::onTweenComplete() {
+    // The instance may be released by a listener; keep it until the notice has gone out.
+    auto self = shared_from_this();
+    if (_callback) _callback();
+    if (_completionListener) {
+        CompletionListener listener = _completionListener;
+        listener(*this);
+    }
+    if (!hasEventListener(AnimationEvent::ANIMATION_COMPLETE)) return;
+    engine::Event complete{std::string(AnimationEvent::ANIMATION_COMPLETE)};
+    dispatchEvent(complete);
+}
+
+bool Animation::targetStillPlaced() {
+    if (!_placedChecked) {
+        _placedChecked = true;
+        _targetBlock = dynamic_cast<IBlock*>(_target.get());
+        if (_targetBlock) _placedCell = _targetBlock->parentNode();
+    }
+    IBlock* block = _targetBlock;
+    if (!block) return true;
+    Node* cell = block->parentNode();
+    if (cell != _placedCell) return false;
+    return !cell || cell->block().get() == block;
+}
+
+int Animation::tweenPropertyId(std::string_view name) const {
+    if (name == "distance") return PROPERTY_DISTANCE;
+    if (!_target) return UNKNOWN_PROPERTY;
+    const int id = _target->tweenPropertyId(name);
+    return id == UNKNOWN_PROPERTY ? UNKNOWN_PROPERTY : id + 1;
+}
+
+double Animation::tweenProperty(int id) const {
+    if (id == PROPERTY_DISTANCE) return _distance;
+    return _target ? _target->tweenProperty(id - 1) : 0;
+}
+
+void Animation::setTweenProperty(int id, double value) {
+    if (!_target || !targetStillPlaced()) return;
+    if (id == PROPERTY_DISTANCE) {
+        _distance = value;
+        if (!_chain) return;
+        const engine::Point point = _chain->getPointByDistance(value);
+        _target->setTweenProperty(engine::DisplayObject::PROPERTY_X, point.x);
+        _target->setTweenProperty(engine::DisplayObject::PROPERTY_Y, point.y);
+        return;
+    }
+    _target->setTweenProperty(id - 1, value);
+}
+
+}  // namespace vortalis

@@ -1,0 +1,236 @@
+#include "minigames/match3/animations/AnimationController.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "controller/JugglerController.h"
+#include "events/CustomEventDispatcher.h"
+#include "minigames/match3/animations/AnimationEvent.h"
+#include "minigames/match3/animations/AnimationID.h"
+#include "minigames/match3/animations/AnimationSequence.h"
+#include "minigames/match3/errors/InitializationErrors.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/IGameEngine.h"
+
+namespace vortalis {
+
+namespace {
+
+constexpr std::string_view RUNNING_WILD = "Animation running wild, yo!";
+
+// The key of the controller's listener on the bus.
+engine::ListenerKey signalKey(const AnimationController* controller) { return {controller, 2}; }
+
+template <class List>
+auto findById(List& lists, std::string_view id) {
+    return std::find_if(lists.begin(), lists.end(), [id](const auto& entry) { return entry.id == id; });
+}
+
+}  // namespace
+
+AnimationController::AnimationController(IEngineSettings* settings, std::string_view horizontalSequence,
+                                         std::string_view verticalSequence, std::shared_ptr<engine::Juggler> clock,
+                                         engine::EventDispatcher* globalBus)
+    : _settings(settings),
+      _horizontal(horizontalSequence),
+      _vertical(verticalSequence),
+      _clock(clock ? std::move(clock) : JugglerController::instance().gameplay()),
+      _bus(globalBus ? globalBus : &CustomEventDispatcher::instance()) {}
+
+AnimationController::~AnimationController() {
+    stopWaitingForSignal();
+    for (auto& list : _running)
+        for (auto& animation : list.items) animation->setCompletionListener(nullptr);
+}
+
+void AnimationController::queue(std::string_view id, std::shared_ptr<engine::DisplayObject> target,
+                                AnimationProperties properties) {
+    auto list = findById(_batch, id);
+    if (list == _batch.end()) {
+        _batch.push_back({std::string(id), {}});
+        list = std::prev(_batch.end());
+    }
+    list->items.push_back({std::move(target), std::move(properties)});
+}
+
+namespace {
+
+AnimationProperties towards(const engine::Point& position) {
+    AnimationProperties properties;
+    properties.x = position.x;
+    properties.y = position.y;
+    return properties;
+}
+
+}  // namespace
+
+void AnimationController::dropAnimation(std::shared_ptr<engine::DisplayObject> target, const engine::Point& position,
+                                        const std::vector<engine::Point>* viaPoints) {
+    AnimationProperties properties = towards(position);
+    properties.alpha = 1;
+    if (viaPoints) properties.viaPoints = *viaPoints;
+    queue(AnimationID::DROP_ANIMATION, std::move(target), std::move(properties));
+}
+
+void AnimationController::initialDropAnimation(std::shared_ptr<engine::DisplayObject> target,
+                                               const engine::Point& position) {
+    AnimationProperties properties = towards(position);
+    properties.alpha = 1;
+    queue(AnimationID::INITIAL_DROP_ANIMATION, std::move(target), std::move(properties));
+}
+
+void AnimationController::swapAnimation(std::shared_ptr<engine::DisplayObject> target, const engine::Point& position,
+                                        double time) {
+    AnimationProperties properties = towards(position);
+    properties.time = time;
+    queue(AnimationID::SWAP_ANIMATION, std::move(target), std::move(properties));
+}
+
+void AnimationController::shuffleAnimation(std::shared_ptr<engine::DisplayObject> target,
+                                           const engine::Point& position) {
+    queue(AnimationID::SHUFFLE_ANIMATION, std::move(target), towards(position));
+}
+
+std::size_t AnimationController::queuedCount() const {
+    std::size_t count = 0;
+    for (const auto& list : _batch) count += list.items.size();
+    return count;
+}
+
+AnimationController::Running& AnimationController::runningOf(std::string_view id) {
+    auto list = findById(_running, id);
+    if (list != _running.end()) return list->items;
+    _running.push_back({std::string(id), {}});
+    return _running.back().items;
+}
+
+AnimationController::Running& AnimationController::finishedOf(std::string_view id) {
+    auto list = findById(_finished, id);
+    if (list != _finished.end()) return list->items;
+    _finished.push_back({std::string(id), {}});
+    return _finished.back().items;
+}
+
+void AnimationController::startBatch() {
+    if (_batch.empty()) return;
+    // A new, empty batch first: nothing below calls out, but the batch is the caller's to
+    // refill as soon as this returns.
+    std::vector<ById<Queued>> batch = std::move(_batch);
+    _batch.clear();
+
+    // Ids in the order they were first queued, so both devices start the same tweens in the
+    // same order and their completions arrive in the same order.
+    for (auto& list : batch) {
+        const auto& prototype = _factory.getAnimationPrototype(list.id);
+        if (!prototype) throw Match3Error("No board animation registered under the id " + list.id);
+        Running& running = runningOf(list.id);
+        const std::size_t firstNew = running.size();
+        for (auto& entry : list.items)
+            running.push_back(prototype->getAnimation(std::move(entry.target), std::move(entry.properties), _clock));
+        Running fresh(running.begin() + static_cast<std::ptrdiff_t>(firstNew), running.end());
+        applySequencing(list.id, running);
+
+        if (list.id == AnimationID::INITIAL_DROP_ANIMATION) {
+            if (!_waitingForSignal) {
+                _waitingForSignal = true;
+                _bus->addEventListener(AnimationEvent::INITIAL_DROP_ANIMATION, signalKey(this),
+                                       [this] { onInitialDropSignal(); });
+            }
+            continue;
+        }
+        for (const auto& animation : fresh)
+            if (std::find(running.begin(), running.end(), animation) != running.end()) listenAndStart(animation);
+    }
+}
+
+void AnimationController::clearBatch() { _batch.clear(); }
+
+void AnimationController::applySequencing(std::string_view id, Running& running) {
+    if (_vertical != AnimationSequence::TOP_TO_BOTTOM || id != AnimationID::DROP_ANIMATION) return;
+    // Each gem keeps only its last queued drop, which takes it straight from where it is drawn
+    // now to its final cell. A superseded drop that is already running is taken off the clock:
+    // it never completes, so it can neither end its batch early nor reach the completion step
+    // as an animation the controller no longer tracks.
+    for (std::size_t i = 0; i < running.size();) {
+        const auto& target = running[i]->target();
+        const bool queuedAgain = std::any_of(running.begin() + static_cast<std::ptrdiff_t>(i) + 1, running.end(),
+                                             [&](const auto& later) { return later->target() == target; });
+        if (!queuedAgain) {
+            ++i;
+            continue;
+        }
+        retire(running[i]);
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void AnimationController::retire(const std::shared_ptr<Animation>& animation) {
+    animation->clean();
+}
+
+void AnimationController::listenAndStart(const std::shared_ptr<Animation>& animation) {
+    animation->setCompletionListener([this](Animation& finished) { onAnimationComplete(finished); });
+    animation->start();
+}
+
+void AnimationController::onInitialDropSignal() {
+    stopWaitingForSignal();
+    auto list = findById(_running, AnimationID::INITIAL_DROP_ANIMATION);
+    if (list == _running.end()) return;
+    // A copy: a zero-length drop still completes only on the next clock step, but the list
+    // must not be walked while anything could change it.
+    const Running waiting = list->items;
+    for (const auto& animation : waiting) listenAndStart(animation);
+}
+
+void AnimationController::stopWaitingForSignal() {
+    if (!_waitingForSignal) return;
+    _waitingForSignal = false;
+    _bus->removeEventListener(AnimationEvent::INITIAL_DROP_ANIMATION, signalKey(this));
+}
+
+void AnimationController::onAnimationComplete(Animation& finishedAnimation) {
+    auto keepAlive = weak_from_this().lock();
+
+    auto list = findById(_running, finishedAnimation.id());
+    if (list == _running.end()) throw Match3Error(RUNNING_WILD);
+    auto found = std::find_if(list->items.begin(), list->items.end(),
+                              [&](const auto& animation) { return animation.get() == &finishedAnimation; });
+    if (found == list->items.end()) throw Match3Error(RUNNING_WILD);
+
+    std::shared_ptr<Animation> animation = *found;
+    animation->setCompletionListener(nullptr);
+    list->items.erase(found);
+    const std::string id = animation->id();
+    finishedOf(id).push_back(std::move(animation));
+    if (!list->items.empty()) return;
+
+    // The id's lists are forgotten before anyone hears of the end, so a listener that starts a
+    // new batch of the same id starts a fresh batch of its own.
+    _running.erase(list);
+    auto finishedList = findById(_finished, id);
+    Running finished = std::move(finishedList->items);
+    _finished.erase(finishedList);
+
+    // Held for both notices: a listener may clean the engine, and with it the settings record.
+    std::shared_ptr<engine::EventDispatcher> dispatcher = engineDispatcher();
+    if (dispatcher) {
+        AnimationEvent batchComplete(AnimationEvent::ANIMATION_BATCH_COMPLETE, finished);
+        dispatcher->dispatchEvent(batchComplete);
+    }
+    for (const auto& done : finished) done->clean();
+    if (!_running.empty()) return;
+    if (dispatcher) {
+        AnimationEvent allComplete(AnimationEvent::ALL_ANIMATIONS_COMPLETE);
+        dispatcher->dispatchEvent(allComplete);
+    }
+}
+
+std::shared_ptr<engine::EventDispatcher> AnimationController::engineDispatcher() const {
+    if (!_settings || !_settings->engine()) return nullptr;
+    return _settings->engine()->eventDispatcher();
+}
+
+void AnimationController::clean() { stopWaitingForSignal(); }
+
+}  // namespace vortalis

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/Juggler.h"
+#include "engine/core/Point.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/events/EventDispatcher.h"
+#include "minigames/match3/animations/Animation.h"
+#include "minigames/match3/animations/AnimationFactory.h"
+
+namespace vortalis {
+
+class IEngineSettings;
+
+// The board's batches of gem tweens. Callers queue targets under an animation id into the
+// current batch, then start it; the controller reports on the engine's dispatcher when every
+// animation of one id has ended ("animationBatchComplete", with those animations) and when none
+// is left ("allAnimationsComplete"). The swap validation, the refill and the cascade move on
+// only on these notices, so the board's progress is paced by the gameplay clock the tweens run
+// on, never by frames.
+class AnimationController : public std::enable_shared_from_this<AnimationController> {
+public:
+    // The clock defaults to the gameplay clock and the bus to the global one (both taken now).
+    AnimationController(IEngineSettings* settings, std::string_view horizontalSequence,
+                        std::string_view verticalSequence, std::shared_ptr<engine::Juggler> clock = nullptr,
+                        engine::EventDispatcher* globalBus = nullptr);
+    ~AnimationController();
+    AnimationController(const AnimationController&) = delete;
+    AnimationController& operator=(const AnimationController&) = delete;
+
+    // Queue one target in the current batch; nothing moves until startBatch.
+    void dropAnimation(std::shared_ptr<engine::DisplayObject> target, const engine::Point& position,
+                       const std::vector<engine::Point>* viaPoints = nullptr);
+    void initialDropAnimation(std::shared_ptr<engine::DisplayObject> target, const engine::Point& position);
+    void swapAnimation(std::shared_ptr<engine::DisplayObject> target, const engine::Point& position,
+                       double time = std::numeric_limits<double>::quiet_NaN());
+    void shuffleAnimation(std::shared_ptr<engine::DisplayObject> target, const engine::Point& position);
+
+    // Turns the current batch into running animations and starts them (initial drops wait for
+    // the global "initialDropAnimation"). An empty batch does nothing and reports nothing.
+    // Throws Match3Error for an id without a registered prototype.
+    void startBatch();
+    void clearBatch();
+    // True while any id has running animations, initial drops waiting for their signal included.
+    bool anyAnimationInProgress() const { return !_running.empty(); }
+    AnimationFactory& animationFactory() { return _factory; }
+    // Stops waiting for the initial-drop signal.
+    void clean();
+
+    const std::string& horizontalSequence() const { return _horizontal; }
+    const std::string& verticalSequence() const { return _vertical; }
+    // Entries queued in the current batch, over all ids.
+    std::size_t queuedCount() const;
+
+private:
+    struct Queued {
+        std::shared_ptr<engine::DisplayObject> target;
+        AnimationProperties properties;
+    };
+    template <class T>
+    struct ById {
+        std::string id;
+        std::vector<T> items;
+    };
+    using Running = std::vector<std::shared_ptr<Animation>>;
+
+    void queue(std::string_view id, std::shared_ptr<engine::DisplayObject> target, AnimationProperties properties);
+    // The list of that id, made when missing.
+    Running& runningOf(std::string_view id);
+    Running& finishedOf(std::string_view id);
+    void applySequencing(std::string_view id, Running& running);
+    void listenAndStart(const std::shared_ptr<Animation>& animation);
+    void retire(const std::shared_ptr<Animation>& animation);
+    void onAnimationComplete(Animation& finished);
+    void onInitialDropSignal();
+    void stopWaitingForSignal();
+    std::shared_ptr<engine::EventDispatcher> engineDispatcher() const;
+
+    IEngineSettings* _settings;
+    std::string _horizontal;
+    std::string _vertical;
+    std::shared_ptr<engine::Juggler> _clock;
+    engine::EventDispatcher* _bus;
+    AnimationFactory _factory;
+    std::vector<ById<Queued>> _batch;
+    std::vector<ById<std::shared_ptr<Animation>>> _running;
+    std::vector<ById<std::shared_ptr<Animation>>> _finished;
+    bool _waitingForSignal = false;
+};
+
+}  // namespace vortalis

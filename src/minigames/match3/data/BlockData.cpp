@@ -1,0 +1,7 @@
+#include "minigames/match3/data/BlockData.h"
+
+namespace vortalis {
+
+std::string BlockData::toString() const { return "[" + matchType + " " + typeId + " " + graphicType + "]"; }
+
+}  // namespace vortalis

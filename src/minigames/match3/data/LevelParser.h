@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "minigames/match3/errors/InitializationErrors.h"
+
+namespace vortalis {
+
+class IGameEngine;
+struct MinigameSettings;
+
+// A level file that cannot make a board: the message names the file's element and the place.
+class LevelError : public Match3Error {
+public:
+    using Match3Error::Match3Error;
+};
+
+// Turns a level document (root `map`) into the board graph: the matching rule and grid mode,
+// the scale from level units to pixels, the cells, edges and areas, the generators, the board
+// order of every list, and the grid view.
+class LevelParser {
+public:
+    static constexpr std::string_view LEVEL_NOT_LOADED = "Level not loaded!";
+    static constexpr std::string_view RULE_STRICT_MATCH3 = "Strict Match 3";
+    static constexpr std::string_view RULE_QUENLITH = "Quenlith";
+    // Positions are computed in pixels and held in 32-bit integers; grids beyond this many
+    // entries are refused before they are built.
+    static constexpr double MAX_BOARD_SPAN = 1000000;
+    static constexpr long long MAX_GRID_ENTRIES = 1 << 20;
+
+    // Throws "Level not loaded!" without a document, and LevelError for a level that names an
+    // unknown cell or edge, lacks a required value, or has no width or height to place cells in.
+    void createLevel(const pugi::xml_document* mapXML, IGameEngine& engine, MinigameSettings& minigameSettings,
+                     bool top2bottom = true, bool mirrored = false, int width = 64, int height = 64);
+
+    // Parses level text; LevelError names the source and the offset of malformed XML.
+    static std::unique_ptr<pugi::xml_document> loadDocument(std::string_view text, std::string_view sourceName);
+};
+
+}  // namespace vortalis

@@ -1,0 +1,55 @@
+#include "minigames/match3/events/Match3LogicEvent.h"
+
+#include <limits>
+
+namespace vortalis {
+
+Match3LogicEvent::Match3LogicEvent(std::string_view type) : engine::Event(std::string(type)) {}
+
+void Match3LogicEvent::addParameter(std::string_view key, Parameter value) {
+    for (auto& [storedKey, storedValue] : _parameters) {
+        if (storedKey == key) {
+            storedValue = std::move(value);
+            return;
+        }
+    }
+    _parameters.emplace_back(std::string(key), std::move(value));
+}
+
+const Match3LogicEvent::Parameter* Match3LogicEvent::getParameter(std::string_view key) const {
+    for (const auto& [storedKey, storedValue] : _parameters)
+        if (storedKey == key) return &storedValue;
+    return nullptr;
+}
+
+bool Match3LogicEvent::getFlag(std::string_view key) const {
+    const Parameter* value = getParameter(key);
+    const bool* flag = value ? std::get_if<bool>(value) : nullptr;
+    return flag && *flag;
+}
+
+double Match3LogicEvent::getNumber(std::string_view key) const {
+    const Parameter* value = getParameter(key);
+    const double* number = value ? std::get_if<double>(value) : nullptr;
+    return number ? *number : std::numeric_limits<double>::quiet_NaN();
+}
+
+BlockPtr Match3LogicEvent::getBlock(std::string_view key) const {
+    const Parameter* value = getParameter(key);
+    const BlockPtr* block = value ? std::get_if<BlockPtr>(value) : nullptr;
+    return block ? *block : nullptr;
+}
+
+std::shared_ptr<BlockList> Match3LogicEvent::getBlockList(std::string_view key) const {
+    const Parameter* value = getParameter(key);
+    const auto* list = value ? std::get_if<std::shared_ptr<BlockList>>(value) : nullptr;
+    return list ? *list : nullptr;
+}
+
+std::shared_ptr<GroupList> Match3LogicEvent::getGroupList(std::string_view key) const {
+    const Parameter* value = getParameter(key);
+    const auto* list = value ? std::get_if<std::shared_ptr<GroupList>>(value) : nullptr;
+    return list ? *list : nullptr;
+}
+
+}  // namespace vortalis

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Point.h"
+#include "engine/core/Value.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "minigames/match3/interfaces/Match3Types.h"
+
+namespace vortalis {
+
+struct BlockData;
+class IEngineSettings;
+
+// A gem on the board. It is a display container on the gem layer (its x and y are where it is
+// drawn, which differs from `coordinates` while it moves) and an event source: it dispatches
+// "complete" when its destroy animation has ended, and the input controller listens to its
+// "touch" events. Gems live in std::shared_ptr (see BlockPtr).
+class IBlock : public engine::DisplayObjectContainer {
+public:
+    // The event a gem raises when its destroy animation has ended.
+    static constexpr std::string_view COMPLETE = engine::Event::COMPLETE;
+
+    // The logical position: the centre of the gem's cell.
+    virtual const engine::Point& coordinates() const = 0;
+    virtual void setCoordinates(const engine::Point& coordinates) = 0;
+    // The stage position of the gem's centre, computed at each read.
+    virtual engine::Point globalCoordinates() const = 0;
+    virtual const std::shared_ptr<engine::DisplayObject>& graphic() const = 0;
+    // True with "MATCH_ALL", else when the match type equals the given one.
+    virtual bool isType(std::string_view type) const = 0;
+    // The match type of the gem's record.
+    virtual const std::string& type() const = 0;
+    virtual bool selectable() const = 0;
+    virtual bool destroyable() const = 0;
+    virtual void setDestroyable(bool destroyable) = 0;
+    // Unit vector of the gem's last swap; (0, 1) until set.
+    virtual const engine::Point& swapDirection() const = 0;
+    virtual void setSwapDirection(const engine::Point& direction) = 0;
+    virtual void freeze() = 0;
+    virtual void unfreeze() = 0;
+    virtual bool isFrozen() const = 0;
+    virtual bool isCloud() const = 0;
+    // Keeps the record and settings; with an image, shows it at the coordinates and makes the
+    // gem selectable and destroyable.
+    virtual void init(std::shared_ptr<engine::DisplayObject> image, const engine::Point& coordinates,
+                      IEngineSettings* settings, std::shared_ptr<BlockData> data) = 0;
+    // Starts the destruction; does nothing on a gem that is not destroyable.
+    virtual void destroying() = 0;
+    virtual void mouseOver() = 0;
+    virtual void mouseOut() = 0;
+    // Takes the given record itself (not a copy) and, when given, the image.
+    virtual void changeType(std::shared_ptr<BlockData> data, std::shared_ptr<engine::DisplayObject> image = nullptr) = 0;
+    virtual void poolClean() = 0;
+    virtual void clean() = 0;
+    virtual const std::shared_ptr<engine::DisplayObjectContainer>& overClip() const = 0;
+    virtual const std::shared_ptr<engine::DisplayObjectContainer>& underClip() const = 0;
+    virtual void select() = 0;
+    virtual void unSelect() = 0;
+    // The cell that holds the gem, or nullptr. Setting a cell takes the next run-wide order
+    // number and copies the cell's position into the coordinates; setting nullptr changes neither.
+    virtual Node* parentNode() const = 0;
+    virtual void setParentNode(Node* node) = 0;
+    virtual int generatorId() const = 0;
+    virtual void setGeneratorId(int id) = 0;
+    virtual int armorLevel() const = 0;
+    virtual void setArmorLevel(int level) = 0;
+    virtual const std::optional<engine::Point>& destroyTargetPosition() const = 0;
+    virtual void setDestroyTargetPosition(std::optional<engine::Point> position) = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual void addHint(const engine::Point& direction = {}) = 0;
+    virtual void removeHint() = 0;
+    // Undefined when the record holds no parameter of that name.
+    virtual engine::Value getPropertyParam(std::string_view name) const = 0;
+    virtual void setPropertyParam(std::string_view name, engine::Value value) = 0;
+    virtual bool hasProperty(std::string_view name) const = 0;
+    virtual void addProperty(std::string_view name) = 0;
+    virtual void removeProperty(std::string_view name) = 0;
+    virtual std::vector<std::string> cloneProperties() const = 0;
+    virtual void clearProperties() = 0;
+    virtual const std::shared_ptr<BlockData>& blockData() const = 0;
+    virtual const std::shared_ptr<engine::DisplayObject>& hint() const = 0;
+    virtual bool disableRollover() const = 0;
+    virtual void setDisableRollover(bool disable) = 0;
+    // The run-wide order number; NaN until the gem first gets a cell.
+    virtual double order() const = 0;
+    virtual double destroyDelay() const = 0;
+    virtual void setDestroyDelay(double seconds) = 0;
+    virtual void addFloatingText(std::string_view text, std::uint32_t colour = 0xFFFFFF) = 0;
+    virtual void addDroppingText(std::string_view text, std::uint32_t colour = 0xFFFFFF) = 0;
+    virtual void addEffectForce(const engine::Point& force) = 0;
+    virtual void changeGraphic(std::shared_ptr<engine::DisplayObject> image, bool fade = false) = 0;
+    virtual void addViaPoint(const engine::Point& point) = 0;
+    virtual void clearViaPionts() = 0;
+    virtual const std::vector<engine::Point>& getViaPionts() const = 0;
+    virtual void setUseBackForce(bool use) = 0;
+    // "[block_N]".
+    virtual std::string toString() const = 0;
+};
+
+}  // namespace vortalis

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "minigames/match3/interfaces/Match3Types.h"
+
+namespace vortalis {
+
+class IGameEngine;
+
+// A move: the moving gem, then its partner. An empty move stands for none.
+using Move = BlockList;
+using MoveList = std::vector<Move>;
+
+// Keeps the board full: the initial fill, the refill after every destruction, the cascade
+// search, and every question about moves.
+class IRefillLogic {
+public:
+    virtual ~IRefillLogic() = default;
+
+    virtual void initFill() = 0;
+    virtual void propagateAndRefill(bool force = false) = 0;
+    virtual void clean() = 0;
+    virtual void startBlocksAnimations() = 0;
+    virtual void findGroupsAfterRefill() = 0;
+    virtual MoveList getAvailableSwaps() = 0;
+    virtual void shuffle() = 0;
+    // The first move found, or an empty move. An empty type stands for any type.
+    virtual Move validate(const BlockList& blocks, int minimumSize = -1, std::string_view type = {}) = 0;
+    // size 0 stands for the board's minimum group size.
+    virtual MoveList getAllAvailableMoves(int size = 0) = 0;
+    virtual MoveList getMovesCreatingGroupsOfType(std::string_view type, int size = 0) = 0;
+    // [move, group], or an empty list.
+    virtual std::vector<BlockList> getMovesCreatingGroupsOfTypeAndGroup(std::string_view type, int size = 0) = 0;
+    virtual std::vector<BlockList> getMovesCreatingGroupsWithPropertyAndGroup(std::string_view property,
+                                                                              int size = 0) = 0;
+    virtual GroupList getGroupsAfterSwap(const BlockPtr& first, const BlockPtr& second) = 0;
+    virtual bool checkIfBoardIsFull() = 0;
+    virtual void validateInitFill() = 0;
+    virtual void setEngine(IGameEngine* engine) = 0;
+};
+
+}  // namespace vortalis

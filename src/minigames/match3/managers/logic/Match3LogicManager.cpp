@@ -1,0 +1,421 @@
+#include "minigames/match3/managers/logic/Match3LogicManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "controller/JugglerController.h"
+#include "minigames/match3/data/BlockData.h"
+#include "minigames/match3/data/BlockProperties.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/IBlockFactory.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/IGameEngine.h"
+#include "minigames/match3/interfaces/IMatchingRules.h"
+#include "minigames/match3/managers/objects/Area.h"
+#include "minigames/match3/managers/objects/Node.h"
+#include "minigames/match3/managers/objects/Path.h"
+#include "minigames/match3/utils/GridHelper.h"
+
+namespace vortalis {
+
+namespace {
+
+// Stable and allocation-free: the gem list is nearly sorted after every refill, and a stable
+// order is the same on every platform's standard library, which keeps PvP boards in step.
+template <class T, class Before>
+void insertionSort(std::vector<T>& items, Before before) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        T moving = std::move(items[i]);
+        std::size_t j = i;
+        for (; j > 0 && before(moving, items[j - 1]); --j) items[j] = std::move(items[j - 1]);
+        items[j] = std::move(moving);
+    }
+}
+
+// The properties the group search tests, read in one pass over the gem's property list (the
+// search asks them of every gem it meets, after every refill).
+enum GroupFlag : unsigned {
+    MATCHES_NONE = 1,
+    IS_STATIC = 2,
+    MATCHES_ALL = 4,
+    DESTROYS_ITSELF = 8,
+};
+
+unsigned groupFlags(const IBlock& block) {
+    const auto& data = block.blockData();
+    if (!data) return 0;
+    unsigned flags = 0;
+    for (const std::string& property : data->blockProperties) {
+        if (property == BlockProperties::MATCH_NONE) flags |= MATCHES_NONE;
+        else if (property == BlockProperties::STATIC) flags |= IS_STATIC;
+        else if (property == BlockProperties::MATCH_ALL) flags |= MATCHES_ALL;
+        else if (property == BlockProperties::AUTO_DESTROY) flags |= DESTROYS_ITSELF;
+    }
+    return flags;
+}
+
+// Match types mostly differ in length or first letter; those need no full comparison.
+bool sameType(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
+bool excludedFromGroups(unsigned flags) { return (flags & (MATCHES_NONE | IS_STATIC)) != 0; }
+
+// The distinct values of a list of distance classes, ascending.
+std::vector<int> distinctClasses(std::vector<int> classes) {
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    return classes;
+}
+
+}  // namespace
+
+Match3LogicManager::Match3LogicManager(std::shared_ptr<engine::Juggler> clock) : _clock(std::move(clock)) {}
+
+IEngineSettings* Match3LogicManager::settings() const { return _engine ? _engine->engineSettings() : nullptr; }
+
+void Match3LogicManager::resetBoard(std::optional<BlockList> blocks) {
+    _blockList = blocks ? std::move(*blocks) : BlockList{};
+}
+
+bool Match3LogicManager::collectCandidates(const BlockPtr& root) {
+    _candidates.clear();
+    _candidateCells.clear();
+    _candidateFlags.clear();
+    if (!root) return false;
+    Node* rootCell = root->parentNode();
+    const unsigned rootFlags = groupFlags(*root);
+    if (!rootCell || rootCell->locked() || excludedFromGroups(rootFlags)) return false;
+
+    const std::string& rootType = root->type();
+    _candidates.push_back(root);
+    _candidateCells.push_back(rootCell);
+    _candidateFlags.push_back(rootFlags);
+    for (std::size_t i = 0; i < _candidates.size(); ++i) {
+        const Node* from = _candidateCells[i];
+        // A wildcard gathers its neighbours whatever their type; the search itself keeps
+        // comparing with the root's type.
+        const bool wildcard = (_candidateFlags[i] & MATCHES_ALL) != 0;
+        for (Node* neighbour : from->neighbours()) {
+            const BlockPtr& next = neighbour->block();
+            if (!next || neighbour->locked()) continue;
+            // Taken already: most often the gem this one was reached from.
+            if (std::find(_candidates.begin(), _candidates.end(), next) != _candidates.end()) continue;
+            if (!wildcard && !sameType(next->type(), rootType)) continue;
+            const Path* edge = from->getPathByNode(neighbour);
+            if (!edge || !edge->swapAndMatch()) continue;
+            const unsigned flags = groupFlags(*next);
+            if (excludedFromGroups(flags)) continue;
+            _candidates.push_back(next);
+            _candidateCells.push_back(neighbour);
+            _candidateFlags.push_back(flags);
+        }
+    }
+    return true;
+}
+
+BlockList Match3LogicManager::retrieveGroupForElement(const BlockPtr& block, bool) {
+    IEngineSettings* record = settings();
+    if (!record || !record->matchingRules()) return {};
+    return groupOf(block, *record, *record->matchingRules());
+}
+
+BlockList Match3LogicManager::groupOf(const BlockPtr& block, IEngineSettings& record, IMatchingRules& rules) {
+    if (!collectCandidates(block)) return {};
+    BlockList group = rules.isMatchable(_candidates, record);
+    insertionSort(group, [this](const BlockPtr& a, const BlockPtr& b) { return before(*a, *b); });
+    return group;
+}
+
+bool Match3LogicManager::isGrouped(const IBlock* block) const {
+    return std::find(_grouped.begin(), _grouped.end(), block) != _grouped.end();
+}
+
+GroupList Match3LogicManager::retrieveGroups(int minimumSize, bool singleGroup) {
+    GroupList groups;
+    _grouped.clear();
+    IEngineSettings* record = settings();
+    IMatchingRules* rules = record ? record->matchingRules().get() : nullptr;
+    for (std::size_t i = 0; i < _blockList.size(); ++i) {
+        const BlockPtr& block = _blockList[i];
+        if (!block) continue;
+        // Listed alone, whatever the size asked for, and never a root: a run found from another
+        // root may list it a second time (the destruction takes it once).
+        if ((groupFlags(*block) & DESTROYS_ITSELF) && block->destroyable()) {
+            groups.push_back({block});
+            continue;
+        }
+        if (isGrouped(block.get())) continue;
+        BlockList group = rules ? groupOf(block, *record, *rules) : BlockList{};
+        if (static_cast<long long>(group.size()) < minimumSize) continue;
+        for (const auto& member : group) _grouped.push_back(member.get());
+        groups.push_back(std::move(group));
+        if (singleGroup) break;
+    }
+    return groups;
+}
+
+BlockPtr Match3LogicManager::generateRandomBlock() {
+    IEngineSettings* record = settings();
+    if (!record || !record->blockFactory()) return nullptr;
+    if (!_blocksToInject.empty()) {
+        const std::string type = _blocksToInject.back();
+        _blocksToInject.pop_back();
+        return record->blockFactory()->generateBlock(type);
+    }
+    return record->blockFactory()->generateRandomBlock();
+}
+
+void Match3LogicManager::clean(bool) {
+    BlockList blocks = std::move(_blockList);
+    _blockList.clear();
+    for (const auto& block : blocks)
+        if (block) block->clean();
+    _candidates.clear();
+    _engine = nullptr;
+}
+
+Path* Match3LogicManager::getPathBetweenNodes(const Node* first, const Node* second) const {
+    if (!first || !second) return nullptr;
+    return first->getPathByNode(second);
+}
+
+void Match3LogicManager::swapBlocks(const BlockList& blocks) {
+    const std::size_t count = blocks.size();
+    for (std::size_t i = 0; i < count; i += 2) {
+        // An odd list rotates its last gem with the first, which by then stands in the second
+        // gem's old cell.
+        const BlockPtr a = blocks[i];
+        const BlockPtr b = i + 1 < count ? blocks[i + 1] : blocks[0];
+        if (!a || !b || a == b) continue;
+        Node* cellA = a->parentNode();
+        Node* cellB = b->parentNode();
+        const engine::Point coordinatesA = a->coordinates();
+        const engine::Point coordinatesB = b->coordinates();
+        if (cellB) cellB->setBlock(a);
+        if (cellA) cellA->setBlock(b);
+        // a first, so b takes the higher order number: b counts as the gem that moved last.
+        a->setParentNode(cellB);
+        b->setParentNode(cellA);
+        a->setCoordinates(coordinatesB);
+        b->setCoordinates(coordinatesA);
+        if (cellA) cellA->setLocked(true);
+        if (cellB) cellB->setLocked(true);
+    }
+}
+
+void Match3LogicManager::resetNodes() {
+    IEngineSettings* record = settings();
+    if (!record) return;
+    for (const auto& node : record->nodesList())
+        if (node) node->setBlock(nullptr);
+}
+
+bool Match3LogicManager::before(const IBlock& a, const IBlock& b) const {
+    IEngineSettings* record = settings();
+    const bool mirrored = record && record->FLAG_mirrored();
+    const bool top2bottom = !record || record->FLAG_top2bottom();
+    const engine::Point& p = a.coordinates();
+    const engine::Point& q = b.coordinates();
+    if (p.x != q.x) return mirrored ? p.x < q.x : p.x > q.x;
+    if (p.y != q.y) return top2bottom ? p.y < q.y : p.y > q.y;
+    return false;
+}
+
+int Match3LogicManager::sortBlocks(const IBlock& a, const IBlock& b) const {
+    if (before(a, b)) return -1;
+    if (before(b, a)) return 1;
+    return 0;
+}
+
+std::vector<PathPtr> Match3LogicManager::activatePaths(const NodeList& nodes) {
+    std::vector<PathPtr> activated;
+    IEngineSettings* record = settings();
+    if (!record) return activated;
+    auto listed = [&nodes](const Node* node) {
+        return std::any_of(nodes.begin(), nodes.end(), [node](const NodePtr& n) { return n.get() == node; });
+    };
+    for (const auto& path : record->pathsList()) {
+        if (!path || !listed(path->node1()) || !listed(path->node2())) continue;
+        path->activate();
+        activated.push_back(path);
+    }
+    return activated;
+}
+
+std::vector<AreaPtr> Match3LogicManager::activateAreas(const std::vector<PathPtr>& paths) {
+    std::vector<AreaPtr> activated;
+    IEngineSettings* record = settings();
+    if (!record) return activated;
+    for (const auto& area : record->areasList()) {
+        if (!area) continue;
+        const auto& loop = area->descriptionPaths();
+        const bool all = std::all_of(loop.begin(), loop.end(), [&paths](const Path* path) {
+            return std::any_of(paths.begin(), paths.end(), [path](const PathPtr& p) { return p.get() == path; });
+        });
+        if (!all) continue;
+        area->activate();
+        activated.push_back(area);
+    }
+    return activated;
+}
+
+NodeList Match3LogicManager::activateNodes(const NodeList& nodes) {
+    std::vector<const Node*> done;
+    const std::shared_ptr<engine::Juggler>& clock = _clock ? _clock : JugglerController::instance().gameplay();
+    for (const auto& node : nodes) {
+        if (!node || std::find(done.begin(), done.end(), node.get()) != done.end()) continue;
+        done.push_back(node.get());
+        const double delay = node->activationDelay();
+        if (delay == 0 || !clock) {
+            node->activate();
+            continue;
+        }
+        clock->delayCall(
+            [weak = std::weak_ptr<Node>(node)] {
+                if (auto cell = weak.lock()) cell->activate();
+            },
+            delay);
+    }
+    return nodes;
+}
+
+BlockList Match3LogicManager::getBlocksOfType(std::string_view type) const {
+    BlockList found;
+    for (const auto& block : _blockList)
+        if (block && block->type() == type) found.push_back(block);
+    return found;
+}
+
+BlockList Match3LogicManager::getBlocksWithProperty(std::string_view property) const {
+    BlockList found;
+    for (const auto& block : _blockList)
+        if (block && block->hasProperty(property)) found.push_back(block);
+    return found;
+}
+
+BlockList Match3LogicManager::getHorizontally(int rows, bool top) const {
+    BlockList found;
+    IEngineSettings* record = settings();
+    if (!record || rows <= 0) return found;
+    NodeList& nodes = record->nodesList();
+    std::vector<int> keys;
+    for (const auto& node : nodes) keys.push_back(static_cast<int>(node->position().y));
+    keys = distinctClasses(std::move(keys));
+    if (!top) std::reverse(keys.begin(), keys.end());
+    const std::size_t taken = std::min(keys.size(), static_cast<std::size_t>(rows));
+    for (std::size_t r = 0; r < taken; ++r)
+        for (const auto& node : nodes)
+            if (static_cast<int>(node->position().y) == keys[r]) found.push_back(node->block());
+    return found;
+}
+
+NodeList Match3LogicManager::getRadius(const NodePtr& start, int rings) const {
+    NodeList found;
+    IEngineSettings* record = settings();
+    if (!start || !record) return found;
+    const NodeList& nodes = record->nodesList();
+    std::vector<int> distances(nodes.size(), -1);
+    std::vector<int> classes;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i] == start) continue;
+        distances[i] = static_cast<int>(engine::Point::distance(nodes[i]->position(), start->position()));
+        classes.push_back(distances[i]);
+    }
+    classes = distinctClasses(std::move(classes));
+    found.push_back(start);
+    const std::size_t taken = rings > 0 ? std::min(classes.size(), static_cast<std::size_t>(rings)) : 0;
+    for (std::size_t c = 0; c < taken; ++c)
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (distances[i] == classes[c]) found.push_back(nodes[i]);
+    return found;
+}
+
+NodeList Match3LogicManager::getRectangle(const NodePtr& start, engine::Rectangle cells) const {
+    IEngineSettings* record = settings();
+    if (!record) return {};
+    return record->gridHelper().getRectangle(start, cells);
+}
+
+NodeList Match3LogicManager::getDirection(const NodePtr& start, engine::Point direction, int count) const {
+    NodeList found;
+    IEngineSettings* record = settings();
+    const double length = direction.length();
+    if (!start || !record || !(length > 0)) return found;
+    const engine::Point unit = direction * (1 / length);
+    const engine::Point origin = start->position();
+
+    std::vector<std::pair<double, NodePtr>> ray;
+    for (const auto& node : record->nodesList()) {
+        if (node == start) continue;
+        const engine::Point offset = node->position() - origin;
+        const double along = offset.x * unit.x + offset.y * unit.y;
+        if (along < 0 || along > DIRECTION_LENGTH) continue;
+        if ((offset - unit * along).length() >= DIRECTION_TOLERANCE) continue;
+        ray.emplace_back(offset.length(), node);
+    }
+    if (count < 0) {
+        for (auto& [distance, node] : ray) found.push_back(std::move(node));
+        return found;
+    }
+    std::stable_sort(ray.begin(), ray.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const long long reach =
+        static_cast<long long>(1.4142135623730951 * record->blockWidth() * static_cast<double>(count)) + 1;
+    const std::size_t taken = std::min(ray.size(), static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < taken; ++i)
+        if (static_cast<long long>(ray[i].first) <= reach) found.push_back(ray[i].second);
+    return found;
+}
+
+BlockList Match3LogicManager::getLine(const BlockPtr& block, int distance, bool vertical) const {
+    BlockList found;
+    IEngineSettings* record = settings();
+    if (!block || !block->parentNode() || !record || distance < 0) return found;
+    const engine::Point origin = block->parentNode()->position();
+    const NodeList& nodes = record->nodesList();
+    std::vector<int> offsets(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const engine::Point& p = nodes[i]->position();
+        offsets[i] = std::abs(static_cast<int>(vertical ? p.x - origin.x : p.y - origin.y));
+    }
+    const std::vector<int> classes = distinctClasses(offsets);
+    const std::size_t taken = std::min(classes.size(), static_cast<std::size_t>(distance) + 1);
+    for (std::size_t c = 0; c < taken; ++c)
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (offsets[i] == classes[c] && nodes[i]->block() && !nodes[i]->locked())
+                found.push_back(nodes[i]->block());
+    return found;
+}
+
+std::string Match3LogicManager::traceBlocks() const {
+    std::ostringstream lines;
+    for (const auto& block : _blockList) {
+        if (!block) continue;
+        const engine::Point& at = block->coordinates();
+        lines << block->toString() << " " << block->type() << " (" << at.x << ", " << at.y << ")";
+        if (const Node* cell = block->parentNode()) lines << " " << cell->toString();
+        lines << "\n";
+    }
+    return lines.str();
+}
+
+BlockPtr Match3LogicManager::getBlockByPosition(engine::Point position) const {
+    for (const auto& block : _blockList)
+        if (block && block->x() == position.x && block->y() == position.y) return block;
+    return nullptr;
+}
+
+BlockPtr Match3LogicManager::getBlockByNodeId(std::uint32_t nodeId) const {
+    IEngineSettings* record = settings();
+    if (!record) return nullptr;
+    for (const auto& node : record->nodesList())
+        if (node && node->id() == nodeId) return node->block();
+    return nullptr;
+}
+
+void Match3LogicManager::sortBlockList() {
+    insertionSort(_blockList, [this](const BlockPtr& a, const BlockPtr& b) { return a && b && before(*a, *b); });
+}
+
+}  // namespace vortalis

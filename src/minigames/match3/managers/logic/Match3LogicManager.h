@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/Juggler.h"
+#include "minigames/match3/interfaces/ILogicManager.h"
+
+namespace vortalis {
+
+class IEngineSettings;
+class IMatchingRules;
+
+// Owns the board's gem list and answers every question about it. Nothing here draws a random
+// number except generateRandomBlock, and nothing here raises an event.
+//
+// Board order (the order of groups, gem lists and every query's answer) comes from the cell
+// list and the gems' coordinates only, never from an unordered container, so both devices of a
+// PvP battle see the same answers.
+class Match3LogicManager final : public ILogicManager {
+public:
+    // The clock of delayed cell activations; the gameplay clock when none is given.
+    explicit Match3LogicManager(std::shared_ptr<engine::Juggler> clock = nullptr);
+
+    void resetBoard(std::optional<BlockList> blocks = std::nullopt) override;
+    BlockList retrieveGroupForElement(const BlockPtr& block, bool onlyValidate = false) override;
+    GroupList retrieveGroups(int minimumSize = -1, bool singleGroup = false) override;
+    BlockPtr generateRandomBlock() override;
+    void clean(bool cleanBlocks = true) override;
+    Path* getPathBetweenNodes(const Node* first, const Node* second) const override;
+    void swapBlocks(const BlockList& blocks) override;
+    void resetNodes() override;
+    int sortBlocks(const IBlock& a, const IBlock& b) const override;
+    std::vector<PathPtr> activatePaths(const NodeList& nodes) override;
+    std::vector<AreaPtr> activateAreas(const std::vector<PathPtr>& paths) override;
+    NodeList activateNodes(const NodeList& nodes) override;
+    BlockList getBlocksOfType(std::string_view type) const override;
+    BlockList getBlocksWithProperty(std::string_view property) const override;
+    std::vector<std::string>& blocksToInject() override { return _blocksToInject; }
+    void setBlocksToInject(std::vector<std::string> types) override { _blocksToInject = std::move(types); }
+    void setEngine(IGameEngine* engine) override { _engine = engine; }
+    BlockList getHorizontally(int rows = 2, bool top = false) const override;
+    NodeList getRadius(const NodePtr& start, int rings = 2) const override;
+    NodeList getRectangle(const NodePtr& start, engine::Rectangle cells) const override;
+    NodeList getDirection(const NodePtr& start, engine::Point direction, int count = -1) const override;
+    BlockList getLine(const BlockPtr& block, int distance = 0, bool vertical = true) const override;
+    std::string traceBlocks() const override;
+    BlockPtr getBlockByPosition(engine::Point position) const override;
+    BlockPtr getBlockByNodeId(std::uint32_t nodeId) const override;
+    void sortBlockList() override;
+    BlockList& blockList() override { return _blockList; }
+    void setBlockList(BlockList blocks) override { _blockList = std::move(blocks); }
+
+    // The ray length and the distance from it within which a cell belongs to a direction.
+    static constexpr double DIRECTION_LENGTH = 5000;
+    static constexpr double DIRECTION_TOLERANCE = 20;
+
+private:
+    IEngineSettings* settings() const;
+    // True when a sorts before b in board order.
+    bool before(const IBlock& a, const IBlock& b) const;
+    // The flood fill of algorithm 1 into _candidates; false when the root has no group at all.
+    bool collectCandidates(const BlockPtr& root);
+    bool isGrouped(const IBlock* block) const;
+    BlockList groupOf(const BlockPtr& block, IEngineSettings& record, IMatchingRules& rules);
+
+    BlockList _blockList;
+    IGameEngine* _engine = nullptr;
+    std::vector<std::string> _blocksToInject;
+    std::shared_ptr<engine::Juggler> _clock;
+
+    // Scratch of the group search, kept so a settled board is searched without allocating.
+    BlockList _candidates;
+    std::vector<Node*> _candidateCells;  // the cell each candidate was found in
+    std::vector<unsigned> _candidateFlags;
+    std::vector<const IBlock*> _grouped;
+};
+
+}  // namespace vortalis

@@ -1,0 +1,620 @@
+#include "minigames/match3/managers/logic/Match3RefillLogic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "events/CustomEventDispatcher.h"
+#include "minigames/match3/animations/AnimationController.h"
+#include "minigames/match3/animations/AnimationEvent.h"
+#include "minigames/match3/data/BlockData.h"
+#include "minigames/match3/data/BlockDataFactory.h"
+#include "minigames/match3/data/BlockProperties.h"
+#include "minigames/match3/data/ProbabilityTable.h"
+#include "minigames/match3/events/Match3LogicEvent.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/IBlockFactory.h"
+#include "minigames/match3/interfaces/IDisplayManager.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/IGameEngine.h"
+#include "minigames/match3/interfaces/ILogicManager.h"
+#include "minigames/match3/managers/actionControl/ParameterNames.h"
+#include "minigames/match3/managers/objects/BlockFactory.h"
+#include "minigames/match3/managers/objects/Node.h"
+#include "minigames/match3/managers/objects/NodeProperties.h"
+#include "minigames/match3/managers/objects/Path.h"
+#include "utils/Debug.h"
+#include "utils/Random.h"
+
+namespace vortalis {
+
+namespace {
+
+constexpr std::string_view BLOCKS_CREATED = "BLOCKS_CREATED";
+constexpr std::string_view BLOCKS_KEY = "blocks";
+
+// Nearest integer, halves up.
+std::size_t roundHalfUp(double value) { return static_cast<std::size_t>(std::floor(value + 0.5)); }
+
+bool isHeld(const IBlock& block) {
+    return block.hasProperty(BlockProperties::BLOCK_MOVEMENT) || block.hasProperty(BlockProperties::STATIC);
+}
+
+}  // namespace
+
+Match3RefillLogic::Match3RefillLogic(engine::EventDispatcher* globalBus)
+    : _bus(globalBus ? globalBus : &CustomEventDispatcher::instance()) {}
+
+Match3RefillLogic::~Match3RefillLogic() {
+    // The engine may be gone already (it owns this logic through its settings record); the
+    // dispatcher is reached through the weak reference taken when listening.
+    if (auto events = _listenedOn.lock()) events->removeEventListenersOf(this);
+}
+
+IEngineSettings* Match3RefillLogic::settings() const { return _engine ? _engine->engineSettings() : nullptr; }
+
+ILogicManager* Match3RefillLogic::logic() const {
+    IEngineSettings* record = settings();
+    return record ? record->logicManager().get() : nullptr;
+}
+
+std::shared_ptr<engine::EventDispatcher> Match3RefillLogic::dispatcher() const {
+    return _engine ? _engine->eventDispatcher() : nullptr;
+}
+
+int Match3RefillLogic::sizeOrMinimum(int size) const {
+    if (size != 0) return size;
+    IEngineSettings* record = settings();
+    return record ? record->minimumGroupSize() : 3;
+}
+
+void Match3RefillLogic::clean() {
+    if (auto events = _listenedOn.lock()) events->removeEventListenersOf(this);
+    _listenedOn.reset();
+    _waitingForBatch = false;
+    _engine = nullptr;
+}
+
+std::size_t Match3RefillLogic::pickIndex(double sample, std::size_t count) {
+    if (count == 0) return 0;
+    const auto index = static_cast<std::size_t>(sample * static_cast<double>(count));
+    return index < count ? index : count - 1;
+}
+
+// ---- Refill and cascade --------------------------------------------------------------------
+
+void Match3RefillLogic::propagateAndRefill(bool) {
+    IEngineSettings* record = settings();
+    ILogicManager* board = logic();
+    if (!record || !board || record->lockRefill()) return;
+
+    // Upstream cells last: each column from the bottom up, so a cell that gives its gem away
+    // pulls in its own turn later in this same walk.
+    BlockList received;
+    NodeList& nodes = record->nodesList();
+    received.reserve(nodes.size());
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        Node* cell = nodes[i].get();
+        if (!cell || cell->block() || cell->dontFill()) continue;
+        if (BlockPtr block = cell->getTokenFromParent(true)) received.push_back(std::move(block));
+    }
+
+    if (received.empty()) {
+        if (checkIfBoardIsFull()) {
+            if (auto events = dispatcher()) events->dispatchEventWith(Match3LogicEvent::REFILL_ANIMATION_COMPLETE);
+        }
+        return;
+    }
+
+    completeFill();
+    board->sortBlockList();
+    for (const auto& block : received)
+        if (Node* cell = block->parentNode()) cell->setLocked(true);
+    auto announced = std::make_shared<BlockList>(std::move(received));
+    _bus->dispatchEventWith(BLOCKS_CREATED, false,
+                            engine::Value::object({{std::string(BLOCKS_KEY), engine::Value::native(announced)}}));
+    listenForBatchEnd();
+    if (record->animationController()) record->animationController()->startBatch();
+}
+
+void Match3RefillLogic::findGroupsAfterRefill() {
+    IEngineSettings* record = settings();
+    ILogicManager* board = logic();
+    if (!record || !board || record->lockMatching() || _isShuffling) return;
+    auto groups = std::make_shared<GroupList>(board->retrieveGroups(record->minimumGroupSize()));
+    if (!groups->empty()) {
+        Match3LogicEvent event(Match3LogicEvent::BLOCKS_TO_DESTROY);
+        event.addParameter(ParameterNames::BLOCKS_TO_DESTROY, groups);
+        event.addParameter(ParameterNames::DESTROYED_BY_MATCH, true);
+        if (auto events = dispatcher()) events->dispatchEvent(event);
+        return;
+    }
+    if (checkIfBoardIsFull()) {
+        if (auto events = dispatcher()) events->dispatchEventWith(Match3LogicEvent::NO_GROUPS_AND_REFILLS);
+        return;
+    }
+    propagateAndRefill();
+}
+
+bool Match3RefillLogic::checkIfBoardIsFull() {
+    IEngineSettings* record = settings();
+    if (!record) return true;
+    for (const auto& cell : record->nodesList())
+        if (cell && !cell->dontFill() && !cell->block() && cell->canReceiveToken()) return false;
+    return true;
+}
+
+void Match3RefillLogic::listenForBatchEnd() {
+    auto events = dispatcher();
+    if (!events) return;
+    _waitingForBatch = true;
+    _listenedOn = events;
+    // Keyed: a second refill while the first one's drops still run keeps one listener, and
+    // the one batch end then closes both.
+    events->addEventListener(AnimationEvent::ANIMATION_BATCH_COMPLETE, engine::ListenerKey(this, 1),
+                             [this](engine::Event& event) { onBatchComplete(event); });
+}
+
+void Match3RefillLogic::onBatchComplete(engine::Event& event) {
+    auto events = dispatcher();
+    if (events) events->removeEventListener(AnimationEvent::ANIMATION_BATCH_COMPLETE, engine::ListenerKey(this, 1));
+    _waitingForBatch = false;
+    if (auto* batch = dynamic_cast<AnimationEvent*>(&event)) {
+        for (const auto& animation : batch->animations()) {
+            auto* block = dynamic_cast<IBlock*>(animation->target().get());
+            if (block && block->parentNode()) block->parentNode()->setLocked(false);
+        }
+    }
+    if (events) events->dispatchEventWith(Match3LogicEvent::REFILL_ANIMATION_COMPLETE);
+}
+
+// ---- Initial fill --------------------------------------------------------------------------
+
+void Match3RefillLogic::initFill() {
+    ILogicManager* board = logic();
+    if (!board) return;
+    board->resetNodes();
+    board->resetBoard();
+    _initialFillMode = true;
+    if (!predefinedFill()) randomFill();
+    completeFill();
+}
+
+bool Match3RefillLogic::predefinedFill() {
+    IEngineSettings* record = settings();
+    ILogicManager* board = logic();
+    const auto& factory = record->blockFactory();
+    for (const auto& cell : record->nodesList())
+        if (cell->predefinedType().empty()) return false;
+    if (!factory) return false;
+    for (const auto& cell : record->nodesList()) {
+        // A hole never holds a gem, predefined or not; its type only completes the level.
+        if (cell->dontFill()) continue;
+        BlockPtr block = factory->generateBlock(cell->predefinedType());
+        cell->setBlock(block);
+        block->setParentNode(cell.get());
+        block->setGeneratorId(-1);
+        applyCoverType(block, cell.get());
+        board->blockList().push_back(block);
+        block->setCoordinates(cell->position());
+    }
+    return true;
+}
+
+void Match3RefillLogic::randomFill() {
+    IEngineSettings* record = settings();
+    ILogicManager* board = logic();
+    board->resetNodes();
+    board->resetBoard();
+
+    NodeList& generators = record->generatorsList();
+    // Each pass lands at least one gem while a cell is left, so more passes than cells means a
+    // graph whose generators can never all be filled.
+    const std::size_t maxPasses = record->nodesList().size() + generators.size() + 2;
+    for (std::size_t pass = 0;; ++pass) {
+        if (pass > maxPasses) {
+            Debug::error("Initial fill: the generators could not all be filled after " + std::to_string(pass) +
+                         " passes; the board stays as it is.");
+            return;
+        }
+        bool restart = false;
+        for (std::size_t i = 0; i < generators.size(); ++i) {
+            const NodePtr generator = generators[i];
+            if (!generator->isGenerator()) {
+                generators.erase(generators.begin() + static_cast<std::ptrdiff_t>(i));
+                restart = true;
+                break;
+            }
+            if (generator->block()) continue;
+            BlockPtr block = generator->generateBlock();
+            if (!block) continue;
+            generator->propagateBlock(block);
+            applyCoverType(block, block->parentNode());
+            if (generator->dontFill() && generator->block() == block) {
+                // A hole generator with nowhere to pass its gem on: the gem goes, its draw stays.
+                generator->setBlock(nullptr);
+                auto& list = board->blockList();
+                list.erase(std::remove(list.begin(), list.end(), block), list.end());
+                block->clean();
+            }
+        }
+        if (restart) continue;
+        const bool filled = std::all_of(generators.begin(), generators.end(),
+                                        [](const NodePtr& generator) { return generator->dontFill() || generator->block(); });
+        if (filled) return;
+    }
+}
+
+void Match3RefillLogic::applyCoverType(const BlockPtr& block, const Node* cell) {
+    if (!block || !cell || !cell->coverData() || cell->coverData()->empty()) return;
+    const std::string& coverType = *cell->coverData();
+    std::shared_ptr<BlockData> data = BlockDataFactory::buildBlockData(coverType);
+    if (!data) {
+        Debug::warning("Board cover type " + coverType + " has no gem data; the gem keeps its own type.");
+        return;
+    }
+    // The picture of a registered type comes with a gem built by the factory; a cover type the
+    // battle did not register keeps the gem's picture until the display gives it one.
+    std::shared_ptr<engine::DisplayObject> image;
+    IEngineSettings* record = settings();
+    auto* factory = record ? dynamic_cast<BlockFactory*>(record->blockFactory().get()) : nullptr;
+    if (factory && factory->registeredData(coverType)) image = factory->generateBlock(coverType)->graphic();
+    block->changeType(std::move(data), std::move(image));
+}
+
+void Match3RefillLogic::completeFill() {
+    IEngineSettings* record = settings();
+    ILogicManager* board = logic();
+    board->sortBlockList();
+    if (_initialFillMode) breakGroups();
+    // Run in every mode: its trial swaps hand out order numbers, which decide the gem that
+    // counts as moved last in the next groups.
+    const Move move = validate(board->blockList(), record->minimumGroupSize());
+    if (!_initialFillMode) return;
+    if (move.empty()) {
+        // A settled board without a move is the turn start's business ("noSolution", then the
+        // board shuffle); the fill must not linger in its own mode, which would re-type the
+        // groups a cascade should destroy and wait for a start signal sent only once.
+        Debug::warning("Initial fill: the board offers no move; the turn start shuffles it.");
+    }
+    queueInitialDrop();
+    _initialFillMode = false;
+}
+
+bool Match3RefillLogic::canBreakGroupOf(const std::string& typeId, const std::vector<std::string>& types) const {
+    // The one-decimal draw reaches only the indexes int(k * c / 10), and a sample of 1.0 the
+    // last one: a group is breakable when one of those holds another type id.
+    const std::size_t count = types.size();
+    for (std::size_t k = 0; k <= 10; ++k)
+        if (types[pickIndex(static_cast<double>(k) / 10, count)] != typeId) return true;
+    return false;
+}
+
+void Match3RefillLogic::breakGroups() {
+    IEngineSettings* record = settings();
+    ILogicManager* board = logic();
+    const auto& factory = record->blockFactory();
+    Random* generator = record->randomGenerator().get();
+    if (!factory || !factory->probabilityTable() || !generator) return;
+
+    std::vector<std::string> types;
+    std::vector<std::string> matchTypes;
+    auto* registry = dynamic_cast<BlockFactory*>(factory.get());
+    for (const auto& entry : factory->probabilityTable()->randomArray()) {
+        types.push_back(entry.typeId);
+        const auto data = registry ? registry->registeredData(entry.typeId) : nullptr;
+        const std::string matchType = data ? data->matchType : entry.typeId;
+        if (std::find(matchTypes.begin(), matchTypes.end(), matchType) == matchTypes.end())
+            matchTypes.push_back(matchType);
+    }
+
+    for (int round = 0;; ++round) {
+        GroupList groups = board->retrieveGroups(record->minimumGroupSize());
+        if (groups.empty()) return;
+        // A table of one match type re-types a gem into the same colour for ever.
+        if (types.empty() || matchTypes.size() < 2 || round >= MAX_BREAK_ROUNDS) {
+            Debug::error("Initial fill: the gem table (" + std::to_string(types.size()) + " types, " +
+                         std::to_string(matchTypes.size()) +
+                         " match types) cannot make a board without groups; the fill keeps its groups.");
+            return;
+        }
+        for (const auto& group : groups) {
+            if (group.empty()) continue;
+            const BlockPtr& picked = group[pickIndex(generator->random(), group.size())];
+            const std::string ownType = picked->blockData() ? picked->blockData()->typeId : std::string();
+            if (!canBreakGroupOf(ownType, types)) {
+                Debug::error("Initial fill: no other gem type can be drawn for " + ownType +
+                             "; the fill keeps its groups.");
+                return;
+            }
+            std::string typeId;
+            do {
+                typeId = types[pickIndex(generator->random(), types.size())];
+            } while (typeId == ownType);
+            BlockPtr donor = factory->generateBlock(typeId);
+            picked->changeType(donor->blockData(), donor->graphic());
+        }
+    }
+}
+
+void Match3RefillLogic::queueInitialDrop() {
+    IEngineSettings* record = settings();
+    ILogicManager* board = logic();
+    AnimationController* animations = record->animationController().get();
+    if (!animations) return;
+    // The random fill's own drops are dropped: every gem comes in with the initial drop.
+    animations->clearBatch();
+    for (const auto& block : board->blockList()) {
+        const Node* cell = block->parentNode();
+        const engine::Point position = cell ? cell->position() : block->coordinates();
+        animations->initialDropAnimation(block, position);
+        block->setAlpha(0);
+        block->setCoordinates({position.x, position.y - INITIAL_DROP_LIFT});
+        if (record->displayManager())
+            record->displayManager()->displayBlock(block);
+        else
+            block->setPosition(position.x, position.y - INITIAL_DROP_LIFT);
+        block->setCoordinates(position);
+    }
+}
+
+void Match3RefillLogic::validateInitFill() {
+    IEngineSettings* record = settings();
+    if (!record || !record->animationController()) return;
+    listenForBatchEnd();
+    record->animationController()->startBatch();
+}
+
+// ---- Move search ---------------------------------------------------------------------------
+
+void Match3RefillLogic::trialSwap(Node* first, Node* second) {
+    // The move search runs hundreds of these a move: as few reference-count changes as can be.
+    IBlock* toFirst = second->block().get();
+    IBlock* toSecond = first->block().get();
+    BlockPtr held = first->block();
+    first->setBlock(second->block());
+    second->setBlock(std::move(held));
+    if (toFirst) toFirst->setParentNode(first);
+    if (toSecond) toSecond->setParentNode(second);
+}
+
+bool Match3RefillLogic::cannotMove(const IBlock& block, const Node& cell) {
+    return isHeld(block) || cell.getProperty(NodeProperties::BLOCK_MOVEMENT);
+}
+
+Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimumSize, TriedEdges& tried,
+                                              std::string_view type) {
+    ILogicManager* board = logic();
+    Node* cell = block ? block->parentNode() : nullptr;
+    if (!board || !cell || cannotMove(*block, *cell)) return {};
+    const auto reaches = [minimumSize](const BlockList& group) {
+        return static_cast<long long>(group.size()) >= minimumSize;
+    };
+    for (Node* neighbour : cell->neighbours()) {
+        const BlockPtr partner = neighbour->block();
+        if (!partner || cannotMove(*partner, *neighbour)) continue;
+        const Path* edge = board->getPathBetweenNodes(cell, neighbour);
+        if (!edge || !edge->swapAndMatch()) continue;
+        if (std::find(tried.begin(), tried.end(), edge->id()) != tried.end()) continue;
+        tried.push_back(edge->id());
+
+        trialSwap(cell, neighbour);
+        bool isMove;
+        if (type.empty()) {
+            isMove = reaches(board->retrieveGroupForElement(partner, true)) ||
+                     reaches(board->retrieveGroupForElement(block, true));
+        } else {
+            isMove = partner->type() == type ? reaches(board->retrieveGroupForElement(partner, true))
+                                             : reaches(board->retrieveGroupForElement(block, true));
+        }
+        trialSwap(cell, neighbour);
+        if (isMove) return {block, partner};
+    }
+    return {};
+}
+
+Move Match3RefillLogic::validate(const BlockList& blocks, int minimumSize, std::string_view type) {
+    TriedEdges& tried = _tried;
+    tried.clear();
+    for (const auto& block : blocks) {
+        Move move = validateWithNeighbours(block, minimumSize, tried, {});
+        if (move.empty()) continue;
+        if (type.empty() || move[0]->type() == type) return move;
+    }
+    return {};
+}
+
+MoveList Match3RefillLogic::getAllAvailableMoves(int size) {
+    MoveList moves;
+    ILogicManager* board = logic();
+    if (!board) return moves;
+    const int minimumSize = sizeOrMinimum(size);
+    TriedEdges tried;
+    // Trial swaps move gems between cells, never in or out of the list.
+    for (const auto& block : board->blockList()) {
+        Move move = validateWithNeighbours(block, minimumSize, tried, {});
+        if (!move.empty()) moves.push_back(std::move(move));
+    }
+    return moves;
+}
+
+MoveList Match3RefillLogic::getMovesCreatingGroupsOfType(std::string_view type, int size) {
+    MoveList moves;
+    ILogicManager* board = logic();
+    if (!board) return moves;
+    const int minimumSize = sizeOrMinimum(size);
+    TriedEdges tried;
+    for (const auto& block : board->getBlocksOfType(type)) {
+        Move move = validateWithNeighbours(block, minimumSize, tried, type);
+        if (!move.empty()) moves.push_back(std::move(move));
+    }
+    return moves;
+}
+
+BlockList Match3RefillLogic::groupOfMove(const Move& move) {
+    ILogicManager* board = logic();
+    Node* first = move[0]->parentNode();
+    Node* second = move[1]->parentNode();
+    if (!board || !first || !second) return {};
+    trialSwap(first, second);
+    BlockList group = board->retrieveGroupForElement(move[0], true);
+    if (group.empty()) group = board->retrieveGroupForElement(move[1], true);
+    trialSwap(first, second);
+    return group;
+}
+
+std::vector<BlockList> Match3RefillLogic::getMovesCreatingGroupsOfTypeAndGroup(std::string_view type, int size) {
+    ILogicManager* board = logic();
+    if (!board) return {};
+    const int minimumSize = sizeOrMinimum(size);
+    for (const auto& block : board->getBlocksOfType(type)) {
+        TriedEdges tried;
+        Move move = validateWithNeighbours(block, minimumSize, tried, type);
+        if (move.empty()) continue;
+        BlockList group = groupOfMove(move);
+        return {std::move(move), std::move(group)};
+    }
+    return {};
+}
+
+std::vector<BlockList> Match3RefillLogic::getMovesCreatingGroupsWithPropertyAndGroup(std::string_view property,
+                                                                                     int size) {
+    ILogicManager* board = logic();
+    if (!board) return {};
+    const int minimumSize = sizeOrMinimum(size);
+    for (const auto& carrier : board->getBlocksWithProperty(property)) {
+        const std::string carrierType = carrier->type();
+        MoveList moves;
+        for (const auto& block : board->getBlocksOfType(carrierType)) {
+            TriedEdges tried;
+            Move move = validateWithNeighbours(block, minimumSize, tried, carrierType);
+            if (!move.empty()) moves.push_back(std::move(move));
+        }
+        for (auto& move : moves) {
+            BlockList group = groupOfMove(move);
+            if (std::find(group.begin(), group.end(), carrier) != group.end()) return {std::move(move), std::move(group)};
+        }
+    }
+    return {};
+}
+
+GroupList Match3RefillLogic::getGroupsAfterSwap(const BlockPtr& first, const BlockPtr& second) {
+    GroupList groups;
+    ILogicManager* board = logic();
+    Node* firstCell = first ? first->parentNode() : nullptr;
+    Node* secondCell = second ? second->parentNode() : nullptr;
+    if (!board || !firstCell || !secondCell) return groups;
+    trialSwap(firstCell, secondCell);
+    BlockList firstGroup = board->retrieveGroupForElement(first, true);
+    BlockList secondGroup = board->retrieveGroupForElement(second, true);
+    trialSwap(firstCell, secondCell);
+    if (!firstGroup.empty()) groups.push_back(std::move(firstGroup));
+    if (!secondGroup.empty()) groups.push_back(std::move(secondGroup));
+    return groups;
+}
+
+MoveList Match3RefillLogic::getAvailableSwaps() {
+    MoveList swaps;
+    IEngineSettings* record = settings();
+    ILogicManager* board = logic();
+    if (!record || !board) return swaps;
+    const bool freeMoves = record->freeMoves();
+    std::vector<const IBlock*> served;
+    const auto hasServed = [&served](const IBlock* block) {
+        return std::find(served.begin(), served.end(), block) != served.end();
+    };
+    const auto consider = [&](const BlockPtr& block, Node* cell, Node* candidate, bool& paired) {
+        const BlockPtr& other = candidate->block();
+        if (!other || other == block || hasServed(other.get()) || candidate->locked()) return;
+        if (other->hasProperty(BlockProperties::BLOCK_MOVEMENT) ||
+            candidate->getProperty(NodeProperties::BLOCK_MOVEMENT))
+            return;
+        if (!freeMoves) {
+            const Path* edge = board->getPathBetweenNodes(cell, candidate);
+            if (!edge || !edge->swapAndMatch() || !edge->allowMovement()) return;
+        }
+        swaps.push_back({block, other});
+        paired = true;
+    };
+    for (const auto& block : board->blockList()) {
+        Node* cell = block ? block->parentNode() : nullptr;
+        if (!cell || cannotMove(*block, *cell)) continue;
+        bool paired = false;
+        if (freeMoves) {
+            for (const auto& candidate : record->nodesList()) consider(block, cell, candidate.get(), paired);
+        } else {
+            for (Node* candidate : cell->neighbours()) consider(block, cell, candidate, paired);
+        }
+        if (paired) served.push_back(block.get());
+    }
+    return swaps;
+}
+
+// ---- Shuffle -------------------------------------------------------------------------------
+
+void Match3RefillLogic::shuffle() {
+    IEngineSettings* record = settings();
+    if (!record || _isShuffling) return;
+    Random* generator = record->randomGenerator().get();
+    AnimationController* animations = record->animationController().get();
+    if (!generator || !animations) return;
+
+    std::vector<Node*> cells;
+    for (const auto& cell : record->nodesList())
+        if (cell->block() && !cell->block()->hasProperty(BlockProperties::STATIC)) cells.push_back(cell.get());
+
+    _isShuffling = true;
+    _destroyAfterShuffle.clear();
+    bool queued = false;
+    while (cells.size() >= 2) {
+        std::size_t index = std::min(roundHalfUp(generator->random() * static_cast<double>(cells.size() - 1)),
+                                     cells.size() - 1);
+        Node* first = cells[index];
+        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(index));
+        const std::size_t last = cells.size() - 1;
+        index = last - std::min(roundHalfUp(generator->random() * static_cast<double>(last)), last);
+        Node* second = cells[index];
+        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(index));
+
+        trialSwap(first, second);
+        animations->shuffleAnimation(first->block(), first->position());
+        animations->shuffleAnimation(second->block(), second->position());
+        queued = true;
+    }
+    for (const auto& block : logic()->blockList()) {
+        if (!block->hasProperty(BlockProperties::DESTROY_BY_SHUFFLE)) continue;
+        block->removeProperty(BlockProperties::INDESTRUCTIBLE);
+        _destroyAfterShuffle.push_back(block);
+    }
+    if (!queued) {
+        onShuffleAnimationsComplete();
+        return;
+    }
+    if (auto events = dispatcher()) {
+        _listenedOn = events;
+        events->addEventListener(AnimationEvent::ALL_ANIMATIONS_COMPLETE, engine::ListenerKey(this, 2),
+                                 [this] { onShuffleAnimationsComplete(); });
+    }
+    animations->startBatch();
+}
+
+void Match3RefillLogic::onShuffleAnimationsComplete() {
+    auto events = dispatcher();
+    if (events) events->removeEventListener(AnimationEvent::ALL_ANIMATIONS_COMPLETE, engine::ListenerKey(this, 2));
+    _isShuffling = false;
+    if (!events) return;
+    if (!_destroyAfterShuffle.empty()) {
+        auto groups = std::make_shared<GroupList>(GroupList{std::move(_destroyAfterShuffle)});
+        _destroyAfterShuffle.clear();
+        Match3LogicEvent destroy(Match3LogicEvent::BLOCKS_TO_DESTROY);
+        destroy.addParameter(ParameterNames::BLOCKS_TO_DESTROY, groups);
+        events->dispatchEvent(destroy);
+    }
+    IEngineSettings* record = settings();
+    ILogicManager* board = logic();
+    if (record && board && checkIfBoardIsFull() && validate(board->blockList(), record->minimumGroupSize()).empty())
+        events->dispatchEventWith(Match3LogicEvent::NO_SOLUTION);
+    else
+        events->dispatchEventWith(Match3LogicEvent::REFILL_ANIMATION_COMPLETE);
+}
+
+}  // namespace vortalis

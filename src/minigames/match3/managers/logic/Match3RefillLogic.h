@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/events/EventDispatcher.h"
+#include "minigames/match3/interfaces/IRefillLogic.h"
+
+namespace vortalis {
+
+class IEngineSettings;
+class ILogicManager;
+class Node;
+
+// Keeps the board full: the initial fill (predefined or random, groups broken, then the
+// initial drop), the refill after every destruction, the cascade search, and the move search
+// that the no-move test, the hint, the computer opponent and the tutorial use.
+//
+// Every gem it creates or re-types comes from the board's one seeded generator, in the order of
+// the walks below; both devices of a PvP battle make the same draws in the same order only as
+// long as that order is kept.
+class Match3RefillLogic : public IRefillLogic {
+public:
+    // Group breaking gives up (with an error line) after this many rounds; only a gem table
+    // that cannot make a board without groups gets there.
+    static constexpr int MAX_BREAK_ROUNDS = 10000;
+    // The lift of a gem above its cell when the initial drop starts.
+    static constexpr double INITIAL_DROP_LIFT = 70;
+
+    // The bus of "BLOCKS_CREATED"; the global one when none is given.
+    explicit Match3RefillLogic(engine::EventDispatcher* globalBus = nullptr);
+    ~Match3RefillLogic() override;
+
+    void initFill() override;
+    void propagateAndRefill(bool force = false) override;
+    void clean() override;
+    void startBlocksAnimations() override {}
+    void findGroupsAfterRefill() override;
+    MoveList getAvailableSwaps() override;
+    void shuffle() override;
+    Move validate(const BlockList& blocks, int minimumSize = -1, std::string_view type = {}) override;
+    MoveList getAllAvailableMoves(int size = 0) override;
+    MoveList getMovesCreatingGroupsOfType(std::string_view type, int size = 0) override;
+    std::vector<BlockList> getMovesCreatingGroupsOfTypeAndGroup(std::string_view type, int size = 0) override;
+    std::vector<BlockList> getMovesCreatingGroupsWithPropertyAndGroup(std::string_view property,
+                                                                      int size = 0) override;
+    GroupList getGroupsAfterSwap(const BlockPtr& first, const BlockPtr& second) override;
+    bool checkIfBoardIsFull() override;
+    void validateInitFill() override;
+    void setEngine(IGameEngine* engine) override { _engine = engine; }
+
+    // The index a one-decimal sample picks in a list of `count` entries. A sample of exactly 1.0
+    // (the generator can give one) would point one past the end; it is held to the last entry,
+    // with no further draw.
+    static std::size_t pickIndex(double sample, std::size_t count);
+
+    // True from initFill until the initial fill has found its move.
+    bool initialFillMode() const { return _initialFillMode; }
+    bool isShuffling() const { return _isShuffling; }
+
+private:
+    using TriedEdges = std::vector<std::uint32_t>;
+
+    IEngineSettings* settings() const;
+    ILogicManager* logic() const;
+    std::shared_ptr<engine::EventDispatcher> dispatcher() const;
+    int sizeOrMinimum(int size) const;
+
+    bool predefinedFill();
+    void randomFill();
+    void applyCoverType(const BlockPtr& block, const Node* cell);
+    void completeFill();
+    void breakGroups();
+    bool canBreakGroupOf(const std::string& typeId, const std::vector<std::string>& types) const;
+    void queueInitialDrop();
+    void listenForBatchEnd();
+    void onBatchComplete(engine::Event& event);
+
+    // Exchanges the gems of two cells in the model, the gem landing in the first cell first.
+    static void trialSwap(Node* first, Node* second);
+    static bool cannotMove(const IBlock& block, const Node& cell);
+    // The first move of one gem; an empty move when it has none.
+    Move validateWithNeighbours(const BlockPtr& block, int minimumSize, TriedEdges& tried, std::string_view type);
+    // The group the move makes: the moving gem's (now in the partner's cell), else the partner's.
+    BlockList groupOfMove(const Move& move);
+
+    void onShuffleAnimationsComplete();
+
+    IGameEngine* _engine = nullptr;
+    engine::EventDispatcher* _bus;
+    std::weak_ptr<engine::EventDispatcher> _listenedOn;
+    bool _initialFillMode = false;
+    bool _isShuffling = false;
+    bool _waitingForBatch = false;
+    BlockList _destroyAfterShuffle;
+    // The tried edges of validate, kept: the engine runs it after every refill and settle.
+    TriedEdges _tried;
+};
+
+}  // namespace vortalis

@@ -1,0 +1,77 @@
+#include "minigames/match3/managers/objects/BlockFactory.h"
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "minigames/match3/data/BlockData.h"
+#include "minigames/match3/data/BlockDataFactory.h"
+#include "minigames/match3/data/ProbabilityTable.h"
+#include "minigames/match3/errors/InitializationErrors.h"
+#include "minigames/match3/managers/objects/Block.h"
+#include "utils/Random.h"
+
+namespace vortalis {
+
+BlockFactory::BlockFactory() : _probabilityTable(std::make_shared<ProbabilityTable>()) {}
+
+bool BlockFactory::registerType(std::string_view, double) { return false; }
+
+bool BlockFactory::registerTypeByData(const std::shared_ptr<BlockData>& data) {
+    if (!data || _registered.contains(data->typeId)) return false;
+    _registered.emplace(data->typeId, data);
+    _typeList.push_back(data->typeId);
+    if (_probabilityTable) _probabilityTable->addType(data->typeId, data->probability);
+    return true;
+}
+
+void BlockFactory::registerCustomPropabilityTable(std::shared_ptr<ProbabilityTable> table) {
+    if (_probabilityTable) _probabilityTable->clean();
+    _probabilityTable.reset();
+    if (!table || !table->validate()) throw Match3Error(InitializationErrors::PROBABILITY_TABLE_NOT_VALIDATE);
+    _probabilityTable = std::move(table);
+}
+
+void BlockFactory::clean() {
+    if (_probabilityTable) _probabilityTable->clean();
+    _probabilityTable.reset();
+    _registered.clear();
+    _settings = nullptr;
+}
+
+void BlockFactory::replaceTypeInProbabilityTable(std::string_view from, std::string_view to) {
+    if (_probabilityTable) _probabilityTable->renameFirstEntry(from, to);
+}
+
+void BlockFactory::normalizeProbTable() {
+    if (_probabilityTable) _probabilityTable->normalize();
+}
+
+std::string BlockFactory::drwaType() {
+    return _probabilityTable ? _probabilityTable->drawType(_randomGenerator.get()) : std::string();
+}
+
+std::shared_ptr<BlockData> BlockFactory::registeredData(std::string_view typeId) const {
+    auto it = _registered.find(typeId);
+    return it == _registered.end() ? nullptr : it->second;
+}
+
+BlockPtr AtlasBlockFactory::generateBlock(std::string_view typeId) {
+    const std::shared_ptr<BlockData> registered = registeredData(typeId);
+    if (!registered) throw Match3Error(InitializationErrors::UNKNOWN_BLOCK_TYPE);
+
+    BlockPtr block = registered->blockClass ? registered->blockClass() : std::make_shared<Block>();
+    std::shared_ptr<engine::DisplayObject> image;
+    if (_imageSource) image = _imageSource(registered->graphicType);
+    if (!image) image = engine::DisplayObjectContainer::create();
+    // Each gem owns its record, fresh from the game data; the registered one is never handed out.
+    std::shared_ptr<BlockData> own = BlockDataFactory::buildBlockData(typeId);
+    if (!own) own = BlockDataFactory::copyBlockData(*registered);
+    block->init(std::move(image), {0, 0}, _settings, std::move(own));
+    block->setDisableRollover(_rollover);
+    return block;
+}
+
+BlockPtr AtlasBlockFactory::generateRandomBlock() {
+    // Exactly one draw per random gem: both devices of a PvP battle depend on it.
+    return generateBlock(drwaType());
+}
+
+}  // namespace vortalis

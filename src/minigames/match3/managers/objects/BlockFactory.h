@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/display/DisplayObject.h"
+#include "minigames/match3/interfaces/IBlockFactory.h"
+
+namespace vortalis {
+
+// The shared state of the gem factories: the registered types, the probability table, the
+// board's seeded generator. The battle uses AtlasBlockFactory.
+class BlockFactory : public IBlockFactory {
+public:
+    BlockFactory();
+
+    bool registerType(std::string_view typeId, double probability) override;
+    bool registerTypeByData(const std::shared_ptr<BlockData>& data) override;
+    void registerCustomPropabilityTable(std::shared_ptr<ProbabilityTable> table) override;
+    std::vector<std::string> registeredTypes() const override { return _typeList; }
+    void initializeBlockPool() override {}
+    void returnBlockToPool(const BlockPtr&) override {}
+    void clean() override;
+    void disableRollover() override { _rollover = true; }
+    void enableRollover() override { _rollover = false; }
+    void replaceTypeInProbabilityTable(std::string_view from, std::string_view to) override;
+    void normalizeProbTable() override;
+    std::string drwaType() override;
+    const std::shared_ptr<Random>& randomGenerator() const override { return _randomGenerator; }
+    void setRandomGenerator(std::shared_ptr<Random> generator) override { _randomGenerator = std::move(generator); }
+    const std::shared_ptr<ProbabilityTable>& probabilityTable() const override { return _probabilityTable; }
+    void setEngineSettings(IEngineSettings* settings) override { _settings = settings; }
+
+    // The record registered under the type id, or nullptr.
+    std::shared_ptr<BlockData> registeredData(std::string_view typeId) const;
+
+protected:
+    // std::map: registration lookups only; the type list keeps the registration order.
+    std::map<std::string, std::shared_ptr<BlockData>, std::less<>> _registered;
+    std::vector<std::string> _typeList;
+    std::shared_ptr<ProbabilityTable> _probabilityTable;
+    std::shared_ptr<Random> _randomGenerator;
+    bool _rollover = false;
+    IEngineSettings* _settings = nullptr;
+};
+
+// The battle's gem factory: builds each gem with a fresh record of its type and its image.
+class AtlasBlockFactory : public BlockFactory {
+public:
+    // Makes the image of a gem from its record's graphic type (the texture-frame prefix).
+    using ImageSource = std::function<std::shared_ptr<engine::DisplayObject>(std::string_view graphicType)>;
+
+    BlockPtr generateBlock(std::string_view typeId) override;
+    BlockPtr generateRandomBlock() override;
+    void initializeBlockPool() override { _pool.clear(); }
+
+    // Without a source, or when it gives nothing, a gem gets an empty container as its image,
+    // so it still takes part in the board's rules.
+    void setImageSource(ImageSource source) { _imageSource = std::move(source); }
+
+private:
+    ImageSource _imageSource;
+    // The pool switch is off: no gem is ever taken from or put into the pool.
+    std::vector<BlockPtr> _pool;
+};
+
+}  // namespace vortalis

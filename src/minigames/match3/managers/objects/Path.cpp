@@ -1,0 +1,16 @@
+#include "minigames/match3/managers/objects/Path.h"
+
+#include "minigames/match3/managers/objects/Node.h"
+
+namespace vortalis {
+
+void Path::activate() { _activated = true; }
+
+void Path::setNodes(Node* a, Node* b) {
+    _node1 = a;
+    _node2 = b;
+    if (a) a->addPath(this);
+    if (b) b->addPath(this);
+}
+
+}  // namespace vortalis

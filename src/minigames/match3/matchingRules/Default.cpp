@@ -1,0 +1,7 @@
+#include "minigames/match3/matchingRules/Default.h"
+
+namespace vortalis {
+
+BlockList Default::isMatchable(const BlockList&, const IEngineSettings&) { return {}; }
+
+}  // namespace vortalis

@@ -1,0 +1,278 @@
+#include "minigames/match3/managers/logic/Match3RefillLogic.h"
+
+#include <gtest/gtest.h>
+
+#include "minigames/match3/data/BlockProperties.h"
+#include "minigames/match3/data/ProbabilityTable.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Match3EngineFixture.h"
+
+namespace vortalis::test {
+namespace {
+
+using Trace = std::vector<std::string>;
+
+struct RefillTest : ::testing::Test {
+    GameplayClockFixture clock;
+    GemSetFixture gems;
+};
+
+// The creation number of a gem ("block_N").
+int creation(const BlockPtr& block) { return std::stoi(block->name().substr(6)); }
+
+// Gives every cell of the board the predefined type drawn at its place.
+void predefine(EngineFixture& board, std::string_view drawing) {
+    int row = 0, column = 0;
+    for (char symbol : drawing) {
+        if (symbol == '\n') {
+            ++row;
+            column = 0;
+            continue;
+        }
+        if (NodePtr cell = board.node(column++, row)) cell->setPredefinedType(typeForSymbol(symbol));
+    }
+}
+
+// A factory for the board that knows only the given types (weight 1 each).
+void useOnlyTypes(EngineFixture& board, const std::vector<std::string>& types) {
+    auto factory = std::make_shared<AtlasBlockFactory>();
+    factory->setEngineSettings(&board.settings());
+    factory->setRandomGenerator(board.settings().randomGenerator());
+    for (const auto& type : types) factory->registerTypeByData(BlockDataFactory::buildBlockData(type));
+    factory->normalizeProbTable();
+    board.settings().setBlockFactory(factory);
+}
+
+TEST_F(RefillTest, TheRandomFillLandsEachPassInTheLowestFreeRowRightToLeft) {
+    auto board = EngineFixture::fromText(EngineFixture::grid7x7());
+    board->refill().initFill();
+    // Creation order: pass one fills the bottom row from the right, pass two the row above...
+    int previous = 0;
+    for (int row = 6; row >= 0; --row) {
+        for (int column = 6; column >= 0; --column) {
+            ASSERT_NE(board->block(column, row), nullptr);
+            EXPECT_GT(creation(board->block(column, row)), previous);
+            previous = creation(board->block(column, row));
+        }
+    }
+    EXPECT_EQ(board->logic().blockList().size(), 49u);
+    EXPECT_TRUE(board->logic().retrieveGroups(3).empty());
+    EXPECT_GE(board->draws(), 49);
+    EXPECT_FALSE(board->refill().initialFillMode());
+    // The fill's own drops are gone; every gem waits for the initial drop, transparent and lifted.
+    EXPECT_EQ(board->animations().queuedCount(), 49u);
+    EXPECT_EQ(board->block(3, 3)->alpha(), 0);
+    EXPECT_EQ(board->block(3, 3)->y(), board->node(3, 3)->position().y - 70);
+}
+
+TEST_F(RefillTest, APredefinedLevelFillsWithoutADraw) {
+    constexpr std::string_view level = "RGB\nGBR\nBRG";
+    auto board = EngineFixture::fromText("...\n...\n...");
+    predefine(*board, level);
+    board->refill().initFill();
+    EXPECT_EQ(board->toText(), level);
+    EXPECT_EQ(board->draws(), 0);
+    EXPECT_EQ(board->block(0, 0)->generatorId(), -1);
+    EXPECT_EQ(board->block(0, 0)->alpha(), 0);  // shown by the initial drop only
+}
+
+TEST_F(RefillTest, OneCellWithoutAPredefinedTypeFillsTheWholeBoardAtRandom) {
+    auto board = EngineFixture::fromText("...\n...\n...");
+    predefine(*board, "RGB\nGBR\nBR.");
+    board->refill().initFill();
+    EXPECT_GE(board->draws(), 9);
+    EXPECT_TRUE(board->logic().retrieveGroups(3).empty());
+}
+
+TEST_F(RefillTest, BreakingAGroupDrawsTheGemThenTypesUntilOneDiffers) {
+    auto board = EngineFixture::fromText("...\n...\n...");
+    predefine(*board, "GRB\nRBG\nYYY");
+    board->refill().initFill();
+
+    // The same draws from a fresh generator: one picks the gem of the group (board order: right
+    // to left), the next pick type ids of the table until one is not air.
+    Random replay(board->seed());
+    const std::vector<std::string> types = {"block-water", "block-earth", "block-fire",
+                                            "block-air",   "block-void",  "block-swords"};
+    const int column = 2 - static_cast<int>(Match3RefillLogic::pickIndex(replay.random(), 3));
+    int draws = 1;
+    std::string drawn;
+    do {
+        drawn = types[Match3RefillLogic::pickIndex(replay.random(), types.size())];
+        ++draws;
+    } while (drawn == "block-air");
+
+    EXPECT_EQ(board->block(column, 2)->blockData()->typeId, drawn);
+    for (int other = 0; other < 3; ++other) {
+        if (other == column) continue;
+        EXPECT_EQ(board->block(other, 2)->type(), "air");
+    }
+    EXPECT_EQ(board->draws(), draws);
+    EXPECT_TRUE(board->logic().retrieveGroups(3).empty());
+}
+
+TEST_F(RefillTest, APickFromASampleOfOneIsHeldToTheLastEntry) {
+    EXPECT_EQ(Match3RefillLogic::pickIndex(0.0, 3), 0u);
+    EXPECT_EQ(Match3RefillLogic::pickIndex(0.3, 3), 0u);
+    EXPECT_EQ(Match3RefillLogic::pickIndex(0.4, 3), 1u);
+    EXPECT_EQ(Match3RefillLogic::pickIndex(0.9, 3), 2u);
+    EXPECT_EQ(Match3RefillLogic::pickIndex(1.0, 3), 2u);
+    EXPECT_EQ(Match3RefillLogic::pickIndex(1.0, 6), 5u);
+}
+
+TEST_F(RefillTest, AGemTableThatCannotBreakGroupsEndsTheFillWithAnError) {
+    const std::vector<std::vector<std::string>> tables = {{"block-fire"}, {"block-fire", "block-firePower"}};
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.size());
+        LogCapture log;
+        auto board = EngineFixture::fromText("...\n...\n...");
+        useOnlyTypes(*board, table);
+        board->refill().initFill();
+        EXPECT_TRUE(log.anywhereContains("cannot make a board without groups"));
+        EXPECT_FALSE(board->refill().initialFillMode());
+        EXPECT_EQ(board->animations().queuedCount(), 9u);
+        EXPECT_EQ(board->draws(), 9);  // the fill's gems only: nothing was drawn to break groups
+    }
+}
+
+TEST_F(RefillTest, ABoardWithoutAMoveStillGetsItsInitialDrop) {
+    LogCapture log;
+    auto board = EngineFixture::fromText("...\n...\n...");
+    predefine(*board, "RGB\nBRG\nGBR");
+    board->engine().fillBoard();
+    board->refill().validateInitFill();
+    board->bus().dispatchEventWith(AnimationEvent::INITIAL_DROP_ANIMATION);
+    ASSERT_TRUE(board->runUntilIdle());
+    EXPECT_TRUE(log.anywhereContains("offers no move"));
+    EXPECT_FALSE(board->refill().initialFillMode());
+    EXPECT_EQ(board->journal(), (Trace{"animationBatchComplete:initialDropAnimation", "refillAnimationComplete",
+                                       "noSolution", "boardFillComplete", "allAnimationsComplete"}));
+    EXPECT_EQ(board->block(2, 2)->alpha(), 1);
+}
+
+TEST_F(RefillTest, ARefillMovesTheGemsAboveDownAndCreatesTheLowerNewGemFirst) {
+    auto board = EngineFixture::fromText("RG\nGR\nBY\nYB");
+    const BlockPtr top = board->block(0, 0);
+    const BlockPtr second = board->block(0, 1);
+    BlockList announced;
+    board->bus().addEventListener("BLOCKS_CREATED", [&](engine::Event& event) {
+        announced = *event.data().get("blocks").native<BlockList>();
+    });
+    GroupList groups = {{board->block(0, 2), board->block(0, 3)}};
+    board->engine().destroyBlocks(groups);
+    board->clock().advanceTime(0.2);  // the two gems fade out; the refill pulls at once
+
+    EXPECT_EQ(board->block(0, 3), second);
+    EXPECT_EQ(board->block(0, 2), top);
+    ASSERT_NE(board->block(0, 1), nullptr);
+    EXPECT_LT(creation(board->block(0, 1)), creation(board->block(0, 0)));
+    EXPECT_EQ(gemsText(board->settings(), announced), "(0,3) (0,2) (0,1) (0,0)");
+    EXPECT_EQ(board->draws(), 2);
+    EXPECT_TRUE(board->node(0, 0)->locked());  // until its drop has ended
+    // The new gems start 77 and 154 px above the generator and fall through its position.
+    EXPECT_EQ(board->block(0, 0)->y(), -154);
+    ASSERT_TRUE(board->runUntilIdle());
+    EXPECT_FALSE(board->node(0, 0)->locked());
+    EXPECT_EQ(board->block(0, 0)->y(), 0);
+}
+
+TEST_F(RefillTest, ARefillOfAFullBoardReportsAtOnceWithoutDrawing) {
+    auto board = EngineFixture::fromText("RG\nGR");
+    board->refill().propagateAndRefill();
+    EXPECT_EQ(board->journal(), (Trace{"refillAnimationComplete", "noSolution"}));
+    EXPECT_EQ(board->draws(), 0);
+}
+
+TEST_F(RefillTest, LocksHoldBackTheRefillAndTheCascadeSearch) {
+    auto board = EngineFixture::fromText("RRR\nGBG\n.BY");
+    board->settings().setLockMatching(true);
+    board->refill().findGroupsAfterRefill();
+    EXPECT_TRUE(board->journal().empty());
+    board->settings().setLockRefill(true);
+    board->refill().propagateAndRefill();
+    EXPECT_TRUE(board->journal().empty());
+    EXPECT_EQ(board->draws(), 0);
+    board->settings().setLockMatching(false);
+    board->refill().findGroupsAfterRefill();
+    ASSERT_FALSE(board->journal().empty());
+    EXPECT_EQ(board->journal().front(), "blocksToDestroy");
+}
+
+TEST_F(RefillTest, TheCascadeSearchRefillsWhenNoGroupIsLeftOnAnOpenBoard) {
+    auto board = EngineFixture::fromText("RGB\nGBR\n.RG");
+    board->refill().findGroupsAfterRefill();
+    EXPECT_EQ(board->journal(), (Trace{"bus:BLOCKS_CREATED"}));
+    auto full = EngineFixture::fromText("RGB\nGBR\nBRG");
+    full->refill().findGroupsAfterRefill();
+    EXPECT_EQ(full->journal(), (Trace{"noGroupsAndRefills"}));
+}
+
+// One move: the blue at (1,2) swapped with the red at (0,2) makes column 1 red.
+constexpr std::string_view kOneMove =
+    "GRB\n"
+    "BRG\n"
+    "RBY";
+
+TEST_F(RefillTest, TheMoveSearchFindsTheFirstMoveAndLeavesTheBoardAsItWas) {
+    auto board = EngineFixture::fromText(kOneMove);
+    const std::string before = board->toText();
+    std::vector<double> orders;
+    for (const auto& gem : board->logic().blockList()) orders.push_back(gem->order());
+
+    const Move move = board->refill().validate(board->logic().blockList(), 3);
+    ASSERT_EQ(move.size(), 2u);
+    EXPECT_EQ(gemsText(board->settings(), move), "(1,2) (0,2)");
+    EXPECT_EQ(board->toText(), before);
+    for (const auto& cell : board->settings().nodesList()) EXPECT_FALSE(cell->locked());
+    // The partner of the last tried swap ranks above its moving gem.
+    EXPECT_GT(board->block(0, 2)->order(), board->block(1, 2)->order());
+
+    EXPECT_TRUE(board->refill().validate({}, 3).empty());
+    EXPECT_EQ(board->refill().validate(board->logic().blockList(), -1).size(), 2u);
+    EXPECT_EQ(board->refill().getAllAvailableMoves().size(), 1u);
+    EXPECT_EQ(board->refill().getMovesCreatingGroupsOfType("fire").size(), 1u);
+    EXPECT_TRUE(board->refill().getMovesCreatingGroupsOfTypeAndGroup("void").empty());
+    const auto moveAndGroup = board->refill().getMovesCreatingGroupsOfTypeAndGroup("fire");
+    ASSERT_EQ(moveAndGroup.size(), 2u);
+    // Groups are read after the trial swap has gone back: the moving red is in (0,2) again.
+    EXPECT_EQ(gemsText(board->settings(), moveAndGroup[0]), "(0,2) (1,2)");
+    EXPECT_EQ(gemsText(board->settings(), moveAndGroup[1]), "(1,0) (1,1) (0,2)");
+    EXPECT_EQ(groupsText(board->settings(), board->refill().getGroupsAfterSwap(board->block(0, 2), board->block(1, 2))),
+              "[(1,0) (1,1) (0,2)]");
+    EXPECT_EQ(board->toText(), before);
+}
+
+TEST_F(RefillTest, AMoveThatNeedsAStaticPartnerIsListedButIsNoMove) {
+    auto board = EngineFixture::fromText(kOneMove);
+    board->block(1, 2)->addProperty(BlockProperties::STATIC);
+    EXPECT_TRUE(board->refill().validate(board->logic().blockList(), 3).empty());
+    bool listed = false;
+    for (const auto& swap : board->refill().getAvailableSwaps())
+        listed = listed || (swap[0] == board->block(1, 2) || swap[1] == board->block(1, 2));
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(RefillTest, AvailableSwapsListEachPairOnce) {
+    auto board = EngineFixture::fromText("RGB\nGBR\nBRG");
+    // Twelve edges on a 3 by 3 grid.
+    EXPECT_EQ(board->refill().getAvailableSwaps().size(), 12u);
+    board->settings().setFreeMoves(true);
+    EXPECT_EQ(board->refill().getAvailableSwaps().size(), 9u * 8u / 2u);
+    // A locked cell is no partner, but its own gem may still propose the pairs not yet listed
+    // (the engine refuses them): 12 - 4 + 2.
+    board->node(1, 1)->setLocked(true);
+    board->settings().setFreeMoves(false);
+    EXPECT_EQ(board->refill().getAvailableSwaps().size(), 10u);
+}
+
+TEST_F(RefillTest, TheMoveWhoseGroupHoldsAPropertyGemComesWithItsGroup) {
+    auto board = EngineFixture::fromText("GRB\nBFG\nRBY");
+    // The power red at (1,1) joins the reds of column 1 when the red of (0,2) moves over.
+    const auto found = board->refill().getMovesCreatingGroupsWithPropertyAndGroup(BlockProperties::SWAP_ACTION);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(gemsText(board->settings(), found[0]), "(0,2) (1,2)");
+    EXPECT_EQ(gemsText(board->settings(), found[1]), "(1,0) (1,1) (0,2)");
+}
+
+}  // namespace
+}  // namespace vortalis::test
