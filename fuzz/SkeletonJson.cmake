@@ -1,0 +1,1 @@
+vortalis_fuzz(SkeletonJson engine_skeleton)
