@@ -1,0 +1,1 @@
+vortalis_bench(EffectsFrame engine_particles engine_skeleton engine_render)

@@ -1,0 +1,1 @@
+vortalis_fuzz(ParticlePreset engine_particles)
