@@ -169,17 +169,27 @@ public:
 //   board->runUntilSettled();
 class EngineFixture {
 public:
+    // What a test may put in place of the stand-ins: the real display manager and input
+    // controller, and the gems' image source. Empty entries keep the stand-ins.
+    struct Components {
+        std::shared_ptr<IDisplayManager> display;
+        std::shared_ptr<IUserActionController> input;
+        AtlasBlockFactory::ImageSource images;
+    };
+
     // The board's gems from a drawing (see typeForSymbol); '.' leaves a cell empty.
-    static std::unique_ptr<EngineFixture> fromText(std::string_view drawing, std::int32_t seed = 7) {
-        auto board = std::unique_ptr<EngineFixture>(new EngineFixture(gridLevelXml(drawing), seed));
+    static std::unique_ptr<EngineFixture> fromText(std::string_view drawing, std::int32_t seed = 7,
+                                                   Components components = {}) {
+        auto board =
+            std::unique_ptr<EngineFixture>(new EngineFixture(gridLevelXml(drawing), seed, std::move(components)));
         board->placeGems(drawing);
         return board;
     }
     // A board of a level file's cells, filled by the engine's own initial fill and drop, the
     // clock stepped in frames of the given length.
     static std::unique_ptr<EngineFixture> filledLevel(const std::string& levelXml, std::int32_t seed = 7,
-                                                      double frame = 1.0 / 60) {
-        auto board = std::unique_ptr<EngineFixture>(new EngineFixture(levelXml, seed));
+                                                      double frame = 1.0 / 60, Components components = {}) {
+        auto board = std::unique_ptr<EngineFixture>(new EngineFixture(levelXml, seed, std::move(components)));
         board->_engine->fillBoard();
         board->_refill->validateInitFill();
         board->_bus.dispatchEventWith(AnimationEvent::INITIAL_DROP_ANIMATION);
@@ -214,7 +224,9 @@ public:
     AtlasBlockFactory& factory() const { return *_factory; }
     Random& random() const { return *_random; }
     std::int32_t seed() const { return _seed; }
+    // The stand-in display manager; only when the test put no real one in its place.
     PlainDisplayManager& display() const { return *_display; }
+    IDisplayManager& displayManager() const { return *_settings->displayManager(); }
     engine::EventDispatcher& bus() { return _bus; }
     engine::Juggler& clock() const { return *JugglerController::instance().gameplay(); }
 
@@ -287,7 +299,7 @@ public:
     int draws() const { return drawsTaken(*_random, _seed); }
 
 private:
-    EngineFixture(const std::string& levelXml, std::int32_t seed) : _seed(seed) {
+    EngineFixture(const std::string& levelXml, std::int32_t seed, Components components = {}) : _seed(seed) {
         _engine = std::make_shared<Match3Engine>(nullptr, &_bus);
         _settings = std::make_shared<Match3Settings>();
         _engine->setEngineSettings(_settings);
@@ -301,6 +313,7 @@ private:
         _factory = std::make_shared<AtlasBlockFactory>();
         _factory->setEngineSettings(_settings.get());
         _factory->setRandomGenerator(_random);
+        if (components.images) _factory->setImageSource(std::move(components.images));
         for (const std::string& type : elementTypes()) _factory->registerTypeByData(BlockDataFactory::buildBlockData(type));
         for (char symbol : std::string_view("AFOWSHNDV"))
             _factory->registerTypeByData(BlockDataFactory::buildBlockData(typeForSymbol(symbol), 0));
@@ -311,10 +324,18 @@ private:
         _settings->setLogicManager(_logic);
         _refill = std::make_shared<Match3RefillLogic>(&_bus);
         _settings->setRefillLogic(_refill);
-        _input = std::make_shared<PlainInputController>();
-        _settings->setUserActionController(_input);
-        _display = std::make_shared<PlainDisplayManager>();
-        _settings->setDisplayManager(_display);
+        if (components.input) {
+            _settings->setUserActionController(std::move(components.input));
+        } else {
+            _input = std::make_shared<PlainInputController>();
+            _settings->setUserActionController(_input);
+        }
+        if (components.display) {
+            _settings->setDisplayManager(std::move(components.display));
+        } else {
+            _display = std::make_shared<PlainDisplayManager>();
+            _settings->setDisplayManager(_display);
+        }
         _engine->init();
 
         const auto document = LevelParser::loadDocument(levelXml, "board level");

@@ -25,6 +25,13 @@ public:
     // The event a gem raises when its destroy animation has ended.
     static constexpr std::string_view COMPLETE = engine::Event::COMPLETE;
 
+    // The drawn position. Setting it also moves the over and under clips, which live in other
+    // layers and must follow the gem (and its pushed image); so gem code sets it through here,
+    // never through a plain display-object pointer.
+    virtual void setX(double x) = 0;
+    virtual void setY(double y) = 0;
+    virtual void setPosition(double x, double y) = 0;
+
     // The logical position: the centre of the gem's cell.
     virtual const engine::Point& coordinates() const = 0;
     virtual void setCoordinates(const engine::Point& coordinates) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display/filters/GlowFilter.h"
 #include "minigames/match3/managers/objects/Path.h"
 
 namespace vortalis {
@@ -9,7 +10,9 @@ namespace vortalis {
 void Area::activate() {
     if (_activated) return;
     _activated = true;
-    if (_graphic) _graphic->setAlpha(0.5);
+    if (!_graphic) return;
+    _graphic->setAlpha(0.5);
+    _graphic->setFilter(engine::GlowFilter::create(Path::ACTIVE_GLOW_COLOR, 1, 1, 1, true));
 }
 
 bool Area::validate() const {

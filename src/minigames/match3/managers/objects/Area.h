@@ -18,7 +18,7 @@ class Area : public IGraphObject {
 public:
     bool isActivated() const override { return _activated; }
     void setEngine(IGameEngine* engine) override { _engine = engine; }
-    // Once: the flag, and the graphic half transparent.
+    // Once: the flag, and the graphic half transparent with the inner glow of an active edge.
     void activate() override;
     bool getProperty(std::string_view) const override { return false; }
     void setProperty(std::string_view) override {}

@@ -1,21 +1,27 @@
 #include "minigames/match3/managers/objects/Block.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numbers>
 
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
 #include "engine/animation/Transitions.h"
+#include "engine/display/Mesh.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/text/TextField.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/data/BlockDataFactory.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/managers/display/BlockParticleEffects.h"
 #include "minigames/match3/managers/objects/IFrameClip.h"
 #include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/utils/SlowMode.h"
 #include "utils/Debug.h"
+#include "utils/RigidBody.h"
 
 namespace vortalis {
 
@@ -48,8 +54,43 @@ Block::Block()
     setName("block_" + std::to_string(nameCounter()++));
 }
 
-Block::~Block() = default;
+Block::~Block() {
+    // A gem dropped without being reset or released (a stand-in gem whose image another gem
+    // took) must not leave its effects running on the clock: a disposed effect is let go there.
+    for (const auto* effect : {&_registeredEffect, &_additionalEffect, &_ownEffect})
+        if (*effect) (*effect)->dispose();
+    if (_hint) _hint->dispose();
+}
 
+void Block::setX(double x) {
+    engine::DisplayObject::setX(x);
+    placeClips();
+}
+
+void Block::setY(double y) {
+    engine::DisplayObject::setY(y);
+    placeClips();
+}
+
+void Block::setPosition(double x, double y) {
+    engine::DisplayObject::setPosition(x, y);
+    placeClips();
+}
+
+void Block::setTweenProperty(int id, double value) {
+    engine::DisplayObjectContainer::setTweenProperty(id, value);
+    if (id == PROPERTY_X || id == PROPERTY_Y) placeClips();
+}
+
+engine::Point Block::imageOffset() const {
+    return _graphic ? engine::Point{_graphic->x(), _graphic->y()} : engine::Point{};
+}
+
+void Block::placeClips() {
+    const engine::Point offset = imageOffset();
+    if (_overClip) _overClip->setPosition(x() + offset.x, y() + offset.y);
+    if (_underClip) _underClip->setPosition(x() + offset.x, y() + offset.y);
+}
 
 engine::Point Block::globalCoordinates() const { return localToGlobal({0, 0}); }
 
@@ -74,20 +115,41 @@ void Block::init(std::shared_ptr<engine::DisplayObject> image, const engine::Poi
     _data = std::move(data);
     _settings = settings;
     if (!image) return;
-    replaceImage(std::move(image));
-    if (_settings && _settings->drainColor()) showFrame(_graphic.get(), 1);
+    placeImage(std::move(image));
     _coordinates = coordinates;
     _selectable = true;
     _destroyable = true;
+    buildTouchArea();
+    makeOwnEffect();
+    removeGraphics();
 }
 
-void Block::replaceImage(std::shared_ptr<engine::DisplayObject> image) {
-    if (_graphic) _graphic->removeFromParent(true);
+void Block::placeImage(std::shared_ptr<engine::DisplayObject> image, bool removeOld) {
+    const engine::Point offset = imageOffset();
+    int index = _graphic ? getChildIndex(_graphic.get()) : -1;
+    if (_graphic && removeOld) _graphic->removeFromParent(true);
     _graphic = std::move(image);
-    if (_graphic) {
-        _graphic->setTouchable(false);
-        addChild(_graphic);
-    }
+    if (!_graphic) return;
+    _graphic->setTouchable(false);
+    _graphic->setPivot(IMAGE_PIVOT, IMAGE_PIVOT);
+    _graphic->setPosition(offset.x, offset.y);
+    if (_settings && _settings->drainColor()) showFrame(_graphic.get(), 1);
+    if (index < 0) index = numChildren();
+    addChildAt(_graphic, std::min(index, numChildren()));
+}
+
+void Block::buildTouchArea() {
+    if (_touchArea) _touchArea->removeFromParent(true);
+    _touchArea.reset();
+    const double width = _settings ? _settings->blockWidth() : std::numeric_limits<double>::quiet_NaN();
+    const double height = _settings ? _settings->blockHeight() : std::numeric_limits<double>::quiet_NaN();
+    // Before the level sets the cell size there is nothing to size it by.
+    if (!(width > 0) || !(height > 0)) return;
+    auto area = engine::Quad::create(width, height);
+    area->setPosition(-width / 2, -height / 2);
+    area->setAlpha(0);
+    _touchArea = area;
+    addChildAt(_touchArea, 0);
 }
 
 Node* Block::parentNode() const { return _parentNodeTracked && _parentNodeLife.expired() ? nullptr : _parentNode; }
@@ -123,6 +185,7 @@ void Block::select() {
     if (engine::Juggler* clock = gameplayClock(); clock && _graphic)
         _ownTweens.push_back(clock->tween(_graphic, SELECT_TIME, {{engine::TweenProperties::SCALE_X, SELECT_SCALE},
                                                                    {engine::TweenProperties::SCALE_Y, SELECT_SCALE}}));
+    addParticle(BlockParticleEffects::SELECTING, true);
 }
 
 void Block::unSelect() {
@@ -131,6 +194,7 @@ void Block::unSelect() {
     if (engine::Juggler* clock = gameplayClock(); clock && _graphic)
         _ownTweens.push_back(
             clock->tween(_graphic, SELECT_TIME, {{engine::TweenProperties::SCALE_X, 1}, {engine::TweenProperties::SCALE_Y, 1}}));
+    clearParticle();
 }
 
 void Block::destroying() {
@@ -220,6 +284,10 @@ void Block::resume() {
 
 void Block::poolClean() {
     stopOwnTweens();
+    stopBody();
+    _onClock = false;
+    clearParticle();
+    removeGraphics();
     removeHint();
     setScale(1);
     setAlpha(1);
@@ -233,6 +301,7 @@ void Block::poolClean() {
     if (auto call = _pendingDestroyCall.lock()) call->cancel();
     _pendingDestroyCall.reset();
     _swapDirection = {0, 1};
+    removeOwnEffect();
     // Everything the battle added to the record goes: a fresh record of the type's game data.
     if (_data) {
         if (auto fresh = BlockDataFactory::buildBlockData(_data->typeId)) _data = std::move(fresh);
@@ -241,7 +310,14 @@ void Block::poolClean() {
 
 void Block::clean() {
     stopOwnTweens();
+    removeGraphics();
+    clearParticle();
+    removeOwnEffect();
     removeHint();
+    _hint.reset();
+    stopBody();
+    _onClock = false;
+    _body.reset();
     if (auto call = _pendingDestroyCall.lock()) call->cancel();
     _pendingDestroyCall.reset();
     _settings = nullptr;
@@ -262,7 +338,11 @@ void Block::clean() {
         _underClip->removeFromParent(true);
         _underClip.reset();
     }
-    _touchArea.reset();
+    if (_touchArea) {
+        _touchArea->removeFromParent(true);
+        _touchArea.reset();
+    }
+    removeEffect(_additionalEffect);
     removeChildren(0, -1, true);
 }
 
@@ -270,25 +350,26 @@ void Block::changeType(std::shared_ptr<BlockData> data, std::shared_ptr<engine::
     Debug::log("Block changeType from: " + (_data ? _data->typeId : std::string()) +
                " to: " + (data ? data->typeId : std::string()));
     _data = std::move(data);
-    if (image) replaceImage(std::move(image));
+    if (image) placeImage(std::move(image));
+    makeOwnEffect();
 }
 
 void Block::changeGraphic(std::shared_ptr<engine::DisplayObject> image, bool fade) {
     if (!image) return;
     engine::Juggler* clock = gameplayClock();
     if (fade && _graphic && clock) {
-        // The old image stays on top, fades out over 0.5 s and then goes.
-        std::shared_ptr<engine::DisplayObject> old = std::move(_graphic);
-        _graphic = std::move(image);
-        _graphic->setTouchable(false);
-        addChildAt(_graphic, std::max(0, getChildIndex(old.get())));
+        // The old image is drawn additively over the new one, fades out and then goes.
+        std::shared_ptr<engine::DisplayObject> old = _graphic;
+        placeImage(std::move(image), false);
+        old->setBlendMode(engine::BlendMode::of(engine::BlendMode::Kind::Add));
         std::weak_ptr<engine::DisplayObject> weakOld = old;
-        clock->tween(old, 0.5, {{engine::TweenProperties::ALPHA, 0}})->onComplete([weakOld] {
+        clock->tween(old, CHANGE_GRAPHIC_FADE_TIME, {{engine::TweenProperties::ALPHA, 0}})->onComplete([weakOld] {
             if (auto gone = weakOld.lock()) gone->removeFromParent(true);
         });
-        return;
+    } else {
+        placeImage(std::move(image));
     }
-    replaceImage(std::move(image));
+    makeOwnEffect();
 }
 
 engine::Value Block::getPropertyParam(std::string_view name) const {
@@ -325,12 +406,184 @@ void Block::clearProperties() {
     if (_data) _data->blockProperties.clear();
 }
 
-// The particle hint, texts, image pushes and the gem's named effects belong to the gem's
-// display; they have no effect on the board's rules.
-void Block::addHint(const engine::Point&) {}
-void Block::removeHint() { _hint.reset(); }
-void Block::addFloatingText(std::string_view, std::uint32_t) {}
-void Block::addDroppingText(std::string_view, std::uint32_t) {}
-void Block::addEffectForce(const engine::Point&) {}
+// ---- Particle effects and extra graphics ------------------------------------------------------
+
+void Block::removeEffect(std::shared_ptr<engine::ParticleSystem>& effect) {
+    BlockParticleEffects::dispose(effect);
+    effect.reset();
+}
+
+std::shared_ptr<engine::ParticleSystem> Block::addParticle(std::string_view name, bool onTop, double duration,
+                                                           bool registerEffect, bool additional) {
+    if (registerEffect) removeEffect(_registeredEffect);
+    auto effect = BlockParticleEffects::create(name);
+    if (!effect) return nullptr;
+    effect->start(duration);
+    if (onTop) {
+        if (_overClip) _overClip->addChild(effect);
+    } else if (_underClip) {
+        _underClip->addChildAt(effect, 0);
+    }
+    if (registerEffect) {
+        if (additional) {
+            removeEffect(_additionalEffect);
+            _additionalEffect = effect;
+        } else {
+            _registeredEffect = effect;
+        }
+    }
+    return effect;
+}
+
+void Block::clearParticle(bool additional) {
+    removeEffect(_registeredEffect);
+    if (additional) removeEffect(_additionalEffect);
+}
+
+void Block::removeOwnEffect() { removeEffect(_ownEffect); }
+
+void Block::makeOwnEffect() {
+    removeOwnEffect();
+    if (!_data || !_data->particles) return;
+    _ownEffect = BlockParticleEffects::create(*_data->particles);
+    if (!_ownEffect) return;
+    _ownEffect->start();
+    _ownEffect->setCapacity(OWN_EFFECT_PARTICLES);
+    auto& settings = _ownEffect->settings();
+    settings.lifespan *= OWN_EFFECT_LIFESPAN_FACTOR;
+    settings.speed *= OWN_EFFECT_SPEED_FACTOR;
+    _ownEffect->setEmitterPosition(0, -OWN_EFFECT_LIFT);
+    const std::uint32_t colour = BlockParticleEffects::ownEffectColor(type());
+    settings.startColor = settings.endColor = BlockParticleEffects::colorFromArgb(colour);
+    // A white effect shimmers through every colour; a coloured one keeps its own.
+    const std::uint32_t variance = (colour & 0xFFFFFF) == 0xFFFFFF ? colour : 0;
+    settings.startColorVariance = settings.endColorVariance = BlockParticleEffects::colorFromArgb(variance);
+    if (_overClip) _overClip->addChild(_ownEffect);
+}
+
+void Block::addGraphics(const std::string& id, std::shared_ptr<engine::DisplayObject> graphic, bool onTop) {
+    removeGraphics(id);
+    if (!graphic) return;
+    _extraGraphics[id] = graphic;
+    if (onTop) {
+        if (_overClip) _overClip->addChild(graphic);
+    } else if (_underClip) {
+        _underClip->addChildAt(graphic, 0);
+    }
+}
+
+void Block::removeGraphics(std::optional<std::string_view> id) {
+    if (!id) {
+        for (auto& [name, graphic] : _extraGraphics) graphic->removeFromParent(true);
+        _extraGraphics.clear();
+        return;
+    }
+    auto it = _extraGraphics.find(*id);
+    if (it == _extraGraphics.end()) return;
+    std::shared_ptr<engine::DisplayObject> graphic = std::move(it->second);
+    _extraGraphics.erase(it);
+    graphic->removeFromParent(true);
+}
+
+std::shared_ptr<engine::DisplayObject> Block::extraGraphic(std::string_view id) const {
+    auto it = _extraGraphics.find(id);
+    return it == _extraGraphics.end() ? nullptr : it->second;
+}
+
+// ---- Hint -------------------------------------------------------------------------------------
+
+void Block::addHint(const engine::Point&) {
+    removeHint();
+    if (!_hint) _hint = BlockParticleEffects::createHint();
+    auto hint = std::static_pointer_cast<engine::ParticleSystem>(_hint);
+    if (engine::Juggler* clock = gameplayClock()) clock->add(hint);
+    if (_overClip) _overClip->addChild(hint);
+    hint->populate(HINT_PARTICLES);
+}
+
+void Block::removeHint() {
+    if (!_hint) return;
+    if (engine::Juggler* clock = gameplayClock())
+        clock->remove(std::static_pointer_cast<engine::ParticleSystem>(_hint));
+    // Kept for the next hint.
+    _hint->removeFromParent();
+}
+
+// ---- Texts ------------------------------------------------------------------------------------
+
+void Block::showText(std::string_view text, std::uint32_t colour, double travel) {
+    engine::Juggler* clock = gameplayClock();
+    if (!_overClip || !clock) return;
+    engine::TextFormat format;
+    format.font = std::string(TEXT_FONT);
+    format.size = TEXT_SIZE;
+    format.color = colour;
+    format.horizontalAlign = engine::HorizontalAlign::Center;
+    format.verticalAlign = engine::VerticalAlign::Center;
+    const double width = _settings && _settings->blockWidth() > 0 ? _settings->blockWidth() * 2 : 128;
+    auto field = engine::TextField::create(width, TEXT_SIZE * 1.5, std::string(text), format);
+    field->setTouchable(false);
+    field->setPosition(-width / 2, -TEXT_SIZE * 0.75);
+    _overClip->addChild(field);
+    std::weak_ptr<engine::DisplayObject> weakField = field;
+    clock
+        ->tween(field, TEXT_TIME,
+                {{engine::TweenProperties::Y, field->y() + travel}, {engine::TweenProperties::ALPHA, 0}},
+                engine::Transitions::EASE_OUT)
+        ->onComplete([weakField] {
+            if (auto done = weakField.lock()) done->removeFromParent(true);
+        });
+}
+
+// A floating text rises from the gem; a dropping text falls from it in its colour.
+void Block::addFloatingText(std::string_view text, std::uint32_t colour) { showText(text, colour, -TEXT_TRAVEL); }
+void Block::addDroppingText(std::string_view text, std::uint32_t colour) { showText(text, colour, TEXT_TRAVEL); }
+
+// ---- Image body -------------------------------------------------------------------------------
+
+void Block::addEffectForce(const engine::Point& force) {
+    if (!_body) {
+        _body = std::make_unique<RigidBody>();
+        _body->initBody(std::make_shared<Vector3D>(Vector3D{BODY_HALF_SIZE, BODY_HALF_SIZE, 0}), BODY_MASS);
+        _body->initPosition(std::make_shared<Vector3D>(), 0);
+    }
+    _body->addForce({force.x, force.y, 0});
+    startBody();
+}
+
+void Block::startBody() {
+    if (_bodyRunning || !_onClock) return;
+    engine::Juggler* clock = gameplayClock();
+    if (!clock) return;
+    _bodyRunning = true;
+    clock->add(std::static_pointer_cast<Block>(shared_from_this()));
+}
+
+void Block::stopBody() {
+    if (!_bodyRunning) return;
+    _bodyRunning = false;
+    if (engine::Juggler* clock = gameplayClock()) clock->remove(static_cast<const engine::IAnimatable*>(this));
+}
+
+void Block::advanceTime(double) {
+    if (!_body || !_body->inMove()) {
+        stopBody();
+        return;
+    }
+    Vector3D& velocity = *_body->velocity();
+    Vector3D& position = *_body->position();
+    const double damping = _useBackForce ? BACK_FORCE_DAMPING : DRIFT_DAMPING;
+    velocity.x *= damping;
+    velocity.y *= damping;
+    if (_useBackForce) _body->addForce({-BACK_FORCE * position.x, -BACK_FORCE * position.y, 0});
+    // One step per frame, whatever the frame's length: the spring's feel is tuned per frame.
+    _body->update(1);
+    if (_useBackForce && std::hypot(velocity.x, velocity.y) < REST_SPEED) {
+        velocity = {};
+        position = {};
+    }
+    if (_graphic) _graphic->setPosition(position.x, position.y);
+    placeClips();
+}
 
 }  // namespace vortalis

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,25 +9,67 @@
 #include <vector>
 
 #include "engine/animation/DelayedCall.h"
+#include "engine/animation/IAnimatable.h"
 #include "engine/animation/Tween.h"
 #include "minigames/match3/interfaces/IBlock.h"
 
+namespace engine {
+class ParticleSystem;
+}
+
 namespace vortalis {
+
+class RigidBody;
 
 // The one gem class. Its rules (record, properties, cell and order number, selection, the
 // destroy sequence, pause and reset) are here; every timed step runs on the gameplay clock.
-class Block : public IBlock {
+//
+// Its display: a container on the gem layer holding an invisible touch area of the cell size
+// (the first child) and the image, centred by its pivot and not touchable, so touches land on
+// the touch area. The over and under clips, which the display manager puts in the layers above
+// and below all gems, carry the gem's particle effects and extra graphics and follow the gem
+// and its image. The image rides a small spring body that the board effects push; the gem
+// steps it once per frame on the gameplay clock.
+class Block : public IBlock, public engine::IAnimatable {
 public:
     // Seconds of the destroy animations (ten times as long in slow mode).
     static constexpr double DESTROY_FADE_TIME = 0.2;
     static constexpr double DESTROY_FLY_TIME = 0.22;
     static constexpr double SELECT_SCALE = 1.15;
     static constexpr double SELECT_TIME = 0.1;
+    // The image is centred on the gem by this pivot.
+    static constexpr double IMAGE_PIVOT = 32;
+    static constexpr double CHANGE_GRAPHIC_FADE_TIME = 0.5;
+    // The image body: half size, mass, the damping of the velocity per frame with and without
+    // spring-back, the spring's pull per unit of offset, and the speed below which it rests.
+    static constexpr double BODY_HALF_SIZE = 2;
+    static constexpr double BODY_MASS = 1.5;
+    static constexpr double BACK_FORCE_DAMPING = 0.5;
+    static constexpr double DRIFT_DAMPING = 0.91;
+    static constexpr double BACK_FORCE = 0.1;
+    static constexpr double REST_SPEED = 0.1;
+    // The gem's own effect: how many particles, and how much longer and faster than its preset.
+    static constexpr int OWN_EFFECT_PARTICLES = 5;
+    static constexpr double OWN_EFFECT_LIFESPAN_FACTOR = 3;
+    static constexpr double OWN_EFFECT_SPEED_FACTOR = 1.3;
+    static constexpr double OWN_EFFECT_LIFT = 15;
+    static constexpr int HINT_PARTICLES = 4;
+    // The texts over a gem: the bitmap font they ask for, their size, travel and time.
+    static constexpr std::string_view TEXT_FONT = "blockText";
+    static constexpr double TEXT_SIZE = 24;
+    static constexpr double TEXT_TRAVEL = 40;
+    static constexpr double TEXT_TIME = 1;
     // The global bus event of a gem that fades out: "position" (stage point), "type".
     static constexpr std::string_view BLOCK_DESTROY_EFFECT = "BLOCK_DESTROY_EFFECT";
 
     Block();
     ~Block() override;
+
+    void setX(double x) override;
+    void setY(double y) override;
+    void setPosition(double x, double y) override;
+    // Tweens of x and y move the clips too.
+    void setTweenProperty(int id, double value) override;
 
     const engine::Point& coordinates() const override { return _coordinates; }
     void setCoordinates(const engine::Point& coordinates) override { _coordinates = coordinates; }
@@ -90,6 +134,35 @@ public:
     void setUseBackForce(bool use) override { _useBackForce = use; }
     std::string toString() const override { return "[" + name() + "]"; }
 
+    // Makes the named effect (see BlockParticleEffects) and starts it for the duration. On top
+    // it goes into the over clip, else at the bottom of the under clip. A registered effect is
+    // the gem's one registered effect (any earlier one goes first, also when the new one is the
+    // additional effect) or, with `additional`, its one additional effect; an unregistered one
+    // is the caller's to remove. Nothing is made, and nullptr returned, for an unknown name.
+    std::shared_ptr<engine::ParticleSystem> addParticle(std::string_view name, bool onTop = false,
+                                                        double duration = std::numeric_limits<double>::infinity(),
+                                                        bool registerEffect = true, bool additional = false);
+    // Removes the registered effect; with `additional` the additional effect too.
+    void clearParticle(bool additional = false);
+    const std::shared_ptr<engine::ParticleSystem>& registeredEffect() const { return _registeredEffect; }
+    const std::shared_ptr<engine::ParticleSystem>& additionalEffect() const { return _additionalEffect; }
+    const std::shared_ptr<engine::ParticleSystem>& ownEffect() const { return _ownEffect; }
+
+    // An extra graphic by id ("tombstone", "corrupted", "stagnation", "trap"): replaces one of
+    // the same id and goes into the over clip (on top) or at the bottom of the under clip.
+    void addGraphics(const std::string& id, std::shared_ptr<engine::DisplayObject> graphic, bool onTop);
+    // Removes and disposes of the graphic of that id, or of all of them without one.
+    void removeGraphics(std::optional<std::string_view> id = std::nullopt);
+    std::shared_ptr<engine::DisplayObject> extraGraphic(std::string_view id) const;
+
+    const std::shared_ptr<engine::DisplayObject>& touchArea() const { return _touchArea; }
+    // Where the pushed image is drawn, relative to the gem: (0, 0) at rest.
+    engine::Point imageOffset() const;
+    bool useBackForce() const { return _useBackForce; }
+
+    // One step of the image body, once per frame whatever the frame's length.
+    void advanceTime(double seconds) override;
+
     bool isPaused() const { return _paused; }
     // The class-wide counter: the order number the next cell assignment gives.
     static double nextOrderNumber() { return orderCounter(); }
@@ -101,7 +174,17 @@ private:
     void startDestroyAnimation();
     void onDestroyAnimationEnd();
     void stopOwnTweens();
-    void replaceImage(std::shared_ptr<engine::DisplayObject> image);
+    // Puts a new image at the old one's place in the drawing order (removing the old one unless
+    // told to keep it), centred by the pivot, offset by the body and on the right frame.
+    void placeImage(std::shared_ptr<engine::DisplayObject> image, bool removeOld = true);
+    void buildTouchArea();
+    void makeOwnEffect();
+    void removeOwnEffect();
+    void removeEffect(std::shared_ptr<engine::ParticleSystem>& effect);
+    void placeClips();
+    void startBody();
+    void stopBody();
+    void showText(std::string_view text, std::uint32_t colour, double travel);
 
     std::shared_ptr<BlockData> _data;
     IEngineSettings* _settings = nullptr;
@@ -110,6 +193,17 @@ private:
     std::shared_ptr<engine::DisplayObjectContainer> _overClip;
     std::shared_ptr<engine::DisplayObjectContainer> _underClip;
     std::shared_ptr<engine::DisplayObject> _hint;
+    std::shared_ptr<engine::ParticleSystem> _registeredEffect;
+    std::shared_ptr<engine::ParticleSystem> _additionalEffect;
+    std::shared_ptr<engine::ParticleSystem> _ownEffect;
+    // std::map: looked up by id; the order reaches neither the board nor the picture.
+    std::map<std::string, std::shared_ptr<engine::DisplayObject>, std::less<>> _extraGraphics;
+    // Made on the first push: most gems are never pushed.
+    std::unique_ptr<RigidBody> _body;
+    // The gem takes part in the gameplay clock from its creation until it is reset or released;
+    // it is actually on the clock only while its body moves, since a resting body does nothing.
+    bool _onClock = true;
+    bool _bodyRunning = false;
     bool _selectable = false;
     bool _destroyable = false;
     bool _frozen = false;

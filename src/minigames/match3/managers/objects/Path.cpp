@@ -1,10 +1,14 @@
 #include "minigames/match3/managers/objects/Path.h"
 
+#include "engine/display/filters/GlowFilter.h"
 #include "minigames/match3/managers/objects/Node.h"
 
 namespace vortalis {
 
-void Path::activate() { _activated = true; }
+void Path::activate() {
+    _activated = true;
+    if (_graphic) _graphic->setFilter(engine::GlowFilter::create(ACTIVE_GLOW_COLOR, 1, 1, 1, true));
+}
 
 void Path::setNodes(Node* a, Node* b) {
     _node1 = a;

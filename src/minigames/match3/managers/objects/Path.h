@@ -17,9 +17,13 @@ class Node;
 // settings record as the edge, so it refers to them by plain pointers.
 class Path : public IGraphObject {
 public:
+    // The inner glow of an activated edge's (or area's) graphic.
+    static constexpr std::uint32_t ACTIVE_GLOW_COLOR = 0xE9AC35;
+
     bool isActivated() const override { return _activated; }
     void setEngine(IGameEngine* engine) override { _engine = engine; }
     IGameEngine* engine() const { return _engine; }
+    // Sets the flag; a graphic gets the inner glow of an active edge.
     void activate() override;
     // Edges carry no properties.
     bool getProperty(std::string_view) const override { return false; }
