@@ -1,0 +1,1 @@
+vortalis_bench(UiList engine_ui)

@@ -1,0 +1,77 @@
+#include "engine/ui/input/TextInputHub.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<TextInputHub>& hubSlot() {
+    static std::unique_ptr<TextInputHub> hub;
+    return hub;
+}
+
+}  // namespace
+
+TextInputHub::TextInputHub() : _platform(std::make_shared<MemoryTextInputPlatform>()) {}
+
+TextInputHub& TextInputHub::instance() {
+    auto& slot = hubSlot();
+    if (!slot) slot.reset(new TextInputHub());
+    return *slot;
+}
+
+void TextInputHub::resetInstance() { hubSlot().reset(); }
+
+void TextInputHub::setPlatform(std::shared_ptr<ITextInputPlatform> platform) {
+    if (!platform) platform = std::make_shared<MemoryTextInputPlatform>();
+    if (focus()) _platform->stopTextInput();
+    _platform = std::move(platform);
+}
+
+bool TextInputHub::textInput(std::string_view utf8) {
+    auto receiver = focus();
+    if (!receiver) return false;
+    receiver->receiveText(utf8);
+    return true;
+}
+
+bool TextInputHub::keyDown(const KeyboardEvent& key) {
+    auto receiver = focus();
+    return receiver && receiver->receiveKey(key);
+}
+
+void TextInputHub::setFocus(const std::shared_ptr<ITextInputReceiver>& receiver, const Rectangle& stageArea) {
+    auto previous = focus();
+    if (previous == receiver) {
+        if (receiver) _platform->startTextInput(stageArea);
+        return;
+    }
+    _focus = receiver;
+    if (previous) previous->focusTaken();
+    // The previous receiver's handler may have moved the focus on again.
+    if (receiver && focus() == receiver) {
+        _platform->startTextInput(stageArea);
+    } else if (!focus()) {
+        _platform->stopTextInput();
+    }
+}
+
+void TextInputHub::releaseFocus(const ITextInputReceiver* receiver) {
+    auto current = focus();
+    if (!current || current.get() != receiver) return;
+    _focus.reset();
+    _platform->stopTextInput();
+}
+
+void TextInputHub::clearFocus() {
+    auto previous = focus();
+    _focus.reset();
+    _platform->stopTextInput();
+    if (previous) previous->focusTaken();
+}
+
+bool TextInputHub::hasFocus(const ITextInputReceiver* receiver) const {
+    auto current = focus();
+    return current && current.get() == receiver;
+}
+
+}  // namespace engine
