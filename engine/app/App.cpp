@@ -7,6 +7,9 @@
 #include "engine/core/Clock.h"
 #include "engine/display/KeyboardEvent.h"
 #include "engine/net/Http.h"
+#include "engine/ui/core/ValidationQueue.h"
+#include "engine/ui/input/TextInputHub.h"
+#include "engine/ui/overlay/NativeOverlay.h"
 
 namespace engine {
 
@@ -54,7 +57,9 @@ App::App(ConstructionToken, SDL_Window* window, std::shared_ptr<SdlRenderer> ren
       _renderer(std::move(renderer)),
       _stage(Stage::create(viewportWidth, viewportHeight)),
       _touchProcessor(_stage),
-      _frameRate(frameRate > 0 ? frameRate : 60) {}
+      _frameRate(frameRate > 0 ? frameRate : 60) {
+    NativeOverlay::instance().resize(viewportWidth, viewportHeight);
+}
 
 App::~App() {
     // The stage and its textures may live on; only the graphics side goes with the app.
@@ -100,7 +105,10 @@ void App::advanceFrame(double seconds) {
         dispatchEvent(_enterFrame);
     }
     if (!_started) return;
+    NativeOverlay::instance().touchProcessor().advanceTime(seconds);
     _juggler->advanceTime(seconds);
+    // Controls invalidated by this frame's input and clocks redraw before the frame is drawn.
+    ValidationQueue::instance().process();
     if (_rendering) {
         draw();
         _renderer->present();
@@ -122,7 +130,15 @@ void App::run() {
     }
 }
 
-void App::draw() { _renderer->renderStage(*_stage); }
+void App::draw() {
+    _renderer->renderStage(*_stage);
+    // The native overlay (message boxes, the splash, the console) is drawn above everything.
+    const Stage& overlay = *NativeOverlay::instance().drawingStage();
+    if (overlay.numChildren() == 0) return;
+    _renderer->drawTree(overlay, Matrix{_renderer->outputWidth() / overlay.stageWidth(), 0, 0,
+                                        _renderer->outputHeight() / overlay.stageHeight(), 0, 0});
+    _renderer->endFrame();
+}
 
 bool App::saveScreenshot(const std::string& path, std::string* error) {
     draw();
@@ -136,6 +152,7 @@ bool App::resizeViewport(int widthPixels, int heightPixels, std::string* error) 
     }
     if (!_renderer->resizeOffscreen(widthPixels, heightPixels, error)) return false;
     _stage->resize(widthPixels, heightPixels);
+    NativeOverlay::instance().resize(widthPixels, heightPixels);
     return true;
 }
 
@@ -160,18 +177,22 @@ void App::handleEvent(const SDL_Event& event) {
         case SDL_RENDER_DEVICE_RESET: _renderer->contextLost(); break;
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, handled as such
-            const Point p = windowToStage(event.motion.x, event.motion.y);
-            _touchProcessor.mouseMoved(p.x, p.y);
+            const Point p = pointerTarget(_mouseOnOverlay).toStage(event.motion.x, event.motion.y);
+            pointerTarget(_mouseOnOverlay).processor.mouseMoved(p.x, p.y);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            const Point p = windowToStage(event.button.x, event.button.y);
+            // A press on native content belongs to the overlay until it is released.
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                _mouseOnOverlay = NativeOverlay::instance().takesTouchAt(event.button.x, event.button.y);
+            auto target = pointerTarget(_mouseOnOverlay);
+            const Point p = target.toStage(event.button.x, event.button.y);
             const SDL_Keymod modifiers = SDL_GetModState();
-            _touchProcessor.setModifierKeys((modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0);
-            if (event.type == SDL_MOUSEBUTTONDOWN) _touchProcessor.mouseDown(p.x, p.y);
-            else _touchProcessor.mouseUp(p.x, p.y);
+            target.processor.setModifierKeys((modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0);
+            if (event.type == SDL_MOUSEBUTTONDOWN) target.processor.mouseDown(p.x, p.y);
+            else target.processor.mouseUp(p.x, p.y);
             break;
         }
         case SDL_FINGERDOWN:
@@ -179,13 +200,17 @@ void App::handleEvent(const SDL_Event& event) {
         case SDL_FINGERUP: handleFinger(event.tfinger); break;
         case SDL_KEYDOWN: handleKey(event.key, true); break;
         case SDL_KEYUP: handleKey(event.key, false); break;
+        case SDL_TEXTINPUT: TextInputHub::instance().textInput(event.text.text); break;
         default: break;
     }
 }
 
 void App::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: _stage->resize(event.data1, event.data2); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _stage->resize(event.data1, event.data2);
+            NativeOverlay::instance().resize(event.data1, event.data2);
+            break;
         case SDL_WINDOWEVENT_LEAVE: _touchProcessor.mouseLeft(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             _touchProcessor.cancelTouches();
@@ -199,20 +224,36 @@ void App::handleWindowEvent(const SDL_WindowEvent& event) {
 
 void App::handleFinger(const SDL_TouchFingerEvent& event) {
     // Finger positions come from 0 to 1 across the window.
-    const Point p = windowToStage(event.x * _stage->viewportWidth(), event.y * _stage->viewportHeight());
+    const double windowX = event.x * _stage->viewportWidth();
+    const double windowY = event.y * _stage->viewportHeight();
     auto known = _fingers.find(event.fingerId);
     if (event.type == SDL_FINGERDOWN) {
-        if (known == _fingers.end()) known = _fingers.emplace(event.fingerId, _nextTouchId++).first;
-        _touchProcessor.enqueue(known->second, TouchPhase::Began, p.x, p.y);
+        if (known == _fingers.end()) {
+            const bool onOverlay = NativeOverlay::instance().takesTouchAt(windowX, windowY);
+            known = _fingers.emplace(event.fingerId, Finger{_nextTouchId++, onOverlay}).first;
+        }
+        auto target = pointerTarget(known->second.onOverlay);
+        const Point p = target.toStage(windowX, windowY);
+        target.processor.enqueue(known->second.touchId, TouchPhase::Began, p.x, p.y);
         return;
     }
     if (known == _fingers.end()) return;  // its press came before the app was listening
+    auto target = pointerTarget(known->second.onOverlay);
+    const Point p = target.toStage(windowX, windowY);
     if (event.type == SDL_FINGERMOTION) {
-        _touchProcessor.enqueue(known->second, TouchPhase::Moved, p.x, p.y);
+        target.processor.enqueue(known->second.touchId, TouchPhase::Moved, p.x, p.y);
     } else {
-        _touchProcessor.enqueue(known->second, TouchPhase::Ended, p.x, p.y);
+        target.processor.enqueue(known->second.touchId, TouchPhase::Ended, p.x, p.y);
         _fingers.erase(known);
     }
+}
+
+App::PointerTarget App::pointerTarget(bool onOverlay) {
+    if (onOverlay) {
+        NativeOverlay& overlay = NativeOverlay::instance();
+        return {overlay.touchProcessor(), overlay.drawingStage().get()};
+    }
+    return {_touchProcessor, _stage.get()};
 }
 
 void App::handleKey(const SDL_KeyboardEvent& event, bool down) {
@@ -222,6 +263,9 @@ void App::handleKey(const SDL_KeyboardEvent& event, bool down) {
     KeyboardEvent keyEvent(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, keyCode,
                            charCodeForSdlKey(event.keysym.sym, modifiers), (modifiers & KMOD_SHIFT) != 0,
                            (modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0);
+    // A focused text input takes its editing keys first, so typing never reaches hot keys.
+    if (down && TextInputHub::instance().keyDown(keyEvent)) return;
+    NativeOverlay::instance().dispatchKey(keyEvent);
     _stage->dispatchEvent(keyEvent);
 }
 

@@ -124,7 +124,20 @@ private:
     std::shared_ptr<Stage> _stage;
     std::shared_ptr<Juggler> _juggler = std::make_shared<Juggler>();
     TouchProcessor _touchProcessor;
-    std::unordered_map<SDL_FingerID, std::int64_t> _fingers;  // SDL finger -> touch id
+    // Where a pointer's touches go: the main stage, or the native overlay when the press began
+    // on its content (the whole touch then stays there).
+    struct PointerTarget {
+        TouchProcessor& processor;
+        Stage* stage;
+        Point toStage(double windowX, double windowY) const { return stage->viewportToStage(windowX, windowY); }
+    };
+    PointerTarget pointerTarget(bool onOverlay);
+    struct Finger {
+        std::int64_t touchId;
+        bool onOverlay;
+    };
+    std::unordered_map<SDL_FingerID, Finger> _fingers;
+    bool _mouseOnOverlay = false;
     std::int64_t _nextTouchId = TouchProcessor::MOUSE_ID + 1;
     struct Poller {
         PollerId id;

@@ -13,6 +13,8 @@
 #include "engine/net/Http.h"
 #include "engine/net/ScriptedHttpClient.h"
 #include "engine/render/PngFile.h"
+#include "engine/ui/core/Control.h"
+#include "engine/ui/overlay/NativeOverlay.h"
 #include "support/PixelTesting.h"
 #include "support/TempFolder.h"
 
@@ -296,6 +298,62 @@ TEST(WindowedApp, RunsOnTheDummyVideoDriverUntilQuit) {
     EXPECT_DOUBLE_EQ(frameTimes[1], 0.02);
     EXPECT_EQ(frameTimes[2], App::MAX_FRAME_SECONDS);
     Clock::setSource(nullptr);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A control that counts its redraws.
+class CountingControl : public Control {
+public:
+    int draws = 0;
+
+protected:
+    void draw() override { ++draws; }
+};
+
+TEST_F(HeadlessAppFixture, InvalidatedControlsRedrawWithinTheFrame) {
+    auto control = std::make_shared<CountingControl>();
+    app->stage()->addChild(control);
+    app->advanceFrame(0.016);
+    const int afterFirstFrame = control->draws;
+    EXPECT_GE(afterFirstFrame, 1) << "a control on the stage is drawn in its first frame";
+    control->invalidate();
+    app->advanceFrame(0.016);
+    EXPECT_EQ(control->draws, afterFirstFrame + 1);
+    EXPECT_FALSE(control->isInvalid());
+}
+
+TEST_F(HeadlessAppFixture, NativeOverlayDrawsAboveTheStageAndTakesTheTouchesOnIt) {
+    NativeOverlay::resetForTests();
+    app->resizeViewport(512, 288);
+    auto cover = Quad::create(1024, 576, 0x0000FF);  // the whole stage
+    app->stage()->addChild(cover);
+    int stageTouches = 0, overlayTouches = 0;
+    cover->addEventListener(TouchEvent::TOUCH, [&] { ++stageTouches; });
+    auto box = Quad::create(100, 100, 0xFF0000);  // window pixels: the overlay is in them
+    box->addEventListener(TouchEvent::TOUCH, [&] { ++overlayTouches; });
+    NativeOverlay::instance().nativeStage()->addChild(box);
+
+    app->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 50, 50));
+    app->handleEvent(mouseButton(SDL_MOUSEBUTTONUP, 50, 50));
+    app->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 300, 200));
+    app->advanceFrame(0.016);
+    EXPECT_GT(overlayTouches, 0);
+    EXPECT_GT(stageTouches, 0);
+
+    TempFolder folder;
+    const std::string path = (folder.path() / "overlay.png").string();
+    std::string error;
+    ASSERT_TRUE(app->saveScreenshot(path, &error)) << error;
+    const PixelBuffer picture = PngFile::load(path, &error);
+    ASSERT_EQ(picture.width, 512) << error;
+    EXPECT_THAT(pixelAt(picture, 50, 50), NearColor(Rgba{255, 0, 0, 255}, 0));
+    EXPECT_THAT(pixelAt(picture, 300, 200), NearColor(Rgba{0, 0, 255, 255}, 0));
+    NativeOverlay::resetForTests();
 }
 
 }  // namespace
