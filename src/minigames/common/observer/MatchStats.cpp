@@ -1,0 +1,109 @@
+#include "minigames/common/observer/MatchStats.h"
+
+#include "minigames/MinigameManager.h"
+#include "minigames/SoundProxy.h"
+#include "minigames/common/observer/LineTest.h"
+#include "minigames/common/observer/StatNames.h"
+#include "minigames/match3/data/BlockProperties.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/IGameEngine.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
+#include "utils/Stats.h"
+
+namespace vortalis {
+
+namespace {
+
+enum class Kind { Amplifier, Bomb, Power, Plain };
+
+bool swapActionIs(const IBlock& gem, std::string_view kind) {
+    if (!gem.hasProperty(BlockProperties::SWAP_ACTION)) return false;
+    const engine::Value value = gem.getPropertyParam(BlockProperties::SWAP_ACTION);
+    return value.isString() && value.string() == kind;
+}
+
+Kind kindOf(const IBlock& gem) {
+    if (swapActionIs(gem, "amplifier")) return Kind::Amplifier;
+    if (gem.hasProperty(BlockProperties::AUTO_DESTROY)) return Kind::Bomb;
+    if (swapActionIs(gem, "powerBlock")) return Kind::Power;
+    return Kind::Plain;
+}
+
+std::string keyOf(std::string_view prefix, const std::string& type) { return std::string(prefix) + type; }
+
+}  // namespace
+
+MatchStats::MatchStats(MinigameManager* minigame, TrackEvent track) : _minigame(minigame), _track(std::move(track)) {}
+
+void MatchStats::add(std::string_view key, double value, const std::string& player) {
+    if (Stats* stats = _minigame ? _minigame->stats() : nullptr) stats->addStatValue(key, value, player);
+}
+
+void MatchStats::sound(std::string_view key, const engine::Value& data) {
+    if (SoundProxy* sounds = _minigame ? _minigame->soundProxy() : nullptr) sounds->playSound(key, data);
+}
+
+void MatchStats::bigMatch(std::string_view key, std::string_view eventName, std::string_view soundKey,
+                          const std::string& type, const std::string& player) {
+    add(key, 1, player);
+    if (_track) _track(eventName, type);
+    sound(soundKey);
+    _minigame->setChainCounterToPlay(_minigame->chainCounterToPlay() - 1);
+}
+
+void MatchStats::beforeGroupDestroy(const BlockList& group, bool byMatch) {
+    if (!_minigame || group.empty()) return;
+    PlayerManager* players = _minigame->playerManager();
+    if (!players || !players->currentPlayer()) return;
+    const std::string player = players->currentPlayer()->id();
+    const auto n = group.size();
+
+    add(StatNames::BLOCKS_DESTROYED_ANY, static_cast<double>(n), player);
+    bool swords = false;
+    for (const auto& gem : group) {
+        if (gem->type() == "swords") swords = true;
+        switch (kindOf(*gem)) {
+            case Kind::Amplifier:
+                sound(SoundProxy::AMPLIFIER_EXPLODE);
+                add(StatNames::BLOCKS_DESTROYED_AMPLIFIER, 1, player);
+                break;
+            case Kind::Bomb: add(StatNames::BLOCKS_DESTROYED_BOMB, 1, player); break;
+            case Kind::Power:
+                add(StatNames::BLOCKS_DESTROYED_POWER, 1, player);
+                add(keyOf(StatNames::BLOCKS_DESTROYED_POWER_, gem->type()), 1, player);
+                break;
+            case Kind::Plain: add(keyOf(StatNames::BLOCKS_DESTROYED_, gem->type()), 1, player); break;
+        }
+    }
+    if (!byMatch) return;
+
+    const BlockPtr latest = _minigame->engine() ? _minigame->engine()->findLatesMoved(group) : nullptr;
+    const std::string type = latest ? latest->type() : group.back()->type();
+    if (n == 4) {
+        add(keyOf(StatNames::MATCHES_DONE_4_, type), 1, player);
+        bigMatch(StatNames::MATCHES_DONE_4, "battlepowergem", SoundProxy::BIG_MATCH, type, player);
+    } else if (n >= 5 && groupIsALine(group, ">", 4)) {
+        bigMatch(StatNames::MATCHES_DONE_5_STRAIGHT, "battleampgem", SoundProxy::AMPLIFIER_CREATE, type, player);
+    } else if (n >= 5) {
+        bigMatch(StatNames::MATCHES_DONE_5_NOT_STRAIGHT, "battlebomb", SoundProxy::BOMB_CREATE, type, player);
+    }
+    add(StatNames::MATCHES_DONE_ANY, 1, player);
+    for (const auto& gem : group) {
+        if (kindOf(*gem) == Kind::Power) {
+            add(StatNames::BLOCKS_MATCHED_POWER, 1, player);
+            add(keyOf(StatNames::BLOCKS_MATCHED_POWER_, gem->type()), 1, player);
+        } else {
+            add(keyOf(StatNames::BLOCKS_MATCHED_, gem->type()), 1, player);
+        }
+        add(StatNames::BLOCKS_MATCHED_ANY, 1, player);
+    }
+    if (n > 1) {
+        sound(SoundProxy::MATCH, engine::Value(static_cast<double>(_minigame->chainCounterToPlay())));
+        if (swords) sound(SoundProxy::SWORD_MATCH);
+    }
+}
+
+void MatchStats::clean() { _minigame = nullptr; }
+
+}  // namespace vortalis

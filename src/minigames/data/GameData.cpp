@@ -1,0 +1,14 @@
+#include "minigames/data/GameData.h"
+
+namespace vortalis {
+
+void GameData::clean() {
+    blockList.clear();
+    currentLevel.reset();
+    minigameSettings.reset();
+    skillList.clear();
+    boardCover = engine::Value();
+    gameplayType.reset();
+}
+
+}  // namespace vortalis

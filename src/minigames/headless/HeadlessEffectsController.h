@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "minigames/interfaces/IEffectsController.h"
+
+namespace vortalis {
+
+// The board's effects without a display: it keeps the shake power as the effects would (it
+// decays by half a unit a second), and counts what it was asked to show, so a battle without a
+// window runs the same rules and tests can see what would have been shown.
+class HeadlessEffectsController : public IEffectsController {
+public:
+    static constexpr double MAX_SHAKE = 25;
+    static constexpr double SHAKE_DECAY_PER_SECOND = 0.5;
+
+    void init(MinigameManager* minigame) override { _minigame = minigame; }
+    void addShake(double power) override;
+    void showImune(const Spell& spell) override;
+    void addSpellReadyNowEffect(const engine::Point& point) override;
+    void stopAllEffects() override { _shakePower = 0; }
+    engine::DisplayObjectContainer* topLayer() const override { return nullptr; }
+    void clean() override;
+    void advanceTime(double seconds) override;
+    bool isFinished() const override { return _cleaned; }
+
+    double shakePower() const { return _shakePower; }
+    // Every shake asked for, in order.
+    const std::vector<double>& shakes() const { return _shakes; }
+    int immunityEffects() const { return _immunityEffects; }
+    int readyEffects() const { return _readyEffects; }
+
+private:
+    MinigameManager* _minigame = nullptr;
+    double _shakePower = 0;
+    std::vector<double> _shakes;
+    int _immunityEffects = 0;
+    int _readyEffects = 0;
+    bool _cleaned = false;
+};
+
+}  // namespace vortalis

@@ -1,0 +1,115 @@
+#include "minigames/headless/HeadlessHud.h"
+
+#include <cmath>
+
+#include "controller/JugglerController.h"
+#include "events/CustomEventDispatcher.h"
+#include "minigames/BattleManager.h"
+#include "minigames/events/GameplayEvent.h"
+
+namespace vortalis {
+
+// ---- Turn timer -----------------------------------------------------------------------------
+
+void HeadlessTurnTimer::attach() {
+    if (_attached) return;
+    if (const auto& clock = JugglerController::instance().gameplay()) {
+        clock->add(shared_from_this());
+        _attached = true;
+    }
+}
+
+void HeadlessTurnTimer::detach() {
+    if (!_attached) return;
+    if (const auto& clock = JugglerController::instance().gameplay()) clock->remove(this);
+    _attached = false;
+}
+
+void HeadlessTurnTimer::startTimer() {
+    _timeLeft = BattleManager::TIME;
+    _started = true;
+    _paused = false;
+    attach();
+}
+
+void HeadlessTurnTimer::stopTimer() {
+    _started = false;
+    _paused = false;
+    detach();
+}
+
+void HeadlessTurnTimer::pause() {
+    _paused = true;
+    detach();
+}
+
+void HeadlessTurnTimer::resume() {
+    _paused = false;
+    if (_started) attach();
+}
+
+void HeadlessTurnTimer::advanceTime(double seconds) {
+    if (!running()) return;
+    // The holder may clean the battle from inside a listener.
+    const auto self = shared_from_this();
+    const double total = _totalGameTime + seconds;
+    const auto passed = static_cast<long long>(std::floor(total)) - static_cast<long long>(std::floor(_totalGameTime));
+    for (long long second = 0; second < passed; ++second)
+        CustomEventDispatcher::instance().dispatchEventWith(LIMIT_TIME_UPDATE);
+    _totalGameTime = total;
+    _timeLeft -= seconds;
+    const double limit = BattleManager::MODE_MOVES_BASED ? SLICED_TIME_UP : 0;
+    if (running() && _timeLeft < limit) dispatchEventWith(GameplayEvent::TIME_UP);
+}
+
+// ---- HUD ------------------------------------------------------------------------------------
+
+HeadlessHud::HeadlessHud() : _timer(std::make_shared<HeadlessTurnTimer>()) {}
+
+HeadlessHud::~HeadlessHud() { clean(); }
+
+void HeadlessHud::schedule(double delay, void (HeadlessHud::*step)()) {
+    const auto& clock = JugglerController::instance().gameplay();
+    if (!clock) return;
+    std::erase_if(_pending, [](const engine::DelayedCallHandle& handle) { return handle.expired(); });
+    std::weak_ptr<HeadlessHud> weak = weak_from_this();
+    _pending.push_back(clock->delayCall(
+        [weak, step] {
+            if (auto hud = weak.lock()) (hud.get()->*step)();
+        },
+        delay));
+}
+
+void HeadlessHud::showStartSequence(bool opponent, double delay) {
+    _lastBannerOpponent = opponent;
+    schedule(delay + COUNTDOWN_TIME, &HeadlessHud::turnTextShown);
+    schedule(delay + COUNTDOWN_TIME + BANNER_TIME, &HeadlessHud::startSequenceEnded);
+}
+
+void HeadlessHud::turnTextShown() {
+    ++_bannersShown;
+    CustomEventDispatcher::instance().dispatchEventWith(INITIAL_DROP_ANIMATION);
+}
+
+void HeadlessHud::startSequenceEnded() { dispatchEventWith(GameplayEvent::TURN_SIGNAL_ANIMATION_END, false, true); }
+
+void HeadlessHud::showTurnSignal(bool opponent) {
+    _lastBannerOpponent = opponent;
+    ++_bannersShown;
+    schedule(BANNER_TIME, &HeadlessHud::bannerEnded);
+}
+
+void HeadlessHud::bannerEnded() { dispatchEventWith(GameplayEvent::TURN_SIGNAL_ANIMATION_END, false, false); }
+
+void HeadlessHud::showNoMovesText() { schedule(NO_MOVES_TEXT_TIME, &HeadlessHud::noMovesTextHidden); }
+
+void HeadlessHud::noMovesTextHidden() { dispatchEventWith(TEXT_HIDDEN); }
+
+void HeadlessHud::clean() {
+    for (auto& handle : _pending)
+        if (auto call = handle.lock()) call->cancel();
+    _pending.clear();
+    if (_timer) _timer->stopTimer();
+}
+
+}  // namespace vortalis

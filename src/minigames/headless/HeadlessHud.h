@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/animation/DelayedCall.h"
+#include "engine/animation/IAnimatable.h"
+#include "minigames/interfaces/IHud.h"
+#include "minigames/interfaces/ITurnTimer.h"
+
+namespace vortalis {
+
+// The turn timer without a display. On the gameplay clock while started and not paused: it
+// counts the turn's time down and the battle's total up, raises "LIMIT_TIME_update" on the
+// global bus for every whole second the total passes, and "timeUp" on itself on every advance
+// while its time has run out (below 0 in a time battle, below 0.05 s in a moves battle, as the
+// two timer faces read).
+class HeadlessTurnTimer : public ITurnTimer, public engine::IAnimatable, public std::enable_shared_from_this<HeadlessTurnTimer> {
+public:
+    static constexpr double SLICED_TIME_UP = 0.05;
+
+    void startTimer() override;
+    void stopTimer() override;
+    void pause() override;
+    void resume() override;
+    void resetSounds() override { ++_soundResets; }
+    void addTime(double seconds) override { _timeLeft += seconds; }
+    void setMovesLeft(std::int32_t moves) override { _movesLeft = moves; }
+    double totalGameTime() const override { return _totalGameTime; }
+    double timeLeft() const override { return _timeLeft; }
+
+    void advanceTime(double seconds) override;
+    bool isFinished() const override { return false; }
+
+    bool running() const { return _started && !_paused; }
+    std::int32_t movesLeft() const { return _movesLeft; }
+    int soundResets() const { return _soundResets; }
+
+private:
+    void attach();
+    void detach();
+
+    double _timeLeft = 0;
+    double _totalGameTime = 0;
+    std::int32_t _movesLeft = 0;
+    bool _started = false;
+    bool _paused = false;
+    bool _attached = false;
+    int _soundResets = 0;
+};
+
+// The battle HUD without a display: the start sequence, the turn banners and the no-moves text
+// take their time on the gameplay clock and raise what the HUD raises, so a battle without a
+// window is paced as the game is.
+class HeadlessHud : public IHud, public std::enable_shared_from_this<HeadlessHud> {
+public:
+    // The countdown "3 ", "2 ", "1 ", then the turn text (the first drop starts), then the end.
+    static constexpr double COUNTDOWN_TIME = 1.5;
+    static constexpr double BANNER_TIME = 1.2;
+    // The no-moves text grows in 0.8 s and shrinks away in 0.5 s.
+    static constexpr double NO_MOVES_TEXT_TIME = 1.3;
+
+    HeadlessHud();
+    ~HeadlessHud() override;
+
+    void showStartSequence(bool opponent, double delay) override;
+    void showTurnSignal(bool opponent) override;
+    void showNoMovesText() override;
+    void updatePlayerPropertyIcons() override { ++_propertyIconUpdates; }
+    ITurnTimer* timer() override { return _timer.get(); }
+    const std::shared_ptr<HeadlessTurnTimer>& turnTimer() const { return _timer; }
+
+    // Cancels the pending banners and texts.
+    void clean();
+
+    int propertyIconUpdates() const { return _propertyIconUpdates; }
+    // Whether the last banner shown was the opponent's.
+    bool lastBannerOpponent() const { return _lastBannerOpponent; }
+    int bannersShown() const { return _bannersShown; }
+
+private:
+    void schedule(double delay, void (HeadlessHud::*step)());
+    void turnTextShown();
+    void startSequenceEnded();
+    void bannerEnded();
+    void noMovesTextHidden();
+
+    std::shared_ptr<HeadlessTurnTimer> _timer;
+    std::vector<engine::DelayedCallHandle> _pending;
+    int _propertyIconUpdates = 0;
+    bool _lastBannerOpponent = false;
+    int _bannersShown = 0;
+};
+
+}  // namespace vortalis

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Point.h"
+
+namespace engine {
+class DisplayObject;
+}
+
+namespace vortalis {
+
+// A hero's health bar and skeleton as the player drives them.
+class IPlayerView {
+public:
+    virtual ~IPlayerView() = default;
+
+    virtual void updateHealth(double health, double maxHealth, double shield) = 0;
+    virtual void showAbsorbedDamage() = 0;
+    virtual void showBlockedDamage() = 0;
+    virtual void playAnim(std::string_view animationName) = 0;
+    virtual void defenseMode(bool on) = 0;
+    // The hero's turn flag: the idle animation dims while it is off.
+    virtual void setMyTurn(bool myTurn) = 0;
+    virtual void freeze() = 0;
+    virtual void unfreeze() = 0;
+    // Opens a tooltip with the title and message after 0.75 s of touch or hover on the object;
+    // direction "horizontal" or "vertical".
+    virtual void hookUpTooltip(engine::DisplayObject& target, std::string_view title, std::string_view message,
+                               std::string_view direction) = 0;
+    // Removes what hookUpTooltip added to the object.
+    virtual void unhookTooltip(engine::DisplayObject& target) = 0;
+    // Where the hero's skeleton stands, for effects that follow the hero; none without one.
+    struct HeroFrame {
+        engine::Point position;
+        double width = 0;
+        double height = 0;
+    };
+    virtual std::optional<HeroFrame> heroFrame() const = 0;
+    // The world position, relative to the hero's position and in the skeleton's unmirrored
+    // space, of the bone the hero settings name "attachmentBone"; none when there is none.
+    virtual std::optional<engine::Point> attachmentBonePosition() const = 0;
+    virtual void clean() = 0;
+};
+
+}  // namespace vortalis

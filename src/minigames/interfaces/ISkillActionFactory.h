@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Value.h"
+#include "minigames/interfaces/ISkillAction.h"
+
+namespace vortalis {
+
+class MinigameManager;
+
+// Makes skill actions by name from the ability data. The abilities build their actions once,
+// when they are built, through the factory installed here (the skill actions' own factory once
+// they exist; test doubles in tests).
+//
+// A name the factory does not know: it logs "Can't create action with name: " followed by the
+// name and answers nullptr, and the ability leaves that action out. With no factory installed
+// no name is known, and the abilities log the same line.
+class ISkillActionFactory {
+public:
+    static constexpr std::string_view UNKNOWN_ACTION_MESSAGE = "Can't create action with name: ";
+    static constexpr std::string_view DEFAULT_ACTION_NAME = "noName";
+
+    virtual ~ISkillActionFactory() = default;
+
+    // An action record: "actionName" (default "noName"), "actionParams" (default an empty
+    // record).
+    virtual SkillActionPtr createActionByActionObject(const engine::Value& actionRecord, MinigameManager* minigame) = 0;
+    virtual SkillActionPtr createAction(std::string_view actionName, const engine::Value& parameters,
+                                        MinigameManager* minigame) = 0;
+
+    // The installed factory; nullptr when none is.
+    static ISkillActionFactory* current() noexcept;
+    static void install(std::shared_ptr<ISkillActionFactory> factory);
+    // Back to no factory (tests).
+    static void reset();
+
+    // Through the installed factory; without one, logs the unknown-name line and gives nullptr.
+    static SkillActionPtr create(std::string_view actionName, const engine::Value& parameters,
+                                 MinigameManager* minigame);
+};
+
+}  // namespace vortalis

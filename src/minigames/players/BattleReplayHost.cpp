@@ -1,0 +1,105 @@
+#include "minigames/players/BattleReplayHost.h"
+
+#include "controller/JugglerController.h"
+#include "minigames/BattleManager.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
+#include "minigames/players/RemoteReplay.h"
+#include "minigames/players/spells/Spell.h"
+
+namespace vortalis {
+
+namespace {
+constexpr std::string_view LIMIT_TIME = "LIMIT_TIME";
+}
+
+RemoteReplay::RemoteReplay(BattleManager& battle) : RemoteReplay(std::make_shared<BattleReplayHost>(battle)) {}
+
+BattleReplayHost::BattleReplayHost(BattleManager& battle, std::shared_ptr<engine::Juggler> rootClock)
+    : _battle(battle), _rootClock(std::move(rootClock)) {}
+
+std::shared_ptr<Player> BattleReplayHost::currentPlayer() const {
+    PlayerManager* players = _battle.playerManager();
+    return players ? players->currentPlayer() : nullptr;
+}
+
+bool BattleReplayHost::boardBusy() const {
+    // Before the battle has started there is no board to act on.
+    MinigameManager* minigame = _battle.currentInstance();
+    return !minigame || minigame->anyActionsInProgress();
+}
+
+bool BattleReplayHost::gameEnded() const { return _battle.gameEnded(); }
+
+IGameEngine* BattleReplayHost::engine() const {
+    MinigameManager* minigame = _battle.currentInstance();
+    return minigame ? minigame->engine() : nullptr;
+}
+
+bool BattleReplayHost::remotePlayerOnTurn() const {
+    auto current = currentPlayer();
+    return current && !current->userControlled();
+}
+
+std::string BattleReplayHost::remotePlayerId() const {
+    PlayerManager* players = _battle.playerManager();
+    if (!players || !players->isMultiplayer()) return {};
+    for (const auto& player : players->playerList())
+        if (player && !player->userControlled()) return player->id();
+    return {};
+}
+
+int BattleReplayHost::movesPerTurn() const { return BattleManager::MOVES; }
+
+void BattleReplayHost::setMovesLeft(int moves) { _battle.setMoveUsed(moves); }
+
+void BattleReplayHost::remoteTimeUp() { _battle.remoteTimeUp(); }
+
+IRemoteReplayHost::SpellState BattleReplayHost::currentPlayerSpell(std::string_view slotId) const {
+    auto current = currentPlayer();
+    SpellPtr spell = current ? current->getSpellBySlotId(slotId) : nullptr;
+    if (!spell) return SpellState::Missing;
+    return spell->isReady() ? SpellState::Ready : SpellState::NotReady;
+}
+
+void BattleReplayHost::castCurrentPlayerSpell(std::string_view slotId) {
+    auto current = currentPlayer();
+    SpellPtr spell = current ? current->getSpellBySlotId(slotId) : nullptr;
+    if (!spell) return;
+    current->castSpell(spell, true);
+    _battle.checkEndOfGame(false, false);
+}
+
+bool BattleReplayHost::playerHasSpell(std::string_view playerId, std::string_view slotId) const {
+    PlayerManager* players = _battle.playerManager();
+    auto player = players ? players->findPlayerById(playerId) : nullptr;
+    return player && player->getSpellBySlotId(slotId);
+}
+
+void BattleReplayHost::chargeRemoteSpell(std::string_view playerId, std::string_view slotId, std::string_view manaType,
+                                         double manaValue) {
+    PlayerManager* players = _battle.playerManager();
+    auto player = players ? players->findPlayerById(playerId) : nullptr;
+    if (SpellPtr spell = player ? player->getSpellBySlotId(slotId) : nullptr) spell->charge(manaType, manaValue, true);
+}
+
+void BattleReplayHost::strikeDamageOverTime() {
+    if (auto current = currentPlayer()) current->checkSpellsAndCastIfNeeded(engine::Value::object({{"forceDamage", true}}));
+}
+
+void BattleReplayHost::updateTimeLimits(double value) {
+    MinigameManager* minigame = _battle.currentInstance();
+    AbilitiesController* abilities = minigame ? minigame->abilitiesController() : nullptr;
+    PlayerManager* players = _battle.playerManager();
+    if (!abilities || !players) return;
+    abilities->updateLimits(LIMIT_TIME, players->currentPlayer(), value);
+    abilities->updateLimits(LIMIT_TIME, players->currentEnemy(), value);
+}
+
+std::shared_ptr<engine::Juggler> BattleReplayHost::rootClock() const {
+    return _rootClock ? _rootClock : JugglerController::instance().menu();
+}
+
+}  // namespace vortalis

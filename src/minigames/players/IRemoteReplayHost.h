@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/animation/Juggler.h"
+
+namespace vortalis {
+
+class IGameEngine;
+
+// What the replay of a peer's records needs of its battle. BattleManager's side of it is
+// BattleReplayHost; tests give a small double.
+class IRemoteReplayHost {
+public:
+    enum class SpellState { Missing, NotReady, Ready };
+
+    virtual ~IRemoteReplayHost() = default;
+
+    // A board action, an end-of-turn lock or a board animation is running: records wait.
+    virtual bool boardBusy() const = 0;
+    virtual bool gameEnded() const = 0;
+    // nullptr once the board is gone.
+    virtual IGameEngine* engine() const = 0;
+    // The player on turn is the peer's (the one this device does not control).
+    virtual bool remotePlayerOnTurn() const = 0;
+    // The battle id of the peer's player; empty when the battle has none.
+    virtual std::string remotePlayerId() const = 0;
+    // Moves per turn of a moves battle (0 in a timed one).
+    virtual int movesPerTurn() const = 0;
+    virtual void setMovesLeft(int moves) = 0;
+
+    // The peer's turn is over: mark it and switch when the turn should and can pass.
+    virtual void remoteTimeUp() = 0;
+    // The spell of that slot id among the current player's spells.
+    virtual SpellState currentPlayerSpell(std::string_view slotId) const = 0;
+    // Casts it with the busy and locked checks skipped, then runs the end check.
+    virtual void castCurrentPlayerSpell(std::string_view slotId) = 0;
+    virtual bool playerHasSpell(std::string_view playerId, std::string_view slotId) const = 0;
+    // Charges that spell as a remote charge (the only way the peer's spells gain mana).
+    virtual void chargeRemoteSpell(std::string_view playerId, std::string_view slotId, std::string_view manaType,
+                                   double manaValue) = 0;
+    // The current player's queued-cast check with {"forceDamage": true}.
+    virtual void strikeDamageOverTime() = 0;
+    // updateLimits("LIMIT_TIME", value) for the current player, then the current enemy.
+    virtual void updateTimeLimits(double value) = 0;
+
+    // The clock that runs while the battle is paused.
+    virtual std::shared_ptr<engine::Juggler> rootClock() const = 0;
+};
+
+}  // namespace vortalis

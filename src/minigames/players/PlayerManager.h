@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/events/EventDispatcher.h"
+
+namespace vortalis {
+
+class MinigameManager;
+class Player;
+
+// The players of one battle in the order added (the local user first), whose turn it is, the
+// turn pass announced by "playerChanged" {"enabledPlayer", "disabledPlayer"} (players as native
+// references), and the battle's online-play and host flags.
+class PlayerManager : public engine::EventDispatcher {
+public:
+    static constexpr std::string_view PLAYER_CHANGED = "playerChanged";
+    static constexpr std::string_view KEY_ENABLED_PLAYER = "enabledPlayer";
+    static constexpr std::string_view KEY_DISABLED_PLAYER = "disabledPlayer";
+
+    using PlayerList = std::vector<std::shared_ptr<Player>>;
+
+    void init();
+    void addPlayer(const std::shared_ptr<Player>& player);
+    // The second may be absent (a solo puzzle battle).
+    void setFirstAndSecondPlayer(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second);
+    std::shared_ptr<Player> switchPlayer();
+    // The pass, only when the player is not already current; the event goes out in either case.
+    void switchToPlayer(const std::shared_ptr<Player>& player);
+    void switchPlayersWithoutActivation();
+    void initCurrentPlayer();
+    void disableCurrentPlayer();
+    void stopPlayers();
+    std::shared_ptr<Player> findPlayerById(std::string_view id) const;
+    std::int32_t playerIndex(const Player* player) const;
+    std::shared_ptr<Player> playersOpponent(const Player* player) const;
+    MinigameManager* findTargetMinigameByPlayerAndSkill(std::string_view playerId, std::string_view useType) const;
+    void setSinglePlayer();
+    void setMultiplayer();
+    bool isMultiplayer() const { return _multiplayer; }
+    bool host() const { return _host; }
+    void setHost(bool host) { _host = host; }
+    // Removes every listener of each player and cleans it, then drops the list and the pair.
+    void clean();
+
+    const PlayerList& playerList() const { return _playerList; }
+    std::int32_t playerCount() const { return _playerCount; }
+    const std::shared_ptr<Player>& currentPlayer() const { return _currentPlayer; }
+    const std::shared_ptr<Player>& currentEnemy() const { return _currentEnemy; }
+
+private:
+    // The pass itself: false with a single player.
+    void pass();
+    void dispatchChanged();
+
+    PlayerList _playerList;
+    std::int32_t _playerCount = 0;
+    std::shared_ptr<Player> _currentPlayer;
+    std::shared_ptr<Player> _currentEnemy;
+    bool _multiplayer = false;
+    bool _host = false;
+};
+
+}  // namespace vortalis

@@ -1,0 +1,435 @@
+#include "minigames/players/ai/AdvancedAI.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "controller/JugglerController.h"
+#include "engine/core/Clock.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/UnseededRandom.h"
+#include "minigames/BattleManager.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/consts/ManaNames.h"
+#include "minigames/match3/events/Match3LogicEvent.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/IRefillLogic.h"
+#include "minigames/match3/managers/actionControl/ParameterNames.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/spells/Spell.h"
+#include "utils/Debug.h"
+#include "utils/VectorUtils.h"
+
+namespace vortalis {
+
+namespace {
+
+constexpr std::string_view AI_CLASS = "AI";
+constexpr std::string_view ADD_MANA = "ADD_MANA";
+constexpr std::string_view DESTROY_ACTION = "DESTROY_ACTION";
+constexpr std::string_view NEGATIVE = "negative";
+constexpr std::string_view BOARD = "board";
+
+void logAi(std::string_view text) { Debug::logHtml(text, AI_CLASS, Debug::LOG_CHANNEL_AI, Debug::LOG_LEVEL_NORMAL); }
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// The index of a uniform pick among count entries, from one unseeded draw.
+std::size_t pick(std::size_t count) {
+    const auto index = static_cast<std::size_t>(engine::UnseededRandom::next() * static_cast<double>(count));
+    return std::min(index, count - 1);
+}
+
+}  // namespace
+
+const std::vector<std::string>& AdvancedAI::defaultPriorities() {
+    static const std::vector<std::string> rules = {
+        "SPELL:1.0",
+        "SWAP:1.0:amplifier|amplifier",
+        "SWAP:1.0:amplifier|ULTI",
+        "SWAP:1.0:amplifier|powerBlock",
+        "SWAP:1.0:powerBlock|powerBlock",
+        "MATCH:1.0:powerBlock",
+        "MATCH:1.0:4",
+        "MATCH:1.0:CHARGE",
+        "MATCH:1.0:BIG",
+    };
+    return rules;
+}
+
+const std::vector<std::string>& AdvancedAI::hardModePriorities() {
+    static const std::vector<std::string> rules = {
+        "MATCH:1.0:5",      "MATCH:1.0:4",      "SWAP:1.0:powerBlock|powerBlock", "MATCH:1.0:powerBlock",
+        "MATCH:1.0:swords", "SPELL:1.0",        "SWAP:1.0:amplifier|powerBlock",  "SWAP:1.0:amplifier",
+        "MATCH:1.0:CHARGE", "MATCH:1.0:BIG",
+    };
+    return rules;
+}
+
+AdvancedAI::Rule AdvancedAI::parseRule(std::string_view text) {
+    Rule rule;
+    rule.text = std::string(text);
+    const auto parts = split(text, ':');
+    rule.type = std::string(parts[0]);
+    if (parts.size() > 1) {
+        const double read = engine::NumberText::parseLeadingFloat(parts[1]);
+        // A probability that is no number never skips its rule.
+        rule.probability = std::isnan(read) ? std::numeric_limits<double>::infinity() : std::clamp(read, 0.0, 2.0);
+    }
+    if (parts.size() > 2) rule.param = std::string(parts[2]);
+    return rule;
+}
+
+AdvancedAI::AdvancedAI(const std::shared_ptr<IGameEngine>& engine, BattleManager* battleManager, double moveDelay,
+                       double moveDelayVariation, const std::optional<std::vector<std::string>>& priorities,
+                       int difficulty)
+    : _engine(engine),
+      _battleManager(battleManager),
+      _moveDelay(moveDelay),
+      _moveDelayVariation(moveDelayVariation),
+      _difficulty(difficulty),
+      _movesBattle(BattleManager::MODE_MOVES_BASED) {
+    const std::vector<std::string>* rules = priorities ? &*priorities : &defaultPriorities();
+    if (BattleManager::MODE_AI_KOZAK) {
+        _moveDelay = 0.1;
+        _moveDelayVariation = 0;
+        _difficulty = DEFAULT_DIFFICULTY;
+        rules = &hardModePriorities();
+    }
+    _priorities.reserve(rules->size());
+    for (const std::string& text : *rules) _priorities.push_back(parseRule(text));
+}
+
+AdvancedAI::AdvancedAI(const std::shared_ptr<IGameEngine>& engine, BattleManager* battleManager, double moveDelay,
+                       double moveDelayVariation, const engine::Value& priorities, int difficulty)
+    : AdvancedAI(engine, battleManager, moveDelay, moveDelayVariation, rulesOf(priorities), difficulty) {}
+
+std::optional<std::vector<std::string>> AdvancedAI::rulesOf(const engine::Value& priorities) {
+    auto list = priorities.arrayRef();
+    if (!list) return std::nullopt;
+    std::vector<std::string> rules;
+    rules.reserve(list->entries.size());
+    for (const engine::Value& entry : list->entries) rules.push_back(entry.toText());
+    return rules;
+}
+
+AdvancedAI::~AdvancedAI() { cancelPendingCall(); }
+
+bool AdvancedAI::hasPendingCall() const {
+    auto call = _pendingCall.lock();
+    return call && !call->isFinished();
+}
+
+AbilitiesController* AdvancedAI::abilities() const {
+    if (MinigameManager* minigame = _battleManager ? _battleManager->currentInstance() : nullptr)
+        return minigame->abilitiesController();
+    auto engine = _engine.lock();
+    IEngineSettings* settings = engine ? engine->engineSettings() : nullptr;
+    return settings ? settings->abilitesController().get() : nullptr;
+}
+
+bool AdvancedAI::negativeBoardEffect() const {
+    auto player = _player.lock();
+    AbilitiesController* registry = abilities();
+    if (!player || !registry) return false;
+    for (const AbilityPtr& ability : registry->getActiveAbiliteisForPlayer(player.get())) {
+        if (!ability) continue;
+        const auto& type = ability->effectType();
+        const auto& target = ability->effectTarget();
+        if (type && *type == NEGATIVE && target && *target == BOARD) return true;
+    }
+    return false;
+}
+
+int AdvancedAI::effectiveDifficulty() const { return _difficulty - (negativeBoardEffect() ? 2 : 0); }
+
+double AdvancedAI::probabilityModifier() const {
+    const int level = effectiveDifficulty();
+    return level < 0 ? 0.55 : level == 0 ? 0.42 : level == 1 ? 0.25 : level == 2 ? 0.12 : 0;
+}
+
+double AdvancedAI::delayFactor() const {
+    const int level = effectiveDifficulty();
+    return level < 0 ? 1.8 : level == 0 ? 1.5 : level == 1 ? 1.35 : level == 2 ? 1.2 : 1;
+}
+
+double AdvancedAI::nextMoveDelay() const {
+    const double battleFactor = _movesBattle ? MOVES_BATTLE_DELAY_FACTOR : 1;
+    const double spread = engine::UnseededRandom::next();
+    return (_moveDelay * battleFactor + _moveDelayVariation * spread * battleFactor) * delayFactor();
+}
+
+std::vector<Swap> AdvancedAI::findAllAvailableSwaps(IGameEngine& engine) {
+    std::vector<Swap> swaps;
+    IEngineSettings* settings = engine.engineSettings();
+    if (!settings || !settings->refillLogic()) return swaps;
+    const MoveList moves = settings->refillLogic()->getAvailableSwaps();
+    swaps.reserve(moves.size());
+    for (const Move& move : moves)
+        if (move.size() >= 2) swaps.emplace_back(move[0], move[1]);
+    return swaps;
+}
+
+std::vector<SwapToMatch> AdvancedAI::findAllAvailableMatches(std::vector<Swap>& swaps, IGameEngine& engine) {
+    VectorUtils::shuffleVector(swaps);
+    std::vector<SwapToMatch> records;
+    IEngineSettings* settings = engine.engineSettings();
+    if (!settings || !settings->refillLogic()) return records;
+    IRefillLogic& refill = *settings->refillLogic();
+    int evaluated = 0;
+    for (const Swap& swap : swaps) {
+        if (evaluated++ >= MAX_EVALUATED_SWAPS) break;
+        GroupList groups = refill.getGroupsAfterSwap(swap.swapPairA, swap.swapPairB);
+        std::erase_if(groups, [](const BlockList& group) { return group.empty(); });
+        if (!groups.empty()) records.emplace_back(swap, std::move(groups));
+    }
+    return records;
+}
+
+const SwapToMatch* AdvancedAI::findNeededMana(const std::vector<SwapToMatch>& records, const Player& player) {
+    std::vector<std::string_view> needed;
+    for (std::string_view type : ManaNames::MANA_TYPES) {
+        for (const SpellPtr& spell : player.spells()) {
+            if (spell && spell->needsManaType(type)) {
+                needed.push_back(type);
+                break;
+            }
+        }
+    }
+    if (needed.empty()) return nullptr;
+    const SwapToMatch* best = nullptr;
+    double bestSum = 0;
+    for (const SwapToMatch& record : records) {
+        double sum = 0;
+        for (const BlockPtr& gem : record.blocks()) {
+            if (!gem->hasProperty(ADD_MANA)) continue;
+            // A gem that pays several kinds of mana (a list) pays nothing that a needed type counts.
+            const engine::Value parameter = gem->getPropertyParam(ADD_MANA);
+            if (!parameter.isObject()) continue;
+            const auto type = parameter.get("type").toTextOrNull();
+            if (!type || std::find(needed.begin(), needed.end(), *type) == needed.end()) continue;
+            const double value = parameter.get("value").toNumber();
+            if (std::isfinite(value)) sum += std::trunc(value);
+        }
+        if (sum > bestSum) {
+            bestSum = sum;
+            best = &record;
+        }
+    }
+    return best;
+}
+
+void AdvancedAI::requestSolution() {
+    if (hasPendingCall()) return;
+    auto engine = _engine.lock();
+    auto player = _player.lock();
+    if (!engine || !player || !engine->engineSettings()) return;
+    const double startMs = engine::Clock::source().msSinceStart();
+
+    std::vector<Swap> swaps = findAllAvailableSwaps(*engine);
+    std::vector<SwapToMatch> records = findAllAvailableMatches(swaps, *engine);
+    std::stable_sort(records.begin(), records.end(), [](const SwapToMatch& a, const SwapToMatch& b) {
+        return SwapToMatch::compareByNumberOfBlocks(a, b) > 0;
+    });
+
+    if (negativeBoardEffect() && engine::UnseededRandom::next() < MISS_MATCH_PROBABILITY) {
+        logAi("AI miss match.");
+        if (auto miss = missSwap(swaps, records)) scheduleMove(*miss);
+        return;
+    }
+
+    const double modifier = probabilityModifier();
+    for (const Rule& rule : _priorities) {
+        if (engine::UnseededRandom::next() + modifier > rule.probability) continue;
+        Decision decision = computeRule(rule, records, swaps, *player);
+        if (!decision.found()) continue;
+        const double elapsed = engine::Clock::source().msSinceStart() - startMs;
+        logAi("AI solution type: " + rule.text + " time: " + engine::NumberText::format(elapsed));
+        if (decision.spell) {
+            scheduleCast(decision.spell);
+        } else {
+            scheduleMove(*decision.move);
+        }
+        return;
+    }
+
+    logAi("AI solution type: ANY");
+    Decision decision = fallback(records, swaps);
+    if (decision.move) scheduleMove(*decision.move);
+}
+
+AdvancedAI::Decision AdvancedAI::computeRule(const Rule& rule, std::vector<SwapToMatch>& records,
+                                             const std::vector<Swap>& swaps, const Player& player) const {
+    if (rule.type == MATCH) return computeMatch(rule, records, player);
+    if (rule.type == SWAP) return computeSwap(rule, swaps, player);
+    if (rule.type == SPELL) return computeSpell(rule, player);
+    return {};
+}
+
+AdvancedAI::Decision AdvancedAI::computeMatch(const Rule& rule, std::vector<SwapToMatch>& records,
+                                              const Player& player) const {
+    if (records.empty()) return {};
+    // Later rules see this order too.
+    std::stable_sort(records.begin(), records.end(), [](const SwapToMatch& a, const SwapToMatch& b) {
+        return SwapToMatch::compareByNumberOfBlocksInSingleMatch(a, b) > 0;
+    });
+    if (!rule.param) return {};
+    const std::string& param = *rule.param;
+    auto answer = [](const SwapToMatch* record) {
+        Decision decision;
+        if (record) decision.move = record->swap();
+        return decision;
+    };
+    if (!param.empty() && std::isdigit(static_cast<unsigned char>(param.front()))) {
+        const int size = engine::NumberText::parseLeadingInt(param);
+        for (const SwapToMatch& record : records)
+            if (record.numberOfBlocksInBiggestMatch() >= size) return answer(&record);
+    } else if (param == BIG) {
+        return answer(&records.front());
+    } else if (param == SMALL) {
+        return answer(&records.back());
+    } else if (param == POWER_BLOCK) {
+        for (const SwapToMatch& record : records)
+            if (record.isSpecialMatch(DESTROY_ACTION)) return answer(&record);
+        return {};
+    } else if (param == CHARGE) {
+        return answer(findNeededMana(records, player));
+    } else if (param == DONT_CHARGE) {
+        auto opponent = _opponent.lock();
+        return opponent ? answer(findNeededMana(records, *opponent)) : Decision{};
+    }
+    for (const SwapToMatch& record : records)
+        if (record.isType(param)) return answer(&record);
+    return {};
+}
+
+AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector<Swap>& swaps,
+                                             const Player& player) const {
+    if (!rule.param) return {};
+    const auto parts = split(*rule.param, '|');
+    std::vector<Swap> shuffled = swaps;
+    VectorUtils::shuffleVector(shuffled);
+    const std::vector<std::string>& elements = player.elements();
+    const std::vector<std::string> affinity(elements.begin(), elements.begin() + std::min<std::size_t>(2, elements.size()));
+    auto fits = [&](const Swap& swap) {
+        if (parts.size() == 1) return parts[0] == AFFINITY ? swap.hasType(affinity) : swap.hasSpecial(parts[0]);
+        if (parts.size() != 2) return false;
+        if (parts[0] == AFFINITY) return swap.isSpecialWithType(parts[1], affinity);
+        if (parts[1] == AFFINITY) return swap.isSpecialWithType(parts[0], affinity);
+        return swap.isSpecialSwap(parts[0], parts[1]);
+    };
+    for (const Swap& swap : shuffled) {
+        if (fits(swap)) {
+            Decision decision;
+            decision.move = swap;
+            return decision;
+        }
+    }
+    return {};
+}
+
+AdvancedAI::Decision AdvancedAI::computeSpell(const Rule& rule, const Player& player) const {
+    auto self = _player.lock();
+    AbilitiesController* registry = abilities();
+    for (const SpellPtr& spell : player.spells()) {
+        if (!spell || !spell->isReady() || !spell->isUseful()) continue;
+        if (registry && registry->checkBlock(spell->abilityUseType(), self)) continue;
+        if (rule.param && spell->abilityUseType() != *rule.param) continue;
+        Decision decision;
+        decision.spell = spell;
+        return decision;
+    }
+    return {};
+}
+
+AdvancedAI::Decision AdvancedAI::fallback(const std::vector<SwapToMatch>& records, const std::vector<Swap>& swaps) const {
+    Decision decision;
+    if (!records.empty()) {
+        decision.move = records[pick(records.size())].swap();
+        return decision;
+    }
+    std::vector<const Swap*> specials;
+    for (const Swap& swap : swaps)
+        if (Swap::swapIsAMoveFilter(swap)) specials.push_back(&swap);
+    if (!specials.empty()) decision.move = *specials[pick(specials.size())];
+    return decision;
+}
+
+std::optional<Swap> AdvancedAI::missSwap(std::vector<Swap>& swaps, const std::vector<SwapToMatch>& records) const {
+    VectorUtils::shuffleVector(swaps);
+    for (const Swap& swap : swaps) {
+        const bool evaluated = std::any_of(records.begin(), records.end(),
+                                           [&](const SwapToMatch& record) { return record.swap().sameGems(swap); });
+        if (!evaluated) return swap;
+    }
+    return std::nullopt;
+}
+
+void AdvancedAI::scheduleMove(const Swap& swap) {
+    auto clock = JugglerController::instance().gameplay();
+    if (!clock) return;
+    const double delay = nextMoveDelay();
+    std::weak_ptr<AdvancedAI> self = weak_from_this();
+    _pendingCall = clock->delayCall(
+        [self, swap] {
+            if (auto ai = self.lock()) ai->applyMove(swap);
+        },
+        delay);
+}
+
+void AdvancedAI::scheduleCast(const std::shared_ptr<Spell>& spell) {
+    auto clock = JugglerController::instance().gameplay();
+    if (!clock) return;
+    std::weak_ptr<AdvancedAI> self = weak_from_this();
+    std::weak_ptr<Spell> target = spell;
+    _pendingCall = clock->delayCall(
+        [self, target] {
+            if (auto ai = self.lock()) ai->castSpell(target);
+        },
+        CAST_DELAY);
+}
+
+void AdvancedAI::applyMove(const Swap& swap) {
+    _pendingCall.reset();
+    logAi("AI applyMove");
+    auto engine = _engine.lock();
+    if (!engine || !engine->eventDispatcher()) return;
+    Match3LogicEvent request(Match3LogicEvent::SWAP_BLOCKS);
+    request.addParameter(ParameterNames::BLOCKS_TO_SWAP, std::make_shared<BlockList>(BlockList{swap.swapPairA, swap.swapPairB}));
+    engine->eventDispatcher()->dispatchEvent(request);
+}
+
+void AdvancedAI::castSpell(const std::weak_ptr<Spell>& target) {
+    _pendingCall.reset();
+    logAi("AI castSpell");
+    auto player = _player.lock();
+    auto spell = target.lock();
+    if (player && spell) player->castSpell(spell, true);
+}
+
+void AdvancedAI::cancelPendingCall() {
+    if (auto call = _pendingCall.lock()) call->cancel();
+    _pendingCall.reset();
+}
+
+void AdvancedAI::disable() { cancelPendingCall(); }
+
+void AdvancedAI::clean() {
+    cancelPendingCall();
+    _engine.reset();
+    _battleManager = nullptr;
+}
+
+}  // namespace vortalis

@@ -1,0 +1,94 @@
+#include "minigames/players/ai/Swap.h"
+
+#include <gtest/gtest.h>
+
+#include "minigames/players/ai/SwapToMatch.h"
+#include "tests/support/Match3BoardFixture.h"
+
+namespace vortalis {
+namespace {
+
+using test::BoardFixture;
+using test::GemSetFixture;
+
+// A: amplifier, F: fire power gem, R: fire, B: water, W: wild (matches every type).
+struct SwapCase {
+    const char* name;
+    const char* pair;
+    bool amplifier;
+    bool powerPair;
+    bool moveWithoutGroup;
+    bool amplifierWithFire;
+};
+
+const SwapCase kSwapCases[] = {
+    {"two plain gems", "RB", false, false, false, false},
+    {"amplifier and a plain gem", "AB", true, false, true, false},
+    {"amplifier next to fire", "RA", true, false, true, true},
+    {"two power gems", "FF", false, true, true, false},
+    {"power gem and a plain gem", "FB", false, false, false, false},
+    {"amplifier and a fire power gem", "AF", true, false, true, true},
+    {"amplifier and a wild gem", "WA", true, false, true, true},
+};
+
+TEST(Swap, SpecialsAndTypes) {
+    GemSetFixture gems;
+    for (const auto& c : kSwapCases) {
+        SCOPED_TRACE(c.name);
+        auto board = BoardFixture::fromText(std::string(c.pair) + "\n..");
+        Swap swap(board.block(0, 0), board.block(1, 0));
+        EXPECT_EQ(swap.hasSpecial("amplifier"), c.amplifier);
+        EXPECT_EQ(swap.isSpecialSwap("powerBlock", "powerBlock"), c.powerPair);
+        EXPECT_EQ(Swap::swapIsAMoveFilter(swap), c.moveWithoutGroup);
+        EXPECT_EQ(swap.isSpecialWithType("amplifier", {"fire"}), c.amplifierWithFire);
+    }
+}
+
+TEST(Swap, SpecialPairInEitherOrder) {
+    GemSetFixture gems;
+    auto board = BoardFixture::fromText("AF\n..");
+    Swap forward(board.block(0, 0), board.block(1, 0));
+    Swap backward(board.block(1, 0), board.block(0, 0));
+    EXPECT_TRUE(forward.isSpecialSwap("amplifier", "powerBlock"));
+    EXPECT_TRUE(backward.isSpecialSwap("amplifier", "powerBlock"));
+    EXPECT_FALSE(forward.isSpecialSwap("amplifier", "amplifier"));
+    EXPECT_TRUE(forward.hasType({"earth", "fire"}));
+    EXPECT_FALSE(forward.hasType({"earth", "water"}));
+    forward.clean();
+    EXPECT_FALSE(forward.hasSpecial("amplifier"));
+}
+
+TEST(SwapToMatch, DistinctGemsPropertiesAndTypes) {
+    GemSetFixture gems;
+    // A cross of fire gems shared by two groups, one of them holding a power gem.
+    auto board = BoardFixture::fromText("RFR\n.R.\n.R.");
+    BlockList row = {board.block(0, 0), board.block(1, 0), board.block(2, 0)};
+    BlockList column = {board.block(1, 0), board.block(1, 1), board.block(1, 2)};
+    SwapToMatch record(Swap(board.block(1, 1), board.block(1, 2)), {row, column});
+
+    EXPECT_EQ(record.numberOfBlocks(), 5);
+    EXPECT_EQ(record.numberOfBlocksInBiggestMatch(), 3);
+    EXPECT_TRUE(record.isType("fire"));
+    EXPECT_FALSE(record.isType("water"));
+    EXPECT_TRUE(record.isSpecialMatch("DESTROY_ACTION"));
+    EXPECT_EQ(record.properties(), (std::vector<std::string>{"ADD_MANA", "SWAP_ACTION", "DESTROY_ACTION"}));
+
+    SwapToMatch smaller(Swap(board.block(0, 0), board.block(1, 0)), {row});
+    EXPECT_EQ(SwapToMatch::compareByNumberOfBlocks(record, smaller), 1);
+    EXPECT_EQ(SwapToMatch::compareByNumberOfBlocks(smaller, record), -1);
+    EXPECT_EQ(SwapToMatch::compareByNumberOfBlocksInSingleMatch(record, smaller), 0);
+}
+
+TEST(SwapToMatch, WildGemsCountOnlyByTheirOwnType) {
+    GemSetFixture gems;
+    auto board = BoardFixture::fromText("RWR\n...");
+    SwapToMatch record(Swap(board.block(0, 0), board.block(1, 0)),
+                       {{board.block(0, 0), board.block(1, 0), board.block(2, 0)}});
+    EXPECT_TRUE(record.isType("wild"));
+    EXPECT_FALSE(record.isType("water"));
+    // The swap test, unlike the record's, lets a wild gem be of every type.
+    EXPECT_TRUE(record.swap().hasType({"water"}));
+}
+
+}  // namespace
+}  // namespace vortalis

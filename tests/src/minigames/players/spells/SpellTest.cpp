@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "config/AppConstants.h"
+#include "events/CustomEventDispatcher.h"
+#include "minigames/events/GameplayEvent.h"
+#include "minigames/players/spells/Spell.h"
+#include "tests/support/BattleFixture.h"
+
+namespace vortalis {
+namespace {
+
+using test::BattleFixture;
+using test::BattleOptions;
+
+constexpr std::string_view SKILLS = R"([
+  {"typeId": "skill-bolt", "behavior_list": {"Skill": {"useType": "offensive",
+    "cost": [{"type": "fire", "value": 6}, {"type": "ANY", "value": 7.5}],
+    "outcome": [{"actions": [{"actionName": "Bolt"}]}]}}},
+  {"typeId": "skill-chain", "behavior_list": {"Skill": {"useType": "control", "cost": [{"type": "earth", "value": 2}],
+    "outcomeDependency": [[], [0], [7]],
+    "outcome": [{"actions": [{"actionName": "Probe"}]}, {"actions": [{"actionName": "Needs"}]},
+                {"actions": [{"actionName": "Beyond"}]}]}}},
+  {"typeId": "potion-heal", "behavior_list": {"Potion": {"outcomeData": [{"actions": [{"actionName": "Drink"}]}]}}}
+])";
+
+BattleOptions spellOptions(std::vector<std::string> skills, bool pvp = false) {
+    BattleOptions options;
+    options.board = "BGRYP\nGRYPB\nRYPBG\nYPBGR\nPBGRY";
+    options.descriptions = std::string(SKILLS);
+    options.skillsA = skills;
+    options.skillsB = skills;
+    options.pvp = pvp;
+    return options;
+}
+
+class SpellTest : public ::testing::Test {
+protected:
+    explicit SpellTest(BattleOptions options = spellOptions({"skill-bolt:0.5", "skill-chain"})) : battle(std::move(options)) {
+        battle.players().setFirstAndSecondPlayer(battle.a, battle.b);
+    }
+    BattleFixture battle;
+};
+
+TEST_F(SpellTest, BarsFromTheCostAndThePreCharge) {
+    const auto& bolt = battle.a->spells()[0];
+    ASSERT_EQ(bolt->mana().size(), 2u);
+    EXPECT_EQ(bolt->mana()[0].targetValue(), 6);
+    EXPECT_EQ(bolt->mana()[0].currentValue(), 3) << "half pre-charged";
+    EXPECT_EQ(bolt->mana()[1].targetValue(), 7) << "7.5 cut to a whole number";
+    EXPECT_FALSE(bolt->isReady());
+    EXPECT_TRUE(bolt->collectsManaType("water")) << "through the ANY bar";
+    EXPECT_TRUE(bolt->needsManaType("fire"));
+
+    bolt->charge("fire", 3);
+    EXPECT_EQ(bolt->mana()[0].currentValue(), 6);
+    EXPECT_DOUBLE_EQ(bolt->mana()[1].currentValue(), 6.75) << "the ANY bar takes the fire too";
+    EXPECT_FALSE(bolt->isReady());
+    bolt->charge("void", 10);
+    EXPECT_TRUE(bolt->isReady());
+    EXPECT_EQ(bolt->mana()[1].currentValue(), 7) << "capped at its target";
+    EXPECT_EQ(battle.effects().readyEffects(), 1);
+}
+
+TEST_F(SpellTest, ALockedSpellChargesAndShowsTheReadyEffectAgain) {
+    const auto& bolt = battle.a->spells()[0];
+    bolt->forceCharge();
+    bolt->lockSpell();
+    EXPECT_FALSE(bolt->isReady());
+    bolt->charge("fire", 1);
+    bolt->charge("fire", 1);
+    EXPECT_EQ(battle.effects().readyEffects(), 2) << "a locked spell never counts as ready before a charge";
+    bolt->unlockSpell();
+    EXPECT_TRUE(bolt->isReady());
+}
+
+TEST_F(SpellTest, ForceChargeAndMarkAsUsed) {
+    const auto& bolt = battle.a->spells()[0];
+    bolt->forceCharge(0.25);
+    EXPECT_EQ(bolt->mana()[0].currentValue(), 3) << "already above a quarter: unchanged";
+    EXPECT_DOUBLE_EQ(bolt->mana()[1].currentValue(), 3.75) << "pre-charged by half of 7.5";
+    bolt->forceCharge(0.75);
+    EXPECT_DOUBLE_EQ(bolt->mana()[0].currentValue(), 4.5);
+    EXPECT_DOUBLE_EQ(bolt->mana()[1].currentValue(), 5.25);
+    bolt->markAsUsed();
+    EXPECT_DOUBLE_EQ(bolt->mana()[0].currentValue(), 4.5) << "not ready: nothing drained";
+    bolt->forceCharge();
+    bolt->markAsUsed();
+    EXPECT_EQ(bolt->mana()[0].currentValue(), 0);
+    EXPECT_EQ(battle.effects().readyEffects(), 0) << "a forced charge reports nothing";
+}
+
+TEST_F(SpellTest, DependencyTable) {
+    const auto& chain = battle.a->spells()[1];
+    EXPECT_EQ(chain->buildDependecyTable(), (std::vector<bool>{true, false, true}))
+        << "the probe is not useful; index 7 is beyond the list";
+    battle.actions->created.front()->useful = true;
+    for (const auto& action : battle.actions->created) action->useful = true;
+    EXPECT_EQ(chain->buildDependecyTable(), (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(chain->isUseful());
+}
+
+TEST_F(SpellTest, TouchUsesOnlyTheCurrentPlayersReadySpell) {
+    int triggered = 0;
+    for (const auto& player : {battle.a, battle.b})
+        for (const auto& spell : player->spells()) spell->addEventListener(Spell::TRIGGERED, [&] { ++triggered; });
+    battle.a->spells()[0]->useSpell();
+    EXPECT_EQ(triggered, 0) << "not ready";
+    battle.b->spells()[0]->forceCharge();
+    battle.b->spells()[0]->useSpell();
+    EXPECT_EQ(triggered, 0) << "not the current player's";
+    battle.a->spells()[0]->forceCharge();
+    battle.a->spells()[0]->useSpell();
+    EXPECT_EQ(triggered, 1);
+}
+
+TEST_F(SpellTest, HoverTooltipOnTheDesktop) {
+    ASSERT_FALSE(AppConstants::isMobile());
+    std::vector<std::string> bus;
+    for (auto name : {Spell::ADD_TOOLTIP, Spell::CLEAN_TOOLTIP})
+        CustomEventDispatcher::instance().addEventListener(name, [&bus, name] { bus.emplace_back(name); });
+    const auto& bolt = battle.a->spells()[0];
+    bolt->enable();
+    bolt->handleTouch(Spell::TouchPhase::Hover);
+    bolt->handleTouch(Spell::TouchPhase::Hover);
+    battle.advance(0.7);
+    EXPECT_TRUE(bus.empty());
+    battle.advance(0.1);
+    EXPECT_EQ(bus, std::vector<std::string>{"addtooltip"});
+    bolt->handleTouch(Spell::TouchPhase::Left);
+    EXPECT_EQ(bus, (std::vector<std::string>{"addtooltip", "cleantooltip"}));
+}
+
+class PotionTest : public SpellTest {
+protected:
+    PotionTest() : SpellTest(spellOptions({})) {}
+};
+
+TEST_F(PotionTest, APotionIsReadyAtOnceAndSpentForGood) {
+    auto skills = SkillSetup::createSkillsForPlayer(true, {}, battle.minigame.get(), false, "", {"potion-heal"});
+    battle.a->initActiveSkills(skills);
+    const auto& potion = battle.a->spells()[0];
+    EXPECT_TRUE(potion->mana().empty());
+    EXPECT_TRUE(potion->isReady());
+    battle.a->castSpell(potion);
+    EXPECT_TRUE(potion->used());
+    EXPECT_FALSE(potion->isReady());
+    potion->forceCharge();
+    EXPECT_FALSE(potion->isReady());
+}
+
+class PvpSpellTest : public SpellTest {
+protected:
+    PvpSpellTest() : SpellTest(spellOptions({"skill-bolt"}, true)) {}
+};
+
+TEST_F(PvpSpellTest, OnlyThePeersRecordsChargeTheRemoteSpell) {
+    std::vector<engine::Value> reports;
+    battle.battle->addEventListener(BattleManager::SEND_SKILL_CHARGE, [&](engine::Event& e) { reports.push_back(e.data()); });
+    battle.battle->start(battle.a, battle.b);
+    EXPECT_FALSE(battle.b->userControlled()) << "the second player of a PvP battle is the peer's";
+    const auto& remote = battle.b->spells()[0];
+    remote->charge("fire", 2);
+    EXPECT_EQ(remote->mana()[0].currentValue(), 0) << "a local match of the peer charges nothing";
+    remote->charge("fire", 2, true);
+    EXPECT_EQ(remote->mana()[0].currentValue(), 2);
+    EXPECT_TRUE(reports.empty());
+
+    const auto& local = battle.a->spells()[0];
+    local->forceCharge();
+    local->charge("fire", 1);
+    ASSERT_EQ(reports.size(), 1u) << "reported even when full";
+    EXPECT_EQ(reports[0].get("type").toText(), "0:skill-bolt");
+    EXPECT_EQ(reports[0].get("manaType").toText(), "fire");
+    EXPECT_EQ(reports[0].get("manaValue").toNumber(), 1);
+    EXPECT_EQ(reports[0].get("owner").toText(), "player-1-battleId");
+}
+
+}  // namespace
+}  // namespace vortalis

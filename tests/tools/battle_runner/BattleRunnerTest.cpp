@@ -1,0 +1,288 @@
+#include "BattleRunner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RunnerOptions.h"
+#include "tests/support/TempFolder.h"
+#include "utils/Debug.h"
+
+namespace vortalis::runner {
+namespace {
+
+struct RunResult {
+    int code = 0;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        std::istringstream text(out);
+        for (std::string line; std::getline(text, line);) result.push_back(line);
+        return result;
+    }
+};
+
+RunResult run(const std::vector<std::string>& arguments) {
+    const auto parsed = parseOptions(arguments);
+    EXPECT_TRUE(parsed.options) << parsed.message;
+    if (!parsed.options) return {};
+    std::ostringstream out, err;
+    BattleRunner runner(*parsed.options, out, err);
+    RunResult result;
+    result.code = runner.run();
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+BattleOutcome battle(RunnerOptions options, std::int32_t seed) {
+    Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
+    std::string error;
+    auto content = BattleContent::load(BattleContent::defaultDirectory(), error);
+    EXPECT_TRUE(content) << error;
+    content->install();
+    std::ostringstream out, err;
+    options.turnLines = false;
+    BattleRunner runner(options, out, err);
+    return options.pvp ? runner.runPvp(*content, seed) : runner.runBattle(*content, seed);
+}
+
+// ---- The command line ---------------------------------------------------------------------
+
+TEST(RunnerOptions, ReadsTheCommandLine) {
+    const auto parsed = parseOptions({"--seed", "-7", "--hero1", "hero-mage", "--level", "level-duel-moves", "--moves",
+                                      "2", "--time", "20", "--difficulty", "1", "--battles", "4", "--pvp", "--relay-delay",
+                                      "0.5", "--relay-duplicates", "0.5", "--frame", "0.05", "--quiet"});
+    ASSERT_TRUE(parsed.options) << parsed.message;
+    const RunnerOptions& options = *parsed.options;
+    EXPECT_EQ(options.seed, -7);
+    EXPECT_EQ(options.hero1, "hero-mage");
+    EXPECT_EQ(options.level, "level-duel-moves");
+    EXPECT_EQ(options.moves, 2);
+    EXPECT_EQ(options.time, 20);
+    EXPECT_EQ(options.difficulty, 1);
+    EXPECT_EQ(options.battles, 4);
+    EXPECT_TRUE(options.pvp);
+    EXPECT_EQ(options.relayMaxDelay, 0.5);
+    EXPECT_EQ(options.frame, 0.05);
+    EXPECT_FALSE(options.turnLines);
+}
+
+struct BadArguments {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+TEST(RunnerOptions, RefusesWhatItCannotUse) {
+    const BadArguments cases[] = {
+        {"unknown option", {"--speed", "9"}, "unknown option --speed"},
+        {"missing value", {"--seed"}, "needs a value"},
+        {"seed that is no number", {"--seed", "abc"}, "\"abc\" is not usable"},
+        {"fractional moves", {"--moves", "1.5"}, "not usable"},
+        {"difficulty out of range", {"--difficulty", "4"}, "not usable"},
+        {"no battles", {"--battles", "0"}, "not usable"},
+        {"chance above one", {"--relay-duplicates", "2"}, "not usable"},
+        {"script file that is not there", {"--script1", "/nonexistent/script"}, "cannot read the script file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = parseOptions(c.arguments);
+        EXPECT_FALSE(parsed.options);
+        EXPECT_NE(parsed.message.find(c.message), std::string::npos) << parsed.message;
+    }
+    EXPECT_TRUE(parseOptions({"--help"}).help);
+}
+
+// ---- Content ------------------------------------------------------------------------------
+
+const char* kLevel = R"({"typeId": "level-x", "behavior_list": {"Level": {"levelXML": "%s",
+    "defaultUnitsList": [{"type": "block-fire", "probability": 1}, {"type": "%s", "probability": 1}]}}})";
+const char* kGem = R"({"typeId": "block-fire", "behavior_list": {"Block": {"blockMatchType": "fire"}}})";
+const char* kHeroes = R"({"typeId": "hero-a", "behavior_list": {"Hero": {"health": 50}}},
+                         {"typeId": "hero-b", "behavior_list": {"Hero": {"health": 50}}})";
+
+std::string level(const char* file, const char* secondGem) {
+    char text[512];
+    std::snprintf(text, sizeof text, kLevel, file, secondGem);
+    return text;
+}
+
+struct ContentCase {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+TEST(BattleContent, BadFilesGiveAClearErrorAndNoBattle) {
+    const std::string good = std::string("[") + kGem + "," + kHeroes + "," + level("level_7x7", "block-fire") + "]";
+    const ContentCase cases[] = {
+        {"no descriptions", {}, {}, "descriptions.json: cannot be read"},
+        {"descriptions that are no JSON", {{"descriptions.json", "[{\"typeId\": "}}, {}, "descriptions.json: "},
+        {"descriptions that are no list", {{"descriptions.json", "{}"}}, {}, "the descriptions are not a list"},
+        {"an entry without type id", {{"descriptions.json", "[{\"name\": 1}]"}}, {}, "entry 0 has no type id"},
+        {"an unknown hero", {{"descriptions.json", good}}, {"--hero2", "hero-z"}, "no hero \"hero-z\" (heroes: hero-a, hero-b)"},
+        {"one hero only", {{"descriptions.json", std::string("[") + kGem + "," + level("level_7x7", "block-fire") +
+                                                     R"(, {"typeId": "hero-a", "behavior_list": {"Hero": {"health": 5}}}])"}},
+         {}, "no hero 2"},
+        {"a gem without behaviour", {{"descriptions.json", std::string("[") + kGem + "," + kHeroes + "," +
+                                                               level("level_7x7", "block-ghost") + "]"}},
+         {}, "names the gem \"block-ghost\", which has no Block behaviour"},
+        {"a missing level file", {{"descriptions.json", std::string("[") + kGem + "," + kHeroes + "," +
+                                                            level("level_none", "block-fire") + "]"}},
+         {}, "names the level file \"level_none.xml\""},
+        {"a broken level file", {{"descriptions.json", std::string("[") + kGem + "," + kHeroes + "," +
+                                                           level("broken", "block-fire") + "]"},
+                                 {"levels/broken.xml", "<map><nodes>"}},
+         {}, "broken.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        std::filesystem::create_directories(folder.path() / "levels");
+        for (const auto& [name, text] : c.files) std::ofstream(folder.path() / name) << text;
+        std::vector<std::string> arguments = {"--content", folder.path().string(), "--quiet"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const RunResult result = run(arguments);
+        EXPECT_EQ(result.code, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+}
+
+// ---- Battles on one device ----------------------------------------------------------------
+
+TEST(BattleRunner, AnAiBattleEndsWithAWinnerAndRepeatsForItsSeed) {
+    const RunResult first = run({"--seed", "3"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    const auto lines = first.lines();
+    ASSERT_GE(lines.size(), 2u);
+    const std::string& last = lines.back();
+    EXPECT_EQ(last.rfind("winner player-", 0), 0u) << last;
+    // One line per turn: "turn N: <player> <moves> | <health of both> | <checksum>".
+    const int turns = std::stoi(last.substr(last.find(" turns ") + 7));
+    EXPECT_EQ(static_cast<int>(lines.size()) - 1, turns);
+    EXPECT_EQ(lines.front().rfind("turn 1: player-", 0), 0u);
+    EXPECT_NE(lines.front().find(" | player-1 "), std::string::npos);
+    // The final checksum is the one of the last turn's board.
+    EXPECT_EQ(last.substr(last.size() - 32), lines[lines.size() - 2].substr(lines[lines.size() - 2].size() - 32));
+
+    EXPECT_EQ(run({"--seed", "3"}).out, first.out);
+    EXPECT_NE(run({"--seed", "4"}).out, first.out);
+}
+
+TEST(BattleRunner, ASummaryOfSeveralBattles) {
+    const RunResult result = run({"--seed", "1", "--battles", "3", "--quiet", "--level", "level-duel-moves"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const auto lines = result.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("seed 1: winner ", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("seed 3: winner ", 0), 0u);
+    EXPECT_EQ(lines[3].rfind("battles 3:", 0), 0u);
+    EXPECT_NE(lines[3].find("failed 0"), std::string::npos);
+}
+
+TEST(BattleRunner, OneSideScripted) {
+    TempFolder folder;
+    const auto script = folder.path() / "side1.script";
+    std::ofstream(script) << "# the first matching swap, a charged cast, then the end\n"
+                             "swap\ncharge 0 fire 6\ncast 0\nswap 0,0 9,9\nconcede\n";
+    const RunResult result = run({"--seed", "5", "--script1", script.string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const auto lines = result.lines();
+    EXPECT_EQ(lines.back().rfind("winner player-2 ", 0), 0u) << lines.back();
+    bool cast = false, conceded = false;
+    for (const auto& line : lines) {
+        if (line.find(": player-1 ") == std::string::npos) continue;
+        cast |= line.find("spell 0:skill-slash") != std::string::npos;
+        conceded |= line.find(" concede |") != std::string::npos;
+    }
+    EXPECT_TRUE(cast);
+    EXPECT_TRUE(conceded);
+}
+
+TEST(BattleRunner, ABoardThatDoesNotSettleIsAHang) {
+    RunnerOptions options;
+    options.settleLimit = 0.05;
+    const BattleOutcome outcome = battle(options, 1);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.problem.rfind("hang: the board did not settle", 0), 0u) << outcome.problem;
+}
+
+TEST(BattleRunner, TheTurnLimitEndsWithoutAWinner) {
+    RunnerOptions options;
+    options.maxTurns = 2;
+    const BattleOutcome outcome = battle(options, 2);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_TRUE(outcome.turnLimit);
+    EXPECT_EQ(outcome.winner, "none");
+}
+
+// ---- PvP ----------------------------------------------------------------------------------
+
+TEST(BattleRunnerPvp, AScriptedMatchAgreesAtEverySettle) {
+    RunnerOptions options;
+    options.pvp = true;
+    options.script1 = "swap\ncharge 0 fire 6\ncast 0\npoint 120\nswap\ntimeup\nswap\nswap\ntimeup\nconcede\n";
+    const BattleOutcome outcome = battle(options, 4);
+    EXPECT_TRUE(outcome.ok) << outcome.problem;
+    EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
+    EXPECT_TRUE(outcome.oppositeResults);
+    EXPECT_GT(outcome.settlesCompared, 10);
+    EXPECT_EQ(outcome.refusedRecords, 0);
+    // The host conceded.
+    EXPECT_EQ(outcome.winner, "player-2-battleId");
+    EXPECT_GT(outcome.duplicatedRecords, 0);
+}
+
+TEST(BattleRunnerPvp, BothSidesPlayedByTheAiAgreeForManySeeds) {
+    RunnerOptions options;
+    options.pvp = true;
+    for (std::int32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const BattleOutcome outcome = battle(options, seed);
+        EXPECT_TRUE(outcome.ok) << outcome.problem;
+        EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
+        EXPECT_TRUE(outcome.oppositeResults);
+        EXPECT_FALSE(outcome.turnLimit);
+        EXPECT_EQ(outcome.refusedRecords, 0);
+    }
+}
+
+TEST(BattleRunnerPvp, HostileRecordsAreRefusedAndTheHonestBattleGoesOn) {
+    RunnerOptions options;
+    options.pvp = true;
+    const BattleOutcome honest = battle(options, 2);
+    options.relayHostileChance = 0.4;
+    const BattleOutcome attacked = battle(options, 2);
+    EXPECT_TRUE(attacked.ok) << attacked.problem;
+    EXPECT_FALSE(attacked.mismatch);
+    EXPECT_GT(attacked.hostileRecords, 5);
+    EXPECT_GE(attacked.refusedRecords, attacked.hostileRecords - 2);
+    // The bad records change nothing of the battle.
+    EXPECT_EQ(attacked.checksum, honest.checksum);
+    EXPECT_EQ(attacked.winner, honest.winner);
+    EXPECT_EQ(attacked.turns, honest.turns);
+}
+
+// ---- The program --------------------------------------------------------------------------
+
+TEST(BattleRunnerProgram, ExitCodes) {
+    const std::string program = BATTLE_RUNNER_PATH;
+    EXPECT_EQ(std::system((program + " --help > /dev/null").c_str()), 0);
+    EXPECT_EQ(WEXITSTATUS(std::system((program + " --speed 3 2> /dev/null").c_str())), 2);
+    EXPECT_EQ(WEXITSTATUS(std::system((program + " --content /nonexistent 2> /dev/null").c_str())), 2);
+    EXPECT_EQ(std::system((program + " --seed 2 --quiet > /dev/null").c_str()), 0);
+    EXPECT_EQ(WEXITSTATUS(std::system((program + " --seed 2 --quiet --settle-limit 0.05 > /dev/null").c_str())), 1);
+}
+
+}  // namespace
+}  // namespace vortalis::runner

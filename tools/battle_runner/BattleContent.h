@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Value.h"
+#include "engine/events/EventDispatcher.h"
+
+namespace vortalis {
+class DataEventsReporter;
+class HeroBehavior;
+class LevelBehavior;
+class ResourceManager;
+}  // namespace vortalis
+
+namespace vortalis::runner {
+
+// The game's content a battle is built from: the descriptions (gems, heroes, skills, levels)
+// and the level files. A folder holds "descriptions.json" and "levels/<levelXML>.xml"; a level
+// file that the folder lacks is read from the game's own content/levels/.
+//
+// Loading checks what the battle relies on and reports the first problem as a message that
+// names the file and the entry; it never throws.
+class BattleContent {
+public:
+    struct Hero {
+        std::string typeId;
+        std::shared_ptr<HeroBehavior> behavior;
+    };
+    struct Level {
+        std::string typeId;
+        std::shared_ptr<LevelBehavior> behavior;
+        // The level file's text and where it was read.
+        std::string levelXml;
+        std::string levelPath;
+    };
+
+    // The folder the runner reads when none is given: the test fixtures, until the game's content
+    // lands.
+    static std::string defaultDirectory();
+
+    // nullptr with the message in `error` when the folder is unusable.
+    static std::unique_ptr<BattleContent> load(const std::string& directory, std::string& error);
+    ~BattleContent();
+    BattleContent(const BattleContent&) = delete;
+    BattleContent& operator=(const BattleContent&) = delete;
+
+    // The descriptions become the store that the battle's lookups answer from, and its gem
+    // behaviours the gem factory's source. Done once before any battle is built.
+    void install() const;
+
+    // An empty id picks the first hero (or level) of the descriptions, or the second hero for
+    // `index` 1. Nothing with the message in `error` when there is none.
+    std::optional<Hero> hero(const std::string& typeId, int index, std::string& error) const;
+    std::optional<Level> level(const std::string& typeId, std::string& error) const;
+
+    const std::string& directory() const { return _directory; }
+
+private:
+    BattleContent() = default;
+
+    std::string _directory;
+    engine::EventDispatcher _bus;
+    std::shared_ptr<DataEventsReporter> _reporter;
+    std::unique_ptr<ResourceManager> _store;
+    std::vector<std::string> _heroIds;
+    std::vector<std::string> _levelIds;
+};
+
+}  // namespace vortalis::runner

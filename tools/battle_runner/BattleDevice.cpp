@@ -1,0 +1,482 @@
+#include "BattleDevice.h"
+
+#include <cmath>
+#include <exception>
+
+#include "StandInActionFactory.h"
+#include "StandInGemEffects.h"
+#include "controller/JugglerController.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Json.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/UnseededRandom.h"
+#include "events/CustomEventDispatcher.h"
+#include "minigames/BattleManager.h"
+#include "minigames/LayoutHelper.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/common/abilities/SkillSetup.h"
+#include "minigames/consts/GameplayTypeNames.h"
+#include "minigames/data/GameData.h"
+#include "minigames/events/GameplayEvent.h"
+#include "minigames/events/MinigameEvent.h"
+#include "minigames/headless/HeadlessBoardSetup.h"
+#include "minigames/headless/HeadlessHud.h"
+#include "minigames/interfaces/IEffectsController.h"
+#include "minigames/match3/data/BlockDataFactory.h"
+#include "minigames/match3/data/LevelParser.h"
+#include "minigames/match3/events/Match3LogicEvent.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/IRefillLogic.h"
+#include "minigames/match3/managers/actionControl/ParameterNames.h"
+#include "minigames/match3/managers/objects/Node.h"
+#include "minigames/match3/utils/GridHelper.h"
+#include "minigames/players/BoardChecksum.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
+#include "minigames/players/RemoteDataType.h"
+#include "minigames/players/ai/AdvancedAI.h"
+#include "socialTemplate/resources/behaviors/HeroBehavior.h"
+#include "socialTemplate/resources/behaviors/LevelBehavior.h"
+#include "utils/DataUtils.h"
+#include "utils/Debug.h"
+#include "utils/Random.h"
+#include "utils/sounds/SoundManager.h"
+
+namespace vortalis::runner {
+
+namespace {
+
+constexpr std::int32_t DEFAULT_TURN_TIME = 30;
+// What a turn may take besides its own time: the banner, the last cascade, the peer's record.
+constexpr double TURN_MARGIN = 15;
+
+std::vector<std::string> textsOf(const engine::Value& list) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < list.size(); ++i) texts.push_back(list.at(i).toText());
+    return texts;
+}
+
+std::string number(double value) { return engine::NumberText::format(value); }
+
+std::string cellOf(const BlockPtr& gem, const IEngineSettings& settings) {
+    if (!gem || !gem->parentNode()) return "(?)";
+    const auto point = settings.gridHelper().gridPointOf(gem->parentNode());
+    if (!point) return "(?)";
+    return "(" + std::to_string(point->x) + "," + std::to_string(point->y) + ")";
+}
+
+void requestSwap(IGameEngine& engine, const BlockPtr& first, const BlockPtr& second) {
+    Match3LogicEvent request(Match3LogicEvent::SWAP_BLOCKS);
+    request.addParameter(ParameterNames::BLOCKS_TO_SWAP, std::make_shared<BlockList>(BlockList{first, second}));
+    engine.eventDispatcher()->dispatchEvent(request);
+}
+
+}  // namespace
+
+// A player and what drives it on this device: a script, the computer opponent the battle
+// manager attached (nothing to do here), or, for a PvP user played by the AI, a computer
+// opponent that decides for the user without taking the player over.
+struct BattleDevice::Side {
+    std::shared_ptr<Player> player;
+    bool drivenHere = false;
+    std::optional<std::vector<ScriptStep>> script;
+    std::size_t nextStep = 0;
+    bool waitingForTurnEnd = false;
+    std::shared_ptr<AdvancedAI> autopilot;
+};
+
+std::unique_ptr<BattleDevice> BattleDevice::create(const Setup& setup, std::string& error) {
+    std::unique_ptr<BattleDevice> device(new BattleDevice());
+    try {
+        if (!device->build(setup, error)) return nullptr;
+    } catch (const std::exception& failure) {
+        error = std::string("the battle cannot be built: ") + failure.what();
+        return nullptr;
+    }
+    return device;
+}
+
+bool BattleDevice::build(const Setup& setup, std::string& error) {
+    _setup = setup;
+    const RunnerOptions& options = setup.options;
+    const LevelBehavior& level = *setup.level.behavior;
+
+    // The single instances start afresh for every battle.
+    CustomEventDispatcher::resetInstance();
+    JugglerController::resetInstance();
+    JugglerController::instance().init();
+    SoundManager::resetInstance();
+    BattleManager::resetStatics();
+    ISkillActionFactory::install(std::make_shared<StandInActionFactory>());
+    LayoutHelper::setStageSize(1024, 576);
+    _time = std::make_shared<engine::ManualClockSource>();
+    engine::Clock::setSource(_time);
+    _cosmetic = std::make_shared<Random>(static_cast<std::int32_t>(setup.cosmeticSeed & 0x7fffffff));
+    engine::UnseededRandom::setSource([cosmetic = _cosmetic] { return cosmetic->nextNumber(); });
+    Debug::reset();
+    Debug::logToInAppConsole(false);
+    Debug::logLevel(Debug::LOG_LEVEL_IMPORTANT | Debug::LOG_LEVEL_CRITICAL);
+    Debug::setOutput([this](std::string_view line) { _problems.emplace_back(line); });
+
+    BattleManager::MOVES = options.moves ? *options.moves : level.movesLimit();
+    BattleManager::TIME = options.time ? *options.time : (level.timeLimit() > 0 ? level.timeLimit() : DEFAULT_TURN_TIME);
+    BattleManager::MODE_MOVES_BASED = BattleManager::MOVES != 0;
+    BattleManager::WIN_CONDITION = std::string(GameplayTypeNames::getWinConditionByType(level.gameplayType()));
+    BattleManager::LOSE_CONDITION = std::string(GameplayTypeNames::getLoseConditionByType(level.gameplayType()));
+
+    _hud = std::make_shared<HeadlessHud>();
+    _battle = std::make_unique<BattleManager>();
+    _battle->registerHud(_hud.get());
+    if (setup.role == Role::Local) {
+        _battle->playerManager()->setSinglePlayer();
+    } else {
+        _battle->playerManager()->setMultiplayer();
+        _battle->playerManager()->setHost(setup.role == Role::Host);
+    }
+
+    MinigameManager::Services services;
+    services.boardSetup = HeadlessBoardSetup::factory([](MinigameManager* minigame) {
+        return DestroyedGroupObserverList{std::make_shared<StandInGemEffects>(minigame)};
+    });
+    _minigame = std::make_shared<MinigameManager>(nullptr, _battle->playerManager(), _hud.get(), std::move(services));
+    auto data = std::make_shared<GameData>();
+    data->seed = setup.seed;
+    data->gameplayType = level.gameplayType();
+    data->blockList = BlockDataFactory::buildBlockDataList(level.blocksList());
+    data->currentLevel = std::shared_ptr<pugi::xml_document>(LevelParser::loadDocument(setup.level.levelXml, setup.level.levelPath));
+    data->skillList = textsOf(level.skillsList());
+    if (level.boardCoverData().isArray()) data->boardCover = level.boardCoverData();
+    _minigame->init(data);
+    _minigame->showBoard();
+    listen();
+
+    // The local player is made first, on the left; in PvP the second player made is the peer's.
+    const bool pvp = setup.role != Role::Local;
+    const std::string id1 = pvp ? "player-1-battleId" : "player-1";
+    const std::string id2 = pvp ? "player-2-battleId" : "player-2";
+    if (setup.role == Role::Guest) {
+        _player2 = addPlayer(setup.hero2, id2, false);
+        _player1 = addPlayer(setup.hero1, id1, true);
+    } else {
+        _player1 = addPlayer(setup.hero1, id1, false);
+        _player2 = addPlayer(setup.hero2, id2, true);
+    }
+
+    const std::optional<std::string> scripts[] = {options.script1, options.script2};
+    const BattleContent::Hero* heroes[] = {&setup.hero1, &setup.hero2};
+    const std::shared_ptr<Player> players[] = {_player1, _player2};
+    for (int index = 0; index < 2; ++index) {
+        auto side = std::make_unique<Side>();
+        side->player = players[index];
+        const bool local = setup.role == Role::Local || (setup.role == Role::Host) == (index == 0);
+        if (local) {
+            engine::Value aiData = heroes[index]->behavior->aiData();
+            if (!aiData.isObject()) aiData = level.aiData();
+            if (scripts[index]) {
+                side->script = parseScript(*scripts[index], error);
+                if (!side->script) return false;
+                side->drivenHere = true;
+            } else if (setup.role == Role::Local) {
+                _battle->setAI(side->player, aiData, options.difficulty);
+            } else {
+                // The AI plays for the PvP user as its controller, so that a turn's end cancels a
+                // pending decision at once, as it does for every computer player; the player
+                // stays the user, whose moves go out as the user's records.
+                const std::int32_t difficulty = options.difficulty == -1 ? AdvancedAI::DEFAULT_DIFFICULTY : options.difficulty;
+                side->autopilot = std::make_shared<AdvancedAI>(
+                    _minigame->engineShared(), _battle.get(), DataUtils::safeValue(aiData, "minDelay", 0.5).toNumber(),
+                    DataUtils::safeValue(aiData, "delaySpread", 1).toNumber(),
+                    DataUtils::safeValue(aiData, "priorities", engine::Value()), difficulty);
+                side->autopilot->setPlayer(side->player);
+                side->autopilot->setOpponent(players[1 - index]);
+                side->player->setAIController(side->autopilot);
+                side->player->setUserControlled(true);
+            }
+        }
+        _sides.push_back(std::move(side));
+    }
+    return true;
+}
+
+std::shared_ptr<Player> BattleDevice::addPlayer(const BattleContent::Hero& hero, const std::string& id, bool rightSide) {
+    const HeroBehavior& behavior = *hero.behavior;
+    const std::vector<std::string> skills = textsOf(behavior.skills());
+    const bool movesBased = BattleManager::MODE_MOVES_BASED;
+    return _battle->createPlayer(_minigame.get(), id, hero.typeId, behavior.health(), rightSide, behavior.soundsData(),
+                                 SkillSetup::createSkillsForPlayer(true, skills, _minigame.get(), movesBased),
+                                 SkillSetup::createSkillsForPlayer(false, skills, _minigame.get(), movesBased),
+                                 textsOf(behavior.elements()), "", behavior.heroType(),
+                                 engine::Value::object({{"battleType", movesBased ? 1 : 2}}));
+}
+
+void BattleDevice::listen() {
+    auto& bus = CustomEventDispatcher::instance();
+    bus.addEventListener(CustomEventDispatcher::UPDATE_GAME_MANAGER,
+                         [this](engine::Event& event) { onCommand(event.data()); });
+    _minigame->addEventListener(MinigameEvent::ALL_ACTIONS_COMPLETE, [this] {
+        _settles.push_back(BoardChecksum::compute(*_minigame->engine()->engineSettings()));
+    });
+    _minigame->addEventListener(GameplayEvent::CAST_SPELL,
+                                [this](engine::Event& event) { noteAction("spell " + event.data().toText()); });
+    IGameEngine* engine = _minigame->engine();
+    engine->eventDispatcher()->addEventListener(Match3LogicEvent::SWAP_BLOCKS, [this, engine](Match3LogicEvent& event) {
+        const auto gems = event.getBlockList(ParameterNames::BLOCKS_TO_SWAP);
+        if (!gems || gems->size() < 2) return;
+        const IEngineSettings& settings = *engine->engineSettings();
+        noteAction("swap " + cellOf((*gems)[0], settings) + "-" + cellOf((*gems)[1], settings));
+    });
+    _battle->playerManager()->addEventListener(PlayerManager::PLAYER_CHANGED,
+                                               [this](engine::Event& event) { onPlayerChanged(event.data()); });
+    if (_setup.role == Role::Local) return;
+
+    // The battle scene's part of the PvP records: it completes what the battle raises and sends it.
+    auto relay = [this](std::string_view event, std::string_view dataType, bool withMoveState) {
+        _battle->addEventListener(event, [this, dataType, withMoveState](engine::Event& raised) {
+            engine::Value record = raised.data().isObject() ? raised.data().shallowCopy() : engine::Value::object();
+            record.set(std::string(RemoteDataType::KEY_DATA_TYPE), dataType);
+            if (withMoveState) {
+                record.set(std::string(RemoteDataType::KEY_TURNS_LEFT), _battle->moveUsed());
+                record.set(std::string(RemoteDataType::KEY_CHECKSUM), _battle->boardCheckSum());
+            }
+            send(std::move(record));
+        });
+    };
+    relay(BattleManager::SEND_MOVE_COORDINATES, RemoteDataType::MOVE_COORDINATES, true);
+    relay(BattleManager::SEND_SKILL_USE, RemoteDataType::SKILL_USE_PARAMETERS, false);
+    relay(BattleManager::SEND_SKILL_CHARGE, RemoteDataType::SKILL_CHARGE_PARAMETERS, false);
+    relay(BattleManager::SEND_NODE_POINTED, RemoteDataType::POINTED_NODE, false);
+    _battle->addEventListener(BattleManager::SEND_DAMAGE_OVER_TIME, [this] {
+        send(engine::Value::object({{std::string(RemoteDataType::KEY_DATA_TYPE), RemoteDataType::DAMAGE_OVER_TIME}}));
+    });
+    bus.addEventListener(AbilitiesController::SEND_TIME_LIMIT, [this](engine::Event& event) {
+        const auto current = _battle->playerManager()->currentPlayer();
+        if (!current || current->rightSidePlayer() || !current->userControlled()) return;
+        send(engine::Value::object({{std::string(RemoteDataType::KEY_DATA_TYPE), RemoteDataType::SEND_TIME_LIMIT},
+                                    {std::string(RemoteDataType::KEY_VALUE), event.data().get("value")}}));
+    });
+}
+
+void BattleDevice::send(engine::Value record) {
+    // The game server's commands stamp the one counter that "MakeMove" and "CastSpell" share.
+    record.set(std::string(RemoteDataType::KEY_ORDER), _order++);
+    _outbox.push_back({_frame, engine::Json::stringify(record)});
+}
+
+void BattleDevice::deliver(const std::string& json) {
+    const auto parsed = engine::Json::parse(json);
+    if (!parsed.ok()) {
+        _problems.push_back("a record from the peer is no JSON: " + parsed.error);
+        return;
+    }
+    _battle->addRemoteData(parsed.value);
+}
+
+void BattleDevice::start() {
+    if (_started) return;
+    _started = true;
+    std::shared_ptr<Player> first = _player1;
+    std::shared_ptr<Player> second = _player2;
+    // Against the computer a coin toss decides; in PvP the host's hero moves first.
+    if (_setup.role == Role::Local && engine::UnseededRandom::next() >= 0.5) std::swap(first, second);
+    _battle->start(first, second);
+    _minigame->startGameplay();
+}
+
+void BattleDevice::step() {
+    if (_result.finished) return;
+    const double frame = _setup.options.frame;
+    _time->advance(frame * 1000);
+    JugglerController::instance().gameplay()->advanceTime(frame);
+    JugglerController::instance().menu()->advanceTime(frame);
+    ++_frame;
+    for (auto& side : _sides)
+        if (side->drivenHere && !_result.finished) drive(*side);
+    if (_result.finished) return;
+
+    _busyTime = _minigame->anyActionsInProgress() ? _busyTime + frame : 0;
+    _turnTime += frame;
+    if (_busyTime > _setup.options.settleLimit) {
+        finish("hang: the board did not settle within " + number(_setup.options.settleLimit) + " s", true);
+    } else if (_turnTime > 2.0 * BattleManager::TIME + _setup.options.settleLimit + TURN_MARGIN) {
+        finish("hang: turn " + std::to_string(_battle->playedTurns() + 1) + " did not end", true);
+    } else if (_battle->playedTurns() >= _setup.options.maxTurns) {
+        _result.turnLimit = true;
+        finish({}, false);
+    }
+}
+
+void BattleDevice::drive(Side& side) {
+    const bool onTurn = _battle->playerManager()->currentPlayer() == side.player && side.player->enabled();
+    if (!onTurn || side.waitingForTurnEnd || _minigame->anyActionsInProgress() || _minigame->gameplayLocked()) return;
+    if (!side.script || side.nextStep >= side.script->size()) return;
+    playScriptStep(side);
+}
+
+void BattleDevice::playScriptStep(Side& side) {
+    const ScriptStep& step = (*side.script)[side.nextStep++];
+    IGameEngine& engine = *_minigame->engine();
+    IEngineSettings& settings = *engine.engineSettings();
+    const SpellList& spells = side.player->spells();
+    auto spellOf = [&](int slot) -> SpellPtr {
+        if (slot < 0 || slot >= static_cast<int>(spells.size())) {
+            _problems.push_back("script: " + side.player->id() + " has no spell in slot " + std::to_string(slot));
+            return nullptr;
+        }
+        return spells[static_cast<std::size_t>(slot)];
+    };
+    switch (step.kind) {
+        case ScriptStep::Kind::AnySwap: {
+            for (const Swap& swap : AdvancedAI::findAllAvailableSwaps(engine)) {
+                if (settings.refillLogic()->getGroupsAfterSwap(swap.swapPairA, swap.swapPairB).empty()) continue;
+                requestSwap(engine, swap.swapPairA, swap.swapPairB);
+                return;
+            }
+            _problems.push_back("script: no swap forms a group");
+            return;
+        }
+        case ScriptStep::Kind::Swap: {
+            const GridHelper& grid = settings.gridHelper();
+            auto gemAt = [&](int column, int row) -> BlockPtr {
+                if (!grid.validateGridXY(column, row)) return nullptr;
+                const NodePtr& cell = grid.grid()[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+                return cell ? cell->block() : nullptr;
+            };
+            const BlockPtr first = gemAt(step.column, step.row);
+            const BlockPtr second = gemAt(step.otherColumn, step.otherRow);
+            if (!first || !second) {
+                _problems.push_back("script: no gems to swap in \"" + step.text + "\"");
+                return;
+            }
+            requestSwap(engine, first, second);
+            return;
+        }
+        case ScriptStep::Kind::Cast: {
+            const SpellPtr spell = spellOf(step.slot);
+            if (!spell) return;
+            if (!spell->isReady()) {
+                _problems.push_back("script: the spell " + spell->slotId() + " is not ready; the cast is skipped");
+                return;
+            }
+            spell->triggerSpell();
+            return;
+        }
+        case ScriptStep::Kind::Charge:
+            if (const SpellPtr spell = spellOf(step.slot)) spell->charge(step.manaType, step.manaValue);
+            return;
+        case ScriptStep::Kind::Point:
+            CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::NODE_POINTED, false,
+                                                                engine::Value::object({{"nodeId", step.nodeId}}));
+            noteAction("point " + std::to_string(step.nodeId));
+            return;
+        case ScriptStep::Kind::TimeUp:
+            side.waitingForTurnEnd = true;
+            return;
+        case ScriptStep::Kind::Concede:
+            concede(side);
+            return;
+    }
+}
+
+void BattleDevice::concede(Side& side) {
+    noteAction("concede");
+    _conceded = side.player->id();
+    if (_setup.role != Role::Local)
+        send(engine::Value::object({{std::string(RemoteDataType::KEY_DATA_TYPE), RemoteDataType::CONCEDE}}));
+    CustomEventDispatcher::instance().executeCommand(BattleManager::END_GAME_COMMAND,
+                                                     engine::Value::object({{"won", false}, {"concede", true}}));
+}
+
+void BattleDevice::noteAction(const std::string& action) { _turnActions.push_back(action); }
+
+std::string BattleDevice::turnLine(const Player& player, std::int32_t turn) const {
+    std::string line = "turn " + std::to_string(turn) + ": " + player.id();
+    if (_turnActions.empty()) line += " -";
+    for (const auto& action : _turnActions) line += " " + action;
+    line += " | " + _player1->id() + " " + number(_player1->health()) + " " + _player2->id() + " " +
+            number(_player2->health()) + " | " + BoardChecksum::compute(*_minigame->engine()->engineSettings());
+    return line;
+}
+
+void BattleDevice::onPlayerChanged(const engine::Value& data) {
+    const auto ended = data.get(PlayerManager::KEY_DISABLED_PLAYER).native<Player>();
+    // The switch has counted the turn that ends.
+    if (ended) _turnLines.push_back(turnLine(*ended, _battle->playedTurns()));
+    _turnActions.clear();
+    _turnTime = 0;
+    for (auto& side : _sides) side->waitingForTurnEnd = false;
+}
+
+void BattleDevice::onCommand(const engine::Value& request) {
+    if (request.get(CustomEventDispatcher::COMMAND_NAME).toText() != BattleManager::END_GAME_COMMAND) return;
+    if (_battle->gameEnded()) return;
+    // The battle scene's end of the battle.
+    _battle->setGameEnded(true);
+    if (auto* effects = _minigame->effectsController()) effects->stopAllEffects();
+    if (auto* abilities = _minigame->abilitiesController()) abilities->removeAllEffects();
+    _minigame->removeMatch3Listeners();
+    if (_hud->timer()) _hud->timer()->stopTimer();
+    _result.won = request.get("won").toBoolean();
+    _result.winner = winnerOf(request);
+    finish({}, false);
+}
+
+std::string BattleDevice::winnerOf(const engine::Value& request) const {
+    const PlayerManager& players = *_battle->playerManager();
+    if (_setup.role != Role::Local) {
+        const auto& local = _setup.role == Role::Host ? _player1 : _player2;
+        const auto& remote = _setup.role == Role::Host ? _player2 : _player1;
+        return request.get("won").toBoolean() ? local->id() : remote->id();
+    }
+    if (!_conceded.empty()) return _conceded == _player1->id() ? _player2->id() : _player1->id();
+    // Both sides are on this device: the defeated one tells, as the end check found it.
+    std::shared_ptr<Player> defeated = _battle->defeatedPlayer();
+    if (!defeated && players.currentEnemy() && players.currentEnemy()->health() <= 0) defeated = players.currentEnemy();
+    if (!defeated && players.currentPlayer() && players.currentPlayer()->health() <= 0) defeated = players.currentPlayer();
+    if (!defeated) return "none";
+    return defeated == _player1 ? _player2->id() : _player1->id();
+}
+
+void BattleDevice::finish(std::string problem, bool failed) {
+    if (_result.finished) return;
+    if (const auto current = _battle->playerManager()->currentPlayer())
+        _turnLines.push_back(turnLine(*current, _battle->playedTurns() + 1));
+    _turnActions.clear();
+    _result.finished = true;
+    _result.failed = failed;
+    _result.problem = std::move(problem);
+    _result.turns = _battle->playedTurns() + 1;
+    _result.checksum = BoardChecksum::compute(*_minigame->engine()->engineSettings());
+    for (auto& side : _sides)
+        if (side->autopilot) side->autopilot->disable();
+}
+
+std::vector<BattleDevice::OutgoingRecord> BattleDevice::takeOutbox() { return std::exchange(_outbox, {}); }
+
+std::vector<std::string> BattleDevice::takeTurnLines() { return std::exchange(_turnLines, {}); }
+
+BattleDevice::~BattleDevice() {
+    for (auto& side : _sides)
+        if (side->autopilot) side->autopilot->clean();
+    // The battle scene's clean-up order: the board instance, then the HUD and the battle manager.
+    if (_minigame) _minigame->clean();
+    if (_hud) _hud->clean();
+    if (_battle) _battle->clean();
+    _sides.clear();
+    _player1.reset();
+    _player2.reset();
+    _battle.reset();
+    _minigame.reset();
+    _hud.reset();
+    ISkillActionFactory::reset();
+    CustomEventDispatcher::resetInstance();
+    JugglerController::resetInstance();
+    SoundManager::resetInstance();
+    BattleManager::resetStatics();
+    engine::UnseededRandom::setSource({});
+    engine::Clock::setSource(nullptr);
+    Debug::reset();
+}
+
+}  // namespace vortalis::runner

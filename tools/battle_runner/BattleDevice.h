@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BattleContent.h"
+#include "BattleScript.h"
+#include "RunnerOptions.h"
+#include "engine/core/Value.h"
+
+namespace engine {
+class ManualClockSource;
+}
+
+namespace vortalis {
+class AdvancedAI;
+class BattleManager;
+class HeadlessHud;
+class MinigameManager;
+class Player;
+class Random;
+}  // namespace vortalis
+
+namespace vortalis::runner {
+
+// One device's battle, built in the battle scene's order and stepped by hand: a battle of two
+// players on this device (both played by the AI, or one scripted), or one side of a PvP battle
+// whose peer's records arrive through deliver() and whose own records go out through the
+// outbox, completed as the battle scene completes them.
+//
+// A device owns the program's single instances while it lives (bus, clocks, sound manager,
+// battle statics, the platform random): one device per process at a time.
+class BattleDevice {
+public:
+    enum class Role {
+        // Both players on this device.
+        Local,
+        // The PvP host: player 1 ("player-1-battleId", first to move) is this device's user.
+        Host,
+        // The PvP guest: player 2 is this device's user.
+        Guest,
+    };
+
+    struct Setup {
+        Role role = Role::Local;
+        const BattleContent* content = nullptr;
+        BattleContent::Hero hero1;
+        BattleContent::Hero hero2;
+        BattleContent::Level level;
+        std::int32_t seed = 1;
+        // Seeds this device's platform random (the AI's and the cosmetic draws).
+        std::uint32_t cosmeticSeed = 1;
+        RunnerOptions options;
+    };
+
+    struct Result {
+        bool finished = false;
+        // A hang or an error, with what happened.
+        bool failed = false;
+        std::string problem;
+        // The end of the battle as the battle scene hears it: "won" for this device's side.
+        std::optional<bool> won;
+        // The winner's player id; "none" at the turn limit or without a result.
+        std::string winner = "none";
+        bool turnLimit = false;
+        std::int32_t turns = 0;
+        std::string checksum;
+    };
+
+    // A record this device sends to its peer, as the game server would carry it.
+    struct OutgoingRecord {
+        std::int64_t frame = 0;
+        std::string json;
+    };
+
+    // nullptr with the message in `error` when the battle cannot be built.
+    static std::unique_ptr<BattleDevice> create(const Setup& setup, std::string& error);
+    ~BattleDevice();
+    BattleDevice(const BattleDevice&) = delete;
+    BattleDevice& operator=(const BattleDevice&) = delete;
+
+    void start();
+    // One clock step of the options' frame length: the clocks, then the scripted or computer
+    // side of this device's user, then the checks for a hang and the turn limit.
+    void step();
+    // A record of the peer, as JSON text.
+    void deliver(const std::string& json);
+
+    bool finished() const { return _result.finished; }
+    const Result& result() const { return _result; }
+    std::vector<OutgoingRecord> takeOutbox();
+    std::vector<std::string> takeTurnLines();
+    // The board checksum at every settled board, in order.
+    const std::vector<std::string>& settleChecksums() const { return _settles; }
+    // Lines the battle logged as warnings or errors (refused records, desyncs).
+    const std::vector<std::string>& problems() const { return _problems; }
+    std::int64_t frame() const { return _frame; }
+
+    BattleManager& battle() const { return *_battle; }
+    MinigameManager& minigame() const { return *_minigame; }
+
+private:
+    struct Side;
+
+    BattleDevice() = default;
+    bool build(const Setup& setup, std::string& error);
+    std::shared_ptr<Player> addPlayer(const BattleContent::Hero& hero, const std::string& id, bool rightSide);
+    void listen();
+    void onCommand(const engine::Value& request);
+    void onPlayerChanged(const engine::Value& data);
+    void send(engine::Value record);
+    void drive(Side& side);
+    void playScriptStep(Side& side);
+    void concede(Side& side);
+    void noteAction(const std::string& action);
+    std::string turnLine(const Player& player, std::int32_t turn) const;
+    void finish(std::string problem, bool failed);
+    std::string winnerOf(const engine::Value& request) const;
+
+    Setup _setup;
+    std::shared_ptr<engine::ManualClockSource> _time;
+    std::shared_ptr<Random> _cosmetic;
+    std::shared_ptr<HeadlessHud> _hud;
+    std::unique_ptr<BattleManager> _battle;
+    std::shared_ptr<MinigameManager> _minigame;
+    std::vector<std::unique_ptr<Side>> _sides;
+    std::shared_ptr<Player> _player1;
+    std::shared_ptr<Player> _player2;
+    Result _result;
+    std::vector<OutgoingRecord> _outbox;
+    std::uint32_t _order = 0;
+    std::vector<std::string> _turnLines;
+    std::vector<std::string> _turnActions;
+    std::vector<std::string> _settles;
+    std::vector<std::string> _problems;
+    std::string _conceded;
+    std::int64_t _frame = 0;
+    double _busyTime = 0;
+    double _turnTime = 0;
+    bool _started = false;
+};
+
+}  // namespace vortalis::runner

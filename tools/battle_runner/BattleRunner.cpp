@@ -1,0 +1,415 @@
+#include "BattleRunner.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string_view>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Relay.h"
+#include "engine/core/Json.h"
+#include "utils/Debug.h"
+#include "socialTemplate/resources/behaviors/LevelBehavior.h"
+
+namespace vortalis::runner {
+
+namespace {
+
+// Game seconds of the clock per round trip with the device processes.
+constexpr double PVP_ROUND = 0.1;
+
+std::uint32_t cosmeticSeedOf(std::int32_t seed, std::uint32_t device) {
+    return static_cast<std::uint32_t>(seed) * 2654435761u ^ (0x9e3779b9u * (device + 1));
+}
+
+std::string resultText(const BattleDevice::Result& result) {
+    return engine::Json::stringify(engine::Value::object({
+        {"failed", result.failed},
+        {"problem", result.problem},
+        {"won", result.won ? engine::Value(*result.won) : engine::Value(nullptr)},
+        {"winner", result.winner},
+        {"turnLimit", result.turnLimit},
+        {"turns", result.turns},
+        {"checksum", result.checksum},
+    }));
+}
+
+// What a device process reports about its battle.
+struct DeviceReport {
+    std::vector<std::string> settles;
+    std::optional<engine::Value> result;
+    int refused = 0;
+    bool lost = false;
+    std::string error;
+};
+
+// Runs one device of a PvP battle in a child process and talks to it over two pipes, one
+// line a message:
+//   to the child:   "D <record>" a record of the peer; "S <n>" step n frames; "Q" stop
+//   from the child: "R <frame> <record>" a record for the peer; "C <checksum>" a settle;
+//                   "T <line>" a turn line; "P <line>" a refused record or a desync; "F <result>"
+//                   the end of its battle; "X <message>" the battle could not be built; "."
+//                   the end of the answer to a step.
+class DeviceProcess {
+public:
+    ~DeviceProcess() { stop(); }
+
+    bool launch(const BattleDevice::Setup& setup, std::string& error) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+            error = "cannot open the pipes to a device";
+            return false;
+        }
+        std::fflush(nullptr);
+        _pid = fork();
+        if (_pid < 0) {
+            error = "cannot start a device process";
+            return false;
+        }
+        if (_pid == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            serve(setup, fdopen(toChild[0], "r"), fdopen(fromChild[1], "w"));
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        _to = fdopen(toChild[1], "w");
+        _from = fdopen(fromChild[0], "r");
+        return _to && _from;
+    }
+
+    void deliver(const std::string& json) {
+        if (_to) std::fprintf(_to, "D %s\n", json.c_str());
+    }
+
+    // The child's answer lines to n frames; false when the child has gone.
+    bool step(int frames, std::vector<std::string>& lines) {
+        if (!_to || !_from) return false;
+        std::fprintf(_to, "S %d\n", frames);
+        std::fflush(_to);
+        char* buffer = nullptr;
+        std::size_t capacity = 0;
+        bool complete = false;
+        while (getline(&buffer, &capacity, _from) > 0) {
+            std::string line(buffer);
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            if (line == ".") {
+                complete = true;
+                break;
+            }
+            lines.push_back(std::move(line));
+        }
+        std::free(buffer);
+        return complete;
+    }
+
+    void stop() {
+        if (_to) {
+            std::fprintf(_to, "Q\n");
+            std::fclose(_to);
+            _to = nullptr;
+        }
+        if (_from) {
+            std::fclose(_from);
+            _from = nullptr;
+        }
+        if (_pid > 0) {
+            int status = 0;
+            waitpid(_pid, &status, 0);
+            _pid = -1;
+        }
+    }
+
+private:
+    [[noreturn]] static void serve(const BattleDevice::Setup& setup, FILE* in, FILE* out) {
+        {
+            std::string error;
+            auto device = BattleDevice::create(setup, error);
+            if (!device) {
+                std::fprintf(out, "X %s\n.\n", error.c_str());
+            } else {
+                device->start();
+                std::size_t settlesSent = 0, problemsSeen = 0;
+                bool reported = false;
+                char* buffer = nullptr;
+                std::size_t capacity = 0;
+                while (getline(&buffer, &capacity, in) > 0) {
+                    std::string command(buffer);
+                    if (!command.empty() && command.back() == '\n') command.pop_back();
+                    if (command.rfind("D ", 0) == 0) {
+                        device->deliver(command.substr(2));
+                        continue;
+                    }
+                    if (command.rfind("S ", 0) != 0) break;
+                    const int frames = std::atoi(command.c_str() + 2);
+                    for (int i = 0; i < frames; ++i) device->step();
+                    for (const auto& record : device->takeOutbox())
+                        std::fprintf(out, "R %lld %s\n", static_cast<long long>(record.frame), record.json.c_str());
+                    const auto& settles = device->settleChecksums();
+                    for (; settlesSent < settles.size(); ++settlesSent)
+                        std::fprintf(out, "C %s\n", settles[settlesSent].c_str());
+                    for (const auto& line : device->takeTurnLines()) std::fprintf(out, "T %s\n", line.c_str());
+                    const auto& problems = device->problems();
+                    for (; problemsSeen < problems.size(); ++problemsSeen) {
+                        const std::string& problem = problems[problemsSeen];
+                        if (problem.find("refused") != std::string::npos || problem.find("DESYNC") != std::string::npos ||
+                            problem.find("no JSON") != std::string::npos)
+                            std::fprintf(out, "P %s\n", problem.substr(0, problem.find('\n')).c_str());
+                    }
+                    if (device->finished() && !reported) {
+                        reported = true;
+                        std::fprintf(out, "F %s\n", resultText(device->result()).c_str());
+                    }
+                    std::fprintf(out, ".\n");
+                    std::fflush(out);
+                }
+                std::free(buffer);
+            }
+        }
+        std::fflush(out);
+        _exit(0);
+    }
+
+    pid_t _pid = -1;
+    FILE* _to = nullptr;
+    FILE* _from = nullptr;
+};
+
+// Settles in order, each board once: a board that settles again unchanged is the same settle
+// on a device that reported it twice.
+std::vector<std::string> distinctRuns(const std::vector<std::string>& settles) {
+    std::vector<std::string> runs;
+    for (const auto& checksum : settles)
+        if (runs.empty() || runs.back() != checksum) runs.push_back(checksum);
+    return runs;
+}
+
+}  // namespace
+
+BattleRunner::BattleRunner(RunnerOptions options, std::ostream& out, std::ostream& err)
+    : _options(std::move(options)), _out(out), _err(err) {}
+
+std::optional<BattleDevice::Setup> BattleRunner::setupFor(const BattleContent& content, std::int32_t seed,
+                                                          BattleDevice::Role role, std::string& error) const {
+    BattleDevice::Setup setup;
+    setup.role = role;
+    setup.content = &content;
+    setup.options = _options;
+    auto hero1 = content.hero(_options.hero1, 0, error);
+    if (!hero1) return std::nullopt;
+    auto hero2 = content.hero(_options.hero2, 1, error);
+    if (!hero2) return std::nullopt;
+    auto level = content.level(_options.level, error);
+    if (!level) return std::nullopt;
+    setup.hero1 = std::move(*hero1);
+    setup.hero2 = std::move(*hero2);
+    setup.level = std::move(*level);
+    setup.seed = setup.level.behavior->predefinedSeed() != -1 ? setup.level.behavior->predefinedSeed() : seed;
+    setup.cosmeticSeed = cosmeticSeedOf(seed, static_cast<std::uint32_t>(role));
+    return setup;
+}
+
+void BattleRunner::printTurnLines(const std::vector<std::string>& lines) {
+    if (!_options.turnLines) return;
+    for (const auto& line : lines) _out << line << '\n';
+}
+
+BattleOutcome BattleRunner::runBattle(const BattleContent& content, std::int32_t seed) {
+    BattleOutcome outcome;
+    outcome.seed = seed;
+    std::string error;
+    auto setup = setupFor(content, seed, BattleDevice::Role::Local, error);
+    auto device = setup ? BattleDevice::create(*setup, error) : nullptr;
+    if (!device) {
+        outcome.problem = error;
+        return outcome;
+    }
+    device->start();
+    while (!device->finished()) {
+        device->step();
+        printTurnLines(device->takeTurnLines());
+    }
+    printTurnLines(device->takeTurnLines());
+    const auto& result = device->result();
+    outcome.ok = !result.failed;
+    outcome.winner = result.winner;
+    outcome.turnLimit = result.turnLimit;
+    outcome.turns = result.turns;
+    outcome.checksum = result.checksum;
+    outcome.problem = result.problem;
+    return outcome;
+}
+
+BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t seed) {
+    BattleOutcome outcome;
+    outcome.seed = seed;
+    std::string error;
+    auto host = setupFor(content, seed, BattleDevice::Role::Host, error);
+    auto guest = host ? setupFor(content, seed, BattleDevice::Role::Guest, error) : std::nullopt;
+    if (!guest) {
+        outcome.problem = error;
+        return outcome;
+    }
+    // A device that dies must not take the runner with it through a write to its pipe.
+    auto previous = std::signal(SIGPIPE, SIG_IGN);
+    DeviceProcess devices[2];
+    if (!devices[0].launch(*host, error) || !devices[1].launch(*guest, error)) {
+        std::signal(SIGPIPE, previous);
+        outcome.problem = error;
+        return outcome;
+    }
+    Relay relay(cosmeticSeedOf(seed, 7), _options.relayMaxDelay, _options.relayDuplicateChance, _options.frame);
+    if (_options.relayHostileChance > 0) relay.setHostile(_options.relayHostileChance, {"player-1-battleId", "player-2-battleId"});
+    const int round = std::max(1, static_cast<int>(PVP_ROUND / _options.frame + 0.5));
+    DeviceReport reports[2];
+    std::int64_t frame = 0;
+    double afterFirstEnd = 0;
+    while (true) {
+        for (int d = 0; d < 2; ++d)
+            for (const auto& json : relay.due(d, frame)) devices[d].deliver(json);
+        for (int d = 0; d < 2; ++d) {
+            std::vector<std::string> lines;
+            if (!devices[d].step(round, lines)) reports[d].lost = true;
+            for (const auto& line : lines) {
+                const std::string_view body = std::string_view(line).substr(std::min<std::size_t>(2, line.size()));
+                switch (line[0]) {
+                    case 'R': {
+                        const auto space = body.find(' ');
+                        relay.send(d, std::atoll(std::string(body.substr(0, space)).c_str()),
+                                   std::string(body.substr(space + 1)));
+                        break;
+                    }
+                    case 'C': reports[d].settles.emplace_back(body); break;
+                    case 'T':
+                        if (d == 0) printTurnLines({std::string(body)});
+                        break;
+                    case 'P':
+                        ++reports[d].refused;
+                        if (!_options.relayHostileChance) _err << (d == 0 ? "host: " : "guest: ") << body << '\n';
+                        break;
+                    case 'F': reports[d].result = engine::Json::parse(body).value; break;
+                    case 'X': reports[d].error = std::string(body); break;
+                    default: break;
+                }
+            }
+        }
+        frame += round;
+        const bool lost = reports[0].lost || reports[1].lost || !reports[0].error.empty() || !reports[1].error.empty();
+        const bool bothEnded = reports[0].result && reports[1].result;
+        if (lost || bothEnded) break;
+        if (reports[0].result || reports[1].result) {
+            // The peer of a finished device hears of the end through the relay.
+            afterFirstEnd += round * _options.frame;
+            if (afterFirstEnd > _options.settleLimit + _options.relayMaxDelay + 10) {
+                outcome.problem = "hang: one device ended its battle and the other did not";
+                break;
+            }
+        }
+    }
+    devices[0].stop();
+    devices[1].stop();
+    std::signal(SIGPIPE, previous);
+
+    outcome.relayedRecords = relay.sent();
+    outcome.duplicatedRecords = relay.duplicated();
+    outcome.hostileRecords = relay.hostile();
+    outcome.refusedRecords = reports[0].refused + reports[1].refused;
+    for (int d = 0; d < 2; ++d) {
+        if (!reports[d].error.empty()) outcome.problem = reports[d].error;
+        else if (reports[d].lost && outcome.problem.empty()) outcome.problem = "a device process ended unexpectedly";
+    }
+    const auto runs0 = distinctRuns(reports[0].settles);
+    const auto runs1 = distinctRuns(reports[1].settles);
+    const std::size_t common = std::min(runs0.size(), runs1.size());
+    outcome.settlesCompared = static_cast<std::int32_t>(common);
+    for (std::size_t i = 0; i < common; ++i) {
+        if (runs0[i] != runs1[i]) {
+            outcome.mismatch = "settle " + std::to_string(i + 1) + ": host " + runs0[i] + " guest " + runs1[i];
+            break;
+        }
+    }
+    if (!reports[0].result || !reports[1].result) {
+        if (outcome.problem.empty()) outcome.problem = "the battle did not end on both devices";
+        return outcome;
+    }
+    const engine::Value& hostResult = *reports[0].result;
+    const engine::Value& guestResult = *reports[1].result;
+    for (const engine::Value* result : {&hostResult, &guestResult})
+        if (result->get("failed").toBoolean() && outcome.problem.empty()) outcome.problem = result->get("problem").toText();
+    outcome.winner = hostResult.get("winner").toText();
+    outcome.turnLimit = hostResult.get("turnLimit").toBoolean();
+    outcome.turns = hostResult.get("turns").toInt32();
+    outcome.checksum = hostResult.get("checksum").toText();
+    const engine::Value hostWon = hostResult.get("won");
+    const engine::Value guestWon = guestResult.get("won");
+    outcome.oppositeResults = outcome.turnLimit || (hostWon.isBoolean() && guestWon.isBoolean() &&
+                                                    hostWon.boolean() != guestWon.boolean() &&
+                                                    outcome.winner == guestResult.get("winner").toText());
+    outcome.ok = outcome.problem.empty() && !outcome.mismatch && outcome.oppositeResults;
+    return outcome;
+}
+
+void BattleRunner::printOutcome(const BattleOutcome& outcome, bool withSeed) {
+    const std::string prefix = withSeed ? "seed " + std::to_string(outcome.seed) + ": " : "";
+    if (!outcome.problem.empty()) _out << prefix << outcome.problem << " after " << outcome.turns << " turns\n";
+    if (outcome.ok || outcome.turns > 0) {
+        _out << prefix << "winner " << outcome.winner << (outcome.turnLimit ? " (turn limit)" : "") << " turns "
+             << outcome.turns << " checksum " << outcome.checksum << '\n';
+    }
+    if (!_options.pvp) return;
+    if (outcome.mismatch) {
+        _out << prefix << "devices: first checksum mismatch at " << *outcome.mismatch << '\n';
+    } else {
+        _out << prefix << "devices: " << outcome.settlesCompared << " settles agree, results "
+             << (outcome.oppositeResults ? "opposite" : "NOT opposite") << "; relay " << outcome.relayedRecords
+             << " records, " << outcome.duplicatedRecords << " duplicated, " << outcome.hostileRecords << " hostile; "
+             << outcome.refusedRecords << " refused\n";
+    }
+}
+
+int BattleRunner::run() {
+    // The store's own progress lines are not the runner's output; warnings and errors are.
+    Debug::logLevel(Debug::LOG_LEVEL_IMPORTANT | Debug::LOG_LEVEL_CRITICAL);
+    std::string error;
+    const std::string directory = _options.contentDir.empty() ? BattleContent::defaultDirectory() : _options.contentDir;
+    auto content = BattleContent::load(directory, error);
+    if (!content) {
+        _err << "battle_runner: " << error << '\n';
+        return 2;
+    }
+    content->install();
+    // Unusable heroes or levels are the content's fault, not a battle's: say so once.
+    if (!setupFor(*content, _options.seed, BattleDevice::Role::Local, error)) {
+        _err << "battle_runner: " << error << '\n';
+        return 2;
+    }
+    std::vector<BattleOutcome> outcomes;
+    for (std::int32_t i = 0; i < _options.battles; ++i) {
+        const std::int32_t seed = _options.seed + i;
+        outcomes.push_back(_options.pvp ? runPvp(*content, seed) : runBattle(*content, seed));
+        printOutcome(outcomes.back(), _options.battles > 1);
+    }
+    int failed = 0;
+    for (const auto& outcome : outcomes) failed += !outcome.ok;
+    if (_options.battles > 1) {
+        std::map<std::string, int> wins;
+        long long turns = 0;
+        for (const auto& outcome : outcomes) {
+            if (outcome.ok) ++wins[outcome.turnLimit ? "none" : outcome.winner];
+            turns += outcome.turns;
+        }
+        _out << "battles " << outcomes.size() << ":";
+        for (const auto& [winner, count] : wins) _out << " " << winner << " " << count << ",";
+        _out << " failed " << failed << "; average turns "
+             << static_cast<double>(turns) / static_cast<double>(outcomes.size()) << '\n';
+    }
+    return failed ? 1 : 0;
+}
+
+}  // namespace vortalis::runner

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BattleContent.h"
+#include "BattleDevice.h"
+#include "RunnerOptions.h"
+
+namespace vortalis::runner {
+
+// What one battle of the runner came to.
+struct BattleOutcome {
+    std::int32_t seed = 0;
+    // Ended by the rules (a winner) or by the turn limit; false for a hang or an error.
+    bool ok = false;
+    std::string winner = "none";
+    bool turnLimit = false;
+    std::int32_t turns = 0;
+    std::string checksum;
+    std::string problem;
+    // PvP only: the devices saw the same board at every settle, and opposite results.
+    std::int32_t settlesCompared = 0;
+    std::optional<std::string> mismatch;
+    bool oppositeResults = true;
+    int refusedRecords = 0;
+    int relayedRecords = 0;
+    int duplicatedRecords = 0;
+    int hostileRecords = 0;
+};
+
+// Runs battles without a window from the game's content and reports them as text: one line
+// per turn, a final line per battle and, for several battles, a summary. The exit code is 0
+// when every battle ended by the rules (a winner, or the turn limit), 1 when one hung, failed
+// or (PvP) the devices disagreed, 2 for an unusable command line or content.
+class BattleRunner {
+public:
+    BattleRunner(RunnerOptions options, std::ostream& out, std::ostream& err);
+
+    int run();
+
+    // One battle on one device.
+    BattleOutcome runBattle(const BattleContent& content, std::int32_t seed);
+    // One PvP battle: each device runs in a child process of its own, since a device's bus,
+    // clocks and single instances must not be shared, and the relay in this process carries the
+    // records between them.
+    BattleOutcome runPvp(const BattleContent& content, std::int32_t seed);
+
+private:
+    std::optional<BattleDevice::Setup> setupFor(const BattleContent& content, std::int32_t seed,
+                                                BattleDevice::Role role, std::string& error) const;
+    void printTurnLines(const std::vector<std::string>& lines);
+    void printOutcome(const BattleOutcome& outcome, bool withSeed);
+
+    RunnerOptions _options;
+    std::ostream& _out;
+    std::ostream& _err;
+};
+
+}  // namespace vortalis::runner

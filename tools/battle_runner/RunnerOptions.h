@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vortalis::runner {
+
+// What one run of the headless battle runner does, from its command line.
+struct RunnerOptions {
+    std::int32_t seed = 1;
+    // Type ids of the two heroes and the level; empty: the content's first ones.
+    std::string hero1;
+    std::string hero2;
+    std::string level;
+    // Override the level's turn rule: moves per turn (a moves battle) and seconds per turn.
+    std::optional<std::int32_t> moves;
+    std::optional<std::int32_t> time;
+    // The computer opponents' difficulty (-1: the game's default, 3).
+    std::int32_t difficulty = -1;
+    // Scripts of the two sides (the script text itself); a side without one is played by the AI.
+    std::optional<std::string> script1;
+    std::optional<std::string> script2;
+    // The folder with "descriptions.json" and "levels/"; empty: the test fixtures.
+    std::string contentDir;
+    // Battles run one after the other, with the seeds seed, seed + 1, ...
+    std::int32_t battles = 1;
+    bool pvp = false;
+    // The relay between the two devices: delivery delays up to this many seconds of game time,
+    // and this chance of a second delivery of a record.
+    double relayMaxDelay = 1.5;
+    double relayDuplicateChance = 0.2;
+    // The chance that the relay slips a hostile record in after a record (see Relay).
+    double relayHostileChance = 0;
+    // Seconds of game time per clock step.
+    double frame = 1.0 / 30;
+    // A board busy for longer than this (game seconds) is a hang.
+    double settleLimit = 60;
+    // A battle that reaches this many turns ends without a winner.
+    std::int32_t maxTurns = 300;
+    // One line per turn; off leaves only the final lines (and the summary).
+    bool turnLines = true;
+};
+
+struct ParsedOptions {
+    std::optional<RunnerOptions> options;
+    // Set when the command line is unusable, or when help was asked for.
+    std::string message;
+    bool help = false;
+};
+
+// Reads "--seed N", "--hero1 ID", "--hero2 ID", "--level ID", "--moves N", "--time S",
+// "--difficulty D", "--script1 FILE", "--script2 FILE", "--content DIR", "--battles N", "--pvp",
+// "--relay-delay S", "--relay-duplicates P",
+// "--relay-hostile P", "--frame S", "--settle-limit S", "--max-turns N",
+// "--quiet" and "--help".
+ParsedOptions parseOptions(const std::vector<std::string>& arguments);
+std::string usage();
+
+}  // namespace vortalis::runner
