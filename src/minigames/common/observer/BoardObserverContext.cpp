@@ -5,6 +5,7 @@
 
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
+#include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/managers/objects/Node.h"
 
@@ -42,6 +43,18 @@ double BoardObserverContext::blastDelay(const IBlock& centre, const Node& cell) 
     const double dx = cell.position().x - from->position().x;
     const double dy = cell.position().y - from->position().y;
     return centre.destroyDelay() + DELAY_PER_PIXEL * std::sqrt(dx * dx + dy * dy);
+}
+
+std::optional<std::string> BoardObserverContext::swapAction(const IBlock& gem) {
+    if (!gem.hasProperty(BlockProperties::SWAP_ACTION)) return std::nullopt;
+    const engine::Value value = gem.getPropertyParam(BlockProperties::SWAP_ACTION);
+    if (!value.isString()) return std::nullopt;
+    return value.string();
+}
+
+bool BoardObserverContext::swapActionIs(const IBlock& gem, std::string_view kind) {
+    const auto action = swapAction(gem);
+    return action && *action == kind;
 }
 
 bool BoardObserverContext::contains(const BlockList& gems, const BlockPtr& gem) {

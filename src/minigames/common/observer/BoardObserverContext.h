@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Value.h"
@@ -27,6 +29,9 @@ public:
     static bool usable(const Node* cell);
     // A blast's delay: the centre's destroy delay plus 0.0013 s for every pixel between the cells.
     static double blastDelay(const IBlock& centre, const Node& cell);
+    // The gem's "SWAP_ACTION" text; nullopt without one or when it is not a text.
+    static std::optional<std::string> swapAction(const IBlock& gem);
+    static bool swapActionIs(const IBlock& gem, std::string_view kind);
     // Whether the gem already stands in one of the groups.
     static bool contains(const GroupList& groups, const BlockPtr& gem);
     static bool contains(const BlockList& gems, const BlockPtr& gem);

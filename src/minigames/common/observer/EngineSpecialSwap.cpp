@@ -27,15 +27,11 @@ constexpr std::string_view AMPLIFIER = "amplifier";
 constexpr std::string_view POWER_BLOCK = "powerBlock";
 
 std::optional<std::string> swapAction(const BlockPtr& gem) {
-    if (!gem || !gem->hasProperty(BlockProperties::SWAP_ACTION)) return std::nullopt;
-    const engine::Value value = gem->getPropertyParam(BlockProperties::SWAP_ACTION);
-    if (!value.isString()) return std::nullopt;
-    return value.string();
+    return gem ? BoardObserverContext::swapAction(*gem) : std::nullopt;
 }
 
 bool swapActionIs(const BlockPtr& gem, std::string_view kind) {
-    const auto action = swapAction(gem);
-    return action && *action == kind;
+    return gem && BoardObserverContext::swapActionIs(*gem, kind);
 }
 
 // The centre's damage takes the partner's type. The parameter record is the gem's own.

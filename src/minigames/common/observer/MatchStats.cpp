@@ -2,6 +2,7 @@
 
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
+#include "minigames/common/observer/BoardObserverContext.h"
 #include "minigames/common/observer/LineTest.h"
 #include "minigames/common/observer/StatNames.h"
 #include "minigames/match3/data/BlockProperties.h"
@@ -17,16 +18,10 @@ namespace {
 
 enum class Kind { Amplifier, Bomb, Power, Plain };
 
-bool swapActionIs(const IBlock& gem, std::string_view kind) {
-    if (!gem.hasProperty(BlockProperties::SWAP_ACTION)) return false;
-    const engine::Value value = gem.getPropertyParam(BlockProperties::SWAP_ACTION);
-    return value.isString() && value.string() == kind;
-}
-
 Kind kindOf(const IBlock& gem) {
-    if (swapActionIs(gem, "amplifier")) return Kind::Amplifier;
+    if (BoardObserverContext::swapActionIs(gem, "amplifier")) return Kind::Amplifier;
     if (gem.hasProperty(BlockProperties::AUTO_DESTROY)) return Kind::Bomb;
-    if (swapActionIs(gem, "powerBlock")) return Kind::Power;
+    if (BoardObserverContext::swapActionIs(gem, "powerBlock")) return Kind::Power;
     return Kind::Plain;
 }
 

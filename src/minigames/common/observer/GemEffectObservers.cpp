@@ -1,0 +1,207 @@
+#include "minigames/common/observer/GemEffectObservers.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "controller/JugglerController.h"
+#include "engine/animation/Juggler.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/interfaces/ISkillActionFactory.h"
+#include "minigames/match3/data/BlockData.h"
+#include "minigames/match3/data/BlockProperties.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/IGameEngine.h"
+#include "minigames/match3/managers/objects/Node.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
+#include "minigames/players/spells/Spell.h"
+
+namespace vortalis {
+
+namespace {
+
+constexpr std::string_view NO_MANA_TYPE = "none";
+constexpr std::string_view CHARGE_SPELL_CONDITION = "CONDITION_CHARGE_SPELL";
+constexpr double SLOW_MODE_FACTOR = 10;
+
+// A whole number cut toward zero; 0 for anything unreadable.
+std::int32_t wholeOf(const engine::Value& value) {
+    const double number = value.toNumber();
+    if (!std::isfinite(number)) return 0;
+    return value.toInt32();
+}
+
+std::int32_t amountOf(const engine::Value& record, std::string_view key) { return wholeOf(record.get(key)); }
+
+std::string textOr(const engine::Value& value, std::string_view fallback) {
+    return value.isNullish() ? std::string(fallback) : value.toText();
+}
+
+SkillActionPtr makeAction(std::string_view name, MinigameManager* minigame) {
+    return ISkillActionFactory::create(name, engine::Value::object(), minigame);
+}
+
+std::shared_ptr<Player> mover(MinigameManager* minigame) {
+    PlayerManager* players = minigame ? minigame->playerManager() : nullptr;
+    return players ? players->currentPlayer() : nullptr;
+}
+
+std::shared_ptr<Player> opponent(MinigameManager* minigame) {
+    PlayerManager* players = minigame ? minigame->playerManager() : nullptr;
+    return players ? players->currentEnemy() : nullptr;
+}
+
+// The damage record of a gem: value, and the type (the gem's own match type when empty).
+engine::Value damageData(const IBlock& gem, std::string_view property) {
+    const engine::Value record = gem.getPropertyParam(property);
+    std::string type = textOr(record.get("type"), "");
+    if (type.empty()) type = gem.type();
+    return engine::Value::object({{"value", engine::Value(static_cast<double>(amountOf(record, "value")))},
+                                  {"type", engine::Value(type)},
+                                  {"useType", engine::Value("board")}});
+}
+
+engine::Value turnTimeData(const engine::Value& record) {
+    return engine::Value::object({{"timeValue", engine::Value(static_cast<double>(amountOf(record, "timeValue")))},
+                                  {"turnValue", engine::Value(static_cast<double>(amountOf(record, "turnValue")))}});
+}
+
+}  // namespace
+
+// ---- Mana ---------------------------------------------------------------------------------
+
+CollectMana::CollectMana(MinigameManager* minigame) : _minigame(minigame) {}
+
+void CollectMana::beforeGroupDestroy(const BlockList& group, bool byMatch) {
+    if (!_minigame) return;
+    // Types in the order first met, so a group's charges are scheduled in a fixed order.
+    std::vector<std::string> types;
+    std::map<std::string, double> manaByType;
+    std::map<std::string, BlockList> sourcesByType;
+    std::vector<std::string> gemTypeIds;
+    double multiplier = 0;
+    for (const auto& gem : group) {
+        if (gem->hasProperty(BlockProperties::ADD_MANA)) {
+            const engine::Value param = gem->getPropertyParam(BlockProperties::ADD_MANA);
+            std::vector<engine::Value> records;
+            if (param.isArray())
+                for (std::size_t i = 0; i < param.size(); ++i) records.push_back(param.at(i));
+            else
+                records.push_back(param);
+            for (const auto& record : records) {
+                const std::string type = textOr(record.get("type"), NO_MANA_TYPE);
+                if (!manaByType.count(type)) types.push_back(type);
+                manaByType[type] += amountOf(record, "value");
+                sourcesByType[type].push_back(gem);
+                gemTypeIds.push_back(gem->blockData() ? gem->blockData()->typeId : std::string());
+            }
+        }
+        if (gem->hasProperty(BlockProperties::MULTI_MANA)) {
+            const engine::Value factor = gem->getPropertyParam(BlockProperties::MULTI_MANA);
+            if (factor.isNumber() && std::trunc(factor.toNumber()) == factor.toNumber()) multiplier += factor.toNumber();
+        }
+    }
+    if (multiplier != 0)
+        for (auto& [type, total] : manaByType) total *= multiplier;
+    bool anyTyped = false;
+    for (const auto& type : types) anyTyped = anyTyped || type != NO_MANA_TYPE;
+    if (!anyTyped) return;
+
+    const std::shared_ptr<Player> current = mover(_minigame);
+    if (!current) return;
+    std::shared_ptr<Player> receiver = current;
+    if (const auto enemy = opponent(_minigame); enemy && enemy->checkForSteelMana(gemTypeIds)) receiver = enemy;
+
+    const std::int32_t battleType = current->gameconfig().get("battleType").toInt32();
+    double matchFactor = 1;
+    if (byMatch && battleType == 1) matchFactor = MANA_MULTIPLIER_MOVES;
+    if (byMatch && battleType == 2) matchFactor = MANA_MULTIPLIER_TIMED;
+
+    for (const auto& type : types) {
+        std::size_t collecting = 0;
+        SpellList targets;
+        for (const auto& spell : receiver->spells()) {
+            if (!spell || !spell->collectsManaType(type)) continue;
+            ++collecting;
+            if (spell->needsManaType(type)) targets.push_back(spell);
+        }
+        if (targets.empty()) continue;
+        const double share = manaByType[type] / static_cast<double>(collecting);
+        const BlockPtr delayGem = _minigame->engine() ? _minigame->engine()->findLatesMoved(sourcesByType[type]) : nullptr;
+        double delay = delayGem ? delayGem->destroyDelay() : 0;
+        if (MinigameManager::SLOW_MODE) delay *= SLOW_MODE_FACTOR;
+        for (const auto& spell : targets) {
+            double amount = share;
+            if (AbilitiesController* abilities = _minigame->abilitiesController())
+                amount = abilities->updateModifiers(current, CHARGE_SPELL_CONDITION, share,
+                                                    std::vector<std::string>{type, spell->abilityUseType()});
+            amount *= matchFactor;
+            std::weak_ptr<Spell> target = spell;
+            auto charge = [target, type, amount] {
+                if (auto alive = target.lock()) alive->charge(type, amount);
+            };
+            if (const auto& clock = JugglerController::instance().gameplay())
+                clock->delayCall(charge, delay);
+            else
+                charge();
+        }
+    }
+}
+
+// ---- Damage, healing, turn time -----------------------------------------------------------
+
+GemActionObserver::GemActionObserver(MinigameManager* minigame, std::string_view actionName, bool cleansAction)
+    : _minigame(minigame), _action(makeAction(actionName, minigame)), _cleansAction(cleansAction) {}
+
+void GemActionObserver::clean() {
+    if (_action && _cleansAction) _action->clean();
+    _action.reset();
+    _minigame = nullptr;
+}
+
+GemDealDamage::GemDealDamage(MinigameManager* minigame) : GemActionObserver(minigame, "DealDamage") {}
+
+void GemDealDamage::afterGroupDestroy(const BlockList& group, bool) {
+    if (!_minigame || !_action) return;
+    for (const auto& gem : group) {
+        if (gem->hasProperty(BlockProperties::ADD_DAMAGE)) _action->execute(nullptr, damageData(*gem, BlockProperties::ADD_DAMAGE));
+        if (gem->hasProperty(BlockProperties::ADD_SELF_DAMAGE)) {
+            const auto enemy = opponent(_minigame);
+            if (!enemy) continue;
+            engine::Value data = damageData(*gem, BlockProperties::ADD_SELF_DAMAGE);
+            data.set("owner", engine::Value::native(enemy));
+            _action->execute(nullptr, data);
+        }
+    }
+}
+
+GemHeal::GemHeal(MinigameManager* minigame) : GemActionObserver(minigame, "Heal") {}
+
+void GemHeal::afterGroupDestroy(const BlockList& group, bool) {
+    if (!_minigame || !_action) return;
+    for (const auto& gem : group) {
+        if (!gem->hasProperty(BlockProperties::HEAL)) continue;
+        const std::int32_t value = amountOf(gem->getPropertyParam(BlockProperties::HEAL), "value");
+        _action->execute(nullptr, engine::Value::object({{"value", engine::Value(static_cast<double>(value))}}));
+    }
+}
+
+GemAddTurnTime::GemAddTurnTime(MinigameManager* minigame) : GemActionObserver(minigame, "AddTurnTime", true) {}
+
+void GemAddTurnTime::afterGroupDestroy(const BlockList& group, bool) {
+    if (!_minigame || !_action) return;
+    for (const auto& gem : group) {
+        if (gem->hasProperty(BlockProperties::ADD_TURN_TIME))
+            _action->execute(nullptr, turnTimeData(gem->getPropertyParam(BlockProperties::ADD_TURN_TIME)));
+        const Node* cell = gem->parentNode();
+        if (cell && cell->getPropertyParam(BlockProperties::ADD_TURN_TIME).toBoolean() &&
+            !cell->getProperty(BlockProperties::SKIP_EFFECT))
+            _action->execute(nullptr, turnTimeData(cell->getPropertyParam(BlockProperties::ADD_TURN_TIME)));
+    }
+}
+
+}  // namespace vortalis

@@ -1,0 +1,105 @@
+// The replay of a peer's records in a whole PvP battle: the battle manager's own replay, the
+// real turn loop and board.
+#include <gtest/gtest.h>
+
+#include "controller/JugglerController.h"
+#include "minigames/players/RemoteReplay.h"
+#include "minigames/players/ai/AdvancedAI.h"
+#include "tests/support/BattleFixture.h"
+
+namespace vortalis {
+namespace {
+
+using test::BattleFixture;
+using test::BattleOptions;
+
+class RemoteBattleTest : public ::testing::Test {
+protected:
+    RemoteBattleTest() : fight(options()) {
+        fight.battle->remoteReplay()->setServerLink({[] { return true; }, [this] { ++popups; }});
+        fight.startAndPlay();
+        // The local user lets its turn run out; the peer's turn begins.
+        EXPECT_TRUE(run([this] { return fight.players().currentPlayer() == fight.b && fight.turnStarts() == 2; }));
+    }
+    static BattleOptions options() {
+        BattleOptions options;
+        options.pvp = true;
+        options.time = 3;
+        return options;
+    }
+
+    // Steps the gameplay clock and the root clock's stand-in together, as the frame loop does.
+    bool run(const std::function<bool()>& condition, double limit = 30) {
+        const double frame = 1.0 / 60;
+        for (double time = 0; time < limit; time += frame) {
+            if (condition()) return true;
+            JugglerController::instance().gameplay()->advanceTime(frame);
+            JugglerController::instance().menu()->advanceTime(frame);
+        }
+        return condition();
+    }
+    // The peer's next swap: one that forms a group, as its record names the cells.
+    engine::Value swapRecord(std::uint32_t order) {
+        for (const Swap& swap : AdvancedAI::findAllAvailableSwaps(fight.engine())) {
+            if (fight.settings().refillLogic()->getGroupsAfterSwap(swap.swapPairA, swap.swapPairB).empty()) continue;
+            return engine::Value::object({{"dataType", "moveCoordinates"},
+                                          {"order", order},
+                                          {"nodeA", swap.swapPairA->parentNode()->id()},
+                                          {"nodeB", swap.swapPairB->parentNode()->id()},
+                                          {"turnsLeft", 0},
+                                          {"checksum", fight.battle->boardCheckSum()}});
+        }
+        ADD_FAILURE() << "no swap forms a group";
+        return {};
+    }
+
+    BattleFixture fight;
+    int popups = 0;
+};
+
+TEST_F(RemoteBattleTest, ATimeUpDuringThePeersLastCascadeWaitsForTheBoard) {
+    const std::string before = fight.battle->boardCheckSum();
+    fight.battle->addRemoteData(swapRecord(0));
+    ASSERT_TRUE(fight.minigame->anyActionsInProgress());
+    fight.battle->addRemoteData(
+        engine::Value::object({{"dataType", "moveCoordinates"}, {"order", 1}, {"type", "timeUp"}, {"checksum", "later"}}));
+    EXPECT_EQ(fight.players().currentPlayer(), fight.b) << "the cascade still runs";
+    EXPECT_EQ(fight.battle->remoteReplay()->queue().size(), 1u);
+
+    ASSERT_TRUE(run([this] { return fight.players().currentPlayer() == fight.a; }));
+    EXPECT_NE(fight.battle->boardCheckSum(), before);
+    EXPECT_TRUE(fight.battle->remoteReplay()->queue().empty());
+    EXPECT_FALSE(fight.log.anywhereContains("Remote Data refused"));
+}
+
+TEST_F(RemoteBattleTest, TheOpponentsLastRecordsArePlayedBeforeTheWin) {
+    const std::string before = fight.battle->boardCheckSum();
+    fight.battle->addRemoteData(swapRecord(0));
+    fight.battle->addRemoteData(engine::Value::object({{"dataType", "sendTimeLimit"}, {"order", 1}, {"value", 4}}));
+    // The peer leaves while its swap still cascades.
+    fight.battle->addRemoteEndGameData();
+    EXPECT_EQ(fight.battle->remoteReplay()->queue().size(), 2u);
+    EXPECT_TRUE(fight.endGames.empty());
+
+    ASSERT_TRUE(run([this] { return !fight.endGames.empty(); }));
+    EXPECT_NE(fight.battle->boardCheckSum(), before) << "the swap was played first";
+    EXPECT_TRUE(fight.battle->remoteReplay()->queue().empty());
+    EXPECT_EQ(popups, 1);
+    const engine::Value& end = fight.endGames.front();
+    EXPECT_TRUE(end.get("won").toBoolean());
+    EXPECT_TRUE(end.get("opponentLeft").toBoolean());
+    EXPECT_EQ(fight.endGames.size(), 1u);
+}
+
+TEST_F(RemoteBattleTest, APeerRecordOfTheWrongTurnIsRefusedAndPlayGoesOn) {
+    // The peer's turn is on: a cast of the local user's spell slot names no spell of the peer.
+    fight.battle->addRemoteData(engine::Value::object({{"dataType", "skillUseParameters"}, {"order", 0}, {"type", "0:x"}}));
+    EXPECT_TRUE(fight.log.anywhereContains("Remote Data refused"));
+    const std::string before = fight.battle->boardCheckSum();
+    fight.battle->addRemoteData(swapRecord(1));
+    ASSERT_TRUE(run([this] { return !fight.minigame->anyActionsInProgress(); }));
+    EXPECT_NE(fight.battle->boardCheckSum(), before);
+}
+
+}  // namespace
+}  // namespace vortalis
