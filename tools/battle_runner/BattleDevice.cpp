@@ -64,7 +64,12 @@ std::string cellOf(const BlockPtr& gem, const IEngineSettings& settings) {
     if (!gem || !gem->parentNode()) return "(?)";
     const auto point = settings.gridHelper().gridPointOf(gem->parentNode());
     if (!point) return "(?)";
-    return "(" + std::to_string(point->x) + "," + std::to_string(point->y) + ")";
+    std::string text = "(";
+    text += std::to_string(point->x);
+    text += ',';
+    text += std::to_string(point->y);
+    text += ')';
+    return text;
 }
 
 void requestSwap(IGameEngine& engine, const BlockPtr& first, const BlockPtr& second) {

@@ -29,15 +29,16 @@ std::uint32_t cosmeticSeedOf(std::int32_t seed, std::uint32_t device) {
 }
 
 std::string resultText(const BattleDevice::Result& result) {
-    return engine::Json::stringify(engine::Value::object({
-        {"failed", result.failed},
-        {"problem", result.problem},
-        {"won", result.won ? engine::Value(*result.won) : engine::Value(nullptr)},
-        {"winner", result.winner},
-        {"turnLimit", result.turnLimit},
-        {"turns", result.turns},
-        {"checksum", result.checksum},
-    }));
+    engine::Value record = engine::Value::object();
+    record.set("failed", result.failed);
+    record.set("problem", result.problem);
+    record.set("won", nullptr);
+    if (result.won) record.set("won", *result.won);
+    record.set("winner", result.winner);
+    record.set("turnLimit", result.turnLimit);
+    record.set("turns", result.turns);
+    record.set("checksum", result.checksum);
+    return engine::Json::stringify(record);
 }
 
 // What a device process reports about its battle.

@@ -68,8 +68,8 @@ NodePointer::NodePointer(MinigameManager* minigame, engine::DisplayObjectContain
             engine::Point centre = nodes.front()->globalPosition();
             if (_displayLayer) centre = _displayLayer->globalToLocal(centre);
             const double cell = _grid->gridCellSize();
-            _gridRectangle = engine::Rectangle(centre.x - first->x * cell - cell / 2, centre.y - first->y * cell - cell / 2,
-                                               _grid->gridWidth() * cell, _grid->gridHeight() * cell);
+            _gridRectangle = engine::Rectangle{centre.x - first->x * cell - cell / 2, centre.y - first->y * cell - cell / 2,
+                                               _grid->gridWidth() * cell, _grid->gridHeight() * cell};
         }
     }
 

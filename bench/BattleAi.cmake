@@ -1,0 +1,1 @@
+vortalis_bench(BattleAi vortalis_battle)

@@ -1,0 +1,1 @@
+vortalis_bench(BattleRunner vortalis_battle_runner)

@@ -1,0 +1,1 @@
+vortalis_fuzz(BattleScript vortalis_battle_runner)

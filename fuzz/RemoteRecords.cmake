@@ -1,0 +1,1 @@
+vortalis_fuzz(RemoteRecords vortalis_battle)
