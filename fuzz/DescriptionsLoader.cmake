@@ -1,0 +1,1 @@
+vortalis_fuzz(DescriptionsLoader vortalis_resources)
