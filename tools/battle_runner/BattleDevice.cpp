@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "StandInActionFactory.h"
-#include "StandInGemEffects.h"
 #include "controller/JugglerController.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
@@ -20,7 +19,7 @@
 #include "minigames/data/GameData.h"
 #include "minigames/events/GameplayEvent.h"
 #include "minigames/events/MinigameEvent.h"
-#include "minigames/headless/HeadlessBoardSetup.h"
+#include "minigames/common/observer/SetupCommands.h"
 #include "minigames/headless/HeadlessHud.h"
 #include "minigames/interfaces/IEffectsController.h"
 #include "minigames/match3/data/BlockDataFactory.h"
@@ -142,9 +141,7 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     }
 
     MinigameManager::Services services;
-    services.boardSetup = HeadlessBoardSetup::factory([](MinigameManager* minigame) {
-        return DestroyedGroupObserverList{std::make_shared<StandInGemEffects>(minigame)};
-    });
+    services.boardSetup = SetupCommands::factory();
     _minigame = std::make_shared<MinigameManager>(nullptr, _battle->playerManager(), _hud.get(), std::move(services));
     auto data = std::make_shared<GameData>();
     data->seed = setup.seed;
