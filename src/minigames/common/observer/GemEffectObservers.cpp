@@ -55,11 +55,12 @@ std::shared_ptr<Player> opponent(MinigameManager* minigame) {
     return players ? players->currentEnemy() : nullptr;
 }
 
-// The damage record of a gem: value, and the type (the gem's own match type when empty).
+// The damage record of a gem: value, and the type. A type that is empty, 0 or missing (any
+// falsy value) means the gem's own match type.
 engine::Value damageData(const IBlock& gem, std::string_view property) {
     const engine::Value record = gem.getPropertyParam(property);
-    std::string type = textOr(record.get("type"), "");
-    if (type.empty()) type = gem.type();
+    const engine::Value given = record.get("type");
+    const std::string type = given.toBoolean() ? given.toText() : gem.type();
     return engine::Value::object({{"value", engine::Value(static_cast<double>(amountOf(record, "value")))},
                                   {"type", engine::Value(type)},
                                   {"useType", engine::Value("board")}});

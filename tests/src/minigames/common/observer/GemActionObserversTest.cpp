@@ -43,11 +43,14 @@ TEST_F(GemActionObserversTest, DamageUsesTheGemTypeWhenNoneIsGivenAndSelfDamageI
     GemDealDamage damage(battle.minigame.get());
     battle.actions.clearCalls();
     damage.afterGroupDestroy({gem(BlockProperties::ADD_DAMAGE, R"({"value": 4.7})"),
-                              gem(BlockProperties::ADD_SELF_DAMAGE, R"({"value": 2, "type": "water"})")},
+                              gem(BlockProperties::ADD_SELF_DAMAGE, R"({"value": 2, "type": "water"})"),
+                              gem(BlockProperties::ADD_SELF_DAMAGE, R"({"value": 1, "type": 0})", "block-earth")},
                              false);
+    // A type of 0 (as trap marks give by default) is no type: the gem's own applies.
     EXPECT_EQ(executed("DealDamage"),
               (std::vector<std::string>{R"({"value":4,"type":"fire","useType":"board"})",
-                                        R"({"value":2,"type":"water","useType":"board","owner":"<opponent>"})"}));
+                                        R"({"value":2,"type":"water","useType":"board","owner":"<opponent>"})",
+                                        R"({"value":1,"type":"earth","useType":"board","owner":"<opponent>"})"}));
 }
 
 TEST_F(GemActionObserversTest, HealPassesTheWholeValue) {
