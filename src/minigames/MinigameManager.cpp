@@ -39,7 +39,6 @@ namespace vortalis {
 
 namespace {
 constexpr std::string_view REMOVE_HINT = "removeHint";
-constexpr std::string_view SHUFFLE_BOARD_ACTION = "ShuffleBoard";
 }  // namespace
 
 MinigameManager::MinigameManager(engine::DisplayObjectContainer* container, PlayerManager* playerManager, IHud* hud,
@@ -221,7 +220,7 @@ void MinigameManager::validateBoard() {
 void MinigameManager::shuffleBoard() {
     if (!_engine) return;
     if (ISkillActionFactory* factory = ISkillActionFactory::current()) {
-        if (SkillActionPtr shuffle = factory->createAction(SHUFFLE_BOARD_ACTION, engine::Value::object(), this)) {
+        if (SkillActionPtr shuffle = factory->createAction(ISkillActionFactory::SHUFFLE_BOARD_ACTION, engine::Value::object(), this)) {
             shuffle->execute({}, engine::Value::object());
             return;
         }

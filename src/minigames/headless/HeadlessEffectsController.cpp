@@ -19,6 +19,10 @@ void HeadlessEffectsController::addSpellReadyNowEffect(const engine::Point&) {
     if (_minigame && _minigame->soundProxy()) _minigame->soundProxy()->playSound(SoundProxy::SPELL_READY_SOUND);
 }
 
+void HeadlessEffectsController::addWarpCircleEffect(const engine::Point& point, double power, double, double delay) {
+    _warpCircles.push_back({point, power, delay});
+}
+
 void HeadlessEffectsController::advanceTime(double seconds) {
     _shakePower = std::max(0.0, _shakePower - SHAKE_DECAY_PER_SECOND * seconds);
 }

@@ -20,6 +20,9 @@ public:
     void addSpellReadyNowEffect(const engine::Point& point) override;
     void stopAllEffects() override { _shakePower = 0; }
     engine::DisplayObjectContainer* topLayer() const override { return nullptr; }
+    engine::DisplayObjectContainer* bottomLayer() const override { return nullptr; }
+    // Without gems on display there is nothing to push: the request is only recorded.
+    void addWarpCircleEffect(const engine::Point& point, double power, double speedFactor, double delay) override;
     void clean() override;
     void advanceTime(double seconds) override;
     bool isFinished() const override { return _cleaned; }
@@ -28,12 +31,20 @@ public:
     // Every shake asked for, in order.
     const std::vector<double>& shakes() const { return _shakes; }
     int immunityEffects() const { return _immunityEffects; }
+    struct WarpCircle {
+        engine::Point point;
+        double power = 0;
+        double delay = 0;
+    };
+    // Every warp circle asked for, in order.
+    const std::vector<WarpCircle>& warpCircles() const { return _warpCircles; }
     int readyEffects() const { return _readyEffects; }
 
 private:
     MinigameManager* _minigame = nullptr;
     double _shakePower = 0;
     std::vector<double> _shakes;
+    std::vector<WarpCircle> _warpCircles;
     int _immunityEffects = 0;
     int _readyEffects = 0;
     bool _cleaned = false;

@@ -30,6 +30,12 @@ public:
     virtual void stopAllEffects() = 0;
     // The layer above the board and the heroes; nullptr without a display.
     virtual engine::DisplayObjectContainer* topLayer() const = 0;
+    // The layer below the heroes; nullptr without a display.
+    virtual engine::DisplayObjectContainer* bottomLayer() const = 0;
+    // After `delay` seconds of the gameplay clock, every gem gets a push away from the stage
+    // point of strength 12 x power, each delayed by 0.0013 / 3 s per unit of distance. The speed
+    // factor is accepted for the callers' sake and has no effect.
+    virtual void addWarpCircleEffect(const engine::Point& point, double power, double speedFactor, double delay) = 0;
     virtual void clean() = 0;
 };
 

@@ -11,6 +11,8 @@ class DisplayObject;
 
 namespace vortalis {
 
+class ICharacterAnimation;
+
 // A hero's health bar and skeleton as the player drives them.
 class IPlayerView {
 public:
@@ -41,6 +43,8 @@ public:
     // The world position, relative to the hero's position and in the skeleton's unmirrored
     // space, of the bone the hero settings name "attachmentBone"; none when there is none.
     virtual std::optional<engine::Point> attachmentBonePosition() const = 0;
+    // The hero's skeleton animation; nullptr when no skeleton was loaded for the hero.
+    virtual ICharacterAnimation* getAnim() const = 0;
     virtual void clean() = 0;
 };
 

@@ -21,6 +21,10 @@ class ISkillActionFactory {
 public:
     static constexpr std::string_view UNKNOWN_ACTION_MESSAGE = "Can't create action with name: ";
     static constexpr std::string_view DEFAULT_ACTION_NAME = "noName";
+    // Actions the battle builds itself, by class name, outside the ability data: the board
+    // instance's no-moves shuffle and the long-match observer's gem change.
+    static constexpr std::string_view SHUFFLE_BOARD_ACTION = "ShuffleBoard";
+    static constexpr std::string_view CHANGE_BLOCK_ACTION = "ChangeBlock";
 
     virtual ~ISkillActionFactory() = default;
 

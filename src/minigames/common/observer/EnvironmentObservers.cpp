@@ -4,6 +4,7 @@
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
 #include "minigames/common/observer/LineTest.h"
+#include "minigames/consts/ActionNames.h"
 #include "minigames/interfaces/ISkillActionFactory.h"
 #include "minigames/match3/events/TutorialEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
@@ -21,6 +22,7 @@ SkillActionPtr build(const engine::Value& record, MinigameManager* minigame) {
 
 }  // namespace
 
+
 LongMatch::LongMatch(const engine::Value& conditions, const engine::Value& actions, MinigameManager* minigame,
                      IGameEngine* engine)
     : _minigame(minigame), _engine(engine) {
@@ -33,12 +35,13 @@ LongMatch::LongMatch(const engine::Value& conditions, const engine::Value& actio
     _checkInLine = _inLineType != "none";
     engine::Value changeBlock;
     for (std::size_t i = 0; i < actions.size(); ++i)
-        if (actions.at(i).get("actionName").toText() == "ACTION_CHANGE_BLOCK") changeBlock = actions.at(i);
+        if (actions.at(i).get("actionName").toText() == ActionNames::ACTION_CHANGE_BLOCK) changeBlock = actions.at(i);
+    // "ACTION_CHANGE_BLOCK" is no name the abilities may use: the factory builds the gem change
+    // for this observer alone, under its class name.
     if (!changeBlock.isUndefined()) {
-        engine::Value record = engine::Value::object({{"actionName", changeBlock.get("actionName")}});
-        const engine::Value params2 = changeBlock.get("actionParams");
-        record.set("actionParams", params2.isUndefined() ? engine::Value::object() : params2);
-        _action = build(record, minigame);
+        const engine::Value params = changeBlock.get("actionParams");
+        _action = ISkillActionFactory::create(ISkillActionFactory::CHANGE_BLOCK_ACTION, params.isUndefined() ? engine::Value::object() : params,
+                                              minigame);
     }
 }
 

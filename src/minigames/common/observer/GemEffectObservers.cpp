@@ -10,6 +10,7 @@
 #include "engine/animation/Juggler.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/consts/ActionNames.h"
 #include "minigames/interfaces/ISkillActionFactory.h"
 #include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/data/BlockProperties.h"
@@ -164,7 +165,7 @@ void GemActionObserver::clean() {
     _minigame = nullptr;
 }
 
-GemDealDamage::GemDealDamage(MinigameManager* minigame) : GemActionObserver(minigame, "DealDamage") {}
+GemDealDamage::GemDealDamage(MinigameManager* minigame) : GemActionObserver(minigame, ActionNames::ACTION_DEAL_DAMAGE) {}
 
 void GemDealDamage::afterGroupDestroy(const BlockList& group, bool) {
     if (!_minigame || !_action) return;
@@ -180,7 +181,7 @@ void GemDealDamage::afterGroupDestroy(const BlockList& group, bool) {
     }
 }
 
-GemHeal::GemHeal(MinigameManager* minigame) : GemActionObserver(minigame, "Heal") {}
+GemHeal::GemHeal(MinigameManager* minigame) : GemActionObserver(minigame, ActionNames::ACTION_HEAL) {}
 
 void GemHeal::afterGroupDestroy(const BlockList& group, bool) {
     if (!_minigame || !_action) return;
@@ -191,7 +192,7 @@ void GemHeal::afterGroupDestroy(const BlockList& group, bool) {
     }
 }
 
-GemAddTurnTime::GemAddTurnTime(MinigameManager* minigame) : GemActionObserver(minigame, "AddTurnTime", true) {}
+GemAddTurnTime::GemAddTurnTime(MinigameManager* minigame) : GemActionObserver(minigame, ActionNames::ACTION_ADD_TURN_TIME, true) {}
 
 void GemAddTurnTime::afterGroupDestroy(const BlockList& group, bool) {
     if (!_minigame || !_action) return;

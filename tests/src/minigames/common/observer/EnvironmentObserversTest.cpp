@@ -34,7 +34,7 @@ protected:
     }
     std::size_t changes() const {
         std::size_t n = 0;
-        for (const auto& call : actions.calls()) n += call.action == "ACTION_CHANGE_BLOCK" && call.call == "execute";
+        for (const auto& call : actions.calls()) n += call.action == "ChangeBlock" && call.call == "execute";
         return n;
     }
 

@@ -47,7 +47,7 @@ TEST_F(GemActionObserversTest, DamageUsesTheGemTypeWhenNoneIsGivenAndSelfDamageI
                               gem(BlockProperties::ADD_SELF_DAMAGE, R"({"value": 1, "type": 0})", "block-earth")},
                              false);
     // A type of 0 (as trap marks give by default) is no type: the gem's own applies.
-    EXPECT_EQ(executed("DealDamage"),
+    EXPECT_EQ(executed("ACTION_DEAL_DAMAGE"),
               (std::vector<std::string>{R"({"value":4,"type":"fire","useType":"board"})",
                                         R"({"value":2,"type":"water","useType":"board","owner":"<opponent>"})",
                                         R"({"value":1,"type":"earth","useType":"board","owner":"<opponent>"})"}));
@@ -57,7 +57,7 @@ TEST_F(GemActionObserversTest, HealPassesTheWholeValue) {
     GemHeal heal(battle.minigame.get());
     battle.actions.clearCalls();
     heal.afterGroupDestroy({gem(BlockProperties::HEAL, R"({"value": -1})"), gem(BlockProperties::HEAL, "{}")}, true);
-    EXPECT_EQ(executed("Heal"), (std::vector<std::string>{R"({"value":-1})", R"({"value":0})"}));
+    EXPECT_EQ(executed("ACTION_HEAL"), (std::vector<std::string>{R"({"value":-1})", R"({"value":0})"}));
 }
 
 TEST_F(GemActionObserversTest, TurnTimeOfTheGemAndOfItsCellUnlessSkipped) {
@@ -68,11 +68,11 @@ TEST_F(GemActionObserversTest, TurnTimeOfTheGemAndOfItsCellUnlessSkipped) {
     cell->setPropertyParam(BlockProperties::ADD_TURN_TIME, engine::Json::parse(R"({"timeValue": 5, "turnValue": 1})").value);
     battle.actions.clearCalls();
     time.afterGroupDestroy({trapped}, false);
-    EXPECT_EQ(executed("AddTurnTime").size(), 2u);
+    EXPECT_EQ(executed("ACTION_ADD_TURN_TIME").size(), 2u);
     cell->setProperty(BlockProperties::SKIP_EFFECT);
     battle.actions.clearCalls();
     time.afterGroupDestroy({trapped}, false);
-    EXPECT_EQ(executed("AddTurnTime"), (std::vector<std::string>{R"({"timeValue":5,"turnValue":1})"}));
+    EXPECT_EQ(executed("ACTION_ADD_TURN_TIME"), (std::vector<std::string>{R"({"timeValue":5,"turnValue":1})"}));
     trapped->setParentNode(nullptr);
 }
 

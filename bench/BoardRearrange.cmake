@@ -1,0 +1,1 @@
+vortalis_bench(BoardRearrange vortalis_actions)

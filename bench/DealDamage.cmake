@@ -1,0 +1,1 @@
+vortalis_bench(DealDamage vortalis_actions)

@@ -1,0 +1,324 @@
+#include "minigames/common/actions/ActionVisuals.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "controller/JugglerController.h"
+#include "engine/animation/Juggler.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/UnseededRandom.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/events/Event.h"
+#include "engine/particles/ParticleSystem.h"
+#include "minigames/LayoutHelper.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/consts/ManaNames.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/players/Player.h"
+#include "minigames/interfaces/IEffectsController.h"
+#include "minigames/match3/managers/display/BlockAssets.h"
+
+namespace vortalis::ActionVisuals {
+
+namespace {
+// The key of the one retirement listener an emitter gets, whoever asks for it.
+const char RETIRE_TAG = 0;
+
+void dropEmitter(engine::ParticleSystem& emitter) {
+    if (emitter.isDisposed()) return;
+    if (const auto& clock = JugglerController::instance().gameplay()) clock->remove(&emitter);
+    emitter.removeFromParent();
+    emitter.dispose();
+}
+}  // namespace
+
+std::shared_ptr<engine::ParticleSystem> createEmitter(MinigameManager& minigame, const engine::ParticlePreset& preset,
+                                                      std::string_view textureId) {
+    std::shared_ptr<engine::Texture> texture;
+    if (!textureId.empty()) texture = BlockAssets::instance().getTexture(textureId);
+    auto emitter = engine::ParticleSystem::create(preset, std::move(texture));
+    if (IEffectsController* effects = minigame.effectsController()) {
+        if (engine::DisplayObjectContainer* layer = effects->topLayer()) layer->addChild(emitter);
+    }
+    if (const auto& clock = JugglerController::instance().gameplay()) clock->add(emitter);
+    return emitter;
+}
+
+void retireEmitter(const std::shared_ptr<engine::ParticleSystem>& emitter) {
+    if (!emitter || emitter->isDisposed()) return;
+    emitter->stop();
+    if (emitter->numParticles() == 0) {
+        dropEmitter(*emitter);
+        return;
+    }
+    // A run of no length arms "complete" for particles that were only ever populated without
+    // it, so that every emitter left with particles reports their end.
+    emitter->start(0);
+    // Keyed, so a second retirement keeps the one listener; the listener lives in the emitter
+    // and so holds it only weakly.
+    std::weak_ptr<engine::ParticleSystem> weak = emitter;
+    emitter->addEventListener(engine::Event::COMPLETE, engine::ListenerKey(&RETIRE_TAG, 1), [weak] {
+        if (auto held = weak.lock()) dropEmitter(*held);
+    });
+}
+
+engine::DelayedCallHandle delayedCall(double seconds, std::function<void()> call) {
+    const auto& clock = JugglerController::instance().gameplay();
+    if (!clock) return {};
+    return clock->delayCall(std::move(call), seconds);
+}
+
+void cancelDelayedCall(const engine::DelayedCallHandle& handle) {
+    if (auto call = handle.lock()) call->cancel();
+}
+
+engine::Point unitDirection(const engine::Point& from, const engine::Point& to) {
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0 || !std::isfinite(length)) return {0, 0};
+    return {dx / length, dy / length};
+}
+
+double angleOf(const engine::Point& vector) { return std::atan2(vector.y, vector.x); }
+
+// ---- CurveFlight ---------------------------------------------------------------------------
+
+std::shared_ptr<CurveFlight> CurveFlight::start(std::shared_ptr<SmoothCurve> curve, double seconds, StepHandler onStep,
+                                                ArrivalHandler onArrive, std::string_view easing, double delay) {
+    return launch(std::move(curve), seconds, std::move(onStep), std::move(onArrive), easing, delay, false);
+}
+
+std::shared_ptr<CurveFlight> CurveFlight::startHeld(std::shared_ptr<SmoothCurve> curve, double seconds,
+                                                    StepHandler onStep, ArrivalHandler onArrive,
+                                                    std::string_view easing, double delay) {
+    return launch(std::move(curve), seconds, std::move(onStep), std::move(onArrive), easing, delay, true);
+}
+
+std::shared_ptr<CurveFlight> CurveFlight::launch(std::shared_ptr<SmoothCurve> curve, double seconds, StepHandler onStep,
+                                                 ArrivalHandler onArrive, std::string_view easing, double delay,
+                                                 bool held) {
+    if (!curve) curve = std::make_shared<SmoothCurve>();
+    auto flight = std::make_shared<CurveFlight>(ConstructionToken{}, std::move(curve), std::move(onStep),
+                                                std::move(onArrive));
+    const auto& clock = JugglerController::instance().gameplay();
+    if (!clock) {
+        flight->arrive();
+        return flight;
+    }
+    auto tween = engine::Tween::create(flight, seconds, easing);
+    std::weak_ptr<CurveFlight> weak = flight;
+    tween->animate([weak] {
+                       auto held = weak.lock();
+                       return held ? held->_step : 0.0;
+                   },
+                   [weak](double value) {
+                       if (auto held = weak.lock()) held->_step = value;
+                   },
+                   flight->_curve->length());
+    tween->setDelay(delay);
+    tween->onUpdate([weak] {
+        if (auto held = weak.lock()) held->update();
+    });
+    if (held) {
+        // The completion handler is the clock's hold on the flight: it goes with the tween.
+        tween->onComplete([flight] { flight->arrive(); });
+    } else {
+        tween->onComplete([weak] {
+            if (auto held = weak.lock()) held->arrive();
+        });
+    }
+    flight->_tween = tween;
+    clock->add(tween);
+    return flight;
+}
+
+CurveFlight::CurveFlight(ConstructionToken, std::shared_ptr<SmoothCurve> curve, StepHandler onStep,
+                         ArrivalHandler onArrive)
+    : _curve(std::move(curve)), _onStep(std::move(onStep)), _onArrive(std::move(onArrive)) {
+    if (_curve->start()) _point = *_curve->start();
+}
+
+CurveFlight::~CurveFlight() {
+    if (auto tween = _tween.lock()) {
+        if (const auto& clock = JugglerController::instance().gameplay()) clock->remove(tween);
+    }
+}
+
+void CurveFlight::cancel() {
+    if (_cancelled || _arrived) return;
+    _cancelled = true;
+    if (auto tween = _tween.lock()) {
+        if (const auto& clock = JugglerController::instance().gameplay()) clock->remove(tween);
+    }
+    _onStep = nullptr;
+    _onArrive = nullptr;
+}
+
+void CurveFlight::update() {
+    if (_cancelled || _arrived) return;
+    const engine::Point next = _curve->getPointByDistance(_step);
+    const engine::Point direction = unitDirection(_point, next);
+    _point = next;
+    if (_onStep) {
+        // A step may cancel the flight or drop its last owner.
+        auto keep = shared_from_this();
+        auto step = _onStep;
+        step(next, direction);
+    }
+}
+
+void CurveFlight::arrive() {
+    if (_cancelled || _arrived) return;
+    _arrived = true;
+    auto keep = shared_from_this();
+    auto arrival = std::move(_onArrive);
+    _onStep = nullptr;
+    _onArrive = nullptr;
+    if (arrival) arrival();
+}
+
+// ---- Sub-tracks ----------------------------------------------------------------------------
+
+SmoothCurve buildSubTrack(const SmoothCurve& path, int count, bool firstPushLeft, double pushSize) {
+    return buildSubTrack(path, count, firstPushLeft, [pushSize] { return pushSize; });
+}
+
+SmoothCurve buildSubTrack(const SmoothCurve& path, int count, bool firstPushLeft,
+                          const std::function<double()>& pushSize) {
+    const engine::Point start = path.start() ? *path.start() : engine::Point{};
+    const engine::Point end = path.end() ? *path.end() : engine::Point{};
+    SmoothCurve track(std::make_shared<engine::Point>(start), std::make_shared<engine::Point>(end));
+    const double length = path.length();
+    const int divisions = std::max(count, 0) + 1;
+    std::vector<engine::Point> anchors;
+    anchors.reserve(static_cast<std::size_t>(divisions));
+    for (int i = 1; i < divisions; ++i) {
+        const double u = engine::UnseededRandom::next();
+        anchors.push_back(path.getPointByDistance((i + (u - 0.5) / 2) * length / divisions));
+    }
+    const engine::Point chord = unitDirection(start, end);
+    const engine::Point sideVector{chord.y, -chord.x};
+    double sign = firstPushLeft ? 1.0 : -1.0;
+    for (const engine::Point& anchor : anchors) {
+        const double size = pushSize ? pushSize() : 0.0;
+        track.pushControl(std::make_shared<engine::Point>(
+            engine::Point{anchor.x + sign * size * sideVector.x, anchor.y + sign * size * sideVector.y}));
+        sign = -sign;
+    }
+    track.update();
+    track.preCalculate();
+    return track;
+}
+
+// ---- Flight steps --------------------------------------------------------------------------
+
+void spownParticles(engine::ParticleSystem& emitter, FlightStepForm form, const engine::Point& point) {
+    constexpr double PI = std::numbers::pi;
+    const engine::Point emission{emitter.emitterX(), emitter.emitterY()};
+    switch (form) {
+        case FlightStepForm::EmitterReversed: {
+            const double angle = angleOf(unitDirection(emission, point));
+            emitter.setEmitterPosition(point.x, point.y);
+            emitter.settings().emitAngle = angle + PI;
+            break;
+        }
+        case FlightStepForm::Fire: {
+            const double angle = angleOf(unitDirection(emission, point));
+            emitter.setEmitterPosition(point.x, point.y);
+            emitter.settings().emitAngle = angle;
+            emitter.settings().startRotation = angle + 140 * PI / 180;
+            break;
+        }
+        case FlightStepForm::WholeEmitterReversed: {
+            const double angle = angleOf(unitDirection(emission, point));
+            emitter.setX(point.x);
+            emitter.setY(point.y);
+            emitter.setRotation(angle + PI);
+            break;
+        }
+        case FlightStepForm::WholeEmitter: {
+            const double angle = angleOf(unitDirection({emitter.x(), emitter.y()}, point));
+            emitter.setX(point.x);
+            emitter.setY(point.y);
+            emitter.setRotation(angle);
+            break;
+        }
+        case FlightStepForm::EmitterOnly:
+            emitter.setEmitterPosition(point.x, point.y);
+            break;
+    }
+}
+
+// ---- Gem flight ----------------------------------------------------------------------------
+
+namespace {
+engine::ParticleColor colorOf(std::uint32_t rgb, double alpha) {
+    return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
+}
+
+void populateParticles(engine::ParticleSystem& emitter, const engine::Point& source) {
+    emitter.setEmitterPosition(source.x, source.y);
+    emitter.populate(GEM_STRIKE_PARTICLES);
+}
+}  // namespace
+
+void GemStrike::cancel() {
+    if (auto charge = _charge.lock()) {
+        if (const auto& clock = JugglerController::instance().gameplay()) clock->remove(charge);
+    }
+    if (_flight) _flight->cancel();
+}
+
+GemStrike startStrike(MinigameManager& minigame, const IBlock& source, const Player& enemy, std::string_view gemType,
+                      const std::shared_ptr<engine::ParticleSystem>& emitter) {
+    engine::DisplayObjectContainer* layer = nullptr;
+    if (IEffectsController* effects = minigame.effectsController()) layer = effects->topLayer();
+    if (layer && emitter->parent() != layer) layer->addChild(emitter);
+    auto toLayer = [layer](const engine::Point& stagePoint) { return layer ? layer->globalToLocal(stagePoint) : stagePoint; };
+
+    const engine::Point start = toLayer(source.globalCoordinates());
+    const engine::Point end = toLayer(enemy.hpBarStartPoint());
+    const std::uint32_t color = ManaNames::manaColor(gemType);
+    emitter->settings().startColor = colorOf(color, emitter->settings().startColor.alpha);
+    emitter->settings().endColor = colorOf(color, emitter->settings().endColor.alpha);
+    populateParticles(*emitter, start);
+
+    std::weak_ptr<engine::ParticleSystem> weakEmitter = emitter;
+    std::weak_ptr<engine::Tween> chargeHandle;
+    if (const auto& clock = JugglerController::instance().gameplay()) {
+        auto charge = engine::Tween::create(GEM_STRIKE_CHARGE_TIME);
+        charge->onUpdate([weakEmitter, start] {
+            auto held = weakEmitter.lock();
+            if (held && !held->isDisposed()) populateParticles(*held, start);
+        });
+        clock->add(charge);
+        chargeHandle = charge;
+    }
+
+    const double centerX = LayoutHelper::getCenterX();
+    const double centerY = LayoutHelper::getCenterY();
+    constexpr double SIDE = 300;
+    constexpr double RISE = 300;
+    constexpr double DROP = 200;
+    auto path = std::make_shared<SmoothCurve>(std::make_shared<engine::Point>(start), std::make_shared<engine::Point>(end));
+    path->pushControl(std::make_shared<engine::Point>(
+        engine::Point{enemy.rightSidePlayer() ? centerX + SIDE : centerX - SIDE, centerY - RISE}));
+    path->pushControl(std::make_shared<engine::Point>(engine::Point{end.x, end.y + DROP}));
+    path->update();
+    path->preCalculate();
+    auto flight = CurveFlight::start(
+        path, GEM_STRIKE_FLIGHT_TIME,
+        [weakEmitter](const engine::Point& point, const engine::Point&) {
+            auto held = weakEmitter.lock();
+            if (!held || held->isDisposed()) return;
+            held->populate(GEM_STRIKE_PARTICLES);
+            spownParticles(*held, FlightStepForm::EmitterReversed, point);
+        },
+        nullptr, engine::Transitions::LINEAR, GEM_STRIKE_CHARGE_TIME);
+    return GemStrike(chargeHandle, flight);
+}
+
+}  // namespace vortalis::ActionVisuals

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/animation/DelayedCall.h"
+#include "engine/animation/Transitions.h"
+#include "engine/core/Point.h"
+#include "utils/SmoothCurve.h"
+
+namespace engine {
+class ParticlePreset;
+class ParticleSystem;
+class Tween;
+}  // namespace engine
+
+namespace vortalis {
+
+class IBlock;
+class MinigameManager;
+class Player;
+
+// The show side shared by the skill actions: emitters, curve flights, sub-tracks and delays, all
+// on the gameplay clock. Everything here also works headless (no display, no effects layer):
+// emitters are still built and advanced, so a strike's timings do not depend on a display.
+namespace ActionVisuals {
+
+// An emitter of the preset with the texture of that id (the board display's texture source; a
+// missing texture draws plain squares), added to the effects top layer when there is one and to
+// the gameplay clock. Not started.
+std::shared_ptr<engine::ParticleSystem> createEmitter(MinigameManager& minigame, const engine::ParticlePreset& preset,
+                                                      std::string_view textureId = {});
+
+// Stops the emitter; once its last particle is gone ("complete") it is removed from its parent,
+// taken off the gameplay clock and disposed. An emitter with nothing left to show goes at once.
+// Exactly once per emitter: further calls, or calls on a disposed or null emitter, do nothing.
+void retireEmitter(const std::shared_ptr<engine::ParticleSystem>& emitter);
+
+// Calls the function once after that many seconds of the gameplay clock (0: on its next
+// advance). Cancel through the handle (`lock()->cancel()`) or with cancelDelayedCall.
+engine::DelayedCallHandle delayedCall(double seconds, std::function<void()> call);
+void cancelDelayedCall(const engine::DelayedCallHandle& handle);
+
+// The unit vector from one point to another; (0, 0) when they coincide.
+engine::Point unitDirection(const engine::Point& from, const engine::Point& to);
+// The angle of a vector in radians (atan2 of y and x; y grows downwards on screen).
+double angleOf(const engine::Point& vector);
+
+// A record {step} tweened from 0 to the curve's length over a time on the gameplay clock. Every
+// update hands the curve's point at the step and the unit direction from the previous point
+// (the curve's start before the first update) to it; the arrival is reported once, after the
+// last update. The flight keeps the curve; the tween holds the flight weakly, so dropping the
+// last owner of the flight ends it quietly, as cancel() does.
+class CurveFlight : public std::enable_shared_from_this<CurveFlight> {
+    struct ConstructionToken {
+        explicit ConstructionToken() = default;
+    };
+
+public:
+    using StepHandler = std::function<void(const engine::Point& point, const engine::Point& direction)>;
+    using ArrivalHandler = std::function<void()>;
+
+    // The curve must have been prepared (update, preCalculate). Nothing happens without a
+    // gameplay clock but the arrival, which is then reported at once.
+    static std::shared_ptr<CurveFlight> start(std::shared_ptr<SmoothCurve> curve, double seconds, StepHandler onStep,
+                                              ArrivalHandler onArrive,
+                                              std::string_view easing = engine::Transitions::LINEAR, double delay = 0);
+
+    // The same, held by the gameplay clock until it arrives, is cancelled or the clock drops it,
+    // for a one-use visual that nobody else keeps (its handlers may hold their owner).
+    static std::shared_ptr<CurveFlight> startHeld(std::shared_ptr<SmoothCurve> curve, double seconds,
+                                                  StepHandler onStep, ArrivalHandler onArrive,
+                                                  std::string_view easing = engine::Transitions::LINEAR,
+                                                  double delay = 0);
+
+    CurveFlight(ConstructionToken, std::shared_ptr<SmoothCurve> curve, StepHandler onStep, ArrivalHandler onArrive);
+    ~CurveFlight();
+    CurveFlight(const CurveFlight&) = delete;
+    CurveFlight& operator=(const CurveFlight&) = delete;
+
+    // No further step and no arrival.
+    void cancel();
+    bool arrived() const { return _arrived; }
+    bool cancelled() const { return _cancelled; }
+    double step() const { return _step; }
+    // The point of the last update (the curve's start before the first).
+    const engine::Point& point() const { return _point; }
+    const SmoothCurve& curve() const { return *_curve; }
+
+private:
+    static std::shared_ptr<CurveFlight> launch(std::shared_ptr<SmoothCurve> curve, double seconds, StepHandler onStep,
+                                               ArrivalHandler onArrive, std::string_view easing, double delay,
+                                               bool held);
+    void update();
+    void arrive();
+
+    std::shared_ptr<SmoothCurve> _curve;
+    StepHandler _onStep;
+    ArrivalHandler _onArrive;
+    std::weak_ptr<engine::Tween> _tween;
+    engine::Point _point;
+    double _step = 0;
+    bool _arrived = false;
+    bool _cancelled = false;
+};
+
+// A wobbly copy of a path, drawn with the unseeded random: a new curve with copies of the path's
+// start and end, whose control points are the path's points at distance (i + (u - 0.5) / 2) x
+// L / n for i = 1 .. n - 1 (L the path's length, n = count + 1, u a fresh unseeded draw each,
+// all drawn first), each pushed perpendicular to the chord from start to end, alternating sides.
+// The side vector is the unit chord turned a quarter turn, (x, y) -> (y, -x); with
+// firstPushLeft the first push goes along it, otherwise against it. The curve comes back
+// updated and measured.
+SmoothCurve buildSubTrack(const SmoothCurve& path, int count, bool firstPushLeft, double pushSize);
+// The same with the size of each push asked for in turn, after all the anchors' draws (for
+// sizes that draw from the unseeded random themselves).
+SmoothCurve buildSubTrack(const SmoothCurve& path, int count, bool firstPushLeft,
+                          const std::function<double()>& pushSize);
+
+// The flight step of a curve flight ("spownParticles"): moves the visual to the curve's point
+// and turns it by the direction d from the visual's current point to it.
+enum class FlightStepForm {
+    // Emission point to p; emission angle = angle of d + pi.
+    EmitterReversed,
+    // Emission point to p; emission angle = angle of d; particles' start rotation = angle of
+    // d + 140 degrees.
+    Fire,
+    // The emitter object to p, d taken from its emission point; rotation = angle of d + pi.
+    WholeEmitterReversed,
+    // The emitter object to p, d taken from its position; rotation = angle of d.
+    WholeEmitter,
+    // Emission point to p; no turn (also the ink trail, whose splashes are its caller's).
+    EmitterOnly,
+};
+void spownParticles(engine::ParticleSystem& emitter, FlightStepForm form, const engine::Point& point);
+
+// One gem's flight to a health bar with a shared emitter ("startStrike"), all on the gameplay
+// clock: the emitter goes into the effects top layer with its emission point on the gem and the
+// gem type's mana colour, and emits 10 particles at once; for 0.5 s it emits 10 more at the gem
+// on every update ("populateParticles"); then, from 0.5 s to 1.2 s, it flies a curve from the gem
+// to the enemy's health-bar point (control points: screen centre x + 300 for a right-side enemy,
+// else - 300, at screen centre y - 300; then 200 below the end), emitting 10 particles and
+// stepping in the emitter-reversed form. The routine deals no damage: its caller deals it when
+// the flight ends, GEM_STRIKE_TIME after the start. The handlers hold the emitter weakly.
+inline constexpr double GEM_STRIKE_CHARGE_TIME = 0.5;
+inline constexpr double GEM_STRIKE_FLIGHT_TIME = 0.7;
+inline constexpr double GEM_STRIKE_TIME = GEM_STRIKE_CHARGE_TIME + GEM_STRIKE_FLIGHT_TIME;
+inline constexpr int GEM_STRIKE_PARTICLES = 10;
+
+class GemStrike {
+public:
+    GemStrike(std::weak_ptr<engine::Tween> charge, std::shared_ptr<CurveFlight> flight)
+        : _charge(std::move(charge)), _flight(std::move(flight)) {}
+    // Neither the charge nor the flight goes on.
+    void cancel();
+    const std::shared_ptr<CurveFlight>& flight() const { return _flight; }
+
+private:
+    std::weak_ptr<engine::Tween> _charge;
+    std::shared_ptr<CurveFlight> _flight;
+};
+
+GemStrike startStrike(MinigameManager& minigame, const IBlock& source, const Player& enemy, std::string_view gemType,
+                      const std::shared_ptr<engine::ParticleSystem>& emitter);
+
+}  // namespace ActionVisuals
+
+}  // namespace vortalis

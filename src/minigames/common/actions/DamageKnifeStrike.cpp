@@ -1,0 +1,220 @@
+#include "minigames/common/actions/DamageKnifeStrike.h"
+
+#include <algorithm>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/particle/PexConfigs.h"
+#include "engine/animation/Juggler.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/UnseededRandom.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Mesh.h"
+#include "engine/particles/ParticleSystem.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/SoundProxy.h"
+#include "minigames/common/actions/ActionSupport.h"
+#include "minigames/common/actions/ActionVisuals.h"
+#include "minigames/common/actions/DealDamage.h"
+#include "minigames/common/actions/StrikeOpening.h"
+#include "minigames/common/actions/StrikeRun.h"
+#include "minigames/common/actions/StrikeSupport.h"
+#include "minigames/interfaces/IAbility.h"
+#include "minigames/interfaces/ICharacterAnimation.h"
+#include "minigames/players/Player.h"
+#include "utils/Debug.h"
+
+namespace vortalis {
+
+namespace {
+constexpr std::string_view START_SOUND = "Ultimate";
+constexpr int TRAIL_BURST = 10;
+}  // namespace
+
+struct DamageKnifeStrike::Run : PlainStrikeRun {
+    using PlainStrikeRun::PlainStrikeRun;
+
+    std::weak_ptr<IAbility> parentAbility;
+    std::weak_ptr<SoundProxy> sounds;
+    std::shared_ptr<engine::ParticleSystem> trail;
+    engine::Point source;
+    engine::Point target;
+    // Knives of the run not yet hit; a knife without a display is a bare object that only
+    // keeps the show's timing.
+    std::vector<std::shared_ptr<engine::DisplayObject>> projectiles;
+    int knivesMade = 0;
+    int knivesReady = 0;
+    bool hitLanded = false;
+    bool showOver = false;
+};
+
+DamageKnifeStrike::DamageKnifeStrike(const engine::Value& params, MinigameManager* minigame)
+    : _params(params),
+      _targetMinigame(minigame),
+      _dealDamage(std::make_shared<DealDamage>(engine::Value::object(), minigame)) {}
+
+DamageKnifeStrike::~DamageKnifeStrike() { _runs.cancelAll(); }
+
+namespace {
+
+void feedTrail(engine::ParticleSystem& trail, const engine::DisplayObject& knife) {
+    trail.setEmitterPosition(knife.x(), knife.y());
+    trail.populate(TRAIL_BURST);
+}
+
+}  // namespace
+
+void DamageKnifeStrike::execute(const Callback&, const engine::Value& data) {
+    if (!_targetMinigame) return;
+    MinigameManager& minigame = *_targetMinigame;
+    std::optional<StrikeOpening> opened = StrikeOpening::open(minigame, data, _params, {});
+    if (!opened) return;
+
+    auto run = std::make_shared<Run>(std::move(*opened), _dealDamage);
+    _runs.add(run);
+    run->parentAbility = _parentAbility;
+    if (minigame.soundProxy()) run->sounds = minigame.soundProxy()->weak_from_this();
+
+    // startAttack: the given point, else the caster's attachment bone, else beside its bar.
+    const ICharacterAnimation* ownerHero = StrikeShow::heroOf(run->opening.owner);
+    const ICharacterAnimation* enemyHero = StrikeShow::heroOf(run->opening.opponent);
+    std::optional<engine::Point> source = run->opening.sourcePoint;
+    if (!source && ownerHero) source = StrikeShow::bonePoint(*ownerHero, ownerHero->attachmentBone());
+    run->source = source.value_or(StrikeSupport::besideHealthBar(*run->opening.owner, 20, 360));
+    // The target bone's point now; it does not follow the hero. A skeleton without the bone
+    // (or no skeleton) aims at the health bar.
+    std::optional<engine::Point> target;
+    if (enemyHero) target = StrikeShow::bonePoint(*enemyHero, enemyHero->targetBone());
+    run->target = target.value_or(run->opening.opponent->hpBarStartPoint());
+
+    run->trail = ActionVisuals::createEmitter(minigame, PexConfigs::FIRE, "fire_Texture");
+    engine::ParticleSettings& trail = run->trail->settings();
+    trail.startColor = StrikeShow::colorOf(0x6600CC);
+    trail.endColor = StrikeShow::colorOf(0x9900FF);
+    trail.gravityX = 0;
+    trail.gravityY = 200;
+    run->keep(run->trail);
+
+    std::weak_ptr<Run> weak = run;
+    // Without a clock no knife would ever fly; the hit still comes.
+    run->showOver = StrikeShow::gameplayClock() == nullptr;
+    for (int i = 0; i < NUMBER_OF_PROJECTILES; ++i) {
+        run->keep(ActionVisuals::delayedCall(engine::UnseededRandom::next() * APPEAR_SPREAD, [this, weak] {
+            if (auto held = weak.lock()) addKnifeProjectile(held);
+        }));
+    }
+    if (minigame.soundProxy()) minigame.soundProxy()->playSoundByName(START_SOUND, false);
+
+    run->keep(StrikeShow::after(HIT_TIME, [this, weak] {
+        auto held = weak.lock();
+        if (!held) return;
+        held->hitLanded = true;
+        auto ability = held->parentAbility.lock();
+        auto sounds = held->sounds.lock();
+        if (ability && sounds && ability->triggerSound()) sounds->playSoundByName(*ability->triggerSound(), true);
+        held->hit(ActionSupport::USE_OFFENSIVE);
+        if (held->showOver) _runs.finish(*held);
+    }));
+}
+
+void DamageKnifeStrike::addKnifeProjectile(const std::shared_ptr<Run>& run) {
+    engine::Juggler* clock = StrikeShow::gameplayClock();
+    if (!clock || !_targetMinigame) return;
+    const engine::Point gather{run->source.x - 75 + 150 * engine::UnseededRandom::next(),
+                               run->source.y - 250 + 500 * engine::UnseededRandom::next()};
+    const double scale = 0.2 + 0.6 * engine::UnseededRandom::next();
+    const double turn = engine::UnseededRandom::next() * 2 * std::numbers::pi;
+    std::shared_ptr<engine::DisplayObject> knife =
+        StrikeShow::addImage(StrikeShow::topLayer(*_targetMinigame), "knifeTexture");
+    if (knife)
+        run->keep(knife);
+    else
+        knife = engine::DisplayObjectContainer::create();
+    knife->setScale(scale);
+    knife->setPosition(run->source.x, run->source.y);
+    knife->setTint(0x6600FF);
+    knife->setRotation(turn);
+    knife->setAlpha(0);
+    run->projectiles.push_back(knife);
+    ++run->knivesMade;
+
+    std::weak_ptr<Run> weak = run;
+    std::weak_ptr<engine::DisplayObject> weakKnife = knife;
+    auto gatherTween = engine::Tween::create(knife, GATHER_TIME, engine::Transitions::EASE_ACCEL);
+    gatherTween->moveTo(gather.x, gather.y);
+    gatherTween->fadeTo(0.6);
+    gatherTween->animate(engine::TweenProperties::ROTATION, ActionVisuals::angleOf(run->target - gather));
+    gatherTween->onUpdate([weak, weakKnife] {
+        auto held = weak.lock();
+        auto heldKnife = weakKnife.lock();
+        if (held && heldKnife && held->trail) feedTrail(*held->trail, *heldKnife);
+    });
+    gatherTween->onComplete([this, weak] {
+        if (auto held = weak.lock()) triggerStrike(held);
+    });
+    clock->add(gatherTween);
+}
+
+void DamageKnifeStrike::triggerStrike(const std::shared_ptr<Run>& run) {
+    ++run->knivesReady;
+    Debug::log(std::to_string(run->knivesReady));
+    // The launch waits until every knife of the run exists and has gathered.
+    if (run->knivesMade < NUMBER_OF_PROJECTILES || run->knivesReady != static_cast<int>(run->projectiles.size()))
+        return;
+    run->knivesReady = 0;
+    std::weak_ptr<Run> weak = run;
+    for (const auto& knife : run->projectiles) {
+        std::weak_ptr<engine::DisplayObject> weakKnife = knife;
+        run->keep(ActionVisuals::delayedCall(engine::UnseededRandom::next() * LAUNCH_SPREAD, [this, weak, weakKnife] {
+            auto held = weak.lock();
+            auto heldKnife = weakKnife.lock();
+            if (held && heldKnife) launchKnife(held, heldKnife);
+        }));
+    }
+}
+
+void DamageKnifeStrike::launchKnife(const std::shared_ptr<Run>& run,
+                                    const std::shared_ptr<engine::DisplayObject>& knife) {
+    engine::Juggler* clock = StrikeShow::gameplayClock();
+    if (!clock) return;
+    std::weak_ptr<Run> weak = run;
+    std::weak_ptr<engine::DisplayObject> weakKnife = knife;
+    auto flight = engine::Tween::create(knife, FLIGHT_TIME, engine::Transitions::EASE_ACCEL);
+    flight->moveTo(run->target.x, run->target.y);
+    flight->onUpdate([weak, weakKnife] {
+        auto held = weak.lock();
+        auto heldKnife = weakKnife.lock();
+        if (held && heldKnife && held->trail) feedTrail(*held->trail, *heldKnife);
+    });
+    flight->onComplete([this, weak, weakKnife] {
+        auto held = weak.lock();
+        if (!held) return;
+        removeProjectile(held, weakKnife.lock());
+    });
+    clock->add(flight);
+}
+
+void DamageKnifeStrike::removeProjectile(const std::shared_ptr<Run>& run,
+                                         const std::shared_ptr<engine::DisplayObject>& knife) {
+    if (knife) {
+        knife->removeFromParent(true);
+        std::erase(run->projectiles, knife);
+    }
+    if (!run->projectiles.empty()) return;
+    run->showOver = true;
+    ActionVisuals::retireEmitter(run->trail);
+    if (run->hitLanded) _runs.finish(*run);
+}
+
+void DamageKnifeStrike::clean() {
+    _runs.cancelAll();
+    if (_dealDamage) _dealDamage->clean();
+    _dealDamage.reset();
+    _params = engine::Value();
+    _targetMinigame = nullptr;
+}
+
+}  // namespace vortalis

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Value.h"
+#include "minigames/common/actions/StrikeRunState.h"
+#include "minigames/interfaces/ISkillAction.h"
+
+namespace vortalis {
+
+class MinigameManager;
+
+// Destroys the gems within a number of distance rings around a pointed cell, at once. The
+// casting device points; the peer's copy strikes the cell that arrives as "REMOTE_NODE_POINTED".
+class DestroyBoardArea : public ISkillAction {
+public:
+
+    DestroyBoardArea(const engine::Value& params, MinigameManager* minigame);
+    ~DestroyBoardArea() override;
+
+    void activate(const Callback&) override {}
+    void execute(const Callback& callback, const engine::Value& data) override;
+    void remove(const Callback&, const engine::Value&, bool) override {}
+    bool isUseful() override { return true; }
+    void clean() override;
+    MinigameManager* targetMinigame() const override { return _minigame; }
+    void suspendEffect() override {}
+    void continueEffect() override {}
+    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
+    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
+
+    // The runs under way (tests reach the pointer of the latest through its targeting).
+    const StrikeRuns& runs() const { return _runs; }
+
+private:
+    void strike(const std::shared_ptr<StrikeRunState>& run, const NodePtr& target, int radius);
+    engine::Value _params;
+    MinigameManager* _minigame;
+    Callback _callback;
+    std::weak_ptr<IAbility> _parent;
+    StrikeRuns _runs;
+};
+
+}  // namespace vortalis

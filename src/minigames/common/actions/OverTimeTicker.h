@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/animation/DelayedCall.h"
+#include "engine/core/Value.h"
+#include "engine/events/EventDispatcher.h"
+
+namespace vortalis {
+
+class DealDamage;
+class IAbility;
+class MinigameManager;
+class Player;
+
+// The timing of a real-time over-time damage (fire, blood): every "delay" seconds of the
+// gameplay clock a wake-up arms it and runs the players' pending-cast checks, whose over-time
+// update executes it again, and the armed execution deals "value" of use type "overtime" to the
+// owner's opponent, "strikes" times, then removes the carrying ability.
+//
+// In a PvP battle only the victim's device times the ticks: an action whose owner is the remote
+// (right-side) player ticks by itself and raises "notifyDamage" for each tick, which the battle
+// relays as a "damageOverTime" record; an action whose owner plays on this device ticks only by
+// the forced executions that those records bring ("forceDamage"). An action that times its own
+// ticks never takes a forced one, so a record meant for one side's action cannot add a tick to
+// the other side's.
+//
+// The show of a tick belongs to the action that owns the ticker, through the hooks.
+class OverTimeTicker : public std::enable_shared_from_this<OverTimeTicker> {
+public:
+    struct Show {
+        // Set-up: the owner is known; build and start the continuous effect.
+        std::function<void(Player& owner)> build;
+        // One tick's animation.
+        std::function<void()> tick;
+        // Removal: tear the effect down.
+        std::function<void()> teardown;
+        // "timeUp" heard.
+        std::function<void()> timeUp;
+    };
+
+    static constexpr double DEFAULT_DELAY = 1;
+
+    // Listens to "timeUp" from here on.
+    static std::shared_ptr<OverTimeTicker> create(const engine::Value& params, MinigameManager* minigame, Show show);
+    OverTimeTicker(const engine::Value& params, MinigameManager* minigame, Show show);
+    ~OverTimeTicker();
+    OverTimeTicker(const OverTimeTicker&) = delete;
+    OverTimeTicker& operator=(const OverTimeTicker&) = delete;
+
+    void execute(const engine::Value& data);
+    // The wake-up ("activateeffect").
+    void activateEffect();
+    // The carrying ability ends: back to not set up.
+    void remove();
+    void clean();
+
+    void setParentAbility(const std::weak_ptr<IAbility>& ability) { _parentAbility = ability; }
+    std::shared_ptr<IAbility> parentAbility() const { return _parentAbility.lock(); }
+    MinigameManager* minigame() const { return _minigame; }
+
+    std::shared_ptr<Player> owner() const { return _owner.lock(); }
+    bool active() const { return _active; }
+    std::int32_t strikes() const { return _strikes; }
+    double delay() const { return _delay; }
+    bool wakeUpPending() const;
+    bool listeningToTimeUp() const { return _timeUpListener != 0; }
+
+private:
+    void listenToTimeUp();
+    void stopListeningToTimeUp();
+    void onTimeUp();
+    void scheduleWakeUp();
+    void cancelWakeUp();
+    // Deals one tick; the last one removes the carrying ability (and with it this set-up).
+    void strike(std::int32_t value, const engine::Value& type);
+    bool timesOwnTicks(const Player& owner) const;
+
+    engine::Value _params;
+    MinigameManager* _minigame;
+    Show _show;
+    std::shared_ptr<DealDamage> _dealDamage;
+    std::weak_ptr<Player> _owner;
+    std::weak_ptr<IAbility> _parentAbility;
+    bool _active = false;
+    std::int32_t _strikes = -1;
+    double _delay = DEFAULT_DELAY;
+    engine::DelayedCallHandle _wakeUp;
+    engine::ListenerId _timeUpListener = 0;
+};
+
+}  // namespace vortalis

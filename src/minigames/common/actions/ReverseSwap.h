@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Value.h"
+#include "minigames/interfaces/ISkillAction.h"
+
+namespace vortalis {
+
+// Mirrors this device's own user's swap input from execute to remove, whatever the turn: the
+// input controller's reverse flag. Moves of the computer opponent and of the peer arrive as the
+// cells actually swapped and are not mirrored.
+class ReverseSwap : public ISkillAction {
+public:
+    ReverseSwap(const engine::Value& params, MinigameManager* minigame) : _params(params), _minigame(minigame) {}
+
+    void activate(const Callback&) override {}
+    void execute(const Callback&, const engine::Value&) override { setReverseSwap(true); }
+    void remove(const Callback&, const engine::Value&, bool = false) override { setReverseSwap(false); }
+    bool isUseful() override { return true; }
+    void clean() override {
+        _minigame = nullptr;
+        _parentAbility.reset();
+    }
+    MinigameManager* targetMinigame() const override { return _minigame; }
+    void suspendEffect() override {}
+    void continueEffect() override {}
+    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
+    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
+
+private:
+    void setReverseSwap(bool on) const;
+
+    engine::Value _params;
+    MinigameManager* _minigame;
+    std::weak_ptr<IAbility> _parentAbility;
+};
+
+}  // namespace vortalis

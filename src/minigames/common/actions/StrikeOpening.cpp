@@ -1,0 +1,147 @@
+#include "minigames/common/actions/StrikeOpening.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "controller/JugglerController.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Mesh.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/common/abilities/PlayerPropertyHelper.h"
+#include "minigames/common/actions/ActionSupport.h"
+#include "minigames/common/actions/ActionVisuals.h"
+#include "minigames/common/actions/EndOfTurnHold.h"
+#include "minigames/interfaces/ICharacterAnimation.h"
+#include "minigames/interfaces/IEffectsController.h"
+#include "minigames/interfaces/IPlayerView.h"
+#include "minigames/match3/managers/display/BlockAssets.h"
+#include "minigames/players/Player.h"
+
+namespace vortalis {
+
+std::optional<StrikeOpening> StrikeOpening::open(MinigameManager& minigame, const engine::Value& runData,
+                                                 const engine::Value& params, Keys keys) {
+    StrikeOpening opening;
+    opening.hold = EndOfTurnHold::take(minigame);
+
+    opening.value = ActionSupport::readNumber(runData, params, ActionSupport::VALUE, 1);
+    opening.type = ActionSupport::read(runData, params, ActionSupport::TYPE);
+    const engine::Value condition =
+        keys.condition ? ActionSupport::read(runData, params, ActionSupport::CONDITION) : engine::Value();
+    // A percentage given as none counts as not given, like a missing one.
+    const engine::Value percent =
+        keys.percentOfMax ? ActionSupport::read(runData, params, ActionSupport::PERCENT_OF_MAX) : engine::Value();
+    const double percentOfMax = percent.isNullish() ? std::numeric_limits<double>::quiet_NaN() : percent.toNumber();
+    if (keys.sourcePoint)
+        opening.sourcePoint = StrikeShow::pointOf(ActionSupport::read(runData, params, ActionSupport::SOURCE_POINT));
+    const engine::Value propertyParam = ActionSupport::read(runData, params, ActionSupport::PLAYER_PROPERTY_PARAM);
+    const std::string propertyTarget =
+        ActionSupport::readText(runData, params, ActionSupport::PLAYER_PROPERTY_TARGET, ActionSupport::SIDE_PLAYER);
+
+    opening.owner = ActionSupport::owner(minigame, runData, params);
+    opening.opponent = ActionSupport::opponentOf(minigame, opening.owner);
+    // A strike needs someone to fly from and someone to fly at; without either it has nothing
+    // to act on and ends like a failed condition.
+    if (!opening.owner || !opening.opponent) {
+        opening.hold->release();
+        return std::nullopt;
+    }
+
+    const std::shared_ptr<Player> propertyHolder = ActionSupport::side(propertyTarget, opening.owner, opening.opponent);
+    opening.value = PlayerPropertyHelper::modyfiValue(opening.value, propertyHolder.get(), propertyParam);
+
+    if (keys.condition && !PlayerPropertyHelper::checkPlayerCondition(condition, opening.opponent.get())) {
+        opening.hold->release();
+        return std::nullopt;
+    }
+    if (!std::isnan(percentOfMax)) opening.value = percentOfMax / 100 * opening.opponent->maxHealth();
+    return opening;
+}
+
+engine::Value StrikeOpening::damageData(std::string_view useType) const { return damageData(value, useType); }
+
+engine::Value StrikeOpening::damageData(double share, std::string_view useType) const {
+    return engine::Value::object({{std::string(ActionSupport::VALUE), share},
+                                  {std::string(ActionSupport::TYPE), type},
+                                  {std::string(ActionSupport::USE_TYPE), useType}});
+}
+
+PlainStrikeRun::PlainStrikeRun(StrikeOpening opened, std::shared_ptr<ISkillAction> damage)
+    : StrikeRun(opened.hold), opening(std::move(opened)), dealDamage(std::move(damage)) {}
+
+void PlainStrikeRun::hit(std::string_view useType) {
+    if (dealDamage) dealDamage->execute({}, opening.damageData(useType));
+    release();
+}
+
+std::function<void()> landPlainHit(PlainStrikeRuns& runs, const std::shared_ptr<PlainStrikeRun>& run,
+                                   std::string_view useType) {
+    std::weak_ptr<PlainStrikeRun> weak = run;
+    return [&runs, weak, useType] {
+        auto held = weak.lock();
+        if (!held) return;
+        held->hit(useType);
+        runs.finish(*held);
+    };
+}
+
+namespace StrikeShow {
+
+std::optional<engine::Point> pointOf(const engine::Value& value) {
+    if (auto native = value.native<engine::Point>()) return *native;
+    if (value.isObject() && value.has("x") && value.has("y"))
+        return engine::Point{value.get("x").toNumber(), value.get("y").toNumber()};
+    if (value.isArray() && value.size() >= 2) return engine::Point{value.at(0).toNumber(), value.at(1).toNumber()};
+    return std::nullopt;
+}
+
+ICharacterAnimation* heroOf(const std::shared_ptr<Player>& player) {
+    if (!player || !player->view()) return nullptr;
+    return player->view()->getAnim();
+}
+
+std::optional<engine::Point> bonePoint(const ICharacterAnimation& hero, std::string_view boneName) {
+    if (boneName.empty()) return std::nullopt;
+    const std::optional<engine::Point> bone = hero.boneWorldPosition(boneName);
+    if (!bone) return std::nullopt;
+    const engine::Point origin = hero.position();
+    return engine::Point{origin.x + (hero.mirrored() ? -bone->x : bone->x), origin.y + bone->y};
+}
+
+engine::ParticleColor colorOf(std::uint32_t rgb, double alpha) {
+    return colorOf(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                   static_cast<int>(rgb & 0xFF), alpha);
+}
+
+engine::ParticleColor colorOf(int red, int green, int blue, double alpha) {
+    return {red / 255.0, green / 255.0, blue / 255.0, alpha};
+}
+
+engine::Juggler* gameplayClock() { return JugglerController::instance().gameplay().get(); }
+
+engine::DelayedCallHandle after(double seconds, std::function<void()> step) {
+    if (!gameplayClock()) {
+        step();
+        return {};
+    }
+    return ActionVisuals::delayedCall(seconds, std::move(step));
+}
+
+engine::DisplayObjectContainer* topLayer(MinigameManager& minigame) {
+    IEffectsController* effects = minigame.effectsController();
+    return effects ? effects->topLayer() : nullptr;
+}
+
+std::shared_ptr<engine::Image> addImage(engine::DisplayObjectContainer* layer, std::string_view textureId) {
+    if (!layer) return nullptr;
+    std::shared_ptr<engine::Texture> texture = BlockAssets::instance().getTexture(textureId);
+    if (!texture) return nullptr;
+    auto image = engine::Image::create(std::move(texture));
+    layer->addChild(image);
+    return image;
+}
+
+}  // namespace StrikeShow
+
+}  // namespace vortalis

@@ -1,0 +1,312 @@
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Value.h"
+#include "engine/events/Event.h"
+#include "engine/particles/ParticleSystem.h"
+#include "config/particle/PexConfigs.h"
+#include "minigames/common/actions/ActionSupport.h"
+#include "minigames/common/actions/ActionVisuals.h"
+#include "minigames/common/actions/EndOfTurnHold.h"
+#include "tests/support/ActionBattleFixture.h"
+#include "tests/support/DescriptionTesting.h"
+#include "tests/support/ScriptedRandom.h"
+
+namespace vortalis {
+namespace {
+
+using test::ActionBattleFixture;
+using test::json;
+
+// ---- Reading keys ----------------------------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    const char* runData;
+    const char* params;
+    const char* expected;  // the value read for "k", as JSON; "undefined" for the default
+};
+
+class ReadKeyTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadKeyTest, RunDataThenParametersThenDefault) {
+    const ReadCase& c = GetParam();
+    const engine::Value read = ActionSupport::read(json(c.runData), json(c.params), "k", "default");
+    const std::string expected = c.expected;
+    if (expected == "undefined")
+        EXPECT_TRUE(read.isUndefined());
+    else
+        EXPECT_TRUE(read.looseEquals(json(c.expected)) && read.kind() == json(c.expected).kind())
+            << read.toText() << " for " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadKeyTest,
+                         ::testing::Values(ReadCase{"run data wins", R"({"k": 1})", R"({"k": 2})", "1"},
+                                           ReadCase{"parameters next", R"({"x": 1})", R"({"k": 2})", "2"},
+                                           ReadCase{"default last", "{}", "{}", R"("default")"},
+                                           ReadCase{"null run data", "null", R"({"k": 2})", "2"},
+                                           ReadCase{"present null wins", R"({"k": null})", R"({"k": 2})", "null"},
+                                           ReadCase{"array run data is no record", "[1]", R"({"k": 3})", "3"}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+TEST(ActionSupportTest, PresentUndefinedWinsOverTheParameters) {
+    engine::Value runData = engine::Value::object();
+    runData.set("k", engine::Value());
+    EXPECT_TRUE(ActionSupport::read(runData, json(R"({"k": 2})"), "k", 5).isUndefined());
+}
+
+TEST(ActionSupportTest, TypedReadsConvertAsTypedFields) {
+    const engine::Value params = json(R"({"n": 2.75, "t": "abc", "num": 3})");
+    EXPECT_DOUBLE_EQ(ActionSupport::readNumber({}, params, "n", 0), 2.75);
+    EXPECT_EQ(ActionSupport::readInt({}, params, "n", 0), 2);
+    EXPECT_EQ(ActionSupport::readInt({}, params, "missing", 9), 9);
+    EXPECT_EQ(ActionSupport::readText({}, params, "t"), "abc");
+    EXPECT_EQ(ActionSupport::readText({}, params, "num"), "3");
+    EXPECT_EQ(ActionSupport::readText(json(R"({"t": null})"), params, "t", "d"), "");
+    EXPECT_EQ(ActionSupport::readText({}, params, "missing", "d"), "d");
+}
+
+TEST(ActionSupportTest, FlagsReadJsonFalseAndTheTextFalseAsFalse) {
+    struct FlagCase {
+        const char* params;
+        bool defaultValue;
+        bool expected;
+    };
+    const FlagCase cases[] = {
+        {R"({"f": false})", true, false}, {R"({"f": "false"})", true, false}, {R"({"f": "FALSE"})", true, false},
+        {R"({"f": true})", false, true},  {R"({"f": "true"})", false, true},  {R"({"f": "yes"})", false, true},
+        {R"({"f": 0})", true, false},     {R"({"f": 1})", false, true},       {R"({"f": ""})", true, false},
+        {R"({"f": null})", true, false},  {"{}", true, true},                 {"{}", false, false},
+    };
+    for (const FlagCase& c : cases)
+        EXPECT_EQ(ActionSupport::readFlag({}, json(c.params), "f", c.defaultValue), c.expected) << c.params;
+}
+
+TEST(ActionSupportTest, OwnerDefaultsToTheCurrentPlayerAndAPresentNoneGivesNoOwner) {
+    ActionBattleFixture battle;
+    auto& minigame = battle.minigame();
+    EXPECT_EQ(ActionSupport::owner(minigame, {}, {}), battle.a);
+    engine::Value runData = engine::Value::object();
+    runData.set("owner", ActionSupport::playerValue(battle.b));
+    EXPECT_EQ(ActionSupport::owner(minigame, runData, {}), battle.b);
+    EXPECT_EQ(ActionSupport::owner(minigame, json(R"({"owner": null})"), runData), nullptr);
+    EXPECT_EQ(ActionSupport::owner(minigame, {}, runData), battle.b);
+    EXPECT_EQ(ActionSupport::opponentOf(minigame, battle.a), battle.b);
+    EXPECT_EQ(ActionSupport::opponentOf(minigame, battle.b), battle.a);
+    EXPECT_EQ(ActionSupport::opponentOf(minigame, nullptr), nullptr);
+    EXPECT_EQ(ActionSupport::side("opponent", battle.a, battle.b), battle.b);
+    EXPECT_EQ(ActionSupport::side("player", battle.a, battle.b), battle.a);
+    EXPECT_EQ(ActionSupport::side("anything", battle.a, battle.b), battle.a);
+    EXPECT_EQ(ActionSupport::playerOf(engine::Value(3)), nullptr);
+    EXPECT_TRUE(ActionSupport::playerValue(nullptr).isNull());
+}
+
+// ---- End-of-turn hold --------------------------------------------------------------------------
+
+TEST(EndOfTurnHoldTest, EachHoldIsReleasedOnceAndTheLastReleaseReportsTheLockOff) {
+    ActionBattleFixture battle;
+    auto first = EndOfTurnHold::take(battle.minigame());
+    auto second = EndOfTurnHold::take(battle.minigame());
+    EXPECT_EQ(battle.locks(), 2);
+    EXPECT_TRUE(first->held());
+    first->release();
+    first->release();
+    EXPECT_FALSE(first->held());
+    EXPECT_EQ(battle.locks(), 1);
+    EXPECT_EQ(battle.lockOffs(), 0);
+    second->release();
+    EXPECT_EQ(battle.locks(), 0);
+    EXPECT_EQ(battle.lockOffs(), 1);
+    second->release();
+    EXPECT_EQ(battle.lockOffs(), 1);
+}
+
+TEST(EndOfTurnHoldTest, DroppingAHoldDoesNotReleaseIt) {
+    ActionBattleFixture battle;
+    EndOfTurnHold::take(battle.minigame());
+    EXPECT_EQ(battle.locks(), 1);
+}
+
+TEST(EndOfTurnHoldTest, AReleaseAfterTheBattleIsGoneDoesNothing) {
+    std::shared_ptr<EndOfTurnHold> hold;
+    {
+        ActionBattleFixture battle;
+        hold = EndOfTurnHold::take(battle.minigame());
+    }
+    hold->release();
+    EXPECT_FALSE(hold->held());
+}
+
+// ---- Visuals ---------------------------------------------------------------------------------------
+
+TEST(ActionVisualsTest, AnEmitterIsRetiredOnceItsLastParticleIsGone) {
+    ActionBattleFixture battle;
+    auto emitter = ActionVisuals::createEmitter(battle.minigame(), PexConfigs::BURST);
+    EXPECT_TRUE(battle.clock().contains(emitter));
+    emitter->start();
+    battle.advance(0.1);
+    ASSERT_GT(emitter->numParticles(), 0);
+    ActionVisuals::retireEmitter(emitter);
+    ActionVisuals::retireEmitter(emitter);
+    EXPECT_FALSE(emitter->isDisposed());
+    battle.advance(10);
+    EXPECT_TRUE(emitter->isDisposed());
+    EXPECT_FALSE(battle.clock().contains(emitter));
+    ActionVisuals::retireEmitter(emitter);
+}
+
+TEST(ActionVisualsTest, AnEmitterThatNeverStartedIsRetiredAtOnce) {
+    ActionBattleFixture battle;
+    auto emitter = ActionVisuals::createEmitter(battle.minigame(), PexConfigs::BURST, "no-such-texture");
+    ActionVisuals::retireEmitter(emitter);
+    EXPECT_TRUE(emitter->isDisposed());
+    EXPECT_FALSE(battle.clock().contains(emitter));
+    ActionVisuals::retireEmitter(nullptr);
+}
+
+TEST(ActionVisualsTest, AnEmitterFilledWithoutCompletionIsStillRetired) {
+    ActionBattleFixture battle;
+    auto emitter = ActionVisuals::createEmitter(battle.minigame(), PexConfigs::BURST);
+    emitter->populate(5, false);
+    ActionVisuals::retireEmitter(emitter);
+    battle.advance(10);
+    EXPECT_TRUE(emitter->isDisposed());
+}
+
+TEST(ActionVisualsTest, ADelayedCallRunsOnTheGameplayClockAndCanBeCancelled) {
+    ActionBattleFixture battle;
+    int calls = 0;
+    ActionVisuals::delayedCall(0.5, [&] { ++calls; });
+    auto cancelled = ActionVisuals::delayedCall(0.5, [&] { calls += 10; });
+    ActionVisuals::cancelDelayedCall(cancelled);
+    battle.advance(0.45);
+    EXPECT_EQ(calls, 0);
+    battle.advance(0.1);
+    EXPECT_EQ(calls, 1);
+}
+
+std::shared_ptr<SmoothCurve> straightCurve(engine::Point from, engine::Point to) {
+    auto curve = std::make_shared<SmoothCurve>(std::make_shared<engine::Point>(from), std::make_shared<engine::Point>(to));
+    curve->pushControl(std::make_shared<engine::Point>((from + to) * 0.5));
+    curve->update();
+    curve->preCalculate();
+    return curve;
+}
+
+TEST(ActionVisualsTest, ACurveFlightStepsAlongTheCurveAndArrivesOnce) {
+    ActionBattleFixture battle;
+    auto curve = straightCurve({0, 0}, {100, 0});
+    std::vector<engine::Point> points;
+    int arrivals = 0;
+    auto flight = ActionVisuals::CurveFlight::start(
+        curve, 1.0,
+        [&](const engine::Point& p, const engine::Point& d) {
+            points.push_back(p);
+            EXPECT_NEAR(d.x, points.size() == 1 && p.x == 0 ? 0 : 1, 1e-9);
+        },
+        [&] { ++arrivals; });
+    battle.advance(0.5);
+    ASSERT_FALSE(points.empty());
+    EXPECT_NEAR(points.back().x, 50, 2);
+    EXPECT_EQ(arrivals, 0);
+    battle.advance(0.6);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_TRUE(flight->arrived());
+    EXPECT_NEAR(points.back().x, 100, 1e-6);
+    battle.advance(1);
+    EXPECT_EQ(arrivals, 1);
+}
+
+TEST(ActionVisualsTest, ACancelledOrDroppedFlightNeitherStepsNorArrives) {
+    ActionBattleFixture battle;
+    int events = 0;
+    auto flight = ActionVisuals::CurveFlight::start(straightCurve({0, 0}, {100, 0}), 0.5,
+                                                    [&](const engine::Point&, const engine::Point&) { ++events; },
+                                                    [&] { ++events; });
+    flight->cancel();
+    ActionVisuals::CurveFlight::start(straightCurve({0, 0}, {100, 0}), 0.5,
+                                      [&](const engine::Point&, const engine::Point&) { ++events; },
+                                      [&] { ++events; });
+    battle.advance(1);
+    EXPECT_EQ(events, 0);
+    EXPECT_FALSE(flight->arrived());
+}
+
+TEST(ActionVisualsTest, ASubTrackKeepsTheEndsAndPushesItsControlsToAlternatingSides) {
+    auto path = straightCurve({0, 0}, {400, 0});
+    ScriptedRandom random({0.5, 0.5, 0.5});
+    const SmoothCurve track = ActionVisuals::buildSubTrack(*path, 3, true, 50);
+    EXPECT_EQ(random.draws(), 3);
+    EXPECT_EQ(*track.start(), (engine::Point{0, 0}));
+    EXPECT_EQ(*track.end(), (engine::Point{400, 0}));
+    EXPECT_NE(track.start(), path->start());
+    ASSERT_EQ(track.segments().size(), 3u);
+    // Chord (1, 0): the side vector is (0, -1); the first push goes along it.
+    const double expectedX[] = {100, 200, 300};
+    const double expectedY[] = {-50, 50, -50};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(track.segments()[i].control->x, expectedX[i], 1e-6);
+        EXPECT_NEAR(track.segments()[i].control->y, expectedY[i], 1e-6);
+    }
+    EXPECT_GT(track.length(), 400);
+}
+
+TEST(ActionVisualsTest, FlightStepFormsMoveAndTurnTheEmitter) {
+    ActionBattleFixture battle;
+    constexpr double PI = 3.14159265358979323846;
+    auto emitter = ActionVisuals::createEmitter(battle.minigame(), PexConfigs::BURST);
+    ActionVisuals::spownParticles(*emitter, ActionVisuals::FlightStepForm::EmitterReversed, {0, 10});
+    EXPECT_DOUBLE_EQ(emitter->emitterY(), 10);
+    EXPECT_NEAR(emitter->settings().emitAngle, PI / 2 + PI, 1e-9);
+    ActionVisuals::spownParticles(*emitter, ActionVisuals::FlightStepForm::Fire, {10, 10});
+    EXPECT_NEAR(emitter->settings().emitAngle, 0, 1e-9);
+    EXPECT_NEAR(emitter->settings().startRotation, 140 * PI / 180, 1e-9);
+    ActionVisuals::spownParticles(*emitter, ActionVisuals::FlightStepForm::WholeEmitter, {0, 20});
+    EXPECT_DOUBLE_EQ(emitter->y(), 20);
+    EXPECT_NEAR(emitter->rotation(), PI / 2, 1e-9);
+    ActionVisuals::spownParticles(*emitter, ActionVisuals::FlightStepForm::EmitterOnly, {5, 6});
+    EXPECT_DOUBLE_EQ(emitter->emitterX(), 5);
+    ActionVisuals::retireEmitter(emitter);
+}
+
+// ---- The hero animation double ---------------------------------------------------------------
+
+TEST(CharacterAnimationDoubleTest, TheAttackEventComesAtItsTimeOnTheGameplayClock) {
+    ActionBattleFixture battle;
+    auto anim = battle.giveHeroAnimation(battle.a);
+    anim->setAttackEventAtTime(0.4);
+    anim->setAnimationEvents("offensive", {{0.6, "launch"}});
+    std::vector<std::string> events;
+    int updates = 0;
+    const auto eventId = anim->addEventListener([&](int track, std::string_view name) {
+        EXPECT_EQ(track, 0);
+        events.emplace_back(name);
+    });
+    const auto updateId = anim->addUpdateListener([&] { ++updates; });
+    battle.a->view()->playAnim("offensive");
+    battle.advance(0.35);
+    EXPECT_TRUE(events.empty());
+    battle.advance(0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"customEvent"}));
+    battle.advance(0.2);
+    EXPECT_EQ(events, (std::vector<std::string>{"customEvent", "launch"}));
+    EXPECT_GT(updates, 30);
+    anim->removeEventListener(eventId);
+    anim->removeUpdateListener(updateId);
+    battle.a->view()->playAnim("offensive");
+    battle.advance(1);
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(battle.a->view()->getAnim(), anim.get());
+    EXPECT_FALSE(anim->mirrored());
+}
+
+}  // namespace
+}  // namespace vortalis

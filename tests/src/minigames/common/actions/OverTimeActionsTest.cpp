@@ -1,0 +1,314 @@
+// Damage and healing over time: the real-time fire and blood ticks with their PvP relay, and
+// the per-turn damage and heal.
+#include <gtest/gtest.h>
+
+#include "events/CustomEventDispatcher.h"
+#include "minigames/BattleManager.h"
+#include "minigames/common/abilities/ActiveAbility.h"
+#include "minigames/common/actions/DamageBloodOverTime.h"
+#include "minigames/common/actions/DamageFireOverTime.h"
+#include "minigames/common/actions/DamageOverTurns.h"
+#include "minigames/common/actions/HealOverTurns.h"
+#include "minigames/common/actions/OverTimeTicker.h"
+#include "minigames/common/actions/SkillActionFactory.h"
+#include "minigames/events/GameplayEvent.h"
+#include "minigames/players/RemoteReplay.h"
+#include "tests/support/ActionBattleFixture.h"
+#include "tests/support/BattleFixture.h"
+
+namespace vortalis {
+namespace {
+
+using test::ActionBattleFixture;
+using test::json;
+
+// An over-time ability on the opponent as the data carries it: held by the victim, driven by
+// the "UPDATE_OVER_TIME" updates of the pending-cast checks.
+std::string dotEntry(std::string_view actionName, std::string_view params) {
+    return R"({"target": "opponent", "updateType": "UPDATE_OVER_TIME",
+               "limits": {"limitType": "LIMIT_TURNS", "limitValue": 50},
+               "actions": [{"actionName": ")" +
+           std::string(actionName) + R"(", "actionParams": )" + std::string(params) + "}]}";
+}
+
+// The cast of the ability by the player on turn, as an active ability's update runs it.
+std::shared_ptr<ActiveAbility> castDot(MinigameManager& minigame, AbilitiesController& registry, const PlayerPtr& caster,
+                                       const PlayerPtr& victim, std::string_view actionName, std::string_view params) {
+    auto ability = ActiveAbility::create("skill-dot", "offensive", &minigame, json(dotEntry(actionName, params)));
+    ability->setOwner(caster);
+    registry.addLimitedAbility(ability, victim);
+    ability->update(engine::Value::object());
+    return ability;
+}
+
+bool holds(AbilitiesController& registry, const PlayerPtr& player, const AbilityPtr& ability) {
+    const AbilityList& list = registry.getActiveAbiliteisForPlayer(player.get());
+    return std::find(list.begin(), list.end(), ability) != list.end();
+}
+
+class RealTimeDot : public ::testing::TestWithParam<const char*> {
+protected:
+    RealTimeDot() { SkillActionFactory::install(); }
+    ActionBattleFixture battle;
+};
+
+TEST_P(RealTimeDot, TicksEveryDelayForTheStrikesThenRemovesItsAbility) {
+    auto ability = castDot(battle.minigame(), battle.registry(), battle.a, battle.b, GetParam(),
+                           R"({"value": 2.7, "delay": 1, "strikes": 3})");
+    EXPECT_EQ(battle.b->health(), 100) << "the cast sets up, the first tick waits a delay";
+    int notified = 0;
+    CustomEventDispatcher::instance().addEventListener(GameplayEvent::NOTIFY_DAMAGE, [&] { ++notified; });
+    const double expected[] = {98, 96, 94, 94, 94};
+    for (double health : expected) {
+        battle.advance(1.0);
+        EXPECT_EQ(battle.b->health(), health) << "2.7 ticks as 2";
+    }
+    EXPECT_EQ(battle.a->health(), 100);
+    EXPECT_EQ(notified, 3) << "each self tick is announced for the relay";
+    EXPECT_FALSE(holds(battle.registry(), battle.b, ability)) << "removed from the victim's list that holds it";
+}
+
+TEST_P(RealTimeDot, TimeUpStopsTheTicksOfAnUnarmedAction) {
+    castDot(battle.minigame(), battle.registry(), battle.a, battle.b, GetParam(), R"({"value": 5, "delay": 1})");
+    battle.advance(1.0);
+    EXPECT_EQ(battle.b->health(), 95);
+    CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::TIME_UP);
+    battle.advance(5);
+    EXPECT_EQ(battle.b->health(), 95) << "without strikes the ticks end only with time-up";
+}
+
+TEST_P(RealTimeDot, ARecastAfterTheRemovalIsStillCancelledAtTimeUp) {
+    auto first = castDot(battle.minigame(), battle.registry(), battle.a, battle.b, GetParam(),
+                         R"({"value": 5, "delay": 1, "strikes": 1})");
+    battle.advance(1.0);
+    EXPECT_EQ(battle.b->health(), 95);
+    EXPECT_FALSE(holds(battle.registry(), battle.b, first));
+    // The same action, cast again by a new registration of its ability.
+    battle.registry().addLimitedAbility(first, battle.b);
+    first->update(engine::Value::object());
+    CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::TIME_UP);
+    battle.advance(3);
+    EXPECT_EQ(battle.b->health(), 95);
+}
+
+TEST_P(RealTimeDot, ADelayInTheRunDataTimesTheNextWakeUp) {
+    // Without a "delay" of its own the action keeps the last one read (1 at first).
+    auto ability = castDot(battle.minigame(), battle.registry(), battle.a, battle.b, GetParam(),
+                           R"({"value": 1, "strikes": 5})");
+    auto action = ability->actions().front();
+    // An execute between wake-ups (nothing armed) only reads its keys.
+    action->execute(nullptr, json(R"({"delay": 2})"));
+    battle.advance(1.0);
+    EXPECT_EQ(battle.b->health(), 99) << "the wake-up already scheduled keeps its time";
+    battle.advance(1.0);
+    EXPECT_EQ(battle.b->health(), 99);
+    battle.advance(1.0);
+    EXPECT_EQ(battle.b->health(), 98);
+}
+
+TEST_P(RealTimeDot, InPvpTheAttackersDeviceTicksOnlyByForcedExecutions) {
+    battle.players().setMultiplayer();
+    battle.b->setRightSidePlayer(true);
+    int notified = 0;
+    CustomEventDispatcher::instance().addEventListener(GameplayEvent::NOTIFY_DAMAGE, [&] { ++notified; });
+    auto ability = castDot(battle.minigame(), battle.registry(), battle.a, battle.b, GetParam(),
+                           R"({"value": 3, "delay": 1, "strikes": 2})");
+    battle.advance(3);
+    EXPECT_EQ(battle.b->health(), 100) << "the local owner's wake-up arms, but the victim's device times the ticks";
+    battle.a->checkSpellsAndCastIfNeeded(json(R"({"forceDamage": true})"));
+    EXPECT_EQ(battle.b->health(), 97);
+    battle.a->checkSpellsAndCastIfNeeded(json(R"({"forceDamage": true})"));
+    EXPECT_EQ(battle.b->health(), 94);
+    EXPECT_FALSE(holds(battle.registry(), battle.b, ability));
+    EXPECT_EQ(notified, 0) << "forced ticks are not relayed back";
+}
+
+TEST_P(RealTimeDot, InPvpAForcedUpdateAddsNoTickToAnActionThatTimesItself) {
+    battle.players().setMultiplayer();
+    battle.b->setRightSidePlayer(true);
+    battle.pass();
+    // The remote player's fire on the local user: this device times it.
+    castDot(battle.minigame(), battle.registry(), battle.b, battle.a, GetParam(), R"({"value": 3, "delay": 1})");
+    battle.b->checkSpellsAndCastIfNeeded(json(R"({"forceDamage": true})"));
+    EXPECT_EQ(battle.a->health(), 100) << "a record meant for the other side's action";
+    battle.advance(1.0);
+    EXPECT_EQ(battle.a->health(), 97);
+}
+
+TEST_P(RealTimeDot, CleanedWithTheBattleItTicksNoMore) {
+    auto ability = castDot(battle.minigame(), battle.registry(), battle.a, battle.b, GetParam(),
+                           R"({"value": 3, "delay": 1})");
+    const std::size_t onClockAfterCast = battle.clock().size();
+    ability->clean();
+    battle.advance(3);
+    EXPECT_EQ(battle.b->health(), 100);
+    EXPECT_LE(battle.clock().size(), onClockAfterCast);
+}
+
+INSTANTIATE_TEST_SUITE_P(FireAndBlood, RealTimeDot,
+                         ::testing::Values("ACTION_DAMAGE_FIRE_OVER_TIME", "ACTION_DAMAGE_BLOOD_OVER_TIME"));
+
+// ---- Two devices of one PvP battle ------------------------------------------------------------
+
+// A PvP battle on one device: the local user A on the left, the peer's player B on the right;
+// the battle's "sendDamageOverTime" relays are counted.
+class PvpDevice {
+public:
+    PvpDevice() : fight(pvp()) {
+        SkillActionFactory::install();
+        fight.battle->addEventListener(BattleManager::SEND_DAMAGE_OVER_TIME, [this] { ++records; });
+        fight.startAndPlay();
+    }
+    static test::BattleOptions pvp() {
+        test::BattleOptions options;
+        options.pvp = true;
+        options.time = 3;
+        return options;
+    }
+    bool run(const std::function<bool()>& condition, double limit = 30) { return fight.runUntil(condition, limit); }
+    AbilitiesController& registry() { return *fight.minigame->abilitiesController(); }
+
+    test::BattleFixture fight;
+    int records = 0;
+};
+
+TEST(OverTimeRelay, TheVictimsDeviceTimesTheTicksAndTheAttackersAppliesThemFromTheRecords) {
+    constexpr const char* FIRE = R"({"value": 4, "delay": 1, "strikes": 3, "type": "fire"})";
+    double victimHealthOnVictimsDevice = 0;
+    int sent = 0;
+    {
+        // The victim's device: the peer's player B casts on the local user A during B's turn.
+        PvpDevice victims;
+        ASSERT_TRUE(victims.run([&] { return victims.fight.players().currentPlayer() == victims.fight.b; }));
+        ASSERT_TRUE(victims.run([&] { return !victims.fight.minigame->anyActionsInProgress(); }));
+        castDot(*victims.fight.minigame, victims.registry(), victims.fight.b, victims.fight.a,
+                "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
+        ASSERT_TRUE(victims.run([&] { return victims.records == 3; }, 10));
+        victims.run([] { return false; }, 2);
+        EXPECT_EQ(victims.fight.players().currentPlayer(), victims.fight.b)
+            << "no time-up here while the peer is on turn";
+        victimHealthOnVictimsDevice = victims.fight.a->health();
+        sent = victims.records;
+    }
+    EXPECT_EQ(victimHealthOnVictimsDevice, 88);
+    EXPECT_EQ(sent, 3);
+
+    // The attacker's device: the local user A casts on the peer's player B during A's turn.
+    PvpDevice attackers;
+    castDot(*attackers.fight.minigame, attackers.registry(), attackers.fight.a, attackers.fight.b,
+            "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
+    attackers.run([] { return false; }, 1.5);
+    EXPECT_EQ(attackers.fight.b->health(), 100) << "no tick of its own";
+    for (int order = 0; order < sent; ++order)
+        attackers.fight.battle->addRemoteData(engine::Value::object({{"dataType", "damageOverTime"}, {"order", order}}));
+    ASSERT_TRUE(attackers.run([&] { return attackers.fight.battle->remoteReplay()->queue().empty(); }));
+    EXPECT_EQ(attackers.fight.b->health(), victimHealthOnVictimsDevice);
+    EXPECT_EQ(attackers.records, 0);
+    attackers.run([] { return false; }, 3);
+    EXPECT_EQ(attackers.fight.b->health(), victimHealthOnVictimsDevice) << "the ticks ended with the strikes";
+}
+
+// ---- Per-turn damage and heal ----------------------------------------------------------------
+
+TEST(DamageOverTurns, DealsAtEachTurnChangeThatHandsTheTurnToItsTargetUpToTheLimit) {
+    ActionBattleFixture battle;
+    auto dot = std::make_shared<DamageOverTurns>(json(R"({"value": 2.5, "limit": 2})"), battle.minigamePtr());
+    dot->execute(nullptr, {});
+    const double expected[] = {97.5, 97.5, 95, 95, 95, 95};
+    for (double health : expected) {
+        // The turn change comes before the switch: the current player is the one whose turn ends.
+        CustomEventDispatcher::instance().dispatchEventWith(BattleManager::TURN_CHANGE);
+        battle.pass();
+        EXPECT_EQ(battle.b->health(), health);
+    }
+    EXPECT_EQ(battle.a->health(), 100);
+}
+
+TEST(DamageOverTurns, ReachingTheLimitRemovesItsAbilityFromTheTarget) {
+    ActionBattleFixture battle;
+    SkillActionFactory::install();
+    auto ability = ActiveAbility::create("skill-dot", "offensive", battle.minigamePtr(),
+                                         json(R"({"target": "opponent", "limits": {"limitType": "LIMIT_TURNS", "limitValue": 9},
+                                                  "actions": [{"actionName": "ACTION_DAMAGE_OVER_TURNS",
+                                                               "actionParams": {"value": 4}}]})"));
+    ability->setOwner(battle.a);
+    battle.registry().addLimitedAbility(ability, battle.b);
+    ability->update(engine::Value::object());
+    CustomEventDispatcher::instance().dispatchEventWith(BattleManager::TURN_CHANGE);
+    EXPECT_EQ(battle.b->health(), 96) << "the default limit of 1";
+    EXPECT_FALSE(holds(battle.registry(), battle.b, ability));
+    battle.pass();
+    battle.pass();
+    CustomEventDispatcher::instance().dispatchEventWith(BattleManager::TURN_CHANGE);
+    EXPECT_EQ(battle.b->health(), 96) << "the removal stopped the listening";
+}
+
+TEST(DamageOverTurns, TheAbsorbedModeReDealsTheStoredHitsNewestFirstAtEveryTurnChange) {
+    ActionBattleFixture battle;
+    battle.a->absorbedDamageValues() = {{3, std::vector<std::string>{"fire"}}, {5, std::nullopt}, {7, std::nullopt}};
+    auto dot = std::make_shared<DamageOverTurns>(json(R"({"dealAbsorbedDamage": true})"), battle.minigamePtr());
+    dot->execute(nullptr, engine::Value::object({{"actionParent", engine::Value::native(battle.a)}}));
+    EXPECT_EQ(dot->limit(), 3);
+    const double expected[] = {93, 88, 85, 85};
+    for (double health : expected) {
+        CustomEventDispatcher::instance().dispatchEventWith(BattleManager::TURN_CHANGE);
+        battle.pass();
+        EXPECT_EQ(battle.b->health(), health) << "every turn change counts, whoever's turn ends";
+    }
+    EXPECT_TRUE(battle.a->absorbedDamageValues().empty());
+}
+
+TEST(DamageOverTurns, TheAbsorbedModeWithNothingStoredDealsNothing) {
+    ActionBattleFixture battle;
+    auto dot = std::make_shared<DamageOverTurns>(json(R"({"dealAbsorbedDamage": true})"), battle.minigamePtr());
+    dot->execute(nullptr, engine::Value::object({{"actionParent", engine::Value::native(battle.a)}}));
+    for (int i = 0; i < 3; ++i) CustomEventDispatcher::instance().dispatchEventWith(BattleManager::TURN_CHANGE);
+    EXPECT_EQ(battle.b->health(), 100);
+    EXPECT_EQ(dot->limit(), 0);
+}
+
+struct HealTurnsCase {
+    const char* name;
+    const char* params;
+    std::vector<double> health;  // after each end of the target's own turn
+};
+const HealTurnsCase kHealTurnsCases[] = {
+    {"three turns", R"({"value": 2, "limit": 3})", {52, 54, 56, 56, 56}},
+    {"every second turn while it lasts", R"({"value": 2, "everyNturns": 2})", {50, 52, 52, 54, 54}},
+    {"every turn by default", R"({"value": 2})", {52, 54, 56, 58, 60}},
+    {"a period of 0 never heals", R"({"value": 2, "everyNturns": 0})", {50, 50, 50, 50, 50}},
+    {"a limit of 0 never heals", R"({"value": 2, "limit": 0})", {50, 50, 50, 50, 50}},
+};
+
+TEST(HealOverTurns, HealsAtTheEndOfTheTargetsOwnTurns) {
+    for (const auto& c : kHealTurnsCases) {
+        SCOPED_TRACE(c.name);
+        ActionBattleFixture battle;
+        battle.a->forceHealth(50);
+        auto heal = std::make_shared<HealOverTurns>(json(c.params), battle.minigamePtr());
+        heal->execute(nullptr, {});
+        for (double health : c.health) {
+            CustomEventDispatcher::instance().dispatchEventWith(BattleManager::TURN_CHANGE);  // A's turn ends
+            battle.pass();
+            CustomEventDispatcher::instance().dispatchEventWith(BattleManager::TURN_CHANGE);  // B's turn ends
+            battle.pass();
+            EXPECT_EQ(battle.a->health(), health);
+        }
+        EXPECT_EQ(battle.b->health(), 100);
+        heal->clean();
+    }
+}
+
+TEST(HealOverTurns, APassiveRegisteredBeforeThePlayersAreNamedHealsThePlayerItIsFor) {
+    ActionBattleFixture battle(true);
+    battle.a->forceHealth(50);
+    auto heal = std::make_shared<HealOverTurns>(json(R"({"value": 3, "limit": 1, "target": "opponent"})"),
+                                                battle.minigamePtr());
+    // One player: there is no current enemy, so the run data's player is the target.
+    heal->execute(nullptr, engine::Value::object({{"target", engine::Value::native(battle.a)}}));
+    CustomEventDispatcher::instance().dispatchEventWith(BattleManager::TURN_CHANGE);
+    EXPECT_EQ(battle.a->health(), 53);
+}
+
+}  // namespace
+}  // namespace vortalis
