@@ -133,7 +133,8 @@ TEST(FontBaker, GameFontsLoadAndLayOut) {
         EXPECT_GT(line.height(), 20 * 0.6);
         EXPECT_LT(line.height(), 20 * 1.5);
 
-        const bool faceHasKerning = id != "vozEzEvoGameplay";
+        // League Spartan keeps its kerning in GPOS only, which the baker does not read.
+        const bool faceHasKerning = entry.at("face").get<std::string>().find("league-spartan") == std::string::npos;
         if (faceHasKerning) {
             EXPECT_FALSE(description.kernings.empty());
             format.kerning = true;

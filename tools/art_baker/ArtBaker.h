@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/art_baker/Raster.h"
+
+namespace engine::artbaker {
+
+// One picture of the art descriptions, drawn at a scale: `pixels` are straight RGBA of
+// ceil(size * scale) pixels.
+struct Picture {
+    std::string name;
+    std::string atlas;        // empty for a picture kept in a file of its own
+    bool trim = true;
+    std::optional<std::array<double, 4>> grid;  // nine-slice centre, in points
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// What one description file holds once read: its pictures in order, and the shared layer
+// lists ("defs") that pictures use by name.
+struct ArtSet {
+    std::map<std::string, nlohmann::json> defs;
+    std::vector<nlohmann::json> pictures;  // each with "atlas" filled in
+};
+
+// Reads and merges description files. Any fault (unreadable file, bad JSON, a duplicated
+// picture) gives false and a message naming the file or picture.
+bool readArt(const std::vector<std::string>& paths, ArtSet& art, std::string& error);
+
+// Draws one described picture. A bad description gives false and an error that names the
+// picture, the layer and the field ("picture 'gemRed0', layer 3: \"fill\" ..."); never throws.
+bool drawPicture(const ArtSet& art, const nlohmann::json& description, double scale, Picture& out, std::string& error);
+
+// Placement of a picture on an atlas page.
+struct Placement {
+    std::string name;
+    int page = 0;
+    int x = 0, y = 0, width = 0, height = 0;         // the trimmed region in the page
+    int frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0;
+    bool trimmed = false;
+};
+struct PackedAtlas {
+    std::vector<std::pair<int, int>> pageSizes;  // power-of-two widths and heights
+    std::vector<Placement> placements;           // in name order
+    std::vector<std::vector<std::uint8_t>> pages;  // straight RGBA
+};
+// Packs pictures on shelves, tallest first, into power-of-two pages no wider or taller than
+// `maxPageSize`, each picture `padding` pixels from its neighbours with its outer pixels
+// extruded one pixel into the padding. Deterministic for a given list.
+PackedAtlas pack(const std::vector<Picture>& pictures, int maxPageSize, int padding);
+// The XML description of one page.
+std::string atlasXml(const PackedAtlas& atlas, int page, const std::string& imageName);
+
+struct BakeOptions {
+    std::vector<std::string> artFiles;
+    std::string assetListSource;
+    std::string fontList;
+    std::string soundList;
+    std::string outputDirectory;  // the asset folder: art/hd, art/sd go into it
+    std::string listDirectory;    // where asset_list_hd.json and asset_list_sd.json go
+    std::string previewDirectory; // empty for no previews
+};
+struct BakeReport {
+    bool ok = false;
+    std::string error;
+    std::vector<std::string> written;
+};
+// Draws every picture at HD (scale 2) and SD (scale 1), packs the atlases, writes pages, XML,
+// single pictures, the two asset lists and (when asked) the preview sheets.
+BakeReport bake(const BakeOptions& options);
+
+// The asset list of one resolution ("hd" or "sd") from the list source, the art (for atlas
+// page and single picture files), the font list and the sound list; false with a message for
+// a name that none of them has.
+bool buildAssetList(const nlohmann::json& source, const std::map<std::string, int>& atlasPages,
+                    const std::vector<std::string>& singlePictures, const nlohmann::json& fonts,
+                    const nlohmann::json& sounds, const std::string& resolution, nlohmann::json& list,
+                    std::string& error);
+
+}  // namespace engine::artbaker
