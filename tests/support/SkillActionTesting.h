@@ -104,6 +104,23 @@ public:
         return action;
     }
 
+    // With recordManaCharges, the mana charges of destroyed gems are built as recorded actions
+    // named "manaCharge" (which charge nothing) and listed here; without, the charge is direct.
+    struct ManaCharge {
+        std::string type;
+        double amount = 0;
+        std::size_t sources = 0;
+        double bonus = 0;
+    };
+    SkillActionPtr createManaCharge(MinigameManager* minigame, const std::shared_ptr<Spell>&, std::string manaType,
+                                    double amount, std::vector<engine::Point> sources, double bonus) override {
+        if (!recordManaCharges) return nullptr;
+        manaCharges.push_back({std::move(manaType), amount, sources.size(), bonus});
+        return createAction("manaCharge", engine::Value::object(), minigame);
+    }
+    bool recordManaCharges = false;
+    std::vector<ManaCharge> manaCharges;
+
     std::set<std::string> unknownNames;
     // Per action name, run on every action of that name right after it is made.
     std::map<std::string, std::function<void(RecordedSkillAction&)>> setups;

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/core/Point.h"
 #include "engine/core/Value.h"
 #include "minigames/interfaces/ISkillAction.h"
 
 namespace vortalis {
 
 class MinigameManager;
+class Spell;
 
 // Makes skill actions by name from the ability data. The abilities build their actions once,
 // when they are built, through the factory installed here (the skill actions' own factory once
@@ -33,6 +37,15 @@ public:
     virtual SkillActionPtr createActionByActionObject(const engine::Value& actionRecord, MinigameManager* minigame) = 0;
     virtual SkillActionPtr createAction(std::string_view actionName, const engine::Value& parameters,
                                         MinigameManager* minigame) = 0;
+    // The charge of a spell with the mana of destroyed gems: charges at once when executed and
+    // flies a particle from each source point (effects-layer coordinates) to the spell; a
+    // negative bonus shows the reduction. nullptr: the caller charges the spell itself.
+    virtual SkillActionPtr createManaCharge(MinigameManager* minigame, const std::shared_ptr<Spell>& spell,
+                                            std::string manaType, double amount, std::vector<engine::Point> sources,
+                                            double bonus) {
+        (void)minigame, (void)spell, (void)manaType, (void)amount, (void)sources, (void)bonus;
+        return nullptr;
+    }
 
     // The installed factory; nullptr when none is.
     static ISkillActionFactory* current() noexcept;

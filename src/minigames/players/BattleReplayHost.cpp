@@ -4,6 +4,7 @@
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/consts/AbilityNames.h"
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/RemoteReplay.h"
@@ -86,7 +87,20 @@ void BattleReplayHost::chargeRemoteSpell(std::string_view playerId, std::string_
 }
 
 void BattleReplayHost::strikeDamageOverTime() {
-    if (auto current = currentPlayer()) current->checkSpellsAndCastIfNeeded(engine::Value::object({{"forceDamage", true}}));
+    // The peer's tick is applied here and now, whatever else is under way: handed through the
+    // player's cast check it was lost whenever a queued spell went first or an action still ran,
+    // while the peer had already dealt it.
+    MinigameManager* minigame = _battle.currentInstance();
+    AbilitiesController* abilities = minigame ? minigame->abilitiesController() : nullptr;
+    PlayerManager* players = _battle.playerManager();
+    if (abilities && players) {
+        const engine::Value forced = engine::Value::object({{"forceDamage", true}});
+        if (const auto enemy = players->currentEnemy())
+            abilities->updateActiveAbilities(AbilityNames::UPDATE_OVER_TIME, enemy, forced);
+        if (const auto current = players->currentPlayer())
+            abilities->updateActiveAbilities(AbilityNames::UPDATE_OVER_TIME, current, forced);
+    }
+    if (auto current = currentPlayer()) current->checkSpellsAndCastIfNeeded();
 }
 
 void BattleReplayHost::updateTimeLimits(double value) {

@@ -18,6 +18,7 @@
 #include "minigames/match3/interfaces/IGameEngine.h"
 #include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/managers/objects/Node.h"
+#include "minigames/match3/utils/MoveOrderKeeper.h"
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/ai/AdvancedAI.h"
@@ -34,34 +35,6 @@ constexpr std::string_view RULE_FIVE = "5";
 constexpr std::string_view RULE_FOUR = "4";
 constexpr std::string_view RULE_CHARGE = "charge";
 constexpr std::string_view RULE_ANY = "ANY";
-
-// The trial swaps of the move search put every gem they try into another cell and back, and
-// each placing stamps a new move-order number, which decides the latest-moved gem of a group.
-// Snapshot the order before, and afterwards place the stamped gems again, in their earlier
-// order, so that every comparison of two gems' order comes out as before.
-class MoveOrderKeeper {
-public:
-    explicit MoveOrderKeeper(ILogicManager* board) {
-        if (!board) return;
-        for (const BlockPtr& gem : board->blockList())
-            if (gem && gem->parentNode() && !std::isnan(gem->order())) _orders.emplace_back(gem, gem->order());
-        std::sort(_orders.begin(), _orders.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    }
-    MoveOrderKeeper(const MoveOrderKeeper&) = delete;
-    MoveOrderKeeper& operator=(const MoveOrderKeeper&) = delete;
-
-    ~MoveOrderKeeper() {
-        // From the earliest stamped gem on, every gem is placed again in the old order.
-        const auto firstChanged = std::find_if(_orders.begin(), _orders.end(), [](const auto& entry) {
-            return entry.first->order() != entry.second;
-        });
-        for (auto entry = firstChanged; entry != _orders.end(); ++entry)
-            if (Node* cell = entry->first->parentNode()) entry->first->setParentNode(cell);
-    }
-
-private:
-    std::vector<std::pair<BlockPtr, double>> _orders;
-};
 
 const Swap* firstShuffled(const std::vector<Swap>& swaps, bool (*test)(const Swap&)) {
     std::vector<const Swap*> shuffled;

@@ -15,11 +15,7 @@ constexpr std::string_view DRAIN_TEXTURE = "heal_texture";
 constexpr double DRAIN_PUFF_SECONDS = 0.5;
 }  // namespace
 
-std::vector<ManaLevel>& bars(Spell& spell) {
-    // The spell hands its bars out read-only; the object itself is not const, so changing
-    // them through this reference is sound.
-    return const_cast<std::vector<ManaLevel>&>(spell.mana());
-}
+std::vector<ManaLevel>& bars(Spell& spell) { return spell.manaBars(); }
 
 void redraw(Spell& spell) {
     if (const auto& view = spell.view()) view->updateMana(spell.mana());

@@ -13,6 +13,7 @@
 #include "minigames/common/actions/BlockGemsByType.h"
 #include "minigames/common/actions/ChangeAllBocksByType.h"
 #include "minigames/common/actions/ChangeBlock.h"
+#include "minigames/common/actions/ChargeSpellWithMana.h"
 #include "minigames/common/actions/ChangeBlockProbability.h"
 #include "minigames/common/actions/ChangeBlockProperty.h"
 #include "minigames/common/actions/ChangeDodgeChance.h"
@@ -249,6 +250,13 @@ SkillActionPtr SkillActionFactory::Installed::createAction(std::string_view acti
         return std::make_shared<ChangeBlock>(parameters, minigame);
     }
     return SkillActionFactory::createAction(actionName, parameters, minigame);
+}
+
+SkillActionPtr SkillActionFactory::Installed::createManaCharge(MinigameManager* minigame,
+                                                               const std::shared_ptr<Spell>& spell, std::string manaType,
+                                                               double amount, std::vector<engine::Point> sources,
+                                                               double bonus) {
+    return std::make_shared<ChargeSpellWithMana>(minigame, spell, std::move(manaType), amount, std::move(sources), bonus);
 }
 
 }  // namespace vortalis

@@ -40,6 +40,9 @@ public:
         SkillActionPtr createActionByActionObject(const engine::Value& actionRecord, MinigameManager* minigame) override;
         SkillActionPtr createAction(std::string_view actionName, const engine::Value& parameters,
                                     MinigameManager* minigame) override;
+        SkillActionPtr createManaCharge(MinigameManager* minigame, const std::shared_ptr<Spell>& spell,
+                                        std::string manaType, double amount, std::vector<engine::Point> sources,
+                                        double bonus) override;
     };
 };
 

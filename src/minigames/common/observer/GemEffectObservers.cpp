@@ -8,9 +8,11 @@
 
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
+#include "engine/display/DisplayObjectContainer.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/consts/ActionNames.h"
+#include "minigames/interfaces/IEffectsController.h"
 #include "minigames/interfaces/ISkillActionFactory.h"
 #include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/data/BlockProperties.h"
@@ -136,15 +138,27 @@ void CollectMana::beforeGroupDestroy(const BlockList& group, bool byMatch) {
         const BlockPtr delayGem = _minigame->engine() ? _minigame->engine()->findLatesMoved(sourcesByType[type]) : nullptr;
         double delay = delayGem ? delayGem->destroyDelay() : 0;
         if (MinigameManager::SLOW_MODE) delay *= SLOW_MODE_FACTOR;
+        // Where the mana flies from: each source gem, in the effects layer's coordinates.
+        std::vector<engine::Point> sources;
+        IEffectsController* effects = _minigame->effectsController();
+        if (engine::DisplayObjectContainer* layer = effects ? effects->topLayer() : nullptr)
+            for (const auto& gem : sourcesByType[type]) sources.push_back(layer->globalToLocal(gem->globalCoordinates()));
         for (const auto& spell : targets) {
-            double amount = share;
+            double modified = share;
             if (AbilitiesController* abilities = _minigame->abilitiesController())
-                amount = abilities->updateModifiers(current, CHARGE_SPELL_CONDITION, share,
-                                                    std::vector<std::string>{type, spell->abilityUseType()});
-            amount *= matchFactor;
+                modified = abilities->updateModifiers(current, CHARGE_SPELL_CONDITION, share,
+                                                      std::vector<std::string>{type, spell->abilityUseType()});
+            const double amount = modified * matchFactor;
+            ISkillActionFactory* factory = ISkillActionFactory::current();
+            SkillActionPtr flight =
+                factory ? factory->createManaCharge(_minigame, spell, type, amount, sources, modified - share) : nullptr;
             std::weak_ptr<Spell> target = spell;
-            auto charge = [target, type, amount] {
-                if (auto alive = target.lock()) alive->charge(type, amount);
+            auto charge = [target, type, amount, flight] {
+                if (flight) {
+                    flight->execute({}, engine::Value());
+                } else if (auto alive = target.lock()) {
+                    alive->charge(type, amount);
+                }
             };
             if (const auto& clock = JugglerController::instance().gameplay())
                 clock->delayCall(charge, delay);

@@ -18,6 +18,7 @@
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
+#include "minigames/match3/utils/MoveOrderKeeper.h"
 #include "minigames/players/Player.h"
 #include "minigames/players/spells/Spell.h"
 #include "utils/Debug.h"
@@ -238,8 +239,15 @@ void AdvancedAI::requestSolution() {
     if (!engine || !player || !engine->engineSettings()) return;
     const double startMs = engine::Clock::source().msSinceStart();
 
-    std::vector<Swap> swaps = findAllAvailableSwaps(*engine);
-    std::vector<SwapToMatch> records = findAllAvailableMatches(swaps, *engine);
+    std::vector<Swap> swaps;
+    std::vector<SwapToMatch> records;
+    {
+        // The search runs on this device alone: its trial swaps must leave the gems' move order
+        // as both devices have it.
+        const MoveOrderKeeper keeper(engine->engineSettings()->logicManager().get());
+        swaps = findAllAvailableSwaps(*engine);
+        records = findAllAvailableMatches(swaps, *engine);
+    }
     std::stable_sort(records.begin(), records.end(), [](const SwapToMatch& a, const SwapToMatch& b) {
         return SwapToMatch::compareByNumberOfBlocks(a, b) > 0;
     });

@@ -68,6 +68,9 @@ public:
     const std::string& name() const { return _name; }
     const std::string& description() const { return _description; }
     const std::vector<ManaLevel>& mana() const { return _mana; }
+    // The bars themselves, for the mana actions that drain, move or fill them directly; whoever
+    // changes them redraws the spell's view.
+    std::vector<ManaLevel>& manaBars() { return _mana; }
     const std::shared_ptr<ISpellView>& view() const { return _view; }
     void setView(std::shared_ptr<ISpellView> view) { _view = std::move(view); }
     const engine::Point& chargePoint() const { return _chargePoint; }

@@ -5,6 +5,7 @@
 #include "events/CustomEventDispatcher.h"
 #include "minigames/BattleManager.h"
 #include "minigames/common/abilities/ActiveAbility.h"
+#include "minigames/common/triggers/NodePointer.h"
 #include "minigames/common/actions/DamageBloodOverTime.h"
 #include "minigames/common/actions/DamageFireOverTime.h"
 #include "minigames/common/actions/DamageOverTurns.h"
@@ -206,6 +207,19 @@ TEST(OverTimeRelay, TheVictimsDeviceTimesTheTicksAndTheAttackersAppliesThemFromT
     EXPECT_EQ(attackers.records, 0);
     attackers.run([] { return false; }, 3);
     EXPECT_EQ(attackers.fight.b->health(), victimHealthOnVictimsDevice) << "the ticks ended with the strikes";
+}
+
+TEST(OverTimeRelay, ARecordReplayedWhileTheUserPicksACellIsStillApplied) {
+    // The victim's device dealt the tick when it sent the record; the attacker's device must deal
+    // it where the record stands in the queue, also while its user is choosing a target cell.
+    PvpDevice attackers;
+    castDot(*attackers.fight.minigame, attackers.registry(), attackers.fight.a, attackers.fight.b,
+            "ACTION_DAMAGE_FIRE_OVER_TIME", R"({"value": 4, "delay": 1, "strikes": 3, "type": "fire"})");
+    ++NodePointer::inProgress();
+    attackers.fight.battle->addRemoteData(engine::Value::object({{"dataType", "damageOverTime"}, {"order", 0}}));
+    ASSERT_TRUE(attackers.run([&] { return attackers.fight.battle->remoteReplay()->queue().empty(); }));
+    EXPECT_EQ(attackers.fight.b->health(), 96);
+    NodePointer::resetInProgress();
 }
 
 // ---- Per-turn damage and heal ----------------------------------------------------------------

@@ -61,6 +61,27 @@ TEST_F(CollectManaTest, EveryTargetReceivesTheSameShareWithTheMatchFactor) {
     EXPECT_NEAR(bar(1), 5.175, 1e-9);
 }
 
+TEST_F(CollectManaTest, TheInstalledFactorysChargeFliesTheManaAfterTheDelay) {
+    battle.actions->recordManaCharges = true;
+    mana->beforeGroupDestroy(threeFire(), true);
+    ASSERT_EQ(battle.actions->manaCharges.size(), 2u);
+    for (const auto& charge : battle.actions->manaCharges) {
+        EXPECT_EQ(charge.type, "fire");
+        EXPECT_NEAR(charge.amount, 5.175, 1e-9);
+        EXPECT_EQ(charge.bonus, 0) << "no modifier changed the share";
+        EXPECT_EQ(charge.sources, 0u) << "no effects layer to fly in";
+    }
+    auto executed = [&] {
+        int count = 0;
+        for (const auto& call : battle.actions.calls()) count += call.action == "manaCharge" && call.call == "execute";
+        return count;
+    };
+    EXPECT_EQ(executed(), 0);
+    battle.advance(0.1);
+    EXPECT_EQ(executed(), 2);
+    EXPECT_EQ(bar(0), 0) << "the charge action charges, not the observer";
+}
+
 TEST_F(CollectManaTest, FullSpellCountsButReceivesNothing) {
     battle.a->spells()[0]->charge("fire", 20);
     mana->beforeGroupDestroy(threeFire(), true);

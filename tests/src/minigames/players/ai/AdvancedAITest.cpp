@@ -284,6 +284,22 @@ TEST_F(AdvancedAIDecision, AReadySpellIsCastFirstHalfASecondLater) {
     EXPECT_EQ(draws.draws(), legalSwaps() + 1);
 }
 
+TEST_F(AdvancedAIDecision, ItsTrialSwapsLeaveTheGemsMoveOrderAsItWas) {
+    // The search runs on one device only; the latest-moved gem of any group must stay the same
+    // on both.
+    const auto byOrder = [this] {
+        BlockList sorted = battle.minigame->engine()->engineSettings()->logicManager()->blockList();
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const BlockPtr& a, const BlockPtr& b) { return a->order() < b->order(); });
+        return sorted;
+    };
+    const BlockList before = byOrder();
+    auto ai = makeAI();
+    ai->requestSolution();
+    ASSERT_TRUE(ai->hasPendingCall());
+    EXPECT_EQ(byOrder(), before);
+}
+
 TEST_F(AdvancedAIDecision, ASpellTheOpponentBlocksIsNeverChosen) {
     giveReadySpell();
     battle.registry().addPassiveAbility(battle.ability(R"({"block": {"type": ["offensive"]}})", battle.a, "skill-wall"), battle.a);

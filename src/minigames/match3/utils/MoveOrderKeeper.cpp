@@ -1,0 +1,26 @@
+#include "minigames/match3/utils/MoveOrderKeeper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "minigames/match3/interfaces/ILogicManager.h"
+#include "minigames/match3/managers/objects/Node.h"
+
+namespace vortalis {
+
+MoveOrderKeeper::MoveOrderKeeper(ILogicManager* board) {
+    if (!board) return;
+    for (const BlockPtr& gem : board->blockList())
+        if (gem && gem->parentNode() && !std::isnan(gem->order())) _orders.emplace_back(gem, gem->order());
+    std::stable_sort(_orders.begin(), _orders.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+}
+
+MoveOrderKeeper::~MoveOrderKeeper() {
+    // From the earliest stamped gem on, every gem is placed again in the old order.
+    const auto firstChanged = std::find_if(_orders.begin(), _orders.end(),
+                                           [](const auto& entry) { return entry.first->order() != entry.second; });
+    for (auto entry = firstChanged; entry != _orders.end(); ++entry)
+        if (Node* cell = entry->first->parentNode()) entry->first->setParentNode(cell);
+}
+
+}  // namespace vortalis
