@@ -20,6 +20,7 @@
 #include "minigames/common/actions/DamageSlash.h"
 #include "minigames/common/actions/DealDamage.h"
 #include "tests/support/ActionBattleFixture.h"
+#include "tests/support/StrikeBattleFixture.h"
 #include "tests/support/DescriptionTesting.h"
 
 namespace vortalis {
@@ -28,15 +29,9 @@ namespace {
 using test::ActionBattleFixture;
 using test::json;
 
-constexpr double FRAME = 1.0 / 60;
-// A hit or a release is on time within the frame that crosses its moment.
-constexpr double ON_TIME = FRAME + 1e-6;
-
-struct Hit {
-    double at;
-    double value;
-    std::string useType;
-};
+constexpr double FRAME = test::StrikeBattleFixture::FRAME;
+constexpr double ON_TIME = test::StrikeBattleFixture::ON_TIME;
+using Hit = test::StrikeBattleFixture::Hit;
 
 // The unseeded source returns one value for every draw while it lives: the strikes' show then
 // takes its extreme shapes (all knives early, or all late).
@@ -50,46 +45,8 @@ public:
     ConstantUnseeded& operator=(const ConstantUnseeded&) = delete;
 };
 
-// A battle that journals, through deal-damage abilities of both players, every hit that lands
-// (its dealer, moment, value and use type) and steps the gameplay clock frame by frame.
-class BurstBattle {
-public:
-    BurstBattle() {
-        for (const PlayerPtr* dealer : {&battle.a, &battle.b})
-            for (std::string useType : {"offensive", "ultimate"}) {
-                const std::string name = "Hit-" + (*dealer)->id() + "-" + useType;
-                const std::string id = (*dealer)->id();
-                battle.battle.actions->setups[name] = [this, useType, id](test::RecordedSkillAction& recorder) {
-                    recorder.onExecute = [this, useType, id](const engine::Value& data) {
-                        (id == "A" ? hits : hitsByB).push_back({now(), data.get("value").toNumber(), useType});
-                    };
-                };
-                battle.holdAbility(*dealer, R"({"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE",
-                                                   "conditionParams": {"type": ")" +
-                                                useType + R"("}}], "actions": [{"actionName": ")" + name + R"("}]})");
-            }
-        _start = battle.clock().elapsedTime();
-    }
-
-    double now() const { return battle.clock().elapsedTime() - _start; }
-
-    // Steps until the moment, noting the first frame at which the lock count is back at the
-    // baseline.
-    void runUntil(double until, int baseline = 0) {
-        while (now() + 1e-9 < until) {
-            battle.advance(FRAME);
-            if (!releasedAt && battle.locks() == baseline) releasedAt = now();
-        }
-    }
-
-    ActionBattleFixture battle;
-    std::vector<Hit> hits;     // dealt by A
-    std::vector<Hit> hitsByB;  // dealt by B
-    std::optional<double> releasedAt;
-
-private:
-    double _start = 0;
-};
+// A battle that journals every hit that lands and steps the gameplay clock frame by frame.
+using BurstBattle = test::StrikeBattleFixture;
 
 using Make = std::function<std::shared_ptr<ISkillAction>(const engine::Value&, MinigameManager*)>;
 template <class Action>
