@@ -50,7 +50,9 @@ engine::Value blockBehaviorOf(const ResourceManager& store, std::string_view typ
 
 }  // namespace
 
-std::string BattleContent::defaultDirectory() { return VORTALIS_BATTLE_FIXTURES; }
+std::string BattleContent::defaultDirectory() { return VORTALIS_CONTENT_DIR; }
+
+std::string BattleContent::fixtureDirectory() { return VORTALIS_BATTLE_FIXTURES; }
 
 BattleContent::~BattleContent() = default;
 

@@ -37,9 +37,10 @@ public:
         std::string levelPath;
     };
 
-    // The folder the runner reads when none is given: the test fixtures, until the game's content
-    // lands.
+    // The folder the runner reads when none is given: the game's own content/.
     static std::string defaultDirectory();
+    // The small test content under tests/fixtures/battle/, which the runner's own tests play.
+    static std::string fixtureDirectory();
 
     // nullptr with the message in `error` when the folder is unusable.
     static std::unique_ptr<BattleContent> load(const std::string& directory, std::string& error);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <exception>
 
-#include "StandInActionFactory.h"
 #include "controller/JugglerController.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
@@ -15,6 +14,7 @@
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/common/abilities/SkillSetup.h"
+#include "minigames/common/actions/SkillActionFactory.h"
 #include "minigames/consts/GameplayTypeNames.h"
 #include "minigames/data/GameData.h"
 #include "minigames/events/GameplayEvent.h"
@@ -113,7 +113,7 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     JugglerController::instance().init();
     SoundManager::resetInstance();
     BattleManager::resetStatics();
-    ISkillActionFactory::install(std::make_shared<StandInActionFactory>());
+    SkillActionFactory::install();
     LayoutHelper::setStageSize(1024, 576);
     _time = std::make_shared<engine::ManualClockSource>();
     engine::Clock::setSource(_time);
@@ -290,8 +290,11 @@ void BattleDevice::step() {
     if (_result.finished) return;
     const double frame = _setup.options.frame;
     _time->advance(frame * 1000);
-    JugglerController::instance().gameplay()->advanceTime(frame);
-    JugglerController::instance().menu()->advanceTime(frame);
+    // Every clock a live, unpaused battle has attached: the fighters' projectiles and their
+    // end-of-turn holds run on gameplayAnim, the tutorial's overlays on tutorial.
+    JugglerController& clocks = JugglerController::instance();
+    for (const auto* clock : {&clocks.gameplay(), &clocks.gameplayAnim(), &clocks.tutorial(), &clocks.menu()})
+        if (*clock) (*clock)->advanceTime(frame);
     ++_frame;
     for (auto& side : _sides)
         if (side->drivenHere && !_result.finished) drive(*side);

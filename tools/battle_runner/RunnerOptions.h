@@ -22,7 +22,7 @@ struct RunnerOptions {
     // Scripts of the two sides (the script text itself); a side without one is played by the AI.
     std::optional<std::string> script1;
     std::optional<std::string> script2;
-    // The folder with "descriptions.json" and "levels/"; empty: the test fixtures.
+    // The folder with "descriptions.json" and "levels/"; empty: the game's content/.
     std::string contentDir;
     // Battles run one after the other, with the seeds seed, seed + 1, ...
     std::int32_t battles = 1;

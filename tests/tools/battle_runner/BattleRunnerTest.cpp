@@ -1,5 +1,6 @@
 #include "BattleRunner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,10 @@ struct RunResult {
     }
 };
 
-RunResult run(const std::vector<std::string>& arguments) {
+// The runner's own tests play the small fixture content unless they name a folder.
+RunResult run(std::vector<std::string> arguments) {
+    if (std::find(arguments.begin(), arguments.end(), "--content") == arguments.end())
+        arguments.insert(arguments.end(), {"--content", BattleContent::fixtureDirectory()});
     const auto parsed = parseOptions(arguments);
     EXPECT_TRUE(parsed.options) << parsed.message;
     if (!parsed.options) return {};
@@ -45,7 +49,7 @@ RunResult run(const std::vector<std::string>& arguments) {
 BattleOutcome battle(RunnerOptions options, std::int32_t seed) {
     Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
     std::string error;
-    auto content = BattleContent::load(BattleContent::defaultDirectory(), error);
+    auto content = BattleContent::load(BattleContent::fixtureDirectory(), error);
     EXPECT_TRUE(content) << error;
     content->install();
     std::ostringstream out, err;

@@ -1,0 +1,530 @@
+#!/usr/bin/env python3
+"""Writes the battle content of Vortalis: content/descriptions.json, the battle's strings in
+content/strings/lang_en-US.json and the voice and spell sound recipes in content/sounds/sounds.json.
+
+The heroes, spells and numbers live here, in one place, so that tuning the balance is one edit
+and one run: python3 content/tools/make_content.py
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+MANA = ["water", "earth", "fire", "air", "void"]
+GEM_VIEWS = {"water": "gemBlue", "earth": "gemGreen", "fire": "gemRed", "air": "gemYellow",
+             "void": "gemPurple", "swords": "gemSwords"}
+SWORD_DAMAGE = 2
+
+descriptions = []
+strings = {}
+sounds = {}
+
+
+def text(key, value):
+    strings[key] = value
+    return key
+
+
+def act(name, **params):
+    return {"actionName": name, "actionParams": params}
+
+
+def turns(n, target="opponent"):
+    return {"limitType": "LIMIT_TURNS", "limitValue": n, "target": target}
+
+
+# ---- Gems ------------------------------------------------------------------------------------
+
+def gem(type_id, match_type, view, properties, params, particles=None, name=None):
+    block = {"blockMatchType": match_type, "view": [view, 32, 32], "blockProperties": properties,
+             "blockPropertyParams": params}
+    if particles:
+        block["particles"] = particles
+    entry = {"typeId": type_id, "genericView": view, "behavior_list": {"Block": block}}
+    if name:
+        entry["name"] = text("GEM-" + type_id.upper() + "-NAME", name)
+    descriptions.append(entry)
+
+
+GEM_NAMES = {"water": "Tide gem", "earth": "Root gem", "fire": "Ember gem", "air": "Gale gem",
+             "void": "Hollow gem", "swords": "Blade gem"}
+for colour in MANA:
+    gem("block-" + colour, colour, GEM_VIEWS[colour], ["ADD_MANA"],
+        {"ADD_MANA": {"value": 1, "type": colour}}, name=GEM_NAMES[colour])
+gem("block-swords", "swords", GEM_VIEWS["swords"], ["ADD_DAMAGE"],
+    {"ADD_DAMAGE": {"value": SWORD_DAMAGE}}, name=GEM_NAMES["swords"])
+# Power gems: what a match of four leaves; they blast a line and pay double.
+for colour in MANA + ["swords"]:
+    if colour == "swords":
+        props = ["ADD_DAMAGE", "SWAP_ACTION", "DESTROY_ACTION"]
+        params = {"ADD_DAMAGE": {"value": SWORD_DAMAGE * 2}, "SWAP_ACTION": "powerBlock",
+                  "DESTROY_ACTION": "powerBlock"}
+    else:
+        props = ["ADD_MANA", "SWAP_ACTION", "DESTROY_ACTION"]
+        params = {"ADD_MANA": {"value": 2, "type": colour}, "SWAP_ACTION": "powerBlock",
+                  "DESTROY_ACTION": "powerBlock"}
+    gem("block-" + colour + "Power", colour, GEM_VIEWS[colour] + "Power", props, params,
+        name=GEM_NAMES[colour].replace(" gem", " power gem"))
+# The amplifier (a straight five) matches anything and blasts three rings; the bomb (any other
+# five) blasts two rings; both strike a little.
+gem("block-amplifier", "amplifier", "gemAmplifier", ["MATCH_ALL", "SWAP_ACTION", "DESTROY_ACTION", "ADD_DAMAGE"],
+    {"SWAP_ACTION": "amplifier", "DESTROY_ACTION": "amplifier", "ADD_DAMAGE": {"value": 3}},
+    name="Amplifier")
+gem("block-bomb", "bomb", "gemBomb", ["DESTROY_ACTION", "ADD_DAMAGE"],
+    {"DESTROY_ACTION": "bomb", "ADD_DAMAGE": {"value": 3}}, name="Bomb")
+
+GEM_LIST = ([{"type": "block-" + c, "probability": 1} for c in MANA + ["swords"]] +
+            [{"type": "block-" + c + "Power", "probability": 0} for c in MANA + ["swords"]] +
+            [{"type": "block-amplifier", "probability": 0}, {"type": "block-bomb", "probability": 0}])
+
+# ---- Board rules -----------------------------------------------------------------------------
+
+def long_match(operator, length, shape, mapping):
+    return {"condition": [{"conditionName": "CONDITION_LONG_MATCH",
+                           "conditionParams": {"operator": operator, "matchLength": length, "inLineType": shape}}],
+            "actions": [act("ACTION_CHANGE_BLOCK", **mapping)]}
+
+
+descriptions.append({
+    "typeId": "skill-env-special-gems",
+    "name": text("SKILL-ENV-SPECIAL-GEMS-NAME", "Gem forge"),
+    "description": text("SKILL-ENV-SPECIAL-GEMS-DESC", "Four in a row forge a power gem; five forge an amplifier or a bomb."),
+    "behavior_list": {"Skill": {"useType": "environment", "outcome": [
+        long_match("==", 4, "none", {c: "block-" + c + "Power" for c in MANA + ["swords"]}),
+        long_match(">=", 5, "onlyInline", {c: "block-amplifier" for c in MANA + ["swords"]}),
+        long_match(">=", 5, "notInline", {c: "block-bomb" for c in MANA + ["swords"]}),
+    ]}}})
+ENV_SKILLS = ["skill-env-special-gems"]
+
+# ---- Sounds ----------------------------------------------------------------------------------
+
+def voice(name, base, rise):
+    """A short voiced syllable: a saw tone gliding like speech, a formant band and a breath."""
+    sounds[name] = {"duration": 0.45, "layers": [
+        {"wave": "saw", "from": base, "to": base * rise, "attack": 0.02, "lowpass": 2200, "vibrato": {"rate": 6, "depth": 0.3}},
+        {"wave": "triangle", "from": base * 2, "to": base * 2 * rise, "attack": 0.03, "gain": 0.35},
+        {"wave": "noise", "length": 0.08, "highpass": 3000, "gain": 0.12, "attack": 0.005}]}
+    return name
+
+
+def spell_sound(name, wave, start, end, noise):
+    sounds[name] = {"duration": 0.6, "layers": [
+        {"wave": wave, "from": start, "to": end, "attack": 0.01},
+        {"wave": "noise", "length": 0.3, "lowpass": noise, "gain": 0.4, "attack": 0.005}]}
+    return name
+
+
+EMOTES = {"greeting": "Well met.", "threaten": "You will fall.", "wellPlay": "Well played.",
+          "laugh": "Ha!", "thanks": "Thank you.", "sorry": "My mistake.", "ops": "Oops.", "joke": "Try to keep up."}
+
+# ---- Heroes and spells -------------------------------------------------------------------------
+
+heroes = []
+
+
+def spell(hero, slot, use_type, name, desc, cost, outcome, mode=None):
+    type_id = "skill-" + hero + "-" + slot
+    upper = type_id.upper()
+    sound = spell_sound("spell-" + hero + "-" + slot, *SPELL_TONES[slot])
+    for entry in outcome:
+        if use_type != "passive":
+            entry.setdefault("castSound", sound)
+        if "limits" in entry and use_type != "passive":
+            entry.setdefault("iconData", {"assetId": "icon-" + type_id, "titleId": upper + "-NAME",
+                                          "messageId": upper + "-DESC",
+                                          "target": "opponent" if entry.get("target") == "opponent" else "player"})
+    descriptions.append({
+        "typeId": type_id, "name": text(upper + "-NAME", name), "description": text(upper + "-DESC", desc),
+        "genericView": "spell-" + hero + "-" + slot,
+        "behavior_list": {"Skill": {"useType": use_type,
+                                    "cost": [{"type": t, "value": max(3, round(v * COST_SCALE.get(hero, 1)))} for t, v in cost],
+                                    "outcome": outcome}}})
+    return type_id
+
+
+SPELL_TONES = {"offensive": ("square", 660, 220, 2400), "control": ("triangle", 300, 520, 1200),
+               "ultimate": ("saw", 180, 90, 800), "passive": ("sine", 500, 700, 3000)}
+
+
+def hero(hero_type, title, skin, bio, health, elements, spells, voice_base, type_id=None, display=100,
+         control="player", extra=None):
+    type_id = type_id or hero_type
+    upper = "HERO-" + type_id.upper()
+    lines = {
+        "oppening": {"any": voice(type_id + "-hello", voice_base, 1.2)},
+        "end": {"victory": voice(type_id + "-victory", voice_base, 1.5)},
+        "spellUse": {"offensive": voice(type_id + "-attack", voice_base * 1.1, 0.8),
+                     "ultimate": voice(type_id + "-ultimate", voice_base * 0.9, 1.4)},
+        "dealDamage": voice(type_id + "-hit", voice_base * 1.2, 0.9),
+        "takeDamage": voice(type_id + "-hurt", voice_base * 1.3, 0.7),
+        "hpLow": voice(type_id + "-low", voice_base * 0.8, 0.9),
+    }
+    emotions = {}
+    for emote, message in EMOTES.items():
+        key = "EMOTE-" + type_id.upper() + "-" + emote.upper()
+        emotions[emote] = {"messages": [text(key, message)],
+                           "sounds": [voice(type_id + "-emote-" + emote.lower(), voice_base * 1.05, 1.1)]}
+    record = {"control": control, "health": health, "elements": elements, "skills": spells,
+              "avatar": "anim-" + hero_type, "heroType": hero_type, "sounds": lines, "emotions": emotions,
+              "avatarName": text(upper + "-TITLE", title), "skinName": text(upper + "-SKIN", skin),
+              "skins": ["skin-" + hero_type + "-default"], "auras": ["aura-ConcentrationAura"],
+              "aiData": {"minDelay": 0.5, "delaySpread": 0.8}}
+    if extra:
+        record.update(extra)
+    heroes.append(type_id)
+    descriptions.append({"typeId": type_id, "name": text(upper + "-NAME", title.split(",")[0]),
+                         "longName": text(upper + "-LONGNAME", title),
+                         "description": text(upper + "-DESC", bio), "genericView": "hero-" + hero_type,
+                         "displayorder": display,
+                         "behavior_list": {"Bot" if control == "ai" else "Hero": record}})
+
+
+def skin(hero_type, name):
+    type_id = "skin-" + hero_type + "-default"
+    descriptions.append({"typeId": type_id, "name": text("SKIN-" + hero_type.upper() + "-DEFAULT-NAME", name),
+                         "behavior_list": {"Skin": {"champions": [hero_type], "avatar": "anim-" + hero_type,
+                                                    "rarity": "Default"}}})
+
+
+# How much each hero pays for its spells, relative to the costs written below: the balance lever
+# that content/tools/measure_balance.py tunes (a hero that wins too often pays more).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "cost_scale.json")) as scales:
+    COST_SCALE = json.load(scales)
+
+# Numbers every hero shares, tuned with the balance runs (content/balance-report.md).
+HP = 100
+MUDRUK_RAGE = 1
+EMILY_ULT_HEAL, EMILY_REGEN, EMILY_DRAIN = 6, 1, 20
+KNIGHT_REFLECT, KNIGHT_STEADFAST = 0.25, 1
+TARKIN_LASH, TARKIN_SCRIPT = 11, 22
+SUSURRA_THORN, SUSURRA_STING = 13, 2
+PADRYA_BOLT, PADRYA_HEART = 14, 16
+
+# Emily, the tidecaller: slows and drowns the board, outlasts with heals.
+E = "emily"
+hero(E, "Emily, the Tidecaller", "Harbour coat", "A harbour witch who bends the tide to stall her foes and mend her wounds.",
+     HP, ["water", "air"], [
+         spell(E, "offensive", "offensive", "Frost Lance", "Seven ice bolts strike the foe for 11 damage and dull a patch of gems.",
+               [("water", 8)], [{"actions": [act("ACTION_DAMAGE_ICE_STRIKE", value=11),
+                                             act("DRAIN_BLOCKS_COLOR", width=3, height=3, drainOnRefill="false")]}]),
+         spell(E, "control", "control", "Undertow", "For 2 turns the foe's gems fall slowly, the bottom rows are flooded and the board flows sideways; drains %d %% of the foe's mana." % EMILY_DRAIN,
+               [("air", 8)], [{"target": "opponent", "limits": turns(2, "player"),
+                               "effectStyle": {"effectType": "negative", "effectTarget": "board"},
+                               "actions": [act("ACTION_SLOW_BLOCKS", percent=50), act("ACTION_COVER_BOTTOM_ROWS"),
+                                           act("ACTION_CHANGE_REFILL_DIRECTION", x=1, y=0)]},
+                              {"actions": [act("ACTION_DRAIN_MANA", percentOfRemaining=EMILY_DRAIN)]}]),
+         spell(E, "ultimate", "ultimate", "Maelstrom", "A storm strikes for 22 damage, heals Emily for %d," % EMILY_ULT_HEAL + " and raises a 10-point shield.",
+               [("water", 10), ("air", 8)], [{"actions": [act("ACTION_DAMAGE_AIR_STRIKE", value=22), act("ACTION_HEAL", value=EMILY_ULT_HEAL),
+                                                          act("ACTION_SHIELD_VISUAL"), act("ACTION_INCREASE_SHIELD", value=10)]}]),
+         spell(E, "passive", "passive", "Tidal Patience", "Heals %d at the end of each of Emily's turns" % EMILY_REGEN + " starts her spells a little charged and washes a ready match onto the board as the battle begins.",
+               [], [{"actions": [act("ACTION_HEAL_OVER_TURNS", value=EMILY_REGEN, limit=-1),
+                                 act("ACTION_CHARGE_SPELL_WITH_MANA", percentOfMax=20),
+                                 act("ACTION_REARRANGE_TO_MATCHES", value=1)]}]),
+     ], 420, display=1)
+
+# Ki, the shadow blade: quick cuts, poison from void matches, tricks with the foe's hands.
+K = "ki"
+KI_SPELLS = [
+    spell(K, "offensive", "offensive", "Twin Cut", "A cloud of knives and a slash strike for 6 damage each.",
+          [("void", 8)], [{"actions": [act("ACTION_DAMAGE_KNIFE_STRIKE", value=6), act("ACTION_DAMAGE_SLASH", value=6)]}]),
+    spell(K, "control", "control", "Mirror Step", "For 2 turns the foe's swaps are mirrored and a patch of the board is inked; the foe bleeds 3 per turn.",
+          [("air", 8)], [{"target": "opponent", "limits": turns(2, "player"),
+                          "effectStyle": {"effectType": "negative", "effectTarget": "board"},
+                          "actions": [act("ACTION_REVERSE_SWAP"), act("ACTION_DIM_BOARD_AREA", width=3, height=3, transparency=0.2)]},
+                         {"actions": [act("ACTION_DAMAGE_OVER_TURNS", value=3, limit=2, type="void")]}]),
+    spell(K, "ultimate", "ultimate", "Thousand Shadows", "Five bursts strike for 20 damage; for 2 turns Ki may dodge hits, more with every gale gem on the board.",
+          [("void", 10), ("air", 8)], [{"actions": [act("ACTION_DAMAGE_5BURST_STRIKE", value=20)]},
+                                        {"limits": turns(2, "opponent"), "effectStyle": {"effectType": "positive"},
+                                         "actions": [act("ACTION_DODGE_VISUAL"),
+                                                     act("ACTION_CHANGE_DODGE_CHANCE", blockType="air", dodgeMultiplier=2, damageType="ANY")]}]),
+    spell(K, "passive", "passive", "Venom Edge", "A match of hollow gems poisons Ki's blades: the next hit deals 3 more.",
+          [], [{"actions": [act("SET_PLAYER_PROPERTY_BY_MATCH")]},
+               {"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "ANY"}}],
+                "modifiers": [{"valueType": "damage", "operator": "+", "param": 0,
+                               "playerPropertyParam": {"blade-poison-value": [0, 3]}}],
+                "actions": [act("ACTION_CHANGE_PLAYER_PROPERTY", type="blade-poison-value", value=0, operator="set")]}]),
+]
+hero(K, "Ki, the Shadow Blade", "Night wraps", "A silent duellist whose blades drink the void.", HP, ["void", "air"], KI_SPELLS, 520, display=2)
+
+# Mudruk, the mountain: slow and heavy, walls the board and hits back.
+M = "mudruk"
+hero(M, "Mudruk, the Mountain", "Granite hide", "A hill giant who buries the board and returns every blow.", HP + 10, ["earth", "fire"], [
+    spell(M, "offensive", "offensive", "Boulder Cannon", "A cannon shot strikes for 10 damage and its shrapnel smashes 4 gems.",
+          [("earth", 9)], [{"actions": [act("ACTION_DAMAGE_CANON_WITH_SHARPNEL_STRIKE", value=10, quantity=4)]}]),
+    spell(M, "control", "control", "Stone Wall", "For 2 turns a block of the foe's board is frozen and the foe's ember gems are held by vines; Mudruk stores the damage he takes and hurls it back.",
+          [("fire", 8)], [{"target": "opponent", "limits": turns(2, "player"),
+                           "effectStyle": {"effectType": "negative", "effectTarget": "board"},
+                           "actions": [act("ACTION_BLOCK_BOARD_AREA", width=2, height=3), act("ACTION_BLOCK_GEMS_BY_TYPE", type="fire")]},
+                          {"limits": turns(2, "opponent"), "condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}}],
+                           "actions": [act("ACTION_GATHER_DAMAGE_AND_RETURN", percents=60)]}]),
+    spell(M, "ultimate", "ultimate", "Landslide", "The whole board comes down; then a blow that grows as the foe weakens (12 to 24 damage).",
+          [("earth", 10), ("fire", 8)], [{"actions": [act("ACTION_CLEAR_BOARD", activateGems=False),
+                                                      act("DEAL_DAMAGE_BASED_ON_HEALT", source="opponent", type="earth",
+                                                          healthBins=[{"ratio": 0.34, "value": 24}, {"ratio": 0.67, "value": 18}, {"ratio": 1.01, "value": 12}])]}]),
+    spell(M, "passive", "passive", "Rising Rage", "Mudruk's rage wakes with the battle: his blows land %d harder." % MUDRUK_RAGE,
+          [], [{"actions": [act("ACTION_CHANGE_PLAYER_PROPERTY_BASED_ON_HP", type="mudruk-rage-value", value=1, operator="set", hpLevels=[1, 0.5])]},
+               {"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "ANY"}}],
+                "modifiers": [{"valueType": "damage", "operator": "+", "param": 0,
+                               "playerPropertyParam": {"mudruk-rage-value": [0, MUDRUK_RAGE]}}]}]),
+], 200, display=3)
+
+# Padrya, the cinder witch: heats the board and cashes the heat in.
+P = "padrya"
+hero(P, "Padrya, the Cinder Witch", "Ash robe", "A witch of the forges who sets the gems smouldering.", HP, ["fire", "void"], [
+    spell(P, "offensive", "offensive", "Cinder Bolt", "A bolt of fire strikes for %d damage." % PADRYA_BOLT,
+          [("fire", 8)], [{"actions": [act("ACTION_DAMAGE_FIRE_STRIKE", value=PADRYA_BOLT)]}]),
+    spell(P, "control", "control", "Smoulder", "Heats 5 gems for 2 turns and burns the foe for 2 damage four times; in her next turn lava burns the bottom row away.",
+          [("void", 8)], [{"limits": turns(2, "opponent"), "actions": [act("ACTION_HEAT_UP_GEMS", quantity=5, typeTo="fire")]},
+                          {"actions": [act("ACTION_DAMAGE_FIRE_OVER_TIME", value=2, delay=1, strikes=4)]},
+                          {"limits": [turns(1, "opponent")], "suspend": {"suspend": True},
+                           "actions": [act("DESTROY_BOTTOM_BOARD_LAVA", rowsCovered=1)]}]),
+    spell(P, "ultimate", "ultimate", "Forge Heart", "Every heated gem bursts for 3 damage, then a looping flame strikes for %d." % PADRYA_HEART,
+          [("fire", 10), ("void", 8)], [{"actions": [act("ACTION_COLLECT_ALL_HEATED_GEMS", damageValue=3),
+                                                     act("ACTION_DAMAGE_HEAT_STRIKE", value=PADRYA_HEART)]}]),
+    spell(P, "passive", "passive", "Ember Tithe", "Padrya starts with a little fire mana and gains 1 fire at each of her turns.",
+          [], [{"actions": [act("ACTION_ADD_MANA", type="fire", value=2)]},
+               {"condition": [{"conditionName": "CONDITION_TURN_START", "conditionParams": {"type": "ANY"}}],
+                "actions": [act("ACTION_ADD_MANA", affinity=True, value=1)]}]),
+], 380, display=4)
+
+# Phasmus, the hollow ghost: buries gems, steals mana and swallows hits.
+PH = "phasmus"
+hero(PH, "Phasmus, the Hollow Ghost", "Grave veil", "A restless spirit that feeds on what others gather.", HP - 5, ["void", "water"], [
+    spell(PH, "offensive", "offensive", "Hollow Orbs", "Two void orbs strike for 10 damage; whatever Phasmus absorbed is thrown back.",
+          [("void", 8)], [{"actions": [act("ACTION_DAMAGE_VOID_STRIKE", value=10), act("ACTION_DEAL_ABSORBED_DAMAGE", target="opponent")]}]),
+    spell(PH, "control", "control", "Grave Hunger", "For 2 turns 5 gems are buried and pay nothing, and every third mana the foe gathers is stolen.",
+          [("water", 8)], [{"limits": turns(2, "opponent"), "actions": [act("ACTION_ADD_TOMBSTONE_TO_GEM", quantity=5)]},
+                           {"target": "opponent", "limits": turns(2, "player"), "effectStyle": {"effectType": "negative"},
+                            "actions": [act("ACTION_STEAL_MANA", count=3)]}]),
+    spell(PH, "ultimate", "ultimate", "Ink Tempest", "A storm of ink strikes for 20 damage; until his next turn Phasmus swallows every hit.",
+          [("void", 10), ("water", 8)], [{"actions": [act("ACTION_DAMAGE_INK_BLAST", value=20)]},
+                                          {"limits": {"limitType": "LIMIT_STRIKES", "limitValue": 1, "target": "player"},
+                                           "effectStyle": {"effectType": "positive"}, "actions": [act("ACTION_ABSORB_DAMAGE")]}]),
+    spell(PH, "passive", "passive", "Cold Presence", "At each of the foe's turns Phasmus drains 1 life from them; 3 gems are corrupted for the whole battle.",
+          [], [{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
+                "actions": [act("ACTION_SHADOW_DAMAGE", value=1, type="void")]},
+               {"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
+                "actions": [act("ACTION_CORRUPT_GEMS", quantity=3, damageValue=1, manaValue=1, manaType="void")]}]),
+], 300, display=5)
+
+# The knight: steel and oaths; reflects, cleanses and cuts rows.
+KN = "knight"
+hero(KN, "Sir Bastan, the Oathbound Knight", "Tourney plate", "A knight of the old order: a wall of steel and a clean cut.", HP + 5, ["earth", "fire"], [
+    spell(KN, "offensive", "offensive", "Falling Star", "A comet strikes for 8 damage, then a blade for 4; the board is shuffled.",
+          [("earth", 8)], [{"actions": [act("ACTION_DAMAGE_STRIKE", value=8), act("ACTION_DEAL_DAMAGE", value=4, type="swords"),
+                                       act("ACTION_RESHUFFLE_BOARD")]}]),
+    spell(KN, "control", "control", "Oath Shield", "Sweeps every harmful spell off the knight, and for 2 turns %d %% of each hit is struck back." % round(KNIGHT_REFLECT * 100),
+          [("fire", 8)], [{"actions": [act("ACTION_REMOVE_EFFECT_VISUAL"), act("ACTION_REMOVE_EFFECT", target="player", effectType="negative", effectTarget="any"),
+                                       act("ACTION_ADD_REMOVE_CONTROL_SKILLS")]},
+                          {"limits": turns(2, "opponent"), "effectStyle": {"effectType": "positive"},
+                           "actions": [act("REFLECT_DAMAGE", value=KNIGHT_REFLECT)]}]),
+    spell(KN, "ultimate", "ultimate", "Judgement", "Cuts a row of gems, then three strikes deal 18 damage; the knight's aura may fire again.",
+          [("earth", 10), ("fire", 8)], [{"actions": [act("ACTION_DESTROY_ROW"), act("ACTION_DAMAGE_NORMAL_STRIKE", value=18, strikesNumber=3, strikesDelay=0.2),
+                                                      act("ACTION_RESET_AURA_CONDITION_COUNTER")]}]),
+    spell(KN, "passive", "passive", "Steadfast", "The knight's blows land %d harder." % KNIGHT_STEADFAST,
+          [], [{"actions": [act("ACTION_CHANGE_PLAYER_PROPERTY", type="steadfast-value", value=1, operator="set")]},
+               {"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "ANY"}}],
+                "triggerCondition": [{"conditionName": "steadfast-value", "conditionParams": {"value": 1, "operator": "=="}}],
+                "modifiers": [{"valueType": "damage", "operator": "+", "param": KNIGHT_STEADFAST}]}]),
+], 360, display=6)
+
+# Sol, the sunspeaker: shapes which gems fall and burns whole colours away.
+S = "sol"
+hero(S, "Sol, the Sunspeaker", "Dawn mantle", "A priest of the noon sun who decides which gems may fall.", HP, ["fire", "air"], [
+    spell(S, "offensive", "offensive", "Sunspark", "Three plasma bolts strike for 12 damage.",
+          [("fire", 8)], [{"actions": [act("ACTION_DAMAGE_PLASMA_STRIKE", value=12)]}]),
+    spell(S, "control", "control", "Sunward", "For 2 turns ember gems fall twice as often for Sol, glow, and hold their place against the foe's blasts.",
+          [("air", 8)], [{"limits": turns(2, "opponent"), "effectStyle": {"effectType": "positive", "effectTarget": "board"},
+                          "actions": [act("ACTION_CHANGE_BLOCK_PROBABILITY", type="fire", value=2),
+                                      act("ACTION_ADD_VISUAL_EFFECT_TO_BLOCK", blockType="fire", effectType="immune"),
+                                      act("ACTION_CHANGE_BLOCK_PROPERTY", blockType="fire", propertyType="SKIP_EFFECT", operator="add")]}]),
+    spell(S, "ultimate", "ultimate", "Solar Flare", "Burns away every gale gem for 1 damage each, then blasts an area of the board.",
+          [("fire", 10), ("air", 8)], [{"actions": [act("ACTION_DESTROY_ALL_BY_TYPE", type="air", damage=1, giveMana=True),
+                                                    act("ACTION_DESTROY_BOARD_AREA", radius=1), act("ACTION_DEAL_DAMAGE", value=10, type="fire")]}]),
+    spell(S, "passive", "passive", "Inner Light", "Sol's strongest mana feeds his light, he starts with a little of each, and the sun shows him good moves.",
+          [], [{"actions": [act("ACTION_SET_PLAYER_PROPERTY_BY_MANA_LEVEL", value=1, operator="add"),
+                            act("ACTION_ADD_MANA", type="fire", value=1, defaultValue=1), act("ACTION_HINT")]}]),
+], 460, display=7)
+
+# Spark, the tinker: bombs, fuses, traps and extra moves.
+SP = "spark"
+hero(SP, "Spark, the Tinker", "Copper goggles", "A gnome engineer with a bag of bombs and no patience.", HP - 5, ["air", "fire"], [
+    spell(SP, "offensive", "offensive", "Zap Bomb", "Tosses a bomb and zaps the foe for 11 damage.",
+          [("air", 8)], [{"actions": [act("ACTION_PROJECTILE_TOSS", type="spark"), act("ACTION_DAMAGE_ELECTRIC_STRIKE", value=11)]}]),
+    spell(SP, "control", "control", "Booby Traps", "Lights fuses on 3 gems that turn into bombs, hides 3 traps that hurt the foe for 3, blows up a chosen gem and gives Spark 1 more move (or 5 seconds).",
+          [("fire", 8)], [{"limits": turns(1, "opponent"), "actions": [act("ACTION_DELAYED_CHANGE_BLOCKS", value=3, typeTo="bomb")]},
+                          {"target": "opponent", "limits": [turns(2, "player")], "suspend": {"suspend": True, "reverseSuspend": True},
+                           "actions": [act("ACTION_ADD_TRAPS", quantity=3, damageValue=3, damageType="fire")]},
+                          {"actions": [act("ACTION_DESTROY_SINGLE"), act("ACTION_ADD_TURN_TIME", timeValue=5, turnValue=1)]}]),
+    spell(SP, "ultimate", "ultimate", "Overclock", "Merges 5 gems into an amplifier, fires shrapnel for 18 damage and frees every swap this turn.",
+          [("air", 10), ("fire", 8)], [{"actions": [act("ACTION_MERGE_TO_ONE", value=5, type="block-amplifier"),
+                                                    act("ACTION_DAMAGE_SHARPNEL_STRIKE", value=18)]},
+                                       {"limits": turns(1, "opponent"), "actions": [act("ACTION_FREE_MOVE")]}]),
+    spell(SP, "passive", "passive", "Tinker's Haste", "Damage Spark takes winds his springs: every 20 damage gives him a move (or faster gems) in his next turn.",
+          [], [{"condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}}],
+                "limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
+                "actions": [act("ACTION_GATHER_DAMAGE_AND_SPEEDUP", gatheredMovesPercents=5, movesPerGather=1)]}]),
+], 640, display=8)
+
+# Susurra, the grove warden: stagnant, healing gems and slow poison.
+SU = "susurra"
+hero(SU, "Susurra, the Grove Warden", "Moss cloak", "A dryad whose grove spreads over the board, healing her and choking her foes.", HP, ["earth", "water"], [
+    spell(SU, "offensive", "offensive", "Thorn Gale", "Leaves strike for %d damage;" % SUSURRA_THORN + " Susurra heals 1 for every root gem.",
+          [("earth", 8)], [{"actions": [act("ACTION_DAMAGE_LEAF_STRIKE", value=SUSURRA_THORN), act("ACTION_HEAL_FROM_GEM", type="earth", heal=1)]}]),
+    spell(SU, "control", "control", "Spreading Grove", "For 3 turns 4 tide gems stagnate: they heal Susurra in her turns and hurt her foe in theirs; the grove spreads and marks 4 gems to burst with nearby matches.",
+          [("water", 8)], [{"limits": [turns(3, "opponent")], "suspend": {"suspend": True},
+                            "actions": [act("ACTION_STAGNATE_GEMS", type="water", quantity=4, healValue=1, damageValue=1, duration=6)]},
+                           {"actions": [act("ACTION_SPREAD_GEM", quantity=2, spreadOnType="water"),
+                                        act("ACTION_ADD_NEAR_BY_MATCH", value=4, property="destroy")]}]),
+    spell(SU, "ultimate", "ultimate", "Bloom", "Every stagnant gem heals 2, root gems turn to tide gems and thorns bleed the foe for 4 damage five times.",
+          [("earth", 10), ("water", 8)], [{"actions": [act("ACTION_COLLECT_ALL_STAGNANT_GEMS", healValue=2),
+                                                       act("ACTION_CHANGE_ALL_BLOCKS_BY_TYPE", typeFrom="earth", typeTo="water", percent=0.5),
+                                                       act("ACTION_DAMAGE_BLOOD_OVER_TIME", value=4, delay=1, strikes=5)]}]),
+    spell(SU, "passive", "passive", "Rooted", "At the start of each foe turn the grove stings them for %d." % SUSURRA_STING,
+          [], [{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
+                "actions": [act("ACTION_DEAL_PASSIVE_DAMAGE", value=SUSURRA_STING, type="earth")]}]),
+], 600, display=9)
+
+# Tarkin, the ink sorcerer: bends the board and its mana.
+T = "tarkin"
+hero(T, "Tarkin, the Ink Sorcerer", "Scribe's robe", "A scholar of forbidden scripts who rewrites the board.", HP, ["void", "earth"], [
+    spell(T, "offensive", "offensive", "Ink Lash", "An ink stream strikes for %d damage;" % TARKIN_LASH + " every hollow gem adds 1.",
+          [("void", 8)], [{"actions": [act("ACTION_DAMAGE_INK_STRIKE", value=TARKIN_LASH), act("ACTION_DEAL_DAMAGE_FROM_GEM", type="void", damage=0.5)]}]),
+    spell(T, "control", "control", "Rewrite", "Steals a fifth of the foe's mana, rewrites a random gem into an amplifier and turns the blade gems into the mana Tarkin lacks most.",
+          [("earth", 8)], [{"actions": [act("ACTION_TRANSFER_MANA", value=0.2), act("ACTION_SELECT_AND_CHANGE", newBlockType="block-amplifier", randomBlock="true")]},
+                          {"actions": [act("ACTION_COLLECT_LOWEST_MANA", type="swords", useTypes=["offensive", "ultimate"])]}]),
+    spell(T, "ultimate", "ultimate", "Grand Script", "A shadow bolt strikes for %d and" % TARKIN_SCRIPT + " 4 gems turn hollow.",
+          [("void", 10), ("earth", 8)], [{"actions": [act("ACTION_DAMAGE_STRIKEBASE", value=TARKIN_SCRIPT, projectileType="shadowbolt", moveType="curved", travelTime=0.8, damageType="void"),
+                                                      act("ACTION_CHANGE_RANDOM_BLOCKS", quantity=4, typeTo="void")]}]),
+    spell(T, "passive", "passive", "Marginalia", "At each of his turns Tarkin erases 2 blade gems.",
+          [], [{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True, "reverseSuspend": True},
+                "actions": [act("ACTION_DESTROY_RANDOM_BLOCKS", type="swords", quantity=2)]}]),
+], 240, display=10)
+
+# The fixed default hero of a new player: Ki's spells, a gentler passive, not in the store.
+hero("ki", "Ki, the Apprentice Blade", "Training wraps", "Ki as a new player first meets him.", HP, ["void", "air"],
+     KI_SPELLS[:3] + ["skill-ki-passive:0"], 540, type_id="hero-ki-player", display=0)
+for h in [E, K, M, P, PH, KN, S, SP, SU, T]:
+    skin(h, {"emily": "Harbour coat", "ki": "Night wraps", "mudruk": "Granite hide", "padrya": "Ash robe",
+             "phasmus": "Grave veil", "knight": "Tourney plate", "sol": "Dawn mantle", "spark": "Copper goggles",
+             "susurra": "Moss cloak", "tarkin": "Scribe's robe"}[h])
+
+# Bots: computer heroes of the multiplayer game type, with the heroes' spells and softer minds.
+BOT_PRIORITIES = ["SPELL:1.0", "SWAP:1.0:amplifier|amplifier", "SWAP:1.0:amplifier|powerBlock", "MATCH:1.0:powerBlock",
+                  "MATCH:0.8:4", "MATCH:1.0:CHARGE", "MATCH:1.0:BIG"]
+for bot, base, diff, voice_base in [("bot-ember", P, "easy", 360), ("bot-tide", E, "easy", 440),
+                                   ("bot-iron", KN, "hard", 340), ("bot-shade", PH, "hard", 310)]:
+    source = next(d for d in descriptions if d["typeId"] == base)["behavior_list"]["Hero"]
+    hero(base, {"bot-ember": "Cinder, a Forge Apprentice", "bot-tide": "Marin, a Harbour Apprentice",
+                "bot-iron": "Old Brann, a Veteran", "bot-shade": "Wisp, a Lost Spirit"}[bot],
+         "Default", "A computer opponent.", HP, source["elements"], source["skills"], voice_base, type_id=bot,
+         control="ai", extra={"difficulty": diff, "aiData": {"minDelay": 0.8, "delaySpread": 1.0, "priorities": BOT_PRIORITIES}})
+# A critter: a training dummy that is never drawn as a bot.
+hero("knight", "Straw Dummy", "Default", "A dummy for practice.", 60, ["earth"], ["skill-knight-offensive"], 200,
+     type_id="critter-dummy", control="ai", extra={"critter": True, "aiData": {"minDelay": 1.2, "delaySpread": 1.0}})
+
+# ---- Auras and potions ----------------------------------------------------------------------
+
+def aura(type_id, name, desc, outcome):
+    descriptions.append({"typeId": type_id, "name": text(type_id.upper() + "-NAME", name),
+                         "longName": text(type_id.upper() + "-LONGNAME", name),
+                         "description": text(type_id.upper() + "-DESC", desc), "genericView": "icon-" + type_id,
+                         "behavior_list": {"Aura": {"outcomeData": outcome}}})
+
+
+aura("aura-ConcentrationAura", "Concentration", "Your spells charge 10% faster; the board shows you a good move when you hesitate.",
+     [{"condition": [{"conditionName": "CONDITION_CHARGE_SPELL", "conditionParams": {"type": "ANY"}}],
+       "modifiers": [{"valueType": "mana", "operator": "*", "param": 0.1}]},
+      {"hide": True, "actions": [act("ACTION_HINT")]}])
+aura("aura-FuryAura", "Fury", "Blade gems strike 1 harder.",
+     [{"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "swords"}}],
+       "modifiers": [{"valueType": "damage", "operator": "+", "param": 1}]}])
+aura("aura-WardAura", "Ward", "Once per battle, the first time you are hit below 30 health, gain a shield of 15.",
+     [{"condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}, "conditionCounter": 1}],
+       "triggerCondition": [{"conditionName": "health", "conditionParams": {"value": 30, "operator": "<"}}],
+       "actions": [act("ACTION_INCREASE_SHIELD", value=15)]}])
+
+
+def potion(type_id, name, desc, outcome):
+    descriptions.append({"typeId": type_id, "name": text(type_id.upper() + "-NAME", name),
+                         "description": text(type_id.upper() + "-DESC", desc), "genericView": "icon-" + type_id,
+                         "behavior_list": {"Potion": {"outcomeData": outcome}}})
+
+
+potion("potion-healing", "Healing draught", "Heals 20.", [{"actions": [act("ACTION_HEAL", value=20)]}])
+potion("potion-mana", "Mana tonic", "Fills a quarter of every spell.", [{"actions": [act("ACTION_CHARGE_SPELL_WITH_MANA", percentOfMax=25)]}])
+potion("potion-time", "Hourglass sand", "Adds 8 seconds, or 1 move, to your turn.", [{"actions": [act("ACTION_ADD_TURN_TIME", timeValue=8, turnValue=1)]}])
+
+# ---- Levels ---------------------------------------------------------------------------------
+
+def level(type_id, name, settings):
+    record = {"levelXML": "level_7x7", "gameplayType": "ability", "defaultUnitsList": GEM_LIST,
+              "enviromentSkills": ENV_SKILLS}
+    record.update(settings)
+    descriptions.append({"typeId": type_id, "name": text(type_id.upper() + "-NAME", name),
+                         "behavior_list": {"Level": record}})
+
+
+LEVEL_AI = {"minDelay": 0.5, "delaySpread": 0.8}
+level("level-multiplayer-moves", "Duel of moves", {"movesLimit": 2, "timeLimit": 30, "aiData": LEVEL_AI})
+level("level-multiplayer-time", "Timed duel", {"movesLimit": 0, "timeLimit": 20, "aiData": LEVEL_AI})
+level("level-7x7", "The square", {"timeLimit": 60, "aiData": LEVEL_AI})
+level("level-practice", "Practice yard", {"movesLimit": 2, "timeLimit": 45, "aiData": {"minDelay": 1.2, "delaySpread": 1.0},
+                                          "heroPerPlayer": {"player-2": "critter-dummy"},
+                                          "namePerPlayer": {"player-2": text("LEVEL-PRACTICE-OPPONENT", "Straw Dummy")}})
+level("level-trial", "Trial of the Tower", {"movesLimit": 0, "timeLimit": 20, "predefinedSeed": 7741, "aiData": LEVEL_AI,
+                                            "healthPerPlayer": {"player-2": 140}})
+
+# ---- Configuration, ranks, graduation -------------------------------------------------------
+
+descriptions.append({"typeId": "config-game", "behavior_list": {"Config": {
+    "pvpMaxHP": HP, "emoteDelay": 5, "tutorialVOenabled": True, "masteryMax": 30,
+    "multiplayerLevel-time": "level-multiplayer-time", "multiplayerLevel-moves": "level-multiplayer-moves",
+    "heroXPData": {m: {"win": w, "lose": l} for m, w, l in [("pve", 8, 2), ("pvpRanked", 14, 4), ("pvpAnything", 10, 3),
+                                                          ("pvpCasual", 10, 3), ("pvpTurnament", 20, 5)]},
+    "rank": {"starLooseRankTopLimit": 20, "streakBonusRankTopLimit": 20, "streakBonusRankBottomLimit": 6,
+             "streakBonusStreakMinimum": 3, "rankGainStarsMinimum": 4},
+    "defaultTips": [text("TIP-1", "Four gems in a row forge a power gem."), text("TIP-2", "Five in a line forge an amplifier: swap it with anything."),
+                    text("TIP-3", "Blade gems hit your foe directly."), text("TIP-4", "Control spells last two turns: time them well.")]}}})
+descriptions.append({"typeId": "rank-league", "name": text("RANK-LEAGUE-NAME", "League"), "behavior_list": {"Rank": {"leagueTable": {
+    "0": {"name": text("LEAGUE-COPPER", "Copper league"), "hp": 100},
+    "10": {"name": text("LEAGUE-SILVER", "Silver league"), "hp": 100},
+    "30": {"name": text("LEAGUE-GOLD", "Gold league"), "hp": 110},
+    "60": {"name": text("LEAGUE-STAR", "Star league"), "hp": 120}}}}})
+descriptions.append({"typeId": "graduation-mastery", "behavior_list": {"Graduation": {"thresholds": [
+    {"targetValue": 5, "rewards": [{"type": "coins", "value": 100}]},
+    {"targetValue": 15, "rewards": [{"type": "coins", "value": 250}]},
+    {"targetValue": 30, "rewards": [{"type": "coins", "value": 500}, {"type": "gems", "value": 10}]}]}}})
+descriptions.append({"typeId": "coins", "name": text("CURRENCY-COINS-NAME", "Coins"), "default_value": 100,
+                     "behavior_list": {"Currency": True}})
+descriptions.append({"typeId": "gems", "name": text("CURRENCY-GEMS-NAME", "Gems"), "default_value": 5,
+                     "behavior_list": {"Currency": True}})
+
+# ---- Writing --------------------------------------------------------------------------------
+
+def main():
+    ids = [d["typeId"] for d in descriptions]
+    assert len(ids) == len(set(ids)), [i for i in ids if ids.count(i) > 1]
+    assert not any("_" in i for i in ids)
+    with open(os.path.join(ROOT, "descriptions.json"), "w") as out:
+        out.write("[\n" + ",\n".join(json.dumps(d, ensure_ascii=False) for d in descriptions) + "\n]\n")
+    path = os.path.join(ROOT, "strings", "lang_en-US.json")
+    with open(path) as file:
+        table = json.load(file)
+    table.update(strings)
+    with open(path, "w") as out:
+        json.dump(dict(sorted(table.items())), out, ensure_ascii=False, indent=1)
+        out.write("\n")
+    path = os.path.join(ROOT, "sounds", "sounds.json")
+    with open(path) as file:
+        table = json.load(file)
+    table["effects"].update(sounds)
+    with open(path, "w") as out:
+        json.dump(table, out, ensure_ascii=False, indent=1)
+        out.write("\n")
+    print("descriptions:", len(descriptions), "strings:", len(strings), "sounds:", len(sounds))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
