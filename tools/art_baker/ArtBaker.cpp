@@ -12,6 +12,7 @@
 
 #include "engine/display/PixelBuffer.h"
 #include "engine/render/PngFile.h"
+#include "tools/art_baker/HeroBaker.h"
 
 namespace engine::artbaker {
 
@@ -484,6 +485,9 @@ void applyFilter(Canvas& canvas, const std::string& filter) {
         }
 }
 
+
+}  // namespace
+
 bool readJsonFile(const std::string& path, json& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -498,16 +502,12 @@ bool readJsonFile(const std::string& path, json& out, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-namespace {
 // Names become file names (single pictures, atlas pages): no folders, no hidden files.
 bool safeFileName(const std::string& name) {
     return !name.empty() && name.size() <= 200 && name.front() != '.' &&
            name.find_first_of("/\\:*?\"<>|") == std::string::npos &&
            std::none_of(name.begin(), name.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; });
 }
-}  // namespace
 
 bool readArt(const std::vector<std::string>& paths, ArtSet& art, std::string& error) {
     std::set<std::string> names;
@@ -834,7 +834,6 @@ bool buildAssetList(const json& source, const std::map<std::string, int>& atlasP
     return true;
 }
 
-namespace {
 bool writeFile(const std::filesystem::path& path, const std::string& bytes, std::string& error) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
@@ -859,6 +858,7 @@ bool writePng(const std::filesystem::path& path, int width, int height, const st
     return true;
 }
 
+namespace {
 // A review sheet: the pictures on a dark slate, in rows, with gaps.
 void writePreview(const std::vector<const Picture*>& pictures, const std::filesystem::path& path, std::string& error) {
     const int gap = 12, maxWidth = 1600;
@@ -906,6 +906,15 @@ BakeReport bake(const BakeOptions& options) {
         !readJsonFile(options.fontList, fonts, report.error) || !readJsonFile(options.soundList, sounds, report.error))
         return report;
     const std::filesystem::path out(options.outputDirectory);
+    std::vector<BakedAvatar> avatars;
+    if (!options.heroRig.empty()) {
+        HeroArt heroes;
+        if (!readHeroArt(options.heroRig, options.heroFiles, heroes, report.error) ||
+            !bakeAvatars(heroes, avatars, report.error))
+            return report;
+        for (const BakedAvatar& avatar : avatars)
+            if (!writeAvatar(avatar, out, report.written, report.error)) return report;
+    }
     for (const auto& [resolution, scale] : {std::pair<std::string, double>{"hd", 2.0}, {"sd", 1.0}}) {
         std::map<std::string, std::vector<Picture>> byAtlas;
         std::vector<Picture> singles;
@@ -948,6 +957,16 @@ BakeReport bake(const BakeOptions& options) {
         json list;
         if (!buildAssetList(listSource, atlasPages, singleNames, fonts, sounds, resolution, list, report.error))
             return report;
+        if (!avatars.empty()) {
+            auto scene = std::find_if(list["scenes"].begin(), list["scenes"].end(),
+                                      [](const json& entry) { return entry["sceneName"] == "heroSpineScene"; });
+            if (scene == list["scenes"].end()) {
+                report.error = "asset list source: the heroes need the scene \"heroSpineScene\"";
+                return report;
+            }
+            for (const BakedAvatar& avatar : avatars)
+                for (const std::string& path : avatarAssetPaths(avatar, resolution)) (*scene)["assets"].push_back(path);
+        }
         const std::filesystem::path listPath = std::filesystem::path(options.listDirectory) / ("asset_list_" + resolution + ".json");
         if (!writeFile(listPath, list.dump(2) + "\n", report.error)) return report;
         report.written.push_back(listPath.string());

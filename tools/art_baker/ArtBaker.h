@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -59,8 +60,19 @@ PackedAtlas pack(const std::vector<Picture>& pictures, int maxPageSize, int padd
 // The XML description of one page.
 std::string atlasXml(const PackedAtlas& atlas, int page, const std::string& imageName);
 
+// File helpers shared by the bakers; each gives false and a message naming the file.
+bool readJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
+bool writeFile(const std::filesystem::path& path, const std::string& bytes, std::string& error);
+bool writePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error);
+// Whether a name from the descriptions may become a file name: no folders, no hidden files.
+bool safeFileName(const std::string& name);
+
 struct BakeOptions {
     std::vector<std::string> artFiles;
+    // The heroes' shared rig and one description per hero (empty: no heroes are baked).
+    std::string heroRig;
+    std::vector<std::string> heroFiles;
     std::string assetListSource;
     std::string fontList;
     std::string soundList;
@@ -74,7 +86,8 @@ struct BakeReport {
     std::vector<std::string> written;
 };
 // Draws every picture at HD (scale 2) and SD (scale 1), packs the atlases, writes pages, XML,
-// single pictures, the two asset lists and (when asked) the preview sheets.
+// single pictures, the heroes' skeletons, atlases and settings, the two asset lists (the heroes
+// go into the scene "heroSpineScene") and (when asked) the preview sheets.
 BakeReport bake(const BakeOptions& options);
 
 // The asset list of one resolution ("hd" or "sd") from the list source, the art (for atlas

@@ -1,7 +1,7 @@
 // Draws the game's art from its vector descriptions into HD and SD atlases, and writes the
 // two asset lists:
 //   art_baker --art FILE [--art FILE ...] --lists SOURCE --fonts FILE --sounds FILE
-//             --out ASSET_DIR --list-out DIR [--preview DIR]
+//             [--hero-rig FILE --hero FILE ...] --out ASSET_DIR --list-out DIR [--preview DIR]
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -12,7 +12,7 @@ namespace {
 int usage(const std::string& problem) {
     std::cerr << "art_baker: " << problem << "\n"
               << "usage: art_baker --art FILE [--art FILE ...] --lists SOURCE --fonts FILE --sounds FILE "
-                 "--out ASSET_DIR --list-out DIR [--preview DIR]\n";
+                 "[--hero-rig FILE --hero FILE ...] --out ASSET_DIR --list-out DIR [--preview DIR]\n";
     return 2;
 }
 }  // namespace
@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
             options.outputDirectory = value;
         else if (flag == "--list-out")
             options.listDirectory = value;
+        else if (flag == "--hero-rig")
+            options.heroRig = value;
+        else if (flag == "--hero")
+            options.heroFiles.push_back(value);
         else if (flag == "--preview")
             options.previewDirectory = value;
         else
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
     if (options.artFiles.empty()) return usage("no --art given");
     if (options.assetListSource.empty() || options.fontList.empty() || options.soundList.empty())
         return usage("--lists, --fonts and --sounds are all needed");
+    if (options.heroRig.empty() != options.heroFiles.empty()) return usage("--hero-rig and --hero come together");
     if (options.outputDirectory.empty() || options.listDirectory.empty()) return usage("--out and --list-out are needed");
     // Wall time of the tool itself, reported for the build log only; it never reaches the output.
     const auto start = std::chrono::steady_clock::now();

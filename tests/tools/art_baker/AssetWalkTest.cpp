@@ -181,6 +181,27 @@ TEST_P(AssetWalk, EveryIdTheProgramAsksForResolves) {
         for (const auto& group : scenes.groups) found = found || group->getBitmapFont(font) != nullptr;
         EXPECT_TRUE(found) << resolution << ": font " << font;
     }
+    // Each hero's four animation assets in "heroSpineScene" (HeroBakerTest checks that every
+    // avatar of the game data has them).
+    const engine::AssetManager* heroes = scenes.group("heroSpineScene");
+    ASSERT_TRUE(heroes);
+    std::set<std::string> avatars;
+    for (const json& scene : list["scenes"])
+        if (scene["sceneName"] == "heroSpineScene")
+            for (const json& path : scene["assets"]) {
+                const std::string id = std::filesystem::path(path.get<std::string>()).stem().string();
+                if (id.size() > 5 && id.ends_with("-json")) avatars.insert(id.substr(0, id.size() - 5));
+            }
+    EXPECT_GE(avatars.size(), 10u);
+    for (const std::string& avatar : avatars) {
+        EXPECT_TRUE(heroes->getObject(avatar + "-json").isObject()) << resolution << ": " << avatar;
+        EXPECT_TRUE(heroes->getObject(avatar + "-settings").isObject()) << resolution << ": " << avatar;
+        EXPECT_NE(heroes->getByteArray(avatar + "-atlas"), nullptr) << resolution << ": " << avatar;
+        const auto texture = heroes->getTexture(avatar + "-texture");
+        ASSERT_NE(texture, nullptr) << resolution << ": " << avatar;
+        // The group loads at scale 1 whatever the resolution: HD pages simply have more pixels.
+        EXPECT_DOUBLE_EQ(texture->width(), texture->nativeWidth()) << avatar;
+    }
     // Sounds are looked up in their own group only.
     const std::vector<std::pair<std::string, std::vector<std::string>>> sounds = {
         {"common", {"ButtonSound", "TutorialSpotlight1", "TutorialSpotlight2", "TutorialSpotlight3"}},
