@@ -13,6 +13,8 @@ void Match3LogicEvent::addParameter(std::string_view key, Parameter value) {
             return;
         }
     }
+    // The engine's events carry up to four keys: one allocation for the list, not three.
+    if (_parameters.empty()) _parameters.reserve(4);
     _parameters.emplace_back(std::string(key), std::move(value));
 }
 

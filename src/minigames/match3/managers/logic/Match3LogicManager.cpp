@@ -26,6 +26,8 @@ namespace {
 template <class T, class Before>
 void insertionSort(std::vector<T>& items, Before before) {
     for (std::size_t i = 1; i < items.size(); ++i) {
+        // Most items already stand after their predecessor: no need to take them out.
+        if (!before(items[i], items[i - 1])) continue;
         T moving = std::move(items[i]);
         std::size_t j = i;
         for (; j > 0 && before(moving, items[j - 1]); --j) items[j] = std::move(items[j - 1]);
@@ -42,22 +44,23 @@ enum GroupFlag : unsigned {
     DESTROYS_ITSELF = 8,
 };
 
+// Match types and property names mostly differ in length or first letter; those need no full
+// comparison.
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
 unsigned groupFlags(const IBlock& block) {
     const auto& data = block.blockData();
     if (!data) return 0;
     unsigned flags = 0;
     for (const std::string& property : data->blockProperties) {
-        if (property == BlockProperties::MATCH_NONE) flags |= MATCHES_NONE;
-        else if (property == BlockProperties::STATIC) flags |= IS_STATIC;
-        else if (property == BlockProperties::MATCH_ALL) flags |= MATCHES_ALL;
-        else if (property == BlockProperties::AUTO_DESTROY) flags |= DESTROYS_ITSELF;
+        if (sameText(property, BlockProperties::MATCH_NONE)) flags |= MATCHES_NONE;
+        else if (sameText(property, BlockProperties::STATIC)) flags |= IS_STATIC;
+        else if (sameText(property, BlockProperties::MATCH_ALL)) flags |= MATCHES_ALL;
+        else if (sameText(property, BlockProperties::AUTO_DESTROY)) flags |= DESTROYS_ITSELF;
     }
     return flags;
-}
-
-// Match types mostly differ in length or first letter; those need no full comparison.
-bool sameType(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
 }
 
 bool excludedFromGroups(unsigned flags) { return (flags & (MATCHES_NONE | IS_STATIC)) != 0; }
@@ -85,8 +88,9 @@ bool Match3LogicManager::collectCandidates(const BlockPtr& root) {
     _candidateFlags.clear();
     if (!root) return false;
     Node* rootCell = root->parentNode();
+    if (!rootCell || rootCell->locked()) return false;
     const unsigned rootFlags = groupFlags(*root);
-    if (!rootCell || rootCell->locked() || excludedFromGroups(rootFlags)) return false;
+    if (excludedFromGroups(rootFlags)) return false;
 
     const std::string& rootType = root->type();
     _candidates.push_back(root);
@@ -100,9 +104,10 @@ bool Match3LogicManager::collectCandidates(const BlockPtr& root) {
         for (Node* neighbour : from->neighbours()) {
             const BlockPtr& next = neighbour->block();
             if (!next || neighbour->locked()) continue;
+            // The type first: it turns most neighbours away, each without a walk of the list.
+            if (!wildcard && !sameText(next->type(), rootType)) continue;
             // Taken already: most often the gem this one was reached from.
             if (std::find(_candidates.begin(), _candidates.end(), next) != _candidates.end()) continue;
-            if (!wildcard && !sameType(next->type(), rootType)) continue;
             const Path* edge = from->getPathByNode(neighbour);
             if (!edge || !edge->swapAndMatch()) continue;
             const unsigned flags = groupFlags(*next);
@@ -124,7 +129,9 @@ BlockList Match3LogicManager::retrieveGroupForElement(const BlockPtr& block, boo
 BlockList Match3LogicManager::groupOf(const BlockPtr& block, IEngineSettings& record, IMatchingRules& rules) {
     if (!collectCandidates(block)) return {};
     BlockList group = rules.isMatchable(_candidates, record);
-    insertionSort(group, [this](const BlockPtr& a, const BlockPtr& b) { return before(*a, *b); });
+    // Most searches find no group: nothing to sort. Otherwise the flags are read once per sort.
+    if (group.size() > 1)
+        insertionSort(group, [order = boardOrder()](const BlockPtr& a, const BlockPtr& b) { return order(*a, *b); });
     return group;
 }
 
@@ -212,16 +219,20 @@ void Match3LogicManager::resetNodes() {
         if (node) node->setBlock(nullptr);
 }
 
-bool Match3LogicManager::before(const IBlock& a, const IBlock& b) const {
+Match3LogicManager::BoardOrder Match3LogicManager::boardOrder() const {
     IEngineSettings* record = settings();
-    const bool mirrored = record && record->FLAG_mirrored();
-    const bool top2bottom = !record || record->FLAG_top2bottom();
+    return {record && record->FLAG_mirrored(), !record || record->FLAG_top2bottom()};
+}
+
+bool Match3LogicManager::BoardOrder::operator()(const IBlock& a, const IBlock& b) const {
     const engine::Point& p = a.coordinates();
     const engine::Point& q = b.coordinates();
     if (p.x != q.x) return mirrored ? p.x < q.x : p.x > q.x;
     if (p.y != q.y) return top2bottom ? p.y < q.y : p.y > q.y;
     return false;
 }
+
+bool Match3LogicManager::before(const IBlock& a, const IBlock& b) const { return boardOrder()(a, b); }
 
 int Match3LogicManager::sortBlocks(const IBlock& a, const IBlock& b) const {
     if (before(a, b)) return -1;
@@ -415,7 +426,8 @@ BlockPtr Match3LogicManager::getBlockByNodeId(std::uint32_t nodeId) const {
 }
 
 void Match3LogicManager::sortBlockList() {
-    insertionSort(_blockList, [this](const BlockPtr& a, const BlockPtr& b) { return a && b && before(*a, *b); });
+    insertionSort(_blockList,
+                  [order = boardOrder()](const BlockPtr& a, const BlockPtr& b) { return a && b && order(*a, *b); });
 }
 
 }  // namespace vortalis

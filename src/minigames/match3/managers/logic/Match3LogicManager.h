@@ -61,6 +61,14 @@ public:
 
 private:
     IEngineSettings* settings() const;
+    // Board order under the settings' mirrored and top-to-bottom flags of the moment.
+    struct BoardOrder {
+        bool mirrored;
+        bool top2bottom;
+        // True when a sorts before b.
+        bool operator()(const IBlock& a, const IBlock& b) const;
+    };
+    BoardOrder boardOrder() const;
     // True when a sorts before b in board order.
     bool before(const IBlock& a, const IBlock& b) const;
     // The flood fill of algorithm 1 into _candidates; false when the root has no group at all.

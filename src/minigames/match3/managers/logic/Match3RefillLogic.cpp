@@ -367,14 +367,11 @@ void Match3RefillLogic::validateInitFill() {
 // ---- Move search ---------------------------------------------------------------------------
 
 void Match3RefillLogic::trialSwap(Node* first, Node* second) {
-    // The move search runs hundreds of these a move: as few reference-count changes as can be.
-    IBlock* toFirst = second->block().get();
-    IBlock* toSecond = first->block().get();
-    BlockPtr held = first->block();
-    first->setBlock(second->block());
-    second->setBlock(std::move(held));
-    if (toFirst) toFirst->setParentNode(first);
-    if (toSecond) toSecond->setParentNode(second);
+    // The move search runs hundreds of these a move: no reference-count changes at all.
+    first->swapBlockWith(*second);
+    // First's new gem first: the order numbers they take must not change.
+    if (IBlock* toFirst = first->block().get()) toFirst->setParentNode(first);
+    if (IBlock* toSecond = second->block().get()) toSecond->setParentNode(second);
 }
 
 bool Match3RefillLogic::cannotMove(const IBlock& block, const Node& cell) {
@@ -390,7 +387,8 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
         return static_cast<long long>(group.size()) >= minimumSize;
     };
     for (Node* neighbour : cell->neighbours()) {
-        const BlockPtr partner = neighbour->block();
+        // Not copied: during the trial swap the partner is read from the gem's own cell.
+        IBlock* partner = neighbour->block().get();
         if (!partner || cannotMove(*partner, *neighbour)) continue;
         const Path* edge = board->getPathBetweenNodes(cell, neighbour);
         if (!edge || !edge->swapAndMatch()) continue;
@@ -398,16 +396,17 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
         tried.push_back(edge->id());
 
         trialSwap(cell, neighbour);
+        const BlockPtr& moved = cell->block();  // the partner, in the gem's cell until swapped back
         bool isMove;
         if (type.empty()) {
-            isMove = reaches(board->retrieveGroupForElement(partner, true)) ||
+            isMove = reaches(board->retrieveGroupForElement(moved, true)) ||
                      reaches(board->retrieveGroupForElement(block, true));
         } else {
-            isMove = partner->type() == type ? reaches(board->retrieveGroupForElement(partner, true))
+            isMove = partner->type() == type ? reaches(board->retrieveGroupForElement(moved, true))
                                              : reaches(board->retrieveGroupForElement(block, true));
         }
         trialSwap(cell, neighbour);
-        if (isMove) return {block, partner};
+        if (isMove) return {block, neighbour->block()};
     }
     return {};
 }

@@ -244,11 +244,17 @@ void Block::startDestroyAnimation() {
                               {engine::TweenProperties::SCALE_Y, 0.5}});
     } else {
         tween = clock->tween(self, DESTROY_FADE_TIME * SlowMode::factor(), {{engine::TweenProperties::ALPHA, 0}});
-        const engine::Point stagePosition = globalCoordinates();
-        CustomEventDispatcher::instance().dispatchEventWith(
-            BLOCK_DESTROY_EFFECT, false,
-            engine::Value::object({{"position", engine::Value::object({{"x", stagePosition.x}, {"y", stagePosition.y}})},
-                                   {"type", type()}}));
+        // Built only for a listener: an event nobody hears has no effect on the bus, paused or
+        // not, and these records cost three objects per destroyed gem.
+        CustomEventDispatcher& bus = CustomEventDispatcher::instance();
+        if (bus.hasEventListener(BLOCK_DESTROY_EFFECT)) {
+            const engine::Point stagePosition = globalCoordinates();
+            bus.dispatchEventWith(
+                BLOCK_DESTROY_EFFECT, false,
+                engine::Value::object(
+                    {{"position", engine::Value::object({{"x", stagePosition.x}, {"y", stagePosition.y}})},
+                     {"type", type()}}));
+        }
     }
     std::weak_ptr<Block> weakSelf = self;
     tween->onComplete([weakSelf] {

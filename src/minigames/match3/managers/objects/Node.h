@@ -116,6 +116,9 @@ public:
     std::vector<Node*>& neighbours() { return _neighbours; }
     const BlockPtr& block() const { return _block; }
     void setBlock(BlockPtr block) { _block = std::move(block); }
+    // Exchanges the gems of two cells without touching their reference counts (the move search
+    // does this hundreds of times a move); the gems' own cell links are the caller's business.
+    void swapBlockWith(Node& other) { _block.swap(other._block); }
     // The gem type id for the initial fill; empty for a random gem.
     const std::string& predefinedType() const { return _predefinedType; }
     void setPredefinedType(std::string type) { _predefinedType = std::move(type); }
