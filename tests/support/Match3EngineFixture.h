@@ -366,8 +366,9 @@ private:
         _logic->resetBoard(gems);
     }
 
-    void record(std::string line) {
-        if (_recording) _journal.push_back(std::move(line));
+    // Takes the line by view, so that nothing is built while recording is off (benchmarks).
+    void record(std::string_view line) {
+        if (_recording) _journal.emplace_back(line);
     }
 
     void listen() {
@@ -385,12 +386,15 @@ private:
         }
         events.addEventListener(AnimationEvent::ANIMATION_BATCH_COMPLETE, [this](AnimationEvent& event) {
             const auto& done = event.animations();
-            record(std::string(AnimationEvent::ANIMATION_BATCH_COMPLETE) + ":" + (done.empty() ? "" : done.front()->id()));
+            if (_recording)
+                record(std::string(AnimationEvent::ANIMATION_BATCH_COMPLETE) + ":" + (done.empty() ? "" : done.front()->id()));
         });
         events.addEventListener(TutorialEvent::TUTORIAL_EVENT,
-                                [this](TutorialEvent& event) { record("tutorial:" + event.gameplayEventName()); });
+                                [this](TutorialEvent& event) {
+                                    if (_recording) record("tutorial:" + event.gameplayEventName());
+                                });
         for (std::string_view type : {Match3LogicEvent::RESET_HINT, std::string_view("BLOCKS_CREATED")})
-            _bus.addEventListener(type, [this, name = std::string(type)] { record("bus:" + name); });
+            _bus.addEventListener(type, [this, name = "bus:" + std::string(type)] { record(name); });
 
         // The battle rules' links: the turn loop forwards every destruction request, and the
         // board instance asks for a refill after each destruction and for a validation after
