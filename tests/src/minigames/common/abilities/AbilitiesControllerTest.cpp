@@ -12,6 +12,7 @@
 #include "minigames/consts/ModifierTypes.h"
 #include "minigames/events/GameplayEvent.h"
 #include "tests/support/AbilityBattleFixture.h"
+#include "tests/support/CharacterAnimationDouble.h"
 
 namespace vortalis {
 namespace {
@@ -61,6 +62,28 @@ TEST(AbilitiesControllerLimits, TurnLimitsEndAtTheRightTurnStart) {
         }
         EXPECT_EQ(endedAt, c.endsAtTurnStart);
     }
+}
+
+TEST(AbilitiesControllerDefenseLook, TheHeroLooksDefendedWhileItHoldsAnAbilityThatCutsDamageTaken) {
+    AbilityBattleFixture battle;
+    auto view = std::make_shared<test::PlayerViewDouble>();
+    battle.b->setView(view);
+    const char* cut = R"({"condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE"}],
+                         "modifiers": [{"operator": "*", "param": -0.4}],
+                         "limits": {"limitType": "LIMIT_TURNS", "limitValue": 5}})";
+    const char* boost = R"({"condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE"}],
+                           "modifiers": [{"operator": "*", "param": 0.4}],
+                           "limits": {"limitType": "LIMIT_TURNS", "limitValue": 5}})";
+    auto weakness = battle.ability(boost, battle.a, "skill-weak");
+    battle.registry().addLimitedAbility(weakness, battle.b);
+    EXPECT_FALSE(view->defense) << "more damage taken is no defence";
+    auto ward = battle.ability(cut, battle.b, "skill-ward");
+    battle.registry().addLimitedAbility(ward, battle.b);
+    EXPECT_TRUE(view->defense);
+    battle.registry().removeAbility(weakness, battle.b);
+    EXPECT_TRUE(view->defense) << "the ward still holds";
+    battle.registry().removeAbility(ward, battle.b);
+    EXPECT_FALSE(view->defense);
 }
 
 TEST(AbilitiesControllerLimits, DamageIsCountedInWholeStepsByTheHolderRule) {

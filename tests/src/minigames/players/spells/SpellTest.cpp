@@ -130,6 +130,49 @@ TEST_F(SpellTest, HoverTooltipOnTheDesktop) {
     EXPECT_EQ(bus, (std::vector<std::string>{"addtooltip", "cleantooltip"}));
 }
 
+TEST_F(SpellTest, TouchTableByEdition) {
+    // Phones and tablets have no hover: a held touch opens the tooltip and lifting the finger
+    // casts; the other editions open it on hover and cast on a click.
+    struct Case {
+        std::string_view platform;
+        std::vector<Spell::TouchPhase> touches;
+        std::vector<std::string> bus;
+        int triggered;
+    };
+    using P = Spell::TouchPhase;
+    const Case cases[] = {
+        {AppConstants::PLATFORM_MOBILE, {P::Began}, {"addtooltip"}, 0},
+        {AppConstants::PLATFORM_MOBILE, {P::Began, P::Ended}, {"addtooltip", "cleantooltip"}, 1},
+        {AppConstants::PLATFORM_MOBILE, {P::Hover}, {}, 0},
+        {AppConstants::PLATFORM_WEB, {P::Began}, {}, 0},
+        {AppConstants::PLATFORM_WEB, {P::Hover, P::Ended}, {"addtooltip", "cleantooltip"}, 1},
+    };
+    const std::string saved = AppConstants::platform;
+    std::vector<std::string> bus;
+    for (auto name : {Spell::ADD_TOOLTIP, Spell::CLEAN_TOOLTIP})
+        CustomEventDispatcher::instance().addEventListener(name, [&bus, name] { bus.emplace_back(name); });
+    const auto& bolt = battle.a->spells()[0];
+    int triggered = 0;
+    bolt->addEventListener(Spell::TRIGGERED, [&triggered] { ++triggered; });
+    bolt->enable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.platform) + ", " + std::to_string(c.touches.size()) + " touches");
+        AppConstants::platform = std::string(c.platform);
+        bus.clear();
+        triggered = 0;
+        bolt->forceCharge();
+        for (const P touch : c.touches) {
+            bolt->handleTouch(touch);
+            battle.advance(0.8);
+        }
+        EXPECT_EQ(bus, c.bus);
+        EXPECT_EQ(triggered, c.triggered);
+        bolt->removeTooltip(true);
+        bolt->handleTouch(P::Left);
+    }
+    AppConstants::platform = saved;
+}
+
 class PotionTest : public SpellTest {
 protected:
     PotionTest() : SpellTest(spellOptions({})) {}
