@@ -1,5 +1,5 @@
 // One whole battle of the computer against itself, run by the headless battle runner on the
-// test content with the clocks fast-forwarded: building the battle, every decision, swap,
+// game's content (its first two heroes) with the clocks fast-forwarded: building the battle, every decision, swap,
 // cascade, spell and turn switch, and its clean-up.
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,7 @@ void BM_BattleRunnerAiBattle(benchmark::State& state) {
     std::ostream out(&buffer);
     RunnerOptions options;
     options.turnLines = false;
-    options.level = state.range(0) ? "level-duel-moves" : "level-duel";
+    options.level = state.range(0) ? "level-multiplayer-moves" : "level-multiplayer-time";
     BattleRunner runner(options, out, out);
     std::int64_t turns = 0;
     for (auto _ : state) {
