@@ -12,10 +12,13 @@
 #include "minigames/common/actions/CoverBottomBoard.h"
 #include "minigames/common/actions/EndOfTurnHold.h"
 #include "minigames/common/actions/LiquidPicture.h"
+#include "minigames/consts/GameplayTypeNames.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/managers/objects/Node.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
 
 namespace vortalis {
 
@@ -32,6 +35,14 @@ void heatGem(IBlock& gem, double intensity) {
     filter->tint(0, intensity);
     filter->adjustSaturation(2 * intensity);
     gem.graphic()->setFilter(filter);
+}
+
+bool aPlayerIsBeaten(const MinigameManager& board) {
+    if (BattleManager::LOSE_CONDITION != GameplayTypeNames::LOSE_HEALTH || !board.playerManager()) return false;
+    const PlayerManager& players = *board.playerManager();
+    for (const auto& player : {players.currentPlayer(), players.currentEnemy()})
+        if (player && player->health() <= 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -105,7 +116,10 @@ void DestroyBottomBoardLava::releaseGems() {
 
 void DestroyBottomBoardLava::onTurnChange() {
     if (!_minigame) return;
-    if (!holdsEndOfTurnLock()) _hold = EndOfTurnHold::take(*_minigame);
+    // The battle also sends "turnChange" when a player's health has run out; no turn starts after
+    // that, so no suspension would ever give the lock back and the battle would wait for it for
+    // ever. The lava then burns without holding the turn.
+    if (!holdsEndOfTurnLock() && !aPlayerIsBeaten(*_minigame)) _hold = EndOfTurnHold::take(*_minigame);
     if (_gemsFrozen) releaseGems();
     stopListening();
     if (SoundProxy* sounds = _minigame->soundProxy()) sounds->playSound(SoundProxy::ROW_DESTROY);

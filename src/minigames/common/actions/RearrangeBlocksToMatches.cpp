@@ -11,6 +11,7 @@
 #include "minigames/common/actions/BoardActionSupport.h"
 #include "minigames/common/actions/EndOfTurnHold.h"
 #include "minigames/common/actions/GemMotion.h"
+#include "minigames/match3/animations/AnimationController.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
@@ -191,8 +192,15 @@ void RearrangeBlocksToMatches::Run::unlock() {
     locks->release();
     auto board = minigame.lock();
     if (!board) return;
-    if (IEngineSettings* settings = BoardActionSupport::settingsOf(*board); settings && settings->refillLogic())
-        settings->refillLogic()->findGroupsAfterRefill();
+    IEngineSettings* settings = BoardActionSupport::settingsOf(*board);
+    if (!settings || !settings->refillLogic()) return;
+    // While board animations run (the battle's first drop still waiting for the start sequence,
+    // a refill's drops, a swap), their end checks the board and finds the rows built here.
+    // Matching them now would start a cascade beside that batch: the refill logic hears one
+    // batch end for every kind of board animation, takes the other batch's end for that of the
+    // cascade's drops and leaves the cells of those drops locked, so the board never fills up.
+    if (settings->animationController() && settings->animationController()->anyAnimationInProgress()) return;
+    settings->refillLogic()->findGroupsAfterRefill();
 }
 
 RearrangeBlocksToMatches::RearrangeBlocksToMatches(const engine::Value& params, MinigameManager* minigame)

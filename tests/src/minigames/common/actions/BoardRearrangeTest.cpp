@@ -189,6 +189,27 @@ TEST(RearrangeBlocksToMatches, StopsSearchingWhenNoCellIsUsable) {
     EXPECT_EQ(lockSnapshot(*battle.minigame), before);
 }
 
+// A battle's start: the rows built before the first drop has played (a passive at battle start)
+// are let go while that drop may still be waiting or falling. Whatever the moment, the board must
+// fill up again with every cell free.
+TEST(RearrangeBlocksToMatches, RowsLetGoDuringTheFirstDropLeaveTheBoardSettled) {
+    for (int step = 0; step <= 30; ++step) {
+        const double startedAfter = step / 10.0;
+        SCOPED_TRACE("executed " + std::to_string(startedAfter) + " s after the start");
+        BattleFixture battle;
+        battle.start();
+        battle.advance(startedAfter);
+        RearrangeBlocksToMatches action(engine::Value::object(), battle.minigame.get());
+        action.execute({}, json(R"({"value": 2})"));
+        ASSERT_TRUE(battle.runUntil([&] { return battle.turnStarted(); }, 20));
+        EXPECT_TRUE(battle.runUntilIdle(20));
+        int lockedCells = 0;
+        for (const NodePtr& cell : battle.settings().nodesList()) lockedCells += cell->locked();
+        EXPECT_EQ(lockedCells, 0);
+        EXPECT_TRUE(battle.engine().boardFullNoGroups());
+    }
+}
+
 TEST(MergeBlocksToCreateOne, OneGemBecomesTheMergedTypeInItsOwnCell) {
     BattleFixture battle(boardOptions(PLAIN_BOARD_7X7));
     Random replay = *battle.settings().randomGenerator();

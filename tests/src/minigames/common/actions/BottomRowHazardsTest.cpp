@@ -149,5 +149,19 @@ TEST(DestroyBottomBoardLava, EveryPathGivesTheGemsAndTheLockBack) {
     }
 }
 
+
+TEST(DestroyBottomBoardLava, ABeatenPlayersTurnChangeBurnsWithoutHoldingTheBattle) {
+    LavaBattle fixture;
+    fixture.lava->continueEffect();
+    // The holder's blow ends the battle: the battle sends "turnChange" and no turn starts after it,
+    // so no suspension follows that could give a lock back.
+    fixture.battle.b->forceHealth(0);
+    fixture.turnChange();
+    EXPECT_EQ(fixture.bottomGemsOnBoard(), 0);
+    EXPECT_EQ(fixture.endOfTurnLocks(), 0);
+    EXPECT_TRUE(fixture.battle.runUntilIdle(10));
+    EXPECT_EQ(lockSnapshot(*fixture.battle.minigame), fixture.before);
+}
+
 }  // namespace
 }  // namespace vortalis::test
