@@ -101,7 +101,8 @@ BattleManager::BattleManager(engine::DisplayObjectContainer* gameplayContainer)
     _playerManager->addEventListener(PlayerManager::PLAYER_CHANGED, this, &BattleManager::playerChangedHandler);
     auto& bus = CustomEventDispatcher::instance();
     _busListeners.push_back(bus.addEventListener(GameplayEvent::NODE_POINTED, [this](engine::Event& e) { nodePointedHandler(e); }));
-    _busListeners.push_back(bus.addEventListener(GameplayEvent::NOTIFY_DAMAGE, [this] { notifyDamageHandler(); }));
+    _busListeners.push_back(
+        bus.addEventListener(GameplayEvent::NOTIFY_DAMAGE, [this](engine::Event& e) { notifyDamageHandler(e.data()); }));
     _busListeners.push_back(bus.addEventListener(ITurnTimer::LIMIT_TIME_UPDATE, [this] { limitTimeUpdateHandler(); }));
     _replay = std::make_unique<RemoteReplay>(*this);
 }
@@ -446,7 +447,7 @@ void BattleManager::nodePointedHandler(engine::Event& event) {
     dispatchEventWith(SEND_NODE_POINTED, false, event.data());
 }
 
-void BattleManager::notifyDamageHandler() { dispatchEventWith(SEND_DAMAGE_OVER_TIME); }
+void BattleManager::notifyDamageHandler(const engine::Value& data) { dispatchEventWith(SEND_DAMAGE_OVER_TIME, false, data); }
 
 void BattleManager::limitTimeUpdateHandler() {
     const auto& current = _playerManager->currentPlayer();

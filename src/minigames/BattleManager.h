@@ -148,7 +148,7 @@ private:
     void playerChangedHandler(engine::Event& event);
     void hpCheckHandler(engine::Event& event);
     void nodePointedHandler(engine::Event& event);
-    void notifyDamageHandler();
+    void notifyDamageHandler(const engine::Value& data);
     void limitTimeUpdateHandler();
     void actionsComplete();
     void registerPassiveAbilities(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second);

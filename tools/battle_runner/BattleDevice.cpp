@@ -249,8 +249,13 @@ void BattleDevice::listen() {
     relay(BattleManager::SEND_SKILL_USE, RemoteDataType::SKILL_USE_PARAMETERS, false);
     relay(BattleManager::SEND_SKILL_CHARGE, RemoteDataType::SKILL_CHARGE_PARAMETERS, false);
     relay(BattleManager::SEND_NODE_POINTED, RemoteDataType::POINTED_NODE, false);
-    _battle->addEventListener(BattleManager::SEND_DAMAGE_OVER_TIME, [this] {
-        send(engine::Value::object({{std::string(RemoteDataType::KEY_DATA_TYPE), RemoteDataType::DAMAGE_OVER_TIME}}));
+    _battle->addEventListener(BattleManager::SEND_DAMAGE_OVER_TIME, [this](engine::Event& raised) {
+        engine::Value record = engine::Value::object({{std::string(RemoteDataType::KEY_DATA_TYPE), RemoteDataType::DAMAGE_OVER_TIME}});
+        for (const std::string_view key : {RemoteDataType::KEY_OVER_TIME_ID, RemoteDataType::KEY_DODGE_ROLL}) {
+            const engine::Value value = DataUtils::safeValue(raised.data(), key);
+            if (!value.isUndefined()) record.set(std::string(key), value);
+        }
+        send(std::move(record));
     });
     bus.addEventListener(AbilitiesController::SEND_TIME_LIMIT, [this](engine::Event& event) {
         const auto current = _battle->playerManager()->currentPlayer();

@@ -38,8 +38,12 @@ public:
     static constexpr std::string_view PAUSE = "pause";
     static constexpr std::string_view RESUME = "resume";
     static constexpr std::string_view BLOCK_DESTROY_EFFECT = "BLOCK_DESTROY_EFFECT";
-    // The real-time over-time actions on the global bus at each tick they deal themselves.
+    // The real-time over-time actions on the global bus at each tick they deal themselves, data
+    // {"overTimeId"}: which action ticked, the same text on both devices of a PvP battle.
     static constexpr std::string_view NOTIFY_DAMAGE = "notifyDamage";
+    // On the global bus when the peer's tick record is replayed, data {"overTimeId"}: the action
+    // of that id, set up on this device and not timing its own ticks, deals the tick.
+    static constexpr std::string_view APPLY_DAMAGE_OVER_TIME = "applyDamageOverTime";
     static constexpr std::string_view BLOCKS_CREATED = "BLOCKS_CREATED";
 
     explicit GameplayEvent(std::string_view type, bool bubbles = false, engine::Value data = {})

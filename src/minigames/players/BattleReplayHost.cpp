@@ -1,14 +1,18 @@
 #include "minigames/players/BattleReplayHost.h"
 
 #include "controller/JugglerController.h"
+#include "events/CustomEventDispatcher.h"
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/consts/AbilityNames.h"
+#include "minigames/events/GameplayEvent.h"
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
+#include "minigames/players/RemoteDataType.h"
 #include "minigames/players/RemoteReplay.h"
 #include "minigames/players/spells/Spell.h"
+#include "utils/DataUtils.h"
 
 namespace vortalis {
 
@@ -86,14 +90,24 @@ void BattleReplayHost::chargeRemoteSpell(std::string_view playerId, std::string_
     if (SpellPtr spell = player ? player->getSpellBySlotId(slotId) : nullptr) spell->charge(manaType, manaValue, true);
 }
 
-void BattleReplayHost::strikeDamageOverTime() {
+void BattleReplayHost::strikeDamageOverTime(const engine::Value& record) {
     // The peer's tick is applied here and now, whatever else is under way: handed through the
     // player's cast check it was lost whenever a queued spell went first or an action still ran,
     // while the peer had already dealt it.
     MinigameManager* minigame = _battle.currentInstance();
     AbilitiesController* abilities = minigame ? minigame->abilitiesController() : nullptr;
     PlayerManager* players = _battle.playerManager();
-    if (abilities && players) {
+    const engine::Value id = DataUtils::safeValue(record, RemoteDataType::KEY_OVER_TIME_ID);
+    if (id.isString()) {
+        // The named action deals exactly one tick, also when the registry does not hold its
+        // ability (a cast that runs it again ticks it on the peer) and when this player has
+        // other over-time actions running.
+        engine::Value tick = engine::Value::object({{std::string(RemoteDataType::KEY_OVER_TIME_ID), id}});
+        const engine::Value roll = DataUtils::safeValue(record, RemoteDataType::KEY_DODGE_ROLL);
+        if (roll.isNumber() && roll.toNumber() >= 0 && roll.toNumber() < 1)
+            tick.set(std::string(RemoteDataType::KEY_DODGE_ROLL), roll);
+        CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::APPLY_DAMAGE_OVER_TIME, false, tick);
+    } else if (abilities && players) {
         const engine::Value forced = engine::Value::object({{"forceDamage", true}});
         if (const auto enemy = players->currentEnemy())
             abilities->updateActiveAbilities(AbilityNames::UPDATE_OVER_TIME, enemy, forced);

@@ -32,7 +32,7 @@ public:
     bool playerHasSpell(std::string_view playerId, std::string_view slotId) const override;
     void chargeRemoteSpell(std::string_view playerId, std::string_view slotId, std::string_view manaType,
                            double manaValue) override;
-    void strikeDamageOverTime() override;
+    void strikeDamageOverTime(const engine::Value& record) override;
     void updateTimeLimits(double value) override;
     std::shared_ptr<engine::Juggler> rootClock() const override;
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/animation/Juggler.h"
+#include "engine/core/Value.h"
 
 namespace vortalis {
 
@@ -42,8 +43,10 @@ public:
     // Charges that spell as a remote charge (the only way the peer's spells gain mana).
     virtual void chargeRemoteSpell(std::string_view playerId, std::string_view slotId, std::string_view manaType,
                                    double manaValue) = 0;
-    // The current player's queued-cast check with {"forceDamage": true}.
-    virtual void strikeDamageOverTime() = 0;
+    // The peer's over-time tick of the record: dealt by the action the record names (or, for a
+    // record without a name, forced on every held over-time action), then the current player's
+    // queued-cast check.
+    virtual void strikeDamageOverTime(const engine::Value& record) = 0;
     // updateLimits("LIMIT_TIME", value) for the current player, then the current enemy.
     virtual void updateTimeLimits(double value) = 0;
 

@@ -35,6 +35,11 @@ struct RemoteDataType {
     static constexpr std::string_view KEY_OWNER = "owner";
     static constexpr std::string_view KEY_NODE_ID = "nodeId";
     static constexpr std::string_view KEY_VALUE = "value";
+    // A "damageOverTime" record: the over-time action that ticked. Absent in records of older
+    // peers, whose tick is forced on every over-time action the registry holds.
+    static constexpr std::string_view KEY_OVER_TIME_ID = "overTimeId";
+    // A "damageOverTime" record: the dodge roll in [0, 1) the sender made for the tick.
+    static constexpr std::string_view KEY_DODGE_ROLL = "dodgeRoll";
     // The "type" of a move record that ends the sender's turn.
     static constexpr std::string_view TIME_UP = "timeUp";
 };

@@ -154,7 +154,7 @@ RemoteReplay::Outcome RemoteReplay::apply(const engine::Value& record) {
     if (*dataType == RemoteDataType::SKILL_CHARGE_PARAMETERS) return applyCharge(record);
     if (*dataType == RemoteDataType::POINTED_NODE) return applyPointedNode(record);
     if (*dataType == RemoteDataType::DAMAGE_OVER_TIME) {
-        _host->strikeDamageOverTime();
+        _host->strikeDamageOverTime(record);
         return Outcome::Continue;
     }
     if (*dataType == RemoteDataType::SEND_TIME_LIMIT) return applyTimeLimit(record);

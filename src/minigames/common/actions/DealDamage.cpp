@@ -31,6 +31,8 @@ constexpr std::string_view PERCENT_OF_MAX = ActionSupport::PERCENT_OF_MAX;
 constexpr std::string_view PERCENT_OF_REMAINING = ActionSupport::PERCENT_OF_REMAINING;
 // A reflected share comes back as a defensive hit.
 constexpr std::string_view REFLECTED_USE_TYPE = "defensive";
+// Run data: a dodge roll in [0, 1) made elsewhere, used instead of a draw of the shared generator.
+constexpr std::string_view DODGE_ROLL = "dodgeRoll";
 
 // The log lines are only built when they can be shown: a hit is on the hot path of every
 // cascade, and most builds log nothing at this level.
@@ -132,8 +134,12 @@ void DealDamage::execute(const Callback& callback, const engine::Value& data) {
 
     const double dodgeChance = damaged->dodgeChanceFactor(useType);
     if (dodgeChance != 0) {
-        Random* random = ActionSupport::seededRandom(minigame);
-        const double roll = random ? random->nextNumber() : 1.0;
+        // A roll handed in was made by the device that alone decided the hit (a real-time
+        // over-time tick, which the two devices of a PvP battle deal at different moments), so
+        // the shared generator is not drawn out of step.
+        const engine::Value handed = data.isObject() ? data.get(DODGE_ROLL) : engine::Value();
+        Random* random = handed.isNumber() ? nullptr : ActionSupport::seededRandom(minigame);
+        const double roll = handed.isNumber() ? handed.toNumber() : random ? random->nextNumber() : 1.0;
         if (roll < dodgeChance) {
             damage = 0;
             if (log)

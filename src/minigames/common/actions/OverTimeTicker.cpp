@@ -1,7 +1,9 @@
 #include "minigames/common/actions/OverTimeTicker.h"
 
 #include <algorithm>
+#include <map>
 
+#include "engine/core/UnseededRandom.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
@@ -12,17 +14,30 @@
 #include "minigames/interfaces/IAbility.h"
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
+#include "utils/DataUtils.h"
 
 namespace vortalis {
 
 namespace {
 constexpr std::string_view DELAY = "delay";
 constexpr std::string_view STRIKES = "strikes";
+constexpr std::string_view OVER_TIME_ID = "overTimeId";
+constexpr std::string_view DODGE_ROLL = "dodgeRoll";
+
+// The next set-up number of each player. Keyed by the player's control block, so a player of a
+// later battle never inherits a count; entries of players that are gone are dropped.
+std::string nextOverTimeId(const std::shared_ptr<Player>& owner) {
+    static std::map<std::weak_ptr<Player>, std::int32_t, std::owner_less<>> counts;
+    std::erase_if(counts, [](const auto& entry) { return entry.first.expired(); });
+    const std::int32_t number = counts[owner]++;
+    return owner->id() + ":" + std::to_string(number);
+}
 }  // namespace
 
 std::shared_ptr<OverTimeTicker> OverTimeTicker::create(const engine::Value& params, MinigameManager* minigame, Show show) {
     auto ticker = std::make_shared<OverTimeTicker>(params, minigame, std::move(show));
     ticker->listenToTimeUp();
+    ticker->listenToPeerTicks();
     return ticker;
 }
 
@@ -33,6 +48,7 @@ OverTimeTicker::OverTimeTicker(const engine::Value& params, MinigameManager* min
       _dealDamage(std::make_shared<DealDamage>(engine::Value::object(), minigame)) {}
 
 OverTimeTicker::~OverTimeTicker() {
+    if (_peerTickListener) CustomEventDispatcher::instance().removeEventListener(_peerTickListener);
     stopListeningToTimeUp();
     cancelWakeUp();
 }
@@ -48,6 +64,25 @@ void OverTimeTicker::listenToTimeUp() {
     _timeUpListener = CustomEventDispatcher::instance().addEventListener(GameplayEvent::TIME_UP, [weak] {
         if (auto alive = weak.lock()) alive->onTimeUp();
     });
+}
+
+void OverTimeTicker::listenToPeerTicks() {
+    if (_peerTickListener) return;
+    std::weak_ptr<OverTimeTicker> weak = weak_from_this();
+    _peerTickListener = CustomEventDispatcher::instance().addEventListener(
+        GameplayEvent::APPLY_DAMAGE_OVER_TIME, [weak](engine::Event& event) {
+            if (auto alive = weak.lock()) alive->onPeerTick(event.data());
+        });
+}
+
+void OverTimeTicker::onPeerTick(const engine::Value& data) {
+    const std::shared_ptr<Player> owner = _owner.lock();
+    if (!_minigame || !owner || timesOwnTicks(*owner)) return;
+    if (_overTimeId.empty() || DataUtils::safeValue(data, OVER_TIME_ID).toText() != _overTimeId) return;
+    // The peer dealt the tick with what its set-up read from the action parameters.
+    const engine::Value none = engine::Value::object();
+    strike(ActionSupport::readInt(none, _params, ActionSupport::VALUE, 1), ActionSupport::read(none, _params, ActionSupport::TYPE),
+           DataUtils::safeValue(data, DODGE_ROLL));
 }
 
 void OverTimeTicker::stopListeningToTimeUp() {
@@ -97,6 +132,7 @@ void OverTimeTicker::execute(const engine::Value& data) {
         owner = target == ActionSupport::SIDE_OPPONENT ? players->currentPlayer() : players->currentEnemy();
         if (!owner) return;
         _owner = owner;
+        _overTimeId = nextOverTimeId(owner);
         // Each set-up listens anew: a removal stopped the listening, and a cast after it must
         // still stop at time-up.
         listenToTimeUp();
@@ -105,9 +141,17 @@ void OverTimeTicker::execute(const engine::Value& data) {
     }
 
     if (_active && timesOwnTicks(*owner)) {
-        CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::NOTIFY_DAMAGE);
+        // In PvP the two devices deal this tick at different places of the shared generator's
+        // sequence, so its dodge roll cannot come from there: this device draws it and the record
+        // carries it to the peer. A battle on one device draws it from the shared generator.
+        PlayerManager* players = _minigame->playerManager();
+        const bool relayed = players && players->isMultiplayer();
+        const engine::Value roll = relayed ? engine::Value(engine::UnseededRandom::next()) : engine::Value();
+        engine::Value notice = engine::Value::object({{std::string(OVER_TIME_ID), _overTimeId}});
+        if (relayed) notice.set(std::string(DODGE_ROLL), roll);
+        CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::NOTIFY_DAMAGE, false, notice);
         _active = false;
-        strike(value, type);
+        strike(value, type, roll);
         // The tick may have removed the ability, and with it this set-up.
         if (_owner.lock() == owner && _strikes != 0) scheduleWakeUp();
     } else if (forceDamage && !timesOwnTicks(*owner)) {
@@ -115,14 +159,16 @@ void OverTimeTicker::execute(const engine::Value& data) {
     }
 }
 
-void OverTimeTicker::strike(std::int32_t value, const engine::Value& type) {
+void OverTimeTicker::strike(std::int32_t value, const engine::Value& type, const engine::Value& dodgeRoll) {
     const std::shared_ptr<Player> owner = _owner.lock();
     if (!owner || !_dealDamage) return;
     if (_show.tick) _show.tick();
-    _dealDamage->execute(nullptr, engine::Value::object({{"value", value},
-                                                         {"type", type},
-                                                         {"useType", ActionSupport::USE_OVERTIME},
-                                                         {"owner", ActionSupport::playerValue(owner)}}));
+    engine::Value hit = engine::Value::object({{"value", value},
+                                               {"type", type},
+                                               {"useType", ActionSupport::USE_OVERTIME},
+                                               {"owner", ActionSupport::playerValue(owner)}});
+    if (dodgeRoll.isNumber()) hit.set(std::string(DODGE_ROLL), dodgeRoll);
+    _dealDamage->execute(nullptr, hit);
     --_strikes;
     if (_strikes != 0) return;
     AbilitiesController* abilities = _minigame ? _minigame->abilitiesController() : nullptr;
@@ -157,10 +203,13 @@ void OverTimeTicker::remove() {
     cancelWakeUp();
     if (_show.teardown) _show.teardown();
     _owner.reset();
+    _overTimeId.clear();
     _strikes = -1;
 }
 
 void OverTimeTicker::clean() {
+    if (_peerTickListener) CustomEventDispatcher::instance().removeEventListener(_peerTickListener);
+    _peerTickListener = 0;
     stopListeningToTimeUp();
     cancelWakeUp();
     if (_dealDamage) _dealDamage->clean();

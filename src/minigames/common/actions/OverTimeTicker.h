@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/animation/DelayedCall.h"
 #include "engine/core/Value.h"
@@ -26,6 +27,15 @@ class Player;
 // the forced executions that those records bring ("forceDamage"). An action that times its own
 // ticks never takes a forced one, so a record meant for one side's action cannot add a tick to
 // the other side's.
+//
+// Every set-up is named "<owner id>:<n>", n counting the owner's over-time set-ups in the
+// battle; both devices set up at the same replayed executions, so the name is the same on both.
+// A tick record carries the name and is dealt by that action alone, through the bus
+// ("applyDamageOverTime"), not through the registry: a cast that runs an armed action again ticks
+// it on the timing device even when the registry does not hold its ability, and one player may
+// have several over-time actions running. The two devices deal a tick at different moments, so
+// its dodge roll is made by the timing device (unseeded, like every choice one device makes
+// alone) and travels in the record instead of drawing the shared generator out of step.
 //
 // The show of a tick belongs to the action that owns the ticker, through the hooks.
 class OverTimeTicker : public std::enable_shared_from_this<OverTimeTicker> {
@@ -67,15 +77,20 @@ public:
     double delay() const { return _delay; }
     bool wakeUpPending() const;
     bool listeningToTimeUp() const { return _timeUpListener != 0; }
+    // The name of the current set-up; empty while not set up.
+    const std::string& overTimeId() const { return _overTimeId; }
 
 private:
     void listenToTimeUp();
     void stopListeningToTimeUp();
     void onTimeUp();
+    void listenToPeerTicks();
+    void onPeerTick(const engine::Value& data);
     void scheduleWakeUp();
     void cancelWakeUp();
     // Deals one tick; the last one removes the carrying ability (and with it this set-up).
-    void strike(std::int32_t value, const engine::Value& type);
+    // dodgeRoll: a number to use for the dodge roll instead of a draw of the shared generator.
+    void strike(std::int32_t value, const engine::Value& type, const engine::Value& dodgeRoll = {});
     bool timesOwnTicks(const Player& owner) const;
 
     engine::Value _params;
@@ -89,6 +104,8 @@ private:
     double _delay = DEFAULT_DELAY;
     engine::DelayedCallHandle _wakeUp;
     engine::ListenerId _timeUpListener = 0;
+    engine::ListenerId _peerTickListener = 0;
+    std::string _overTimeId;
 };
 
 }  // namespace vortalis

@@ -44,7 +44,7 @@ public:
         journal.push_back("charge " + std::string(playerId) + " " + std::string(slotId) + " " + std::string(manaType) +
                           " " + engine::Json::stringify(manaValue));
     }
-    void strikeDamageOverTime() override { journal.push_back("damageOverTime"); }
+    void strikeDamageOverTime(const engine::Value&) override { journal.push_back("damageOverTime"); }
     void updateTimeLimits(double value) override { journal.push_back("timeLimit " + engine::Json::stringify(value)); }
     std::shared_ptr<engine::Juggler> rootClock() const override { return root; }
 

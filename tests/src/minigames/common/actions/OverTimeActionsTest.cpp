@@ -11,6 +11,8 @@
 #include "minigames/common/actions/DamageOverTurns.h"
 #include "minigames/common/actions/HealOverTurns.h"
 #include "minigames/common/actions/OverTimeTicker.h"
+#include "minigames/common/actions/ActionSupport.h"
+#include "utils/Random.h"
 #include "minigames/common/actions/SkillActionFactory.h"
 #include "minigames/events/GameplayEvent.h"
 #include "minigames/players/RemoteReplay.h"
@@ -157,7 +159,10 @@ class PvpDevice {
 public:
     PvpDevice() : fight(pvp()) {
         SkillActionFactory::install();
-        fight.battle->addEventListener(BattleManager::SEND_DAMAGE_OVER_TIME, [this] { ++records; });
+        fight.battle->addEventListener(BattleManager::SEND_DAMAGE_OVER_TIME, [this](engine::Event& event) {
+            ++records;
+            sent.push_back(event.data());
+        });
         fight.startAndPlay();
     }
     static test::BattleOptions pvp() {
@@ -169,9 +174,108 @@ public:
     bool run(const std::function<bool()>& condition, double limit = 30) { return fight.runUntil(condition, limit); }
     AbilitiesController& registry() { return *fight.minigame->abilitiesController(); }
 
+    // The relayed records as the peer receives them, numbered from 0. Both devices of this
+    // fixture call their local user A: the victim's device's caster B is this device's A, so its
+    // name in an action id is translated.
+    void replay(const std::vector<engine::Value>& records) {
+        for (std::size_t order = 0; order < records.size(); ++order) {
+            engine::Value record = records[order].isObject() ? records[order].shallowCopy() : engine::Value::object();
+            std::string id = record.get("overTimeId").toText();
+            if (id.rfind(fight.b->id() + ":", 0) == 0) id = fight.a->id() + id.substr(fight.b->id().size());
+            record.set("overTimeId", id);
+            record.set("dataType", "damageOverTime");
+            record.set("order", static_cast<double>(order));
+            fight.battle->addRemoteData(record);
+        }
+    }
+    void passToB() {
+        ASSERT_TRUE(run([&] { return fight.players().currentPlayer() == fight.b; }));
+        ASSERT_TRUE(run([&] { return !fight.minigame->anyActionsInProgress(); }));
+    }
+
     test::BattleFixture fight;
     int records = 0;
+    std::vector<engine::Value> sent;
 };
+
+// A cast as the content's ultimates carry it: no update type and no limit, so the registry never
+// holds the ability; only a second cast runs the armed action again.
+std::shared_ptr<ActiveAbility> castUnheld(MinigameManager& minigame, const PlayerPtr& caster, std::string_view params) {
+    auto ability = ActiveAbility::create("skill-bleed", "ultimate", &minigame,
+                                         json(R"({"actions": [{"actionName": "ACTION_DAMAGE_BLOOD_OVER_TIME", "actionParams": )" +
+                                              std::string(params) + "}]}"));
+    ability->setOwner(caster);
+    ability->update(engine::Value::object());
+    return ability;
+}
+
+TEST(OverTimeRelay, TwoActionsOfOnePlayerEachTickOnlyByTheirOwnRecords) {
+    constexpr const char* FIRE = R"({"value": 4, "delay": 1, "strikes": 2})";
+    constexpr const char* BLOOD = R"({"value": 3, "delay": 1.5, "strikes": 3})";
+    std::vector<engine::Value> records;
+    double victimHealth = 0;
+    {
+        PvpDevice victims;
+        victims.passToB();
+        castDot(*victims.fight.minigame, victims.registry(), victims.fight.b, victims.fight.a, "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
+        castDot(*victims.fight.minigame, victims.registry(), victims.fight.b, victims.fight.a, "ACTION_DAMAGE_BLOOD_OVER_TIME", BLOOD);
+        ASSERT_TRUE(victims.run([&] { return victims.records == 5; }, 10));
+        victims.run([] { return false; }, 2);
+        victimHealth = victims.fight.a->health();
+        records = victims.sent;
+    }
+    EXPECT_EQ(victimHealth, 100 - 2 * 4 - 3 * 3);
+    ASSERT_EQ(records.size(), 5u);
+
+    PvpDevice attackers;
+    castDot(*attackers.fight.minigame, attackers.registry(), attackers.fight.a, attackers.fight.b, "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
+    castDot(*attackers.fight.minigame, attackers.registry(), attackers.fight.a, attackers.fight.b, "ACTION_DAMAGE_BLOOD_OVER_TIME", BLOOD);
+    attackers.replay(records);
+    ASSERT_TRUE(attackers.run([&] { return attackers.fight.battle->remoteReplay()->queue().empty(); }));
+    EXPECT_EQ(attackers.fight.b->health(), victimHealth) << "one record is one tick of one action";
+}
+
+TEST(OverTimeRelay, ARecastOfAnAbilityTheRegistryDoesNotHoldTicksAlikeOnBothDevices) {
+    constexpr const char* BLOOD = R"({"value": 4, "delay": 1, "strikes": 5})";
+    std::vector<engine::Value> records;
+    double victimHealth = 0;
+    {
+        PvpDevice victims;
+        victims.passToB();
+        auto ability = castUnheld(*victims.fight.minigame, victims.fight.b, BLOOD);
+        victims.run([] { return false; }, 1.5);
+        EXPECT_EQ(victims.fight.a->health(), 100) << "armed, but nothing runs it";
+        ability->update(engine::Value::object());
+        victimHealth = victims.fight.a->health();
+        records = victims.sent;
+    }
+    EXPECT_EQ(victimHealth, 96);
+    ASSERT_EQ(records.size(), 1u);
+
+    PvpDevice attackers;
+    auto ability = castUnheld(*attackers.fight.minigame, attackers.fight.a, BLOOD);
+    attackers.run([] { return false; }, 1.5);
+    ability->update(engine::Value::object());
+    EXPECT_EQ(attackers.fight.b->health(), 100) << "the recast does not tick on the attacker's device";
+    attackers.replay(records);
+    ASSERT_TRUE(attackers.run([&] { return attackers.fight.battle->remoteReplay()->queue().empty(); }));
+    EXPECT_EQ(attackers.fight.b->health(), victimHealth);
+}
+
+TEST(OverTimeRelay, TheTicksDodgeRollTravelsWithTheRecordAndLeavesTheSharedGeneratorAlone) {
+    constexpr const char* FIRE = R"({"value": 4, "delay": 1, "strikes": 1})";
+    PvpDevice victims;
+    victims.passToB();
+    castDot(*victims.fight.minigame, victims.registry(), victims.fight.b, victims.fight.a, "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
+    victims.fight.a->setDodgeChance(1);
+    Random* shared = ActionSupport::seededRandom(*victims.fight.minigame);
+    ASSERT_NE(shared, nullptr);
+    Random before = *shared;
+    ASSERT_TRUE(victims.run([&] { return victims.records == 1; }, 5));
+    EXPECT_EQ(victims.fight.a->health(), 100) << "dodged";
+    ASSERT_TRUE(victims.sent.front().get("dodgeRoll").isNumber());
+    EXPECT_EQ(before.nextNumber(), shared->nextNumber()) << "no draw of the shared generator for the tick";
+}
 
 TEST(OverTimeRelay, TheVictimsDeviceTimesTheTicksAndTheAttackersAppliesThemFromTheRecords) {
     constexpr const char* FIRE = R"({"value": 4, "delay": 1, "strikes": 3, "type": "fire"})";
