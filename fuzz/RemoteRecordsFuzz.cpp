@@ -37,7 +37,7 @@ public:
         return playerId == remotePlayerId() && currentPlayerSpell(slotId) != SpellState::Missing;
     }
     void chargeRemoteSpell(std::string_view, std::string_view, std::string_view, double) override {}
-    void strikeDamageOverTime() override {}
+    void strikeDamageOverTime(const engine::Value&) override {}
     void updateTimeLimits(double) override {}
     std::shared_ptr<engine::Juggler> rootClock() const override { return root; }
 

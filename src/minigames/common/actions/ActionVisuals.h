@@ -10,7 +10,7 @@
 #include "utils/SmoothCurve.h"
 
 namespace engine {
-class ParticlePreset;
+struct ParticlePreset;
 class ParticleSystem;
 class Tween;
 }  // namespace engine

@@ -96,8 +96,8 @@ void CollectAllHeatedGems::strike(Run& run, const engine::Point& sourcePoint, co
     const double sideX = enemy && enemy->rightSidePlayer() ? LayoutHelper::getCenterX() + CURVE_SIDE_OFFSET
                                                             : LayoutHelper::getCenterX() - CURVE_SIDE_OFFSET;
     auto curve = std::make_shared<SmoothCurve>(std::make_shared<engine::Point>(source), std::make_shared<engine::Point>(target));
-    curve->pushControl(std::make_shared<engine::Point>(sideX, LayoutHelper::getCenterY() - CURVE_LIFT));
-    curve->pushControl(std::make_shared<engine::Point>(target.x, target.y + CURVE_TARGET_DROP));
+    curve->pushControl(std::make_shared<engine::Point>(engine::Point{sideX, LayoutHelper::getCenterY() - CURVE_LIFT}));
+    curve->pushControl(std::make_shared<engine::Point>(engine::Point{target.x, target.y + CURVE_TARGET_DROP}));
     curve->update();
     curve->preCalculate();
     run.flights.push_back(ActionVisuals::CurveFlight::start(
