@@ -413,9 +413,11 @@ void BattleManager::castSpellHandler(engine::Event& event) {
     const auto current = _playerManager->currentPlayer();
     if (isMultiplayer()) {
         if (current && !current->userControlled()) {
+            if (_replay) _replay->castApplied();
             applyRemoteData();
         } else {
             dispatchEventWith(SEND_SKILL_USE, false, engine::Value::object({{"type", event.data()}}));
+            if (current) current->releaseHeldCharges();
         }
         if (_cleaned) return;
     }

@@ -172,6 +172,8 @@ void Player::castSpell(const SpellPtr& spell, bool force) {
         casting->clearCastingQueue();
     } else {
         tutorialEvent(PRE_CAST_SPELL);
+        if (_userControlled && minigame->playerManager() && minigame->playerManager()->isMultiplayer())
+            _castRecordPending = true;
         casting->clearCastingQueue();
         casting->markAsUsed();
         if (_view) _view->playAnim(useType);
@@ -221,7 +223,23 @@ void Player::castSpell(const SpellPtr& spell, bool force) {
 
     GameplayEvent cast(GameplayEvent::CAST_SPELL, false, engine::Value(casting->slotId()));
     minigame->dispatchEvent(cast);
+    // The battle manager releases them once it has sent the cast; this covers a cast it did not send.
+    releaseHeldCharges();
     tutorialEvent(AFTER_CAST_SPELL);
+}
+
+void Player::holdCharge(const SpellPtr& spell, std::string manaType, double manaValue) {
+    _heldCharges.push_back({spell, std::move(manaType), manaValue});
+}
+
+void Player::releaseHeldCharges() {
+    if (!_castRecordPending) return;
+    _castRecordPending = false;
+    // A released charge may start another cast, which holds its own.
+    const std::vector<HeldCharge> held = std::move(_heldCharges);
+    _heldCharges.clear();
+    for (const HeldCharge& charge : held)
+        if (const SpellPtr spell = charge.spell.lock()) spell->charge(charge.manaType, charge.manaValue);
 }
 
 void Player::triggerAbility(const AbilityPtr& ability, std::string_view conditionName) {

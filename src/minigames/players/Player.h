@@ -93,6 +93,13 @@ public:
     void clearCastQueue();
     void checkSpellToUnlock(const AbilityPtr& ability, const AbilityList& activeAbilities);
     std::optional<std::string> getHighestManaType() const;
+    // In a battle against a remote player, from the start of a local cast until its record has
+    // gone, what the cast's actions would report to the peer waits: the peer replays the cast
+    // first. Charges are held, so both devices drain before they charge and the cast's actions
+    // read the same bars on both; real-time ticks stay armed for a later check.
+    bool castRecordPending() const { return _castRecordPending; }
+    void holdCharge(const SpellPtr& spell, std::string manaType, double manaValue);
+    void releaseHeldCharges();
 
     // Turn.
     void enable();
@@ -197,6 +204,13 @@ private:
     bool _userControlled = true;
     std::shared_ptr<IPlayerController> _AIController;
     bool _active = false;
+    struct HeldCharge {
+        std::weak_ptr<Spell> spell;
+        std::string manaType;
+        double manaValue = 0;
+    };
+    bool _castRecordPending = false;
+    std::vector<HeldCharge> _heldCharges;
     double _maxHealth;
     double _health;
     double _shield = 0;

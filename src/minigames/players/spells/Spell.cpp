@@ -118,6 +118,10 @@ void Spell::charge(std::string_view manaType, double manaValue, bool remoteCharg
     if (isMultiplayer()) {
         const auto player = owner();
         if (player && player->userControlled()) {
+            if (player->castRecordPending()) {
+                player->holdCharge(shared_from_this(), std::string(manaType), manaValue);
+                return;
+            }
             engine::Value data = engine::Value::object({{"type", _slotId},
                                                         {"manaType", std::string(manaType)},
                                                         {"manaValue", manaValue},

@@ -218,5 +218,37 @@ TEST_F(PvpSpellTest, OnlyThePeersRecordsChargeTheRemoteSpell) {
     EXPECT_EQ(reports[0].get("owner").toText(), "player-1-battleId");
 }
 
+// A cast whose own action charges a spell (the give half of a mana transfer) must reach the peer
+// as the cast first: the peer drains at the cast, so a charge record before it would be capped
+// away on a full bar there and kept here.
+TEST_F(PvpSpellTest, TheChargesOfACastFollowTheCastRecordAndItsDrain) {
+    std::vector<std::string> sent;
+    battle.battle->addEventListener(BattleManager::SEND_SKILL_USE, [&](engine::Event&) { sent.push_back("use"); });
+    battle.battle->addEventListener(BattleManager::SEND_SKILL_CHARGE, [&](engine::Event& e) {
+        sent.push_back("charge " + e.data().get("manaValue").toText());
+    });
+    std::shared_ptr<Spell> bolt;
+    std::vector<double> seenByTheAction;
+    battle.battle->start(battle.a, battle.b);
+    bolt = battle.a->spells()[0];
+    for (const auto& action : battle.actions->created)
+        if (action->name == "Bolt" && action->targetMinigame())
+            action->onExecute = [&](const engine::Value&) {
+                bolt->charge("fire", 2);
+                seenByTheAction.push_back(bolt->mana()[0].currentValue());
+            };
+    bolt->forceCharge();
+    sent.clear();
+
+    battle.a->castSpell(bolt, true);
+    EXPECT_EQ(sent, (std::vector<std::string>{"use", "charge 2"}));
+    EXPECT_EQ(bolt->mana()[0].currentValue(), 2) << "drained by the cast, then charged";
+    EXPECT_EQ(seenByTheAction, std::vector<double>{0}) << "the cast's actions read the bars the peer reads";
+
+    bolt->charge("fire", 1);
+    EXPECT_EQ(sent.back(), "charge 1") << "after the cast, charges go at once";
+    EXPECT_EQ(bolt->mana()[0].currentValue(), 3);
+}
+
 }  // namespace
 }  // namespace vortalis
