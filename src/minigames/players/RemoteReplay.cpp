@@ -113,7 +113,7 @@ void RemoteReplay::insertSorted(engine::Value record, std::uint32_t order) {
 }
 
 void RemoteReplay::applyRemoteData() {
-    while (_host && !_remoteDataStack.empty() && !_host->boardBusy()) {
+    while (_host && !_castTriggering && !_remoteDataStack.empty() && !_host->boardBusy()) {
         const std::uint32_t order = _orders.front();
         if (order < _nextRemoteDataOrder) {
             // A second copy of a record that was queued before the first one acted.
@@ -245,7 +245,9 @@ RemoteReplay::Outcome RemoteReplay::applyCast(const engine::Value& record) {
         return Outcome::Continue;
     }
     // The cast's own handler applies what follows once the cast has run.
+    _castTriggering = true;
     _host->castCurrentPlayerSpell(*slotId);
+    _castTriggering = false;
     return Outcome::Stop;
 }
 

@@ -57,6 +57,10 @@ public:
     // Applies the due records: as many as are next in order, stopping at a record whose action
     // keeps the board busy (a swap, a cast) or at a gap.
     void applyRemoteData();
+    // The replayed cast has triggered its abilities (its own handler runs): what follows it may
+    // be applied. Until then nothing is, though an action of the cast may report that everything
+    // is done: a tick or a pointed cell after the cast would meet an action not yet set up.
+    void castApplied() { _castTriggering = false; }
     void setServerLink(ServerLink link) { _serverLink = std::move(link); }
     void clean();
 
@@ -86,6 +90,7 @@ private:
     std::vector<std::uint32_t> _orders;
     std::uint32_t _nextRemoteDataOrder = 0;
     bool _peerLeft = false;
+    bool _castTriggering = false;
     engine::DelayedCallHandle _checkServerDealy;
 };
 

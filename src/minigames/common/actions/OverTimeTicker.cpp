@@ -77,7 +77,7 @@ void OverTimeTicker::listenToPeerTicks() {
 
 void OverTimeTicker::onPeerTick(const engine::Value& data) {
     const std::shared_ptr<Player> owner = _owner.lock();
-    if (!_minigame || !owner || timesOwnTicks(*owner)) return;
+    if (!_minigame || !owner || timesOwnTicks()) return;
     if (_overTimeId.empty() || DataUtils::safeValue(data, OVER_TIME_ID).toText() != _overTimeId) return;
     // The peer dealt the tick with what its set-up read from the action parameters.
     const engine::Value none = engine::Value::object();
@@ -111,9 +111,20 @@ void OverTimeTicker::cancelWakeUp() {
     _wakeUp.reset();
 }
 
-bool OverTimeTicker::timesOwnTicks(const Player& owner) const {
+bool OverTimeTicker::timesOwnTicks() const {
     PlayerManager* players = _minigame ? _minigame->playerManager() : nullptr;
-    return owner.rightSidePlayer() || !players || !players->isMultiplayer();
+    if (!players || !players->isMultiplayer()) return true;
+    // In PvP the device whose user is on turn times every tick and relays it. Its record then
+    // stands in the one stream of records the turn has, so both devices deal the tick between
+    // the same moves; timed by the victim's device during the attacker's turn, it raced them.
+    const std::shared_ptr<Player> current = players->currentPlayer();
+    return current && current->userControlled();
+}
+
+bool OverTimeTicker::castRecordPending() const {
+    PlayerManager* players = _minigame ? _minigame->playerManager() : nullptr;
+    const std::shared_ptr<Player> current = players ? players->currentPlayer() : nullptr;
+    return current && current->castRecordPending();
 }
 
 void OverTimeTicker::execute(const engine::Value& data) {
@@ -140,7 +151,7 @@ void OverTimeTicker::execute(const engine::Value& data) {
         if (_show.build) _show.build(*owner);
     }
 
-    if (_active && timesOwnTicks(*owner)) {
+    if (_active && timesOwnTicks() && !castRecordPending()) {
         // In PvP the two devices deal this tick at different places of the shared generator's
         // sequence, so its dodge roll cannot come from there: this device draws it and the record
         // carries it to the peer. A battle on one device draws it from the shared generator.
@@ -154,7 +165,7 @@ void OverTimeTicker::execute(const engine::Value& data) {
         strike(value, type, roll);
         // The tick may have removed the ability, and with it this set-up.
         if (_owner.lock() == owner && _strikes != 0) scheduleWakeUp();
-    } else if (forceDamage && !timesOwnTicks(*owner)) {
+    } else if (forceDamage && !timesOwnTicks()) {
         strike(value, type);
     }
 }

@@ -21,12 +21,12 @@ class Player;
 // update executes it again, and the armed execution deals "value" of use type "overtime" to the
 // owner's opponent, "strikes" times, then removes the carrying ability.
 //
-// In a PvP battle only the victim's device times the ticks: an action whose owner is the remote
-// (right-side) player ticks by itself and raises "notifyDamage" for each tick, which the battle
-// relays as a "damageOverTime" record; an action whose owner plays on this device ticks only by
-// the forced executions that those records bring ("forceDamage"). An action that times its own
-// ticks never takes a forced one, so a record meant for one side's action cannot add a tick to
-// the other side's.
+// In a PvP battle only the device whose user is on turn times the ticks: there an action ticks
+// by itself and raises "notifyDamage" for each tick, which the battle relays as a
+// "damageOverTime" record; while the peer is on turn it ticks only by the forced executions that
+// the peer's records bring ("forceDamage"). The ticks so join the one ordered stream of the
+// turn's records, and both devices deal them between the same moves. An action that times its
+// own ticks never takes a forced one, so a record cannot add a tick on the device that sent it.
 //
 // Every set-up is named "<owner id>:<n>", n counting the owner's over-time set-ups in the
 // battle; both devices set up at the same replayed executions, so the name is the same on both.
@@ -91,7 +91,10 @@ private:
     // Deals one tick; the last one removes the carrying ability (and with it this set-up).
     // dodgeRoll: a number to use for the dodge roll instead of a draw of the shared generator.
     void strike(std::int32_t value, const engine::Value& type, const engine::Value& dodgeRoll = {});
-    bool timesOwnTicks(const Player& owner) const;
+    // Whether this device deals the ticks itself (else only the peer's records deal them).
+    bool timesOwnTicks() const;
+    // A tick inside a local cast would reach the peer before the cast that set it up.
+    bool castRecordPending() const;
 
     engine::Value _params;
     MinigameManager* _minigame;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Json.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/players/BoardChecksum.h"
@@ -35,7 +37,10 @@ public:
         auto spell = spells.find(std::string(slotId));
         return spell == spells.end() ? SpellState::Missing : spell->second;
     }
-    void castCurrentPlayerSpell(std::string_view slotId) override { journal.push_back("cast " + std::string(slotId)); }
+    void castCurrentPlayerSpell(std::string_view slotId) override {
+        journal.push_back("cast " + std::string(slotId));
+        if (duringCast) duringCast();
+    }
     bool playerHasSpell(std::string_view playerId, std::string_view slotId) const override {
         return playerId == remotePlayerId() && spells.count(std::string(slotId));
     }
@@ -54,6 +59,8 @@ public:
     std::map<std::string, SpellState> spells = {{"0:skill-fireball", SpellState::Ready},
                                                 {"1:skill-heal", SpellState::NotReady}};
     std::vector<std::string> journal;
+    // What the cast's actions do while it triggers them.
+    std::function<void()> duringCast;
     std::shared_ptr<engine::Juggler> root = std::make_shared<engine::Juggler>();
 
 private:
@@ -138,6 +145,21 @@ TEST_F(RemoteReplayTest, ChargesPointedCellsAndTicksGoInOneRun) {
     replay->addRemoteData(record(R"({"dataType": "skillUseParameters", "order": 3, "type": "0:skill-fireball"})"));
     EXPECT_EQ(journal(), (std::vector<std::string>{"charge player-2-battleId 0:skill-fireball fire 3", "pointed 104",
                                                    "damageOverTime", "cast 0:skill-fireball"}));
+}
+
+// An action of a replayed cast may report that everything is done before the cast's later
+// actions have set up what the next records are for (a tick of an over-time action it starts).
+TEST_F(RemoteReplayTest, NothingAfterACastIsAppliedWhileTheCastTriggersItsAbilities) {
+    battle->duringCast = [this] {
+        replay->applyRemoteData();
+        journal().push_back("cast done");
+        replay->castApplied();
+        replay->applyRemoteData();
+    };
+    replay->addRemoteData(record(R"({"dataType": "damageOverTime", "order": 1})"));
+    replay->addRemoteData(record(R"({"dataType": "skillUseParameters", "order": 0, "type": "0:skill-fireball"})"));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"cast 0:skill-fireball", "cast done", "damageOverTime"}));
+    EXPECT_TRUE(replay->queue().empty());
 }
 
 TEST_F(RemoteReplayTest, MovesLeftStayInTheBattlesRange) {

@@ -109,33 +109,38 @@ TEST_P(RealTimeDot, ADelayInTheRunDataTimesTheNextWakeUp) {
     EXPECT_EQ(battle.b->health(), 98);
 }
 
-TEST_P(RealTimeDot, InPvpTheAttackersDeviceTicksOnlyByForcedExecutions) {
+// In PvP the local user is A, on the left; the peer's player B plays on the right.
+void makePvp(ActionBattleFixture& battle) {
     battle.players().setMultiplayer();
     battle.b->setRightSidePlayer(true);
+    battle.b->setUserControlled(false);
+}
+
+TEST_P(RealTimeDot, InPvpWhileThePeerIsOnTurnItTicksOnlyByForcedExecutions) {
+    makePvp(battle);
     int notified = 0;
     CustomEventDispatcher::instance().addEventListener(GameplayEvent::NOTIFY_DAMAGE, [&] { ++notified; });
     auto ability = castDot(battle.minigame(), battle.registry(), battle.a, battle.b, GetParam(),
                            R"({"value": 3, "delay": 1, "strikes": 2})");
+    battle.pass();
     battle.advance(3);
-    EXPECT_EQ(battle.b->health(), 100) << "the local owner's wake-up arms, but the victim's device times the ticks";
-    battle.a->checkSpellsAndCastIfNeeded(json(R"({"forceDamage": true})"));
+    EXPECT_EQ(battle.b->health(), 100) << "the wake-up arms, but the device on turn times the ticks";
+    battle.b->checkSpellsAndCastIfNeeded(json(R"({"forceDamage": true})"));
     EXPECT_EQ(battle.b->health(), 97);
-    battle.a->checkSpellsAndCastIfNeeded(json(R"({"forceDamage": true})"));
+    battle.b->checkSpellsAndCastIfNeeded(json(R"({"forceDamage": true})"));
     EXPECT_EQ(battle.b->health(), 94);
     EXPECT_FALSE(holds(battle.registry(), battle.b, ability));
     EXPECT_EQ(notified, 0) << "forced ticks are not relayed back";
 }
 
 TEST_P(RealTimeDot, InPvpAForcedUpdateAddsNoTickToAnActionThatTimesItself) {
-    battle.players().setMultiplayer();
-    battle.b->setRightSidePlayer(true);
-    battle.pass();
-    // The remote player's fire on the local user: this device times it.
-    castDot(battle.minigame(), battle.registry(), battle.b, battle.a, GetParam(), R"({"value": 3, "delay": 1})");
-    battle.b->checkSpellsAndCastIfNeeded(json(R"({"forceDamage": true})"));
-    EXPECT_EQ(battle.a->health(), 100) << "a record meant for the other side's action";
+    makePvp(battle);
+    // The local user's fire during the local turn: this device times it.
+    castDot(battle.minigame(), battle.registry(), battle.a, battle.b, GetParam(), R"({"value": 3, "delay": 1})");
+    battle.a->checkSpellsAndCastIfNeeded(json(R"({"forceDamage": true})"));
+    EXPECT_EQ(battle.b->health(), 100) << "a record cannot add a tick on the device that times it";
     battle.advance(1.0);
-    EXPECT_EQ(battle.a->health(), 97);
+    EXPECT_EQ(battle.b->health(), 97);
 }
 
 TEST_P(RealTimeDot, CleanedWithTheBattleItTicksNoMore) {
@@ -154,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(FireAndBlood, RealTimeDot,
 // ---- Two devices of one PvP battle ------------------------------------------------------------
 
 // A PvP battle on one device: the local user A on the left, the peer's player B on the right;
-// the battle's "sendDamageOverTime" relays are counted.
+// the battle's "sendDamageOverTime" relays are counted. A turn lasts long enough for every tick
+// the tests time.
 class PvpDevice {
 public:
     PvpDevice() : fight(pvp()) {
@@ -168,20 +174,22 @@ public:
     static test::BattleOptions pvp() {
         test::BattleOptions options;
         options.pvp = true;
-        options.time = 3;
+        options.time = 12;
         return options;
     }
     bool run(const std::function<bool()>& condition, double limit = 30) { return fight.runUntil(condition, limit); }
     AbilitiesController& registry() { return *fight.minigame->abilitiesController(); }
 
     // The relayed records as the peer receives them, numbered from 0. Both devices of this
-    // fixture call their local user A: the victim's device's caster B is this device's A, so its
-    // name in an action id is translated.
+    // fixture call their local user A: the sending device's A is this device's B, so the names
+    // in an action id are swapped.
     void replay(const std::vector<engine::Value>& records) {
         for (std::size_t order = 0; order < records.size(); ++order) {
             engine::Value record = records[order].isObject() ? records[order].shallowCopy() : engine::Value::object();
             std::string id = record.get("overTimeId").toText();
-            if (id.rfind(fight.b->id() + ":", 0) == 0) id = fight.a->id() + id.substr(fight.b->id().size());
+            const std::string a = fight.a->id() + ":", b = fight.b->id() + ":";
+            if (id.rfind(a, 0) == 0) id = b + id.substr(a.size());
+            else if (id.rfind(b, 0) == 0) id = a + id.substr(b.size());
             record.set("overTimeId", id);
             record.set("dataType", "damageOverTime");
             record.set("order", static_cast<double>(order));
@@ -215,24 +223,26 @@ TEST(OverTimeRelay, TwoActionsOfOnePlayerEachTickOnlyByTheirOwnRecords) {
     std::vector<engine::Value> records;
     double victimHealth = 0;
     {
-        PvpDevice victims;
-        victims.passToB();
-        castDot(*victims.fight.minigame, victims.registry(), victims.fight.b, victims.fight.a, "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
-        castDot(*victims.fight.minigame, victims.registry(), victims.fight.b, victims.fight.a, "ACTION_DAMAGE_BLOOD_OVER_TIME", BLOOD);
-        ASSERT_TRUE(victims.run([&] { return victims.records == 5; }, 10));
-        victims.run([] { return false; }, 2);
-        victimHealth = victims.fight.a->health();
-        records = victims.sent;
+        // The caster's device, its user on turn: it times the ticks.
+        PvpDevice timing;
+        castDot(*timing.fight.minigame, timing.registry(), timing.fight.a, timing.fight.b, "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
+        castDot(*timing.fight.minigame, timing.registry(), timing.fight.a, timing.fight.b, "ACTION_DAMAGE_BLOOD_OVER_TIME", BLOOD);
+        ASSERT_TRUE(timing.run([&] { return timing.records == 5; }, 10));
+        timing.run([] { return false; }, 2);
+        victimHealth = timing.fight.b->health();
+        records = timing.sent;
     }
     EXPECT_EQ(victimHealth, 100 - 2 * 4 - 3 * 3);
     ASSERT_EQ(records.size(), 5u);
 
-    PvpDevice attackers;
-    castDot(*attackers.fight.minigame, attackers.registry(), attackers.fight.a, attackers.fight.b, "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
-    castDot(*attackers.fight.minigame, attackers.registry(), attackers.fight.a, attackers.fight.b, "ACTION_DAMAGE_BLOOD_OVER_TIME", BLOOD);
-    attackers.replay(records);
-    ASSERT_TRUE(attackers.run([&] { return attackers.fight.battle->remoteReplay()->queue().empty(); }));
-    EXPECT_EQ(attackers.fight.b->health(), victimHealth) << "one record is one tick of one action";
+    // The victim's device, the peer on turn.
+    PvpDevice replaying;
+    replaying.passToB();
+    castDot(*replaying.fight.minigame, replaying.registry(), replaying.fight.b, replaying.fight.a, "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
+    castDot(*replaying.fight.minigame, replaying.registry(), replaying.fight.b, replaying.fight.a, "ACTION_DAMAGE_BLOOD_OVER_TIME", BLOOD);
+    replaying.replay(records);
+    ASSERT_TRUE(replaying.run([&] { return replaying.fight.battle->remoteReplay()->queue().empty(); }));
+    EXPECT_EQ(replaying.fight.a->health(), victimHealth) << "one record is one tick of one action";
 }
 
 TEST(OverTimeRelay, ARecastOfAnAbilityTheRegistryDoesNotHoldTicksAlikeOnBothDevices) {
@@ -240,89 +250,86 @@ TEST(OverTimeRelay, ARecastOfAnAbilityTheRegistryDoesNotHoldTicksAlikeOnBothDevi
     std::vector<engine::Value> records;
     double victimHealth = 0;
     {
-        PvpDevice victims;
-        victims.passToB();
-        auto ability = castUnheld(*victims.fight.minigame, victims.fight.b, BLOOD);
-        victims.run([] { return false; }, 1.5);
-        EXPECT_EQ(victims.fight.a->health(), 100) << "armed, but nothing runs it";
+        PvpDevice timing;
+        auto ability = castUnheld(*timing.fight.minigame, timing.fight.a, BLOOD);
+        timing.run([] { return false; }, 1.5);
+        EXPECT_EQ(timing.fight.b->health(), 100) << "armed, but nothing runs it";
         ability->update(engine::Value::object());
-        victimHealth = victims.fight.a->health();
-        records = victims.sent;
+        victimHealth = timing.fight.b->health();
+        records = timing.sent;
     }
     EXPECT_EQ(victimHealth, 96);
     ASSERT_EQ(records.size(), 1u);
 
-    PvpDevice attackers;
-    auto ability = castUnheld(*attackers.fight.minigame, attackers.fight.a, BLOOD);
-    attackers.run([] { return false; }, 1.5);
+    PvpDevice replaying;
+    replaying.passToB();
+    auto ability = castUnheld(*replaying.fight.minigame, replaying.fight.b, BLOOD);
+    replaying.run([] { return false; }, 1.5);
     ability->update(engine::Value::object());
-    EXPECT_EQ(attackers.fight.b->health(), 100) << "the recast does not tick on the attacker's device";
-    attackers.replay(records);
-    ASSERT_TRUE(attackers.run([&] { return attackers.fight.battle->remoteReplay()->queue().empty(); }));
-    EXPECT_EQ(attackers.fight.b->health(), victimHealth);
+    EXPECT_EQ(replaying.fight.a->health(), 100) << "the recast does not tick while the peer is on turn";
+    replaying.replay(records);
+    ASSERT_TRUE(replaying.run([&] { return replaying.fight.battle->remoteReplay()->queue().empty(); }));
+    EXPECT_EQ(replaying.fight.a->health(), victimHealth);
 }
 
 TEST(OverTimeRelay, TheTicksDodgeRollTravelsWithTheRecordAndLeavesTheSharedGeneratorAlone) {
     constexpr const char* FIRE = R"({"value": 4, "delay": 1, "strikes": 1})";
-    PvpDevice victims;
-    victims.passToB();
-    castDot(*victims.fight.minigame, victims.registry(), victims.fight.b, victims.fight.a, "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
-    victims.fight.a->setDodgeChance(1);
-    Random* shared = ActionSupport::seededRandom(*victims.fight.minigame);
+    PvpDevice timing;
+    castDot(*timing.fight.minigame, timing.registry(), timing.fight.a, timing.fight.b, "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
+    timing.fight.b->setDodgeChance(1);
+    Random* shared = ActionSupport::seededRandom(*timing.fight.minigame);
     ASSERT_NE(shared, nullptr);
     Random before = *shared;
-    ASSERT_TRUE(victims.run([&] { return victims.records == 1; }, 5));
-    EXPECT_EQ(victims.fight.a->health(), 100) << "dodged";
-    ASSERT_TRUE(victims.sent.front().get("dodgeRoll").isNumber());
+    ASSERT_TRUE(timing.run([&] { return timing.records == 1; }, 5));
+    EXPECT_EQ(timing.fight.b->health(), 100) << "dodged";
+    ASSERT_TRUE(timing.sent.front().get("dodgeRoll").isNumber());
     EXPECT_EQ(before.nextNumber(), shared->nextNumber()) << "no draw of the shared generator for the tick";
 }
 
-TEST(OverTimeRelay, TheVictimsDeviceTimesTheTicksAndTheAttackersAppliesThemFromTheRecords) {
+TEST(OverTimeRelay, TheDeviceOnTurnTimesTheTicksAndThePeerAppliesThemFromTheRecords) {
     constexpr const char* FIRE = R"({"value": 4, "delay": 1, "strikes": 3, "type": "fire"})";
-    double victimHealthOnVictimsDevice = 0;
+    double victimHealthOnTimingDevice = 0;
     int sent = 0;
     {
-        // The victim's device: the peer's player B casts on the local user A during B's turn.
-        PvpDevice victims;
-        ASSERT_TRUE(victims.run([&] { return victims.fight.players().currentPlayer() == victims.fight.b; }));
-        ASSERT_TRUE(victims.run([&] { return !victims.fight.minigame->anyActionsInProgress(); }));
-        castDot(*victims.fight.minigame, victims.registry(), victims.fight.b, victims.fight.a,
-                "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
-        ASSERT_TRUE(victims.run([&] { return victims.records == 3; }, 10));
-        victims.run([] { return false; }, 2);
-        EXPECT_EQ(victims.fight.players().currentPlayer(), victims.fight.b)
-            << "no time-up here while the peer is on turn";
-        victimHealthOnVictimsDevice = victims.fight.a->health();
-        sent = victims.records;
+        // The caster's device: its user A casts on the peer's player B during A's turn.
+        PvpDevice timing;
+        castDot(*timing.fight.minigame, timing.registry(), timing.fight.a, timing.fight.b, "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
+        ASSERT_TRUE(timing.run([&] { return timing.records == 3; }, 10));
+        timing.run([] { return false; }, 2);
+        EXPECT_EQ(timing.fight.players().currentPlayer(), timing.fight.a) << "still the caster's turn";
+        victimHealthOnTimingDevice = timing.fight.b->health();
+        sent = timing.records;
     }
-    EXPECT_EQ(victimHealthOnVictimsDevice, 88);
+    EXPECT_EQ(victimHealthOnTimingDevice, 88);
     EXPECT_EQ(sent, 3);
 
-    // The attacker's device: the local user A casts on the peer's player B during A's turn.
-    PvpDevice attackers;
-    castDot(*attackers.fight.minigame, attackers.registry(), attackers.fight.a, attackers.fight.b,
-            "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
-    attackers.run([] { return false; }, 1.5);
-    EXPECT_EQ(attackers.fight.b->health(), 100) << "no tick of its own";
+    // The victim's device: the peer's player B cast on the local user A during B's turn, which
+    // lasts here until the peer's records end it.
+    PvpDevice replaying;
+    replaying.passToB();
+    castDot(*replaying.fight.minigame, replaying.registry(), replaying.fight.b, replaying.fight.a, "ACTION_DAMAGE_FIRE_OVER_TIME", FIRE);
+    replaying.run([] { return false; }, 1.5);
+    EXPECT_EQ(replaying.fight.a->health(), 100) << "no tick of its own";
     for (int order = 0; order < sent; ++order)
-        attackers.fight.battle->addRemoteData(engine::Value::object({{"dataType", "damageOverTime"}, {"order", order}}));
-    ASSERT_TRUE(attackers.run([&] { return attackers.fight.battle->remoteReplay()->queue().empty(); }));
-    EXPECT_EQ(attackers.fight.b->health(), victimHealthOnVictimsDevice);
-    EXPECT_EQ(attackers.records, 0);
-    attackers.run([] { return false; }, 3);
-    EXPECT_EQ(attackers.fight.b->health(), victimHealthOnVictimsDevice) << "the ticks ended with the strikes";
+        replaying.fight.battle->addRemoteData(engine::Value::object({{"dataType", "damageOverTime"}, {"order", order}}));
+    ASSERT_TRUE(replaying.run([&] { return replaying.fight.battle->remoteReplay()->queue().empty(); }));
+    EXPECT_EQ(replaying.fight.a->health(), victimHealthOnTimingDevice);
+    EXPECT_EQ(replaying.records, 0);
+    replaying.run([] { return false; }, 3);
+    EXPECT_EQ(replaying.fight.a->health(), victimHealthOnTimingDevice) << "the ticks ended with the strikes";
 }
 
-TEST(OverTimeRelay, ARecordReplayedWhileTheUserPicksACellIsStillApplied) {
-    // The victim's device dealt the tick when it sent the record; the attacker's device must deal
-    // it where the record stands in the queue, also while its user is choosing a target cell.
-    PvpDevice attackers;
-    castDot(*attackers.fight.minigame, attackers.registry(), attackers.fight.a, attackers.fight.b,
+TEST(OverTimeRelay, ARecordReplayedWhileACellIsBeingPickedIsStillApplied) {
+    // The peer dealt the tick when it sent the record; this device must deal it where the record
+    // stands in the queue, also while a target cell is being chosen.
+    PvpDevice replaying;
+    replaying.passToB();
+    castDot(*replaying.fight.minigame, replaying.registry(), replaying.fight.b, replaying.fight.a,
             "ACTION_DAMAGE_FIRE_OVER_TIME", R"({"value": 4, "delay": 1, "strikes": 3, "type": "fire"})");
     ++NodePointer::inProgress();
-    attackers.fight.battle->addRemoteData(engine::Value::object({{"dataType", "damageOverTime"}, {"order", 0}}));
-    ASSERT_TRUE(attackers.run([&] { return attackers.fight.battle->remoteReplay()->queue().empty(); }));
-    EXPECT_EQ(attackers.fight.b->health(), 96);
+    replaying.fight.battle->addRemoteData(engine::Value::object({{"dataType", "damageOverTime"}, {"order", 0}}));
+    ASSERT_TRUE(replaying.run([&] { return replaying.fight.battle->remoteReplay()->queue().empty(); }));
+    EXPECT_EQ(replaying.fight.a->health(), 96);
     NodePointer::resetInProgress();
 }
 
