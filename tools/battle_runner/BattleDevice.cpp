@@ -122,7 +122,11 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     Debug::reset();
     Debug::logToInAppConsole(false);
     Debug::logLevel(Debug::LOG_LEVEL_IMPORTANT | Debug::LOG_LEVEL_CRITICAL);
-    Debug::setOutput([this](std::string_view line) { _problems.emplace_back(line); });
+    Debug::setOutput([this](std::string_view line) {
+        _problems.emplace_back(line);
+        if (_view) _view->notice(line);
+    });
+    if (options.render && !buildView(error)) return false;
 
     BattleManager::MOVES = options.moves ? *options.moves : level.movesLimit();
     BattleManager::TIME = options.time ? *options.time : (level.timeLimit() > 0 ? level.timeLimit() : DEFAULT_TURN_TIME);
@@ -142,7 +146,9 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
 
     MinigameManager::Services services;
     services.boardSetup = SetupCommands::factory();
-    _minigame = std::make_shared<MinigameManager>(nullptr, _battle->playerManager(), _hud.get(), std::move(services));
+    if (_view) services.effectsController = _view->effectsControllerFactory();
+    _minigame = std::make_shared<MinigameManager>(_view ? _view->boardContainer() : nullptr, _battle->playerManager(),
+                                                  _hud.get(), std::move(services));
     auto data = std::make_shared<GameData>();
     data->seed = setup.seed;
     data->gameplayType = level.gameplayType();
@@ -202,6 +208,27 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     return true;
 }
 
+bool BattleDevice::buildView(std::string& error) {
+    const RunnerOptions& options = _setup.options;
+    BattleView::Settings settings;
+    settings.assetDir = options.assetDir.empty() ? BattleView::defaultAssetDir() : options.assetDir;
+    settings.assetList = options.assetList.empty() ? BattleView::defaultAssetList() : options.assetList;
+    settings.pictureDir = options.pictureDir;
+    static constexpr const char* ROLE_NAMES[] = {"battle", "host", "guest"};
+    settings.pictureName = std::string(ROLE_NAMES[static_cast<int>(_setup.role)]) + "-seed" + std::to_string(_setup.seed);
+    std::string reason;
+    _view = BattleView::create(settings, reason);
+    if (!_view) error = "the battle cannot be drawn: " + reason;
+    return _view != nullptr;
+}
+
+void BattleDevice::checkGemPictures() {
+    for (const auto& column : _minigame->engine()->engineSettings()->gridHelper().grid())
+        for (const NodePtr& cell : column)
+            if (const BlockPtr gem = cell ? cell->block() : nullptr)
+                if (gem->blockData()) _view->checkGemPicture(gem->blockData()->graphicType);
+}
+
 std::shared_ptr<Player> BattleDevice::addPlayer(const BattleContent::Hero& hero, const std::string& id, bool rightSide) {
     const HeroBehavior& behavior = *hero.behavior;
     const std::vector<std::string> skills = textsOf(behavior.skills());
@@ -219,9 +246,14 @@ void BattleDevice::listen() {
                          [this](engine::Event& event) { onCommand(event.data()); });
     _minigame->addEventListener(MinigameEvent::ALL_ACTIONS_COMPLETE, [this] {
         _settles.push_back(BoardChecksum::compute(*_minigame->engine()->engineSettings()));
+        if (!_view) return;
+        checkGemPictures();
+        _view->noteSettle();
     });
-    _minigame->addEventListener(GameplayEvent::CAST_SPELL,
-                                [this](engine::Event& event) { noteAction("spell " + event.data().toText()); });
+    _minigame->addEventListener(GameplayEvent::CAST_SPELL, [this](engine::Event& event) {
+        noteAction("spell " + event.data().toText());
+        if (_view) _view->noteCast(_battle->playedTurns() + 1);
+    });
     IGameEngine* engine = _minigame->engine();
     engine->eventDispatcher()->addEventListener(Match3LogicEvent::SWAP_BLOCKS, [this, engine](Match3LogicEvent& event) {
         const auto gems = event.getBlockList(ParameterNames::BLOCKS_TO_SWAP);
@@ -301,6 +333,7 @@ void BattleDevice::step() {
     for (const auto* clock : {&clocks.gameplay(), &clocks.gameplayAnim(), &clocks.tutorial(), &clocks.menu()})
         if (*clock) (*clock)->advanceTime(frame);
     ++_frame;
+    if (_view) _view->drawFrame(frame);
     for (auto& side : _sides)
         if (side->drivenHere && !_result.finished) drive(*side);
     if (_result.finished) return;
@@ -460,6 +493,7 @@ void BattleDevice::finish(std::string problem, bool failed) {
     _result.checksum = BoardChecksum::compute(*_minigame->engine()->engineSettings());
     for (auto& side : _sides)
         if (side->autopilot) side->autopilot->disable();
+    if (_view) _view->finish();
 }
 
 std::vector<BattleDevice::OutgoingRecord> BattleDevice::takeOutbox() { return std::exchange(_outbox, {}); }

@@ -8,6 +8,7 @@
 
 #include "BattleContent.h"
 #include "BattleScript.h"
+#include "BattleView.h"
 #include "RunnerOptions.h"
 #include "engine/core/Value.h"
 
@@ -99,6 +100,9 @@ public:
     const std::vector<std::string>& problems() const { return _problems; }
     std::int64_t frame() const { return _frame; }
 
+    // The battle's drawing when the options render it; nullptr otherwise.
+    const BattleView* view() const { return _view.get(); }
+
     BattleManager& battle() const { return *_battle; }
     MinigameManager& minigame() const { return *_minigame; }
 
@@ -107,6 +111,8 @@ private:
 
     BattleDevice() = default;
     bool build(const Setup& setup, std::string& error);
+    bool buildView(std::string& error);
+    void checkGemPictures();
     std::shared_ptr<Player> addPlayer(const BattleContent::Hero& hero, const std::string& id, bool rightSide);
     void listen();
     void onCommand(const engine::Value& request);
@@ -121,6 +127,8 @@ private:
     std::string winnerOf(const engine::Value& request) const;
 
     Setup _setup;
+    // Made first and dropped last: the board's pictures and display objects hang on it.
+    std::unique_ptr<BattleView> _view;
     std::shared_ptr<engine::ManualClockSource> _time;
     std::shared_ptr<Random> _cosmetic;
     std::shared_ptr<HeadlessHud> _hud;

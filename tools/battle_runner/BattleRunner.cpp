@@ -56,7 +56,8 @@ struct DeviceReport {
 //   from the child: "R <frame> <record>" a record for the peer; "C <checksum>" a settle;
 //                   "T <line>" a turn line; "P <line>" a refused record or a desync; "F <result>"
 //                   the end of its battle; "X <message>" the battle could not be built; "."
-//                   the end of the answer to a step.
+//                   the end of the answer to a step. A rendering device follows "F" with
+//                   "V <frames>", "M <times> <line>" a missing asset and "W <path>" a picture.
 class DeviceProcess {
 public:
     ~DeviceProcess() { stop(); }
@@ -166,6 +167,12 @@ private:
                     if (device->finished() && !reported) {
                         reported = true;
                         std::fprintf(out, "F %s\n", resultText(device->result()).c_str());
+                        if (const BattleView* view = device->view()) {
+                            std::fprintf(out, "V %lld\n", static_cast<long long>(view->framesDrawn()));
+                            for (const auto& [line, times] : view->missing())
+                                std::fprintf(out, "M %d %s\n", times, line.c_str());
+                            for (const auto& picture : view->pictures()) std::fprintf(out, "W %s\n", picture.c_str());
+                        }
                     }
                     std::fprintf(out, ".\n");
                     std::fflush(out);
@@ -237,6 +244,11 @@ BattleOutcome BattleRunner::runBattle(const BattleContent& content, std::int32_t
         printTurnLines(device->takeTurnLines());
     }
     printTurnLines(device->takeTurnLines());
+    if (const BattleView* view = device->view()) {
+        outcome.framesDrawn = view->framesDrawn();
+        outcome.missing = view->missing();
+        outcome.pictures = view->pictures();
+    }
     const auto& result = device->result();
     outcome.ok = !result.failed;
     outcome.winner = result.winner;
@@ -296,6 +308,16 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
                         break;
                     case 'F': reports[d].result = engine::Json::parse(body).value; break;
                     case 'X': reports[d].error = std::string(body); break;
+                    case 'V': outcome.framesDrawn += std::atoll(std::string(body).c_str()); break;
+                    case 'M': {
+                        const auto space = body.find(' ');
+                        if (space == std::string_view::npos) break;
+                        const std::string side = d == 0 ? "host: " : "guest: ";
+                        outcome.missing[side + std::string(body.substr(space + 1))] +=
+                            std::atoi(std::string(body.substr(0, space)).c_str());
+                        break;
+                    }
+                    case 'W': outcome.pictures.emplace_back(body); break;
                     default: break;
                 }
             }
@@ -363,6 +385,13 @@ void BattleRunner::printOutcome(const BattleOutcome& outcome, bool withSeed) {
         _out << prefix << "winner " << outcome.winner << (outcome.turnLimit ? " (turn limit)" : "") << " turns "
              << outcome.turns << " checksum " << outcome.checksum << '\n';
     }
+    if (_options.render) {
+        int missing = 0;
+        for (const auto& [line, times] : outcome.missing) missing += times;
+        _out << prefix << "render: " << outcome.framesDrawn << " frames drawn, " << missing << " missing\n";
+        for (const auto& [line, times] : outcome.missing) _out << prefix << "render: missing " << line << " (" << times << "x)\n";
+        for (const auto& picture : outcome.pictures) _out << prefix << "render: picture " << picture << '\n';
+    }
     if (!_options.pvp) return;
     if (outcome.mismatch) {
         _out << prefix << "devices: first checksum mismatch at " << *outcome.mismatch << '\n';
@@ -397,7 +426,11 @@ int BattleRunner::run() {
         printOutcome(outcomes.back(), _options.battles > 1);
     }
     int failed = 0;
-    for (const auto& outcome : outcomes) failed += !outcome.ok;
+    bool missing = false;
+    for (const auto& outcome : outcomes) {
+        failed += !outcome.ok;
+        missing = missing || !outcome.missing.empty();
+    }
     if (_options.battles > 1) {
         std::map<std::string, int> wins;
         long long turns = 0;
@@ -410,7 +443,7 @@ int BattleRunner::run() {
         _out << " failed " << failed << "; average turns "
              << static_cast<double>(turns) / static_cast<double>(outcomes.size()) << '\n';
     }
-    return failed ? 1 : 0;
+    return failed || missing ? 1 : 0;
 }
 
 }  // namespace vortalis::runner

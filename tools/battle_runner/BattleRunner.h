@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,12 +31,18 @@ struct BattleOutcome {
     int relayedRecords = 0;
     int duplicatedRecords = 0;
     int hostileRecords = 0;
+    // Rendering only: frames drawn (both devices in PvP), every missing asset or failed draw
+    // with how often it happened, and the pictures written.
+    std::int64_t framesDrawn = 0;
+    std::map<std::string, int> missing;
+    std::vector<std::string> pictures;
 };
 
 // Runs battles without a window from the game's content and reports them as text: one line
 // per turn, a final line per battle and, for several battles, a summary. The exit code is 0
 // when every battle ended by the rules (a winner, or the turn limit), 1 when one hung, failed
-// or (PvP) the devices disagreed, 2 for an unusable command line or content.
+// or (PvP) the devices disagreed, or (rendering) a picture or another asset was missing, 2 for
+// an unusable command line or content.
 class BattleRunner {
 public:
     BattleRunner(RunnerOptions options, std::ostream& out, std::ostream& err);

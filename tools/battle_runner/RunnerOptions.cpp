@@ -48,6 +48,10 @@ std::string usage() {
            "  --frame S             game seconds per clock step (default 1/30)\n"
            "  --settle-limit S      a board busy for longer is a hang (default 60)\n"
            "  --max-turns N         a battle ends without a winner after N turns (default 300)\n"
+           "  --render              draw every frame with the baked pictures; missing ones fail the run\n"
+           "  --render-png DIR      render, and write the start, a few casts and the end as PNGs to DIR\n"
+           "  --assets DIR          rendering: the baked assets (default: the build's)\n"
+           "  --asset-list FILE     rendering: the asset list (default: the build's SD list)\n"
            "  --quiet               no line per turn\n";
 }
 
@@ -72,6 +76,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         }
         if (name == "--quiet") {
             options.turnLines = false;
+            continue;
+        }
+        if (name == "--render") {
+            options.render = true;
             continue;
         }
         if (i + 1 >= arguments.size()) return fail("option " + name + " needs a value");
@@ -131,6 +139,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             auto turns = wholeOf(value, 1, 1000000);
             if (!turns) return bad();
             options.maxTurns = *turns;
+        } else if (name == "--render-png") {
+            if (value.empty()) return bad();
+            options.render = true;
+            options.pictureDir = value;
+        } else if (name == "--assets") {
+            if (value.empty()) return bad();
+            options.assetDir = value;
+        } else if (name == "--asset-list") {
+            if (value.empty()) return bad();
+            options.assetList = value;
         } else {
             return fail("unknown option " + name + "\n" + usage());
         }

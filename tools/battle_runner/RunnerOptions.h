@@ -41,6 +41,13 @@ struct RunnerOptions {
     std::int32_t maxTurns = 300;
     // One line per turn; off leaves only the final lines (and the summary).
     bool turnLines = true;
+    // Draw every frame of the battle with the baked pictures, and count what is missing.
+    bool render = false;
+    // Rendering: the folder the start, cast and end pictures go to as PNG files; empty: none.
+    std::string pictureDir;
+    // Rendering: the folder of the baked assets and the asset list; empty: the build's own.
+    std::string assetDir;
+    std::string assetList;
 };
 
 struct ParsedOptions {
@@ -53,8 +60,8 @@ struct ParsedOptions {
 // Reads "--seed N", "--hero1 ID", "--hero2 ID", "--level ID", "--moves N", "--time S",
 // "--difficulty D", "--script1 FILE", "--script2 FILE", "--content DIR", "--battles N", "--pvp",
 // "--relay-delay S", "--relay-duplicates P",
-// "--relay-hostile P", "--frame S", "--settle-limit S", "--max-turns N",
-// "--quiet" and "--help".
+// "--relay-hostile P", "--frame S", "--settle-limit S", "--max-turns N", "--render",
+// "--render-png DIR" (renders too), "--assets DIR", "--asset-list FILE", "--quiet" and "--help".
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 std::string usage();
 

@@ -371,13 +371,25 @@ def particles_file():
         {"path": "M 52 38 C 48 52 28 56 16 46 L 12 52 L 10 34 L 26 38 L 20 42 C 28 48 42 46 46 36 Z", "fill": "#ffffff",
          "stroke": {"width": 1.2, "fill": "#304060"}, "shadow": {"offset": [0, 1.5], "blur": 1.5}}]})
     for i, rot in ((1, 0), (2, 70)):
-        p.append({"name": "ink_%d" % i, "size": [96, 96], "layers": [
+        p.append({"name": "ink_0%d" % i, "size": [96, 96], "layers": [
             {"path": "M 48 10 C 64 12 70 26 82 30 C 92 40 84 56 86 66 C 84 82 66 86 54 84 C 40 90 26 84 18 74 C 8 62 14 50 10 38 C 12 22 30 8 48 10 Z",
              "fill": {"radial": [48, 48, 42], "stops": [[0, "#0a0612f4"], [0.8, "#120a22e8"], [1, "#1a1030c0"]]},
              "transform": {"rotate": rot, "origin": [48, 48]}},
             {"circle": [76, 20, 5], "fill": "#0a0612e0", "transform": {"rotate": rot, "origin": [48, 48]}},
             {"circle": [20, 78, 4], "fill": "#0a0612e0", "transform": {"rotate": rot, "origin": [48, 48]}}]})
     p.append(soft("texture", 32, [[0, "#ffffff"], [1, "#ffffff00"]]))
+    # The pointer and the shock wave of the cell choosers: a bright ring that fades both ways.
+    p.append(soft("effectWaveLight", 128, [[0, "#ffffff00"], [0.55, "#ffffff18"], [0.8, "#ffffffd8"], [0.9, "#ffffffff"],
+                                           [1, "#ffffff00"]]))
+    # The flash at the chosen cell before the wave.
+    p.append(soft("effectCharge", 96, [[0, "#ffffff"], [0.3, "#ffffffb0"], [1, "#ffffff00"]], extra=[
+        {"star": [48, 48, 46, 6], "points": 8, "fill": "#ffffffc8", "glow": {"blur": 3, "color": "#ffffffaa"}}]))
+    # Over a gem that cannot move: murky strands across it.
+    p.append({"name": "battleeffect_stagnation", "size": [64, 64], "layers": [
+        {"circle": [32, 32, 27], "fill": {"radial": [32, 32, 27], "stops": [[0, "#4a7a5a20"], [0.8, "#4a7a5a60"], [1, "#2c4a3890"]]},
+         "stroke": {"width": 2, "fill": "#a8d8b8d0"}},
+        {"path": "M 8 24 C 20 18 30 34 56 26 M 6 38 C 22 30 40 46 58 38 M 22 8 C 18 24 34 40 26 58",
+         "stroke": {"width": 1.6, "fill": "#cfeedcc0"}, "glow": {"blur": 1.5, "color": "#88c8a088"}}]})
     return {"atlas": "battle", "pictures": p}
 
 

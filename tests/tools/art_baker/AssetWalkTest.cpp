@@ -34,7 +34,7 @@ const std::vector<std::string>& battleTextureIds() {
         "effectCircleLight", "effectOctoLight", "explosionRing _Texture", "manaRingTexturepng", "blood_texture",
         "bubble", "sawTexture", "comet_Texture", "fire_Texture", "stoneTexture", "stabTexture", "knifeTexture",
         "poisonTexture", "scrapTexture", "ceilTexture", "plasmaPurpleTextur", "giving _Texture", "dodge", "shield",
-        "reverseArrows", "ink_1", "ink_2",
+        "reverseArrows", "ink_01", "ink_02", "effectWaveLight", "effectCharge", "battleeffect_stagnation",
         // battle screen and HUD
         "battleScreenBackgroundDefault", "battleHeader", "battleHeaderLifebarTexture", "auraLargeTier1",
         "auraLargeTier2", "auraLargeTier3", "spellIconBase", "spellIconFrameUltimate", "battleHeaderTurnsSlice",
@@ -211,6 +211,30 @@ TEST_P(AssetWalk, EveryIdTheProgramAsksForResolves) {
     for (const auto& [group, names] : sounds)
         for (const std::string& name : names)
             EXPECT_NE(scenes.group(group)->getSound(name), nullptr) << resolution << ": sound " << name;
+}
+
+// The game data names each gem's picture by the prefix of its frames (Block "view"): the
+// board shows frame 0, and frame 1 on a drained board; a frame more would be another gem's.
+TEST_P(AssetWalk, EveryGemOfTheGameDataHasItsTwoFrames) {
+    const std::string resolution = GetParam();
+    const LoadedScenes scenes = load(readList(resolution), resolution == "hd" ? 2 : 1);
+    const engine::AssetManager* battle = scenes.group("battleScene");
+    ASSERT_TRUE(battle);
+    std::ifstream in(VORTALIS_DESCRIPTIONS);
+    const json descriptions = json::parse(in, nullptr, false);
+    ASSERT_TRUE(descriptions.is_array());
+    const auto member = [](const json& object, const char* key) {
+        return object.is_object() && object.contains(key) ? object[key] : json();
+    };
+    int gems = 0;
+    for (const json& entry : descriptions) {
+        const json view = member(member(member(entry, "behavior_list"), "Block"), "view");
+        if (!view.is_array() || view.empty() || !view[0].is_string()) continue;
+        ++gems;
+        EXPECT_EQ(battle->getTextures(view[0].get<std::string>()).size(), 2u)
+            << resolution << ": " << member(entry, "typeId") << " shows " << view[0];
+    }
+    EXPECT_GT(gems, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScales, AssetWalk, ::testing::Values("hd", "sd"));

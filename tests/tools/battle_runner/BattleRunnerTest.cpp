@@ -63,7 +63,8 @@ BattleOutcome battle(RunnerOptions options, std::int32_t seed) {
 TEST(RunnerOptions, ReadsTheCommandLine) {
     const auto parsed = parseOptions({"--seed", "-7", "--hero1", "hero-mage", "--level", "level-duel-moves", "--moves",
                                       "2", "--time", "20", "--difficulty", "1", "--battles", "4", "--pvp", "--relay-delay",
-                                      "0.5", "--relay-duplicates", "0.5", "--frame", "0.05", "--quiet"});
+                                      "0.5", "--relay-duplicates", "0.5", "--frame", "0.05", "--quiet", "--render-png",
+                                      "frames", "--assets", "baked", "--asset-list", "baked/list.json"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     const RunnerOptions& options = *parsed.options;
     EXPECT_EQ(options.seed, -7);
@@ -77,6 +78,12 @@ TEST(RunnerOptions, ReadsTheCommandLine) {
     EXPECT_EQ(options.relayMaxDelay, 0.5);
     EXPECT_EQ(options.frame, 0.05);
     EXPECT_FALSE(options.turnLines);
+    // Pictures are written only of a rendered battle.
+    EXPECT_TRUE(options.render);
+    EXPECT_EQ(options.pictureDir, "frames");
+    EXPECT_EQ(options.assetDir, "baked");
+    EXPECT_EQ(options.assetList, "baked/list.json");
+    EXPECT_FALSE(parseOptions({}).options->render);
 }
 
 struct BadArguments {
@@ -95,6 +102,7 @@ TEST(RunnerOptions, RefusesWhatItCannotUse) {
         {"no battles", {"--battles", "0"}, "not usable"},
         {"chance above one", {"--relay-duplicates", "2"}, "not usable"},
         {"script file that is not there", {"--script1", "/nonexistent/script"}, "cannot read the script file"},
+        {"pictures to no folder", {"--render-png", ""}, "not usable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,137 @@
+// Battles of the game's content drawn with the pictures the build bakes: every picture the
+// board and the skills ask for must be there, and a missing one must fail the run.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct ProgramRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// The runner as a program, on the game's content; its error output kept apart.
+ProgramRun runProgram(const TempFolder& folder, const std::string& arguments) {
+    const std::filesystem::path errors = folder.path() / "stderr.txt";
+    const std::string command = std::string(BATTLE_RUNNER_PATH) + " " + arguments + " 2> " + errors.string();
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, read);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = readFile(errors);
+    return run;
+}
+
+// Each side charges and casts its three active spells, one a turn, then makes a move (one
+// move a turn): every skill's visuals are built, drawn and looked up within six short turns.
+// A spell that waits for a cell to be picked waits out the turn, its pointer on display.
+std::string castEverySpell() {
+    std::string script;
+    for (int slot = 0; slot < 3; ++slot) {
+        for (const char* mana : {"water", "earth", "fire", "air", "void"})
+            script += "charge " + std::to_string(slot) + " " + mana + " 1000\n";
+        script += "cast " + std::to_string(slot) + "\nswap\n";
+    }
+    return script;
+}
+
+TEST(RenderedBattle, EveryPictureTheBattleAsksForResolves) {
+    TempFolder folder;
+    writeFile(folder.path() / "casts.txt", castEverySpell());
+    const std::string script = (folder.path() / "casts.txt").string();
+    const ProgramRun run = runProgram(folder, "--render --quiet --seed 4 --hero1 knight --hero2 susurra --moves 1 --time 3"
+                                              " --max-turns 6 --script1 " + script + " --script2 " + script);
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("frames drawn, 0 missing"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Texture is null."), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("Texture is null."), std::string::npos) << run.err;
+}
+
+TEST(RenderedBattle, PicturesOfTheBattleAreWritten) {
+    TempFolder folder;
+    const std::filesystem::path pictures = folder.path() / "pictures";
+    const ProgramRun run =
+        runProgram(folder, "--render-png " + pictures.string() + " --quiet --seed 4 --moves 1 --max-turns 2");
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    for (const char* moment : {"start", "end"}) {
+        const std::filesystem::path picture = pictures / ("battle-seed4-" + std::string(moment) + ".png");
+        ASSERT_TRUE(std::filesystem::exists(picture)) << picture << "\n" << run.out;
+        // A PNG of the whole 1024 x 576 stage: the signature, then the header's size.
+        const std::string bytes = readFile(picture);
+        ASSERT_GT(bytes.size(), 24u);
+        EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        const auto be32 = [&bytes](std::size_t at) {
+            return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+                   (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+        };
+        EXPECT_EQ(be32(16), 1024u);
+        EXPECT_EQ(be32(20), 576u);
+    }
+    EXPECT_NE(run.out.find("render: picture " + (pictures / "battle-seed4-start.png").string()), std::string::npos)
+        << run.out;
+}
+
+// The board's atlas without the background picture, and a file that is not there.
+const char* kAtlasAndAMissingFile = R"({"scenes": [{"sceneName": "battleScene",
+    "assets": ["art/sd/battle0-sd.png", "art/sd/battle0-sd.xml", "art/sd/noSuchPicture.png"]}]})";
+
+struct BrokenAssets {
+    const char* name;
+    // The asset list the run gets; empty: a path where there is none.
+    const char* list;
+    // Arguments the run gets besides the list.
+    const char* arguments;
+    // What the run must say.
+    std::vector<const char*> says;
+};
+
+TEST(RenderedBattle, WhatIsMissingFailsTheRunAndIsNamed) {
+    const BrokenAssets cases[] = {
+        {"the group lacks the board's atlas",
+         R"({"scenes": [{"sceneName": "battleScene", "assets": ["art/sd/battleScreenBackgroundDefault.png"]}]})", "",
+         {"render: missing Texture is null. ", "render: missing no frames for the gem picture "}},
+        {"a listed file is not there", kAtlasAndAMissingFile, "",
+         {"render: missing assets: Cannot load art/sd/noSuchPicture.png",
+          "render: missing Texture is null. battleScreenBackgroundDefault"}},
+        {"each PvP device reports its own", kAtlasAndAMissingFile, "--pvp",
+         {"render: missing host: assets: Cannot load art/sd/noSuchPicture.png",
+          "render: missing guest: Texture is null. battleScreenBackgroundDefault"}},
+        {"the list has no battle group", R"({"scenes": [{"sceneName": "common", "assets": []}]})", "",
+         {"has no \"battleScene\" group"}},
+        {"the list is no JSON", "{scenes", "", {"is no JSON"}},
+        {"there is no list", "", "", {"cannot read the asset list"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::filesystem::path list = folder.path() / "asset_list.json";
+        if (*c.list) writeFile(list, c.list);
+        const ProgramRun run = runProgram(folder, "--render --quiet --seed 4 --moves 1 --max-turns 2 --asset-list " +
+                                                      list.string() + " " + c.arguments);
+        EXPECT_EQ(run.code, 1) << run.out << run.err;
+        for (const char* says : c.says) EXPECT_NE(run.out.find(says), std::string::npos) << says << "\n" << run.out;
+    }
+}
+
+}  // namespace

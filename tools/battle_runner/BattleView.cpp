@@ -1,0 +1,206 @@
+#include "BattleView.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/AssetManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Json.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Mesh.h"
+#include "engine/display/Stage.h"
+#include "engine/net/CurlHttpClient.h"
+#include "engine/net/Http.h"
+#include "engine/render/SdlRenderer.h"
+#include "minigames/LayoutHelper.h"
+#include "minigames/headless/HeadlessEffectsController.h"
+#include "minigames/match3/managers/display/BlockAssets.h"
+
+namespace vortalis::runner {
+
+namespace {
+
+// The rules of the headless effects, with layers to draw on.
+class LayeredEffectsController final : public HeadlessEffectsController {
+public:
+    LayeredEffectsController(engine::DisplayObjectContainer* under, engine::DisplayObjectContainer* over)
+        : _under(under), _over(over) {}
+    engine::DisplayObjectContainer* topLayer() const override { return _over; }
+    engine::DisplayObjectContainer* bottomLayer() const override { return _under; }
+
+private:
+    engine::DisplayObjectContainer* _under;
+    engine::DisplayObjectContainer* _over;
+};
+
+// Loading is a few thousand polls of local files; far more means a file never came.
+constexpr int MAX_LOAD_POLLS = 1000000;
+
+}  // namespace
+
+std::string BattleView::defaultAssetDir() { return VORTALIS_BAKED_ASSET_DIR; }
+
+std::string BattleView::defaultAssetList() { return VORTALIS_BAKED_ASSET_LIST; }
+
+std::unique_ptr<BattleView> BattleView::create(const Settings& settings, std::string& error) {
+    std::unique_ptr<BattleView> view(new BattleView());
+    if (!view->build(settings, error)) return nullptr;
+    return view;
+}
+
+bool BattleView::build(const Settings& settings, std::string& error) {
+    _settings = settings;
+    std::string reason;
+    _renderer = engine::SdlRenderer::createOffscreen(WIDTH, HEIGHT, &reason);
+    if (!_renderer) {
+        error = "no renderer: " + reason;
+        return false;
+    }
+    engine::SdlRenderer::setLogSink([this](std::string_view line) { ++_missing["renderer: " + std::string(line)]; });
+    _stage = engine::Stage::create(WIDTH, HEIGHT);
+    _under = engine::DisplayObjectContainer::create();
+    _board = engine::DisplayObjectContainer::create();
+    _over = engine::DisplayObjectContainer::create();
+    const engine::Point boardPosition = LayoutHelper::getBoardPosition();
+    _board->setX(boardPosition.x);
+    _board->setY(boardPosition.y);
+    if (!load(error)) return false;
+    if (auto background = _assets->getTexture(BACKGROUND_TEXTURE)) _stage->addChild(engine::Image::create(background));
+    else ++_missing[std::string(BlockAssets::MISSING_TEXTURE) + std::string(BACKGROUND_TEXTURE)];
+    _stage->addChild(_under);
+    _stage->addChild(_board);
+    _stage->addChild(_over);
+    BlockAssets::instance().setAssetManager(_assets);
+    return true;
+}
+
+bool BattleView::load(std::string& error) {
+    std::ifstream file(_settings.assetList, std::ios::binary);
+    if (!file) {
+        error = "cannot read the asset list \"" + _settings.assetList + "\"";
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto list = engine::Json::parse(text);
+    if (!list.ok()) {
+        error = "the asset list \"" + _settings.assetList + "\" is no JSON: " + list.error;
+        return false;
+    }
+    const engine::Value scenes = list.value.get("scenes");
+    engine::Value group;
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (scenes.at(i).get("sceneName").toText() == ASSET_GROUP) group = scenes.at(i);
+    if (!group.isObject()) {
+        error = "the asset list \"" + _settings.assetList + "\" has no \"" + std::string(ASSET_GROUP) + "\" group";
+        return false;
+    }
+
+    // The group holds the battle's sounds as well: they load as the game loads them, decoded
+    // on SDL's silent driver (the runner plays nothing).
+    engine::Audio::setLogSink([](std::string_view) {});
+    engine::Audio::start("dummy");
+    _audioStarted = true;
+    auto client = std::make_shared<engine::CurlHttpClient>(_settings.assetDir);
+    engine::Http::setClient(client);
+    // The list's scale follows its resolution: the SD list's pictures are one pixel a point.
+    const bool hd = _settings.assetList.find("_hd") != std::string::npos;
+    _assets = std::make_shared<engine::AssetManager>(hd ? 2.0 : 1.0);
+    _assets->setLogHook([this](std::string_view message) { ++_missing["assets: " + std::string(message)]; });
+    for (const char* key : {"assets", "optional"}) {
+        const engine::Value paths = group.get(key);
+        for (std::size_t i = 0; i < paths.size(); ++i) _assets->enqueue(paths.at(i).toText());
+    }
+    bool loaded = false;
+    _assets->loadQueue([&loaded](double ratio) { loaded = ratio == 1; });
+    for (int polls = 0; polls < MAX_LOAD_POLLS && !loaded; ++polls) client->poll();
+    engine::Http::setClient(nullptr);
+    if (!loaded) {
+        error = "the \"" + std::string(ASSET_GROUP) + "\" group of \"" + _settings.assetList + "\" did not load";
+        return false;
+    }
+    return true;
+}
+
+BattleView::~BattleView() {
+    // The board's pictures go with the view; a later battle without one looks up nothing.
+    if (BlockAssets::instance().assetManager() == _assets) BlockAssets::instance().setAssetManager(nullptr);
+    if (_stage) _stage->removeChildren();
+    engine::SdlRenderer::setLogSink(nullptr);
+    _renderer.reset();
+    _assets.reset();
+    if (_audioStarted) {
+        engine::Audio::shutdown();
+        engine::Audio::setLogSink(nullptr);
+    }
+}
+
+std::function<std::shared_ptr<IEffectsController>()> BattleView::effectsControllerFactory() {
+    return [under = _under.get(), over = _over.get()]() -> std::shared_ptr<IEffectsController> {
+        return std::make_shared<LayeredEffectsController>(under, over);
+    };
+}
+
+void BattleView::drawFrame(double seconds) {
+    _renderer->renderStage(*_stage);
+    ++_frames;
+    if (_startPictureDue) {
+        _startPictureDue = false;
+        writePicture("start");
+    }
+    if (_castPictureDue >= 0) {
+        _castPictureDue -= seconds;
+        if (_castPictureDue < 0) writePicture("cast-turn" + std::to_string(_castTurn));
+    }
+}
+
+void BattleView::noteSettle() {
+    if (_settled) return;
+    _settled = true;
+    _startPictureDue = true;
+}
+
+void BattleView::noteCast(std::int32_t turn) {
+    if (_castPictureDue >= 0 || _castPictures >= MAX_CAST_PICTURES) return;
+    ++_castPictures;
+    _castTurn = turn;
+    _castPictureDue = CAST_PICTURE_DELAY;
+}
+
+void BattleView::finish() {
+    if (_finished) return;
+    _finished = true;
+    _renderer->renderStage(*_stage);
+    writePicture("end");
+}
+
+void BattleView::notice(std::string_view line) {
+    const auto at = line.find(BlockAssets::MISSING_TEXTURE);
+    if (at == std::string_view::npos) return;
+    // The id runs to the end of the line the error began.
+    std::string_view missing = line.substr(at);
+    missing = missing.substr(0, missing.find('\n'));
+    ++_missing[std::string(missing)];
+}
+
+void BattleView::checkGemPicture(std::string_view graphicType) {
+    if (_gemPicturesFound.find(graphicType) != _gemPicturesFound.end()) return;
+    if (!graphicType.empty() && !BlockAssets::instance().getTextures(graphicType).empty()) {
+        _gemPicturesFound.emplace(graphicType);
+        return;
+    }
+    ++_missing["no frames for the gem picture \"" + std::string(graphicType) + "\""];
+}
+
+void BattleView::writePicture(const std::string& moment) {
+    if (_settings.pictureDir.empty()) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(_settings.pictureDir, ignored);
+    const std::string path =
+        (std::filesystem::path(_settings.pictureDir) / (_settings.pictureName + "-" + moment + ".png")).string();
+    std::string error;
+    if (_renderer->saveScreenshot(path, &error)) _pictures.push_back(path);
+    else _pictures.push_back("cannot write " + path + ": " + error);
+}
+
+}  // namespace vortalis::runner

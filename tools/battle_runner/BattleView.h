@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class AssetManager;
+class DisplayObjectContainer;
+class SdlRenderer;
+class Stage;
+}  // namespace engine
+
+namespace vortalis {
+class IEffectsController;
+}
+
+namespace vortalis::runner {
+
+// A battle drawn as the game draws it, without a display: the baked pictures of the asset
+// list's "battleScene" group are loaded through the engine's asset manager and handed to the
+// board's picture source, the board and the skill actions' visuals hang on a real stage, and
+// every frame goes through SDL's software renderer, so every picture the battle asks for is
+// really looked up and drawn.
+//
+// It keeps count of what the battle asked for and did not get: the asset manager's failures,
+// the renderer's warnings and the board's "Texture is null." lines (the battle's log lines
+// reach it through notice()). While it lives the board's picture source is its group: one view
+// per process at a time, made before the battle is built.
+class BattleView {
+public:
+    struct Settings {
+        // The folder the asset list's paths are relative to, and the list itself.
+        std::string assetDir;
+        std::string assetList;
+        // Where the pictures of the battle go as PNG files; empty: none are written.
+        std::string pictureDir;
+        // The start of every picture's file name (PvP devices write to the same folder).
+        std::string pictureName = "battle";
+    };
+
+    static constexpr std::string_view ASSET_GROUP = "battleScene";
+    static constexpr std::string_view BACKGROUND_TEXTURE = "battleScreenBackgroundDefault";
+    static constexpr int WIDTH = 1024;
+    static constexpr int HEIGHT = 576;
+    // Pictures after a cast come this many seconds later, when its visuals are under way; at
+    // most this many are written per battle.
+    static constexpr double CAST_PICTURE_DELAY = 0.5;
+    static constexpr int MAX_CAST_PICTURES = 4;
+
+    // The build's baked assets and its SD asset list.
+    static std::string defaultAssetDir();
+    static std::string defaultAssetList();
+
+    // nullptr with the reason in `error` when the renderer, the list or the group is unusable.
+    static std::unique_ptr<BattleView> create(const Settings& settings, std::string& error);
+    ~BattleView();
+    BattleView(const BattleView&) = delete;
+    BattleView& operator=(const BattleView&) = delete;
+
+    // Where the battle's board layers go, placed where the battle screen puts the board.
+    engine::DisplayObjectContainer* boardContainer() const { return _board.get(); }
+    // Effects controllers whose layers lie under and over the board.
+    std::function<std::shared_ptr<IEffectsController>()> effectsControllerFactory();
+
+    // One frame of the stage as it stands; `seconds` of game time have passed since the last.
+    void drawFrame(double seconds);
+    // The board has settled; the first time, the next frame is the start picture (the board
+    // filled, before the first move).
+    void noteSettle();
+    // A skill was cast: a picture of its visuals follows shortly.
+    void noteCast(std::int32_t turn);
+    // The battle ended: the last picture.
+    void finish();
+    // A log line of the battle; a missing picture in it is counted.
+    void notice(std::string_view line);
+    // A gem on the board shows the frames of its graphic type; a type without any draws
+    // nothing, and the board's picture source says nothing of it, so the view counts it here.
+    void checkGemPicture(std::string_view graphicType);
+
+    std::int64_t framesDrawn() const { return _frames; }
+    // Every missing asset or failed draw, once each, with how often it happened.
+    const std::map<std::string, int>& missing() const { return _missing; }
+    // The PNG files written, in order, and the failures to write one.
+    const std::vector<std::string>& pictures() const { return _pictures; }
+
+private:
+    BattleView() = default;
+    bool build(const Settings& settings, std::string& error);
+    bool load(std::string& error);
+    void writePicture(const std::string& moment);
+
+    Settings _settings;
+    bool _audioStarted = false;
+    std::shared_ptr<engine::SdlRenderer> _renderer;
+    std::shared_ptr<engine::Stage> _stage;
+    std::shared_ptr<engine::DisplayObjectContainer> _under;
+    std::shared_ptr<engine::DisplayObjectContainer> _board;
+    std::shared_ptr<engine::DisplayObjectContainer> _over;
+    std::shared_ptr<engine::AssetManager> _assets;
+    std::map<std::string, int> _missing;
+    std::set<std::string, std::less<>> _gemPicturesFound;
+    std::vector<std::string> _pictures;
+    std::int64_t _frames = 0;
+    double _castPictureDue = -1;
+    std::int32_t _castTurn = 0;
+    int _castPictures = 0;
+    bool _settled = false;
+    bool _startPictureDue = false;
+    bool _finished = false;
+};
+
+}  // namespace vortalis::runner
