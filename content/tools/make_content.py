@@ -64,7 +64,9 @@ for colour in MANA + ["swords"]:
         props = ["ADD_MANA", "SWAP_ACTION", "DESTROY_ACTION"]
         params = {"ADD_MANA": {"value": 2, "type": colour}, "SWAP_ACTION": "powerBlock",
                   "DESTROY_ACTION": "powerBlock"}
-    gem("block-" + colour + "Power", colour, GEM_VIEWS[colour] + "Power", props, params,
+    # "powerGem…", not "gem…Power": the board takes every picture whose name starts with a
+    # gem's view as one of that gem's frames.
+    gem("block-" + colour + "Power", colour, "powerGem" + GEM_VIEWS[colour][len("gem"):], props, params,
         name=GEM_NAMES[colour].replace(" gem", " power gem"))
 # The amplifier (a straight five) matches anything and blasts three rings; the bomb (any other
 # five) blasts two rings; both strike a little.
