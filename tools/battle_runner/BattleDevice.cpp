@@ -30,6 +30,7 @@
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
 #include "minigames/match3/managers/objects/Node.h"
+#include "minigames/players/spells/Spell.h"
 #include "minigames/match3/utils/GridHelper.h"
 #include "minigames/players/BoardChecksum.h"
 #include "minigames/players/Player.h"
@@ -442,10 +443,33 @@ std::string BattleDevice::turnLine(const Player& player, std::int32_t turn) cons
     return line;
 }
 
+std::string BattleDevice::stateLine(const Player& player, std::int32_t turn) const {
+    std::string line = "turn ";
+    line += std::to_string(turn);
+    line += " | ";
+    line += player.id();
+    line += ' ';
+    line += number(player.health());
+    line += '+';
+    line += number(player.shield());
+    for (const SpellPtr& spell : player.spells()) {
+        line += ' ';
+        line += spell->slotId();
+        for (const ManaLevel& bar : spell->mana()) {
+            line += ':';
+            line += number(bar.currentValue());
+        }
+    }
+    return line;
+}
+
 void BattleDevice::onPlayerChanged(const engine::Value& data) {
     const auto ended = data.get(PlayerManager::KEY_DISABLED_PLAYER).native<Player>();
     // The switch has counted the turn that ends.
-    if (ended) _turnLines.push_back(turnLine(*ended, _battle->playedTurns()));
+    if (ended) {
+        _turnLines.push_back(turnLine(*ended, _battle->playedTurns()));
+        _stateLines.push_back(stateLine(*ended, _battle->playedTurns()));
+    }
     _turnActions.clear();
     _turnTime = 0;
     for (auto& side : _sides) side->waitingForTurnEnd = false;
@@ -499,6 +523,7 @@ void BattleDevice::finish(std::string problem, bool failed) {
 std::vector<BattleDevice::OutgoingRecord> BattleDevice::takeOutbox() { return std::exchange(_outbox, {}); }
 
 std::vector<std::string> BattleDevice::takeTurnLines() { return std::exchange(_turnLines, {}); }
+std::vector<std::string> BattleDevice::takeStateLines() { return std::exchange(_stateLines, {}); }
 
 BattleDevice::~BattleDevice() {
     for (auto& side : _sides)

@@ -94,6 +94,10 @@ public:
     const Result& result() const { return _result; }
     std::vector<OutgoingRecord> takeOutbox();
     std::vector<std::string> takeTurnLines();
+    // The player of each ended turn as both devices must see it then: health, shield and every
+    // mana bar. (The other player's charges of that turn come from the other device's records
+    // and may still be on their way.)
+    std::vector<std::string> takeStateLines();
     // The board checksum at every settled board, in order.
     const std::vector<std::string>& settleChecksums() const { return _settles; }
     // Lines the battle logged as warnings or errors (refused records, desyncs).
@@ -123,6 +127,7 @@ private:
     void concede(Side& side);
     void noteAction(const std::string& action);
     std::string turnLine(const Player& player, std::int32_t turn) const;
+    std::string stateLine(const Player& player, std::int32_t turn) const;
     void finish(std::string problem, bool failed);
     std::string winnerOf(const engine::Value& request) const;
 
@@ -141,6 +146,7 @@ private:
     std::vector<OutgoingRecord> _outbox;
     std::uint32_t _order = 0;
     std::vector<std::string> _turnLines;
+    std::vector<std::string> _stateLines;
     std::vector<std::string> _turnActions;
     std::vector<std::string> _settles;
     std::vector<std::string> _problems;

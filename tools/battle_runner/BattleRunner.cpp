@@ -44,6 +44,7 @@ std::string resultText(const BattleDevice::Result& result) {
 // What a device process reports about its battle.
 struct DeviceReport {
     std::vector<std::string> settles;
+    std::vector<std::string> states;
     std::optional<engine::Value> result;
     int refused = 0;
     bool lost = false;
@@ -54,7 +55,8 @@ struct DeviceReport {
 // line a message:
 //   to the child:   "D <record>" a record of the peer; "S <n>" step n frames; "Q" stop
 //   from the child: "R <frame> <record>" a record for the peer; "C <checksum>" a settle;
-//                   "T <line>" a turn line; "P <line>" a refused record or a desync; "F <result>"
+//                   "T <line>" a turn line; "H <line>" the players at the end of a turn;
+//                   "P <line>" a refused record or a desync; "F <result>"
 //                   the end of its battle; "X <message>" the battle could not be built; "."
 //                   the end of the answer to a step. A rendering device follows "F" with
 //                   "V <frames>", "M <times> <line>" a missing asset and "W <path>" a picture.
@@ -157,6 +159,7 @@ private:
                     for (; settlesSent < settles.size(); ++settlesSent)
                         std::fprintf(out, "C %s\n", settles[settlesSent].c_str());
                     for (const auto& line : device->takeTurnLines()) std::fprintf(out, "T %s\n", line.c_str());
+                    for (const auto& line : device->takeStateLines()) std::fprintf(out, "H %s\n", line.c_str());
                     const auto& problems = device->problems();
                     for (; problemsSeen < problems.size(); ++problemsSeen) {
                         const std::string& problem = problems[problemsSeen];
@@ -299,6 +302,7 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
                         break;
                     }
                     case 'C': reports[d].settles.emplace_back(body); break;
+                    case 'H': reports[d].states.emplace_back(body); break;
                     case 'T':
                         if (d == 0) printTurnLines({std::string(body)});
                         break;
@@ -357,6 +361,11 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
             break;
         }
     }
+    // The boards can agree while the players part (a charge applied on one device only).
+    const std::size_t turns = std::min(reports[0].states.size(), reports[1].states.size());
+    for (std::size_t i = 0; i < turns && !outcome.mismatch; ++i)
+        if (reports[0].states[i] != reports[1].states[i])
+            outcome.mismatch = "the players' state, host " + reports[0].states[i] + " guest " + reports[1].states[i];
     if (!reports[0].result || !reports[1].result) {
         if (outcome.problem.empty()) outcome.problem = "the battle did not end on both devices";
         return outcome;
