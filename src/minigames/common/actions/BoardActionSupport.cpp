@@ -116,15 +116,19 @@ BlockPtr replaceGem(MinigameManager& minigame, const BlockPtr& oldGem, std::stri
 
     BlockPtr fresh = engine->replaceBlock(oldGem, std::string(typeId));
     if (!fresh) return nullptr;
+    retireReplacedGem(*settings, oldGem);
+    return fresh;
+}
 
-    if (const auto& logic = settings->logicManager()) {
+void retireReplacedGem(IEngineSettings& settings, const BlockPtr& oldGem) {
+    if (!oldGem) return;
+    if (const auto& logic = settings.logicManager()) {
         BlockList& gems = logic->blockList();
         gems.erase(std::remove(gems.begin(), gems.end(), oldGem), gems.end());
     }
     oldGem->poolClean();
-    if (const auto& factory = settings->blockFactory()) factory->returnBlockToPool(oldGem);
-    if (const auto& display = settings->displayManager()) display->removeBlock(oldGem);
-    return fresh;
+    if (const auto& factory = settings.blockFactory()) factory->returnBlockToPool(oldGem);
+    if (const auto& display = settings.displayManager()) display->removeBlock(oldGem);
 }
 
 std::vector<int> randomWithoutRepetition(Random& random, RandomChoice variant, int min, int max, int quantity) {

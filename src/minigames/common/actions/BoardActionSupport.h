@@ -43,6 +43,11 @@ bool knownGemType(MinigameManager& minigame, std::string_view typeId);
 // nullptr (and nothing changed) for an unknown type id, a null gem or a gem without a cell.
 BlockPtr replaceGem(MinigameManager& minigame, const BlockPtr& oldGem, std::string_view typeId);
 
+// The replacement's clean-up of the old gem, for a gem that leaves the board with or without a
+// successor: out of blockList, pool-cleaned, handed back to the factory and taken off the
+// display. Its cell is the caller's business. A null gem is ignored.
+void retireReplacedGem(IEngineSettings& settings, const BlockPtr& oldGem);
+
 // The four ways of picking distinct candidates (indices min..max, in the order found):
 // - Plain: nextMinMax(min, max) until `quantity` distinct values are found. nextMinMax never
 //   yields max, so asking for more values than it can give (max - min, or 1 when equal) takes

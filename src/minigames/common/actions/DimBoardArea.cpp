@@ -8,6 +8,7 @@
 #include "engine/animation/Juggler.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/UnseededRandom.h"
+#include "engine/display/BlendMode.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
@@ -32,7 +33,8 @@ constexpr std::string_view WIDTH = "width";
 constexpr std::string_view HEIGHT = "height";
 constexpr std::string_view TRANSPARENCY = "transparency";
 constexpr std::string_view SPLASH_TEXTURE = "blood_texture";
-constexpr std::string_view INK_TEXTURE = "ink_";
+// Followed by 1 or 2: the pictures are "ink_01" and "ink_02".
+constexpr std::string_view INK_TEXTURE = "ink_0";
 constexpr std::uint32_t INK_COLOUR = 983072;
 constexpr double BLOTS_PER_CELL = 1.7;
 constexpr double MAX_BLOT_DELAY = 0.7;
@@ -94,7 +96,8 @@ void DimBoardArea::drawInk(double left, double top, double width, double height,
     _shiftX = 0;
     _shiftY = 0;
 
-    if (auto splash = ActionVisuals::createEmitter(*_minigame, PexConfigs::HIT, SPLASH_TEXTURE)) {
+    std::shared_ptr<engine::ParticleSystem> splash = ActionVisuals::createEmitter(*_minigame, PexConfigs::HIT, SPLASH_TEXTURE);
+    if (splash) {
         auto& look = splash->settings();
         look.emitAngle = SPLASH_ANGLE;
         look.emitterXVariance = SPLASH_SPREAD;
@@ -104,12 +107,15 @@ void DimBoardArea::drawInk(double left, double top, double width, double height,
         look.endColor = look.startColor;
         look.startColorVariance = {};
         look.endColorVariance = {};
+        // Premultiplied: the dark ink covers what lies below instead of brightening it.
+        splash->setBlendFactors(engine::BlendFactor::ONE, engine::BlendFactor::ONE_MINUS_SRC_ALPHA);
         splash->setCapacity(static_cast<int>(splash->capacity() * 0.6));
         splash->setPosition(left, top);
         splash->start(SPLASH_TIME);
         std::weak_ptr<engine::ParticleSystem> weak = splash;
         ActionVisuals::delayedCall(SPLASH_TIME, [weak] { ActionVisuals::retireEmitter(weak.lock()); });
     }
+    _splash = splash;
 
     const auto& clock = JugglerController::instance().gameplay();
     for (int i = 0; i < blotsAcross; ++i) {
@@ -141,7 +147,11 @@ void DimBoardArea::drawInk(double left, double top, double width, double height,
     });
     layer->setTouchable(false);
     layer->setAlpha(1 - transparency);
-    if (engine::DisplayObjectContainer* top = BoardEffectLayers::topLayer(*_minigame)) top->addChild(layer);
+    if (engine::DisplayObjectContainer* top = BoardEffectLayers::topLayer(*_minigame)) {
+        top->addChild(layer);
+        // The splash flies over the ink it spills.
+        if (splash && splash->parent() == top) top->addChild(splash);
+    }
     _inkLayer = std::move(layer);
 }
 

@@ -6,6 +6,7 @@
 #include "minigames/interfaces/ISkillAction.h"
 
 namespace engine {
+class ParticleSystem;
 class Sprite;
 }
 
@@ -37,6 +38,8 @@ public:
 
     // The ink of the latest execution; null before the first and after removal.
     const std::shared_ptr<engine::Sprite>& inkLayer() const { return _inkLayer; }
+    // The splash of the latest execution while it still emits or shows particles.
+    std::shared_ptr<engine::ParticleSystem> splash() const { return _splash.lock(); }
 
 private:
     void drawInk(double left, double top, double width, double height, int scoredWidth, int scoredHeight,
@@ -47,6 +50,7 @@ private:
     Callback _callback;
     std::weak_ptr<IAbility> _parent;
     std::shared_ptr<engine::Sprite> _inkLayer;
+    std::weak_ptr<engine::ParticleSystem> _splash;
     double _shiftX = 0;
     double _shiftY = 0;
 };

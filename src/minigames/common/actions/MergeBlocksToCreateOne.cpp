@@ -20,10 +20,7 @@
 #include "minigames/common/actions/RearrangeBlocksToMatches.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/interfaces/IBlock.h"
-#include "minigames/match3/interfaces/IBlockFactory.h"
-#include "minigames/match3/interfaces/IDisplayManager.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
-#include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "minigames/match3/managers/objects/Block.h"
 #include "minigames/match3/managers/objects/Node.h"
@@ -49,17 +46,6 @@ constexpr std::string_view UNKNOWN_TYPE = "Unknown block type in factory";
 
 engine::Point screenMiddle() {
     return {LayoutHelper::getStageWidth() / 2.0, LayoutHelper::getStageHeight() / 2.0};
-}
-
-// The gem replacement's clean-up of a gem that leaves the board without a successor.
-void retireGem(IEngineSettings& settings, const BlockPtr& gem) {
-    if (const auto& logic = settings.logicManager()) {
-        BlockList& gems = logic->blockList();
-        gems.erase(std::remove(gems.begin(), gems.end(), gem), gems.end());
-    }
-    gem->poolClean();
-    if (const auto& factory = settings.blockFactory()) factory->returnBlockToPool(gem);
-    if (const auto& display = settings.displayManager()) display->removeBlock(gem);
 }
 
 }  // namespace
@@ -223,8 +209,9 @@ void MergeBlocksToCreateOne::Run::merge() {
                                               engine::Transitions::EASE_OUT_BACK));
             continue;
         }
+        // The other gems leave without a successor; their cells refill.
         entry.cell->setBlock(nullptr);
-        retireGem(*settings, entry.gem);
+        BoardActionSupport::retireReplacedGem(*settings, entry.gem);
     }
     moved.clear();
 }

@@ -196,9 +196,9 @@ void RearrangeBlocksToMatches::Run::unlock() {
     if (!settings || !settings->refillLogic()) return;
     // While board animations run (the battle's first drop still waiting for the start sequence,
     // a refill's drops, a swap), their end checks the board and finds the rows built here.
-    // Matching them now would start a cascade beside that batch: the refill logic hears one
-    // batch end for every kind of board animation, takes the other batch's end for that of the
-    // cascade's drops and leaves the cells of those drops locked, so the board never fills up.
+    // Matching them now would start a cascade beside that batch: its refill would end before
+    // the first drop has even shown the board (and be taken for the end of the first fill), and
+    // a swap's validation would hear the cascade's drops end instead of its own swap.
     if (settings->animationController() && settings->animationController()->anyAnimationInProgress()) return;
     settings->refillLogic()->findGroupsAfterRefill();
 }

@@ -217,10 +217,12 @@ void ShuffleBoard::Run::unlock() {
         if (engine::DisplayObjectContainer* layer = BoardEffectLayers::boardLayer(*board)) layer->setClipRect(savedClip);
     }
     locks->release();
-    hold->release();
+    // The board settles before the end-of-turn lock goes: its release lets a peer's queued move
+    // or cast in at once, which on that peer came after this settle, never before it.
     if (board)
         if (IEngineSettings* settings = BoardActionSupport::settingsOf(*board); settings && settings->refillLogic())
             settings->refillLogic()->propagateAndRefill();
+    hold->release();
     gems.clear();
 }
 

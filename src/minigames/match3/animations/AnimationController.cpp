@@ -100,8 +100,13 @@ std::size_t AnimationController::queuedCount() const {
 AnimationController::Running& AnimationController::runningOf(std::string_view id) {
     auto list = findById(_running, id);
     if (list != _running.end()) return list->items;
-    _running.push_back({std::string(id), {}});
+    _running.push_back({std::string(id), {}, ++_lastBatch});
     return _running.back().items;
+}
+
+AnimationController::BatchNumber AnimationController::runningBatch(std::string_view id) const {
+    auto list = findById(_running, id);
+    return list == _running.end() ? 0 : list->batch;
 }
 
 AnimationController::Running& AnimationController::finishedOf(std::string_view id) {
@@ -207,6 +212,7 @@ void AnimationController::onAnimationComplete(Animation& finishedAnimation) {
 
     // The id's lists are forgotten before anyone hears of the end, so a listener that starts a
     // new batch of the same id starts a fresh batch of its own.
+    const BatchNumber ending = list->batch;
     _running.erase(list);
     auto finishedList = findById(_finished, id);
     Running finished = std::move(finishedList->items);
@@ -216,7 +222,10 @@ void AnimationController::onAnimationComplete(Animation& finishedAnimation) {
     std::shared_ptr<engine::EventDispatcher> dispatcher = engineDispatcher();
     if (dispatcher) {
         AnimationEvent batchComplete(AnimationEvent::ANIMATION_BATCH_COMPLETE, finished);
+        // Restored afterwards: a listener's own clock work could end another batch inside.
+        const BatchNumber outer = std::exchange(_endingBatch, ending);
         dispatcher->dispatchEvent(batchComplete);
+        _endingBatch = outer;
     }
     for (const auto& done : finished) done->clean();
     if (!_running.empty()) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -25,6 +26,13 @@ class IEngineSettings;
 // on, never by frames.
 class AnimationController : public std::enable_shared_from_this<AnimationController> {
 public:
+    // Names one run of an id's animations: from the start that finds none of that id running
+    // to the "animationBatchComplete" that ends them all. Starts of the same id made meanwhile
+    // join it. Numbers count up from 1 over the controller's life; 0 names no batch. Listeners
+    // of "animationBatchComplete" hear the end of every id's batch, so one that waits for its
+    // own batch compares endingBatch() with the number it took when starting.
+    using BatchNumber = std::uint64_t;
+
     // The clock defaults to the gameplay clock and the bus to the global one (both taken now).
     AnimationController(IEngineSettings* settings, std::string_view horizontalSequence,
                         std::string_view verticalSequence, std::shared_ptr<engine::Juggler> clock = nullptr,
@@ -48,6 +56,11 @@ public:
     void clearBatch();
     // True while any id has running animations, initial drops waiting for their signal included.
     bool anyAnimationInProgress() const { return !_running.empty(); }
+    // The batch of that id now running (initial drops waiting for their signal included); 0
+    // when none runs.
+    BatchNumber runningBatch(std::string_view id) const;
+    // During the dispatch of "animationBatchComplete", the batch that it reports; 0 otherwise.
+    BatchNumber endingBatch() const { return _endingBatch; }
     AnimationFactory& animationFactory() { return _factory; }
     // Stops waiting for the initial-drop signal.
     void clean();
@@ -66,6 +79,8 @@ private:
     struct ById {
         std::string id;
         std::vector<T> items;
+        // Only the running lists number their batch.
+        BatchNumber batch = 0;
     };
     using Running = std::vector<std::shared_ptr<Animation>>;
 
@@ -91,6 +106,8 @@ private:
     std::vector<ById<std::shared_ptr<Animation>>> _running;
     std::vector<ById<std::shared_ptr<Animation>>> _finished;
     bool _waitingForSignal = false;
+    BatchNumber _lastBatch = 0;
+    BatchNumber _endingBatch = 0;
 };
 
 }  // namespace vortalis

@@ -6,6 +6,7 @@
 #include "events/CustomEventDispatcher.h"
 #include "minigames/match3/animations/AnimationController.h"
 #include "minigames/match3/animations/AnimationEvent.h"
+#include "minigames/match3/animations/AnimationID.h"
 #include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/data/BlockDataFactory.h"
 #include "minigames/match3/data/BlockProperties.h"
@@ -70,7 +71,7 @@ int Match3RefillLogic::sizeOrMinimum(int size) const {
 void Match3RefillLogic::clean() {
     if (auto events = _listenedOn.lock()) events->removeEventListenersOf(this);
     _listenedOn.reset();
-    _waitingForBatch = false;
+    _awaitedBatches.clear();
     _engine = nullptr;
 }
 
@@ -112,8 +113,7 @@ void Match3RefillLogic::propagateAndRefill(bool) {
     auto announced = std::make_shared<BlockList>(std::move(received));
     _bus->dispatchEventWith(BLOCKS_CREATED, false,
                             engine::Value::object({{std::string(BLOCKS_KEY), engine::Value::native(announced)}}));
-    listenForBatchEnd();
-    if (record->animationController()) record->animationController()->startBatch();
+    startAndAwaitBatch(AnimationID::DROP_ANIMATION, *announced);
 }
 
 void Match3RefillLogic::findGroupsAfterRefill() {
@@ -143,21 +143,41 @@ bool Match3RefillLogic::checkIfBoardIsFull() {
     return true;
 }
 
-void Match3RefillLogic::listenForBatchEnd() {
+void Match3RefillLogic::startAndAwaitBatch(std::string_view id, const BlockList& arrived) {
+    IEngineSettings* record = settings();
+    AnimationController* animations = record ? record->animationController().get() : nullptr;
     auto events = dispatcher();
-    if (!events) return;
-    _waitingForBatch = true;
-    _listenedOn = events;
-    // Keyed: a second refill while the first one's drops still run keeps one listener, and
-    // the one batch end then closes both.
-    events->addEventListener(AnimationEvent::ANIMATION_BATCH_COMPLETE, engine::ListenerKey(this, 1),
-                             [this](engine::Event& event) { onBatchComplete(event); });
+    if (events) {
+        _listenedOn = events;
+        // Keyed: one listener however many batches are awaited.
+        events->addEventListener(AnimationEvent::ANIMATION_BATCH_COMPLETE, engine::ListenerKey(this, 1),
+                                 [this](engine::Event& event) { onBatchComplete(event); });
+    }
+    if (animations) animations->startBatch();
+    const std::uint64_t batch = animations ? animations->runningBatch(id) : 0;
+    if (batch != 0) {
+        if (std::find(_awaitedBatches.begin(), _awaitedBatches.end(), batch) == _awaitedBatches.end())
+            _awaitedBatches.push_back(batch);
+        return;
+    }
+    if (events && _awaitedBatches.empty())
+        events->removeEventListener(AnimationEvent::ANIMATION_BATCH_COMPLETE, engine::ListenerKey(this, 1));
+    unlockCellsOf(arrived);
+    if (events) events->dispatchEventWith(Match3LogicEvent::REFILL_ANIMATION_COMPLETE);
 }
 
 void Match3RefillLogic::onBatchComplete(engine::Event& event) {
+    IEngineSettings* record = settings();
+    AnimationController* animations = record ? record->animationController().get() : nullptr;
+    const std::uint64_t ending = animations ? animations->endingBatch() : 0;
+    const auto awaited = std::find(_awaitedBatches.begin(), _awaitedBatches.end(), ending);
+    // Another kind of batch, or drops nobody here started: their end unlocks nothing of ours.
+    if (ending == 0 || awaited == _awaitedBatches.end()) return;
+    _awaitedBatches.erase(awaited);
+
     auto events = dispatcher();
-    if (events) events->removeEventListener(AnimationEvent::ANIMATION_BATCH_COMPLETE, engine::ListenerKey(this, 1));
-    _waitingForBatch = false;
+    if (events && _awaitedBatches.empty())
+        events->removeEventListener(AnimationEvent::ANIMATION_BATCH_COMPLETE, engine::ListenerKey(this, 1));
     if (auto* batch = dynamic_cast<AnimationEvent*>(&event)) {
         for (const auto& animation : batch->animations()) {
             auto* block = dynamic_cast<IBlock*>(animation->target().get());
@@ -165,6 +185,11 @@ void Match3RefillLogic::onBatchComplete(engine::Event& event) {
         }
     }
     if (events) events->dispatchEventWith(Match3LogicEvent::REFILL_ANIMATION_COMPLETE);
+}
+
+void Match3RefillLogic::unlockCellsOf(const BlockList& gems) {
+    for (const auto& gem : gems)
+        if (gem && gem->parentNode()) gem->parentNode()->setLocked(false);
 }
 
 // ---- Initial fill --------------------------------------------------------------------------
@@ -360,8 +385,7 @@ void Match3RefillLogic::queueInitialDrop() {
 void Match3RefillLogic::validateInitFill() {
     IEngineSettings* record = settings();
     if (!record || !record->animationController()) return;
-    listenForBatchEnd();
-    record->animationController()->startBatch();
+    startAndAwaitBatch(AnimationID::INITIAL_DROP_ANIMATION, {});
 }
 
 // ---- Move search ---------------------------------------------------------------------------

@@ -76,8 +76,12 @@ private:
     void breakGroups();
     bool canBreakGroupOf(const std::string& typeId, const std::vector<std::string>& types) const;
     void queueInitialDrop();
-    void listenForBatchEnd();
+    // Starts the pending animation batch and waits for the end of the batch of that id it
+    // joined (or began). With nothing of that id running there is nothing to wait for: the
+    // cells of `arrived` are unlocked and the end is reported at once.
+    void startAndAwaitBatch(std::string_view id, const BlockList& arrived);
     void onBatchComplete(engine::Event& event);
+    void unlockCellsOf(const BlockList& gems);
 
     // Exchanges the gems of two cells in the model, the gem landing in the first cell first.
     static void trialSwap(Node* first, Node* second);
@@ -94,7 +98,10 @@ private:
     std::weak_ptr<engine::EventDispatcher> _listenedOn;
     bool _initialFillMode = false;
     bool _isShuffling = false;
-    bool _waitingForBatch = false;
+    // The batches of drops (and the initial drop) whose end is this logic's to report. A
+    // refill whose drops join a batch still running waits for that same batch, so one end
+    // closes both refills; any other batch end (a swap, a shuffle) is not theirs.
+    std::vector<std::uint64_t> _awaitedBatches;
     BlockList _destroyAfterShuffle;
     // The tried edges of validate, kept: the engine runs it after every refill and settle.
     TriedEdges _tried;

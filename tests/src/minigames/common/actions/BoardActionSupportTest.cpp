@@ -257,6 +257,31 @@ TEST(BoardGemReplacement, ReplacesTheGemAndRemovesTheOldOneEverywhere) {
     EXPECT_FALSE(battle.node(2, 1)->locked());
 }
 
+// A replaced gem and a gem that leaves without a successor (as the merged-away gems of a merge
+// do) are cleaned up alike: out of the gem list and pool-cleaned, so no longer tied to a cell.
+TEST(BoardGemReplacement, AReplacedAndARetiredGemLeaveTheListAndTheDisplay) {
+    struct RetireCase {
+        const char* name;
+        bool withSuccessor;
+    };
+    const RetireCase cases[] = {{"replaced by a new gem", true}, {"retired without a successor", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleFixture battle(boardOptions());
+        const BlockPtr old = battle.block(2, 1);
+        if (c.withSuccessor) {
+            ASSERT_NE(BoardActionSupport::replaceGem(*battle.minigame, old, "block-amplifier"), nullptr);
+        } else {
+            battle.node(2, 1)->setBlock(nullptr);
+            BoardActionSupport::retireReplacedGem(battle.settings(), old);
+        }
+        const BlockList& gems = battle.settings().logicManager()->blockList();
+        EXPECT_EQ(std::count(gems.begin(), gems.end(), old), 0);
+        EXPECT_EQ(old->parentNode(), nullptr);
+        EXPECT_EQ(battle.block(2, 1) != nullptr, c.withSuccessor);
+    }
+}
+
 TEST(BoardGemReplacement, AnUnknownTypeChangesNothing) {
     BattleFixture battle(boardOptions());
     const BlockPtr old = battle.block(2, 1);

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetManager.h"
+#include "engine/assets/TextureAtlas.h"
 #include "engine/core/Json.h"
+#include "engine/display/BlendMode.h"
 #include "engine/display/Sprite.h"
+#include "engine/particles/ParticleSystem.h"
 #include "minigames/common/actions/BlockGemsByType.h"
 #include "minigames/common/actions/DimBoardArea.h"
 #include "minigames/common/actions/DrainBlocksColor.h"
@@ -13,6 +17,7 @@
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/ILogicManager.h"
 #include "engine/display/Texture.h"
+#include "minigames/match3/managers/display/BlockAssets.h"
 #include "minigames/match3/managers/display/BlockImage.h"
 #include "minigames/match3/managers/objects/IFrameClip.h"
 #include "minigames/match3/managers/objects/Node.h"
@@ -166,6 +171,33 @@ TEST(DimBoardArea, InkFollowsTheTurnsAndDripsAwayOnce) {
         battle.advance(1.5);
         EXPECT_EQ(lockSnapshot(*battle.minigame), before);
     }
+}
+
+// The ink's pictures under their asset names, as the battle scene holds them.
+struct InkPictures {
+    InkPictures() {
+        auto assets = std::make_shared<engine::AssetManager>();
+        auto atlas = std::make_shared<engine::TextureAtlas>(
+            engine::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)));
+        for (const char* name : {"ink_01", "ink_02", "blood_texture"}) atlas->addRegion(name, {0, 0, 4, 4});
+        assets->addTextureAtlas("battleScene", atlas);
+        BlockAssets::instance().setAssetManager(assets);
+    }
+    ~InkPictures() { BlockAssets::resetInstance(); }
+};
+
+TEST(DimBoardArea, BlotsUseTheInkPicturesAndTheSplashBlendsAsDarkInk) {
+    InkPictures pictures;
+    BattleFixture battle(boardOptions(std::string(PLAIN_BOARD_7X7)));
+    DimBoardArea action(json("{}"), battle.minigame.get());
+    action.execute({}, engine::Value::object());
+    ASSERT_NE(action.inkLayer(), nullptr);
+    // The defaults score 2 x 2 cells: int(2 x 1.7) = 3 blots each way.
+    EXPECT_EQ(action.inkLayer()->numChildren(), 9);
+    const auto splash = action.splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->blendFactorSource(), engine::BlendFactor::ONE);
+    EXPECT_EQ(splash->blendFactorDestination(), engine::BlendFactor::ONE_MINUS_SRC_ALPHA);
 }
 
 TEST(DrainBlocksColor, DrainOnRefillOnlyForTheTextTrue) {

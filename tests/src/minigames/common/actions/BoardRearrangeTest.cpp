@@ -9,7 +9,10 @@
 #include "minigames/common/actions/RearrangeBlocksToMatches.h"
 #include "minigames/common/actions/ReshuffleBoard.h"
 #include "minigames/common/actions/ShuffleBoard.h"
+#include "minigames/events/GameplayEvent.h"
 #include "minigames/interfaces/ISkillActionFactory.h"
+#include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
@@ -126,6 +129,22 @@ TEST(ShuffleBoard, IsWhatTheBoardInstanceRunsForItsShuffle) {
     EXPECT_EQ(battle.minigame->abilitiesController()->endOfTurnLocksCount(), 1);
     battle.runUntilIdle();
     EXPECT_EQ(battle.minigame->abilitiesController()->endOfTurnLocksCount(), 0);
+}
+
+// Releasing the end-of-turn lock lets a peer's queued record in at once; the board must have
+// settled by then, as it has on the peer, whose input stayed locked until the same moment.
+TEST(ShuffleBoard, TheBoardSettlesBeforeTheEndOfTurnLockGoes) {
+    BattleFixture battle(boardOptions(kTwoMovableBoard));
+    holdAllButTwoCorners(battle);
+    std::vector<std::string> order;
+    battle.engine().eventDispatcher()->addEventListener(Match3LogicEvent::REFILL_ANIMATION_COMPLETE,
+                                                       [&] { order.push_back("settled"); });
+    battle.minigame->abilitiesController()->addEventListener(GameplayEvent::END_OFF_TURN_LOCK_OFF,
+                                                             [&] { order.push_back("lock off"); });
+    auto action = std::make_shared<ShuffleBoard>(engine::Value::object(), battle.minigame.get());
+    action->execute({}, engine::Value::object());
+    battle.advance(ShuffleBoard::UNLOCK_DELAY + 0.05);
+    EXPECT_EQ(order, (std::vector<std::string>{"settled", "lock off"}));
 }
 
 TEST(ReshuffleBoard, OnePermutationOfEveryUnheldGemThenTheMatchesGo) {

@@ -202,6 +202,41 @@ TEST(AnimationController, ABatchStartedWhileOneEndsHoldsBackAllComplete) {
     EXPECT_EQ(gem->x(), 64);
 }
 
+TEST(AnimationController, EachIdNumbersItsBatchAndNamesTheOneThatEnds) {
+    Controller c;
+    std::vector<AnimationController::BatchNumber> ended;
+    c.host.eventDispatcher()->addEventListener(AnimationEvent::ANIMATION_BATCH_COMPLETE,
+                                               [&] { ended.push_back(c.controller->endingBatch()); });
+    auto gem = Controller::gemAt(0, 0);
+    auto other = Controller::gemAt(64, 0);
+    c.controller->swapAnimation(gem, {0, 64});
+    c.controller->dropAnimation(other, {64, 128});
+    c.controller->startBatch();
+    const auto swaps = c.controller->runningBatch(AnimationID::SWAP_ANIMATION);
+    const auto drops = c.controller->runningBatch(AnimationID::DROP_ANIMATION);
+    EXPECT_NE(swaps, 0u);
+    EXPECT_NE(drops, 0u);
+    EXPECT_NE(swaps, drops);
+    EXPECT_EQ(c.controller->runningBatch(AnimationID::SHUFFLE_ANIMATION), 0u);
+
+    // A start while that id still runs joins its batch.
+    c.clock.advance(0.1);
+    c.controller->dropAnimation(gem, {0, 128});
+    c.controller->startBatch();
+    EXPECT_EQ(c.controller->runningBatch(AnimationID::DROP_ANIMATION), drops);
+
+    c.clock.advance(1);
+    ASSERT_FALSE(c.controller->anyAnimationInProgress());
+    EXPECT_EQ(ended, (std::vector<AnimationController::BatchNumber>{swaps, drops}));
+    EXPECT_EQ(c.controller->endingBatch(), 0u);
+    EXPECT_EQ(c.controller->runningBatch(AnimationID::DROP_ANIMATION), 0u);
+
+    // After its end the id starts a batch under a new number.
+    c.controller->dropAnimation(other, {64, 256});
+    c.controller->startBatch();
+    EXPECT_GT(c.controller->runningBatch(AnimationID::DROP_ANIMATION), drops);
+}
+
 TEST(AnimationController, ClearBatchForgetsWhatWasQueued) {
     Controller c;
     c.controller->dropAnimation(Controller::gemAt(0, 0), {0, 64});

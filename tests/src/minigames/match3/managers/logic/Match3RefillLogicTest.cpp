@@ -1,7 +1,10 @@
 #include "minigames/match3/managers/logic/Match3RefillLogic.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "minigames/match3/animations/AnimationID.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/data/ProbabilityTable.h"
 #include "tests/support/LogCapture.h"
@@ -174,6 +177,77 @@ TEST_F(RefillTest, ARefillMovesTheGemsAboveDownAndCreatesTheLowerNewGemFirst) {
     ASSERT_TRUE(board->runUntilIdle());
     EXPECT_FALSE(board->node(0, 0)->locked());
     EXPECT_EQ(board->block(0, 0)->y(), 0);
+}
+
+long countOf(const Trace& journal, std::string_view entry) {
+    return std::count(journal.begin(), journal.end(), entry);
+}
+
+// A refill's end is the end of its own drops, whatever other batch of board animations runs
+// beside them and whichever ends first. The other batch starts with the drops; its gem lies in
+// the untouched column.
+struct BesideCase {
+    const char* name;
+    std::string_view otherId;
+    double checkAfter;
+    bool refillEndedThen;
+};
+const BesideCase kBesideCases[] = {
+    // 0.2 s, while the two-cell drops take 0.25 s.
+    {"a swap ending first is not the refill's end", AnimationID::SWAP_ANIMATION, 0.21, false},
+    // 1.5 s, long after the drops.
+    {"the drops end the refill while a shuffle still runs", AnimationID::SHUFFLE_ANIMATION, 0.3, true},
+};
+
+TEST_F(RefillTest, ARefillEndsWithItsOwnDropsNotWithAnotherBatch) {
+    for (const auto& c : kBesideCases) {
+        SCOPED_TRACE(c.name);
+        auto board = EngineFixture::fromText("RG\nGR\nBY\nYB");
+        const BlockPtr bystander = board->block(1, 0);
+        board->bus().addEventListener("BLOCKS_CREATED", [&] {
+            if (c.otherId == AnimationID::SWAP_ANIMATION)
+                board->animations().swapAnimation(bystander, {bystander->x(), bystander->y()});
+            else
+                board->animations().shuffleAnimation(bystander, {bystander->x(), bystander->y()});
+        });
+        GroupList groups = {{board->block(0, 2), board->block(0, 3)}};
+        board->engine().destroyBlocks(groups);
+        board->clock().advanceTime(0.2);  // the two gems fade out; the refill starts its drops
+        ASSERT_TRUE(board->node(0, 0)->locked());
+        board->clearJournal();
+
+        board->clock().advanceTime(c.checkAfter);
+        EXPECT_EQ(countOf(board->journal(), "refillAnimationComplete"), c.refillEndedThen ? 1 : 0);
+        EXPECT_EQ(board->node(0, 0)->locked(), !c.refillEndedThen);
+        EXPECT_EQ(board->animations().anyAnimationInProgress(), true);
+
+        ASSERT_TRUE(board->runUntilIdle());
+        EXPECT_GE(countOf(board->journal(), "refillAnimationComplete"), 1);
+        for (int row = 0; row < 4; ++row) EXPECT_FALSE(board->node(0, row)->locked()) << "row " << row;
+    }
+}
+
+TEST_F(RefillTest, ACascadeDuringTheFirstDropsWaitEndsOnItsOwnAndTheFirstDropStillReports) {
+    auto board = EngineFixture::fromText("...\n...\n...\n...");
+    predefine(*board, "RGB\nBRG\nGBR\nRBG");
+    board->engine().fillBoard();
+    board->refill().validateInitFill();
+    // The start signal has not come: the first drop waits while gems are destroyed and refilled.
+    GroupList groups = {{board->block(0, 3)}};
+    board->engine().destroyBlocks(groups);
+    for (int frame = 0; frame < 60; ++frame) board->clock().advanceTime(1.0 / 60);
+    EXPECT_EQ(countOf(board->journal(), "animationBatchComplete:dropAnimation"), 1);
+    EXPECT_EQ(countOf(board->journal(), "refillAnimationComplete"), 1);
+    EXPECT_FALSE(board->node(0, 0)->locked());
+
+    board->clearJournal();
+    board->bus().dispatchEventWith(AnimationEvent::INITIAL_DROP_ANIMATION);
+    ASSERT_TRUE(board->runUntilIdle());
+    const Trace& journal = board->journal();
+    const auto firstDropEnd = std::find(journal.begin(), journal.end(), "animationBatchComplete:initialDropAnimation");
+    ASSERT_NE(firstDropEnd, journal.end());
+    ASSERT_NE(firstDropEnd + 1, journal.end());
+    EXPECT_EQ(*(firstDropEnd + 1), "refillAnimationComplete");
 }
 
 TEST_F(RefillTest, ARefillOfAFullBoardReportsAtOnceWithoutDrawing) {
