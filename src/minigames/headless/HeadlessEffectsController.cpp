@@ -19,6 +19,19 @@ void HeadlessEffectsController::addSpellReadyNowEffect(const engine::Point&) {
     if (_minigame && _minigame->soundProxy()) _minigame->soundProxy()->playSound(SoundProxy::SPELL_READY_SOUND);
 }
 
+void HeadlessEffectsController::addDestroyLineEffect(const engine::Point& source, const engine::Point& direction,
+                                                     double, double delay) {
+    _destroyLines.push_back({source, direction, delay});
+}
+
+void HeadlessEffectsController::addDestroyCircleEffect(const engine::Point& source, int size, double delay) {
+    _destroyCircles.push_back({source, size, delay});
+}
+
+void HeadlessEffectsController::addWarpLineEffect(const engine::Point& point, bool vertical, double, double delay) {
+    _warpLines.push_back({point, vertical, delay});
+}
+
 void HeadlessEffectsController::addWarpCircleEffect(const engine::Point& point, double power, double, double delay) {
     _warpCircles.push_back({point, power, delay});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "minigames/interfaces/IEffectsController.h"
@@ -21,7 +22,12 @@ public:
     void stopAllEffects() override { _shakePower = 0; }
     engine::DisplayObjectContainer* topLayer() const override { return nullptr; }
     engine::DisplayObjectContainer* bottomLayer() const override { return nullptr; }
-    // Without gems on display there is nothing to push: the request is only recorded.
+    // Without gems on display there is nothing to draw or push: these requests are only recorded.
+    void addDestroyLineEffect(const engine::Point& source, const engine::Point& direction,
+                              double speedFactor = std::numeric_limits<double>::quiet_NaN(),
+                              double delay = 0) override;
+    void addDestroyCircleEffect(const engine::Point& source, int size = 1, double delay = 0) override;
+    void addWarpLineEffect(const engine::Point& point, bool vertical, double speedFactor, double delay) override;
     void addWarpCircleEffect(const engine::Point& point, double power, double speedFactor, double delay) override;
     void clean() override;
     void advanceTime(double seconds) override;
@@ -38,6 +44,27 @@ public:
     };
     // Every warp circle asked for, in order.
     const std::vector<WarpCircle>& warpCircles() const { return _warpCircles; }
+    struct DestroyLine {
+        engine::Point source;
+        engine::Point direction;
+        double delay = 0;
+    };
+    // Every destroy line asked for, in order, with the direction as the caller gave it.
+    const std::vector<DestroyLine>& destroyLines() const { return _destroyLines; }
+    struct DestroyCircle {
+        engine::Point source;
+        int size = 0;
+        double delay = 0;
+    };
+    // Every destroy circle asked for, in order.
+    const std::vector<DestroyCircle>& destroyCircles() const { return _destroyCircles; }
+    struct WarpLine {
+        engine::Point point;
+        bool vertical = false;
+        double delay = 0;
+    };
+    // Every warp line asked for, in order.
+    const std::vector<WarpLine>& warpLines() const { return _warpLines; }
     int readyEffects() const { return _readyEffects; }
 
 private:
@@ -45,6 +72,9 @@ private:
     double _shakePower = 0;
     std::vector<double> _shakes;
     std::vector<WarpCircle> _warpCircles;
+    std::vector<DestroyLine> _destroyLines;
+    std::vector<DestroyCircle> _destroyCircles;
+    std::vector<WarpLine> _warpLines;
     int _immunityEffects = 0;
     int _readyEffects = 0;
     bool _cleaned = false;

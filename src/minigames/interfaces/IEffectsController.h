@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 
 #include "engine/animation/IAnimatable.h"
@@ -32,6 +33,19 @@ public:
     virtual engine::DisplayObjectContainer* topLayer() const = 0;
     // The layer below the heroes; nullptr without a display.
     virtual engine::DisplayObjectContainer* bottomLayer() const = 0;
+    // A fireball from the stage point along the direction (taken as a unit vector), 768 units in
+    // 1.3312 s, starting after `delay` seconds of the gameplay clock. The speed factor is accepted
+    // for the callers' sake and has no effect.
+    virtual void addDestroyLineEffect(const engine::Point& source, const engine::Point& direction,
+                                      double speedFactor = std::numeric_limits<double>::quiet_NaN(),
+                                      double delay = 0) = 0;
+    // A blast ring at the stage point, living 0.1 s per unit of size, after `delay` seconds.
+    virtual void addDestroyCircleEffect(const engine::Point& source, int size = 1, double delay = 0) = 0;
+    // After `delay` seconds, the gems on either side of the line through the stage point are
+    // pushed away from it: up and down for a `vertical` warp (the row through the point stays),
+    // left and right otherwise (the column through the point stays). The speed factor has no
+    // effect.
+    virtual void addWarpLineEffect(const engine::Point& point, bool vertical, double speedFactor, double delay) = 0;
     // After `delay` seconds of the gameplay clock, every gem gets a push away from the stage
     // point of strength 12 x power, each delayed by 0.0013 / 3 s per unit of distance. The speed
     // factor is accepted for the callers' sake and has no effect.

@@ -5,6 +5,7 @@
 
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
+#include "minigames/interfaces/IEffectsController.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/managers/objects/Node.h"
@@ -26,6 +27,10 @@ IGameEngine* BoardObserverContext::engine() const {
 void BoardObserverContext::playSound(std::string_view key, const engine::Value& data) const {
     if (!_minigame) return;
     if (SoundProxy* sounds = _minigame->soundProxy()) sounds->playSound(key, data);
+}
+
+IEffectsController* BoardObserverContext::effects() const {
+    return _minigame ? _minigame->effectsController() : nullptr;
 }
 
 void BoardObserverContext::clean() {

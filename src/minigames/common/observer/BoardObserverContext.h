@@ -9,12 +9,14 @@
 
 namespace vortalis {
 
+class IEffectsController;
 class IGameEngine;
 class MinigameManager;
 class Node;
 
 // What the board's destroy and swap observers reach of the battle: the engine (through the
-// board instance, or given directly where a board runs without one) and the battle's sounds.
+// board instance, or given directly where a board runs without one), the battle's sounds and
+// its effects.
 // Kept by value in each observer; clean() drops both references.
 class BoardObserverContext {
 public:
@@ -23,6 +25,8 @@ public:
     IGameEngine* engine() const;
     MinigameManager* minigame() const { return _minigame; }
     void playSound(std::string_view key, const engine::Value& data = engine::Value()) const;
+    // The battle's effects; nullptr for a board that runs without a board instance.
+    IEffectsController* effects() const;
     void clean();
 
     // A cell that a blast may take: not locked and holding a destroyable gem.

@@ -1,6 +1,10 @@
 #include "minigames/common/observer/EngineDestroyMore.h"
 
+#include <array>
+#include <limits>
+
 #include "minigames/SoundProxy.h"
+#include "minigames/interfaces/IEffectsController.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
@@ -67,6 +71,11 @@ BlockList EngineDestroyMore::radiusBlast(const BlockPtr& centre, int rings, cons
         gem->setDestroyDelay(BoardObserverContext::blastDelay(*centre, *cell));
         result.push_back(gem);
     }
+    if (IEffectsController* effects = _context.effects()) {
+        const engine::Point at = centre->globalCoordinates();
+        effects->addDestroyCircleEffect(at, rings, centre->destroyDelay());
+        effects->addWarpCircleEffect(at, rings, 1, centre->destroyDelay());
+    }
     return result;
 }
 
@@ -93,6 +102,15 @@ BlockList EngineDestroyMore::lineBlast(const BlockPtr& centre, const BlockList& 
     NodeList cells = logic->getDirection(start, vertical ? engine::Point{0, 1} : engine::Point{1, 0});
     const NodeList other = logic->getDirection(start, vertical ? engine::Point{0, -1} : engine::Point{-1, 0});
     cells.insert(cells.end(), other.begin(), other.end());
+    if (IEffectsController* effects = _context.effects()) {
+        const engine::Point at = centre->globalCoordinates();
+        const double delay = centre->destroyDelay();
+        for (engine::Point direction : vertical ? std::array{engine::Point{0, 1}, engine::Point{0, -1}}
+                                                : std::array{engine::Point{1, 0}, engine::Point{-1, 0}})
+            effects->addDestroyLineEffect(at, direction, std::numeric_limits<double>::quiet_NaN(), delay);
+        // The warp pushes across the cleared line: sideways from a column, up and down from a row.
+        effects->addWarpLineEffect(at, !vertical, 1, delay);
+    }
     _context.playSound(SoundProxy::ROW_DESTROY);
     for (const auto& cell : cells) {
         if (!BoardObserverContext::usable(cell.get())) continue;

@@ -5,6 +5,7 @@
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
 #include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/interfaces/IEffectsController.h"
 #include "minigames/interfaces/ISkillActionFactory.h"
 #include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/data/BlockProperties.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr std::string_view AMPLIFIER = "amplifier";
 constexpr std::string_view POWER_BLOCK = "powerBlock";
+// The blast of two special gems swapped together reaches across the whole board.
+constexpr int WIDE_BLAST_RING_SIZE = 15;
+constexpr double WIDE_BLAST_WARP_POWER = 5;
 
 std::optional<std::string> swapAction(const BlockPtr& gem) {
     return gem ? BoardObserverContext::swapAction(*gem) : std::nullopt;
@@ -147,6 +151,7 @@ bool EngineSpecialSwap::checkSwap(const BlockList& swappedBlocks) {
         _context.playSound(SoundProxy::AMPLIFIER_EXPLODE);
         _context.playSound(SoundProxy::ELEMENTAL_SOUND, engine::Value(partner->type()));
         giveDamageType(centre, partner);
+        showBurstEffects(*centre);
         destroy({{centre}});
     } else {
         Debug::warning(std::string(NO_ACTION_WARNING) + key + " " +
@@ -167,6 +172,7 @@ bool EngineSpecialSwap::runSkill(const std::string& key, const BlockPtr& centre,
         giveDamageType(centre, partner);
         for (const auto& action : condition->actions()) action->execute(nullptr, engine::Value());
         showInfoText(condition->name());
+        showBurstEffects(*centre);
         destroy({{centre}});
         _context.playSound(SoundProxy::ELEMENTAL_SOUND, engine::Value(partner->type()));
         if (abilities) abilities->decreaseEndOfTurnLock();
@@ -195,6 +201,7 @@ void EngineSpecialSwap::clearBoard(const BlockPtr& centre) {
         gem->removeProperty(BlockProperties::DESTROY_ACTION);
         groups.push_back({gem});
     }
+    showWideBlastEffects(*centre);
     destroy(groups);
 }
 
@@ -209,6 +216,13 @@ void EngineSpecialSwap::cross(const BlockPtr& centre, const BlockPtr& partner) {
         for (engine::Point direction : {engine::Point{0, 1}, engine::Point{0, -1}, engine::Point{1, 0}, engine::Point{-1, 0}}) {
             const NodeList line = logic->getDirection(start, direction);
             cells.insert(cells.end(), line.begin(), line.end());
+            if (IEffectsController* effects = _context.effects())
+                effects->addDestroyLineEffect(centre->globalCoordinates(), direction);
+        }
+        showWideBlastEffects(*centre);
+        if (IEffectsController* effects = _context.effects()) {
+            for (bool vertical : {true, false})
+                effects->addWarpLineEffect(centre->globalCoordinates(), vertical, 1, centre->destroyDelay());
         }
         _context.playSound(SoundProxy::ROW_DESTROY);
         for (const auto& cell : cells) {
@@ -222,6 +236,22 @@ void EngineSpecialSwap::cross(const BlockPtr& centre, const BlockPtr& partner) {
     if (!BoardObserverContext::contains(groups, centre)) groups.push_back({centre});
     if (!BoardObserverContext::contains(groups, partner)) groups.push_back({partner});
     destroy(groups);
+}
+
+void EngineSpecialSwap::showBurstEffects(const IBlock& centre) {
+    if (IEffectsController* effects = _context.effects()) {
+        const engine::Point at = centre.globalCoordinates();
+        effects->addDestroyCircleEffect(at, 1);
+        effects->addWarpCircleEffect(at, 1, 1, centre.destroyDelay());
+    }
+}
+
+void EngineSpecialSwap::showWideBlastEffects(const IBlock& centre) {
+    if (IEffectsController* effects = _context.effects()) {
+        const engine::Point at = centre.globalCoordinates();
+        for (int ring = 0; ring < 2; ++ring) effects->addDestroyCircleEffect(at, WIDE_BLAST_RING_SIZE);
+        effects->addWarpCircleEffect(at, WIDE_BLAST_WARP_POWER, 1, centre.destroyDelay());
+    }
 }
 
 void EngineSpecialSwap::showInfoText(std::string_view text) {

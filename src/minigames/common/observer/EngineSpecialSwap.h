@@ -42,6 +42,11 @@ private:
     void destroy(const GroupList& groups);
     void clearBoard(const BlockPtr& centre);
     void cross(const BlockPtr& centre, const BlockPtr& partner);
+    // The small ring at once and the push of power 1 after the centre's destroy delay.
+    void showBurstEffects(const IBlock& centre);
+    // Two board-wide rings at once and the push of power 5 after the centre's destroy delay:
+    // the clear board and the cross.
+    void showWideBlastEffects(const IBlock& centre);
     void showInfoText(std::string_view text);
 
     BoardObserverContext _context;
