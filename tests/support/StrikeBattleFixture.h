@@ -6,13 +6,19 @@
 // end-of-turn lock falls back. Header-only; only test binaries that link the actions module
 // include it.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/animation/Juggler.h"
 #include "engine/core/Value.h"
+#include "minigames/interfaces/ISkillAction.h"
 #include "tests/support/ActionBattleFixture.h"
+#include "tests/support/DescriptionTesting.h"
 #include "tests/support/SkillActionTesting.h"
 
 namespace vortalis::test {
@@ -78,5 +84,55 @@ public:
 private:
     double _start = 0;
 };
+
+// Builds a strike action from its parameters, for the tables of strike cases.
+using MakeStrike = std::function<std::shared_ptr<ISkillAction>(const engine::Value& params, MinigameManager* minigame)>;
+template <class Action>
+MakeStrike makeStrike() {
+    return [](const engine::Value& params, MinigameManager* minigame) {
+        return std::make_shared<Action>(params, minigame);
+    };
+}
+
+// One row of a strike timeline table: the hits that land (in order, each on time) and the moment
+// the hold falls back; a release moment of 0 means the execute keeps no hold at all.
+struct StrikeTimeline {
+    const char* name;
+    MakeStrike create;
+    const char* params;
+    const char* runData;
+    std::vector<StrikeBattleFixture::Hit> hits;
+    double releasedAt;
+};
+
+// Executes the row's strike in a fresh battle and steps it for `runFor` seconds: the hits, one
+// release at its moment, and no draw from the seeded generator.
+inline void expectStrikeTimeline(const StrikeTimeline& row, double runFor) {
+    StrikeBattleFixture strike;
+    auto action = row.create(json(row.params), strike.battle.minigamePtr());
+    const Random before = strike.battle.snapshot();
+    strike.startTimeline();
+    action->execute(nullptr, json(row.runData));
+    if (row.releasedAt > 0) {
+        EXPECT_EQ(strike.battle.locks(), 1) << "one hold from the execution on";
+    }
+    strike.runUntil(runFor);
+
+    ASSERT_EQ(strike.hits.size(), row.hits.size());
+    for (std::size_t i = 0; i < row.hits.size(); ++i) {
+        EXPECT_NEAR(strike.hits[i].at, row.hits[i].at, StrikeBattleFixture::ON_TIME) << "hit " << i;
+        EXPECT_DOUBLE_EQ(strike.hits[i].value, row.hits[i].value) << "hit " << i;
+        EXPECT_EQ(strike.hits[i].useType, row.hits[i].useType) << "hit " << i;
+    }
+    if (row.releasedAt == 0) {
+        EXPECT_EQ(strike.battle.locks(), 0);
+    } else {
+        ASSERT_TRUE(strike.releasedAt.has_value());
+        EXPECT_NEAR(*strike.releasedAt, row.releasedAt, StrikeBattleFixture::ON_TIME);
+    }
+    EXPECT_EQ(strike.battle.lockOffs(), 1) << "released exactly once";
+    EXPECT_EQ(strike.battle.drawsSince(before), 0) << "the strike never draws from the seeded generator";
+    action->clean();
+}
 
 }  // namespace vortalis::test

@@ -87,19 +87,20 @@ double angleOf(const engine::Point& vector) { return std::atan2(vector.y, vector
 // ---- CurveFlight ---------------------------------------------------------------------------
 
 std::shared_ptr<CurveFlight> CurveFlight::start(std::shared_ptr<SmoothCurve> curve, double seconds, StepHandler onStep,
-                                                ArrivalHandler onArrive, std::string_view easing, double delay) {
-    return launch(std::move(curve), seconds, std::move(onStep), std::move(onArrive), easing, delay, false);
+                                                ArrivalHandler onArrive, std::string_view easing, double delay,
+                                                double headStart) {
+    return launch(std::move(curve), seconds, std::move(onStep), std::move(onArrive), easing, delay, headStart, false);
 }
 
 std::shared_ptr<CurveFlight> CurveFlight::startHeld(std::shared_ptr<SmoothCurve> curve, double seconds,
                                                     StepHandler onStep, ArrivalHandler onArrive,
                                                     std::string_view easing, double delay) {
-    return launch(std::move(curve), seconds, std::move(onStep), std::move(onArrive), easing, delay, true);
+    return launch(std::move(curve), seconds, std::move(onStep), std::move(onArrive), easing, delay, 0, true);
 }
 
 std::shared_ptr<CurveFlight> CurveFlight::launch(std::shared_ptr<SmoothCurve> curve, double seconds, StepHandler onStep,
                                                  ArrivalHandler onArrive, std::string_view easing, double delay,
-                                                 bool held) {
+                                                 double headStart, bool held) {
     if (!curve) curve = std::make_shared<SmoothCurve>();
     auto flight = std::make_shared<CurveFlight>(ConstructionToken{}, std::move(curve), std::move(onStep),
                                                 std::move(onArrive));
@@ -131,6 +132,7 @@ std::shared_ptr<CurveFlight> CurveFlight::launch(std::shared_ptr<SmoothCurve> cu
         });
     }
     flight->_tween = tween;
+    if (headStart > 0) tween->advanceTime(headStart);
     clock->add(tween);
     return flight;
 }

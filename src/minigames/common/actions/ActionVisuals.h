@@ -62,10 +62,12 @@ public:
     using ArrivalHandler = std::function<void()>;
 
     // The curve must have been prepared (update, preCalculate). Nothing happens without a
-    // gameplay clock but the arrival, which is then reported at once.
+    // gameplay clock but the arrival, which is then reported at once. A head start begins the
+    // flight that many seconds into its course, with its first update before start returns.
     static std::shared_ptr<CurveFlight> start(std::shared_ptr<SmoothCurve> curve, double seconds, StepHandler onStep,
                                               ArrivalHandler onArrive,
-                                              std::string_view easing = engine::Transitions::LINEAR, double delay = 0);
+                                              std::string_view easing = engine::Transitions::LINEAR, double delay = 0,
+                                              double headStart = 0);
 
     // The same, held by the gameplay clock until it arrives, is cancelled or the clock drops it,
     // for a one-use visual that nobody else keeps (its handlers may hold their owner).
@@ -91,7 +93,7 @@ public:
 private:
     static std::shared_ptr<CurveFlight> launch(std::shared_ptr<SmoothCurve> curve, double seconds, StepHandler onStep,
                                                ArrivalHandler onArrive, std::string_view easing, double delay,
-                                               bool held);
+                                               double headStart, bool held);
     void update();
     void arrive();
 

@@ -57,7 +57,7 @@ void Damage5burstStrike::execute(const Callback&, const engine::Value& data) {
     const engine::Point target = opening->opponent->hpBarStartPoint();
 
     auto run = std::make_shared<StrikeRun>(opening->hold);
-    _runs.push_back(run);
+    _runs.add(run);
     std::weak_ptr<StrikeRun> weakRun = run;
     // Never started: it only shows the bursts fed to it along the flights.
     auto burst = buildBurst(*_targetMinigame, launch, target);
@@ -83,17 +83,14 @@ void Damage5burstStrike::execute(const Callback&, const engine::Value& data) {
                 if (!held) return;
                 if (share != 0)
                     if (auto damage = weakDamage.lock()) damage->execute(nullptr, hit.clone());
-                if (!held->arrived()) return;
-                held->release();
-                held->retireEmitters();
-                StrikeSupport::forget(_runs, *held);
+                if (held->arrived()) StrikeSupport::endLanded(_runs, *held);
             },
             engine::Transitions::EASE_IN, delay));
     }
 }
 
 void Damage5burstStrike::clean() {
-    StrikeSupport::dropAll(_runs);
+    _runs.cancelAll();
     if (_dealDamage) _dealDamage->clean();
     _dealDamage.reset();
     _params = engine::Value();

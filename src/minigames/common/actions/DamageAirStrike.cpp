@@ -4,16 +4,12 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <string>
 #include <utility>
 
-#include "config/particle/PexConfigs.h"
-#include "engine/animation/Juggler.h"
 #include "engine/animation/Tween.h"
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/MinigameManager.h"
-#include "minigames/SoundProxy.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DealDamage.h"
@@ -60,13 +56,8 @@ void spownParticles(engine::ParticleSystem& emitter, Stream& stream) {
 }
 }  // namespace
 
-struct DamageAirStrike::Run : PlainStrikeRun {
-    using PlainStrikeRun::PlainStrikeRun;
-
-    std::weak_ptr<SoundProxy> sounds;
-    std::shared_ptr<engine::ParticleSystem> emitter;
-    std::string impactSound;
-    int counter = 0;
+struct DamageAirStrike::Run : StreamStrikeRun {
+    using StreamStrikeRun::StreamStrikeRun;
 };
 
 DamageAirStrike::DamageAirStrike(const engine::Value& params, MinigameManager* minigame)
@@ -83,25 +74,16 @@ void DamageAirStrike::execute(const Callback&, const engine::Value& data) {
         StrikeOpening::open(minigame, data, _params, {.condition = false, .percentOfMax = false, .sourcePoint = false});
     if (!opened) return;
 
-    auto run = std::make_shared<Run>(std::move(*opened), _dealDamage);
+    auto run = std::make_shared<Run>(minigame, std::move(*opened), _dealDamage, data, _params);
     _runs.add(run);
-    run->impactSound = ActionSupport::readText(data, _params, ActionSupport::IMPACT_SOUND);
-    if (minigame.soundProxy()) run->sounds = minigame.soundProxy()->weak_from_this();
     const engine::Point start{run->opening.owner->rightSidePlayer() ? double(LayoutHelper::RIGHT) : 0.0, EDGE_Y};
     const engine::Point target = run->opening.opponent->hpBarStartPoint();
 
-    run->emitter = ActionVisuals::createEmitter(minigame, PexConfigs::STRIKE, "blood_texture");
-    run->emitter->setCapacity(4 * run->emitter->capacity());
-    engine::ParticleSettings& settings = run->emitter->settings();
-    settings.emitAngle = ActionVisuals::angleOf(start - target);
-    settings.gravityX = 0;
-    settings.gravityY = 0;
+    engine::ParticleSettings& settings = run->buildEmitter(minigame, start, target, 4);
     settings.emitterXVariance = 10;
     settings.emitterYVariance = 10;
-    run->keep(run->emitter);
 
     std::weak_ptr<Run> weak = run;
-    engine::Juggler* clock = StrikeShow::gameplayClock();
     run->counter = 2;
     for (double radius : {SPIRAL_RADIUS, 0.0}) {
         auto stream = std::make_shared<Stream>(Stream{start.x, start.y, std::numbers::pi, radius});
@@ -111,13 +93,9 @@ void DamageAirStrike::execute(const Callback&, const engine::Value& data) {
         flight->onUpdate([weak, stream] {
             if (auto held = weak.lock()) spownParticles(*held->emitter, *stream);
         });
-        flight->onComplete([this, weak] {
+        StreamStrikeRun::launch(flight, [this, weak] {
             if (auto held = weak.lock()) landStream(held);
         });
-        if (clock)
-            clock->add(flight);
-        else
-            landStream(run);
     }
 }
 
@@ -128,8 +106,7 @@ void DamageAirStrike::landStream(const std::shared_ptr<Run>& run) {
         run->release();
     } else {
         run->hit(ActionSupport::USE_ULTIMATE);
-        auto sounds = run->sounds.lock();
-        if (sounds && !run->impactSound.empty()) sounds->playSoundByName(run->impactSound, true);
+        run->playImpact();
     }
     _runs.finish(*run);
 }

@@ -1,12 +1,10 @@
 #include "minigames/common/actions/DamageFireStrike.h"
 
 #include "config/particle/PexConfigs.h"
-#include "engine/particles/ParticleSystem.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DealDamage.h"
 #include "minigames/common/actions/StrikeOpening.h"
-#include "minigames/common/actions/StrikeRun.h"
 #include "minigames/players/Player.h"
 
 namespace vortalis {
@@ -26,21 +24,18 @@ void DamageFireStrike::execute(const Callback&, const engine::Value& data) {
         opening->sourcePoint.value_or(StrikeSupport::besideHealthBar(*opening->owner, 60, 390));
     const engine::Point target = opening->opponent->hpBarStartPoint();
 
-    auto run = std::make_shared<StrikeRun>(opening->hold);
-    _runs.push_back(run);
-    auto emitter = ActionVisuals::createEmitter(*_targetMinigame, PexConfigs::FIRE, "fire_Texture");
-    emitter->setEmitterPosition(launch.x, launch.y);
-    run->keep(emitter);
-    emitter->start();
-    run->keep(StrikeSupport::flyEmitter(
-        emitter, ActionVisuals::FlightStepForm::Fire,
-        StrikeSupport::path(launch, target, {StrikeSupport::screenCentre()}), FLIGHT_TIME,
-        StrikeSupport::landing(_runs, run, _dealDamage, opening->damageData(ActionSupport::USE_OFFENSIVE)),
-        engine::Transitions::LINEAR, FLIGHT_DELAY));
+    flyCurveStrike(*_targetMinigame, _runs, opening->hold, _dealDamage, opening->damageData(ActionSupport::USE_OFFENSIVE),
+                   {.emitters = {{&PexConfigs::FIRE, "fire_Texture"}},
+                    .form = ActionVisuals::FlightStepForm::Fire,
+                    .launch = launch,
+                    .target = target,
+                    .controls = {StrikeSupport::screenCentre()},
+                    .seconds = FLIGHT_TIME,
+                    .delay = FLIGHT_DELAY});
 }
 
 void DamageFireStrike::clean() {
-    StrikeSupport::dropAll(_runs);
+    _runs.cancelAll();
     if (_dealDamage) _dealDamage->clean();
     _dealDamage.reset();
     _params = engine::Value();

@@ -41,7 +41,7 @@ private:
     MinigameManager* _targetMinigame;
     std::shared_ptr<DealDamage> _dealDamage;
     std::weak_ptr<IAbility> _parentAbility;
-    StrikeSupport::RunList _runs;
+    StrikeRunList<> _runs;
 };
 
 }  // namespace vortalis

@@ -12,7 +12,6 @@
 #include "minigames/common/actions/DealDamage.h"
 #include "minigames/common/actions/EndOfTurnHold.h"
 #include "minigames/common/actions/StrikeOpening.h"
-#include "minigames/common/actions/StrikeRun.h"
 #include "minigames/players/Player.h"
 #include "utils/DataUtils.h"
 
@@ -79,33 +78,31 @@ void DamageHeatStrike::strike(const engine::Value& runData, const engine::Value&
     const engine::Point centre = StrikeSupport::screenCentre();
     // A loop around the centre that first swings away from the caster's side.
     const double side = owner->rightSidePlayer() ? -1 : 1;
-    auto loop = StrikeSupport::path(launch, target,
-                                    {{centre.x, centre.y + 200},
-                                     {centre.x + 160 * side, centre.y},
-                                     {centre.x, centre.y - 100},
-                                     {centre.x - 60 * side, centre.y - 30},
-                                     centre});
-
-    auto run = std::make_shared<StrikeRun>(std::move(hold));
-    _runs.push_back(run);
-    auto emitter = ActionVisuals::createEmitter(minigame, PexConfigs::FIRE, "fire_Texture");
-    emitter->settings().startSize *= PARTICLE_SIZE_FACTOR;
-    emitter->settings().endSize *= PARTICLE_SIZE_FACTOR;
-    emitter->setEmitterPosition(launch.x, launch.y);
-    run->keep(emitter);
-    emitter->start();
     const engine::Value type = ActionSupport::read(runData, params, ActionSupport::TYPE);
-    run->keep(StrikeSupport::flyEmitter(
-        emitter, ActionVisuals::FlightStepForm::Fire, std::move(loop), FLIGHT_TIME,
-        StrikeSupport::landing(_runs, run, _dealDamage,
-                               engine::Value::object({{std::string(ActionSupport::VALUE), value},
-                                                      {std::string(ActionSupport::TYPE), type},
-                                                      {std::string(ActionSupport::USE_TYPE), useType}})),
-        engine::Transitions::EASE_OUT_IN, FLIGHT_DELAY));
+    flyCurveStrike(minigame, _runs, std::move(hold), _dealDamage,
+                   engine::Value::object({{std::string(ActionSupport::VALUE), value},
+                                          {std::string(ActionSupport::TYPE), type},
+                                          {std::string(ActionSupport::USE_TYPE), useType}}),
+                   {.emitters = {{&PexConfigs::FIRE, "fire_Texture",
+                                  [](engine::ParticleSystem& emitter) {
+                                      emitter.settings().startSize *= PARTICLE_SIZE_FACTOR;
+                                      emitter.settings().endSize *= PARTICLE_SIZE_FACTOR;
+                                  }}},
+                    .form = ActionVisuals::FlightStepForm::Fire,
+                    .launch = launch,
+                    .target = target,
+                    .controls = {{centre.x, centre.y + 200},
+                                 {centre.x + 160 * side, centre.y},
+                                 {centre.x, centre.y - 100},
+                                 {centre.x - 60 * side, centre.y - 30},
+                                 centre},
+                    .seconds = FLIGHT_TIME,
+                    .easing = engine::Transitions::EASE_OUT_IN,
+                    .delay = FLIGHT_DELAY});
 }
 
 void DamageHeatStrike::clean() {
-    StrikeSupport::dropAll(_runs);
+    _runs.cancelAll();
     if (_dealDamage) _dealDamage->clean();
     _dealDamage.reset();
     _params = engine::Value();

@@ -57,7 +57,7 @@ void DamageIceStrike::execute(const Callback&, const engine::Value& data) {
     auto line = StrikeSupport::path(launch, target);
 
     auto run = std::make_shared<StrikeRun>(opening->hold);
-    _runs.push_back(run);
+    _runs.add(run);
     std::weak_ptr<StrikeRun> weakRun = run;
 
     // The cloud only drifts along; it stops emitting as it reaches the bar and then fades out.
@@ -96,17 +96,14 @@ void DamageIceStrike::execute(const Callback&, const engine::Value& data) {
                 }
                 if (carriesDamage)
                     if (auto damage = weakDamage.lock()) damage->execute(nullptr, hit);
-                if (!held->arrived()) return;
-                held->release();
-                held->retireEmitters();
-                StrikeSupport::forget(_runs, *held);
+                if (held->arrived()) StrikeSupport::endLanded(_runs, *held);
             },
             engine::Transitions::LINEAR, BOLT_SPACING * bolt));
     }
 }
 
 void DamageIceStrike::clean() {
-    StrikeSupport::dropAll(_runs);
+    _runs.cancelAll();
     if (_dealDamage) _dealDamage->clean();
     _dealDamage.reset();
     _params = engine::Value();

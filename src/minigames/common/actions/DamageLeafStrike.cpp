@@ -2,18 +2,13 @@
 
 #include <cmath>
 #include <numbers>
-#include <utility>
 
 #include "config/particle/PexConfigs.h"
-#include "controller/JugglerController.h"
-#include "engine/animation/Juggler.h"
-#include "engine/animation/Tween.h"
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DealDamage.h"
 #include "minigames/common/actions/StrikeOpening.h"
-#include "minigames/common/actions/StrikeRun.h"
 #include "minigames/players/Player.h"
 
 namespace vortalis {
@@ -44,11 +39,6 @@ void shapeLeaves(engine::ParticleSystem& leaves) {
     leaves.setCapacity(static_cast<int>(std::floor(leaves.capacity() * 0.4)));
 }
 
-// The distance flown along the path, tweened.
-struct Progress {
-    double step = 0;
-};
-
 }  // namespace
 
 DamageLeafStrike::DamageLeafStrike(const engine::Value& params, MinigameManager* minigame)
@@ -67,46 +57,25 @@ void DamageLeafStrike::execute(const Callback&, const engine::Value& data) {
     const engine::Point target = opening->opponent->hpBarStartPoint();
     const engine::Point centre = StrikeSupport::screenCentre();
     const engine::Point bend{centre.x + (opening->opponent->rightSidePlayer() ? 200 : -200), centre.y};
-    auto path = StrikeSupport::path(launch, target, {bend});
 
-    auto run = std::make_shared<StrikeRun>(opening->hold);
-    _runs.push_back(run);
-    auto leaves = ActionVisuals::createEmitter(*_targetMinigame, PexConfigs::PRETZEL, "leaf");
-    shapeLeaves(*leaves);
-    auto glow = ActionVisuals::createEmitter(*_targetMinigame, PexConfigs::CHARGE, "ceilTexture");
-    glow->settings().startColor = StrikeShow::colorOf(LEAF_GREEN_RED, LEAF_GREEN_GREEN, LEAF_GREEN_BLUE);
-    for (const auto& emitter : {leaves, glow}) {
-        emitter->setEmitterPosition(launch.x, launch.y);
-        run->keep(emitter);
-        emitter->start();
-    }
-
-    // The accelerating flight starts HEAD_START into its course, which a curve flight cannot, so
-    // it is tweened here. The tween ends with the run it belongs to.
-    auto progress = std::make_shared<Progress>();
-    auto tween = engine::Tween::create(run, FLIGHT_TIME, engine::Transitions::EASE_ACCEL);
-    tween->animate(progress, &Progress::step, path->length());
-    std::weak_ptr<engine::ParticleSystem> weakLeaves = leaves;
-    std::weak_ptr<engine::ParticleSystem> weakGlow = glow;
-    tween->onUpdate([path, progress, weakLeaves, weakGlow] {
-        const engine::Point point = path->getPointByDistance(progress->step);
-        for (const auto& weak : {weakLeaves, weakGlow})
-            if (auto emitter = weak.lock()) ActionVisuals::spownParticles(*emitter, ActionVisuals::FlightStepForm::EmitterOnly, point);
-    });
-    auto land = StrikeSupport::landing(_runs, run, _dealDamage, opening->damageData(ActionSupport::USE_OFFENSIVE));
-    const auto& clock = JugglerController::instance().gameplay();
-    if (!clock) {
-        // Nothing would ever advance the flight: land at once, as every flight does then.
-        land();
-        return;
-    }
-    tween->onComplete(std::move(land));
-    tween->advanceTime(HEAD_START);
-    clock->add(tween);
+    flyCurveStrike(*_targetMinigame, _runs, opening->hold, _dealDamage, opening->damageData(ActionSupport::USE_OFFENSIVE),
+                   {.emitters = {{&PexConfigs::PRETZEL, "leaf", shapeLeaves},
+                                 {&PexConfigs::CHARGE, "ceilTexture",
+                                  [](engine::ParticleSystem& glow) {
+                                      glow.settings().startColor =
+                                          StrikeShow::colorOf(LEAF_GREEN_RED, LEAF_GREEN_GREEN, LEAF_GREEN_BLUE);
+                                  }}},
+                    .form = ActionVisuals::FlightStepForm::EmitterOnly,
+                    .launch = launch,
+                    .target = target,
+                    .controls = {bend},
+                    .seconds = FLIGHT_TIME,
+                    .easing = engine::Transitions::EASE_ACCEL,
+                    .headStart = HEAD_START});
 }
 
 void DamageLeafStrike::clean() {
-    StrikeSupport::dropAll(_runs);
+    _runs.cancelAll();
     if (_dealDamage) _dealDamage->clean();
     _dealDamage.reset();
     _params = engine::Value();

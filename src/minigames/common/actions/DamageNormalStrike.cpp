@@ -2,15 +2,11 @@
 
 #include <cmath>
 #include <optional>
-#include <string>
 #include <utility>
 
-#include "config/particle/PexConfigs.h"
-#include "engine/animation/Juggler.h"
 #include "engine/animation/Tween.h"
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/MinigameManager.h"
-#include "minigames/SoundProxy.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DealDamage.h"
@@ -31,14 +27,10 @@ struct StreamPoint {
 };
 }  // namespace
 
-struct DamageNormalStrike::Run : PlainStrikeRun {
-    using PlainStrikeRun::PlainStrikeRun;
+struct DamageNormalStrike::Run : StreamStrikeRun {
+    using StreamStrikeRun::StreamStrikeRun;
 
-    std::weak_ptr<SoundProxy> sounds;
-    std::shared_ptr<engine::ParticleSystem> emitter;
-    std::string impactSound;
     double share = 0;
-    int counter = 0;
 };
 
 DamageNormalStrike::DamageNormalStrike(const engine::Value& params, MinigameManager* minigame)
@@ -61,27 +53,18 @@ void DamageNormalStrike::execute(const Callback&, const engine::Value& data) {
         return;
     }
 
-    auto run = std::make_shared<Run>(std::move(*opened), _dealDamage);
+    auto run = std::make_shared<Run>(minigame, std::move(*opened), _dealDamage, data, _params);
     _runs.add(run);
-    run->impactSound = ActionSupport::readText(data, _params, ActionSupport::IMPACT_SOUND);
-    if (minigame.soundProxy()) run->sounds = minigame.soundProxy()->weak_from_this();
     run->share = run->opening.value / strikesNumber;
     const engine::Point start =
         run->opening.sourcePoint.value_or(engine::Point{run->opening.owner->hpBarStartPoint().x, 350});
     const engine::Point target = run->opening.opponent->hpBarStartPoint();
 
-    run->emitter = ActionVisuals::createEmitter(minigame, PexConfigs::STRIKE, "blood_texture");
-    run->emitter->setCapacity(strikesNumber * run->emitter->capacity());
-    engine::ParticleSettings& settings = run->emitter->settings();
-    settings.emitAngle = ActionVisuals::angleOf(start - target);
-    settings.gravityX = 0;
-    settings.gravityY = 0;
-    run->keep(run->emitter);
+    const engine::ParticleSettings& settings = run->buildEmitter(minigame, start, target, strikesNumber);
     // One sixtieth of the emission rate the capacity and particle life give, per update.
     const int burst = settings.lifespan > 0 ? static_cast<int>(run->emitter->capacity() / settings.lifespan / 60) : 0;
 
     std::weak_ptr<Run> weak = run;
-    engine::Juggler* clock = StrikeShow::gameplayClock();
     run->counter = strikesNumber;
     for (int i = 0; i < strikesNumber; ++i) {
         auto point = std::make_shared<StreamPoint>(StreamPoint{start.x, start.y + STREAM_SPACING * i});
@@ -95,13 +78,9 @@ void DamageNormalStrike::execute(const Callback&, const engine::Value& data) {
             held->emitter->setEmitterPosition(point->x, point->y);
             if (burst > 0) held->emitter->populate(burst);
         });
-        stream->onComplete([this, weak] {
+        StreamStrikeRun::launch(stream, [this, weak] {
             if (auto held = weak.lock()) landStream(held);
         });
-        if (clock)
-            clock->add(stream);
-        else
-            landStream(run);
     }
 }
 
@@ -110,8 +89,7 @@ void DamageNormalStrike::landStream(const std::shared_ptr<Run>& run) {
     if (run->share != 0) {
         if (run->dealDamage)
             run->dealDamage->execute({}, run->opening.damageData(run->share, ActionSupport::USE_OFFENSIVE));
-        auto sounds = run->sounds.lock();
-        if (sounds && !run->impactSound.empty()) sounds->playSoundByName(run->impactSound, true);
+        run->playImpact();
     }
     if (run->counter > 0) return;
     run->release();

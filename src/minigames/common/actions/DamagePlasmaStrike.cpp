@@ -63,7 +63,7 @@ void DamagePlasmaStrike::execute(const Callback&, const engine::Value& data) {
 }
 
 void DamagePlasmaStrike::clean() {
-    StrikeSupport::dropAll(_runs);
+    _runs.cancelAll();
     if (_dealDamage) _dealDamage->clean();
     _dealDamage.reset();
     _params = engine::Value();

@@ -1,12 +1,10 @@
 #include "minigames/common/actions/DamageStrike.h"
 
 #include "config/particle/PexConfigs.h"
-#include "engine/particles/ParticleSystem.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DealDamage.h"
 #include "minigames/common/actions/StrikeOpening.h"
-#include "minigames/common/actions/StrikeRun.h"
 #include "minigames/players/Player.h"
 
 namespace vortalis {
@@ -30,20 +28,17 @@ void DamageStrike::execute(const Callback&, const engine::Value& data) {
     const engine::Point overCaster{centre.x + (opening->owner->rightSidePlayer() ? 300 : -300), centre.y - 300};
     const engine::Point belowTarget{target.x, target.y + 200};
 
-    auto run = std::make_shared<StrikeRun>(opening->hold);
-    _runs.push_back(run);
-    auto emitter = ActionVisuals::createEmitter(*_targetMinigame, PexConfigs::COMMET, "fireball_Texture");
-    emitter->setEmitterPosition(launch.x, launch.y);
-    run->keep(emitter);
-    emitter->start();
-    run->keep(StrikeSupport::flyEmitter(
-        emitter, ActionVisuals::FlightStepForm::EmitterReversed,
-        StrikeSupport::path(launch, target, {overCaster, belowTarget}), FLIGHT_TIME,
-        StrikeSupport::landing(_runs, run, _dealDamage, opening->damageData(ActionSupport::USE_OFFENSIVE))));
+    flyCurveStrike(*_targetMinigame, _runs, opening->hold, _dealDamage, opening->damageData(ActionSupport::USE_OFFENSIVE),
+                   {.emitters = {{&PexConfigs::COMMET, "fireball_Texture"}},
+                    .form = ActionVisuals::FlightStepForm::EmitterReversed,
+                    .launch = launch,
+                    .target = target,
+                    .controls = {overCaster, belowTarget},
+                    .seconds = FLIGHT_TIME});
 }
 
 void DamageStrike::clean() {
-    StrikeSupport::dropAll(_runs);
+    _runs.cancelAll();
     if (_dealDamage) _dealDamage->clean();
     _dealDamage.reset();
     _params = engine::Value();

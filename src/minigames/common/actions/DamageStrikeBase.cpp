@@ -179,7 +179,7 @@ void DamageStrikeBase::execute(const Callback&, const engine::Value& data) {
     run->wiggleDistance = ActionSupport::readNumber(data, _params, "wiggleDistance", 300);
     run->wobble = ActionSupport::readText(data, _params, "emissionEffect") == EMISSION_WOBBLE;
     run->launchPoint = opening->sourcePoint;
-    _runs.push_back(run);
+    _runs.add(run);
 
     // The trail first, so that the projectile lies above it.
     const std::string projectileType = ActionSupport::readText(data, _params, "projectileType", DEFAULT_PROJECTILE_TYPE);
@@ -306,11 +306,11 @@ void DamageStrikeBase::arrive(const std::shared_ptr<Run>& run) {
     run->projectile->stop(true);
     run->retireEmitters();
     run->stopListening();
-    StrikeSupport::forget(_runs, *run);
+    _runs.finish(*run);
 }
 
 void DamageStrikeBase::clean() {
-    StrikeSupport::dropAll(_runs);
+    _runs.cancelAll();
     if (_dealDamage) _dealDamage->clean();
     _dealDamage.reset();
     _params = engine::Value();

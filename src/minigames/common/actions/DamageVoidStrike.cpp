@@ -41,7 +41,7 @@ void DamageVoidStrike::execute(const Callback&, const engine::Value& data) {
 }
 
 void DamageVoidStrike::clean() {
-    StrikeSupport::dropAll(_runs);
+    _runs.cancelAll();
     if (_dealDamage) _dealDamage->clean();
     _dealDamage.reset();
     _params = engine::Value();

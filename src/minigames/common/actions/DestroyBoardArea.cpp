@@ -22,13 +22,13 @@ DestroyBoardArea::DestroyBoardArea(const engine::Value& params, MinigameManager*
 DestroyBoardArea::~DestroyBoardArea() { _runs.cancelAll(); }
 
 void DestroyBoardArea::execute(const Callback& callback, const engine::Value& data) {
-    _runs.clearPictures();
+    clearStrikePictures(_runs);
     _callback = callback;
     if (!_minigame) return;
     const int radius = ActionSupport::readInt(data, _params, "radius", 1);
     CustomEventDispatcher::instance().dispatchEventWith(AnimationEvent::PAUSE_HINT);
 
-    const auto run = _runs.add(*_minigame);
+    const auto run = addStrikeRun(_runs, *_minigame);
     CellTargeting::Options options;
     options.highlight = engine::Value::object({{"type", engine::Value("radius")}, {"radius", engine::Value(radius)}});
     options.countsAsSelection = true;
@@ -56,9 +56,12 @@ void DestroyBoardArea::strike(const std::shared_ptr<StrikeRunState>& run, const 
         if (!run->gems.empty()) {
             const BlockPtr targetGem = target->block();
             const double delay = targetGem ? targetGem->destroyDelay() : 0;
-            // Centred on the target cell, also when it holds no gem.
-            if (IEffectsController* effects = board.effectsController())
-                effects->addWarpCircleEffect(target->globalPosition(), radius, 1, delay);
+            // Centred on the target gem, or on its cell when it holds none.
+            if (IEffectsController* effects = board.effectsController()) {
+                const engine::Point at = targetGem ? targetGem->globalCoordinates() : target->globalPosition();
+                effects->addDestroyCircleEffect(at, radius, delay);
+                effects->addWarpCircleEffect(at, radius, 1, delay);
+            }
             if (board.soundProxy()) board.soundProxy()->playSound(SoundProxy::ROW_DESTROY);
             BoardActionSupport::requestDestroy(board, run->gems);
         }

@@ -1,5 +1,7 @@
 #include "minigames/common/actions/DestroyRow.h"
 
+#include <limits>
+
 #include "events/CustomEventDispatcher.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
@@ -7,6 +9,7 @@
 #include "minigames/common/actions/BoardActionSupport.h"
 #include "minigames/common/actions/CellTargeting.h"
 #include "minigames/common/actions/EndOfTurnHold.h"
+#include "minigames/interfaces/IEffectsController.h"
 #include "minigames/match3/animations/AnimationEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
@@ -23,14 +26,14 @@ DestroyRow::DestroyRow(const engine::Value& params, MinigameManager* minigame) :
 DestroyRow::~DestroyRow() { _runs.cancelAll(); }
 
 void DestroyRow::execute(const Callback& callback, const engine::Value&) {
-    _runs.clearPictures();
+    clearStrikePictures(_runs);
     _callback = callback;
     if (!_minigame) return;
     const auto current = _minigame->playerManager() ? _minigame->playerManager()->currentPlayer() : nullptr;
     Debug::log(std::string("Destroy Row, userControlled: ") + (current && current->userControlled() ? "true" : "false"));
     CustomEventDispatcher::instance().dispatchEventWith(AnimationEvent::PAUSE_HINT);
 
-    const auto run = _runs.add(*_minigame);
+    const auto run = addStrikeRun(_runs, *_minigame);
     CellTargeting::Options options;
     options.highlight = engine::Value::object({{"type", engine::Value("row")}});
     options.countsAsSelection = true;
@@ -71,8 +74,14 @@ void DestroyRow::strike(const std::shared_ptr<StrikeRunState>& run, const NodePt
         live.pictures.showWaveOut(minigame, *live.target);
         if (minigame.soundProxy()) minigame.soundProxy()->playSound(SoundProxy::ROW_DESTROY);
         if (!live.gems.empty()) {
-            // The effects controller offers no destroy or warp lines yet: the row's show is the
-            // gems' own destruction.
+            if (IEffectsController* effects = minigame.effectsController()) {
+                const BlockPtr centre = live.target->block();
+                const engine::Point at = centre ? centre->globalCoordinates() : live.target->globalPosition();
+                const double delay = centre ? centre->destroyDelay() : 0;
+                for (engine::Point direction : {engine::Point{1, 0}, engine::Point{-1, 0}})
+                    effects->addDestroyLineEffect(at, direction, std::numeric_limits<double>::quiet_NaN(), delay);
+                effects->addWarpLineEffect(at, true, 1, delay);
+            }
             if (minigame.soundProxy()) minigame.soundProxy()->playSound(SoundProxy::ROW_DESTROY);
             BoardActionSupport::requestDestroy(minigame, live.gems);
         }

@@ -16,10 +16,10 @@ DestroySingle::DestroySingle(const engine::Value& params, MinigameManager* minig
 DestroySingle::~DestroySingle() { _runs.cancelAll(); }
 
 void DestroySingle::execute(const Callback& callback, const engine::Value&) {
-    _runs.clearPictures();
+    clearStrikePictures(_runs);
     _callback = callback;
     if (!_minigame) return;
-    const auto run = _runs.add(*_minigame);
+    const auto run = addStrikeRun(_runs, *_minigame);
     std::weak_ptr<StrikeRunState> weak = run;
     run->targeting = CellTargeting::start(*_minigame, CellTargeting::Options{}, [this, weak](const NodePtr& target) {
         if (auto live = weak.lock(); live && live->board()) strike(live, target);

@@ -36,7 +36,7 @@ std::shared_ptr<engine::DisplayObject> buildProjectile(const engine::Point& star
 
 }  // namespace
 
-std::shared_ptr<ProjectileVolley> ProjectileVolley::create(MinigameManager& minigame, StrikeSupport::RunList& runs,
+std::shared_ptr<ProjectileVolley> ProjectileVolley::create(MinigameManager& minigame, StrikeRunList<>& runs,
                                                            std::shared_ptr<EndOfTurnHold> hold,
                                                            const std::shared_ptr<ISkillAction>& dealDamage,
                                                            engine::Value hit, const engine::Point& start,
@@ -45,11 +45,11 @@ std::shared_ptr<ProjectileVolley> ProjectileVolley::create(MinigameManager& mini
                                                      std::move(hit));
     volley->_start = start;
     volley->buildEmitters(minigame, start, target);
-    runs.push_back(volley);
+    runs.add(volley);
     return volley;
 }
 
-ProjectileVolley::ProjectileVolley(ConstructionToken, MinigameManager& minigame, StrikeSupport::RunList& runs,
+ProjectileVolley::ProjectileVolley(ConstructionToken, MinigameManager& minigame, StrikeRunList<>& runs,
                                    std::shared_ptr<EndOfTurnHold> hold, const std::shared_ptr<ISkillAction>& dealDamage,
                                    engine::Value hit)
     : StrikeRun(std::move(hold)), _runs(runs), _layer(StrikeShow::topLayer(minigame)), _dealDamage(dealDamage),
@@ -111,9 +111,7 @@ void ProjectileVolley::arrive(const std::shared_ptr<engine::DisplayObject>& proj
     if (!arrived()) return;
     auto self = shared_from_this();
     if (auto damage = _dealDamage.lock()) damage->execute(nullptr, _hit);
-    release();
-    retireEmitters();
-    StrikeSupport::forget(_runs, *this);
+    StrikeSupport::endLanded(_runs, *this);
 }
 
 }  // namespace vortalis

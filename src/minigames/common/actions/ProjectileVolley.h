@@ -39,13 +39,13 @@ public:
 
     // Builds the two emitters; the sparks stream from the target back toward the start. The
     // volley joins `runs`, which must outlive it, and forgets itself there once it has landed.
-    static std::shared_ptr<ProjectileVolley> create(MinigameManager& minigame, StrikeSupport::RunList& runs,
+    static std::shared_ptr<ProjectileVolley> create(MinigameManager& minigame, StrikeRunList<>& runs,
                                                     std::shared_ptr<EndOfTurnHold> hold,
                                                     const std::shared_ptr<ISkillAction>& dealDamage,
                                                     engine::Value hit, const engine::Point& start,
                                                     const engine::Point& target);
 
-    ProjectileVolley(ConstructionToken, MinigameManager& minigame, StrikeSupport::RunList& runs,
+    ProjectileVolley(ConstructionToken, MinigameManager& minigame, StrikeRunList<>& runs,
                      std::shared_ptr<EndOfTurnHold> hold, const std::shared_ptr<ISkillAction>& dealDamage,
                      engine::Value hit);
 
@@ -58,7 +58,7 @@ private:
               const engine::Point& direction);
     void arrive(const std::shared_ptr<engine::DisplayObject>& projectile);
 
-    StrikeSupport::RunList& _runs;
+    StrikeRunList<>& _runs;
     engine::DisplayObjectContainer* _layer;
     std::weak_ptr<ISkillAction> _dealDamage;
     engine::Value _hit;

@@ -29,7 +29,7 @@ SelectAndChange::SelectAndChange(const engine::Value& params, MinigameManager* m
 SelectAndChange::~SelectAndChange() { _runs.cancelAll(); }
 
 void SelectAndChange::execute(const Callback& callback, const engine::Value& data) {
-    _runs.clearPictures();
+    clearStrikePictures(_runs);
     _callback = callback;
     if (!_minigame) return;
     auto settings = std::make_shared<Settings>();
@@ -45,7 +45,7 @@ void SelectAndChange::execute(const Callback& callback, const engine::Value& dat
         return;
     }
 
-    const auto run = _runs.add(*_minigame);
+    const auto run = addStrikeRun(_runs, *_minigame);
     run->hold = EndOfTurnHold::take(*_minigame);
     if (settings->randomBlock) {
         parsePointed(run, settings, nullptr);

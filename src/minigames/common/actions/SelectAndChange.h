@@ -32,7 +32,7 @@ public:
     void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // The runs under way (tests reach the pointer of the latest through its targeting).
-    const StrikeRuns& runs() const { return _runs; }
+    const StrikeRunList<StrikeRunState>& runs() const { return _runs; }
 
 private:
     struct Settings;
@@ -44,7 +44,7 @@ private:
     MinigameManager* _minigame;
     Callback _callback;
     std::weak_ptr<IAbility> _parent;
-    StrikeRuns _runs;
+    StrikeRunList<StrikeRunState> _runs;
 };
 
 }  // namespace vortalis

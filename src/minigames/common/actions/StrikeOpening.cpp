@@ -4,14 +4,20 @@
 #include <limits>
 #include <utility>
 
+#include "config/particle/PexConfigs.h"
 #include "controller/JugglerController.h"
+#include "engine/animation/Juggler.h"
+#include "engine/animation/Tween.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Mesh.h"
+#include "engine/particles/ParticleSystem.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/SoundProxy.h"
 #include "minigames/common/abilities/PlayerPropertyHelper.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/EndOfTurnHold.h"
+#include "minigames/common/actions/StrikeSupport.h"
 #include "minigames/interfaces/ICharacterAnimation.h"
 #include "minigames/interfaces/IEffectsController.h"
 #include "minigames/interfaces/IPlayerView.h"
@@ -75,6 +81,40 @@ void PlainStrikeRun::hit(std::string_view useType) {
     release();
 }
 
+StreamStrikeRun::StreamStrikeRun(MinigameManager& minigame, StrikeOpening opened, std::shared_ptr<ISkillAction> damage,
+                                 const engine::Value& runData, const engine::Value& params)
+    : PlainStrikeRun(std::move(opened), std::move(damage)),
+      impactSound(ActionSupport::readText(runData, params, ActionSupport::IMPACT_SOUND)) {
+    if (minigame.soundProxy()) sounds = minigame.soundProxy()->weak_from_this();
+}
+
+engine::ParticleSettings& StreamStrikeRun::buildEmitter(MinigameManager& minigame, const engine::Point& start,
+                                                        const engine::Point& target, int capacityFactor) {
+    emitter = ActionVisuals::createEmitter(minigame, PexConfigs::STRIKE, "blood_texture");
+    emitter->setCapacity(capacityFactor * emitter->capacity());
+    engine::ParticleSettings& settings = emitter->settings();
+    settings.emitAngle = ActionVisuals::angleOf(start - target);
+    settings.gravityX = 0;
+    settings.gravityY = 0;
+    keep(emitter);
+    return settings;
+}
+
+void StreamStrikeRun::launch(const std::shared_ptr<engine::Tween>& stream, std::function<void()> land) {
+    engine::Juggler* clock = StrikeShow::gameplayClock();
+    if (!clock) {
+        land();
+        return;
+    }
+    stream->onComplete(std::move(land));
+    clock->add(stream);
+}
+
+void StreamStrikeRun::playImpact() const {
+    auto held = sounds.lock();
+    if (held && !impactSound.empty()) held->playSoundByName(impactSound, true);
+}
+
 std::function<void()> landPlainHit(PlainStrikeRuns& runs, const std::shared_ptr<PlainStrikeRun>& run,
                                    std::string_view useType) {
     std::weak_ptr<PlainStrikeRun> weak = run;
@@ -84,6 +124,34 @@ std::function<void()> landPlainHit(PlainStrikeRuns& runs, const std::shared_ptr<
         held->hit(useType);
         runs.finish(*held);
     };
+}
+
+void flyCurveStrike(MinigameManager& minigame, StrikeRunList<>& runs, std::shared_ptr<EndOfTurnHold> hold,
+                    const std::shared_ptr<ISkillAction>& dealDamage, engine::Value hit, const CurveStrike& strike) {
+    auto run = std::make_shared<StrikeRun>(std::move(hold));
+    runs.add(run);
+    std::vector<std::shared_ptr<engine::ParticleSystem>> emitters;
+    for (const CurveStrike::Emitter& look : strike.emitters) {
+        auto emitter = ActionVisuals::createEmitter(minigame, *look.preset, look.texture);
+        if (look.shape) look.shape(*emitter);
+        emitters.push_back(std::move(emitter));
+    }
+    std::vector<std::weak_ptr<engine::ParticleSystem>> steered;
+    for (const auto& emitter : emitters) {
+        emitter->setEmitterPosition(strike.launch.x, strike.launch.y);
+        run->keep(emitter);
+        emitter->start();
+        steered.push_back(emitter);
+    }
+
+    const ActionVisuals::FlightStepForm form = strike.form;
+    run->keep(ActionVisuals::CurveFlight::start(
+        StrikeSupport::path(strike.launch, strike.target, strike.controls), strike.seconds,
+        [steered = std::move(steered), form](const engine::Point& point, const engine::Point&) {
+            for (const auto& weak : steered)
+                if (auto emitter = weak.lock()) ActionVisuals::spownParticles(*emitter, form, point);
+        },
+        StrikeSupport::landing(runs, run, dealDamage, std::move(hit)), strike.easing, strike.delay, strike.headStart));
 }
 
 namespace StrikeShow {

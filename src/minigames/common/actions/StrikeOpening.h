@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -10,9 +11,11 @@
 #include <functional>
 
 #include "engine/animation/DelayedCall.h"
+#include "engine/animation/Transitions.h"
 #include "engine/core/Point.h"
 #include "engine/core/Value.h"
 #include "engine/particles/ParticleColor.h"
+#include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/StrikeRun.h"
 #include "minigames/interfaces/ISkillAction.h"
 
@@ -21,6 +24,10 @@ class DisplayObject;
 class DisplayObjectContainer;
 class Image;
 class Juggler;
+class ParticleSystem;
+struct ParticlePreset;
+struct ParticleSettings;
+class Tween;
 }  // namespace engine
 
 namespace vortalis {
@@ -29,6 +36,7 @@ class EndOfTurnHold;
 class ICharacterAnimation;
 class MinigameManager;
 class Player;
+class SoundProxy;
 
 // The opening every burst, bolt, knife, ink and cannon strike shares: one end-of-turn hold,
 // the run's keys, the attacker and the enemy, the property rule on the value, the condition
@@ -105,30 +113,58 @@ struct PlainStrikeRun : StrikeRun {
     std::shared_ptr<ISkillAction> dealDamage;
 };
 
-// The runs of one strike action still in flight, kept only so that the action's clean can drop
-// them. Each run is owned here alone; the clock's callbacks hold it weakly, so dropping a run
-// ends every pending step of it.
-template <class Run>
-class StrikeRunList {
-public:
-    void add(std::shared_ptr<Run> run) { _runs.push_back(std::move(run)); }
-    // The run is over. Safe from inside the run's own callbacks: the caller holds the run.
-    void finish(const Run& run) {
-        std::erase_if(_runs, [&run](const std::shared_ptr<Run>& held) { return held.get() == &run; });
-    }
-    void cancelAll() {
-        // A run's going may reach back into the list; empty it first.
-        auto ending = std::move(_runs);
-        _runs.clear();
-        ending.clear();
-    }
-    std::size_t size() const { return _runs.size(); }
+using PlainStrikeRuns = StrikeRunList<PlainStrikeRun>;
 
-private:
-    std::vector<std::shared_ptr<Run>> _runs;
+// The run of a strike whose streams, each tweened on the gameplay clock, all feed one emitter by
+// hand: the streams not yet landed and the sound each landing hit plays.
+struct StreamStrikeRun : PlainStrikeRun {
+    // Reads the impact sound of the run data or the parameters; the sounds are the board's.
+    StreamStrikeRun(MinigameManager& minigame, StrikeOpening opened, std::shared_ptr<ISkillAction> damage,
+                    const engine::Value& runData, const engine::Value& params);
+
+    // The shared emitter, kept by the run and never started: the strike preset with
+    // `capacityFactor` times its capacity, its particles thrown from the target back toward the
+    // start, without gravity. Its settings come back for the strike's own touches.
+    engine::ParticleSettings& buildEmitter(MinigameManager& minigame, const engine::Point& start,
+                                           const engine::Point& target, int capacityFactor);
+    // Hands one stream to the gameplay clock with `land` for its end; without a clock it lands
+    // at once.
+    static void launch(const std::shared_ptr<engine::Tween>& stream, std::function<void()> land);
+    // The impact sound, when there is one and the board's sounds still live.
+    void playImpact() const;
+
+    std::weak_ptr<SoundProxy> sounds;
+    std::shared_ptr<engine::ParticleSystem> emitter;
+    std::string impactSound;
+    int counter = 0;
 };
 
-using PlainStrikeRuns = StrikeRunList<PlainStrikeRun>;
+// A comet-like strike: emitters started at the launch and steered together along one path from
+// the launch through the controls to the target; when the flight arrives the hit lands, the hold
+// goes back and the emitters fade out (StrikeSupport::landing). The run joins `runs`.
+struct CurveStrike {
+    struct Emitter {
+        const engine::ParticlePreset* preset;
+        std::string_view texture;
+        // Shapes the emitter's settings as soon as it is built, before it is placed.
+        std::function<void(engine::ParticleSystem&)> shape = {};
+    };
+
+    // Built in this order (each later one lies above the earlier), all placed and started at the
+    // launch.
+    std::vector<Emitter> emitters;
+    ActionVisuals::FlightStepForm form = ActionVisuals::FlightStepForm::EmitterOnly;
+    engine::Point launch;
+    engine::Point target;
+    std::vector<engine::Point> controls;
+    double seconds = 0;
+    std::string_view easing = engine::Transitions::LINEAR;
+    double delay = 0;
+    double headStart = 0;
+};
+
+void flyCurveStrike(MinigameManager& minigame, StrikeRunList<>& runs, std::shared_ptr<EndOfTurnHold> hold,
+                    const std::shared_ptr<ISkillAction>& dealDamage, engine::Value hit, const CurveStrike& strike);
 
 // The step that lands a plain run's hit and ends the run; it holds the run weakly, and the list
 // belongs to the action, which drops its runs (and so this step's target) before it goes.

@@ -1,7 +1,5 @@
 #include "minigames/common/actions/StrikeRunState.h"
 
-#include <algorithm>
-
 #include "minigames/MinigameManager.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/CellTargeting.h"
@@ -25,21 +23,16 @@ void StrikeRunState::finish() {
     if (targeting) targeting->cleanPointer();
 }
 
-std::shared_ptr<StrikeRunState> StrikeRuns::add(MinigameManager& minigame) {
-    std::erase_if(_runs, [](const auto& run) { return run->finished; });
+std::shared_ptr<StrikeRunState> addStrikeRun(StrikeRunList<StrikeRunState>& runs, MinigameManager& minigame) {
+    runs.forgetIf([](const StrikeRunState& run) { return run.finished; });
     auto run = std::make_shared<StrikeRunState>();
     run->minigame = minigame.weak_from_this();
-    _runs.push_back(run);
+    runs.add(run);
     return run;
 }
 
-void StrikeRuns::clearPictures() {
-    for (const auto& run : _runs) run->pictures.clear();
-}
-
-void StrikeRuns::cancelAll() {
-    for (const auto& run : _runs) run->cancel();
-    _runs.clear();
+void clearStrikePictures(const StrikeRunList<StrikeRunState>& runs) {
+    for (const auto& run : runs.runs()) run->pictures.clear();
 }
 
 void scheduleStrikeCall(const std::shared_ptr<StrikeRunState>& run, double seconds,

@@ -7,6 +7,7 @@
 
 #include "engine/animation/DelayedCall.h"
 #include "minigames/common/actions/BoardStrikeVisuals.h"
+#include "minigames/common/actions/StrikeRun.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -17,7 +18,8 @@ class MinigameManager;
 
 // One execution of a targeted strike (DestroyRow, DestroyBoardArea, DestroySingle,
 // SelectAndChange): its targeting, its hold, its pictures and its pending calls. The action keeps
-// its runs so that a clean can stop them; the pending calls hold a run weakly.
+// its runs in a StrikeRunList so that a clean can stop them (through cancel); the pending calls
+// hold a run weakly.
 struct StrikeRunState {
     std::weak_ptr<MinigameManager> minigame;
     std::shared_ptr<CellTargeting> targeting;
@@ -37,18 +39,11 @@ struct StrikeRunState {
     void finish();
 };
 
-// A list of runs of one action.
-class StrikeRuns {
-public:
-    std::shared_ptr<StrikeRunState> add(MinigameManager& minigame);
-    // Drops the pictures of earlier runs ("cleanTweens"): their pictures stop where they are.
-    void clearPictures();
-    void cancelAll();
-    const std::vector<std::shared_ptr<StrikeRunState>>& runs() const { return _runs; }
-
-private:
-    std::vector<std::shared_ptr<StrikeRunState>> _runs;
-};
+// A new run of the action on the board; the runs that are over are forgotten first (until then
+// they are kept for their pictures).
+std::shared_ptr<StrikeRunState> addStrikeRun(StrikeRunList<StrikeRunState>& runs, MinigameManager& minigame);
+// Drops the pictures of earlier runs ("cleanTweens"): their pictures stop where they are.
+void clearStrikePictures(const StrikeRunList<StrikeRunState>& runs);
 
 // Runs the call after that many seconds of the gameplay clock while the run and its board live
 // and the run is neither cancelled nor finished.

@@ -22,23 +22,12 @@ engine::Point screenCentre() {
 }
 
 std::shared_ptr<SmoothCurve> path(const engine::Point& start, const engine::Point& end,
-                                  std::initializer_list<engine::Point> controls) {
+                                  const std::vector<engine::Point>& controls) {
     auto curve = std::make_shared<SmoothCurve>(std::make_shared<engine::Point>(start), std::make_shared<engine::Point>(end));
     for (const engine::Point& control : controls) curve->pushControl(std::make_shared<engine::Point>(control));
     if (controls.size() > 1) curve->update();
     curve->preCalculate();
     return curve;
-}
-
-void forget(RunList& runs, const StrikeRun& run) {
-    std::erase_if(runs, [&run](const std::shared_ptr<StrikeRun>& held) { return held.get() == &run; });
-}
-
-void dropAll(RunList& runs) {
-    // Moved out first: a run's going retires emitters, which may call back into the battle.
-    RunList ending;
-    ending.swap(runs);
-    ending.clear();
 }
 
 std::shared_ptr<ActionVisuals::CurveFlight> flyEmitter(const std::shared_ptr<engine::ParticleSystem>& emitter,
@@ -55,7 +44,7 @@ std::shared_ptr<ActionVisuals::CurveFlight> flyEmitter(const std::shared_ptr<eng
         std::move(onArrive), easing, delay);
 }
 
-std::function<void()> landing(RunList& runs, const std::shared_ptr<StrikeRun>& run,
+std::function<void()> landing(StrikeRunList<>& runs, const std::shared_ptr<StrikeRun>& run,
                               const std::shared_ptr<ISkillAction>& dealDamage, engine::Value hit) {
     std::weak_ptr<StrikeRun> weakRun = run;
     std::weak_ptr<ISkillAction> weakDamage = dealDamage;
@@ -63,10 +52,14 @@ std::function<void()> landing(RunList& runs, const std::shared_ptr<StrikeRun>& r
         auto held = weakRun.lock();
         if (!held) return;
         if (auto damage = weakDamage.lock()) damage->execute(nullptr, hit);
-        held->release();
-        held->retireEmitters();
-        forget(runs, *held);
+        endLanded(runs, *held);
     };
+}
+
+void endLanded(StrikeRunList<>& runs, StrikeRun& run) {
+    run.release();
+    run.retireEmitters();
+    runs.finish(run);
 }
 
 }  // namespace vortalis::StrikeSupport

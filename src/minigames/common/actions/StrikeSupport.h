@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "engine/core/Point.h"
 #include "engine/core/Value.h"
 #include "minigames/common/actions/ActionVisuals.h"
+#include "minigames/common/actions/StrikeRun.h"
 #include "utils/SmoothCurve.h"
 
 namespace engine {
@@ -20,7 +20,6 @@ namespace vortalis {
 
 class ISkillAction;
 class Player;
-class StrikeRun;
 
 // Where the projectile strikes fly and how their runs end: the points beside the health bars
 // and the screen centre their paths bend around, the paths, and the landing of a run.
@@ -34,15 +33,7 @@ engine::Point screenCentre();
 
 // A path from start to end through the controls, joined (two or more controls) and measured.
 std::shared_ptr<SmoothCurve> path(const engine::Point& start, const engine::Point& end,
-                                  std::initializer_list<engine::Point> controls = {});
-
-// The live runs of one strike action. The action owns them, and only so that its clean can drop
-// them in flight; a run that lands forgets itself.
-using RunList = std::vector<std::shared_ptr<StrikeRun>>;
-// Safe from inside the run's own callbacks as long as the caller holds the run.
-void forget(RunList& runs, const StrikeRun& run);
-// The action's clean: every run still in flight ends without landing.
-void dropAll(RunList& runs);
+                                  const std::vector<engine::Point>& controls = {});
 
 // One emitter flown along the path, steered by the form on every update.
 std::shared_ptr<ActionVisuals::CurveFlight> flyEmitter(const std::shared_ptr<engine::ParticleSystem>& emitter,
@@ -52,10 +43,13 @@ std::shared_ptr<ActionVisuals::CurveFlight> flyEmitter(const std::shared_ptr<eng
                                                        std::string_view easing = engine::Transitions::LINEAR,
                                                        double delay = 0);
 
-// The arrival of a one-hit run, in the order the strikes land: the hit (exactly the run data
-// given), then the hold back, then the emitters retiring; the run is then forgotten. The
+// The end of a run whose last hit has landed, in the order every strike ends: the hold back, then
+// the emitters retiring; the run is then forgotten. The caller holds the run.
+void endLanded(StrikeRunList<>& runs, StrikeRun& run);
+
+// The arrival of a one-hit run: the hit (exactly the run data given), then endLanded. The
 // returned handler holds the run and the damage action weakly; `runs` must outlive the run.
-std::function<void()> landing(RunList& runs, const std::shared_ptr<StrikeRun>& run,
+std::function<void()> landing(StrikeRunList<>& runs, const std::shared_ptr<StrikeRun>& run,
                               const std::shared_ptr<ISkillAction>& dealDamage, engine::Value hit);
 
 }  // namespace StrikeSupport

@@ -225,6 +225,23 @@ TEST(ActionVisualsTest, ACurveFlightStepsAlongTheCurveAndArrivesOnce) {
     EXPECT_EQ(arrivals, 1);
 }
 
+TEST(ActionVisualsTest, AHeadStartBeginsTheFlightPartWayAndShortensIt) {
+    ActionBattleFixture battle;
+    std::vector<engine::Point> points;
+    int arrivals = 0;
+    auto flight = ActionVisuals::CurveFlight::start(
+        straightCurve({0, 0}, {100, 0}), 1.0, [&](const engine::Point& p, const engine::Point&) { points.push_back(p); },
+        [&] { ++arrivals; }, engine::Transitions::LINEAR, 0, 0.25);
+    ASSERT_EQ(points.size(), 1u) << "the head start is flown before start returns";
+    EXPECT_NEAR(points.front().x, 25, 2);
+    battle.advance(0.7);
+    EXPECT_EQ(arrivals, 0);
+    battle.advance(0.1);
+    EXPECT_EQ(arrivals, 1) << "three quarters of the time are left to fly";
+    EXPECT_TRUE(flight->arrived());
+    EXPECT_NEAR(points.back().x, 100, 1e-6);
+}
+
 TEST(ActionVisualsTest, ACancelledOrDroppedFlightNeitherStepsNorArrives) {
     ActionBattleFixture battle;
     int events = 0;

@@ -48,13 +48,8 @@ public:
 // A battle that journals every hit that lands and steps the gameplay clock frame by frame.
 using BurstBattle = test::StrikeBattleFixture;
 
-using Make = std::function<std::shared_ptr<ISkillAction>(const engine::Value&, MinigameManager*)>;
-template <class Action>
-Make make() {
-    return [](const engine::Value& params, MinigameManager* minigame) {
-        return std::make_shared<Action>(params, minigame);
-    };
-}
+using Make = test::MakeStrike;
+using test::makeStrike;
 
 struct StrikeClass {
     const char* name;
@@ -63,86 +58,81 @@ struct StrikeClass {
 };
 
 const StrikeClass kStrikeClasses[] = {
-    {"electric", make<DamageElectricStrike>()}, {"knife", make<DamageKnifeStrike>()},
-    {"normal", make<DamageNormalStrike>()},     {"air", make<DamageAirStrike>(), false},
-    {"sharpnel", make<DamageSharpnelStrike>()}, {"slash", make<DamageSlash>()},
-    {"ink strike", make<DamageInkStrike>()},    {"ink blast", make<DamageInkBlast>()},
+    {"electric", makeStrike<DamageElectricStrike>()}, {"knife", makeStrike<DamageKnifeStrike>()},
+    {"normal", makeStrike<DamageNormalStrike>()},     {"air", makeStrike<DamageAirStrike>(), false},
+    {"sharpnel", makeStrike<DamageSharpnelStrike>()}, {"slash", makeStrike<DamageSlash>()},
+    {"ink strike", makeStrike<DamageInkStrike>()},    {"ink blast", makeStrike<DamageInkBlast>()},
 };
 
-struct TimelineCase {
-    const char* name;
-    Make create;
-    const char* params;
-    std::vector<Hit> hits;
-    double releasedAt;
-};
+// The run data of an ability's cast.
+constexpr const char* CAST = R"({"useType": "offensive", "actionParent": null})";
 
-const TimelineCase kTimelines[] = {
+const test::StrikeTimeline kTimelines[] = {
     {"electric: the whole value when the collapse ends",
-     make<DamageElectricStrike>(),
-     R"({"value": 10})",
+     makeStrike<DamageElectricStrike>(),
+     R"({"value": 10})", CAST,
      {{1.1, 10, "offensive"}},
      1.1},
     {"electric: percentOfMax 20 of 100 whatever the value",
-     make<DamageElectricStrike>(),
-     R"({"value": 3, "percentOfMax": 20})",
+     makeStrike<DamageElectricStrike>(),
+     R"({"value": 3, "percentOfMax": 20})", CAST,
      {{1.1, 20, "offensive"}},
      1.1},
     {"electric: a value of 0 still hits",
-     make<DamageElectricStrike>(),
-     R"({"value": 0})",
+     makeStrike<DamageElectricStrike>(),
+     R"({"value": 0})", CAST,
      {{1.1, 0, "offensive"}},
      1.1},
     {"knife: one hit at the latest landing",
-     make<DamageKnifeStrike>(),
-     R"({"value": 10})",
+     makeStrike<DamageKnifeStrike>(),
+     R"({"value": 10})", CAST,
      {{2.75, 10, "offensive"}},
      2.75},
     {"knife: percentOfMax 20",
-     make<DamageKnifeStrike>(),
-     R"({"value": 3, "percentOfMax": 20})",
+     makeStrike<DamageKnifeStrike>(),
+     R"({"value": 3, "percentOfMax": 20})", CAST,
      {{2.75, 20, "offensive"}},
      2.75},
-    {"normal: one stream at 0.75", make<DamageNormalStrike>(), R"({"value": 10})", {{0.75, 10, "offensive"}}, 0.75},
+    {"normal: one stream at 0.75", makeStrike<DamageNormalStrike>(), R"({"value": 10})", CAST, {{0.75, 10, "offensive"}}, 0.75},
     {"normal: three shares 0.3 apart, the hold after the third",
-     make<DamageNormalStrike>(),
-     R"({"value": 90, "strikesNumber": 3, "strikesDelay": 0.3})",
+     makeStrike<DamageNormalStrike>(),
+     R"({"value": 90, "strikesNumber": 3, "strikesDelay": 0.3})", CAST,
      {{0.75, 30, "offensive"}, {1.05, 30, "offensive"}, {1.35, 30, "offensive"}},
      1.35},
     {"normal: zero shares fly without a hit",
-     make<DamageNormalStrike>(),
-     R"({"value": 0, "strikesNumber": 2})",
+     makeStrike<DamageNormalStrike>(),
+     R"({"value": 0, "strikesNumber": 2})", CAST,
      {},
      1.05},
     {"normal: no stream at all gives the hold back at once",
-     make<DamageNormalStrike>(),
-     R"({"value": 10, "strikesNumber": 0})",
+     makeStrike<DamageNormalStrike>(),
+     R"({"value": 10, "strikesNumber": 0})", CAST,
      {},
      0},
     {"air: one ultimate hit when both streams arrive",
-     make<DamageAirStrike>(),
-     R"({"value": 10})",
+     makeStrike<DamageAirStrike>(),
+     R"({"value": 10})", CAST,
      {{1.1, 10, "ultimate"}},
      1.1},
     {"air: reads no percentOfMax",
-     make<DamageAirStrike>(),
-     R"({"value": 10, "percentOfMax": 50})",
+     makeStrike<DamageAirStrike>(),
+     R"({"value": 10, "percentOfMax": 50})", CAST,
      {{1.1, 10, "ultimate"}},
      1.1},
-    {"air: a value of 0 makes no call", make<DamageAirStrike>(), R"({"value": 0})", {}, 1.1},
+    {"air: a value of 0 makes no call", makeStrike<DamageAirStrike>(), R"({"value": 0})", CAST, {}, 1.1},
     {"sharpnel: one hit at the latest arrival",
-     make<DamageSharpnelStrike>(),
-     R"({"value": 10})",
+     makeStrike<DamageSharpnelStrike>(),
+     R"({"value": 10})", CAST,
      {{0.85, 10, "offensive"}},
      0.85},
-    {"slash: 0.3 s", make<DamageSlash>(), R"({"value": 10})", {{0.3, 10, "offensive"}}, 0.3},
-    {"ink strike: 0.9 s", make<DamageInkStrike>(), R"({"value": 10})", {{0.9, 10, "offensive"}}, 0.9},
+    {"slash: 0.3 s", makeStrike<DamageSlash>(), R"({"value": 10})", CAST, {{0.3, 10, "offensive"}}, 0.3},
+    {"ink strike: 0.9 s", makeStrike<DamageInkStrike>(), R"({"value": 10})", CAST, {{0.9, 10, "offensive"}}, 0.9},
     {"ink strike: percentOfMax 20",
-     make<DamageInkStrike>(),
-     R"({"value": 1, "percentOfMax": 20})",
+     makeStrike<DamageInkStrike>(),
+     R"({"value": 1, "percentOfMax": 20})", CAST,
      {{0.9, 20, "offensive"}},
      0.9},
-    {"ink blast: one ultimate hit at 1.9 s", make<DamageInkBlast>(), R"({"value": 10})", {{1.9, 10, "ultimate"}}, 1.9},
+    {"ink blast: one ultimate hit at 1.9 s", makeStrike<DamageInkBlast>(), R"({"value": 10})", CAST, {{1.9, 10, "ultimate"}}, 1.9},
 };
 
 TEST(BurstAndInkStrikes, HitsAndTheReleaseComeAtTheirMomentsWhateverTheUnseededDraws) {
@@ -150,30 +140,7 @@ TEST(BurstAndInkStrikes, HitsAndTheReleaseComeAtTheirMomentsWhateverTheUnseededD
         ConstantUnseeded source(unseeded);
         for (const auto& c : kTimelines) {
             SCOPED_TRACE(std::string(c.name) + ", unseeded " + std::to_string(unseeded));
-            BurstBattle strike;
-            auto action = c.create(json(c.params), strike.battle.minigamePtr());
-            const Random before = strike.battle.snapshot();
-            action->execute(nullptr, json(R"({"useType": "offensive", "actionParent": null})"));
-            if (c.releasedAt > 0) {
-                EXPECT_EQ(strike.battle.locks(), 1) << "one hold from the execution on";
-            }
-            strike.runUntil(4);
-
-            ASSERT_EQ(strike.hits.size(), c.hits.size());
-            for (std::size_t i = 0; i < c.hits.size(); ++i) {
-                EXPECT_NEAR(strike.hits[i].at, c.hits[i].at, ON_TIME) << "hit " << i;
-                EXPECT_DOUBLE_EQ(strike.hits[i].value, c.hits[i].value) << "hit " << i;
-                EXPECT_EQ(strike.hits[i].useType, c.hits[i].useType) << "hit " << i;
-            }
-            if (c.releasedAt == 0) {
-                EXPECT_EQ(strike.battle.locks(), 0);
-            } else {
-                ASSERT_TRUE(strike.releasedAt.has_value());
-                EXPECT_NEAR(*strike.releasedAt, c.releasedAt, ON_TIME);
-            }
-            EXPECT_EQ(strike.battle.lockOffs(), 1) << "released exactly once";
-            EXPECT_EQ(strike.battle.drawsSince(before), 0) << "the show never draws from the seeded generator";
-            action->clean();
+            test::expectStrikeTimeline(c, 4);
         }
     }
 }

@@ -34,13 +34,8 @@ using StrikeBattle = test::StrikeBattleFixture;
 using Hit = StrikeBattle::Hit;
 constexpr double ON_TIME = StrikeBattle::ON_TIME;
 
-using Make = std::function<std::shared_ptr<ISkillAction>(const engine::Value& params, MinigameManager* minigame)>;
-template <class Action>
-Make make() {
-    return [](const engine::Value& params, MinigameManager* minigame) {
-        return std::make_shared<Action>(params, minigame);
-    };
-}
+using Make = test::MakeStrike;
+using test::makeStrike;
 
 struct StrikeClass {
     const char* name;
@@ -50,89 +45,62 @@ struct StrikeClass {
 };
 
 const StrikeClass kStrikeClasses[] = {
-    {"DamageStrike", make<DamageStrike>()},
-    {"DamageFireStrike", make<DamageFireStrike>()},
-    {"DamageHeatStrike", make<DamageHeatStrike>()},
-    {"DamageLeafStrike", make<DamageLeafStrike>()},
-    {"DamageIceStrike", make<DamageIceStrike>()},
-    {"Damage5burstStrike", make<Damage5burstStrike>()},
-    {"DamagePlasmaStrike", make<DamagePlasmaStrike>()},
-    {"DamageVoidStrike", make<DamageVoidStrike>()},
+    {"DamageStrike", makeStrike<DamageStrike>()},
+    {"DamageFireStrike", makeStrike<DamageFireStrike>()},
+    {"DamageHeatStrike", makeStrike<DamageHeatStrike>()},
+    {"DamageLeafStrike", makeStrike<DamageLeafStrike>()},
+    {"DamageIceStrike", makeStrike<DamageIceStrike>()},
+    {"Damage5burstStrike", makeStrike<Damage5burstStrike>()},
+    {"DamagePlasmaStrike", makeStrike<DamagePlasmaStrike>()},
+    {"DamageVoidStrike", makeStrike<DamageVoidStrike>()},
     // Its owner has no hero animation here, so it leaves at once.
-    {"DamageStrikeBase", make<DamageStrikeBase>()},
+    {"DamageStrikeBase", makeStrike<DamageStrikeBase>()},
 };
 
-struct TimelineCase {
-    const char* name;
-    Make create;
-    const char* params;
-    const char* runData;
-    std::vector<Hit> hits;
-    double releasedAt;
-};
-
-const TimelineCase kTimelines[] = {
-    {"strike: one hit at 1.1", make<DamageStrike>(), R"({"value": 10})", "{}", {{1.1, 10, "offensive"}}, 1.1},
-    {"fire: one hit at 0.8, not at 0.4", make<DamageFireStrike>(), R"({"value": 10})", "{}",
+const test::StrikeTimeline kTimelines[] = {
+    {"strike: one hit at 1.1", makeStrike<DamageStrike>(), R"({"value": 10})", "{}", {{1.1, 10, "offensive"}}, 1.1},
+    {"fire: one hit at 0.8, not at 0.4", makeStrike<DamageFireStrike>(), R"({"value": 10})", "{}",
      {{0.8, 10, "offensive"}}, 0.8},
-    {"fire: a value of 0 still hits", make<DamageFireStrike>(), R"({"value": 0})", "{}", {{0.8, 0, "offensive"}}, 0.8},
-    {"heat: one hit at 2.2 of the cast's use type", make<DamageHeatStrike>(), R"({"value": 10})",
+    {"fire: a value of 0 still hits", makeStrike<DamageFireStrike>(), R"({"value": 0})", "{}", {{0.8, 0, "offensive"}}, 0.8},
+    {"heat: one hit at 2.2 of the cast's use type", makeStrike<DamageHeatStrike>(), R"({"value": 10})",
      R"({"useType": "offensive"})", {{2.2, 10, "offensive"}}, 2.2},
-    {"heat: a defensive cast hits as defensive", make<DamageHeatStrike>(), R"({"value": 10})",
+    {"heat: a defensive cast hits as defensive", makeStrike<DamageHeatStrike>(), R"({"value": 10})",
      R"({"useType": "defensive"})", {{2.2, 10, "defensive"}}, 2.2},
-    {"leaf: one hit at 0.9", make<DamageLeafStrike>(), R"({"value": 10})", "{}", {{0.9, 10, "offensive"}}, 0.9},
-    {"ice: the whole value with the first bolt, the lock after the seventh", make<DamageIceStrike>(),
+    {"leaf: one hit at 0.9", makeStrike<DamageLeafStrike>(), R"({"value": 10})", "{}", {{0.9, 10, "offensive"}}, 0.9},
+    {"ice: the whole value with the first bolt, the lock after the seventh", makeStrike<DamageIceStrike>(),
      R"({"value": 30})", "{}", {{0.9, 30, "offensive"}}, 1.38},
-    {"ice: a value of 0 flies without a hit", make<DamageIceStrike>(), R"({"value": 0})", "{}", {}, 1.38},
-    {"5burst: five fifths together at 1.6", make<Damage5burstStrike>(), R"({"value": 50})", "{}",
+    {"ice: a value of 0 flies without a hit", makeStrike<DamageIceStrike>(), R"({"value": 0})", "{}", {}, 1.38},
+    {"5burst: five fifths together at 1.6", makeStrike<Damage5burstStrike>(), R"({"value": 50})", "{}",
      {{1.6, 10, "offensive"}, {1.6, 10, "offensive"}, {1.6, 10, "offensive"}, {1.6, 10, "offensive"},
       {1.6, 10, "offensive"}},
      1.6},
-    {"5burst: percentOfMax 20 of 100 gives fifths of 4", make<Damage5burstStrike>(),
+    {"5burst: percentOfMax 20 of 100 gives fifths of 4", makeStrike<Damage5burstStrike>(),
      R"({"value": 50, "percentOfMax": 20})", "{}",
      {{1.6, 4, "offensive"}, {1.6, 4, "offensive"}, {1.6, 4, "offensive"}, {1.6, 4, "offensive"},
       {1.6, 4, "offensive"}},
      1.6},
-    {"5burst: a value of 0 flies without a hit", make<Damage5burstStrike>(), R"({"value": 0})", "{}", {}, 1.6},
-    {"plasma: one whole hit when the three arrive together", make<DamagePlasmaStrike>(),
+    {"5burst: a value of 0 flies without a hit", makeStrike<Damage5burstStrike>(), R"({"value": 0})", "{}", {}, 1.6},
+    {"plasma: one whole hit when the three arrive together", makeStrike<DamagePlasmaStrike>(),
      R"({"value": 10, "strikesNumber": 7, "strikesDelay": 1})", "{}", {{1.1, 10, "offensive"}}, 1.1},
-    {"plasma: percentOfMax wins over the value", make<DamagePlasmaStrike>(), R"({"value": 10, "percentOfMax": 25})",
+    {"plasma: percentOfMax wins over the value", makeStrike<DamagePlasmaStrike>(), R"({"value": 10, "percentOfMax": 25})",
      "{}", {{1.1, 25, "offensive"}}, 1.1},
-    {"void: one whole hit when the second arrives", make<DamageVoidStrike>(),
+    {"void: one whole hit when the second arrives", makeStrike<DamageVoidStrike>(),
      R"({"value": 10, "strikesNumber": 7, "strikesDelay": 1})", "{}", {{2.1, 10, "offensive"}}, 2.1},
-    {"void: a value of 0 still hits", make<DamageVoidStrike>(), R"({"value": 0})", "{}", {{2.1, 0, "offensive"}}, 2.1},
-    {"strike base without a hero: the hit a travel time after execute", make<DamageStrikeBase>(),
+    {"void: a value of 0 still hits", makeStrike<DamageVoidStrike>(), R"({"value": 0})", "{}", {{2.1, 0, "offensive"}}, 2.1},
+    {"strike base without a hero: the hit a travel time after execute", makeStrike<DamageStrikeBase>(),
      R"({"value": 10, "travelTime": 2})", "{}", {{2, 10, "offensive"}}, 2},
-    {"strike base: percentOfMax of the opponent", make<DamageStrikeBase>(), R"({"value": 3, "percentOfMax": 10})",
+    {"strike base: percentOfMax of the opponent", makeStrike<DamageStrikeBase>(), R"({"value": 3, "percentOfMax": 10})",
      "{}", {{1, 10, "offensive"}}, 1},
-    {"strike base: a straight flight lasts as long", make<DamageStrikeBase>(),
+    {"strike base: a straight flight lasts as long", makeStrike<DamageStrikeBase>(),
      R"({"value": 10, "moveType": "straight", "emitMode": "postlaunch"})", "{}", {{1, 10, "offensive"}}, 1},
-    {"strike base: the wiggle lands once, on time", make<DamageStrikeBase>(),
+    {"strike base: the wiggle lands once, on time", makeStrike<DamageStrikeBase>(),
      R"({"value": 10, "moveType": "wiggle", "emitMode": "disabled"})", "{}", {{1, 10, "offensive"}}, 1},
 };
 
 TEST(StrikeTimelines, HitsAndTheLockReleaseComeAtTheirMoments) {
     for (const auto& c : kTimelines) {
         SCOPED_TRACE(c.name);
-        StrikeBattle strike;
-        auto action = c.create(json(c.params), strike.battle.minigamePtr());
-        const Random before = strike.battle.snapshot();
-        strike.startTimeline();
-        action->execute(nullptr, json(c.runData));
-        EXPECT_EQ(strike.battle.locks(), 1) << "one hold from execute on";
-        strike.runUntil(c.releasedAt + 0.5);
-
-        ASSERT_EQ(strike.hits.size(), c.hits.size());
-        for (std::size_t i = 0; i < c.hits.size(); ++i) {
-            EXPECT_NEAR(strike.hits[i].at, c.hits[i].at, ON_TIME) << "hit " << i;
-            EXPECT_DOUBLE_EQ(strike.hits[i].value, c.hits[i].value) << "hit " << i;
-            EXPECT_EQ(strike.hits[i].useType, c.hits[i].useType) << "hit " << i;
-        }
-        ASSERT_TRUE(strike.releasedAt.has_value());
-        EXPECT_NEAR(*strike.releasedAt, c.releasedAt, ON_TIME);
-        EXPECT_EQ(strike.battle.lockOffs(), 1) << "released exactly once";
-        EXPECT_EQ(strike.battle.drawsSince(before), 0) << "no seeded draw without a dodge chance";
-        action->clean();
+        test::expectStrikeTimeline(c, c.releasedAt + 0.5);
     }
 }
 

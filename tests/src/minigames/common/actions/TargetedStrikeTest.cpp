@@ -22,6 +22,7 @@
 #include "tests/support/BattleFixture.h"
 #include "tests/support/BoardActionHarness.h"
 #include "tests/support/DescriptionTesting.h"
+#include "tests/support/EffectsRequestTesting.h"
 #include "utils/Random.h"
 
 namespace vortalis {
@@ -255,6 +256,51 @@ TEST(DestroyBoardAreaTest, RingsAroundTheTargetAtOnce) {
         EXPECT_EQ(log.requests[0].front(), centre) << "the target first";
         EXPECT_EQ(test::lockSnapshot(*battle.minigame).endOfTurn, 0) << "released in the same step";
         EXPECT_EQ(log.hints, (std::vector<std::string>{"PAUSE_HINT", "RESUME_HINT"}));
+        ASSERT_TRUE(battle.runUntilIdle());
+    }
+}
+
+// ---- The strikes' battle effects -----------------------------------------------------------
+
+// The row strike's lines come with its wave-out, the area strike's rings at once; both at the
+// target gem, after its destroy delay (0.2 s here, so that a missing delay shows).
+TEST(StrikeEffectsTest, LinesAndRingsAtTheTargetGemAfterItsDelay) {
+    using Requests = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        bool row;  // DestroyRow, else DestroyBoardArea
+        int radius;
+        int column;
+        int rowIndex;
+        Requests atTap;
+        Requests afterWaveOut;
+    };
+    const Requests rowLines = {"line (1,2) to (1,0) after 0.2", "line (1,2) to (-1,0) after 0.2",
+                               "warp line (1,2) vertical after 0.2"};
+    const Requests smallRing = {"circle (0,0) size 1 after 0.2", "warp circle (0,0) power 1 after 0.2"};
+    const Requests wideRing = {"circle (2,2) size 2 after 0.2", "warp circle (2,2) power 2 after 0.2"};
+    const Case cases[] = {
+        {"row strike", true, 0, 1, 2, {}, rowLines},
+        {"area strike in a corner", false, 1, 0, 0, smallRing, smallRing},
+        {"area strike of two rings", false, 2, 2, 2, wideRing, wideRing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleFixture battle(test::boardBattle(BOARD));
+        battle.startAndPlay();
+        battle.block(c.column, c.rowIndex)->setDestroyDelay(0.2);
+        DestroyRow rowStrike(engine::Value::object(), battle.minigame.get());
+        DestroyBoardArea areaStrike(engine::Value::object(), battle.minigame.get());
+        if (c.row) {
+            rowStrike.execute(nullptr, engine::Value::object());
+            tap(*targetingOf(rowStrike), battle.settings().gridHelper(), c.column, c.rowIndex);
+        } else {
+            areaStrike.execute(nullptr, engine::Value::object({{"radius", engine::Value(c.radius)}}));
+            tap(*targetingOf(areaStrike), battle.settings().gridHelper(), c.column, c.rowIndex);
+        }
+        EXPECT_EQ(test::effectRequests(battle.effects(), battle.settings()), c.atTap);
+        battle.advance(0.12);
+        EXPECT_EQ(test::effectRequests(battle.effects(), battle.settings()), c.afterWaveOut);
         ASSERT_TRUE(battle.runUntilIdle());
     }
 }
