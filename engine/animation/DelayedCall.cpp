@@ -1,9 +1,11 @@
 #include "engine/animation/DelayedCall.h"
 
+#include "engine/animation/RecyclingAllocator.h"
+
 namespace engine {
 
 std::shared_ptr<DelayedCall> DelayedCall::create(std::function<void()> call, double delay, AnimationTarget target) {
-    return std::make_shared<DelayedCall>(ConstructionToken{}, std::move(call), delay, std::move(target));
+    return makeRecycledShared<DelayedCall>(ConstructionToken{}, std::move(call), delay, std::move(target));
 }
 
 DelayedCall::DelayedCall(ConstructionToken, std::function<void()> call, double delay, AnimationTarget target)

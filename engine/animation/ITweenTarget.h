@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace engine {
@@ -15,6 +16,14 @@ public:
     virtual int tweenPropertyId(std::string_view name) const = 0;
     virtual double tweenProperty(int id) const = 0;
     virtual void setTweenProperty(int id, double value) = 0;
+    // Several writes of one step at once, in the order given, for an object that does work once
+    // per step rather than once per property (placing what follows it once for both
+    // coordinates). True when written; false, having written nothing, for an object that takes
+    // its properties one at a time, which it then gets instead.
+    virtual bool setTweenProperties(const int* ids, const double* values, std::size_t count) {
+        (void)ids, (void)values, (void)count;
+        return false;
+    }
 };
 
 // The property names every display object answers to; the tween shortcuts use them.

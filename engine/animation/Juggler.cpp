@@ -1,6 +1,7 @@
 #include "engine/animation/Juggler.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace engine {
 
@@ -13,17 +14,20 @@ Juggler::~Juggler() {
 
 void Juggler::add(std::shared_ptr<IAnimatable> object) {
     if (!object || object.get() == this || object->isFinished()) return;
-    if (!_members.insert(object.get()).second) return;
+    if (!_members.insert(object.get())) return;
+    // Both classes are final: the exact type tells, without the walk of a dynamic_cast.
+    const IAnimatable& held = *object;
+    const std::type_info& type = typeid(held);
     Kind kind = Kind::Other;
-    if (dynamic_cast<Tween*>(object.get()))
+    if (type == typeid(Tween))
         kind = Kind::Tween;
-    else if (dynamic_cast<DelayedCall*>(object.get()))
+    else if (type == typeid(DelayedCall))
         kind = Kind::DelayedCall;
     _slots.push_back(Slot{std::move(object), kind, true});
 }
 
 void Juggler::remove(const IAnimatable* object) {
-    if (!object || !_members.count(object)) return;
+    if (!object || !_members.contains(object)) return;
     for (Slot& slot : _slots) {
         if (slot.active && slot.object.get() == object) {
             deactivate(slot);
@@ -34,7 +38,7 @@ void Juggler::remove(const IAnimatable* object) {
 }
 
 bool Juggler::contains(const IAnimatable* object) const {
-    return object && _members.count(object) && !object->isFinished();
+    return object && _members.contains(object) && !object->isFinished();
 }
 
 DelayedCallHandle Juggler::addCall(std::shared_ptr<DelayedCall> call, int repeatCount) {
@@ -111,7 +115,11 @@ void Juggler::advanceTime(double seconds) {
     for (std::size_t index = 0; index < count; ++index) {
         if (!_slots[index].active) continue;
         IAnimatable* object = _slots[index].object.get();
-        object->advanceTime(seconds);
+        // The slot holds the object until compact, after this advance.
+        if (_slots[index].kind == Kind::Tween)
+            static_cast<Tween*>(object)->advanceHeld(seconds);
+        else
+            object->advanceTime(seconds);
         // Re-read the slot: callbacks may have grown the vector or removed this object.
         if (_slots[index].active && object->isFinished()) deactivate(_slots[index]);
     }

@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "engine/animation/AnimationTarget.h"
 #include "engine/animation/DelayedCall.h"
 #include "engine/animation/IAnimatable.h"
+#include "engine/animation/PointerSet.h"
 #include "engine/animation/Tween.h"
 
 namespace engine {
@@ -146,7 +146,7 @@ private:
     void compact();
 
     std::vector<Slot> _slots;
-    std::unordered_set<const IAnimatable*> _members;  // the objects of the active slots
+    PointerSet _members;  // the objects of the active slots
     std::vector<std::shared_ptr<IAnimatable>> _released;  // reused by compact
     double _elapsedTime = 0;
     bool _advancing = false;

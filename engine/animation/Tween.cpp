@@ -16,23 +16,24 @@ double nonNegative(double seconds) { return seconds > 0 ? seconds : 0; }
 }  // namespace
 
 std::shared_ptr<Tween> Tween::create(double time, std::string_view transition) {
-    return std::make_shared<Tween>(ConstructionToken{}, AnimationTarget(), nullptr, time, transition);
+    return makeRecycledShared<Tween>(ConstructionToken{}, AnimationTarget(), nullptr, time, transition);
 }
 
 Tween::Tween(ConstructionToken, AnimationTarget target, ITweenTarget* named, double time, std::string_view transition)
     : _target(std::move(target)), _named(named), _totalTime(time > MIN_DURATION ? time : MIN_DURATION) {
-    _properties.reserve(2);  // most tweens move one or two properties; one allocation covers them
     setTransition(transition);
 }
 
 bool Tween::addNamed(int id, double endValue) {
-    for (Property& property : _properties) {
+    for (std::size_t index = 0; index < _properties.size(); ++index) {
+        Property& property = _properties[index];
         if (property.kind == Property::Kind::Named && property.id == id) {
             property.endValue = endValue;
             return true;
         }
     }
-    Property property{Property::Kind::Named};
+    _writeAtOnce = false;
+    Property property;
     property.id = id;
     property.endValue = endValue;
     _properties.push_back(std::move(property));
@@ -51,13 +52,16 @@ bool Tween::animate(std::string_view name, double endValue) {
 bool Tween::animate(std::weak_ptr<double> field, double endValue) {
     const auto address = field.lock();
     if (!address) return false;
-    for (Property& property : _properties) {
+    for (std::size_t index = 0; index < _properties.size(); ++index) {
+        Property& property = _properties[index];
         if (property.kind == Property::Kind::Field && property.field.lock() == address) {
             property.endValue = endValue;
             return true;
         }
     }
-    Property property{Property::Kind::Field};
+    _writeAtOnce = false;
+    Property property;
+    property.kind = Property::Kind::Field;
     property.field = std::move(field);
     property.endValue = endValue;
     _properties.push_back(std::move(property));
@@ -66,10 +70,11 @@ bool Tween::animate(std::weak_ptr<double> field, double endValue) {
 
 bool Tween::animate(std::function<double()> getter, std::function<void(double)> setter, double endValue) {
     if (!getter || !setter) return false;
-    Property property{Property::Kind::Accessor};
-    property.getter = std::move(getter);
+    _writeAtOnce = false;
+    Property property;
+    property.kind = Property::Kind::Accessor;
+    property.accessors = std::make_unique<Accessors>(Accessors{std::move(getter), std::move(setter)});
     _runsOutsideCode = true;
-    property.setter = std::move(setter);
     property.endValue = endValue;
     _properties.push_back(std::move(property));
     return true;
@@ -140,10 +145,30 @@ bool Tween::checkTarget() {
     return !_targetGone;
 }
 
+bool Tween::applyAtOnce() {
+    const std::size_t count = _properties.size();
+    std::array<int, PropertyList::INLINE> ids;
+    std::array<double, PropertyList::INLINE> values;
+    for (std::size_t index = 0; index < count; ++index) {
+        Property& property = _properties[index];
+        ids[index] = property.id;
+        values[index] = interpolate(property.startValue, property.endValue, _progress);
+    }
+    if (_named->setTweenProperties(ids.data(), values.data(), count)) return true;
+    _writeAtOnce = false;
+    _targetWritesSingly = true;
+    return false;
+}
+
 bool Tween::applyRatio(double ratio) {
     const bool reversed = _reverse && (_currentCycle % 2 == 1);
     _progress = _transitionFunction(reversed ? 1.0 - ratio : ratio);
-    for (Property& property : _properties) {
+    if (_writeAtOnce) {
+        if (!checkTarget()) return false;
+        if (applyAtOnce()) return checkTarget();
+    }
+    for (std::size_t index = 0; index < _properties.size(); ++index) {
+        Property& property = _properties[index];
         switch (property.kind) {
             case Property::Kind::Named:
                 // Checked before every write, not locked once: a weak lock costs an atomic
@@ -162,11 +187,17 @@ bool Tween::applyRatio(double ratio) {
                 }
                 break;
             case Property::Kind::Accessor:
-                if (!property.hasStart) property.startValue = property.getter();
+                if (!property.hasStart) property.startValue = property.accessors->getter();
                 property.hasStart = true;
-                property.setter(interpolate(property.startValue, property.endValue, _progress));
+                property.accessors->setter(interpolate(property.startValue, property.endValue, _progress));
                 break;
         }
+    }
+    if (!_targetWritesSingly && _named && _properties.size() <= PropertyList::INLINE) {
+        bool allNamed = true;
+        for (std::size_t index = 0; index < _properties.size() && allNamed; ++index)
+            allNamed = _properties[index].kind == Property::Kind::Named;
+        _writeAtOnce = allNamed;
     }
     return checkTarget();
 }
@@ -177,7 +208,11 @@ void Tween::advanceTime(double seconds) {
     // Without them nothing outside the engine runs here, and the lock's atomic exchange is spared.
     std::shared_ptr<Tween> self;
     if (_runsOutsideCode) self = weak_from_this().lock();
+    advanceHeld(seconds);
+}
 
+void Tween::advanceHeld(double seconds) {
+    if (!(seconds > 0) || isFinished()) return;
     double remaining = seconds;
     while (remaining > 0) {
         if (isFinished() || !checkTarget()) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/animation/AnimationTarget.h"
 #include "engine/animation/IAnimatable.h"
 #include "engine/animation/ITweenTarget.h"
+#include "engine/animation/RecyclingAllocator.h"
 #include "engine/animation/Transitions.h"
 
 namespace engine {
@@ -36,7 +38,8 @@ public:
                                          std::string_view transition = Transitions::LINEAR) {
         ITweenTarget* named = nullptr;
         if constexpr (std::is_convertible_v<T*, ITweenTarget*>) named = target.get();
-        return std::make_shared<Tween>(ConstructionToken{}, AnimationTarget(target), named, time, transition);
+        // Recycled memory: the board makes and drops dozens of tweens every move.
+        return makeRecycledShared<Tween>(ConstructionToken{}, AnimationTarget(target), named, time, transition);
     }
     // A tween of fields and accessors only, bound to no target.
     static std::shared_ptr<Tween> create(double time, std::string_view transition = Transitions::LINEAR);
@@ -111,17 +114,44 @@ public:
     bool isFinished() const override { return _targetGone || isComplete(); }
 
 private:
-    struct Property {
-        enum class Kind : std::uint8_t { Named, Field, Accessor };
-        explicit Property(Kind propertyKind) : kind(propertyKind) {}
-        Kind kind;
-        int id = ITweenTarget::UNKNOWN_PROPERTY;
-        std::weak_ptr<double> field;
+    friend class Juggler;
+    // advanceTime for a caller that holds the tween until the call is over (a clock keeps what
+    // it advances alive until its own advance ends), so the tween need not hold itself.
+    void advanceHeld(double seconds);
+
+    struct Accessors {
         std::function<double()> getter;
         std::function<void(double)> setter;
+    };
+    struct Property {
+        enum class Kind : std::uint8_t { Named, Field, Accessor };
+        Kind kind = Kind::Named;
+        bool hasStart = false;  // start values are read when the tween starts, not when it is built
+        int id = ITweenTarget::UNKNOWN_PROPERTY;
         double startValue = 0;
         double endValue = 0;
-        bool hasStart = false;  // start values are read when the tween starts, not when it is built
+        std::weak_ptr<double> field;
+        std::unique_ptr<Accessors> accessors;  // only for Kind::Accessor, which is rare
+    };
+    // The properties in the order they were added: the first few inside the tween, the rest in
+    // a list of their own. Nearly every tween moves at most five properties, and so allocates
+    // nothing for them.
+    class PropertyList {
+    public:
+        static constexpr std::size_t INLINE = 5;
+        std::size_t size() const { return _inlineCount + _more.size(); }
+        Property& operator[](std::size_t index) { return index < INLINE ? _inline[index] : _more[index - INLINE]; }
+        void push_back(Property property) {
+            if (_inlineCount < INLINE)
+                _inline[_inlineCount++] = std::move(property);
+            else
+                _more.push_back(std::move(property));
+        }
+
+    private:
+        std::array<Property, INLINE> _inline;
+        std::size_t _inlineCount = 0;
+        std::vector<Property> _more;
     };
 
     Tween& setCallback(AnimationCallback& slot, std::function<void()> call);
@@ -129,10 +159,12 @@ private:
     // False when the target went away and the tween stopped.
     bool checkTarget();
     bool applyRatio(double ratio);
+    // The step's writes handed to the target at once; false when it takes them one at a time.
+    bool applyAtOnce();
 
     AnimationTarget _target;
     ITweenTarget* _named;
-    std::vector<Property> _properties;
+    PropertyList _properties;
     TransitionFunction _transitionFunction;
     std::string _transitionName;
     AnimationCallback _onStart, _onUpdate, _onRepeat, _onComplete;
@@ -145,6 +177,10 @@ private:
     std::int64_t _currentCycle = -1;  // -1 until the first start; its parity picks the direction
     bool _reverse = false;
     bool _targetGone = false;
+    // After the first step of a tween of named properties only: the start values are read, so
+    // the writes of a step can go to the target together.
+    bool _writeAtOnce = false;
+    bool _targetWritesSingly = false;
     // Set once a callback or accessor is given: code that may drop the last owner of the tween.
     bool _runsOutsideCode = false;
 };

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/animation/Juggler.h"
+#include "engine/animation/RecyclingAllocator.h"
 #include "engine/animation/TweenTestTarget.h"
 
 namespace {
@@ -67,6 +68,26 @@ TEST(Allocation, SteadyFramesOfManyTweensAndCallsAllocateNothing) {
     EXPECT_EQ(counting.count(), 0u);
     EXPECT_GT(updates, 0);
     EXPECT_GT(ticks, 0);
+}
+
+TEST(Allocation, TweensAndCallsMadeAndFinishedEveryFrameReuseTheirMemory) {
+    if (!RecyclingAllocator<int>::RECYCLES) GTEST_SKIP() << "the sanitizer build recycles nothing";
+    auto gameplay = std::make_shared<Juggler>();
+    auto target = std::make_shared<TweenTestTarget>();
+    int completed = 0;
+    const auto frame = [&](int index) {
+        // The shapes of a board move: a short tween per frame with a completion, and a call.
+        gameplay->tween(target, 0.05, {{TweenProperties::X, index * 1.0}, {TweenProperties::ALPHA, 0.5}})
+            ->onComplete([&completed] { ++completed; });
+        gameplay->delayCall([&completed] { ++completed; }, 0.02);
+        gameplay->advanceTime(1.0 / 60);
+    };
+    for (int index = 0; index < 30; ++index) frame(index);
+
+    CountingScope counting;
+    for (int index = 0; index < 300; ++index) frame(index);
+    EXPECT_EQ(counting.count(), 0u);
+    EXPECT_GT(completed, 500);
 }
 
 }  // namespace

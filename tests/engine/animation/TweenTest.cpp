@@ -176,6 +176,38 @@ TEST(Tween, FieldsOfSharedRecordsAndAccessorPairs) {
     EXPECT_DOUBLE_EQ(accessed, 2);
 }
 
+TEST(Tween, ManyPropertiesOfEveryKindMoveTogetherInTheOrderTheyWereAdded) {
+    // More properties than a tween keeps inside itself: the rest live apart and must still move.
+    auto target = std::make_shared<TweenTestTarget>();
+    auto counter = std::make_shared<Counter>();
+    std::vector<std::string> writes;
+    double first = 0, last = 0;
+    auto tween = Tween::create(target, 1.0);
+    tween->animate([&] { return first; }, [&](double value) { first = value, writes.push_back("first"); }, 10);
+    for (std::string_view name : {TweenProperties::X, TweenProperties::Y, TweenProperties::SCALE_X,
+                                  TweenProperties::SCALE_Y, TweenProperties::ROTATION, TweenProperties::ALPHA})
+        EXPECT_TRUE(tween->animate(name, 3));
+    EXPECT_TRUE(tween->animate(counter, &Counter::value, 30));
+    tween->animate([&] { return last; }, [&](double value) { last = value, writes.push_back("last"); }, -8);
+    // A second end value for a property already animated replaces the first, wherever it lives.
+    EXPECT_TRUE(tween->animate(TweenProperties::ALPHA, 0));
+    EXPECT_TRUE(tween->animate(counter, &Counter::value, 20));
+    tween->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(first, 5);
+    EXPECT_DOUBLE_EQ(target->x, 1.5);
+    EXPECT_DOUBLE_EQ(target->y, 1.5);
+    EXPECT_DOUBLE_EQ(target->scaleX, 2);
+    EXPECT_DOUBLE_EQ(target->rotation, 1.5);
+    EXPECT_DOUBLE_EQ(target->alpha, 0.5);
+    EXPECT_DOUBLE_EQ(counter->value, 15);
+    EXPECT_DOUBLE_EQ(last, -4);
+    tween->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(target->scaleY, 3);
+    EXPECT_DOUBLE_EQ(counter->value, 20);
+    EXPECT_DOUBLE_EQ(last, -8);
+    EXPECT_EQ(writes, (std::vector<std::string>{"first", "last", "first", "last"}));
+}
+
 TEST(Tween, FieldWhoseRecordIsGoneIsSkipped) {
     auto kept = std::make_shared<Counter>();
     auto dropped = std::make_shared<Counter>();

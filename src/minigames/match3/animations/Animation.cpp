@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
+#include "engine/animation/RecyclingAllocator.h"
 #include "minigames/match3/animations/AnimationEvent.h"
 #include "minigames/match3/animations/AnimationID.h"
 #include "minigames/match3/utils/SlowMode.h"
 #include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/managers/objects/Block.h"
 #include "minigames/match3/managers/objects/Node.h"
 
 namespace vortalis {
@@ -26,7 +29,8 @@ const std::array<double, Animation::MAX_LOOKUP + 1>& sqrtTable() {
 
 std::shared_ptr<Animation> Animation::create(std::string_view id, double duration, double delay,
                                              std::string_view easing, std::function<void()> callback) {
-    return std::make_shared<Animation>(ConstructionToken{}, id, duration, delay, easing, std::move(callback));
+    // Recycled memory: every drop, swap and shuffle of a gem makes an instance.
+    return engine::makeRecycledShared<Animation>(ConstructionToken{}, id, duration, delay, easing, std::move(callback));
 }
 
 Animation::Animation(ConstructionToken, std::string_view id, double duration, double delay, std::string_view easing,
@@ -76,11 +80,11 @@ void Animation::buildTween() {
 
     const bool hasVia = _properties.viaPoints && !_properties.viaPoints->empty();
     if (hasVia) {
-        auto start = std::make_shared<engine::Point>(engine::Point{_target->x(), _target->y()});
-        auto end = std::make_shared<engine::Point>(
+        auto start = engine::makeRecycledShared<engine::Point>(engine::Point{_target->x(), _target->y()});
+        auto end = engine::makeRecycledShared<engine::Point>(
             engine::Point{_properties.x.value_or(_target->x()), _properties.y.value_or(_target->y())});
         _chain.emplace(std::move(start), std::move(end));
-        for (const auto& point : *_properties.viaPoints) _chain->pushControl(std::make_shared<engine::Point>(point));
+        for (const auto& point : *_properties.viaPoints) _chain->pushControl(engine::makeRecycledShared<engine::Point>(point));
         _distance = 0;
         _tween->animate("distance", _chain->length());
         return;
@@ -136,7 +140,12 @@ void Animation::onTweenComplete() {
 bool Animation::targetStillPlaced() {
     if (!_placedChecked) {
         _placedChecked = true;
-        _targetBlock = dynamic_cast<IBlock*>(_target.get());
+        // The board's own gem class by its exact type, any other display object the long way.
+        engine::DisplayObject* target = _target.get();
+        if (target && typeid(*target) == typeid(Block))
+            _targetBlock = static_cast<Block*>(target);
+        else
+            _targetBlock = dynamic_cast<IBlock*>(target);
         if (_targetBlock) _placedCell = _targetBlock->parentNode();
     }
     IBlock* block = _targetBlock;
@@ -164,11 +173,30 @@ void Animation::setTweenProperty(int id, double value) {
         _distance = value;
         if (!_chain) return;
         const engine::Point point = _chain->getPointByDistance(value);
+        // A gem places what follows it once for both coordinates.
+        if (_targetBlock) {
+            _targetBlock->setPosition(point.x, point.y);
+            return;
+        }
         _target->setTweenProperty(engine::DisplayObject::PROPERTY_X, point.x);
         _target->setTweenProperty(engine::DisplayObject::PROPERTY_Y, point.y);
         return;
     }
     _target->setTweenProperty(id - 1, value);
+}
+
+bool Animation::setTweenProperties(const int* ids, const double* values, std::size_t count) {
+    // The chain's distance and long lists go one by one.
+    constexpr std::size_t MOST = 8;
+    if (count > MOST) return false;
+    for (std::size_t index = 0; index < count; ++index)
+        if (ids[index] == PROPERTY_DISTANCE) return false;
+    if (!_target || !targetStillPlaced()) return true;
+    std::array<int, MOST> targetIds;
+    for (std::size_t index = 0; index < count; ++index) targetIds[index] = ids[index] - 1;
+    if (_target->setTweenProperties(targetIds.data(), values, count)) return true;
+    for (std::size_t index = 0; index < count; ++index) _target->setTweenProperty(targetIds[index], values[index]);
+    return true;
 }
 
 }  // namespace vortalis

@@ -101,6 +101,8 @@ public:
     int tweenPropertyId(std::string_view name) const override;
     double tweenProperty(int id) const override;
     void setTweenProperty(int id, double value) override;
+    // A step's writes, checked against the gem's cell once and passed on together.
+    bool setTweenProperties(const int* ids, const double* values, std::size_t count) override;
 
 private:
     // The distance travelled along the via-point chain; the other ids are the target's own,

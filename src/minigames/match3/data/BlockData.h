@@ -15,7 +15,8 @@ namespace vortalis {
 // The record of one gem type. Every gem carries a record of its own, so that changing a
 // property or parameter on one gem changes neither the game data nor any other gem.
 struct BlockData {
-    // The match type (colour) that matching compares; it is the gem's type.
+    // The match type (colour) that matching compares; it is the gem's type. Fixed once the
+    // record is built: a gem keeps a copy of it.
     std::string matchType;
     // Texture-frame prefix of the gem's image: frame 0 normal, frame 1 drained or heated.
     std::string graphicType;

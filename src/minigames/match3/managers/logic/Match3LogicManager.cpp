@@ -82,39 +82,36 @@ void Match3LogicManager::resetBoard(std::optional<BlockList> blocks) {
     _blockList = blocks ? std::move(*blocks) : BlockList{};
 }
 
-bool Match3LogicManager::collectCandidates(const BlockPtr& root) {
-    _candidates.clear();
-    _candidateCells.clear();
-    _candidateFlags.clear();
+bool Match3LogicManager::collectCandidates(const BlockPtr& root, unsigned rootFlags) {
+    _found.clear();
     if (!root) return false;
     Node* rootCell = root->parentNode();
     if (!rootCell || rootCell->locked()) return false;
-    const unsigned rootFlags = groupFlags(*root);
     if (excludedFromGroups(rootFlags)) return false;
 
+    // Raw pointers to the cells' own gem handles: the search copies no shared_ptr (each copy
+    // is an atomic count change) until a group is actually possible.
     const std::string& rootType = root->type();
-    _candidates.push_back(root);
-    _candidateCells.push_back(rootCell);
-    _candidateFlags.push_back(rootFlags);
-    for (std::size_t i = 0; i < _candidates.size(); ++i) {
-        const Node* from = _candidateCells[i];
+    _found.push_back({&root, root.get(), rootCell, rootFlags});
+    for (std::size_t i = 0; i < _found.size(); ++i) {
+        const Node* from = _found[i].cell;
         // A wildcard gathers its neighbours whatever their type; the search itself keeps
         // comparing with the root's type.
-        const bool wildcard = (_candidateFlags[i] & MATCHES_ALL) != 0;
+        const bool wildcard = (_found[i].flags & MATCHES_ALL) != 0;
         for (Node* neighbour : from->neighbours()) {
             const BlockPtr& next = neighbour->block();
-            if (!next || neighbour->locked()) continue;
+            const IBlock* gem = next.get();
+            if (!gem || neighbour->locked()) continue;
             // The type first: it turns most neighbours away, each without a walk of the list.
-            if (!wildcard && !sameText(next->type(), rootType)) continue;
+            if (!wildcard && !sameText(gem->type(), rootType)) continue;
             // Taken already: most often the gem this one was reached from.
-            if (std::find(_candidates.begin(), _candidates.end(), next) != _candidates.end()) continue;
+            if (std::any_of(_found.begin(), _found.end(), [gem](const Found& found) { return found.gem == gem; }))
+                continue;
             const Path* edge = from->getPathByNode(neighbour);
             if (!edge || !edge->swapAndMatch()) continue;
-            const unsigned flags = groupFlags(*next);
+            const unsigned flags = groupFlags(*gem);
             if (excludedFromGroups(flags)) continue;
-            _candidates.push_back(next);
-            _candidateCells.push_back(neighbour);
-            _candidateFlags.push_back(flags);
+            _found.push_back({&next, gem, neighbour, flags});
         }
     }
     return true;
@@ -123,13 +120,25 @@ bool Match3LogicManager::collectCandidates(const BlockPtr& root) {
 BlockList Match3LogicManager::retrieveGroupForElement(const BlockPtr& block, bool) {
     IEngineSettings* record = settings();
     if (!record || !record->matchingRules()) return {};
-    return groupOf(block, *record, *record->matchingRules());
+    return groupOf(block, block ? groupFlags(*block) : 0, *record, *record->matchingRules());
 }
 
-BlockList Match3LogicManager::groupOf(const BlockPtr& block, IEngineSettings& record, IMatchingRules& rules) {
-    if (!collectCandidates(block)) return {};
+BlockList Match3LogicManager::groupOf(const BlockPtr& block, unsigned flags, IEngineSettings& record,
+                                      IMatchingRules& rules) {
+    _floodTooSmall = false;
+    if (!collectCandidates(block, flags)) return {};
+    // Fewer connected gems than a group needs hold no group (see IMatchingRules): most searches
+    // end here, without asking the rules.
+    const std::int32_t minimum = record.minimumGroupSize();
+    if (minimum >= 0 && _found.size() < static_cast<std::size_t>(minimum)) {
+        _floodTooSmall = true;
+        return {};
+    }
+    _candidates.clear();
+    for (const Found& found : _found) _candidates.push_back(*found.slot);
     BlockList group = rules.isMatchable(_candidates, record);
-    // Most searches find no group: nothing to sort. Otherwise the flags are read once per sort.
+    _candidates.clear();
+    // The group in board order.
     if (group.size() > 1)
         insertionSort(group, [order = boardOrder()](const BlockPtr& a, const BlockPtr& b) { return order(*a, *b); });
     return group;
@@ -139,22 +148,38 @@ bool Match3LogicManager::isGrouped(const IBlock* block) const {
     return std::find(_grouped.begin(), _grouped.end(), block) != _grouped.end();
 }
 
+void Match3LogicManager::rememberSmallFlood() {
+    // A gem of the root's type found by the search would search from its own cell through no
+    // more gems than the root did (the search from it reaches nothing the root's search could
+    // not), so it has no group either.
+    const std::string& rootType = _found.front().gem->type();
+    for (std::size_t i = 1; i < _found.size(); ++i) {
+        const IBlock* gem = _found[i].gem;
+        if (gem->parentNode() == _found[i].cell && sameText(gem->type(), rootType)) _noGroup.insert(gem);
+    }
+}
+
 GroupList Match3LogicManager::retrieveGroups(int minimumSize, bool singleGroup) {
     GroupList groups;
     _grouped.clear();
+    _noGroup.clear();
     IEngineSettings* record = settings();
     IMatchingRules* rules = record ? record->matchingRules().get() : nullptr;
     for (std::size_t i = 0; i < _blockList.size(); ++i) {
         const BlockPtr& block = _blockList[i];
         if (!block) continue;
+        const unsigned flags = groupFlags(*block);
         // Listed alone, whatever the size asked for, and never a root: a run found from another
         // root may list it a second time (the destruction takes it once).
-        if ((groupFlags(*block) & DESTROYS_ITSELF) && block->destroyable()) {
+        if ((flags & DESTROYS_ITSELF) && block->destroyable()) {
             groups.push_back({block});
             continue;
         }
         if (isGrouped(block.get())) continue;
-        BlockList group = rules ? groupOf(block, *record, *rules) : BlockList{};
+        // Without a positive minimum even an empty answer is listed, so every gem is asked.
+        if (minimumSize > 0 && _noGroup.contains(block.get())) continue;
+        BlockList group = rules ? groupOf(block, flags, *record, *rules) : BlockList{};
+        if (minimumSize > 0 && _floodTooSmall) rememberSmallFlood();
         if (static_cast<long long>(group.size()) < minimumSize) continue;
         for (const auto& member : group) _grouped.push_back(member.get());
         groups.push_back(std::move(group));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/animation/Juggler.h"
+#include "engine/animation/PointerSet.h"
 #include "minigames/match3/interfaces/ILogicManager.h"
 
 namespace vortalis {
@@ -71,10 +72,15 @@ private:
     BoardOrder boardOrder() const;
     // True when a sorts before b in board order.
     bool before(const IBlock& a, const IBlock& b) const;
-    // The flood fill of algorithm 1 into _candidates; false when the root has no group at all.
-    bool collectCandidates(const BlockPtr& root);
+    // The flood fill from the root over equal, connected, unlocked gems into the candidate
+    // scratch below; false when the root has no group at all.
+    bool collectCandidates(const BlockPtr& root, unsigned rootFlags);
     bool isGrouped(const IBlock* block) const;
-    BlockList groupOf(const BlockPtr& block, IEngineSettings& record, IMatchingRules& rules);
+    // `flags` are the root's group flags.
+    BlockList groupOf(const BlockPtr& block, unsigned flags, IEngineSettings& record, IMatchingRules& rules);
+    // After a search that found fewer gems than a group needs: marks the gems that need no
+    // search of their own in this pass.
+    void rememberSmallFlood();
 
     BlockList _blockList;
     IGameEngine* _engine = nullptr;
@@ -82,10 +88,17 @@ private:
     std::shared_ptr<engine::Juggler> _clock;
 
     // Scratch of the group search, kept so a settled board is searched without allocating.
-    BlockList _candidates;
-    std::vector<Node*> _candidateCells;  // the cell each candidate was found in
-    std::vector<unsigned> _candidateFlags;
+    struct Found {
+        const BlockPtr* slot;  // the cell's own handle of the gem
+        const IBlock* gem;
+        Node* cell;  // where the search found the gem
+        unsigned flags;
+    };
+    std::vector<Found> _found;  // the root first
+    BlockList _candidates;      // handed to the rules, only when a group is possible
     std::vector<const IBlock*> _grouped;
+    engine::PointerSet _noGroup;  // gems of this pass known to have no group
+    bool _floodTooSmall = false;  // the last search found fewer gems than a group needs
 };
 
 }  // namespace vortalis

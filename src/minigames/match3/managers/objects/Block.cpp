@@ -82,6 +82,16 @@ void Block::setTweenProperty(int id, double value) {
     if (id == PROPERTY_X || id == PROPERTY_Y) placeClips();
 }
 
+bool Block::setTweenProperties(const int* ids, const double* values, std::size_t count) {
+    bool moved = false;
+    for (std::size_t index = 0; index < count; ++index) {
+        engine::DisplayObjectContainer::setTweenProperty(ids[index], values[index]);
+        moved = moved || ids[index] == PROPERTY_X || ids[index] == PROPERTY_Y;
+    }
+    if (moved) placeClips();
+    return true;
+}
+
 engine::Point Block::imageOffset() const {
     return _graphic ? engine::Point{_graphic->x(), _graphic->y()} : engine::Point{};
 }
@@ -94,7 +104,24 @@ void Block::placeClips() {
 
 engine::Point Block::globalCoordinates() const { return localToGlobal({0, 0}); }
 
-const std::string& Block::type() const { return _data ? _data->matchType : EMPTY_TEXT; }
+const std::string& Block::type() const {
+    if (_dataStale) refreshData();
+    return _matchType;
+}
+
+void Block::setRecord(std::shared_ptr<BlockData> record) const {
+    _data = std::move(record);
+    _dataStale = false;
+    _matchType = _data ? _data->matchType : EMPTY_TEXT;
+}
+
+void Block::refreshData() const {
+    _dataStale = false;
+    // Everything the battle added to the record goes: a fresh record of the type's game data.
+    if (_data) {
+        if (auto fresh = BlockDataFactory::buildBlockData(_data->typeId)) setRecord(std::move(fresh));
+    }
+}
 
 bool Block::isType(std::string_view type) const {
     return hasProperty(BlockProperties::MATCH_ALL) || this->type() == type;
@@ -112,7 +139,7 @@ void Block::unfreeze() {
 
 void Block::init(std::shared_ptr<engine::DisplayObject> image, const engine::Point& coordinates,
                  IEngineSettings* settings, std::shared_ptr<BlockData> data) {
-    _data = std::move(data);
+    setRecord(std::move(data));
     _settings = settings;
     if (!image) return;
     placeImage(std::move(image));
@@ -161,8 +188,19 @@ void Block::setParentNode(Node* node) {
         _parentNodeTracked = false;
         return;
     }
-    _parentNode = node;
-    _parentNodeLife = node->weak_from_this();
+    // The move search puts gems into a neighbour's cell and back hundreds of times a move; the
+    // handle of the cell before is kept, so going back costs no reference count change.
+    // A live handle means the very cell at that address (a freed cell's address may be reused).
+    const bool sameCell = node == _parentNode && !_parentNodeLife.expired();
+    if (!sameCell && node == _previousNode && !_previousNodeLife.expired()) {
+        std::swap(_parentNodeLife, _previousNodeLife);
+        std::swap(_parentNode, _previousNode);
+    } else if (!sameCell) {
+        _previousNode = _parentNode;
+        _previousNodeLife = std::move(_parentNodeLife);
+        _parentNode = node;
+        _parentNodeLife = node->weak_from_this();
+    }
     // A cell that no shared_ptr owns (a test's local cell) cannot be watched; it is taken as is.
     _parentNodeTracked = !_parentNodeLife.expired();
     _order = orderCounter();
@@ -308,10 +346,8 @@ void Block::poolClean() {
     _pendingDestroyCall.reset();
     _swapDirection = {0, 1};
     removeOwnEffect();
-    // Everything the battle added to the record goes: a fresh record of the type's game data.
-    if (_data) {
-        if (auto fresh = BlockDataFactory::buildBlockData(_data->typeId)) _data = std::move(fresh);
-    }
+    // The record is renewed on its next use (see data()).
+    if (_data) _dataStale = true;
 }
 
 void Block::clean() {
@@ -331,7 +367,7 @@ void Block::clean() {
     _coordinates = {};
     _destroyTargetPosition.reset();
     _swapDirection = {0, 1};
-    _data.reset();
+    setRecord(nullptr);
     if (_graphic) {
         _graphic->removeFromParent(true);
         _graphic.reset();
@@ -353,9 +389,10 @@ void Block::clean() {
 }
 
 void Block::changeType(std::shared_ptr<BlockData> data, std::shared_ptr<engine::DisplayObject> image) {
+    // A record awaiting renewal still names the type: no need to rebuild it for the log line.
     Debug::log("Block changeType from: " + (_data ? _data->typeId : std::string()) +
                " to: " + (data ? data->typeId : std::string()));
-    _data = std::move(data);
+    setRecord(std::move(data));
     if (image) placeImage(std::move(image));
     makeOwnEffect();
 }
@@ -379,37 +416,37 @@ void Block::changeGraphic(std::shared_ptr<engine::DisplayObject> image, bool fad
 }
 
 engine::Value Block::getPropertyParam(std::string_view name) const {
-    return _data ? _data->blockPropertyParams.get(name) : engine::Value();
+    return data() ? data()->blockPropertyParams.get(name) : engine::Value();
 }
 
 void Block::setPropertyParam(std::string_view name, engine::Value value) {
-    if (_data) _data->blockPropertyParams.set(std::string(name), std::move(value));
+    if (data()) data()->blockPropertyParams.set(std::string(name), std::move(value));
 }
 
 bool Block::hasProperty(std::string_view name) const {
-    if (!_data) return false;
-    const auto& list = _data->blockProperties;
+    if (!data()) return false;
+    const auto& list = data()->blockProperties;
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
 void Block::addProperty(std::string_view name) {
-    if (_data) _data->blockProperties.emplace_back(name);
+    if (data()) data()->blockProperties.emplace_back(name);
 }
 
 void Block::removeProperty(std::string_view name) {
-    if (!_data) return;
-    auto& list = _data->blockProperties;
+    if (!data()) return;
+    auto& list = data()->blockProperties;
     auto it = std::find(list.begin(), list.end(), name);
     if (it != list.end()) list.erase(it);
-    _data->blockPropertyParams.erase(name);
+    data()->blockPropertyParams.erase(name);
 }
 
 std::vector<std::string> Block::cloneProperties() const {
-    return _data ? _data->blockProperties : std::vector<std::string>();
+    return data() ? data()->blockProperties : std::vector<std::string>();
 }
 
 void Block::clearProperties() {
-    if (_data) _data->blockProperties.clear();
+    if (data()) data()->blockProperties.clear();
 }
 
 // ---- Particle effects and extra graphics ------------------------------------------------------
@@ -450,8 +487,9 @@ void Block::removeOwnEffect() { removeEffect(_ownEffect); }
 
 void Block::makeOwnEffect() {
     removeOwnEffect();
-    if (!_data || !_data->particles) return;
-    _ownEffect = BlockParticleEffects::create(*_data->particles);
+    const auto& record = data();
+    if (!record || !record->particles) return;
+    _ownEffect = BlockParticleEffects::create(*record->particles);
     if (!_ownEffect) return;
     _ownEffect->start();
     _ownEffect->setCapacity(OWN_EFFECT_PARTICLES);

@@ -70,6 +70,8 @@ public:
     void setPosition(double x, double y) override;
     // Tweens of x and y move the clips too.
     void setTweenProperty(int id, double value) override;
+    // The same for a step's writes, placing the clips once.
+    bool setTweenProperties(const int* ids, const double* values, std::size_t count) override;
 
     const engine::Point& coordinates() const override { return _coordinates; }
     void setCoordinates(const engine::Point& coordinates) override { _coordinates = coordinates; }
@@ -117,7 +119,7 @@ public:
     void removeProperty(std::string_view name) override;
     std::vector<std::string> cloneProperties() const override;
     void clearProperties() override;
-    const std::shared_ptr<BlockData>& blockData() const override { return _data; }
+    const std::shared_ptr<BlockData>& blockData() const override { return data(); }
     const std::shared_ptr<engine::DisplayObject>& hint() const override { return _hint; }
     bool disableRollover() const override { return _disableRollover; }
     void setDisableRollover(bool disable) override { _disableRollover = disable; }
@@ -186,7 +188,19 @@ private:
     void stopBody();
     void showText(std::string_view text, std::uint32_t colour, double travel);
 
-    std::shared_ptr<BlockData> _data;
+    // The record, rebuilt from the game data only when first needed after poolClean: most
+    // reset gems are released unread, and a record costs a dozen allocations.
+    const std::shared_ptr<BlockData>& data() const {
+        if (_dataStale) refreshData();
+        return _data;
+    }
+    void refreshData() const;
+    void setRecord(std::shared_ptr<BlockData> record) const;
+    mutable std::shared_ptr<BlockData> _data;
+    mutable bool _dataStale = false;
+    // The record's match type, kept with the gem: the group search compares it for every
+    // neighbour of every gem, and a record's match type never changes once it is built.
+    mutable std::string _matchType;
     IEngineSettings* _settings = nullptr;
     std::shared_ptr<engine::DisplayObject> _graphic;
     std::shared_ptr<engine::DisplayObject> _touchArea;
@@ -221,6 +235,9 @@ private:
     std::weak_ptr<Node> _parentNodeLife;
     Node* _parentNode = nullptr;
     bool _parentNodeTracked = false;
+    // The cell before, with its handle (see setParentNode); only ever compared, never used.
+    std::weak_ptr<Node> _previousNodeLife;
+    Node* _previousNode = nullptr;
     engine::Point _coordinates;
     engine::Point _swapDirection{0, 1};
     int _generatorId = 0;

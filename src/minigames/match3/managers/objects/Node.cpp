@@ -112,8 +112,8 @@ BlockPtr Node::getTokenFromParent(bool firstRequest) {
     if (!received) return nullptr;
 
     if (firstRequest) {
-        const std::vector<engine::Point> viaPoints = received->getViaPionts();
-        queueDrop(settings(), received, _position, &viaPoints);
+        // The drop takes its own copy of the points when it is queued.
+        queueDrop(settings(), received, _position, &received->getViaPionts());
         received->clearViaPionts();
         takeBlock(received);
     } else {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "minigames/match3/data/BlockProperties.h"
 #include "tests/support/Match3EngineFixture.h"
 
@@ -65,6 +68,36 @@ TEST(Match3LogicManager, RetrieveGroups) {
         LogicBoard board(c.board);
         if (*c.property) board.board.block(c.column, c.row)->addProperty(c.property);
         EXPECT_EQ(board.groups(), c.expected);
+    }
+}
+
+TEST(Match3LogicManager, RetrieveGroupsFindsWhatAskingEveryGemInTurnFinds) {
+    // The board search leaves out gems it knows to be in too small a flood; on mixed boards with
+    // wildcards, gems that never group, locks and holes it must still find exactly the groups
+    // of asking every gem not grouped yet, in board order.
+    const std::string_view symbols = "RRRGGBBWWSNr..";
+    std::uint32_t state = 2024;
+    for (int boardIndex = 0; boardIndex < 40; ++boardIndex) {
+        std::string drawing;
+        for (int row = 0; row < 6; ++row) {
+            if (row) drawing += '\n';
+            for (int column = 0; column < 6; ++column) {
+                state = state * 1103515245u + 12345u;
+                drawing += symbols[(state >> 8) % symbols.size()];
+            }
+        }
+        SCOPED_TRACE(drawing);
+        LogicBoard board(drawing);
+        GroupList expected;
+        std::vector<const IBlock*> grouped;
+        for (const BlockPtr& gem : board.logic->blockList()) {
+            if (!gem || std::find(grouped.begin(), grouped.end(), gem.get()) != grouped.end()) continue;
+            BlockList group = board.logic->retrieveGroupForElement(gem);
+            if (group.size() < 3) continue;
+            for (const auto& member : group) grouped.push_back(member.get());
+            expected.push_back(std::move(group));
+        }
+        EXPECT_EQ(board.groups(), groupsText(board.board.settings(), expected));
     }
 }
 

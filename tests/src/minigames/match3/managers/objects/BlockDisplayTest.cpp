@@ -3,11 +3,14 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "config/particle/PexConfigs.h"
 #include "engine/core/Json.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/text/TextField.h"
+#include "minigames/match3/animations/Animation.h"
+#include "minigames/match3/animations/AnimationID.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
 #include "minigames/match3/managers/display/BlockImage.h"
 #include "minigames/match3/managers/display/BlockParticleEffects.h"
@@ -336,6 +339,37 @@ TEST_F(BlockDisplayTest, TheClipsFollowTheDrawnPosition) {
     clock.advance(0.1);
     EXPECT_EQ(block->overClip()->x(), 74);
     EXPECT_EQ(block->underClip()->y(), 60);
+}
+
+TEST_F(BlockDisplayTest, TheClipsFollowEveryStepOfABoardAnimation) {
+    // From the second step on a step's writes reach the gem together; the clips must still
+    // follow each step, straight or along via-points, and stay where the gem ends.
+    struct Case {
+        const char* name;
+        std::vector<engine::Point> via;
+    };
+    const Case cases[] = {{"straight", {}}, {"along via-points", {{0, 40}, {30, 40}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto block = gem("block-water");
+        block->setPosition(0, 0);
+        auto prototype = Animation::create(AnimationID::DROP_ANIMATION, 0.18, 0, "easeAccel");
+        AnimationProperties properties;
+        properties.x = 30;
+        properties.y = 128;
+        properties.alpha = 1;
+        if (!c.via.empty()) properties.viaPoints = c.via;
+        auto drop = prototype->getAnimation(block, properties, JugglerController::instance().gameplay());
+        drop->start();
+        for (int frame = 0; frame < 40; ++frame) {
+            clock.advance(1.0 / 60);
+            ASSERT_DOUBLE_EQ(block->overClip()->x(), block->x() + block->imageOffset().x) << "frame " << frame;
+            ASSERT_DOUBLE_EQ(block->underClip()->y(), block->y() + block->imageOffset().y) << "frame " << frame;
+        }
+        EXPECT_EQ(block->x(), 30);
+        EXPECT_EQ(block->y(), 128);
+        EXPECT_EQ(block->overClip()->y(), 128);
+    }
 }
 
 TEST_F(BlockDisplayTest, AFadingImageChangeKeepsThePlaceAndTheOffset) {

@@ -234,6 +234,58 @@ TEST_F(BlockTest, AGemThatOutlivesItsBoardNoLongerNamesACell) {
     EXPECT_EQ(gem->parentNode(), nullptr);
 }
 
+TEST_F(BlockTest, AGemMovedBackAndForthNamesOnlyALiveCell) {
+    BlockPtr gem = board.block(0, 0);
+    Node* home = gem->parentNode();
+    // Cells apart from their counts, so a freed cell's memory is free for the next one at once.
+    std::shared_ptr<Node> first(new Node());
+    std::shared_ptr<Node> second(new Node());
+    first->setPosition({100, 0});
+    second->setPosition({200, 0});
+    // Out and back, as the move search does, and out again.
+    for (Node* cell : {first.get(), home, first.get(), second.get(), first.get()}) {
+        gem->setParentNode(cell);
+        EXPECT_EQ(gem->parentNode(), cell);
+        EXPECT_EQ(gem->coordinates(), cell->position());
+    }
+    // A cell freed while the gem stands elsewhere, and a new cell that may take its address.
+    gem->setParentNode(second.get());
+    first.reset();
+    std::shared_ptr<Node> replacement(new Node());
+    gem->setParentNode(replacement.get());
+    EXPECT_EQ(gem->parentNode(), replacement.get());
+    gem->setParentNode(second.get());
+    gem->setParentNode(replacement.get());
+    EXPECT_EQ(gem->parentNode(), replacement.get());
+    replacement.reset();
+    EXPECT_EQ(gem->parentNode(), nullptr);
+}
+
+TEST_F(BlockTest, AResetGemsRecordIsRenewedWhenNextReadWithTheSameType) {
+    BlockPtr gem = board.block(0, 0);
+    const std::string type = gem->type();
+    gem->addProperty(BlockProperties::STATIC);
+    const std::shared_ptr<BlockData> before = gem->blockData();
+    gem->poolClean();
+    // Read first through the type, then through the record: both are the fresh record's.
+    EXPECT_EQ(gem->type(), type);
+    const std::shared_ptr<BlockData> after = gem->blockData();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(gem->hasProperty(BlockProperties::STATIC));
+    EXPECT_EQ(before->blockProperties.back(), BlockProperties::STATIC) << "the old record is left as it was";
+    // Changes after the reset land on the new record and stay there.
+    gem->addProperty(BlockProperties::STATIC);
+    EXPECT_EQ(gem->blockData(), after);
+    EXPECT_TRUE(gem->hasProperty(BlockProperties::STATIC));
+    // A change of type right after a reset takes the given record.
+    BlockPtr other = board.block(1, 0);
+    gem->poolClean();
+    gem->changeType(other->blockData());
+    EXPECT_EQ(gem->blockData(), other->blockData());
+    EXPECT_EQ(gem->type(), other->type());
+}
+
 TEST_F(BlockTest, GemsAreNamedInCreationOrder) {
     const std::string first = board.block(0, 0)->toString();
     const std::string second = board.block(1, 0)->toString();
