@@ -5,10 +5,15 @@
 namespace engine::UnseededRandom {
 
 namespace {
-std::function<double()>& override() {
+std::function<double()>& storedSource() {
     static std::function<double()> source;
     return source;
 }
+
+// The replaced source, or null for the default. A plain pointer is constant-initialised, so it
+// is valid before any other static initialiser runs and costs no guard on the per-draw path
+// (an emitter takes 22 draws per particle).
+std::function<double()>* activeSource = nullptr;
 
 double fromEngine() {
     static std::mt19937_64 generator{std::random_device{}()};
@@ -17,11 +22,12 @@ double fromEngine() {
 }
 }  // namespace
 
-double next() {
-    auto& source = override();
-    return source ? source() : fromEngine();
-}
+double next() { return activeSource ? (*activeSource)() : fromEngine(); }
 
-void setSource(std::function<double()> source) { override() = std::move(source); }
+void setSource(std::function<double()> source) {
+    auto& stored = storedSource();
+    stored = std::move(source);
+    activeSource = stored ? &stored : nullptr;
+}
 
 }  // namespace engine::UnseededRandom

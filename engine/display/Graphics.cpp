@@ -261,7 +261,9 @@ void Graphics::appendStroke(const std::vector<Point>& outline, bool closed, std:
     }
 }
 
-void Graphics::update() {
+void Graphics::update() { _owner.drawingChanged(); }
+
+void Graphics::build() const {
     std::vector<Vertex> vertices = _keptVertices;
     std::vector<std::uint32_t> indices = _keptIndices;
     if (_path.size() >= 2) {

@@ -12,7 +12,9 @@ namespace engine {
 
 class Shape;
 
-// The drawing commands of a Shape, turned into triangles as they come.
+// The drawing commands of a Shape, turned into triangles as they come (those of the path in
+// progress are made when the shape's triangles are next read, so a path drawn point by point
+// is cut into triangles once, not at every point).
 //
 // A path starts at the pen (0, 0 at first, then wherever the last command left it) or at a
 // moveTo; lineTo, curveTo (quadratic) and cubicCurveTo extend it. While a fill is on, every path
@@ -79,8 +81,10 @@ private:
                     std::vector<std::uint32_t>& indices) const;
     void appendStroke(const std::vector<Point>& outline, bool closed, std::vector<Vertex>& vertices,
                       std::vector<std::uint32_t>& indices) const;
-    // Hands the kept triangles and those of the path in progress to the shape.
+    // The shape's triangles no longer show the drawing.
     void update();
+    // Hands the kept triangles and those of the path in progress to the shape.
+    void build() const;
 
     Shape& _owner;
     std::optional<Style> _fill;
@@ -103,8 +107,10 @@ public:
 
 private:
     friend class Graphics;
+    void drawingChanged() { geometryStale(); }
+    void rebuildGeometry() override { _graphics.build(); }
     void takeGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
-        setGeometry(std::move(vertices), std::move(indices));
+        replaceGeometry(std::move(vertices), std::move(indices));
     }
 
     Graphics _graphics;

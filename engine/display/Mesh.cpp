@@ -43,35 +43,41 @@ void Mesh::setTextureSmoothing(TextureSmoothing smoothing) {
 }
 
 void Mesh::setColor(std::uint32_t rgb) {
-    for (auto& v : _vertices) v.color = rgb & 0xFFFFFF;
+    for (auto& v : mutableVertices()) v.color = rgb & 0xFFFFFF;
     markChanged();
 }
 
 void Mesh::setVertexColor(int index, std::uint32_t rgb) {
-    _vertices.at(index).color = rgb & 0xFFFFFF;
+    mutableVertices().at(index).color = rgb & 0xFFFFFF;
     markChanged();
 }
 
 void Mesh::setVertexAlpha(int index, double alpha) {
-    _vertices.at(index).alpha = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+    mutableVertices().at(index).alpha = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
     markChanged();
 }
 
 void Mesh::setGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
+    replaceGeometry(std::move(vertices), std::move(indices));
+    markChanged();
+}
+
+void Mesh::replaceGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
     for (std::uint32_t index : indices) {
         if (index >= vertices.size()) throw std::out_of_range("Mesh index beyond its vertices");
     }
     _vertices = std::move(vertices);
     _indices = std::move(indices);
-    markChanged();
+    _geometryStale = false;
 }
 
 Rectangle Mesh::getBounds(const DisplayObject* targetSpace) const {
-    if (_vertices.empty()) return DisplayObject::getBounds(targetSpace);
+    const auto& corners = vertices();
+    if (corners.empty()) return DisplayObject::getBounds(targetSpace);
     const Matrix m = getTransformationMatrix(targetSpace);
     double minX = std::numeric_limits<double>::infinity(), minY = minX;
     double maxX = -minX, maxY = -minX;
-    for (const Vertex& v : _vertices) {
+    for (const Vertex& v : corners) {
         const Point p = m.transformPoint(v.x, v.y);
         minX = std::min(minX, p.x);
         minY = std::min(minY, p.y);
@@ -82,8 +88,10 @@ Rectangle Mesh::getBounds(const DisplayObject* targetSpace) const {
 }
 
 bool Mesh::containsLocalPoint(const Point& p) const {
-    for (std::size_t i = 0; i + 2 < _indices.size(); i += 3) {
-        if (inTriangle(_vertices[_indices[i]], _vertices[_indices[i + 1]], _vertices[_indices[i + 2]], p)) return true;
+    const auto& corners = vertices();
+    const auto& triangles = indices();
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        if (inTriangle(corners[triangles[i]], corners[triangles[i + 1]], corners[triangles[i + 2]], p)) return true;
     }
     return false;
 }
@@ -94,7 +102,7 @@ DisplayObject* Mesh::hitTest(const Point& localPoint) {
 }
 
 void Mesh::render(RenderTraversal& traversal, const RenderState& state) const {
-    if (!_indices.empty()) traversal.sink().drawMesh(*this, state);
+    if (!indices().empty()) traversal.sink().drawMesh(*this, state);
 }
 
 namespace {

@@ -26,9 +26,15 @@ class Mesh : public DisplayObject {
 public:
     Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::shared_ptr<Texture> texture = nullptr);
 
-    const std::vector<Vertex>& vertices() const { return _vertices; }
-    const std::vector<std::uint32_t>& indices() const { return _indices; }
-    int numVertices() const { return static_cast<int>(_vertices.size()); }
+    const std::vector<Vertex>& vertices() const {
+        if (_geometryStale) refreshGeometry();
+        return _vertices;
+    }
+    const std::vector<std::uint32_t>& indices() const {
+        if (_geometryStale) refreshGeometry();
+        return _indices;
+    }
+    int numVertices() const { return static_cast<int>(vertices().size()); }
 
     const std::shared_ptr<Texture>& texture() const { return _texture; }
     virtual void setTexture(std::shared_ptr<Texture> texture);
@@ -38,11 +44,11 @@ public:
     void setSmoothing(bool smooth) { setTextureSmoothing(smooth ? TextureSmoothing::Bilinear : TextureSmoothing::None); }
 
     // The colour of the first vertex; setting it colours every vertex.
-    std::uint32_t color() const { return _vertices.empty() ? 0xFFFFFF : _vertices.front().color; }
+    std::uint32_t color() const { return vertices().empty() ? 0xFFFFFF : vertices().front().color; }
     void setColor(std::uint32_t rgb);
-    std::uint32_t vertexColor(int index) const { return _vertices.at(index).color; }
+    std::uint32_t vertexColor(int index) const { return vertices().at(index).color; }
     void setVertexColor(int index, std::uint32_t rgb);
-    double vertexAlpha(int index) const { return _vertices.at(index).alpha; }
+    double vertexAlpha(int index) const { return vertices().at(index).alpha; }
     void setVertexAlpha(int index, double alpha);
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
@@ -51,14 +57,38 @@ public:
 
 protected:
     // For kinds that rebuild their geometry; every change must end with verticesChanged().
-    std::vector<Vertex>& mutableVertices() { return _vertices; }
+    std::vector<Vertex>& mutableVertices() {
+        if (_geometryStale) refreshGeometry();
+        return _vertices;
+    }
     void setGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
     void verticesChanged() { markChanged(); }
+    // For kinds whose triangles follow state that changes far more often than anything reads
+    // them (an emitter advanced every frame of a headless battle, a shape drawn point by
+    // point): the change counts at once, but rebuildGeometry makes the triangles only when
+    // something reads them next.
+    void geometryStale() {
+        _geometryStale = true;
+        markChanged();
+    }
+    // Brings the triangles of a stale mesh up to its state, through mutableVertices() or
+    // replaceGeometry; called before any read of them.
+    virtual void rebuildGeometry() {}
+    // setGeometry for rebuildGeometry: the change was counted when the mesh went stale.
+    void replaceGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
     // Does the point fall into the mesh's area? By triangles unless a kind knows better.
     virtual bool containsLocalPoint(const Point& p) const;
 
 private:
+    // Reading is logically const; the rebuild only brings the triangles up to the state.
+    // Cleared first, so the rebuild can write through the accessors.
+    void refreshGeometry() const {
+        _geometryStale = false;
+        const_cast<Mesh*>(this)->rebuildGeometry();
+    }
+
     std::vector<Vertex> _vertices;
+    mutable bool _geometryStale = false;
     std::vector<std::uint32_t> _indices;
     std::shared_ptr<Texture> _texture;
     TextureSmoothing _smoothing = TextureSmoothing::Bilinear;

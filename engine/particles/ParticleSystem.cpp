@@ -127,7 +127,9 @@ ParticleSystem::ParticleSystem(const ParticlePreset& preset, std::shared_ptr<Tex
 void ParticleSystem::setCapacity(int capacity) {
     capacity = std::clamp(capacity, 0, MAX_CAPACITY);
     if (capacity == this->capacity()) return;
+    applyPendingMotion();
     _particles.resize(static_cast<std::size_t>(capacity));
+    _nextStep.resize(static_cast<std::size_t>(capacity));
     _count = std::min(_count, capacity);
     std::vector<std::uint32_t> indices;
     indices.reserve(static_cast<std::size_t>(capacity) * 6);
@@ -136,7 +138,7 @@ void ParticleSystem::setCapacity(int capacity) {
     setGeometry(std::vector<Vertex>(static_cast<std::size_t>(capacity) * 4, Vertex{0, 0, 0, 0, 0, 0}),
                 std::move(indices));
     _drawnQuads = 0;
-    updateVertices();
+    geometryStale();
 }
 
 void ParticleSystem::setBlendFactors(std::uint32_t source, std::uint32_t destination) {
@@ -157,7 +159,8 @@ void ParticleSystem::stop(bool clearParticles) {
     _emissionTime = 0;
     if (!clearParticles) return;
     _count = 0;
-    updateVertices();
+    dropTakenSteps(_firstStep + _steps.size());
+    geometryStale();
 }
 
 void ParticleSystem::populate(int count, bool notifyCompletion) {
@@ -165,11 +168,13 @@ void ParticleSystem::populate(int count, bool notifyCompletion) {
     count = std::clamp(count, 0, room);
     for (int i = 0; i < count; ++i) spawn(0);
     if (notifyCompletion && count > 0) _completionArmed = true;
-    updateVertices();
+    geometryStale();
 }
 
 const Particle& ParticleSystem::particleAt(int index) const {
     if (index < 0 || index >= _count) throw std::out_of_range("no living particle at that index");
+    _particlesWatched = true;
+    applyPendingMotion();
     return _particles[static_cast<std::size_t>(index)];
 }
 
@@ -177,22 +182,33 @@ void ParticleSystem::advanceTime(double seconds) {
     if (isDisposed()) return;
     if (!(seconds > 0)) seconds = 0;
 
+    // The survivors age now and take this step's motion when read; newborns (below) are
+    // already past it.
+    const std::uint64_t thisStep = _firstStep + _steps.size();
+    std::uint64_t oldestPending = thisStep;
     for (int i = 0; i < _count;) {
-        Particle& particle = _particles[static_cast<std::size_t>(i)];
+        const auto place = static_cast<std::size_t>(i);
+        Particle& particle = _particles[place];
         if (particle.age + seconds >= particle.life - ANIMATION_TIME_TOLERANCE) {
-            particle = _particles[static_cast<std::size_t>(--_count)];
+            const auto last = static_cast<std::size_t>(--_count);
+            particle = _particles[last];
+            _nextStep[place] = _nextStep[last];
             continue;
         }
-        advanceParticle(particle, seconds);
+        particle.age += seconds;
+        oldestPending = std::min(oldestPending, _nextStep[place]);
         ++i;
     }
+    if (_count > 0) _steps.push_back(currentStep(seconds));
+    dropTakenSteps(oldestPending);
+    if (_particlesWatched || _steps.size() > MAX_PENDING_STEPS) applyPendingMotion();
 
     if (isEmitting()) {
         if (capacity() > 0) emit(seconds);
         if (std::isfinite(_emissionTime)) _emissionTime = std::max(0.0, _emissionTime - seconds);
     }
 
-    updateVertices();
+    geometryStale();
 
     if (_completionArmed && _count == 0 && !isEmitting()) {
         _completionArmed = false;
@@ -274,19 +290,31 @@ void ParticleSystem::spawn(double age) {
         if (age >= p.life - ANIMATION_TIME_TOLERANCE) return;
         advanceParticle(p, age);
     }
+    _nextStep[static_cast<std::size_t>(_count)] = _firstStep + _steps.size();
     ++_count;
 }
 
+ParticleSystem::MotionStep ParticleSystem::currentStep(double seconds) const {
+    return {seconds, _emitterX, _emitterY, _settings.gravityX, _settings.gravityY,
+            _settings.emitterType == EmitterType::Radial};
+}
+
 void ParticleSystem::advanceParticle(Particle& p, double seconds) const {
-    if (_settings.emitterType == EmitterType::Radial) {
+    move(p, currentStep(seconds));
+    p.age += seconds;
+}
+
+void ParticleSystem::move(Particle& p, const MotionStep& step) {
+    const double seconds = step.seconds;
+    if (step.radial) {
         p.angle += p.angularSpeed * seconds;
         p.radius += p.radiusDelta * seconds;
         const SineCosine place = sineCosine(p.angle);
-        p.x = _emitterX + place.cosine * p.radius;
-        p.y = _emitterY + place.sine * p.radius;
+        p.x = step.emitterX + place.cosine * p.radius;
+        p.y = step.emitterY + place.sine * p.radius;
     } else {
-        double accelerationX = _settings.gravityX;
-        double accelerationY = _settings.gravityY;
+        double accelerationX = step.gravityX;
+        double accelerationY = step.gravityY;
         if (p.radialAcceleration != 0 || p.tangentialAcceleration != 0) {
             const double dx = p.x - p.originX;
             const double dy = p.y - p.originY;
@@ -308,13 +336,34 @@ void ParticleSystem::advanceParticle(Particle& p, double seconds) const {
     p.color.green += p.colorDelta.green * seconds;
     p.color.blue += p.colorDelta.blue * seconds;
     p.color.alpha += p.colorDelta.alpha * seconds;
-    p.age += seconds;
+}
+
+void ParticleSystem::applyPendingMotion() const {
+    const std::uint64_t end = _firstStep + _steps.size();
+    for (int i = 0; i < _count; ++i) {
+        const auto place = static_cast<std::size_t>(i);
+        Particle& particle = _particles[place];
+        for (std::uint64_t step = _nextStep[place]; step < end; ++step)
+            move(particle, _steps[static_cast<std::size_t>(step - _firstStep)]);
+        _nextStep[place] = end;
+    }
+    _steps.clear();
+    _firstStep = end;
+}
+
+void ParticleSystem::dropTakenSteps(std::uint64_t oldestPending) {
+    const auto taken = static_cast<std::size_t>(oldestPending - _firstStep);
+    if (taken == 0) return;
+    // Dropped in batches, so the record's front moves rarely and its storage is kept.
+    if (taken < _steps.size() && taken < 64) return;
+    _steps.erase(_steps.begin(), _steps.begin() + static_cast<std::ptrdiff_t>(taken));
+    _firstStep = oldestPending;
 }
 
 void ParticleSystem::setTexture(std::shared_ptr<Texture> texture) {
     Mesh::setTexture(std::move(texture));
     placeCorners();
-    updateVertices();
+    geometryStale();
 }
 
 void ParticleSystem::placeCorners() {
@@ -341,7 +390,8 @@ void ParticleSystem::placeCorners() {
     }
 }
 
-void ParticleSystem::updateVertices() {
+void ParticleSystem::rebuildGeometry() {
+    applyPendingMotion();
     std::vector<Vertex>& vertices = mutableVertices();
     for (int i = 0; i < _count; ++i) {
         const Particle& p = _particles[static_cast<std::size_t>(i)];
@@ -369,7 +419,6 @@ void ParticleSystem::updateVertices() {
     std::fill(vertices.begin() + static_cast<std::ptrdiff_t>(_count) * 4,
               vertices.begin() + static_cast<std::ptrdiff_t>(std::max(_count, _drawnQuads)) * 4, empty);
     _drawnQuads = _count;
-    verticesChanged();
 }
 
 Rectangle ParticleSystem::getBounds(const DisplayObject* targetSpace) const {
@@ -402,7 +451,8 @@ void ParticleSystem::dispose() {
     _emissionTime = 0;
     _completionArmed = false;
     _count = 0;
-    updateVertices();
+    dropTakenSteps(_firstStep + _steps.size());
+    geometryStale();
     Mesh::dispose();
 }
 

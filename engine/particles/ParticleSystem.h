@@ -55,8 +55,18 @@ struct Particle {
 // it, on the first advance that finds emission over and no particle left.
 //
 // The particles and their quads live in buffers sized by the capacity, so advancing and
-// drawing allocate nothing; only a change of capacity reallocates. Places beyond the living
-// particles hold empty quads. Particles take no touches.
+// drawing allocate nothing in the steady state; only a change of capacity reallocates. Places
+// beyond the living particles hold empty quads. Particles take no touches.
+//
+// Nothing a particle's motion decides is seen until something reads it (a particle, the
+// quads, the bounds, a drawing), so the motion waits: each advance records its step (its time,
+// the emitter position and the gravity it moved with) and a read replays the steps a particle
+// has not taken yet, in order and with the same arithmetic, so it ends exactly where moving it
+// on every advance would have put it. Ages, lives, births and "complete" are never deferred.
+// An emitter nobody reads (a headless battle) thus only ages its particles; the record holds
+// the steps of the oldest living particle and is replayed early past a bound. Once a particle
+// has been asked for, the emitter moves its particles on every advance again, so a particle
+// held by reference stays current.
 class ParticleSystem final : public Mesh, public IAnimatable {
 public:
     static constexpr double ENDLESS = std::numeric_limits<double>::infinity();
@@ -134,19 +144,44 @@ private:
     struct Corner {
         float x, y, u, v;
     };
+    // One advance as the particles living through it move: what the motion reads besides the
+    // particle itself.
+    struct MotionStep {
+        double seconds;
+        double emitterX, emitterY;
+        double gravityX, gravityY;
+        bool radial;
+    };
+    // Steps kept before they are replayed anyway, whether or not anything reads the particles.
+    static constexpr std::size_t MAX_PENDING_STEPS = 1024;
 
     // The births of one advance, within the emission time left.
     void emit(double seconds);
     void spawn(double age);
+    MotionStep currentStep(double seconds) const;
+    // Motion and ageing together, for a newborn that has already lived part of an advance.
     void advanceParticle(Particle& particle, double seconds) const;
+    static void move(Particle& particle, const MotionStep& step);
+    // Every living particle takes the steps it has not taken yet.
+    void applyPendingMotion() const;
+    // Forgets the steps no living particle still has to take.
+    void dropTakenSteps(std::uint64_t oldestPending);
     void placeCorners();
     // Writes the quads of the living particles and empties the ones they left.
-    void updateVertices();
+    void rebuildGeometry() override;
 
     ParticleSettings _settings;
-    std::vector<Particle> _particles;  // sized to the capacity; the first _count are alive
+    // Reading a particle brings it up to date, so the particles and their step record change
+    // under const reads.
+    mutable std::vector<Particle> _particles;  // sized to the capacity; the first _count are alive
+    // Beside each particle: the number of the first step it has not taken yet.
+    mutable std::vector<std::uint64_t> _nextStep;
+    // The steps from number _firstStep on; _firstStep + size is the next step's number.
+    mutable std::vector<MotionStep> _steps;
+    mutable std::uint64_t _firstStep = 0;
+    mutable bool _particlesWatched = false;  // particleAt was called: motion is not deferred
     int _count = 0;
-    int _drawnQuads = 0;  // quads written by the last update
+    int _drawnQuads = 0;  // quads written by the last rebuild
     Corner _corners[4]{};
     std::uint32_t _blendFactorSource = 0;
     std::uint32_t _blendFactorDestination = 0;

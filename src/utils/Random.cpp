@@ -5,23 +5,6 @@
 
 namespace vortalis {
 
-namespace {
-
-// 32-bit two's-complement arithmetic without signed overflow: computed on the unsigned
-// representation, converted back modulo 2^32 (well defined since C++20).
-constexpr std::int32_t wrappingSub(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-constexpr std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-// The double nearest to 1 / 2147483647; a draw of 2147483647 times it is exactly 1.
-constexpr double SAMPLE_SCALE = 1.0 / 2147483647.0;
-
-}  // namespace
-
 Random::Random(std::int32_t seed) : _seed(seed) {
     // The absolute value is taken in 64 bits, so -2147483648 counts as 2147483648; the
     // difference still fits 32 bits.
@@ -45,19 +28,6 @@ Random::Random(std::int32_t seed) : _seed(seed) {
         }
     }
 }
-
-std::int32_t Random::draw() noexcept {
-    if (++_next >= 56) _next = 1;
-    if (++_lagged >= 56) _lagged = 1;
-    std::int32_t r = wrappingSub(_table[_next], _table[_lagged]);
-    if (r < 0) r = wrappingAdd(r, MBIG);
-    _table[_next] = r;
-    return r;
-}
-
-std::int32_t Random::nextInt() noexcept { return draw(); }
-
-double Random::nextNumber() noexcept { return draw() * SAMPLE_SCALE; }
 
 double Random::random() noexcept {
     const double tenths = static_cast<double>(static_cast<std::int64_t>(nextNumber() * 10.0));

@@ -26,9 +26,10 @@ public:
     std::int32_t seed() const noexcept { return _seed; }
 
     // One draw, from 0 to 2147483647.
-    std::int32_t nextInt() noexcept;
-    // One draw scaled into [0, 1]; 1 only after a draw of 2147483647.
-    double nextNumber() noexcept;
+    std::int32_t nextInt() noexcept { return draw(); }
+    // One draw scaled into [0, 1]; 1 only after a draw of 2147483647. The double nearest to
+    // 1 / 2147483647, so a draw of 2147483647 times it is exactly 1.
+    double nextNumber() noexcept { return draw() * (1.0 / 2147483647.0); }
     // One sample cut to one decimal: 0, 0.1, ..., 0.9.
     double random() noexcept;
     // From 0 to maxValue - 1 (0 when maxValue is 0), one draw. A negative maxValue throws
@@ -42,7 +43,23 @@ public:
     void nextBytes(std::vector<std::uint8_t>* buffer, std::int32_t count);
 
 private:
-    std::int32_t draw() noexcept;
+    // In the header: the effects draw from a generator millions of times a battle.
+    std::int32_t draw() noexcept {
+        if (++_next >= 56) _next = 1;
+        if (++_lagged >= 56) _lagged = 1;
+        std::int32_t r = wrappingSub(_table[_next], _table[_lagged]);
+        if (r < 0) r = wrappingAdd(r, MBIG);
+        _table[_next] = r;
+        return r;
+    }
+    // 32-bit two's-complement arithmetic without signed overflow: computed on the unsigned
+    // representation, converted back modulo 2^32 (well defined since C++20).
+    static constexpr std::int32_t wrappingSub(std::int32_t a, std::int32_t b) noexcept {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+    }
+    static constexpr std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) noexcept {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+    }
     double wideSample() noexcept;
 
     std::int32_t _seed;

@@ -112,13 +112,17 @@ public:
     // generator is never touched, so both devices of a match may shuffle differently.
     template <class T>
     static void shuffleVector(std::vector<T>& vector) {
-        std::vector<T> pool = std::move(vector);
+        // The pool holds positions, not entries: taking one out of the middle then moves plain
+        // numbers, not entries (the computer player shuffles its candidate swaps every move).
+        std::vector<std::uint32_t> pool(vector.size());
+        for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = static_cast<std::uint32_t>(i);
+        std::vector<T> entries = std::move(vector);
         vector.clear();
-        vector.reserve(pool.size());
+        vector.reserve(entries.size());
         while (!pool.empty()) {
             auto index = static_cast<std::size_t>(engine::UnseededRandom::next() * static_cast<double>(pool.size()));
             if (index >= pool.size()) index = pool.size() - 1;  // a source that returns 1 must not read past the end
-            vector.push_back(std::move(pool[index]));
+            vector.push_back(std::move(entries[pool[index]]));
             pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
         }
     }

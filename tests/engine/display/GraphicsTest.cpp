@@ -137,3 +137,56 @@ TEST(Graphics, InvisibleOrUntouchableShapesAreNotHit) {
     shape->setVisible(false);
     EXPECT_EQ(shape->hitTest({0, 0}), nullptr);
 }
+
+// The triangles are made when read: a shape read only at the end must hold exactly what one
+// read after every command holds, and a command that changes them still counts as a change at
+// once (for the parents too).
+TEST(Graphics, TrianglesReadLateMatchTrianglesReadAfterEveryCommand) {
+    using Command = std::function<void(Graphics&)>;
+    struct LateCase {
+        const char* name;
+        std::vector<Command> commands;
+    };
+    const LateCase cases[] = {
+        {"a filled and stroked path point by point",
+         {[](Graphics& g) { g.beginFill(0x112233, 0.5); }, [](Graphics& g) { g.lineStyle(2, 0xFF0000); },
+          [](Graphics& g) { g.lineTo(40, 0); }, [](Graphics& g) { g.lineTo(50, 30); },
+          [](Graphics& g) { g.curveTo(30, 60, 0, 40); }, [](Graphics& g) { g.lineTo(0, 0); }}},
+        {"paths ended by moves, style changes and closed shapes",
+         {[](Graphics& g) { g.beginFill(0x00FF00); }, [](Graphics& g) { g.lineTo(10, 0); },
+          [](Graphics& g) { g.lineTo(10, 10); }, [](Graphics& g) { g.moveTo(20, 0); },
+          [](Graphics& g) { g.lineTo(30, 5); }, [](Graphics& g) { g.lineTo(25, 20); },
+          [](Graphics& g) { g.lineStyle(3, 0x0000FF); }, [](Graphics& g) { g.drawCircle(50, 50, 12); },
+          [](Graphics& g) { g.cubicCurveTo(60, 0, 80, 90, 100, 10); }, [](Graphics& g) { g.endFill(); },
+          [](Graphics& g) { g.lineTo(0, 100); }}},
+        {"cleared halfway",
+         {[](Graphics& g) { g.beginFill(0xFFFFFF); }, [](Graphics& g) { g.drawRect(0, 0, 5, 5); },
+          [](Graphics& g) { g.clear(); }, [](Graphics& g) { g.lineStyle(1, 0x808080); },
+          [](Graphics& g) { g.lineTo(7, 7); }, [](Graphics& g) { g.lineTo(14, 0); }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto eager = Shape::create();
+        auto late = Shape::create();
+        auto parent = DisplayObjectContainer::create();
+        parent->addChild(late);
+        for (const Command& command : c.commands) {
+            const auto eagerRevision = eager->revision();
+            command(eager->graphics());
+            (void)eager->vertices();
+            const auto lateRevision = parent->revision();
+            command(late->graphics());
+            EXPECT_EQ(parent->revision() > lateRevision, eager->revision() > eagerRevision);
+        }
+        ASSERT_EQ(late->indices(), eager->indices());
+        ASSERT_EQ(late->numVertices(), eager->numVertices());
+        for (int i = 0; i < late->numVertices(); ++i) {
+            const Vertex& a = late->vertices()[static_cast<std::size_t>(i)];
+            const Vertex& b = eager->vertices()[static_cast<std::size_t>(i)];
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_EQ(a.color, b.color);
+            EXPECT_EQ(a.alpha, b.alpha);
+        }
+    }
+}

@@ -590,3 +590,140 @@ TEST(ParticleSystem, RadialParticlesLieOnTheirCircleAtAnyAngle) {
         EXPECT_NEAR(emitter->particleAt(0).y, 100 * std::sin(radians), 1e-9);
     }
 }
+
+namespace {
+
+// The same draws for every emitter a test builds: a small linear congruential source.
+class RepeatableRandom {
+public:
+    RepeatableRandom() { restart(); }
+    ~RepeatableRandom() { UnseededRandom::setSource({}); }
+    void restart() {
+        _state = 12345;
+        UnseededRandom::setSource([this] {
+            _state = _state * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<double>(_state >> 11) * 0x1.0p-53;
+        });
+    }
+
+private:
+    std::uint64_t _state = 0;
+};
+
+struct LateReadCase {
+    const char* name;
+    ParticlePreset preset;
+    int frames;
+    // Called before each frame's advance: moves the emitter, changes its settings, stops it.
+    std::function<void(ParticleSystem&, int frame)> script;
+};
+
+ParticlePreset restlessPreset(EmitterType type, double life) {
+    ParticlePreset p = steadyPreset(type);
+    p.maxParticles = 12;
+    p.particleLifeSpan = life;
+    p.particleLifespanVariance = life / 2;
+    p.speed = 40;
+    p.speedVariance = 30;
+    p.angleVariance = 180;
+    p.gravityX = 5;
+    p.gravityY = -12;
+    p.radialAcceleration = 7;
+    p.radialAccelVariance = 9;
+    p.tangentialAcceleration = -3;
+    p.tangentialAccelVariance = 11;
+    p.maxRadius = 50;
+    p.maxRadiusVariance = 20;
+    p.minRadius = 5;
+    p.rotatePerSecond = 120;
+    p.rotatePerSecondVariance = 60;
+    p.rotationStart = 10;
+    p.rotationEnd = 300;
+    p.finishParticleSizeVariance = 4;
+    p.finishColor = {0.2, 0.4, 0.6, 0};
+    return p;
+}
+
+void wander(ParticleSystem& emitter, int frame) {
+    emitter.setEmitterPosition(3.0 * frame, 100 - 2.0 * frame);
+    if (frame == 40) emitter.settings().gravityY = 30;
+}
+
+void expectSameParticle(const Particle& a, const Particle& b) {
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.velocityX, b.velocityX);
+    EXPECT_EQ(a.velocityY, b.velocityY);
+    EXPECT_EQ(a.angle, b.angle);
+    EXPECT_EQ(a.radius, b.radius);
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.rotation, b.rotation);
+    EXPECT_EQ(a.color.red, b.color.red);
+    EXPECT_EQ(a.color.alpha, b.color.alpha);
+    EXPECT_EQ(a.age, b.age);
+}
+
+}  // namespace
+
+// An emitter whose particles nobody looks at until the end must end exactly where one looked
+// at after every advance does: same particles, same values to the last bit, same quads.
+TEST(ParticleSystem, ParticlesReadLateMatchParticlesReadEveryFrame) {
+    const LateReadCase cases[] = {
+        {"gravity, accelerations, a wandering emitter and a gravity change",
+         restlessPreset(EmitterType::Gravity, 1), 90, wander},
+        {"radial around a wandering emitter", restlessPreset(EmitterType::Radial, 1), 90, wander},
+        {"lives far longer than the steps kept", restlessPreset(EmitterType::Gravity, 200), 1500, wander},
+        {"stopped and cleared, then started again", restlessPreset(EmitterType::Gravity, 1), 80,
+         [](ParticleSystem& emitter, int frame) {
+             wander(emitter, frame);
+             if (frame == 30) emitter.stop(true);
+             if (frame == 35) emitter.start();
+         }},
+        {"switched from gravity to radial mid-run", restlessPreset(EmitterType::Gravity, 2), 60,
+         [](ParticleSystem& emitter, int frame) {
+             wander(emitter, frame);
+             if (frame == 25) emitter.settings().emitterType = EmitterType::Radial;
+         }},
+    };
+    RepeatableRandom random;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = [&](bool readEveryFrame) {
+            random.restart();
+            auto emitter = ParticleSystem::create(c.preset, nullptr);
+            emitter->start();
+            for (int frame = 0; frame < c.frames; ++frame) {
+                c.script(*emitter, frame);
+                emitter->advanceTime(FRAME);
+                if (readEveryFrame && emitter->numParticles() > 0) (void)emitter->particleAt(0);
+            }
+            return emitter;
+        };
+        const auto watched = run(true);
+        const auto late = run(false);
+        ASSERT_GT(late->numParticles(), 0);
+        ASSERT_EQ(late->numParticles(), watched->numParticles());
+        EXPECT_EQ(late->vertices().size(), watched->vertices().size());
+        for (std::size_t i = 0; i < late->vertices().size(); ++i) {
+            EXPECT_EQ(late->vertices()[i].x, watched->vertices()[i].x) << "vertex " << i;
+            EXPECT_EQ(late->vertices()[i].y, watched->vertices()[i].y) << "vertex " << i;
+            EXPECT_EQ(late->vertices()[i].color, watched->vertices()[i].color) << "vertex " << i;
+        }
+        for (int i = 0; i < late->numParticles(); ++i) {
+            SCOPED_TRACE(i);
+            expectSameParticle(late->particleAt(i), watched->particleAt(i));
+        }
+    }
+}
+
+TEST(ParticleSystem, AParticleHeldByReferenceFollowsLaterAdvances) {
+    SteadyRandom random(0.5);
+    ParticlePreset preset = steadyPreset();
+    preset.speed = 64;  // to the right, 2 px a frame
+    auto emitter = ParticleSystem::create(preset, nullptr);
+    emitter->populate(1);
+    const Particle& held = emitter->particleAt(0);
+    advanceFrames(*emitter, 4, FRAME);
+    EXPECT_DOUBLE_EQ(held.x, 8);
+    EXPECT_DOUBLE_EQ(held.age, 4 * FRAME);
+}

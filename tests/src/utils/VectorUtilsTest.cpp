@@ -92,3 +92,39 @@ TEST(VectorUtils, ShuffleVectorKeepsEmptyAndSingleVectors) {
     EXPECT_EQ(single, std::vector<int>{4});
     EXPECT_EQ(random.draws(), 1);
 }
+
+// The drawn position counts among the entries still waiting, in their first order; the
+// computer player's choices (and so a replayed battle) depend on exactly this order.
+struct ShuffleCase {
+    const char* name;
+    std::vector<double> draws;
+    std::vector<char> expected;
+};
+const ShuffleCase kShuffleCases[] = {
+    {"always the first waiting entry keeps the order", {0, 0, 0, 0}, {'a', 'b', 'c', 'd'}},
+    {"always the last waiting entry reverses it", {0.99, 0.99, 0.99, 0.99}, {'d', 'c', 'b', 'a'}},
+    {"a source returning 1 takes the last waiting entry", {1, 0, 1, 0}, {'d', 'a', 'c', 'b'}},
+    {"positions count past the entries already taken", {0.5, 0.5, 0.5, 0.5}, {'c', 'b', 'd', 'a'}},
+};
+
+TEST(VectorUtils, ShuffleVectorTakesTheDrawnWaitingEntry) {
+    for (const auto& c : kShuffleCases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRandom random(c.draws);
+        std::vector<char> entries{'a', 'b', 'c', 'd'};
+        VectorUtils::shuffleVector(entries);
+        EXPECT_EQ(entries, c.expected);
+        EXPECT_EQ(random.draws(), 4);
+    }
+}
+
+TEST(VectorUtils, ShuffleVectorMovesEntriesItCannotCopy) {
+    ScriptedRandom random({0.7, 0.2, 0.9});
+    std::vector<std::unique_ptr<int>> entries;
+    for (int i = 0; i < 3; ++i) entries.push_back(std::make_unique<int>(i));
+    VectorUtils::shuffleVector(entries);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(*entries[0], 2);
+    EXPECT_EQ(*entries[1], 0);
+    EXPECT_EQ(*entries[2], 1);
+}

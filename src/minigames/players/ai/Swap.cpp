@@ -7,7 +7,12 @@ namespace vortalis {
 namespace {
 
 bool carries(const BlockPtr& gem, std::string_view special) {
-    return gem && gem->getPropertyParam(Swap::SWAP_ACTION).toText() == special;
+    if (!gem) return false;
+    const engine::Value action = gem->getPropertyParam(Swap::SWAP_ACTION);
+    // The computer player asks this of every candidate swap: text is compared as it is, only
+    // anything else is turned into text first.
+    if (action.isString()) return action.string() == special;
+    return action.toText() == special;
 }
 
 bool ofType(const BlockPtr& gem, std::string_view type) { return gem && gem->isType(type); }

@@ -92,3 +92,33 @@ TEST(SwapToMatch, WildGemsCountOnlyByTheirOwnType) {
 
 }  // namespace
 }  // namespace vortalis
+
+namespace vortalis {
+namespace {
+
+// The action is read as text, whatever kind of value the gem data holds.
+TEST(Swap, SpecialsThatAreNotTextAreReadAsText) {
+    GemSetFixture gems;
+    struct ActionCase {
+        const char* name;
+        engine::Value action;
+        const char* special;
+        bool carried;
+    };
+    const ActionCase cases[] = {
+        {"a number", engine::Value(5), "5", true},
+        {"a flag", engine::Value(true), "true", true},
+        {"no action at all", engine::Value(), "undefined", true},
+        {"text that only starts alike", engine::Value("amplifierX"), "amplifier", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto board = BoardFixture::fromText("RB\n..");
+        board.block(0, 0)->setPropertyParam(Swap::SWAP_ACTION, c.action);
+        Swap swap(board.block(0, 0), board.block(1, 0));
+        EXPECT_EQ(swap.hasSpecial(c.special), c.carried);
+    }
+}
+
+}  // namespace
+}  // namespace vortalis
