@@ -7,6 +7,7 @@
 #include "events/CustomEventDispatcher.h"
 #include "minigames/match3/animations/AnimationController.h"
 #include "minigames/match3/animations/AnimationEvent.h"
+#include "minigames/match3/animations/AnimationID.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/events/EngineEventDispatcher.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
@@ -133,11 +134,15 @@ void Match3Engine::swapBlocks(const BlockList& blocksToSwap, bool returnToPrevio
         for (const auto& block : _settings->logicManager()->blockList())
             if (block) block->unSelect();
     if (animations) animations->startBatch();
+    _swapBatch = animations ? animations->runningBatch(AnimationID::SWAP_ANIMATION) : 0;
     // The model changes at once; only the pictures take the swap's time.
     if (_settings->logicManager()) _settings->logicManager()->swapBlocks(blocksToSwap);
 }
 
 void Match3Engine::onSwapAnimationComplete(engine::Event& event, Validation kind) {
+    if (_swapBatch != 0 && _settings && _settings->animationController() &&
+        _settings->animationController()->endingBatch() != _swapBatch)
+        return;
     _dispatcher->removeEventListener(
         AnimationEvent::ANIMATION_BATCH_COMPLETE,
         engine::ListenerKey(this, kind == Validation::Forward ? FORWARD_VALIDATION : RETURN_VALIDATION));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,9 @@ private:
     std::shared_ptr<engine::Juggler> _clock;
     engine::EventDispatcher* _bus;
     BlockList _destroySet;
+    // The animation batch the swap being validated runs in: another batch's end (a refill or
+    // a shuffle still running) is not the end of the swap.
+    std::uint64_t _swapBatch = 0;
 };
 
 }  // namespace vortalis

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "minigames/match3/animations/AnimationController.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/interfaces/ISwapBlocksObserver.h"
 #include "tests/support/Match3EngineFixture.h"
@@ -133,6 +136,28 @@ TEST_F(EngineTest, DestroyingAGemDuringItsSwapStillEndsTheBatch) {
     moving->destroying();
     board->clock().advanceTime(0.15);
     EXPECT_EQ(board->journal()[2], "animationBatchComplete:swapAnimation");
+}
+
+// A batch of another kind (a gem moved while the swap runs) ends first: the swap is validated
+// at the end of its own batch, with both gems arrived.
+TEST_F(EngineTest, AnotherBatchEndingDuringASwapIsNotTheSwapsEnd) {
+    auto board = EngineFixture::fromText(kNoMatchBoard);
+    const BlockPtr first = board->block(0, 0);
+    const BlockPtr second = board->block(1, 0);
+    board->swap(0, 0, 1, 0);
+    AnimationController& animations = *board->settings().animationController();
+    animations.dropAnimation(board->block(2, 2), board->node(2, 2)->position());
+    animations.startBatch();
+    ASSERT_TRUE(board->runUntilSettled());
+    const Trace& journal = board->journal();
+    const auto at = [&journal](std::string_view entry) { return std::find(journal.begin(), journal.end(), entry); };
+    ASSERT_NE(at("animationBatchComplete:dropAnimation"), journal.end());
+    EXPECT_LT(at("animationBatchComplete:dropAnimation"), at("animationBatchComplete:swapAnimation"))
+        << "the other batch must end while the swap runs";
+    EXPECT_LT(at("animationBatchComplete:swapAnimation"), at("NO_MATCH_AFTER_SWAP"));
+    EXPECT_EQ(board->block(0, 0), first);
+    EXPECT_EQ(board->block(1, 0), second);
+    EXPECT_EQ(first->x(), board->node(0, 0)->position().x);
 }
 
 TEST_F(EngineTest, DestroyingAGemDuringItsDropStillEndsTheRefill) {
