@@ -205,7 +205,7 @@ void MinigameManager::unlockGameplay(engine::Event*) {
 }
 
 bool MinigameManager::anyActionsInProgress() const {
-    if (FLAG_actionsInProgress) return true;
+    if (FLAG_actionsInProgress || _noMovesPause) return true;
     if (_abilitiesController && _abilitiesController->endOfTurnLock()) return true;
     IEngineSettings* settings = _engine ? _engine->engineSettings() : nullptr;
     return settings && settings->animationController() && settings->animationController()->anyAnimationInProgress();
@@ -451,6 +451,7 @@ void MinigameManager::noSolutionHandler() {
         return;
     }
     if (_hud->timer()) _hud->timer()->pause();
+    _noMovesPause = true;
     if (!_listeningToTextHidden) {
         _hud->addEventListener(IHud::TEXT_HIDDEN, this, &MinigameManager::textHiddenHandler);
         _listeningToTextHidden = true;
@@ -463,6 +464,7 @@ void MinigameManager::textHiddenHandler() {
     if (_hud) _hud->removeEventListener(IHud::TEXT_HIDDEN, this, &MinigameManager::textHiddenHandler);
     _listeningToTextHidden = false;
     shuffleBoard();
+    _noMovesPause = false;
 }
 
 void MinigameManager::boardFillCompleteHandler() {
@@ -475,6 +477,7 @@ void MinigameManager::boardFillCompleteHandler() {
 void MinigameManager::clean() {
     if (_hud && _listeningToTextHidden) _hud->removeEventListener(IHud::TEXT_HIDDEN, this, &MinigameManager::textHiddenHandler);
     _listeningToTextHidden = false;
+    _noMovesPause = false;
     _hud = nullptr;
     if (_soundProxy) _soundProxy->clean();
     _soundProxy.reset();

@@ -177,6 +177,10 @@ private:
     bool _gemHeld = false;
     bool _noMatchCalled = false;
     bool _listeningToTextHidden = false;
+    // From a "no move" settle until the shuffle has begun the board counts as busy: the no-moves
+    // text runs on this device's clock alone, so no move or cast, local or from the peer, may
+    // reach the board before the shuffle that both devices make at that point.
+    bool _noMovesPause = false;
     bool _engineListenersAdded = false;
 };
 

@@ -33,12 +33,14 @@ struct SettleCounter {
 };
 
 TEST(MinigameManager, ASwapWithoutMatchGoesBackAndSettles) {
-    BattleFixture battle(board(NO_GROUPS, 3));
+    // A board with a move elsewhere: on a board without any, the no-moves pause and its shuffle
+    // would follow the swap back before the board is idle.
+    BattleFixture battle(board(ONE_MATCH, 3));
     battle.startAndPlay();
     SettleCounter settled(*battle.minigame);
     battle.sounds->requested.clear();
     const std::string before = battle.boardText();
-    battle.swap(0, 0, 1, 0);
+    battle.swap(0, 4, 1, 4);
     EXPECT_TRUE(battle.minigame->anyActionsInProgress());
     ASSERT_TRUE(battle.runUntilIdle());
     EXPECT_EQ(battle.boardText(), before);
@@ -47,7 +49,7 @@ TEST(MinigameManager, ASwapWithoutMatchGoesBackAndSettles) {
     EXPECT_EQ(settled.count, 1);
     EXPECT_EQ(battle.battle->moveUsed(), 3) << "no move counted";
     battle.sounds->requested.clear();
-    battle.swap(0, 0, 1, 0);
+    battle.swap(0, 4, 1, 4);
     ASSERT_TRUE(battle.runUntilIdle());
     EXPECT_EQ(battle.sounds->count("GemSwapBad"), 1) << "the toggle is armed again for the next failed swap";
 }

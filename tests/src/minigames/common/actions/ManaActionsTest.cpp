@@ -245,10 +245,11 @@ TEST(ChargeSpellWithMana, WithoutSourcesItChargesAndShowsNothing) {
     EXPECT_EQ(done, 0) << "no flight ever arrives";
 }
 
-// Three fire gems, no group on the board.
+// Three fire gems, no group on the board, and one move (not of fire): a board without any
+// would be shuffled first.
 constexpr std::string_view LOWEST_BOARD =
     "BGRB\n"
-    "GRBY\n"
+    "GRBG\n"
     "RYGP\n"
     "BPYG";
 
