@@ -28,6 +28,17 @@ std::int32_t& NodePointer::inProgress() {
     return selections;
 }
 
+std::int32_t& NodePointer::awaitedChoices() {
+    static std::int32_t awaited = 0;
+    return awaited;
+}
+
+void NodePointer::stopAwaitingChoice() {
+    if (!_awaitingChoice) return;
+    _awaitingChoice = false;
+    --awaitedChoices();
+}
+
 namespace {
 constexpr std::uint32_t TOUCH_LAYER_COLOR = 0xFFCCCC;
 constexpr std::uint32_t FRAME_COLOR = 0xFFFFFF;
@@ -111,6 +122,8 @@ void NodePointer::trigger(Callback callback) {
     }
     if (_displayLayer) _displayLayer->addChild(_touchLayer);
     _shown = true;
+    _awaitingChoice = true;
+    ++awaitedChoices();
     resume();
     // Plain `this`: clean, which the destructor runs too, removes the listener.
     if (_timeUpListener) CustomEventDispatcher::instance().removeEventListener(_timeUpListener);
@@ -259,6 +272,7 @@ NodePtr NodePointer::findBestNode() const {
 void NodePointer::report(const NodePtr& node) {
     // The callback may lead the user to drop this trigger; stay alive until the report ends.
     std::shared_ptr<NodePointer> keepAlive = weak_from_this().lock();
+    stopAwaitingChoice();
     _result = node;
     Callback callback = _callback;
     if (callback) callback();
@@ -268,6 +282,7 @@ void NodePointer::report(const NodePtr& node) {
 void NodePointer::clean() {
     if (_cleaned) return;
     _cleaned = true;
+    stopAwaitingChoice();
     if (_timeUpListener) CustomEventDispatcher::instance().removeEventListener(_timeUpListener);
     _timeUpListener = 0;
     pause();

@@ -51,6 +51,9 @@ public:
     // Users raise and lower it in place: ++NodePointer::inProgress().
     static std::int32_t& inProgress();
     static void resetInProgress() { inProgress() = 0; }
+    // Pointers shown to this device's user that wait for a choice (a tap or the time-up). A
+    // computer playing the local user makes no move under one, as a user's finger cannot.
+    static std::int32_t choicesAwaited() { return awaitedChoices(); }
 
     NodePointer(MinigameManager* minigame, engine::DisplayObjectContainer* displayLayer, const engine::Value& params = {});
     ~NodePointer() override;
@@ -84,6 +87,8 @@ public:
     const std::shared_ptr<engine::Sprite>& touchLayer() const { return _touchLayer; }
 
 private:
+    static std::int32_t& awaitedChoices();
+    void stopAwaitingChoice();
     void report(const NodePtr& node);
     void timeUpHandler();
     void touchHandler(engine::TouchEvent& event);
@@ -113,6 +118,7 @@ private:
     engine::ListenerId _touchListener = 0;
     engine::ListenerId _timeUpListener = 0;
     bool _shown = false;
+    bool _awaitingChoice = false;
     bool _touchesHandled = false;
     bool _cleaned = false;
 };

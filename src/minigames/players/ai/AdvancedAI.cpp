@@ -12,6 +12,7 @@
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/common/triggers/NodePointer.h"
 #include "minigames/consts/ManaNames.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
@@ -234,6 +235,9 @@ const SwapToMatch* AdvancedAI::findNeededMana(const std::vector<SwapToMatch>& re
 
 void AdvancedAI::requestSolution() {
     if (hasPendingCall()) return;
+    // A cell being chosen holds the turn: the choice comes first (a user cannot swap under the
+    // pointer either). The settle after it asks again.
+    if (Spell::cellPointerBusy() || NodePointer::choicesAwaited() > 0) return;
     auto engine = _engine.lock();
     auto player = _player.lock();
     if (!engine || !player || !engine->engineSettings()) return;
@@ -409,8 +413,18 @@ void AdvancedAI::scheduleCast(const std::shared_ptr<Spell>& spell) {
         CAST_DELAY);
 }
 
+bool AdvancedAI::boardStillFree() const {
+    // Whatever started during the delay (a cell pointer, a shuffle, a tick's cascade) makes the
+    // planned move stale; the settle that follows asks for a new one.
+    const auto player = _player.lock();
+    MinigameManager* minigame = player ? player->minigame() : nullptr;
+    return !Spell::cellPointerBusy() && NodePointer::choicesAwaited() == 0 &&
+           (!minigame || !minigame->anyActionsInProgress());
+}
+
 void AdvancedAI::applyMove(const Swap& swap) {
     _pendingCall.reset();
+    if (!boardStillFree()) return;
     logAi("AI applyMove");
     auto engine = _engine.lock();
     if (!engine || !engine->eventDispatcher()) return;
@@ -421,6 +435,7 @@ void AdvancedAI::applyMove(const Swap& swap) {
 
 void AdvancedAI::castSpell(const std::weak_ptr<Spell>& target) {
     _pendingCall.reset();
+    if (!boardStillFree()) return;
     logAi("AI castSpell");
     auto player = _player.lock();
     auto spell = target.lock();

@@ -125,6 +125,7 @@ private:
     std::optional<Swap> missSwap(std::vector<Swap>& swaps, const std::vector<SwapToMatch>& records) const;
     void scheduleMove(const Swap& swap);
     void scheduleCast(const std::shared_ptr<Spell>& spell);
+    bool boardStillFree() const;
     void applyMove(const Swap& swap);
     void castSpell(const std::weak_ptr<Spell>& spell);
     void cancelPendingCall();

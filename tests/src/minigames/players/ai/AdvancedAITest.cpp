@@ -10,6 +10,7 @@
 
 #include "minigames/BattleManager.h"
 #include "minigames/common/abilities/Skill.h"
+#include "minigames/common/triggers/NodePointer.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "tests/support/AbilityBattleFixture.h"
 #include "tests/support/Match3EngineFixture.h"
@@ -371,6 +372,33 @@ TEST_F(AdvancedAIDecision, OneDecisionAtATimeAndDisableDropsIt) {
     battle.clocks.advance(2);
     EXPECT_EQ(swapRequests, 1);
     EXPECT_FALSE(ai->hasPendingCall());
+}
+
+// Playing a device's user, the computer makes no move while a cell is being chosen, as a finger
+// under the pointer cannot; and a move planned before a choice or a busy board came up is dropped
+// (the settle after asks again): landing under the pointer or in a cascade, it would be replayed
+// by the peer at another point of the board's progress.
+TEST_F(AdvancedAIDecision, NoMoveWhileACellIsBeingChosenAndAStaleMoveIsDropped) {
+    auto ai = makeAI();
+    ScriptedRandom draws(std::vector<double>(1000, 0.0));
+    auto pointer = std::make_shared<NodePointer>(battle.minigame.get(), battle.minigame->container());
+    pointer->trigger([] {});
+    ASSERT_EQ(NodePointer::choicesAwaited(), 1) << "the local user is asked to choose";
+    ai->requestSolution();
+    EXPECT_FALSE(ai->hasPendingCall());
+    pointer->clean();
+    EXPECT_EQ(NodePointer::choicesAwaited(), 0);
+
+    ai->requestSolution();
+    ASSERT_TRUE(ai->hasPendingCall());
+    ++NodePointer::inProgress();
+    battle.clocks.advance(2);
+    EXPECT_EQ(swapRequests, 0) << "planned before the selection began";
+    EXPECT_FALSE(ai->hasPendingCall());
+    NodePointer::resetInProgress();
+    ai->requestSolution();
+    battle.clocks.advance(2);
+    EXPECT_EQ(swapRequests, 1);
 }
 
 TEST_F(AdvancedAIDecision, AnEmptyListGoesStraightToTheFallback) {
