@@ -28,6 +28,8 @@
 namespace vortalis {
 
 namespace {
+// A target cell is being selected, or a pointer waits for this device's user to choose one.
+bool cellBeingChosen() { return Spell::cellPointerBusy() || NodePointer::choicesAwaited() > 0; }
 
 constexpr std::string_view AI_CLASS = "AI";
 constexpr std::string_view ADD_MANA = "ADD_MANA";
@@ -237,7 +239,7 @@ void AdvancedAI::requestSolution() {
     if (hasPendingCall()) return;
     // A cell being chosen holds the turn: the choice comes first (a user cannot swap under the
     // pointer either). The settle after it asks again.
-    if (Spell::cellPointerBusy() || NodePointer::choicesAwaited() > 0) return;
+    if (cellBeingChosen()) return;
     auto engine = _engine.lock();
     auto player = _player.lock();
     if (!engine || !player || !engine->engineSettings()) return;
@@ -418,8 +420,7 @@ bool AdvancedAI::boardStillFree() const {
     // planned move stale; the settle that follows asks for a new one.
     const auto player = _player.lock();
     MinigameManager* minigame = player ? player->minigame() : nullptr;
-    return !Spell::cellPointerBusy() && NodePointer::choicesAwaited() == 0 &&
-           (!minigame || !minigame->anyActionsInProgress());
+    return !cellBeingChosen() && (!minigame || !minigame->anyActionsInProgress());
 }
 
 void AdvancedAI::applyMove(const Swap& swap) {
