@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vortalis {
 
@@ -59,10 +62,33 @@ struct BlockProperties {
         STAGNATE, DIGG, SLAG, TOMBSTONE, ADD_TURN_TIME, CORRUPTED,
     };
 
+    // A property's bit in a gem's property mask: its place in ALL; 0 for a name not listed.
+    static constexpr std::uint64_t bit(std::string_view name) {
+        for (std::size_t i = 0; i < ALL.size(); ++i)
+            if (ALL[i] == name) return std::uint64_t{1} << i;
+        return 0;
+    }
+    // The mask of a property list. The board's searches test a gem's properties many times a
+    // move: one word instead of a walk over its names.
+    static std::uint64_t maskOf(const std::vector<std::string>& names) {
+        std::uint64_t mask = 0;
+        for (const std::string& name : names) mask |= bit(name);
+        return mask;
+    }
+
     // Values of the "SWAP_ACTION" and "DESTROY_ACTION" parameters.
     static constexpr std::string_view ACTION_AMPLIFIER = "amplifier";
     static constexpr std::string_view ACTION_POWER_BLOCK = "powerBlock";
     static constexpr std::string_view ACTION_BOMB = "bomb";
+};
+
+// The bits of the properties the board's searches test.
+struct BlockPropertyBits {
+    static constexpr std::uint64_t STATIC = BlockProperties::bit(BlockProperties::STATIC);
+    static constexpr std::uint64_t BLOCK_MOVEMENT = BlockProperties::bit(BlockProperties::BLOCK_MOVEMENT);
+    static constexpr std::uint64_t MATCH_NONE = BlockProperties::bit(BlockProperties::MATCH_NONE);
+    static constexpr std::uint64_t MATCH_ALL = BlockProperties::bit(BlockProperties::MATCH_ALL);
+    static constexpr std::uint64_t AUTO_DESTROY = BlockProperties::bit(BlockProperties::AUTO_DESTROY);
 };
 
 }  // namespace vortalis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,8 @@ public:
     virtual engine::Value getPropertyParam(std::string_view name) const = 0;
     virtual void setPropertyParam(std::string_view name, engine::Value value) = 0;
     virtual bool hasProperty(std::string_view name) const = 0;
+    // Its listed properties as BlockProperties::bit values, kept up to date by the calls above.
+    virtual std::uint64_t propertyMask() const = 0;
     virtual void addProperty(std::string_view name) = 0;
     virtual void removeProperty(std::string_view name) = 0;
     virtual std::vector<std::string> cloneProperties() const = 0;

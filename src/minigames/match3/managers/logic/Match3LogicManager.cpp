@@ -35,35 +35,22 @@ void insertionSort(std::vector<T>& items, Before before) {
     }
 }
 
-// The properties the group search tests, read in one pass over the gem's property list (the
-// search asks them of every gem it meets, after every refill).
-enum GroupFlag : unsigned {
-    MATCHES_NONE = 1,
-    IS_STATIC = 2,
-    MATCHES_ALL = 4,
-    DESTROYS_ITSELF = 8,
+// The properties the group search tests.
+enum GroupFlag : std::uint64_t {
+    MATCHES_NONE = BlockPropertyBits::MATCH_NONE,
+    IS_STATIC = BlockPropertyBits::STATIC,
+    MATCHES_ALL = BlockPropertyBits::MATCH_ALL,
+    DESTROYS_ITSELF = BlockPropertyBits::AUTO_DESTROY,
 };
 
-// Match types and property names mostly differ in length or first letter; those need no full
-// comparison.
+// Match types mostly differ in length or first letter; those need no full comparison.
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
 }
 
-unsigned groupFlags(const IBlock& block) {
-    const auto& data = block.blockData();
-    if (!data) return 0;
-    unsigned flags = 0;
-    for (const std::string& property : data->blockProperties) {
-        if (sameText(property, BlockProperties::MATCH_NONE)) flags |= MATCHES_NONE;
-        else if (sameText(property, BlockProperties::STATIC)) flags |= IS_STATIC;
-        else if (sameText(property, BlockProperties::MATCH_ALL)) flags |= MATCHES_ALL;
-        else if (sameText(property, BlockProperties::AUTO_DESTROY)) flags |= DESTROYS_ITSELF;
-    }
-    return flags;
-}
+std::uint64_t groupFlags(const IBlock& block) { return block.propertyMask(); }
 
-bool excludedFromGroups(unsigned flags) { return (flags & (MATCHES_NONE | IS_STATIC)) != 0; }
+bool excludedFromGroups(std::uint64_t flags) { return (flags & (MATCHES_NONE | IS_STATIC)) != 0; }
 
 // The distinct values of a list of distance classes, ascending.
 std::vector<int> distinctClasses(std::vector<int> classes) {
@@ -82,7 +69,7 @@ void Match3LogicManager::resetBoard(std::optional<BlockList> blocks) {
     _blockList = blocks ? std::move(*blocks) : BlockList{};
 }
 
-bool Match3LogicManager::collectCandidates(const BlockPtr& root, unsigned rootFlags) {
+bool Match3LogicManager::collectCandidates(const BlockPtr& root, std::uint64_t rootFlags) {
     _found.clear();
     if (!root) return false;
     Node* rootCell = root->parentNode();
@@ -109,7 +96,7 @@ bool Match3LogicManager::collectCandidates(const BlockPtr& root, unsigned rootFl
                 continue;
             const Path* edge = from->getPathByNode(neighbour);
             if (!edge || !edge->swapAndMatch()) continue;
-            const unsigned flags = groupFlags(*gem);
+            const std::uint64_t flags = groupFlags(*gem);
             if (excludedFromGroups(flags)) continue;
             _found.push_back({&next, gem, neighbour, flags});
         }
@@ -123,7 +110,7 @@ BlockList Match3LogicManager::retrieveGroupForElement(const BlockPtr& block, boo
     return groupOf(block, block ? groupFlags(*block) : 0, *record, *record->matchingRules());
 }
 
-BlockList Match3LogicManager::groupOf(const BlockPtr& block, unsigned flags, IEngineSettings& record,
+BlockList Match3LogicManager::groupOf(const BlockPtr& block, std::uint64_t flags, IEngineSettings& record,
                                       IMatchingRules& rules) {
     _floodTooSmall = false;
     if (!collectCandidates(block, flags)) return {};
@@ -168,7 +155,7 @@ GroupList Match3LogicManager::retrieveGroups(int minimumSize, bool singleGroup) 
     for (std::size_t i = 0; i < _blockList.size(); ++i) {
         const BlockPtr& block = _blockList[i];
         if (!block) continue;
-        const unsigned flags = groupFlags(*block);
+        const std::uint64_t flags = groupFlags(*block);
         // Listed alone, whatever the size asked for, and never a root: a run found from another
         // root may list it a second time (the destruction takes it once).
         if ((flags & DESTROYS_ITSELF) && block->destroyable()) {

@@ -74,10 +74,10 @@ private:
     bool before(const IBlock& a, const IBlock& b) const;
     // The flood fill from the root over equal, connected, unlocked gems into the candidate
     // scratch below; false when the root has no group at all.
-    bool collectCandidates(const BlockPtr& root, unsigned rootFlags);
+    bool collectCandidates(const BlockPtr& root, std::uint64_t rootFlags);
     bool isGrouped(const IBlock* block) const;
     // `flags` are the root's group flags.
-    BlockList groupOf(const BlockPtr& block, unsigned flags, IEngineSettings& record, IMatchingRules& rules);
+    BlockList groupOf(const BlockPtr& block, std::uint64_t flags, IEngineSettings& record, IMatchingRules& rules);
     // After a search that found fewer gems than a group needs: marks the gems that need no
     // search of their own in this pass.
     void rememberSmallFlood();
@@ -92,7 +92,7 @@ private:
         const BlockPtr* slot;  // the cell's own handle of the gem
         const IBlock* gem;
         Node* cell;  // where the search found the gem
-        unsigned flags;
+        std::uint64_t flags;
     };
     std::vector<Found> _found;  // the root first
     BlockList _candidates;      // handed to the rules, only when a group is possible

@@ -37,7 +37,7 @@ constexpr std::string_view BLOCKS_KEY = "blocks";
 std::size_t roundHalfUp(double value) { return static_cast<std::size_t>(std::floor(value + 0.5)); }
 
 bool isHeld(const IBlock& block) {
-    return block.hasProperty(BlockProperties::BLOCK_MOVEMENT) || block.hasProperty(BlockProperties::STATIC);
+    return (block.propertyMask() & (BlockPropertyBits::BLOCK_MOVEMENT | BlockPropertyBits::STATIC)) != 0;
 }
 
 }  // namespace
@@ -72,6 +72,7 @@ void Match3RefillLogic::clean() {
     if (auto events = _listenedOn.lock()) events->removeEventListenersOf(this);
     _listenedOn.reset();
     _awaitedBatches.clear();
+    _memo.forget();
     _engine = nullptr;
 }
 
@@ -199,6 +200,7 @@ void Match3RefillLogic::initFill() {
     if (!board) return;
     board->resetNodes();
     board->resetBoard();
+    _memo.forget();
     _initialFillMode = true;
     if (!predefinedFill()) randomFill();
     completeFill();
@@ -419,6 +421,7 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
         if (std::find(tried.begin(), tried.end(), edge->id()) != tried.end()) continue;
         tried.push_back(edge->id());
 
+        if (_recordingTrials) _memo.addTrial(cell, neighbour);
         trialSwap(cell, neighbour);
         const BlockPtr& moved = cell->block();  // the partner, in the gem's cell until swapped back
         bool isMove;
@@ -436,14 +439,42 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
 }
 
 Move Match3RefillLogic::validate(const BlockList& blocks, int minimumSize, std::string_view type) {
+    IEngineSettings* record = settings();
+    const void* rules = record ? record->matchingRules().get() : nullptr;
+    const bool memoised = record && rules;
+    if (memoised && _memo.sameBoard(record->nodesList(), blocks, minimumSize, type, rules)) return repeatRememberedSearch();
+    if (memoised) _memo.beginSearch();
+    _recordingTrials = memoised;
     TriedEdges& tried = _tried;
     tried.clear();
+    Move found;
     for (const auto& block : blocks) {
         Move move = validateWithNeighbours(block, minimumSize, tried, {});
         if (move.empty()) continue;
-        if (type.empty() || move[0]->type() == type) return move;
+        if (type.empty() || move[0]->type() == type) {
+            found = std::move(move);
+            break;
+        }
     }
-    return {};
+    _recordingTrials = false;
+    if (memoised) {
+        if (found.size() == 2) _memo.endSearch(found[0]->parentNode(), found[1]->parentNode());
+        else _memo.endSearch(nullptr, nullptr);
+    }
+    return found;
+}
+
+Move Match3RefillLogic::repeatRememberedSearch() {
+    // The same trial swaps in the same order: the gems end with the order numbers the search
+    // itself would have given them.
+    for (const auto& [cell, neighbour] : _memo.trials()) {
+        trialSwap(cell, neighbour);
+        trialSwap(cell, neighbour);
+    }
+    _memo.repeated();
+    const auto& [cell, neighbour] = _memo.move();
+    if (!cell || !neighbour) return {};
+    return {cell->block(), neighbour->block()};
 }
 
 MoveList Match3RefillLogic::getAllAvailableMoves(int size) {

@@ -8,6 +8,7 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
+#include "minigames/match3/managers/logic/MoveSearchMemo.h"
 
 namespace vortalis {
 
@@ -69,6 +70,8 @@ private:
     std::shared_ptr<engine::EventDispatcher> dispatcher() const;
     int sizeOrMinimum(int size) const;
 
+    // validate's answer on the board of the search it remembers.
+    Move repeatRememberedSearch();
     bool predefinedFill();
     void randomFill();
     void applyCoverType(const BlockPtr& block, const Node* cell);
@@ -105,6 +108,9 @@ private:
     BlockList _destroyAfterShuffle;
     // The tried edges of validate, kept: the engine runs it after every refill and settle.
     TriedEdges _tried;
+    MoveSearchMemo _memo;
+    // Set while validate runs a search of its own: the trial swaps are then remembered.
+    bool _recordingTrials = false;
 };
 
 }  // namespace vortalis

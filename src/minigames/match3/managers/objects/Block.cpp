@@ -1,4 +1,5 @@
 #include "minigames/match3/managers/objects/Block.h"
+#include "minigames/match3/managers/objects/BoardRevision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +114,8 @@ void Block::setRecord(std::shared_ptr<BlockData> record) const {
     _data = std::move(record);
     _dataStale = false;
     _matchType = _data ? _data->matchType : EMPTY_TEXT;
+    _propertyMask = _data ? BlockProperties::maskOf(_data->blockProperties) : 0;
+    BoardRevision::changed();
 }
 
 void Block::refreshData() const {
@@ -124,7 +127,7 @@ void Block::refreshData() const {
 }
 
 bool Block::isType(std::string_view type) const {
-    return hasProperty(BlockProperties::MATCH_ALL) || this->type() == type;
+    return (propertyMask() & BlockPropertyBits::MATCH_ALL) != 0 || this->type() == type;
 }
 
 void Block::freeze() {
@@ -430,7 +433,10 @@ bool Block::hasProperty(std::string_view name) const {
 }
 
 void Block::addProperty(std::string_view name) {
-    if (data()) data()->blockProperties.emplace_back(name);
+    if (!data()) return;
+    data()->blockProperties.emplace_back(name);
+    _propertyMask |= BlockProperties::bit(name);
+    BoardRevision::changed();
 }
 
 void Block::removeProperty(std::string_view name) {
@@ -439,6 +445,9 @@ void Block::removeProperty(std::string_view name) {
     auto it = std::find(list.begin(), list.end(), name);
     if (it != list.end()) list.erase(it);
     data()->blockPropertyParams.erase(name);
+    // A name may stand in the list twice.
+    _propertyMask = BlockProperties::maskOf(list);
+    BoardRevision::changed();
 }
 
 std::vector<std::string> Block::cloneProperties() const {
@@ -446,7 +455,10 @@ std::vector<std::string> Block::cloneProperties() const {
 }
 
 void Block::clearProperties() {
-    if (data()) data()->blockProperties.clear();
+    if (!data()) return;
+    data()->blockProperties.clear();
+    _propertyMask = 0;
+    BoardRevision::changed();
 }
 
 // ---- Particle effects and extra graphics ------------------------------------------------------

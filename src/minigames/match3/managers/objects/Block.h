@@ -115,6 +115,10 @@ public:
     engine::Value getPropertyParam(std::string_view name) const override;
     void setPropertyParam(std::string_view name, engine::Value value) override;
     bool hasProperty(std::string_view name) const override;
+    std::uint64_t propertyMask() const override {
+        if (_dataStale) refreshData();
+        return _propertyMask;
+    }
     void addProperty(std::string_view name) override;
     void removeProperty(std::string_view name) override;
     std::vector<std::string> cloneProperties() const override;
@@ -201,6 +205,8 @@ private:
     // The record's match type, kept with the gem: the group search compares it for every
     // neighbour of every gem, and a record's match type never changes once it is built.
     mutable std::string _matchType;
+    // The record's property list as a mask: renewed with the record and by every property call.
+    mutable std::uint64_t _propertyMask = 0;
     IEngineSettings* _settings = nullptr;
     std::shared_ptr<engine::DisplayObject> _graphic;
     std::shared_ptr<engine::DisplayObject> _touchArea;

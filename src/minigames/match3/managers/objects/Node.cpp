@@ -48,12 +48,16 @@ bool Node::getProperty(std::string_view name) const {
 }
 
 void Node::setProperty(std::string_view name) {
-    if (!getProperty(name)) _properties.emplace_back(name);
+    if (getProperty(name)) return;
+    _properties.emplace_back(name);
+    BoardRevision::changed();
 }
 
 void Node::removeProperty(std::string_view name) {
     auto it = std::find(_properties.begin(), _properties.end(), name);
-    if (it != _properties.end()) _properties.erase(it);
+    if (it == _properties.end()) return;
+    _properties.erase(it);
+    BoardRevision::changed();
 }
 
 std::string Node::toString() const { return "[nodeId: " + std::to_string(_id) + "]"; }
@@ -92,6 +96,7 @@ Node* Node::feedingNeighbour() const {
 
 void Node::takeBlock(const BlockPtr& block) {
     _block = block;
+    BoardRevision::changed();
     block->setParentNode(this);
 }
 
@@ -102,6 +107,7 @@ BlockPtr Node::getTokenFromParent(bool firstRequest) {
         !_block->hasProperty(BlockProperties::STATIC)) {
         received = std::move(_block);
         _block = nullptr;
+        BoardRevision::changed();
     } else if (_generator) {
         received = generateBlock();
     } else if (Node* feeder = feedingNeighbour()) {
@@ -168,6 +174,7 @@ bool Node::canReceiveToken() const {
 void Node::propagateBlock(const BlockPtr& block) {
     if (!block) return;
     _block = nullptr;
+    BoardRevision::changed();
     auto nextEmptyUnder = [](const Node& from) -> Node* {
         for (Node* neighbour : from._neighbours) {
             if (from.hasUnder(*neighbour) && !neighbour->_block && !neighbour->_generator) return neighbour;
@@ -251,6 +258,7 @@ void Node::clean() {
     _engine = nullptr;
     _position = {};
     _block.reset();
+    BoardRevision::changed();
     _coverGraphic.reset();
     _paths.clear();
     _pathMap.clear();

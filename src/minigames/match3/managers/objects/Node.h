@@ -15,6 +15,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "minigames/match3/interfaces/IGraphObject.h"
 #include "minigames/match3/interfaces/Match3Types.h"
+#include "minigames/match3/managers/objects/BoardRevision.h"
 
 namespace vortalis {
 
@@ -115,10 +116,16 @@ public:
     const std::vector<Node*>& neighbours() const { return _neighbours; }
     std::vector<Node*>& neighbours() { return _neighbours; }
     const BlockPtr& block() const { return _block; }
-    void setBlock(BlockPtr block) { _block = std::move(block); }
+    void setBlock(BlockPtr block) {
+        _block = std::move(block);
+        BoardRevision::changed();
+    }
     // Exchanges the gems of two cells without touching their reference counts (the move search
     // does this hundreds of times a move); the gems' own cell links are the caller's business.
-    void swapBlockWith(Node& other) { _block.swap(other._block); }
+    void swapBlockWith(Node& other) {
+        _block.swap(other._block);
+        BoardRevision::changed();
+    }
     // The gem type id for the initial fill; empty for a random gem.
     const std::string& predefinedType() const { return _predefinedType; }
     void setPredefinedType(std::string type) { _predefinedType = std::move(type); }

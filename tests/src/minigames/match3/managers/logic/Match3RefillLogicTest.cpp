@@ -1,12 +1,17 @@
 #include "minigames/match3/managers/logic/Match3RefillLogic.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "minigames/match3/animations/AnimationID.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/data/ProbabilityTable.h"
+#include "minigames/match3/managers/objects/Block.h"
+#include "minigames/match3/managers/objects/NodeProperties.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Match3EngineFixture.h"
 
@@ -314,6 +319,43 @@ TEST_F(RefillTest, TheMoveSearchFindsTheFirstMoveAndLeavesTheBoardAsItWas) {
     EXPECT_EQ(groupsText(board->settings(), board->refill().getGroupsAfterSwap(board->block(0, 2), board->block(1, 2))),
               "[(1,0) (1,1) (0,2)]");
     EXPECT_EQ(board->toText(), before);
+}
+
+TEST_F(RefillTest, ASearchOnAnUnchangedBoardRepeatsTheTrialSwapsOfTheFirst) {
+    auto board = EngineFixture::fromText(kOneMove);
+    const auto search = [&] {
+        const double start = Block::nextOrderNumber();
+        const Move move = board->refill().validate(board->logic().blockList(), 3);
+        std::vector<double> orders;
+        for (const auto& gem : board->logic().blockList()) orders.push_back(gem->order() - start);
+        return std::make_pair(gemsText(board->settings(), move), orders);
+    };
+    const auto first = search();
+    const auto second = search();
+    EXPECT_EQ(first.first, "(1,2) (0,2)");
+    EXPECT_EQ(second, first) << "the same move, and the gems numbered as by the first search";
+}
+
+struct MoveTakenAway {
+    const char* name;
+    std::function<void(EngineFixture&)> change;
+};
+
+TEST_F(RefillTest, AnyChangeOfWhatTheMoveSearchReadsMakesItSearchAgain) {
+    const std::vector<MoveTakenAway> cases = {
+        {"the moving gem made static", [](EngineFixture& b) { b.block(0, 2)->addProperty(BlockProperties::STATIC); }},
+        {"a cell of the group locked", [](EngineFixture& b) { b.node(1, 0)->setLocked(true); }},
+        {"the partner's cell holds its gem",
+         [](EngineFixture& b) { b.node(1, 2)->setProperty(NodeProperties::BLOCK_MOVEMENT); }},
+        {"a gem of the group re-typed", [](EngineFixture& b) { b.block(1, 0)->changeType(b.block(2, 2)->blockData()); }},
+        {"a gem of the group taken out", [](EngineFixture& b) { b.node(1, 0)->setBlock(nullptr); }},
+    };
+    for (const auto& taken : cases) {
+        auto board = EngineFixture::fromText(kOneMove);
+        ASSERT_EQ(board->refill().validate(board->logic().blockList(), 3).size(), 2u) << taken.name;
+        taken.change(*board);
+        EXPECT_TRUE(board->refill().validate(board->logic().blockList(), 3).empty()) << taken.name;
+    }
 }
 
 TEST_F(RefillTest, AMoveThatNeedsAStaticPartnerIsListedButIsNoMove) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,34 @@ TEST_F(BlockTest, AResetGemsRecordIsRenewedWhenNextReadWithTheSameType) {
     gem->changeType(other->blockData());
     EXPECT_EQ(gem->blockData(), other->blockData());
     EXPECT_EQ(gem->type(), other->type());
+}
+
+TEST_F(BlockTest, ThePropertyMaskFollowsEveryChangeOfTheList) {
+    BlockPtr gem = board.block(0, 0), other = board.block(1, 0);
+    other->addProperty(BlockProperties::MATCH_NONE);
+    const std::uint64_t staticBit = BlockPropertyBits::STATIC;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool hasStatic;
+    };
+    const std::vector<Step> steps = {
+        {"added", [&] { gem->addProperty(BlockProperties::STATIC); }, true},
+        {"listed twice", [&] { gem->addProperty(BlockProperties::STATIC); }, true},
+        {"one of two removed", [&] { gem->removeProperty(BlockProperties::STATIC); }, true},
+        {"the last removed", [&] { gem->removeProperty(BlockProperties::STATIC); }, false},
+        {"added again", [&] { gem->addProperty(BlockProperties::STATIC); }, true},
+        {"cleared", [&] { gem->clearProperties(); }, false},
+        {"re-added, then reset", [&] { gem->addProperty(BlockProperties::STATIC); gem->poolClean(); }, false},
+        {"another record taken", [&] { gem->changeType(other->blockData()); }, false},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(gem->propertyMask(), BlockProperties::maskOf(gem->cloneProperties())) << step.name;
+        EXPECT_EQ((gem->propertyMask() & staticBit) != 0, step.hasStatic) << step.name;
+    }
+    EXPECT_NE(gem->propertyMask() & BlockPropertyBits::MATCH_NONE, 0u) << "the taken record's own list";
+    EXPECT_EQ(BlockProperties::bit("NOT_A_PROPERTY"), 0u);
 }
 
 TEST_F(BlockTest, GemsAreNamedInCreationOrder) {

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "minigames/match3/interfaces/Match3Types.h"
+
+namespace vortalis {
+
+class Node;
+
+// The last move search, remembered with everything about the board it read. The search after
+// a refill and the one at the settle that follows nearly always see the same board; the second
+// then only repeats the first's trial swaps, which it must do because they hand out the gems'
+// order numbers, and skips the group searches that make a search expensive.
+//
+// What the search reads: the cells' gems, locks and properties, the gems' cells, types and
+// properties, the list it walks, the group size and the matching rules. All but the locks, the
+// list and the gems' cells are covered by the board revision. The board graph (cells, edges, positions) is fixed once the level is
+// built; a new board starts with forget().
+class MoveSearchMemo {
+public:
+    using Trial = std::pair<Node*, Node*>;
+
+    // Reads the board; true when it is the remembered search's board, with the same request.
+    bool sameBoard(const NodeList& cells, const BlockList& blocks, int minimumSize, std::string_view type,
+                   const void* rules);
+    // The board read by the last sameBoard becomes the remembered one; its trials start empty.
+    void beginSearch();
+    void addTrial(Node* cell, Node* neighbour) { _trials.push_back({cell, neighbour}); }
+    // The search's answer: the two cells of the move, or none.
+    void endSearch(Node* cell, Node* neighbour);
+    // After a repeated search: its trial swaps counted as changes.
+    void repeated();
+    void forget();
+
+    bool remembered() const { return _remembered; }
+    const std::vector<Trial>& trials() const { return _trials; }
+    const Trial& move() const { return _move; }
+
+private:
+    struct Request {
+        int minimumSize = 0;
+        std::string type;
+        const void* rules = nullptr;
+        bool operator==(const Request&) const = default;
+    };
+    struct Snapshot {
+        Request request;
+        // Everything but the locks: see BoardRevision.
+        std::uint64_t revision = 0;
+        std::vector<std::pair<const Node*, bool>> locks;
+        // The walked list: each gem with the cell it names.
+        std::vector<std::pair<const void*, const Node*>> blocks;
+    };
+    static void read(Snapshot& into, const NodeList& cells, const BlockList& blocks, int minimumSize,
+                     std::string_view type, const void* rules);
+    static bool equal(const Snapshot& a, const Snapshot& b);
+
+    Snapshot _kept;
+    Snapshot _read;
+    bool _remembered = false;
+    bool _searching = false;
+    std::vector<Trial> _trials;
+    Trial _move{nullptr, nullptr};
+};
+
+}  // namespace vortalis
