@@ -126,8 +126,7 @@ BlockList Match3LogicManager::groupOf(const BlockPtr& block, std::uint64_t flags
     BlockList group = rules.isMatchable(_candidates, record);
     _candidates.clear();
     // The group in board order.
-    if (group.size() > 1)
-        insertionSort(group, [order = boardOrder()](const BlockPtr& a, const BlockPtr& b) { return order(*a, *b); });
+    if (group.size() > 1) sortInBoardOrder(group);
     return group;
 }
 
@@ -237,11 +236,7 @@ Match3LogicManager::BoardOrder Match3LogicManager::boardOrder() const {
 }
 
 bool Match3LogicManager::BoardOrder::operator()(const IBlock& a, const IBlock& b) const {
-    const engine::Point& p = a.coordinates();
-    const engine::Point& q = b.coordinates();
-    if (p.x != q.x) return mirrored ? p.x < q.x : p.x > q.x;
-    if (p.y != q.y) return top2bottom ? p.y < q.y : p.y > q.y;
-    return false;
+    return (*this)(a.coordinates(), b.coordinates());
 }
 
 bool Match3LogicManager::before(const IBlock& a, const IBlock& b) const { return boardOrder()(a, b); }
@@ -437,9 +432,29 @@ BlockPtr Match3LogicManager::getBlockByNodeId(std::uint32_t nodeId) const {
     return nullptr;
 }
 
-void Match3LogicManager::sortBlockList() {
-    insertionSort(_blockList,
-                  [order = boardOrder()](const BlockPtr& a, const BlockPtr& b) { return a && b && order(*a, *b); });
+void Match3LogicManager::sortInBoardOrder(BlockList& blocks) {
+    // Sorted as small keys that know their gem's place, then the gems moved once: a refill
+    // appends its new gems at the end, so many keys move, and each comparison would otherwise
+    // ask two gems for their coordinates.
+    const BoardOrder order = boardOrder();
+    _sortKeys.clear();
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const IBlock* block = blocks[i].get();
+        _sortKeys.push_back({block ? block->coordinates() : engine::Point{}, static_cast<std::uint32_t>(i), block != nullptr});
+    }
+    // A missing gem is before nothing and nothing is before it, as in the comparison of gems.
+    insertionSort(_sortKeys, [&order](const SortKey& a, const SortKey& b) {
+        return a.present && b.present && order(a.position, b.position);
+    });
+    bool moved = false;
+    for (std::size_t i = 0; i < _sortKeys.size() && !moved; ++i) moved = _sortKeys[i].index != i;
+    if (!moved) return;
+    _sortedBlocks.resize(blocks.size());
+    for (std::size_t i = 0; i < _sortKeys.size(); ++i) _sortedBlocks[i] = std::move(blocks[_sortKeys[i].index]);
+    blocks.swap(_sortedBlocks);
+    _sortedBlocks.clear();
 }
+
+void Match3LogicManager::sortBlockList() { sortInBoardOrder(_blockList); }
 
 }  // namespace vortalis

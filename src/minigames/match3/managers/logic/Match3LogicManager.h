@@ -68,6 +68,11 @@ private:
         bool top2bottom;
         // True when a sorts before b.
         bool operator()(const IBlock& a, const IBlock& b) const;
+        bool operator()(const engine::Point& p, const engine::Point& q) const {
+            if (p.x != q.x) return mirrored ? p.x < q.x : p.x > q.x;
+            if (p.y != q.y) return top2bottom ? p.y < q.y : p.y > q.y;
+            return false;
+        }
     };
     BoardOrder boardOrder() const;
     // True when a sorts before b in board order.
@@ -76,6 +81,7 @@ private:
     // scratch below; false when the root has no group at all.
     bool collectCandidates(const BlockPtr& root, std::uint64_t rootFlags);
     bool isGrouped(const IBlock* block) const;
+    void sortInBoardOrder(BlockList& blocks);
     // `flags` are the root's group flags.
     BlockList groupOf(const BlockPtr& block, std::uint64_t flags, IEngineSettings& record, IMatchingRules& rules);
     // After a search that found fewer gems than a group needs: marks the gems that need no
@@ -97,6 +103,14 @@ private:
     std::vector<Found> _found;  // the root first
     BlockList _candidates;      // handed to the rules, only when a group is possible
     std::vector<const IBlock*> _grouped;
+    // The sorts' scratch: each gem's coordinates and place in the list.
+    struct SortKey {
+        engine::Point position;
+        std::uint32_t index;
+        bool present;
+    };
+    std::vector<SortKey> _sortKeys;
+    BlockList _sortedBlocks;
     engine::PointerSet _noGroup;  // gems of this pass known to have no group
     bool _floodTooSmall = false;  // the last search found fewer gems than a group needs
 };
