@@ -76,6 +76,15 @@ void PlayerManager::disableCurrentPlayer() {
     if (_currentPlayer) _currentPlayer->disable();
 }
 
+PlayerManager::PlayerList PlayerManager::sharedOrder() const {
+    PlayerList order = _playerList;
+    if (_multiplayer)
+        std::stable_sort(order.begin(), order.end(), [](const std::shared_ptr<Player>& a, const std::shared_ptr<Player>& b) {
+            return a && b && a->id() < b->id();
+        });
+    return order;
+}
+
 void PlayerManager::stopPlayers() {
     for (const auto& player : _playerList) player->stop();
 }

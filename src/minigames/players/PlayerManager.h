@@ -47,6 +47,10 @@ public:
     void clean();
 
     const PlayerList& playerList() const { return _playerList; }
+    // The players in an order both devices of a PvP battle share. Each device lists its own
+    // player first, so what walks the players and changes the board takes this order: the list
+    // as it is in a battle on one device, by player id in a multiplayer one.
+    PlayerList sharedOrder() const;
     std::int32_t playerCount() const { return _playerCount; }
     const std::shared_ptr<Player>& currentPlayer() const { return _currentPlayer; }
     const std::shared_ptr<Player>& currentEnemy() const { return _currentEnemy; }

@@ -46,10 +46,11 @@ RunResult run(std::vector<std::string> arguments) {
     return result;
 }
 
-BattleOutcome battle(RunnerOptions options, std::int32_t seed) {
+BattleOutcome battle(RunnerOptions options, std::int32_t seed,
+                     const std::string& directory = BattleContent::fixtureDirectory()) {
     Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
     std::string error;
-    auto content = BattleContent::load(BattleContent::fixtureDirectory(), error);
+    auto content = BattleContent::load(directory, error);
     EXPECT_TRUE(content) << error;
     content->install();
     std::ostringstream out, err;
@@ -267,6 +268,18 @@ TEST(BattleRunnerPvp, BothSidesPlayedByTheAiAgreeForManySeeds) {
         EXPECT_FALSE(outcome.turnLimit);
         EXPECT_EQ(outcome.refusedRecords, 0);
     }
+}
+
+TEST(BattleRunnerPvp, EffectsResumedAtATurnStartActInTheSameOrderOnBothDevices) {
+    // Susurra's stagnant gems and a gem-destroying effect resume at the same turn start; each
+    // device walked its own player's effects first, so only one of them healed.
+    RunnerOptions options;
+    options.pvp = true;
+    options.hero1 = "susurra";
+    options.hero2 = "tarkin";
+    const BattleOutcome outcome = battle(options, 22, BattleContent::defaultDirectory());
+    EXPECT_TRUE(outcome.ok) << outcome.problem;
+    EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
 }
 
 TEST(BattleRunnerPvp, HostileRecordsAreRefusedAndTheHonestBattleGoesOn) {

@@ -283,7 +283,7 @@ void AbilitiesController::updateActiveAbilities(std::string_view updateType, con
 void AbilitiesController::suspendEffects() {
     PlayerManager* players = _minigameManager ? _minigameManager->playerManager() : nullptr;
     if (!players) return;
-    const PlayerManager::PlayerList order = players->playerList();
+    const PlayerManager::PlayerList order = players->sharedOrder();
     for (const std::shared_ptr<Player>& player : order) {
         Record* record = recordOf(player.get());
         if (!record) continue;
@@ -334,8 +334,19 @@ void AbilitiesController::removeDelayedAbility(const AbilityPtr& ability, const 
 
 void AbilitiesController::removeAllEffects() {
     NodePointer::resetInProgress();
+    // Removing an effect can change the board: both devices of a PvP battle walk the players in
+    // one order.
     std::vector<std::pair<const Player*, AbilityList>> snapshot;
-    for (const auto& record : _playersData) snapshot.emplace_back(record->key, record->abilities.activeAbilities());
+    PlayerManager* players = _minigameManager ? _minigameManager->playerManager() : nullptr;
+    if (players) {
+        for (const auto& player : players->sharedOrder())
+            if (const Record* record = recordOf(player.get())) snapshot.emplace_back(record->key, record->abilities.activeAbilities());
+    }
+    // Players the battle no longer lists keep their place after the listed ones.
+    for (const auto& record : _playersData) {
+        const bool taken = std::any_of(snapshot.begin(), snapshot.end(), [&record](const auto& entry) { return entry.first == record->key; });
+        if (!taken) snapshot.emplace_back(record->key, record->abilities.activeAbilities());
+    }
     for (const auto& [player, abilities] : snapshot) {
         for (const AbilityPtr& ability : abilities) {
             Record* live = recordOf(player);

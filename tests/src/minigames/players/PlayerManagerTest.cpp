@@ -80,6 +80,23 @@ TEST_F(PlayerManagerTest, LookupsAndFlags) {
     EXPECT_TRUE(players.host());
 }
 
+TEST_F(PlayerManagerTest, BothDevicesOfAPvpBattleShareOneOrderOfThePlayers) {
+    // Each device lists its own player first.
+    PlayerManager guest;
+    guest.init();
+    guest.addPlayer(b);
+    guest.addPlayer(a);
+    players.addPlayer(a);
+    players.addPlayer(b);
+    EXPECT_EQ(guest.sharedOrder(), (PlayerManager::PlayerList{b, a})) << "one device: the list as it is";
+    guest.setMultiplayer();
+    players.setMultiplayer();
+    EXPECT_EQ(guest.sharedOrder(), (PlayerManager::PlayerList{a, b}));
+    EXPECT_EQ(players.sharedOrder(), guest.sharedOrder());
+    EXPECT_EQ(guest.playerList(), (PlayerManager::PlayerList{b, a})) << "the list itself is left as it is";
+    guest.clean();
+}
+
 TEST_F(PlayerManagerTest, CleanDropsTheListenersOfEveryPlayer) {
     players.addPlayer(a);
     int heard = 0;
