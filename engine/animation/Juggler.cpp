@@ -116,12 +116,17 @@ void Juggler::advanceTime(double seconds) {
         if (!_slots[index].active) continue;
         IAnimatable* object = _slots[index].object.get();
         // The slot holds the object until compact, after this advance.
-        if (_slots[index].kind == Kind::Tween)
-            static_cast<Tween*>(object)->advanceHeld(seconds);
-        else
+        bool finished;
+        if (_slots[index].kind == Kind::Tween) {
+            auto* tween = static_cast<Tween*>(object);
+            tween->advanceHeld(seconds);
+            finished = tween->isFinished();
+        } else {
             object->advanceTime(seconds);
+            finished = object->isFinished();
+        }
         // Re-read the slot: callbacks may have grown the vector or removed this object.
-        if (_slots[index].active && object->isFinished()) deactivate(_slots[index]);
+        if (finished && _slots[index].active) deactivate(_slots[index]);
     }
     _advancing = false;
     compact();

@@ -1,6 +1,8 @@
 #include "engine/animation/Transitions.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <numbers>
 #include <string>
@@ -52,23 +54,98 @@ Registry& registry() {
     return transitions;
 }
 
+// The last few names found, so that the board, which names the same two or three easings for
+// every tween it makes, skips the walk through the registry's names. Holds registry entries, so
+// it is emptied whenever the registry changes.
+struct Recent {
+    static constexpr std::size_t SIZE = 4;
+    struct Entry {
+        std::string name;
+        const TransitionFunction* function = nullptr;
+        PlainTransition plain = nullptr;
+    };
+    std::array<Entry, SIZE> entries;
+    std::size_t next = 0;
+
+    const Entry* find(std::string_view name) const {
+        for (const Entry& entry : entries)
+            if (entry.function && entry.name == name) return &entry;
+        return nullptr;
+    }
+    const Entry& remember(std::string_view name, const TransitionFunction* function) {
+        Entry& entry = entries[next];
+        next = (next + 1) % SIZE;
+        entry.name.assign(name);
+        entry.function = function;
+        const PlainTransition* plain = function->target<PlainTransition>();
+        entry.plain = plain && Transitions::isBuiltIn(*plain) ? *plain : nullptr;
+        return entry;
+    }
+    void clear() {
+        for (Entry& entry : entries) entry.function = nullptr;
+    }
+};
+
+Recent& recent() {
+    static Recent names;
+    return names;
+}
+
+const Recent::Entry* findEntry(std::string_view name) {
+    Recent& names = recent();
+    if (const Recent::Entry* entry = names.find(name)) return entry;
+    auto& transitions = registry();
+    auto found = transitions.find(name);
+    if (found == transitions.end()) return nullptr;
+    return &names.remember(name, &found->second);
+}
+
+const TransitionFunction& linearFallback() {
+    static const TransitionFunction fallback = &Transitions::linear;
+    return fallback;
+}
+
 }  // namespace
 
 const TransitionFunction* Transitions::find(std::string_view name) {
-    auto& transitions = registry();
-    auto found = transitions.find(name);
-    return found == transitions.end() ? nullptr : &found->second;
+    const Recent::Entry* entry = findEntry(name);
+    return entry ? entry->function : nullptr;
 }
 
 const TransitionFunction& Transitions::get(std::string_view name, bool* found) {
     const TransitionFunction* function = find(name);
     if (found) *found = function != nullptr;
     if (function) return *function;
-    static const TransitionFunction fallback = &Transitions::linear;
-    return fallback;
+    return linearFallback();
+}
+
+const TransitionFunction& Transitions::get(std::string_view name, bool* found, PlainTransition* plain) {
+    const Recent::Entry* entry = findEntry(name);
+    if (found) *found = entry != nullptr;
+    if (entry) {
+        if (plain) *plain = entry->plain;
+        return *entry->function;
+    }
+    if (plain) *plain = &Transitions::linear;
+    return linearFallback();
+}
+
+bool Transitions::isBuiltIn(PlainTransition function) {
+    // The board's own easings first: they are asked for with every tween it makes.
+    static const PlainTransition builtIns[] = {
+        &easeAccel,       &easeInOut,        &easeOut,          &linear,        &easeIn,
+        &easeOutIn,       &easeInBack,       &easeOutBack,      &easeInOutBack, &easeOutInBack,
+        &easeInElastic,   &easeOutElastic,   &easeInOutElastic, &easeOutInElastic,
+        &easeInBounce,    &easeOutBounce,    &easeInOutBounce,  &easeOutInBounce,
+    };
+    if (!function) return false;
+    for (PlainTransition builtIn : builtIns)
+        if (builtIn == function) return true;
+    return false;
 }
 
 void Transitions::registerTransition(std::string_view name, TransitionFunction function) {
+    recent().clear();
     auto& transitions = registry();
     auto existing = transitions.find(name);
     if (existing != transitions.end())
@@ -77,7 +154,10 @@ void Transitions::registerTransition(std::string_view name, TransitionFunction f
         transitions.emplace(std::string(name), std::move(function));
 }
 
-void Transitions::resetToDefaults() { registry() = defaults(); }
+void Transitions::resetToDefaults() {
+    recent().clear();
+    registry() = defaults();
+}
 
 double Transitions::linear(double ratio) { return ratio; }
 

@@ -9,6 +9,9 @@ namespace engine {
 // curve may leave [0, 1] in between (back and elastic overshoot).
 using TransitionFunction = std::function<double(double)>;
 
+// The curve as a plain function, for callers that can skip the std::function call.
+using PlainTransition = double (*)(double);
+
 // The easings tweens name, plus any registered by the program.
 class Transitions {
 public:
@@ -36,6 +39,11 @@ public:
     // The named easing, or linear for an unknown name; `found` tells which, so the caller can log
     // (this layer knows no logger).
     static const TransitionFunction& get(std::string_view name, bool* found = nullptr);
+    // The same, with `plain` set to the curve as a plain function when it is one of the
+    // built-ins below (which run no other code), and to nullptr otherwise.
+    static const TransitionFunction& get(std::string_view name, bool* found, PlainTransition* plain);
+    // True for one of the curves below, which compute and touch nothing else.
+    static bool isBuiltIn(PlainTransition function);
     // Adds an easing, or replaces the one of that name (built-ins included).
     static void registerTransition(std::string_view name, TransitionFunction function);
     // Back to the built-in set only.

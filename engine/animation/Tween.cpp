@@ -33,17 +33,15 @@ bool Tween::addNamed(int id, double endValue) {
         }
     }
     _writeAtOnce = false;
-    Property property;
+    Property& property = _properties.add();
     property.id = id;
     property.endValue = endValue;
-    _properties.push_back(std::move(property));
     return true;
 }
 
 bool Tween::animate(std::string_view name, double endValue) {
-    if (!_named) return false;
-    const auto alive = _target.lock();
-    if (!alive) return false;
+    // Checked, not locked: looking a name up runs nothing that could release the target.
+    if (!_named || _target.isGone()) return false;
     const int id = _named->tweenPropertyId(name);
     if (id == ITweenTarget::UNKNOWN_PROPERTY) return false;
     return addNamed(id, endValue);
@@ -60,23 +58,22 @@ bool Tween::animate(std::weak_ptr<double> field, double endValue) {
         }
     }
     _writeAtOnce = false;
-    Property property;
+    Property& property = _properties.add();
     property.kind = Property::Kind::Field;
     property.field = std::move(field);
     property.endValue = endValue;
-    _properties.push_back(std::move(property));
     return true;
 }
 
 bool Tween::animate(std::function<double()> getter, std::function<void(double)> setter, double endValue) {
     if (!getter || !setter) return false;
+    auto accessors = std::make_unique<Accessors>(Accessors{std::move(getter), std::move(setter)});
     _writeAtOnce = false;
-    Property property;
+    Property& property = _properties.add();
     property.kind = Property::Kind::Accessor;
-    property.accessors = std::make_unique<Accessors>(Accessors{std::move(getter), std::move(setter)});
+    property.accessors = std::move(accessors);
     _runsOutsideCode = true;
     property.endValue = endValue;
-    _properties.push_back(std::move(property));
     return true;
 }
 
@@ -102,19 +99,34 @@ Tween& Tween::setCallback(AnimationCallback& slot, std::function<void()> call) {
 
 bool Tween::setTransition(std::string_view name) {
     bool found = false;
-    _transitionFunction = Transitions::get(name, &found);
-    _transitionName = found ? std::string(name) : std::string(Transitions::LINEAR);
+    PlainTransition plain = nullptr;
+    const TransitionFunction& function = Transitions::get(name, &found, &plain);
+    _plainTransition = plain;
+    if (plain)
+        _transitionFunction = nullptr;
+    else
+        _transitionFunction = function;
+    if (found)
+        _transitionName.assign(name);
+    else
+        _transitionName.assign(Transitions::LINEAR);
     return found;
 }
 
 void Tween::setTransition(TransitionFunction function) {
     _transitionName.clear();
-    if (function) {
-        _transitionFunction = std::move(function);
-    } else {
-        _transitionFunction = &Transitions::linear;
+    if (!function) {
+        _plainTransition = &Transitions::linear;
+        _transitionFunction = nullptr;
         _transitionName = Transitions::LINEAR;
+        return;
     }
+    const PlainTransition* plain = function.target<PlainTransition>();
+    _plainTransition = plain && Transitions::isBuiltIn(*plain) ? *plain : nullptr;
+    if (_plainTransition)
+        _transitionFunction = nullptr;
+    else
+        _transitionFunction = std::move(function);
 }
 
 Tween& Tween::setDelay(double seconds) {
@@ -162,19 +174,21 @@ bool Tween::applyAtOnce() {
 
 bool Tween::applyRatio(double ratio) {
     const bool reversed = _reverse && (_currentCycle % 2 == 1);
-    _progress = _transitionFunction(reversed ? 1.0 - ratio : ratio);
-    if (_writeAtOnce) {
-        if (!checkTarget()) return false;
-        if (applyAtOnce()) return checkTarget();
-    }
+    const double time = reversed ? 1.0 - ratio : ratio;
+    _progress = _plainTransition ? _plainTransition(time) : _transitionFunction(time);
+    // The caller has just seen the target alive; unless the easing may have run code, nothing
+    // has happened since that could release it.
+    if (!_plainTransition && !checkTarget()) return false;
+    if (_writeAtOnce && applyAtOnce()) return checkTarget();
     for (std::size_t index = 0; index < _properties.size(); ++index) {
         Property& property = _properties[index];
         switch (property.kind) {
             case Property::Kind::Named:
-                // Checked before every write, not locked once: a weak lock costs an atomic
-                // exchange per tween per frame, and the check alone already keeps writes out of
-                // a target that a setter has freed.
-                if (!checkTarget()) return false;
+                // Checked before every write but the first (seen alive just above), not
+                // locked once: a weak lock costs an atomic exchange per tween per
+                // frame, and the check alone already keeps writes out of a target that a setter
+                // has freed.
+                if (index > 0 && !checkTarget()) return false;
                 if (!property.hasStart) property.startValue = _named->tweenProperty(property.id);
                 property.hasStart = true;
                 _named->setTweenProperty(property.id, interpolate(property.startValue, property.endValue, _progress));
@@ -231,8 +245,10 @@ void Tween::advanceHeld(double seconds) {
             if (!checkTarget()) return;
         }
         if (!applyRatio(_currentTime / _totalTime)) return;
-        _onUpdate.invoke();
-        if (!checkTarget()) return;
+        if (_onUpdate) {
+            _onUpdate.invoke();
+            if (!checkTarget()) return;
+        }
 
         if (previousTime < _totalTime && _currentTime >= _totalTime) {
             if (_repeatCount == 0 || _repeatCount > 1) {

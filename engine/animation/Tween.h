@@ -141,11 +141,11 @@ private:
         static constexpr std::size_t INLINE = 5;
         std::size_t size() const { return _inlineCount + _more.size(); }
         Property& operator[](std::size_t index) { return index < INLINE ? _inline[index] : _more[index - INLINE]; }
-        void push_back(Property property) {
-            if (_inlineCount < INLINE)
-                _inline[_inlineCount++] = std::move(property);
-            else
-                _more.push_back(std::move(property));
+        // A new property, as default-made: the list never drops one, so an inline slot is
+        // handed out only once.
+        Property& add() {
+            if (_inlineCount < INLINE) return _inline[_inlineCount++];
+            return _more.emplace_back();
         }
 
     private:
@@ -158,6 +158,7 @@ private:
     bool addNamed(int id, double endValue);
     // False when the target went away and the tween stopped.
     bool checkTarget();
+    // For a target seen alive just before.
     bool applyRatio(double ratio);
     // The step's writes handed to the target at once; false when it takes them one at a time.
     bool applyAtOnce();
@@ -165,6 +166,9 @@ private:
     AnimationTarget _target;
     ITweenTarget* _named;
     PropertyList _properties;
+    // The easing: a built-in curve, called directly every step, else the std::function. A
+    // built-in runs no code that could release the target; any other easing may.
+    PlainTransition _plainTransition = nullptr;
     TransitionFunction _transitionFunction;
     std::string _transitionName;
     AnimationCallback _onStart, _onUpdate, _onRepeat, _onComplete;

@@ -1,6 +1,8 @@
 #include "utils/LineChain.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -14,47 +16,104 @@ LineChain::PointRef orOrigin(LineChain::PointRef point) {
     return point ? std::move(point) : std::make_shared<engine::Point>();
 }
 
-engine::Point along(const LineSegment& piece, double length) {
-    const double angle = piece.angle();
-    return {std::cos(angle) * length, std::sin(angle) * length};
+// Bit for bit, so a coordinate that turned from 0 to -0 (which flips a direction's angle) or a
+// NaN counts as the value it is.
+bool same(const engine::Point& a, const engine::Point& b) {
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    return ((bits(a.x) ^ bits(b.x)) | (bits(a.y) ^ bits(b.y))) == 0;
 }
 
 }  // namespace
 
-LineChain::LineChain(PointRef start, PointRef end) : _start(orOrigin(std::move(start))), _end(orOrigin(std::move(end))) {
+LineChain::LineChain(PointRef start, PointRef end, std::size_t controls)
+    : _start(orOrigin(std::move(start))), _end(orOrigin(std::move(end))) {
+    _pieces.reserve(controls + 1);
+    if (controls + 1 > INLINE_MEASURES) _moreMeasures.reserve(controls + 1 - INLINE_MEASURES);
     _pieces.emplace_back(_start, _end);
+    addMeasure(_pieces.back());
+}
+
+void LineChain::addMeasure(const LineSegment& piece) {
+    const std::size_t index = _pieces.size() - 1;
+    if (index >= INLINE_MEASURES) _moreMeasures.emplace_back();
+    Measure& kept = measureOf(index);
+    kept = Measure{};
+    kept.startPoint = piece.start.get();
+    kept.endPoint = piece.end.get();
 }
 
 void LineChain::pushControl(PointRef control) {
     if (!control) return;
+    Measure& last = measureOf(_pieces.size() - 1);
+    last.endPoint = control.get();
+    last.valid = false;
     _pieces.back().end = control;
     _pieces.emplace_back(std::move(control), _end);
-    _lengthStale = true;
+    addMeasure(_pieces.back());
+}
+
+const LineChain::Measure& LineChain::measured(std::size_t piece) const {
+    Measure& kept = measureOf(piece);
+    if (kept.valid && same(kept.start, *kept.startPoint) && same(kept.end, *kept.endPoint)) return kept;
+    kept.start = *kept.startPoint;
+    kept.end = *kept.endPoint;
+    kept.length = _pieces[piece].length();
+    kept.valid = true;
+    kept.hasDirection = false;
+    return kept;
+}
+
+engine::Point LineChain::along(std::size_t piece, double length) const {
+    Measure& kept = measureOf(piece);  // measured by the caller
+    if (!kept.hasDirection) {
+        const double angle = _pieces[piece].angle();
+        kept.cos = std::cos(angle);
+        kept.sin = std::sin(angle);
+        kept.hasDirection = true;
+    }
+    return {kept.cos * length, kept.sin * length};
 }
 
 double LineChain::length() const {
-    if (_lengthStale) {
-        _length = 0;
-        for (const auto& piece : _pieces) _length += piece.length();
-        _lengthStale = false;
-    }
-    return _length;
+    double total = 0;
+    for (std::size_t index = 0; index < _pieces.size(); ++index) total += measured(index).length;
+    return total;
 }
 
 engine::Point LineChain::getPointByDistance(double distance, bool clip) const {
-    if (distance <= 0) return clip ? *_start : *_start + along(_pieces.front(), distance);
-    const double total = length();
-    if (distance >= total) return clip ? *_end : *_end + along(_pieces.back(), distance - total);
+    if (distance <= 0) {
+        if (clip) return *_start;
+        measured(0);
+        return *_start + along(0, distance);
+    }
+    // The pieces are walked, and measured, only as far as the distance reaches: the length so
+    // far never shrinks, so a distance that ends inside a piece is short of the total too. Only
+    // a distance exactly at a piece's end needs the rest, to tell whether it is the chain's end.
+    const std::size_t count = _pieces.size();
     double before = 0;
-    for (const auto& piece : _pieces) {
-        const double pieceLength = piece.length();
-        if (before + pieceLength >= distance) {
+    std::size_t index = 0;
+    for (; index < count; ++index) {
+        const double pieceLength = measured(index).length;
+        const double reached = before + pieceLength;
+        if (reached >= distance) {
+            if (reached == distance) {
+                double total = reached;
+                for (std::size_t rest = index + 1; rest < count; ++rest) total += measured(rest).length;
+                if (distance >= total) break;
+            }
+            const LineSegment& piece = _pieces[index];
             // A piece too short to have a parameter ends within a micron of where it starts;
             // its end stands in for the point rather than a NaN position.
             if (pieceLength <= LineSegment::MIN_LENGTH) return *piece.end;
-            return piece.pointAt(piece.parameterAtLength(distance - before));
+            return piece.pointAt((distance - before) / pieceLength);
         }
-        before += pieceLength;
+        before = reached;
+    }
+    if (index < count || distance >= before) {
+        // At or beyond the end (before now holds the total when the walk ran out).
+        if (clip) return *_end;
+        const double total = index < count ? distance : before;
+        return *_end + along(count - 1, distance - total);
     }
     throw std::logic_error("**ERROR** usage.LineChain.getPointByDistance(" + engine::NumberText::format(distance) + ")");
 }

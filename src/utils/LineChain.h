@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,9 @@ class LineChain {
 public:
     using PointRef = std::shared_ptr<engine::Point>;
 
-    // A missing point becomes a new point at (0, 0). The chain starts as one piece.
-    explicit LineChain(PointRef start = nullptr, PointRef end = nullptr);
+    // A missing point becomes a new point at (0, 0). The chain starts as one piece, with room
+    // for `controls` more before it has to move its pieces.
+    explicit LineChain(PointRef start = nullptr, PointRef end = nullptr, std::size_t controls = 0);
 
     const PointRef& start() const noexcept { return _start; }
     const PointRef& end() const noexcept { return _end; }
@@ -35,11 +37,37 @@ public:
     const std::vector<LineSegment>& pieces() const noexcept { return _pieces; }
 
 private:
+    // A piece's length and direction, kept with the coordinates they were worked out from: an
+    // animation asks for a point every frame, while the points, which anyone holding them may
+    // move, nearly never change.
+    struct Measure {
+        const engine::Point* startPoint = nullptr;
+        const engine::Point* endPoint = nullptr;
+        engine::Point start;
+        engine::Point end;
+        double length = 0;
+        bool valid = false;
+        bool hasDirection = false;
+        double cos = 0;
+        double sin = 0;
+    };
+    // Chains of a few pieces, nearly all of them, keep their measures inside.
+    static constexpr std::size_t INLINE_MEASURES = 4;
+
+    Measure& measureOf(std::size_t piece) const {
+        return piece < INLINE_MEASURES ? _inlineMeasures[piece] : _moreMeasures[piece - INLINE_MEASURES];
+    }
+    void addMeasure(const LineSegment& piece);
+    // The piece's measure, first brought up to date with its points.
+    const Measure& measured(std::size_t piece) const;
+    // The offset that runs `length` along the piece's direction (backwards when negative).
+    engine::Point along(std::size_t piece, double length) const;
+
     PointRef _start;
     PointRef _end;
     std::vector<LineSegment> _pieces;
-    mutable double _length = 0;
-    mutable bool _lengthStale = true;
+    mutable std::array<Measure, INLINE_MEASURES> _inlineMeasures;
+    mutable std::vector<Measure> _moreMeasures;
 };
 
 }  // namespace vortalis

@@ -78,6 +78,26 @@ TEST(Transitions, EaseAccelSpeedsUpTowardsTheEnd) {
     }
 }
 
+double constantHalf(double) { return 0.5; }
+
+TEST(Transitions, OnlyTheCurvesOfThisClassCountAsBuiltIn) {
+    // Tweens skip a check of their target after a built-in curve, so nothing else may pass.
+    EXPECT_TRUE(Transitions::isBuiltIn(&Transitions::easeAccel));
+    EXPECT_TRUE(Transitions::isBuiltIn(&Transitions::linear));
+    EXPECT_TRUE(Transitions::isBuiltIn(&Transitions::easeOutInBounce));
+    EXPECT_FALSE(Transitions::isBuiltIn(&constantHalf));
+    EXPECT_FALSE(Transitions::isBuiltIn(nullptr));
+    PlainTransition plain = &Transitions::linear;
+    Transitions::registerTransition("half", &constantHalf);
+    bool found = false;
+    EXPECT_EQ(Transitions::get("half", &found, &plain)(0.1), 0.5);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(plain, nullptr) << "a registered plain function is not a built-in";
+    Transitions::get(Transitions::EASE_OUT, &found, &plain);
+    EXPECT_EQ(plain, &Transitions::easeOut);
+    Transitions::resetToDefaults();
+}
+
 TEST(Transitions, UnknownNameFallsBackToLinearAndSaysSo) {
     EXPECT_EQ(Transitions::find("easeSideways"), nullptr);
     bool found = true;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,80 @@ TEST(Tween, EasingShapesTheValueAndSeveralPropertiesMoveTogether) {
     EXPECT_DOUBLE_EQ(target->x, 12.5);
     EXPECT_DOUBLE_EQ(target->y, 11.25);
     EXPECT_DOUBLE_EQ(tween->progress(), 0.125);
+}
+
+double quarterOf(double) { return 0.25; }
+
+TEST(Tween, EasingIsTheOneNamedOrGivenWhenSet) {
+    // Built-ins, registered closures, replaced built-ins and given functions: the tween must run
+    // the curve that the name or function stood for when it was set, also once the names are
+    // looked up again and again.
+    Transitions::registerTransition("tenth", [](double) { return 0.1; });
+    struct Case {
+        const char* name;
+        std::function<void(Tween&)> setUp;
+        double expectedX;  // halfway through a run from 0 to 100
+    };
+    const Case cases[] = {
+        {"built-in by name", [](Tween& t) { t.setTransition(Transitions::EASE_IN); }, 12.5},
+        {"registered closure by name", [](Tween& t) { t.setTransition("tenth"); }, 10},
+        {"built-in after a closure", [](Tween& t) { t.setTransition("tenth"); t.setTransition(Transitions::EASE_OUT); }, 87.5},
+        {"plain function", [](Tween& t) { t.setTransition(TransitionFunction(&quarterOf)); }, 25},
+        {"closure", [](Tween& t) { t.setTransition([](double ratio) { return ratio * 0.5; }); }, 25},
+        {"empty function is linear", [](Tween& t) { t.setTransition(TransitionFunction()); }, 50},
+        {"closure after a name", [](Tween& t) { t.setTransition(Transitions::EASE_IN); t.setTransition([](double) { return 0.75; }); }, 75},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (round ? ", again" : ""));
+            auto target = std::make_shared<TweenTestTarget>();
+            auto tween = xTween(target, 1.0, 100);
+            c.setUp(*tween);
+            tween->advanceTime(0.5);
+            EXPECT_DOUBLE_EQ(target->x, c.expectedX);
+        }
+    }
+
+    // A name replaced or dropped after it was looked up is looked up afresh.
+    Transitions::registerTransition(Transitions::EASE_IN, [](double) { return 0.3; });
+    Transitions::registerTransition("tenth", &quarterOf);
+    for (const auto& [name, expectedX] : {std::pair<std::string_view, double>{Transitions::EASE_IN, 30}, {"tenth", 25}}) {
+        auto target = std::make_shared<TweenTestTarget>();
+        auto tween = xTween(target, 1.0, 100, name);
+        tween->advanceTime(0.5);
+        EXPECT_DOUBLE_EQ(target->x, expectedX) << name;
+    }
+    Transitions::resetToDefaults();
+    auto target = std::make_shared<TweenTestTarget>();
+    auto tween = xTween(target, 1.0, 100, "tenth");
+    EXPECT_EQ(tween->transition(), Transitions::LINEAR);
+    tween->setTransition(Transitions::EASE_IN);
+    tween->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(target->x, 12.5);
+}
+
+TEST(Tween, AnEasingThatReleasesTheTargetStopsTheTweenBeforeItWrites) {
+    // The easing runs between the check of the target and the writes; one that lets the target
+    // go must stop the tween there (a sanitizer build sees any write into the freed target).
+    // Released on the first step (properties written one by one) and on a later one (written
+    // together).
+    for (int releasingCall : {1, 2}) {
+        SCOPED_TRACE("released on call " + std::to_string(releasingCall));
+        auto target = std::make_shared<TweenTestTarget>();
+        auto tween = Tween::create(target, 1.0);
+        tween->moveTo(100, 50);
+        int calls = 0;
+        tween->setTransition([&](double ratio) {
+            if (++calls == releasingCall) target.reset();
+            return ratio;
+        });
+        bool completed = false;
+        tween->onComplete([&] { completed = true; });
+        for (int step = 0; step < 4; ++step) tween->advanceTime(0.25);
+        EXPECT_EQ(calls, releasingCall);
+        EXPECT_TRUE(tween->isTargetGone());
+        EXPECT_FALSE(completed);
+    }
 }
 
 TEST(Tween, StartValuesAreReadWhenTheTweenStartsNotWhenItIsBuilt) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "support/PointTesting.h"
 
@@ -81,6 +82,53 @@ TEST(LineChain, HoldsTheCallersPoints) {
     EXPECT_EQ(chain.start(), start);
     corner->y = -4;
     expectPointNear(chain.getPointByDistance(2), {0, -2});
+}
+
+TEST(LineChain, FollowsPointsMovedAfterItWasMeasured) {
+    // Measured first, then every kind of point moves: the length, the walk and both overshoot
+    // directions must come from the new positions, not from what was measured before.
+    auto start = sharedPoint(0, 0);
+    auto corner = sharedPoint(0, 4);
+    auto end = sharedPoint(3, 4);
+    LineChain chain(start, end);
+    chain.pushControl(corner);
+    EXPECT_EQ(chain.length(), 7);
+    expectPointNear(chain.getPointByDistance(-1), {0, -1});
+    expectPointNear(chain.getPointByDistance(8), {4, 4});
+
+    corner->x = 3;
+    corner->y = -4;
+    EXPECT_EQ(chain.length(), 5 + 8);
+    expectPointNear(chain.getPointByDistance(2), {1.2, -1.6});
+    expectPointNear(chain.getPointByDistance(9), {3, 0});
+    expectPointNear(chain.getPointByDistance(-1), {-0.6, 0.8});
+    expectPointNear(chain.getPointByDistance(14), {3, 5});
+
+    start->x = 3;
+    start->y = -9;
+    end->y = 6;
+    EXPECT_EQ(chain.length(), 5 + 10);
+    expectPointNear(chain.getPointByDistance(7), {3, -2});
+    expectPointNear(chain.getPointByDistance(-1), {3, -10});
+    expectPointNear(chain.getPointByDistance(16), {3, 7});
+    expectPointNear(chain.getPointByDistance(16, true), {3, 6});
+}
+
+TEST(LineChain, LongChainsWalkAndFollowTheirLaterPoints) {
+    // A staircase of seven unit pieces, more than a chain keeps measured inside itself.
+    LineChain chain(sharedPoint(0, 0), sharedPoint(4, 3));
+    std::vector<std::shared_ptr<Point>> corners;
+    for (const Point& corner : {Point{1, 0}, Point{1, 1}, Point{2, 1}, Point{2, 2}, Point{3, 2}, Point{3, 3}}) {
+        corners.push_back(sharedPoint(corner.x, corner.y));
+        chain.pushControl(corners.back());
+    }
+    EXPECT_EQ(chain.length(), 7);
+    expectPointNear(chain.getPointByDistance(5.5), {3, 2.5});
+    expectPointNear(chain.getPointByDistance(6.5), {3.5, 3});
+    expectPointNear(chain.getPointByDistance(8), {5, 3});
+    corners.back()->y = 7;  // the last corner, (3, 3), moves to (3, 7)
+    EXPECT_DOUBLE_EQ(chain.length(), 5 + 5 + std::hypot(1.0, 4.0));
+    expectPointNear(chain.getPointByDistance(7), {3, 4});
 }
 
 TEST(LineChain, DistanceInNoPieceThrows) {

@@ -83,7 +83,7 @@ void Animation::buildTween() {
         auto start = engine::makeRecycledShared<engine::Point>(engine::Point{_target->x(), _target->y()});
         auto end = engine::makeRecycledShared<engine::Point>(
             engine::Point{_properties.x.value_or(_target->x()), _properties.y.value_or(_target->y())});
-        _chain.emplace(std::move(start), std::move(end));
+        _chain.emplace(std::move(start), std::move(end), _properties.viaPoints->size());
         for (const auto& point : *_properties.viaPoints) _chain->pushControl(engine::makeRecycledShared<engine::Point>(point));
         _distance = 0;
         _tween->animate("distance", _chain->length());

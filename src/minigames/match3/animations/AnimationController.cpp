@@ -26,6 +26,24 @@ auto findById(List& lists, std::string_view id) {
     return std::find_if(lists.begin(), lists.end(), [id](const auto& entry) { return entry.id == id; });
 }
 
+// More spare lists than a move ever has in use at once are not kept.
+constexpr std::size_t MOST_SPARES = 8;
+
+template <class T>
+std::vector<T> takeSpare(std::vector<std::vector<T>>& spares) {
+    if (spares.empty()) return {};
+    std::vector<T> list = std::move(spares.back());
+    spares.pop_back();
+    return list;
+}
+
+template <class T>
+void giveBack(std::vector<std::vector<T>>& spares, std::vector<T>&& list) {
+    list.clear();
+    if (list.capacity() == 0 || spares.size() >= MOST_SPARES) return;
+    spares.push_back(std::move(list));
+}
+
 }  // namespace
 
 AnimationController::AnimationController(IEngineSettings* settings, std::string_view horizontalSequence,
@@ -47,7 +65,7 @@ void AnimationController::queue(std::string_view id, std::shared_ptr<engine::Dis
                                 AnimationProperties properties) {
     auto list = findById(_batch, id);
     if (list == _batch.end()) {
-        _batch.push_back({std::string(id), {}});
+        _batch.push_back({std::string(id), takeSpare(_spareQueued)});
         list = std::prev(_batch.end());
     }
     list->items.push_back({std::move(target), std::move(properties)});
@@ -100,7 +118,7 @@ std::size_t AnimationController::queuedCount() const {
 AnimationController::Running& AnimationController::runningOf(std::string_view id) {
     auto list = findById(_running, id);
     if (list != _running.end()) return list->items;
-    _running.push_back({std::string(id), {}, ++_lastBatch});
+    _running.push_back({std::string(id), takeSpare(_spareRunning), ++_lastBatch});
     return _running.back().items;
 }
 
@@ -112,7 +130,7 @@ AnimationController::BatchNumber AnimationController::runningBatch(std::string_v
 AnimationController::Running& AnimationController::finishedOf(std::string_view id) {
     auto list = findById(_finished, id);
     if (list != _finished.end()) return list->items;
-    _finished.push_back({std::string(id), {}});
+    _finished.push_back({std::string(id), takeSpare(_spareRunning)});
     return _finished.back().items;
 }
 
@@ -120,8 +138,9 @@ void AnimationController::startBatch() {
     if (_batch.empty()) return;
     // A new, empty batch first: nothing below calls out, but the batch is the caller's to
     // refill as soon as this returns.
-    std::vector<ById<Queued>> batch = std::move(_batch);
-    _batch.clear();
+    std::vector<ById<Queued>> batch;
+    batch.swap(_batch);
+    _batch.swap(_spareBatch);
 
     // Ids in the order they were first queued, so both devices start the same tweens in the
     // same order and their completions arrive in the same order.
@@ -129,11 +148,10 @@ void AnimationController::startBatch() {
         const auto& prototype = _factory.getAnimationPrototype(list.id);
         if (!prototype) throw Match3Error("No board animation registered under the id " + list.id);
         Running& running = runningOf(list.id);
-        const std::size_t firstNew = running.size();
+        std::size_t firstNew = running.size();
         for (auto& entry : list.items)
             running.push_back(prototype->getAnimation(std::move(entry.target), std::move(entry.properties), _clock));
-        Running fresh(running.begin() + static_cast<std::ptrdiff_t>(firstNew), running.end());
-        applySequencing(list.id, running);
+        applySequencing(list.id, running, firstNew);
 
         if (list.id == AnimationID::INITIAL_DROP_ANIMATION) {
             if (!_waitingForSignal) {
@@ -143,14 +161,17 @@ void AnimationController::startBatch() {
             }
             continue;
         }
-        for (const auto& animation : fresh)
-            if (std::find(running.begin(), running.end(), animation) != running.end()) listenAndStart(animation);
+        // The new ones that sequencing kept, in the order they were queued.
+        for (std::size_t index = firstNew; index < running.size(); ++index) listenAndStart(running[index]);
     }
+    for (auto& list : batch) giveBack(_spareQueued, std::move(list.items));
+    batch.clear();
+    _spareBatch.swap(batch);
 }
 
 void AnimationController::clearBatch() { _batch.clear(); }
 
-void AnimationController::applySequencing(std::string_view id, Running& running) {
+void AnimationController::applySequencing(std::string_view id, Running& running, std::size_t& firstNew) {
     if (_vertical != AnimationSequence::TOP_TO_BOTTOM || id != AnimationID::DROP_ANIMATION) return;
     // Each gem keeps only its last queued drop, which takes it straight from where it is drawn
     // now to its final cell. A superseded drop that is already running is taken off the clock:
@@ -166,6 +187,7 @@ void AnimationController::applySequencing(std::string_view id, Running& running)
         }
         retire(running[i]);
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        if (i < firstNew) --firstNew;
     }
 }
 
@@ -203,16 +225,18 @@ void AnimationController::onAnimationComplete(Animation& finishedAnimation) {
                               [&](const auto& animation) { return animation.get() == &finishedAnimation; });
     if (found == list->items.end()) throw Match3Error(RUNNING_WILD);
 
-    std::shared_ptr<Animation> animation = *found;
+    // Held to the end: the id below is the animation's own.
+    const std::shared_ptr<Animation> animation = std::move(*found);
     animation->setCompletionListener(nullptr);
     list->items.erase(found);
-    const std::string id = animation->id();
-    finishedOf(id).push_back(std::move(animation));
+    const std::string_view id = animation->id();
+    finishedOf(id).push_back(animation);
     if (!list->items.empty()) return;
 
     // The id's lists are forgotten before anyone hears of the end, so a listener that starts a
     // new batch of the same id starts a fresh batch of its own.
     const BatchNumber ending = list->batch;
+    giveBack(_spareRunning, std::move(list->items));
     _running.erase(list);
     auto finishedList = findById(_finished, id);
     Running finished = std::move(finishedList->items);
@@ -221,18 +245,19 @@ void AnimationController::onAnimationComplete(Animation& finishedAnimation) {
     // Held for both notices: a listener may clean the engine, and with it the settings record.
     std::shared_ptr<engine::EventDispatcher> dispatcher = engineDispatcher();
     if (dispatcher) {
-        AnimationEvent batchComplete(AnimationEvent::ANIMATION_BATCH_COMPLETE, finished);
+        AnimationEvent batchComplete(AnimationEvent::ANIMATION_BATCH_COMPLETE, std::move(finished));
         // Restored afterwards: a listener's own clock work could end another batch inside.
         const BatchNumber outer = std::exchange(_endingBatch, ending);
         dispatcher->dispatchEvent(batchComplete);
         _endingBatch = outer;
+        finished = batchComplete.takeAnimations();
     }
     for (const auto& done : finished) done->clean();
-    if (!_running.empty()) return;
-    if (dispatcher) {
+    if (_running.empty() && dispatcher) {
         AnimationEvent allComplete(AnimationEvent::ALL_ANIMATIONS_COMPLETE);
         dispatcher->dispatchEvent(allComplete);
     }
+    giveBack(_spareRunning, std::move(finished));
 }
 
 std::shared_ptr<engine::EventDispatcher> AnimationController::engineDispatcher() const {

@@ -88,7 +88,9 @@ private:
     // The list of that id, made when missing.
     Running& runningOf(std::string_view id);
     Running& finishedOf(std::string_view id);
-    void applySequencing(std::string_view id, Running& running);
+    // Drops superseded animations from the list; `firstNew`, the index of the first one just
+    // added, follows the erasures before it.
+    void applySequencing(std::string_view id, Running& running, std::size_t& firstNew);
     void listenAndStart(const std::shared_ptr<Animation>& animation);
     void retire(const std::shared_ptr<Animation>& animation);
     void onAnimationComplete(Animation& finished);
@@ -105,6 +107,11 @@ private:
     std::vector<ById<Queued>> _batch;
     std::vector<ById<std::shared_ptr<Animation>>> _running;
     std::vector<ById<std::shared_ptr<Animation>>> _finished;
+    // Emptied lists kept for their room: every move fills and empties a few lists of each kind,
+    // which would otherwise allocate again every time.
+    std::vector<ById<Queued>> _spareBatch;
+    std::vector<std::vector<Queued>> _spareQueued;
+    std::vector<Running> _spareRunning;
     bool _waitingForSignal = false;
     BatchNumber _lastBatch = 0;
     BatchNumber _endingBatch = 0;

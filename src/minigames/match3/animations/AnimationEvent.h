@@ -33,6 +33,8 @@ public:
     std::unique_ptr<engine::Event> clone() const override { return std::make_unique<AnimationEvent>(*this); }
 
     const std::vector<std::shared_ptr<Animation>>& animations() const { return _animations; }
+    // The list, taken back by its sender once the dispatch is over; the event is left empty.
+    std::vector<std::shared_ptr<Animation>> takeAnimations() { return std::move(_animations); }
 
 private:
     std::vector<std::shared_ptr<Animation>> _animations;

@@ -145,6 +145,38 @@ TEST(AnimationController, ADropRequeuedWhileItsEarlierDropRunsEndsOnceWithoutThr
     EXPECT_EQ(gem->y(), 320);
 }
 
+TEST(AnimationController, RequeuedDropsAmongNewOnesStartEachGemOnceBatchAfterBatch) {
+    // Superseded drops from an earlier batch and from the same batch, among drops of gems queued
+    // only once: every gem must run exactly its last drop, and the lists the controller reuses
+    // from one batch to the next must carry nothing over.
+    Controller c;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        c.journal.clear();
+        auto a = Controller::gemAt(0, 0);
+        auto b = Controller::gemAt(64, 0);
+        auto d = Controller::gemAt(128, 0);
+        auto e = Controller::gemAt(192, 0);
+        c.controller->dropAnimation(a, {0, 256});
+        c.controller->dropAnimation(b, {64, 256});
+        c.controller->startBatch();
+        c.clock.advance(0.1);
+        c.controller->dropAnimation(d, {128, 64});
+        c.controller->dropAnimation(a, {0, 300});
+        c.controller->dropAnimation(b, {64, 128});
+        c.controller->dropAnimation(a, {0, 320});
+        c.controller->dropAnimation(e, {192, 128});
+        c.controller->startBatch();
+        c.clock.advance(1);
+        EXPECT_EQ(c.journal, (std::vector<std::string>{"batch:dropAnimation:4", "all"}));
+        EXPECT_EQ(a->y(), 320);
+        EXPECT_EQ(b->y(), 128);
+        EXPECT_EQ(d->y(), 64);
+        EXPECT_EQ(e->y(), 128);
+        EXPECT_FALSE(c.controller->anyAnimationInProgress());
+    }
+}
+
 TEST(AnimationController, ADropFollowsItsViaPointsAndLeavesTheOpacity) {
     Controller c;
     auto gem = Controller::gemAt(0, 0);
