@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "minigames/match3/data/BlockProperties.h"
 #include "tests/support/Match3EngineFixture.h"
@@ -141,6 +142,32 @@ TEST(Match3LogicManager, SortBlockListPutsTheGemsInBoardOrder) {
     board.logic->setBlockList(shuffled);
     board.logic->sortBlockList();
     EXPECT_EQ(board.gems(board.logic->blockList()), "(1,0) (1,1) (0,0) (0,1)");
+}
+
+TEST(Match3LogicManager, SortBlockListIsStableOnAWholeBoardInAnyOrder) {
+    LogicBoard board("RGBYPKR\nGBYPKRG\nBYPKRGB\nYPKRGBY\nPKRGBYP\nKRGBYPK\nRGBYPKR");
+    board.logic->sortBlockList();
+    const BlockList sorted = board.logic->blockList();
+    // A refill appends its new gems: the sort must bring the tail to the front.
+    BlockList reversed(sorted.rbegin(), sorted.rend());
+    board.logic->setBlockList(reversed);
+    board.logic->sortBlockList();
+    EXPECT_EQ(board.logic->blockList(), sorted);
+
+    // Two gems at one place keep the order they are listed in, whichever it is.
+    BlockPtr first = board.board.block(2, 2), second = board.board.block(5, 5);
+    second->setCoordinates(first->coordinates());
+    for (const bool firstAhead : {true, false}) {
+        BlockList list = reversed;
+        auto a = std::find(list.begin(), list.end(), first), b = std::find(list.begin(), list.end(), second);
+        if ((a < b) != firstAhead) std::iter_swap(a, b);
+        board.logic->setBlockList(list);
+        board.logic->sortBlockList();
+        const BlockList& result = board.logic->blockList();
+        const auto at = [&result](const BlockPtr& gem) { return std::find(result.begin(), result.end(), gem); };
+        EXPECT_EQ(at(first) < at(second), firstAhead);
+        EXPECT_EQ(std::abs(at(first) - at(second)), 1);
+    }
 }
 
 struct QueryCase {
