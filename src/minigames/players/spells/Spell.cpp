@@ -115,9 +115,15 @@ void Spell::addManaLevel(std::string type, std::int32_t targetValue, double preC
 }
 
 void Spell::charge(std::string_view manaType, double manaValue, bool remoteCharge) {
-    if (isMultiplayer()) {
+    if (isMultiplayer() && !remoteCharge) {
         const auto player = owner();
-        if (player && player->userControlled()) {
+        const auto& current = _minigame->playerManager()->currentPlayer();
+        // Whose turn decides, not whose spell: what a device's own turn causes, it charges at
+        // once for both players, and its peer charges the same while replaying that turn. Only
+        // the charges of the owner's own turn travel as records, so neither device ever reads a
+        // spell that a charge still on its way would have changed.
+        const bool localTurn = current && current->userControlled();
+        if (player && player->userControlled() && localTurn) {
             if (player->castRecordPending()) {
                 player->holdCharge(shared_from_this(), std::string(manaType), manaValue);
                 return;
@@ -128,8 +134,8 @@ void Spell::charge(std::string_view manaType, double manaValue, bool remoteCharg
                                                         {"owner", player->id()}});
             GameplayEvent event(GameplayEvent::CHARGE_SPELL, false, data);
             _minigame->dispatchEvent(event);
-        } else if (!remoteCharge) {
-            // The peer's spells move only by the peer's own charge records.
+        } else if (player && !player->userControlled() && !localTurn) {
+            // The peer's own turn: its spells move by its charge records.
             return;
         }
     }

@@ -196,19 +196,18 @@ protected:
     PvpSpellTest() : SpellTest(spellOptions({"skill-bolt"}, true)) {}
 };
 
-TEST_F(PvpSpellTest, OnlyThePeersRecordsChargeTheRemoteSpell) {
+TEST_F(PvpSpellTest, TheTurnsOwnDeviceChargesAtOnceAndOnlyTheOwnersTurnTravels) {
     std::vector<engine::Value> reports;
     battle.battle->addEventListener(BattleManager::SEND_SKILL_CHARGE, [&](engine::Event& e) { reports.push_back(e.data()); });
     battle.battle->start(battle.a, battle.b);
     EXPECT_FALSE(battle.b->userControlled()) << "the second player of a PvP battle is the peer's";
     const auto& remote = battle.b->spells()[0];
-    remote->charge("fire", 2);
-    EXPECT_EQ(remote->mana()[0].currentValue(), 0) << "a local match of the peer charges nothing";
-    remote->charge("fire", 2, true);
-    EXPECT_EQ(remote->mana()[0].currentValue(), 2);
-    EXPECT_TRUE(reports.empty());
-
     const auto& local = battle.a->spells()[0];
+
+    // Our turn: what it causes charges both players here, and the peer charges the same while
+    // replaying it; only our own spell's charge is reported.
+    remote->charge("fire", 2);
+    EXPECT_EQ(remote->mana()[0].currentValue(), 2);
     local->forceCharge();
     local->charge("fire", 1);
     ASSERT_EQ(reports.size(), 1u) << "reported even when full";
@@ -216,6 +215,17 @@ TEST_F(PvpSpellTest, OnlyThePeersRecordsChargeTheRemoteSpell) {
     EXPECT_EQ(reports[0].get("manaType").toText(), "fire");
     EXPECT_EQ(reports[0].get("manaValue").toNumber(), 1);
     EXPECT_EQ(reports[0].get("owner").toText(), "player-1-battleId");
+
+    // The peer's turn: its spell moves only by its records; ours charges here, unreported.
+    battle.battle->playerManager()->setFirstAndSecondPlayer(battle.b, battle.a);
+    remote->charge("fire", 2);
+    EXPECT_EQ(remote->mana()[0].currentValue(), 2) << "the peer's record brings it";
+    remote->charge("fire", 2, true);
+    EXPECT_EQ(remote->mana()[0].currentValue(), 4);
+    local->markAsUsed();
+    local->charge("fire", 1);
+    EXPECT_EQ(local->mana()[0].currentValue(), 1);
+    EXPECT_EQ(reports.size(), 1u);
 }
 
 // A cast whose own action charges a spell (the give half of a mana transfer) must reach the peer
