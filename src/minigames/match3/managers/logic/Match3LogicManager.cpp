@@ -35,22 +35,14 @@ void insertionSort(std::vector<T>& items, Before before) {
     }
 }
 
-// The properties the group search tests.
-enum GroupFlag : std::uint64_t {
-    MATCHES_NONE = BlockPropertyBits::MATCH_NONE,
-    IS_STATIC = BlockPropertyBits::STATIC,
-    MATCHES_ALL = BlockPropertyBits::MATCH_ALL,
-    DESTROYS_ITSELF = BlockPropertyBits::AUTO_DESTROY,
-};
-
 // Match types mostly differ in length or first letter; those need no full comparison.
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
 }
 
-std::uint64_t groupFlags(const IBlock& block) { return block.propertyMask(); }
-
-bool excludedFromGroups(std::uint64_t flags) { return (flags & (MATCHES_NONE | IS_STATIC)) != 0; }
+bool excludedFromGroups(std::uint64_t flags) {
+    return (flags & (BlockPropertyBits::MATCH_NONE | BlockPropertyBits::STATIC)) != 0;
+}
 
 // The distinct values of a list of distance classes, ascending.
 std::vector<int> distinctClasses(std::vector<int> classes) {
@@ -84,7 +76,7 @@ bool Match3LogicManager::collectCandidates(const BlockPtr& root, std::uint64_t r
         const Node* from = _found[i].cell;
         // A wildcard gathers its neighbours whatever their type; the search itself keeps
         // comparing with the root's type.
-        const bool wildcard = (_found[i].flags & MATCHES_ALL) != 0;
+        const bool wildcard = (_found[i].flags & BlockPropertyBits::MATCH_ALL) != 0;
         for (Node* neighbour : from->neighbours()) {
             const BlockPtr& next = neighbour->block();
             const IBlock* gem = next.get();
@@ -96,7 +88,7 @@ bool Match3LogicManager::collectCandidates(const BlockPtr& root, std::uint64_t r
                 continue;
             const Path* edge = from->getPathByNode(neighbour);
             if (!edge || !edge->swapAndMatch()) continue;
-            const std::uint64_t flags = groupFlags(*gem);
+            const std::uint64_t flags = gem->propertyMask();
             if (excludedFromGroups(flags)) continue;
             _found.push_back({&next, gem, neighbour, flags});
         }
@@ -107,7 +99,7 @@ bool Match3LogicManager::collectCandidates(const BlockPtr& root, std::uint64_t r
 BlockList Match3LogicManager::retrieveGroupForElement(const BlockPtr& block, bool) {
     IEngineSettings* record = settings();
     if (!record || !record->matchingRules()) return {};
-    return groupOf(block, block ? groupFlags(*block) : 0, *record, *record->matchingRules());
+    return groupOf(block, block ? block->propertyMask() : 0, *record, *record->matchingRules());
 }
 
 BlockList Match3LogicManager::groupOf(const BlockPtr& block, std::uint64_t flags, IEngineSettings& record,
@@ -154,10 +146,10 @@ GroupList Match3LogicManager::retrieveGroups(int minimumSize, bool singleGroup) 
     for (std::size_t i = 0; i < _blockList.size(); ++i) {
         const BlockPtr& block = _blockList[i];
         if (!block) continue;
-        const std::uint64_t flags = groupFlags(*block);
+        const std::uint64_t flags = block->propertyMask();
         // Listed alone, whatever the size asked for, and never a root: a run found from another
         // root may list it a second time (the destruction takes it once).
-        if ((flags & DESTROYS_ITSELF) && block->destroyable()) {
+        if ((flags & BlockPropertyBits::AUTO_DESTROY) && block->destroyable()) {
             groups.push_back({block});
             continue;
         }

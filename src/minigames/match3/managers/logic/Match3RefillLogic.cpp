@@ -421,7 +421,7 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
         if (std::find(tried.begin(), tried.end(), edge->id()) != tried.end()) continue;
         tried.push_back(edge->id());
 
-        if (_recordingTrials) _memo.addTrial(cell, neighbour);
+        _memo.addTrial(cell, neighbour);
         trialSwap(cell, neighbour);
         const BlockPtr& moved = cell->block();  // the partner, in the gem's cell until swapped back
         bool isMove;
@@ -444,7 +444,6 @@ Move Match3RefillLogic::validate(const BlockList& blocks, int minimumSize, std::
     const bool memoised = record && rules;
     if (memoised && _memo.sameBoard(record->nodesList(), blocks, minimumSize, type, rules)) return repeatRememberedSearch();
     if (memoised) _memo.beginSearch();
-    _recordingTrials = memoised;
     TriedEdges& tried = _tried;
     tried.clear();
     Move found;
@@ -456,7 +455,6 @@ Move Match3RefillLogic::validate(const BlockList& blocks, int minimumSize, std::
             break;
         }
     }
-    _recordingTrials = false;
     if (memoised) {
         if (found.size() == 2) _memo.endSearch(found[0]->parentNode(), found[1]->parentNode());
         else _memo.endSearch(nullptr, nullptr);

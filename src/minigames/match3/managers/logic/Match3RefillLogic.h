@@ -109,8 +109,6 @@ private:
     // The tried edges of validate, kept: the engine runs it after every refill and settle.
     TriedEdges _tried;
     MoveSearchMemo _memo;
-    // Set while validate runs a search of its own: the trial swaps are then remembered.
-    bool _recordingTrials = false;
 };
 
 }  // namespace vortalis

@@ -19,8 +19,8 @@ class Node;
 //
 // What the search reads: the cells' gems, locks and properties, the gems' cells, types and
 // properties, the list it walks, the group size and the matching rules. All but the locks, the
-// list and the gems' cells are covered by the board revision. The board graph (cells, edges, positions) is fixed once the level is
-// built; a new board starts with forget().
+// list and the gems' cells are covered by the board revision. The board graph (cells, edges,
+// positions) is fixed once the level is built; a new board starts with forget().
 class MoveSearchMemo {
 public:
     using Trial = std::pair<Node*, Node*>;
@@ -30,14 +30,16 @@ public:
                    const void* rules);
     // The board read by the last sameBoard becomes the remembered one; its trials start empty.
     void beginSearch();
-    void addTrial(Node* cell, Node* neighbour) { _trials.push_back({cell, neighbour}); }
+    // A trial swap of the search begun; outside one (the other move queries) nothing is kept.
+    void addTrial(Node* cell, Node* neighbour) {
+        if (_searching) _trials.push_back({cell, neighbour});
+    }
     // The search's answer: the two cells of the move, or none.
     void endSearch(Node* cell, Node* neighbour);
     // After a repeated search: its trial swaps counted as changes.
     void repeated();
     void forget();
 
-    bool remembered() const { return _remembered; }
     const std::vector<Trial>& trials() const { return _trials; }
     const Trial& move() const { return _move; }
 
