@@ -32,6 +32,7 @@
 #include "minigames/match3/managers/logic/Match3RefillLogic.h"
 #include "minigames/match3/utils/GridHelper.h"
 #include "tests/support/Match3BoardFixture.h"
+#include "tests/support/RepositoryRoot.h"
 
 namespace vortalis::test {
 
@@ -199,8 +200,7 @@ public:
     }
     // The text of a file of the repository, by its path from the repository's root.
     static std::string repositoryFile(std::string_view path) {
-        const std::string root = std::string(__FILE__).substr(0, std::string(__FILE__).rfind("tests/support/"));
-        std::ifstream file(root + std::string(path), std::ios::binary);
+        std::ifstream file(test::repositoryRoot() + std::string(path), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     // A 7 by 7 board, every cell empty.

@@ -14,6 +14,7 @@
 #include "minigames/match3/data/MinigameSettings.h"
 #include "minigames/match3/managers/objects/Node.h"
 #include "support/LogCapture.h"
+#include "support/RepositoryRoot.h"
 #include "support/Match3BoardFixture.h"
 
 namespace vortalis {
@@ -105,7 +106,7 @@ std::string mutated(std::string text, std::mt19937& random) {
 }
 
 std::string shippedLevel() {
-    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "../../../../../content/levels/level_7x7.xml");
+    std::ifstream file(test::repositoryRoot() + "content/levels/level_7x7.xml");
     std::stringstream text;
     text << file.rdbuf();
     return text.str();

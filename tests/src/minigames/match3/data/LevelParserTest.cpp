@@ -15,13 +15,13 @@
 #include "minigames/match3/matchingRules/Default.h"
 #include "minigames/match3/matchingRules/VerticalAndHorizontalStrict.h"
 #include "support/Match3BoardFixture.h"
+#include "support/RepositoryRoot.h"
 
 namespace vortalis {
 namespace {
 
 std::string shippedLevel() {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../../../../content/levels/level_7x7.xml";
-    std::ifstream file(path);
+    std::ifstream file(test::repositoryRoot() + "content/levels/level_7x7.xml");
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
