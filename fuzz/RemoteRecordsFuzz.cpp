@@ -38,7 +38,7 @@ public:
     }
     void chargeRemoteSpell(std::string_view, std::string_view, std::string_view, double) override {}
     void strikeDamageOverTime(const engine::Value&) override {}
-    void updateTimeLimits(double) override {}
+    void updateTimeLimits(double, const TimeLimitTarget&) override {}
     std::shared_ptr<engine::Juggler> rootClock() const override { return root; }
 
     bool busy = false;

@@ -117,11 +117,16 @@ void BattleReplayHost::strikeDamageOverTime(const engine::Value& record) {
     if (auto current = currentPlayer()) current->checkSpellsAndCastIfNeeded();
 }
 
-void BattleReplayHost::updateTimeLimits(double value) {
+void BattleReplayHost::updateTimeLimits(double value, const TimeLimitTarget& target) {
     MinigameManager* minigame = _battle.currentInstance();
     AbilitiesController* abilities = minigame ? minigame->abilitiesController() : nullptr;
     PlayerManager* players = _battle.playerManager();
     if (!abilities || !players) return;
+    if (!target.playerId.empty()) {
+        // Only the ability whose time ran out on the sender: another one's count stays where it is.
+        abilities->updateTimeLimitOf(players->findPlayerById(target.playerId), target.abilityId, target.index, value);
+        return;
+    }
     abilities->updateLimits(LIMIT_TIME, players->currentPlayer(), value);
     abilities->updateLimits(LIMIT_TIME, players->currentEnemy(), value);
 }

@@ -33,7 +33,7 @@ public:
     void chargeRemoteSpell(std::string_view playerId, std::string_view slotId, std::string_view manaType,
                            double manaValue) override;
     void strikeDamageOverTime(const engine::Value& record) override;
-    void updateTimeLimits(double value) override;
+    void updateTimeLimits(double value, const TimeLimitTarget& target) override;
     std::shared_ptr<engine::Juggler> rootClock() const override;
 
 private:

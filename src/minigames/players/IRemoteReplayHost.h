@@ -47,8 +47,16 @@ public:
     // record without a name, forced on every held over-time action), then the current player's
     // queued-cast check.
     virtual void strikeDamageOverTime(const engine::Value& record) = 0;
+    // The ability a "sendTimeLimit" record names; an empty player id for a record that names
+    // none.
+    struct TimeLimitTarget {
+        std::string playerId;
+        std::string abilityId;
+        std::int32_t index = 0;
+    };
+    // Counts the value into the time limits of the ability named; for a record that names none,
     // updateLimits("LIMIT_TIME", value) for the current player, then the current enemy.
-    virtual void updateTimeLimits(double value) = 0;
+    virtual void updateTimeLimits(double value, const TimeLimitTarget& target) = 0;
 
     // The clock that runs while the battle is paused.
     virtual std::shared_ptr<engine::Juggler> rootClock() const = 0;

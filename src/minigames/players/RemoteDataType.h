@@ -40,6 +40,12 @@ struct RemoteDataType {
     static constexpr std::string_view KEY_OVER_TIME_ID = "overTimeId";
     // A "damageOverTime" record: the dodge roll in [0, 1) the sender made for the tick.
     static constexpr std::string_view KEY_DODGE_ROLL = "dodgeRoll";
+    // A "sendTimeLimit" record: the ability whose time ran out, by its holder's id, its type id
+    // and its place among the holder's time-limited abilities of that type id. Absent in
+    // records of older peers, which count into every time limit of both players.
+    static constexpr std::string_view KEY_PLAYER_ID = "playerId";
+    static constexpr std::string_view KEY_ABILITY_ID = "abilityId";
+    static constexpr std::string_view KEY_ABILITY_INDEX = "abilityIndex";
     // The "type" of a move record that ends the sender's turn.
     static constexpr std::string_view TIME_UP = "timeUp";
 };

@@ -291,7 +291,19 @@ RemoteReplay::Outcome RemoteReplay::applyTimeLimit(const engine::Value& record) 
         refuse(record, "its time is out of range");
         return Outcome::Continue;
     }
-    _host->updateTimeLimits(value.number());
+    IRemoteReplayHost::TimeLimitTarget target;
+    const engine::Value playerId = record.get(RemoteDataType::KEY_PLAYER_ID);
+    if (!playerId.isUndefined()) {
+        const engine::Value abilityId = record.get(RemoteDataType::KEY_ABILITY_ID);
+        const engine::Value index = record.get(RemoteDataType::KEY_ABILITY_INDEX);
+        if (!playerId.isString() || playerId.string().empty() || !abilityId.isString() || !index.isNumber() ||
+            !(index.number() >= 0 && index.number() <= MAX_TIME_LIMIT_VALUE) || index.number() != std::floor(index.number())) {
+            refuse(record, "it names no time-limited ability");
+            return Outcome::Continue;
+        }
+        target = {playerId.string(), abilityId.string(), static_cast<std::int32_t>(index.number())};
+    }
+    _host->updateTimeLimits(value.number(), target);
     return Outcome::Continue;
 }
 

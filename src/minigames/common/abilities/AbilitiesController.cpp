@@ -139,7 +139,11 @@ void AbilitiesController::addPassiveAbility(const AbilityPtr& ability, const std
     if (!ability || !record) return;
     Debug::log("ADDED PASSIVE ABILITY", LOG_CHANNEL_ENVIRONMENT);
     record->abilities.activeAbilities().push_back(ability);
-    ability->update(engine::Value::object({{"target", engine::Value::native(player)}}));
+    // No player is current yet at registration, so the actions would find no owner of their own
+    // and a starting charge, a property or a remembered target would be lost: the player the
+    // passive is added to is its owner, as the modifier pass hands it later.
+    const engine::Value holder = engine::Value::native(player);
+    ability->update(engine::Value::object({{"target", holder}, {"owner", holder}}));
 }
 
 void AbilitiesController::addLimitedAbility(const AbilityPtr& ability, const std::shared_ptr<Player>& player) {
@@ -225,13 +229,48 @@ void AbilitiesController::updateLimits(std::string_view limitType, const std::sh
             Debug::log("Remove2 by: " + limit.toString(), Debug::LOG_CHANNEL_MINIGAME);
             toRemove.push_back(ability);
             if (limitType == AbilityNames::LIMIT_TIME) {
+                // The record names the ability, so that the peer ends this one and no other.
+                std::int32_t index = 0;
+                for (const AbilityPtr& other : counted) {
+                    if (other == ability) break;
+                    if (other->typeId() == ability->typeId()) ++index;
+                }
                 CustomEventDispatcher::instance().dispatchEventWith(
-                    SEND_TIME_LIMIT, false, engine::Value::object({{"value", limit.limitProgress()}}));
+                    SEND_TIME_LIMIT, false,
+                    engine::Value::object({{"value", limit.limitProgress()},
+                                           {"playerId", player->id()},
+                                           {"abilityId", ability->typeId()},
+                                           {"abilityIndex", index}}));
             }
             break;
         }
     }
     for (const AbilityPtr& ability : toRemove) removeAbility(ability, player);
+}
+
+void AbilitiesController::updateTimeLimitOf(const std::shared_ptr<Player>& holder, std::string_view typeId,
+                                            std::int32_t index, double value) {
+    Record* record = holder ? recordOf(holder.get()) : nullptr;
+    AbilityList* list = record ? record->abilities.getLimitedAbilites(AbilityNames::LIMIT_TIME) : nullptr;
+    if (!list) return;
+    AbilityPtr named;
+    std::int32_t seen = 0;
+    for (const AbilityPtr& ability : *list) {
+        if (ability->typeId() != typeId) continue;
+        if (seen++ == index) {
+            named = ability;
+            break;
+        }
+    }
+    if (!named) return;
+    for (AbilityLimit& limit : named->limits()) {
+        if (limit.limitType() != AbilityNames::LIMIT_TIME || limit.limitParams()) continue;
+        limit.addProgress(value);
+        if (!limit.reached()) continue;
+        Debug::log("Remove2 by: " + limit.toString(), Debug::LOG_CHANNEL_MINIGAME);
+        removeAbility(named, holder);
+        return;
+    }
 }
 
 void AbilitiesController::updateTriggerLimits(std::string_view triggerLimitType, const std::shared_ptr<Player>& player,

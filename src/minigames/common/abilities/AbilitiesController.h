@@ -73,7 +73,7 @@ public:
 
     // ---- Registration --------------------------------------------------------------------
     // Logs "ADDED PASSIVE ABILITY", appends the ability to the player's active list and runs it
-    // once with {"target": the player}.
+    // once with {"target": the player, "owner": the player}.
     void addPassiveAbility(const AbilityPtr& ability, const std::shared_ptr<Player>& player);
     // A lasting ability: listed once per limit kind and once as active, every limit restarted
     // at 0, its icon shown, the holder's defence look updated.
@@ -84,6 +84,11 @@ public:
     // ---- Counting and firing -------------------------------------------------------------
     void updateLimits(std::string_view limitType, const std::shared_ptr<Player>& player, double value = 1,
                       const SubTypes& subTypes = std::nullopt);
+    // The peer's "sendTimeLimit": counts the value into the "LIMIT_TIME" limits without params
+    // of one ability, the index-th of that type id in the holder's time-limited list, and
+    // removes it when one is reached. Nothing for a holder or ability the registry does not
+    // hold (the ability has ended already).
+    void updateTimeLimitOf(const std::shared_ptr<Player>& holder, std::string_view typeId, std::int32_t index, double value);
     void updateTriggerLimits(std::string_view triggerLimitType, const std::shared_ptr<Player>& player,
                              std::int32_t value = 1);
     // Fires the queue through that player ("CONDITION_END_OF_TURN"). The queue is taken out

@@ -134,8 +134,9 @@ void Spell::charge(std::string_view manaType, double manaValue, bool remoteCharg
                                                         {"owner", player->id()}});
             GameplayEvent event(GameplayEvent::CHARGE_SPELL, false, data);
             _minigame->dispatchEvent(event);
-        } else if (player && !player->userControlled() && !localTurn) {
-            // The peer's own turn: its spells move by its charge records.
+        } else if (player && !player->userControlled() && current && !localTurn) {
+            // The peer's own turn: its spells move by its charge records. Before the first turn
+            // (the passives' starting charges) both devices charge alike and nothing travels.
             return;
         }
     }

@@ -50,7 +50,11 @@ public:
                           " " + engine::Json::stringify(manaValue));
     }
     void strikeDamageOverTime(const engine::Value&) override { journal.push_back("damageOverTime"); }
-    void updateTimeLimits(double value) override { journal.push_back("timeLimit " + engine::Json::stringify(value)); }
+    void updateTimeLimits(double value, const TimeLimitTarget& target) override {
+        std::string line = "timeLimit " + engine::Json::stringify(value);
+        if (!target.playerId.empty()) line += " " + target.playerId + " " + target.abilityId + " " + std::to_string(target.index);
+        journal.push_back(std::move(line));
+    }
     std::shared_ptr<engine::Juggler> rootClock() const override { return root; }
 
     bool busy = false;

@@ -333,6 +333,68 @@ TEST(OverTimeRelay, ARecordReplayedWhileACellIsBeingPickedIsStillApplied) {
     NodePointer::resetInProgress();
 }
 
+// ---- Time limits between the two devices -------------------------------------------------------
+
+// A lasting ability that ends after `seconds` of its holder's own turn time.
+std::shared_ptr<ActiveAbility> holdForSeconds(PvpDevice& device, const PlayerPtr& holder, std::string typeId, int seconds) {
+    auto ability = ActiveAbility::create(std::move(typeId), "control", device.fight.minigame.get(),
+                                         json(R"({"limits": {"limitType": "LIMIT_TIME", "limitValue": )" +
+                                              std::to_string(seconds) + "}}"));
+    ability->setOwner(holder);
+    device.registry().addLimitedAbility(ability, holder);
+    return ability;
+}
+
+TEST(TimeLimitRelay, TheRecordEndsOnThePeerOnlyTheAbilityWhoseTimeRanOut) {
+    // On the device on turn three abilities of its user count seconds: two of one type id, the
+    // second of them short, and one of another type id that started a second later.
+    std::vector<engine::Value> sent;
+    {
+        PvpDevice timing;
+        auto& bus = CustomEventDispatcher::instance();
+        bus.addEventListener(AbilitiesController::SEND_TIME_LIMIT,
+                             [&sent](engine::Event& event) { sent.push_back(event.data().shallowCopy()); });
+        const PlayerPtr user = timing.fight.a;
+        auto firstLong = holdForSeconds(timing, user, "skill-ward", 9);
+        auto secondShort = holdForSeconds(timing, user, "skill-ward", 2);
+        timing.run([] { return false; }, 1);
+        auto late = holdForSeconds(timing, user, "skill-haste", 2);
+        ASSERT_TRUE(timing.run([&] { return sent.size() == 2; }, 5));
+        EXPECT_TRUE(holds(timing.registry(), user, firstLong));
+        EXPECT_FALSE(holds(timing.registry(), user, secondShort));
+        EXPECT_FALSE(holds(timing.registry(), user, late));
+    }
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].get("abilityId").toText(), "skill-ward");
+    EXPECT_EQ(sent[0].get("abilityIndex").toNumber(), 1);
+    EXPECT_EQ(sent[1].get("abilityId").toText(), "skill-haste");
+
+    // The peer's device: the same abilities on the sender's player, which is its B; its own
+    // seconds do not count while the peer is on turn.
+    PvpDevice replaying;
+    replaying.passToB();
+    const PlayerPtr peer = replaying.fight.b;
+    auto firstLong = holdForSeconds(replaying, peer, "skill-ward", 9);
+    auto secondShort = holdForSeconds(replaying, peer, "skill-ward", 2);
+    auto late = holdForSeconds(replaying, peer, "skill-haste", 2);
+    auto deliver = [&](std::size_t order) {
+        engine::Value record = sent[order].shallowCopy();
+        ASSERT_EQ(record.get("playerId").toText(), replaying.fight.a->id()) << "the sender's own user";
+        record.set("playerId", peer->id());
+        record.set("dataType", "sendTimeLimit");
+        record.set("order", static_cast<double>(order));
+        replaying.fight.battle->addRemoteData(record);
+        ASSERT_TRUE(replaying.run([&] { return replaying.fight.battle->remoteReplay()->queue().empty(); }));
+    };
+    deliver(0);
+    EXPECT_FALSE(holds(replaying.registry(), peer, secondShort));
+    EXPECT_TRUE(holds(replaying.registry(), peer, firstLong)) << "a record ends only the ability it names";
+    EXPECT_TRUE(holds(replaying.registry(), peer, late)) << "the other ability's time had not run out on the sender";
+    deliver(1);
+    EXPECT_FALSE(holds(replaying.registry(), peer, late));
+    EXPECT_TRUE(holds(replaying.registry(), peer, firstLong));
+}
+
 // ---- Per-turn damage and heal ----------------------------------------------------------------
 
 TEST(DamageOverTurns, DealsAtEachTurnChangeThatHandsTheTurnToItsTargetUpToTheLimit) {
