@@ -199,7 +199,7 @@ HP = 100
 MUDRUK_RAGE = 1
 EMILY_ULT_HEAL, EMILY_REGEN, EMILY_DRAIN = 6, 1, 20
 KNIGHT_REFLECT, KNIGHT_STEADFAST = 0.25, 1
-TARKIN_LASH, TARKIN_SCRIPT = 11, 22
+TARKIN_LASH, TARKIN_SCRIPT = 4, 22
 SUSURRA_THORN, SUSURRA_STING = 13, 2
 PADRYA_BOLT, PADRYA_HEART = 14, 16
 
@@ -245,7 +245,10 @@ KI_SPELLS = [
                {"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "ANY"}}],
                 "modifiers": [{"valueType": "damage", "operator": "+", "param": 0,
                                "playerPropertyParam": {"blade-poison-value": [0, 3]}}],
-                "actions": [act("ACTION_CHANGE_PLAYER_PROPERTY", type="blade-poison-value", value=0, operator="set")]}]),
+                # The hit's own pass hands its damage as "value" to every action it runs, so a
+                # property write would store the damage: the poison is washed off by the clean-up
+                # of Ki's own positive marks instead, which writes 0 whatever the value.
+                "actions": [act("ACTION_REMOVE_EFFECT", target="player", effectType="positive", effectTarget="blade")]}]),
 ]
 hero(K, "Ki, the Shadow Blade", "Night wraps", "A silent duellist whose blades drink the void.", HP, ["void", "air"], KI_SPELLS, 520, display=2)
 
@@ -290,7 +293,10 @@ hero(P, "Padrya, the Cinder Witch", "Ash robe", "A witch of the forges who sets 
     spell(P, "passive", "passive", "Ember Tithe", "Padrya starts with a little fire mana and gains 1 fire at each of her turns.",
           [], [{"actions": [act("ACTION_ADD_MANA", type="fire", value=2)]},
                {"condition": [{"conditionName": "CONDITION_TURN_START", "conditionParams": {"type": "ANY"}}],
-                "actions": [act("ACTION_ADD_MANA", affinity=True, value=1)]}]),
+                # The turn-start pass hands the turns played as "value": the modifiers pin it to 1.
+                "modifiers": [{"valueType": "mana", "operator": "*", "param": -1},
+                              {"valueType": "mana", "operator": "+", "param": 1}],
+                "actions": [act("ACTION_ADD_MANA", type="affinity", value=1)]}]),
 ], 380, display=4)
 
 # Phasmus, the hollow ghost: buries gems, steals mana and swallows hits.
@@ -396,7 +402,7 @@ hero(SU, "Susurra, the Grove Warden", "Moss cloak", "A dryad whose grove spreads
 T = "tarkin"
 hero(T, "Tarkin, the Ink Sorcerer", "Scribe's robe", "A scholar of forbidden scripts who rewrites the board.", HP, ["void", "earth"], [
     spell(T, "offensive", "offensive", "Ink Lash", "An ink stream strikes for %d damage;" % TARKIN_LASH + " every hollow gem adds 1.",
-          [("void", 8)], [{"actions": [act("ACTION_DAMAGE_INK_STRIKE", value=TARKIN_LASH), act("ACTION_DEAL_DAMAGE_FROM_GEM", type="void", damage=0.5)]}]),
+          [("void", 8)], [{"actions": [act("ACTION_DAMAGE_INK_STRIKE", value=TARKIN_LASH), act("ACTION_DEAL_DAMAGE_FROM_GEM", type="void", damage=1)]}]),
     spell(T, "control", "control", "Rewrite", "Steals a fifth of the foe's mana, rewrites a random gem into an amplifier and turns the blade gems into the mana Tarkin lacks most.",
           [("earth", 8)], [{"actions": [act("ACTION_TRANSFER_MANA", value=0.2), act("ACTION_SELECT_AND_CHANGE", newBlockType="block-amplifier", randomBlock="true")]},
                           {"actions": [act("ACTION_COLLECT_LOWEST_MANA", type="swords", useTypes=["offensive", "ultimate"])]}]),
@@ -446,10 +452,10 @@ aura("aura-ConcentrationAura", "Concentration", "Your spells charge 10% faster; 
 aura("aura-FuryAura", "Fury", "Blade gems strike 1 harder.",
      [{"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "swords"}}],
        "modifiers": [{"valueType": "damage", "operator": "+", "param": 1}]}])
-aura("aura-WardAura", "Ward", "Once per battle, the first time you are hit below 30 health, gain a shield of 15.",
+# The hit's pass hands its damage as "value": the shield takes its size from the health instead.
+aura("aura-WardAura", "Ward", "The first hit you take gives you a shield of 15 % of your health.",
      [{"condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}, "conditionCounter": 1}],
-       "triggerCondition": [{"conditionName": "health", "conditionParams": {"value": 30, "operator": "<"}}],
-       "actions": [act("ACTION_INCREASE_SHIELD", value=15)]}])
+       "actions": [act("ACTION_INCREASE_SHIELD", percentOfMax=15)]}])
 
 
 def potion(type_id, name, desc, outcome):

@@ -93,6 +93,7 @@ std::unique_ptr<BattleContent> BattleContent::load(const std::string& directory,
     for (const auto& description : content->_store->getAllDescriptions()) {
         if (description->heroBehavior()) content->_heroIds.push_back(description->typeId());
         if (description->levelBehavior()) content->_levelIds.push_back(description->typeId());
+        if (description->potionBehavior()) content->_potionIds.push_back(description->typeId());
     }
     // The descriptions file's own order names "the first" hero and level.
     auto fileOrder = [&](std::vector<std::string>& ids) {
@@ -107,6 +108,7 @@ std::unique_ptr<BattleContent> BattleContent::load(const std::string& directory,
     };
     fileOrder(content->_heroIds);
     fileOrder(content->_levelIds);
+    fileOrder(content->_potionIds);
     return content;
 }
 
@@ -135,7 +137,35 @@ std::optional<BattleContent::Hero> BattleContent::hero(const std::string& typeId
         error = _directory + "/" + DESCRIPTIONS_FILE + ": hero \"" + id + "\" has no health";
         return std::nullopt;
     }
-    return Hero{id, description->heroBehavior()};
+    return Hero{id, description->heroBehavior(), {}, {}};
+}
+
+bool BattleContent::equip(Hero& hero, const std::optional<std::string>& aura,
+                          const std::optional<std::vector<std::string>>& potions, std::string& error) const {
+    const std::string descriptions = _directory + "/" + DESCRIPTIONS_FILE;
+    hero.aura.clear();
+    if (aura) {
+        if (*aura != "none") hero.aura = *aura;
+    } else if (hero.behavior && hero.behavior->auras().isArray() && hero.behavior->auras().size() > 0) {
+        hero.aura = hero.behavior->auras().at(0).toText();
+    }
+    if (!hero.aura.empty()) {
+        auto description = _store->getResourceDescriptionByTypeId(hero.aura);
+        if (!description || !description->auraBehavior()) {
+            error = descriptions + ": hero \"" + hero.typeId + "\" takes the aura \"" + hero.aura + "\", which is no aura";
+            return false;
+        }
+    }
+    hero.potions = potions ? *potions : _potionIds;
+    for (const std::string& potion : hero.potions) {
+        auto description = _store->getResourceDescriptionByTypeId(potion);
+        if (!description || !description->potionBehavior()) {
+            error = descriptions + ": hero \"" + hero.typeId + "\" takes the potion \"" + potion +
+                    "\", which is no potion (potions: " + listOf(_potionIds) + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<BattleContent::Level> BattleContent::level(const std::string& typeId, std::string& error) const {

@@ -28,6 +28,10 @@ public:
     struct Hero {
         std::string typeId;
         std::shared_ptr<HeroBehavior> behavior;
+        // What the hero takes into battle (see equip): an aura type id (empty: none) and the
+        // potions in slot order.
+        std::string aura;
+        std::vector<std::string> potions;
     };
     struct Level {
         std::string typeId;
@@ -56,6 +60,12 @@ public:
     // `index` 1. Nothing with the message in `error` when there is none.
     std::optional<Hero> hero(const std::string& typeId, int index, std::string& error) const;
     std::optional<Level> level(const std::string& typeId, std::string& error) const;
+    // Gives the hero its aura and potions: the aura named ("none": no aura), else the hero's
+    // first aura; the potions named, else every potion of the descriptions in their order.
+    // False with the message in `error` for a name that is no aura or no potion.
+    bool equip(Hero& hero, const std::optional<std::string>& aura, const std::optional<std::vector<std::string>>& potions,
+               std::string& error) const;
+    const std::vector<std::string>& potionIds() const { return _potionIds; }
 
     const std::string& directory() const { return _directory; }
 
@@ -68,6 +78,7 @@ private:
     std::unique_ptr<ResourceManager> _store;
     std::vector<std::string> _heroIds;
     std::vector<std::string> _levelIds;
+    std::vector<std::string> _potionIds;
 };
 
 }  // namespace vortalis::runner

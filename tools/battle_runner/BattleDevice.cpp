@@ -235,8 +235,8 @@ std::shared_ptr<Player> BattleDevice::addPlayer(const BattleContent::Hero& hero,
     const std::vector<std::string> skills = textsOf(behavior.skills());
     const bool movesBased = BattleManager::MODE_MOVES_BASED;
     return _battle->createPlayer(_minigame.get(), id, hero.typeId, behavior.health(), rightSide, behavior.soundsData(),
-                                 SkillSetup::createSkillsForPlayer(true, skills, _minigame.get(), movesBased),
-                                 SkillSetup::createSkillsForPlayer(false, skills, _minigame.get(), movesBased),
+                                 SkillSetup::createSkillsForPlayer(true, skills, _minigame.get(), movesBased, {}, hero.potions),
+                                 SkillSetup::createSkillsForPlayer(false, skills, _minigame.get(), movesBased, hero.aura),
                                  textsOf(behavior.elements()), "", behavior.heroType(),
                                  engine::Value::object({{"battleType", movesBased ? 1 : 2}}));
 }
@@ -293,8 +293,14 @@ void BattleDevice::listen() {
     bus.addEventListener(AbilitiesController::SEND_TIME_LIMIT, [this](engine::Event& event) {
         const auto current = _battle->playerManager()->currentPlayer();
         if (!current || current->rightSidePlayer() || !current->userControlled()) return;
-        send(engine::Value::object({{std::string(RemoteDataType::KEY_DATA_TYPE), RemoteDataType::SEND_TIME_LIMIT},
-                                    {std::string(RemoteDataType::KEY_VALUE), event.data().get("value")}}));
+        engine::Value record = engine::Value::object({{std::string(RemoteDataType::KEY_DATA_TYPE), RemoteDataType::SEND_TIME_LIMIT},
+                                                      {std::string(RemoteDataType::KEY_VALUE), event.data().get("value")}});
+        for (const std::string_view key :
+             {RemoteDataType::KEY_PLAYER_ID, RemoteDataType::KEY_ABILITY_ID, RemoteDataType::KEY_ABILITY_INDEX}) {
+            const engine::Value value = DataUtils::safeValue(event.data(), key);
+            if (!value.isUndefined()) record.set(std::string(key), value);
+        }
+        send(std::move(record));
     });
 }
 

@@ -218,6 +218,8 @@ std::optional<BattleDevice::Setup> BattleRunner::setupFor(const BattleContent& c
     if (!hero2) return std::nullopt;
     auto level = content.level(_options.level, error);
     if (!level) return std::nullopt;
+    if (!content.equip(*hero1, _options.aura1, _options.potions1, error)) return std::nullopt;
+    if (!content.equip(*hero2, _options.aura2, _options.potions2, error)) return std::nullopt;
     setup.hero1 = std::move(*hero1);
     setup.hero2 = std::move(*hero2);
     setup.level = std::move(*level);

@@ -28,6 +28,21 @@ std::optional<std::string> fileText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// "a,b,c" as its names; "none" as no potion. An empty name (",," or a trailing comma) is refused.
+std::optional<std::vector<std::string>> potionList(const std::string& text) {
+    std::vector<std::string> names;
+    if (text == "none") return names;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        std::string name = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (name.empty()) return std::nullopt;
+        names.push_back(std::move(name));
+        if (comma == std::string::npos) return names;
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
 std::string usage() {
@@ -38,6 +53,9 @@ std::string usage() {
            "  --moves N             a moves battle of N moves per turn (default: the level's rule)\n"
            "  --time S              S seconds per turn (default: the level's)\n"
            "  --difficulty D        the computer opponents' difficulty, -1 to 3 (default 3)\n"
+           "  --aura1 ID            side 1's aura, or none (likewise --aura2; default: the hero's first aura)\n"
+           "  --potions1 LIST       side 1's potions, comma-separated, or none (likewise --potions2;\n"
+           "                        default: every potion of the content)\n"
            "  --script1 FILE        side 1 plays the script in FILE (likewise --script2); otherwise the AI plays\n"
            "  --content DIR         read descriptions.json and levels/ from DIR\n"
            "  --battles N           N battles with the seeds N, N+1, ... and a summary\n"
@@ -105,6 +123,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             auto difficulty = wholeOf(value, -1, 3);
             if (!difficulty) return bad();
             options.difficulty = *difficulty;
+        } else if (name == "--aura1" || name == "--aura2") {
+            if (value.empty()) return bad();
+            (name == "--aura1" ? options.aura1 : options.aura2) = value;
+        } else if (name == "--potions1" || name == "--potions2") {
+            auto potions = potionList(value);
+            if (!potions) return bad();
+            (name == "--potions1" ? options.potions1 : options.potions2) = std::move(*potions);
         } else if (name == "--script1" || name == "--script2") {
             auto text = fileText(value);
             if (!text) return fail("option " + name + ": cannot read the script file \"" + value + "\"");

@@ -19,6 +19,14 @@ struct RunnerOptions {
     std::optional<std::int32_t> time;
     // The computer opponents' difficulty (-1: the game's default, 3).
     std::int32_t difficulty = -1;
+    // The aura each side takes into battle: a type id, "none" for no aura; unset: the hero's
+    // first aura.
+    std::optional<std::string> aura1;
+    std::optional<std::string> aura2;
+    // The potions of each side, in slot order (after the spells): type ids; an empty list for
+    // none; unset: every potion the content describes, in its order.
+    std::optional<std::vector<std::string>> potions1;
+    std::optional<std::vector<std::string>> potions2;
     // Scripts of the two sides (the script text itself); a side without one is played by the AI.
     std::optional<std::string> script1;
     std::optional<std::string> script2;
@@ -58,7 +66,8 @@ struct ParsedOptions {
 };
 
 // Reads "--seed N", "--hero1 ID", "--hero2 ID", "--level ID", "--moves N", "--time S",
-// "--difficulty D", "--script1 FILE", "--script2 FILE", "--content DIR", "--battles N", "--pvp",
+// "--difficulty D", "--aura1 ID", "--aura2 ID", "--potions1 LIST", "--potions2 LIST",
+// "--script1 FILE", "--script2 FILE", "--content DIR", "--battles N", "--pvp",
 // "--relay-delay S", "--relay-duplicates P",
 // "--relay-hostile P", "--frame S", "--settle-limit S", "--max-turns N", "--render",
 // "--render-png DIR" (renders too), "--assets DIR", "--asset-list FILE", "--quiet" and "--help".

@@ -29,6 +29,8 @@ public:
     // Compared with "easy" only.
     const std::optional<std::string>& difficulty() const noexcept { return _difficulty; }
     const engine::Value& aiData() const noexcept { return _aiData; }
+    // Aura type ids the hero may take into battle (the raw "auras" value; null when absent).
+    const engine::Value& auras() const noexcept { return _auras; }
     const engine::Value& emotions() const noexcept { return _emotions; }
     const std::string& heroType() const noexcept { return _heroType; }
     const engine::Value& soundsData() const noexcept { return _soundsData; }
