@@ -468,6 +468,27 @@ potion("potion-healing", "Healing draught", "Heals 20.", [{"actions": [act("ACTI
 potion("potion-mana", "Mana tonic", "Fills a quarter of every spell.", [{"actions": [act("ACTION_CHARGE_SPELL_WITH_MANA", percentOfMax=25)]}])
 potion("potion-time", "Hourglass sand", "Adds 8 seconds, or 1 move, to your turn.", [{"actions": [act("ACTION_ADD_TURN_TIME", timeValue=8, turnValue=1)]}])
 
+# ---- Player property badges -------------------------------------------------------------------
+
+# The battle shows every property a player has set as a badge whose tooltip is "<name>-name" and
+# "<name>-desc": the battle's own properties, those the spells above write, and the
+# "<mana>-value" that Sol's light takes from his strongest mana.
+PROPERTY_TEXTS = {
+    "curse-value": ("Curse", "A curse weighs on this hero."),
+    "shadow-curse-value": ("Shadow curse", "Marked by the shadows."),
+    "frozen-value": ("Frozen", "Frost holds this hero."),
+    "blade-poison-value": ("Venom", "Poisoned blades: the next hit deals 3 more."),
+    "heat-value": ("Heat", "Heated by the forge."),
+    "trap-value": ("Traps", "Traps are hidden on the board."),
+    "mudruk-rage-value": ("Rage", "Rising rage: blows land harder."),
+    "steadfast-value": ("Steadfast", "Steadfast: blows land harder."),
+}
+for colour in MANA:
+    PROPERTY_TEXTS[colour + "-value"] = ("Inner light", "The strongest mana feeds the hero's light.")
+for property_name, (title, message) in PROPERTY_TEXTS.items():
+    text(property_name + "-name", title)
+    text(property_name + "-desc", message)
+
 # ---- Levels ---------------------------------------------------------------------------------
 
 def level(type_id, name, settings):

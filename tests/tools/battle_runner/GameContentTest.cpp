@@ -18,6 +18,7 @@
 #include "minigames/common/actions/SkillActionFactory.h"
 #include "minigames/common/observer/EngineSpecialSwap.h"
 #include "minigames/consts/ActionNames.h"
+#include "minigames/consts/PlayerPropertyNames.h"
 #include "minigames/players/Player.h"
 #include "socialTemplate/localization/Text.h"
 #include "utils/Debug.h"
@@ -274,6 +275,40 @@ TEST_F(GameContent, EveryStringKeyItUsesHasAText) {
     std::vector<std::string> missing;
     for (const auto& key : keys)
         if (!Text::byKey(key, {}, true)) missing.push_back(key);
+    EXPECT_TRUE(missing.empty()) << joined(missing);
+}
+
+TEST_F(GameContent, EveryPlayerPropertyTheBattleCanShowHasItsTooltip) {
+    Text::init(stringsText, Text::en_US);
+    // The battle's own properties, and every property the content's actions can write.
+    std::set<std::string> properties = {
+        std::string(PlayerPropertyNames::CURSE),        std::string(PlayerPropertyNames::SHADOW_CURSE),
+        std::string(PlayerPropertyNames::FROZEN),       std::string(PlayerPropertyNames::BLADE_POISON),
+        std::string(PlayerPropertyNames::HEAT),         std::string(PlayerPropertyNames::TRAP)};
+    auto visit = [&](const std::string&, const engine::Value& record) {
+        const engine::Value outcome = outcomeOf(record);
+        for (std::size_t i = 0; i < outcome.size(); ++i) {
+            const engine::Value actions = outcome.at(i).get("actions");
+            for (std::size_t j = 0; j < actions.size(); ++j) {
+                const std::string name = actions.at(j).get("actionName").toText();
+                const engine::Value params = actions.at(j).get("actionParams");
+                if (name == "ACTION_CHANGE_PLAYER_PROPERTY" || name == "ACTION_CHANGE_PLAYER_PROPERTY_BASED_ON_HP")
+                    properties.insert(params.get("type").toText());
+                if (name == "SET_PLAYER_PROPERTY_BY_MATCH")
+                    properties.insert(params.has("playerPropertyName") ? params.get("playerPropertyName").toText()
+                                                                       : std::string(PlayerPropertyNames::BLADE_POISON));
+                if (name == "ACTION_SET_PLAYER_PROPERTY_BY_MANA_LEVEL")
+                    for (const auto& mana : MANA) properties.insert(mana + "-value");
+            }
+        }
+    };
+    forEach("Skill", visit);
+    forEach("Aura", visit);
+    forEach("Potion", visit);
+    std::vector<std::string> missing;
+    for (const auto& property : properties)
+        for (const char* suffix : {"-name", "-desc"})
+            if (!Text::byKey(property + suffix, {}, true)) missing.push_back(property + suffix);
     EXPECT_TRUE(missing.empty()) << joined(missing);
 }
 
