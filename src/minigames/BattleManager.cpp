@@ -274,6 +274,16 @@ void BattleManager::turnSignalAnimationEndHandler(engine::Event& event) {
     if (_cleaned || !_currentInstance) return;
     if (AbilitiesController* abilities = _currentInstance->abilitiesController(); abilities && _playerManager->currentPlayer())
         abilities->updateModifiers(_playerManager->currentPlayer(), ModifierTypes::CONDITION_TURN_START, _playedTurns);
+    if (_cleaned || !_currentInstance) return;
+    _playerManager->setTurnUnderWay(true);
+    if (!isMultiplayer()) return;
+    // What waited for the turn start: the user's device deals the over-time ticks armed in
+    // the meantime, the peer's device the records that came in.
+    if (const auto player = _playerManager->currentPlayer(); player && player->userControlled()) {
+        player->checkSpellsAndCastIfNeeded();
+        if (_cleaned) return;
+    }
+    applyRemoteData();
 }
 
 // ---- Moves ----------------------------------------------------------------------------------

@@ -33,7 +33,10 @@ std::shared_ptr<Player> BattleReplayHost::currentPlayer() const {
 bool BattleReplayHost::boardBusy() const {
     // Before the battle has started there is no board to act on.
     MinigameManager* minigame = _battle.currentInstance();
-    return !minigame || minigame->anyActionsInProgress();
+    if (!minigame || minigame->anyActionsInProgress()) return true;
+    // A record of the peer's turn acts only once this device has run that turn's start too.
+    PlayerManager* players = _battle.playerManager();
+    return players && players->isMultiplayer() && !players->turnUnderWay();
 }
 
 bool BattleReplayHost::gameEnded() const { return _battle.gameEnded(); }

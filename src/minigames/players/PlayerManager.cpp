@@ -30,11 +30,13 @@ void PlayerManager::addPlayer(const std::shared_ptr<Player>& player) {
 void PlayerManager::setFirstAndSecondPlayer(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second) {
     _currentPlayer = first;
     _currentEnemy = second;
+    _turnUnderWay = false;
     setTurnFlag(first, true);
     setTurnFlag(second, false);
 }
 
 void PlayerManager::pass() {
+    _turnUnderWay = false;
     if (_playerList.size() <= 1) return;
     if (_currentPlayer) _currentPlayer->disable();
     const auto at = std::find(_playerList.begin(), _playerList.end(), _currentPlayer);

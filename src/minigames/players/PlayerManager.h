@@ -54,6 +54,13 @@ public:
     std::int32_t playerCount() const { return _playerCount; }
     const std::shared_ptr<Player>& currentPlayer() const { return _currentPlayer; }
     const std::shared_ptr<Player>& currentEnemy() const { return _currentEnemy; }
+    // Whether the current player's turn has begun: false from a pass of the turn (and before
+    // the first turn) until the battle has run the new turn's start. In PvP the turn start
+    // runs on each device at its own moment and travels in no record, so what one device
+    // decides alone and relays (an over-time tick) waits until it is done, and so do the peer's
+    // records: both then meet the turn start on the same side of every record.
+    bool turnUnderWay() const { return _turnUnderWay; }
+    void setTurnUnderWay(bool underWay) { _turnUnderWay = underWay; }
 
 private:
     // The pass itself: false with a single player.
@@ -66,6 +73,7 @@ private:
     std::shared_ptr<Player> _currentEnemy;
     bool _multiplayer = false;
     bool _host = false;
+    bool _turnUnderWay = false;
 };
 
 }  // namespace vortalis

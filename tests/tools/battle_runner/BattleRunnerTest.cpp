@@ -282,6 +282,47 @@ TEST(BattleRunnerPvp, EffectsResumedAtATurnStartActInTheSameOrderOnBothDevices) 
     EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
 }
 
+// An over-time tick that the device on turn dealt during its turn banner, before the turn
+// start ended a limited effect of the same turn; the peer applies the record after its own turn
+// start. Both the effect's end and the tick now fall on one side of the turn start everywhere.
+struct TurnStartCase {
+    const char* name;
+    const char* hero1;
+    const char* hero2;
+    const char* level;
+    std::int32_t seed;
+    double relayHostile;
+    double relayDelay;
+};
+
+class TicksAgainstTheTurnStart : public ::testing::TestWithParam<TurnStartCase> {};
+
+TEST_P(TicksAgainstTheTurnStart, BothDevicesAgree) {
+    const TurnStartCase& given = GetParam();
+    RunnerOptions options;
+    options.pvp = true;
+    options.hero1 = given.hero1;
+    options.hero2 = given.hero2;
+    options.level = given.level;
+    options.relayHostileChance = given.relayHostile;
+    if (given.relayDelay > 0) options.relayMaxDelay = given.relayDelay;
+    const BattleOutcome outcome = battle(options, given.seed, BattleContent::defaultDirectory());
+    EXPECT_TRUE(outcome.ok) << outcome.problem;
+    EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
+    EXPECT_TRUE(outcome.oppositeResults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pvp, TicksAgainstTheTurnStart,
+    ::testing::Values(
+        // Knight's damage reduction ended at its turn start; the fire tick met it on one device.
+        TurnStartCase{"knightsReductionEnds", "padrya", "knight", "level-multiplayer-moves", 61736397, 0.05, 2},
+        // Mudruk's gathered damage is returned at its turn start: the host counted ticks of the
+        // banner into it, so susurra ended below 0 there and above 0 on the guest.
+        TurnStartCase{"mudruksReturnOnTime", "mudruk", "susurra", "level-multiplayer-time", 40033, 0, 0},
+        TurnStartCase{"mudruksReturnOnMoves", "mudruk", "padrya", "level-multiplayer-moves", 1, 0, 0}),
+    [](const ::testing::TestParamInfo<TurnStartCase>& info) { return std::string(info.param.name); });
+
 TEST(BattleRunnerPvp, HostileRecordsAreRefusedAndTheHonestBattleGoesOn) {
     RunnerOptions options;
     options.pvp = true;

@@ -121,6 +121,15 @@ bool OverTimeTicker::timesOwnTicks() const {
     return current && current->userControlled();
 }
 
+bool OverTimeTicker::mayTickNow() const {
+    if (!timesOwnTicks() || castRecordPending()) return false;
+    // From the pass of the turn until the new turn has started a tick waits armed: the peer
+    // applies its record only after its own turn start, so a tick dealt during the turn banner
+    // met the turn start's effects (a gathered damage returned at its turn limit) on one device.
+    PlayerManager* players = _minigame ? _minigame->playerManager() : nullptr;
+    return !players || !players->isMultiplayer() || players->turnUnderWay();
+}
+
 bool OverTimeTicker::castRecordPending() const {
     PlayerManager* players = _minigame ? _minigame->playerManager() : nullptr;
     const std::shared_ptr<Player> current = players ? players->currentPlayer() : nullptr;
@@ -151,7 +160,7 @@ void OverTimeTicker::execute(const engine::Value& data) {
         if (_show.build) _show.build(*owner);
     }
 
-    if (_active && timesOwnTicks() && !castRecordPending()) {
+    if (_active && mayTickNow()) {
         // In PvP the two devices deal this tick at different places of the shared generator's
         // sequence, so its dodge roll cannot come from there: this device draws it and the record
         // carries it to the peer. A battle on one device draws it from the shared generator.

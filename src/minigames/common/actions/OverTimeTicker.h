@@ -95,6 +95,9 @@ private:
     bool timesOwnTicks() const;
     // A tick inside a local cast would reach the peer before the cast that set it up.
     bool castRecordPending() const;
+    // Whether an armed tick is dealt now: on the device that times them, outside a local cast,
+    // and in PvP only once the turn has started.
+    bool mayTickNow() const;
 
     engine::Value _params;
     MinigameManager* _minigame;

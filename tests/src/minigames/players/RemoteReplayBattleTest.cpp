@@ -101,5 +101,22 @@ TEST_F(RemoteBattleTest, APeerRecordOfTheWrongTurnIsRefusedAndPlayGoesOn) {
     EXPECT_NE(fight.battle->boardCheckSum(), before);
 }
 
+TEST(RemoteBattleTurnStart, APeerRecordThatComesDuringTheTurnBannerWaitsForTheTurnStart) {
+    // The turn start travels in no record; the peer sends its turn's records only after its own
+    // turn start, so this device applies them only after its own, whenever they arrive.
+    BattleOptions options;
+    options.pvp = true;
+    options.time = 3;
+    BattleFixture fight(options);
+    fight.startAndPlay();
+    ASSERT_TRUE(fight.runUntil([&] { return fight.players().currentPlayer() == fight.b; }));
+    ASSERT_EQ(fight.turnStarts(), 1) << "the peer's turn banner shows";
+    fight.battle->addRemoteData(engine::Value::object({{"dataType", "sendTimeLimit"}, {"order", 0}, {"value", 1}}));
+    EXPECT_EQ(fight.battle->remoteReplay()->queue().size(), 1u);
+    ASSERT_TRUE(fight.runUntil([&] { return fight.battle->remoteReplay()->queue().empty(); }));
+    EXPECT_EQ(fight.turnStarts(), 2) << "applied by the turn start's end";
+    EXPECT_FALSE(fight.log.anywhereContains("Remote Data refused"));
+}
+
 }  // namespace
 }  // namespace vortalis

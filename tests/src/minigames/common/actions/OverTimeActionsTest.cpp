@@ -114,6 +114,23 @@ void makePvp(ActionBattleFixture& battle) {
     battle.players().setMultiplayer();
     battle.b->setRightSidePlayer(true);
     battle.b->setUserControlled(false);
+    battle.players().setTurnUnderWay(true);
+}
+
+TEST_P(RealTimeDot, InPvpATickArmedBeforeTheUsersTurnHasStartedWaitsForTheTurnStart) {
+    makePvp(battle);
+    int notified = 0;
+    CustomEventDispatcher::instance().addEventListener(GameplayEvent::NOTIFY_DAMAGE, [&] { ++notified; });
+    castDot(battle.minigame(), battle.registry(), battle.a, battle.b, GetParam(), R"({"value": 3, "delay": 1, "strikes": 3})");
+    // The turn has passed to the user, whose turn start has not run yet (its banner shows).
+    battle.players().setTurnUnderWay(false);
+    battle.advance(2.5);
+    EXPECT_EQ(battle.b->health(), 100) << "the peer would apply the tick only after its own turn start";
+    EXPECT_EQ(notified, 0);
+    battle.players().setTurnUnderWay(true);
+    battle.a->checkSpellsAndCastIfNeeded();
+    EXPECT_EQ(battle.b->health(), 97) << "the armed tick, once";
+    EXPECT_EQ(notified, 1);
 }
 
 TEST_P(RealTimeDot, InPvpWhileThePeerIsOnTurnItTicksOnlyByForcedExecutions) {
