@@ -30,6 +30,20 @@ def act(name, **params):
     return {"actionName": name, "actionParams": params}
 
 
+def harder_hits(table, actions=None, damage_type="ANY"):
+    """A passive entry that makes the hero's hits land harder while one of his properties is set.
+
+    The deal-damage pass runs after the hit has landed and its value is not used, so a bonus
+    there changes nothing: the entry sits on the foe instead ("target": "opponent") and adds to
+    the foe's receive-damage pass, reading the hero's properties ("propertyTarget": "opponent")."""
+    entry = {"target": "opponent", "propertyTarget": "opponent",
+             "condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": damage_type}}],
+             "modifiers": [{"valueType": "damage", "operator": "+", "param": 0, "playerPropertyParam": table}]}
+    if actions:
+        entry["actions"] = actions
+    return entry
+
+
 def turns(n, target="opponent"):
     return {"limitType": "LIMIT_TURNS", "limitValue": n, "target": target}
 
@@ -202,6 +216,7 @@ KNIGHT_REFLECT, KNIGHT_STEADFAST = 0.25, 1
 TARKIN_LASH, TARKIN_SCRIPT = 4, 22
 SUSURRA_THORN, SUSURRA_STING = 13, 2
 PADRYA_BOLT, PADRYA_HEART = 14, 16
+SOL_LIGHT = 1
 
 # Emily, the tidecaller: slows and drowns the board, outlasts with heals.
 E = "emily"
@@ -242,13 +257,11 @@ KI_SPELLS = [
                                                      act("ACTION_CHANGE_DODGE_CHANCE", blockType="air", dodgeMultiplier=2, damageType="ANY")]}]),
     spell(K, "passive", "passive", "Venom Edge", "A match of hollow gems poisons Ki's blades: the next hit deals 3 more.",
           [], [{"actions": [act("SET_PLAYER_PROPERTY_BY_MATCH")]},
-               {"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "ANY"}}],
-                "modifiers": [{"valueType": "damage", "operator": "+", "param": 0,
-                               "playerPropertyParam": {"blade-poison-value": [0, 3]}}],
-                # The hit's own pass hands its damage as "value" to every action it runs, so a
-                # property write would store the damage: the poison is washed off by the clean-up
-                # of Ki's own positive marks instead, which writes 0 whatever the value.
-                "actions": [act("ACTION_REMOVE_EFFECT", target="player", effectType="positive", effectTarget="blade")]}]),
+               # The hit's own pass hands its damage as "value" to every action it runs, so a
+               # property write would store the damage: the poison is washed off by the clean-up
+               # of the positive marks of the player on turn (Ki, who struck), which writes 0.
+               harder_hits({"blade-poison-value": [0, 3]},
+                           [act("ACTION_REMOVE_EFFECT", target="player", effectType="positive", effectTarget="blade")])]),
 ]
 hero(K, "Ki, the Shadow Blade", "Night wraps", "A silent duellist whose blades drink the void.", HP, ["void", "air"], KI_SPELLS, 520, display=2)
 
@@ -269,9 +282,7 @@ hero(M, "Mudruk, the Mountain", "Granite hide", "A hill giant who buries the boa
                                                           healthBins=[{"ratio": 0.34, "value": 24}, {"ratio": 0.67, "value": 18}, {"ratio": 1.01, "value": 12}])]}]),
     spell(M, "passive", "passive", "Rising Rage", "Mudruk's rage wakes with the battle: his blows land %d harder." % MUDRUK_RAGE,
           [], [{"actions": [act("ACTION_CHANGE_PLAYER_PROPERTY_BASED_ON_HP", type="mudruk-rage-value", value=1, operator="set", hpLevels=[1, 0.5])]},
-               {"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "ANY"}}],
-                "modifiers": [{"valueType": "damage", "operator": "+", "param": 0,
-                               "playerPropertyParam": {"mudruk-rage-value": [0, MUDRUK_RAGE]}}]}]),
+               harder_hits({"mudruk-rage-value": [0, MUDRUK_RAGE]})]),
 ], 200, display=3)
 
 # Padrya, the cinder witch: heats the board and cashes the heat in.
@@ -285,7 +296,9 @@ hero(P, "Padrya, the Cinder Witch", "Ash robe", "A witch of the forges who sets 
                           # update type and a limit; the updates drive its ticks.
                           {"updateType": "UPDATE_OVER_TIME", "limits": [turns(3, "opponent")],
                            "actions": [act("ACTION_DAMAGE_FIRE_OVER_TIME", value=1, delay=1, strikes=3)]},
-                          {"limits": [turns(1, "opponent")], "suspend": {"suspend": True},
+                          # Turn limits are counted before the effects continue at a turn start:
+                          # a limit of 1 would end the lava before her next turn could light it.
+                          {"limits": [turns(2, "opponent")], "suspend": {"suspend": True},
                            "actions": [act("DESTROY_BOTTOM_BOARD_LAVA", rowsCovered=1)]}]),
     spell(P, "ultimate", "ultimate", "Forge Heart", "Every heated gem bursts for 3 damage, then a looping flame strikes for %d." % PADRYA_HEART,
           [("fire", 10), ("void", 8)], [{"actions": [act("ACTION_COLLECT_ALL_HEATED_GEMS", damageValue=3),
@@ -325,7 +338,7 @@ hero(KN, "Sir Bastan, the Oathbound Knight", "Tourney plate", "A knight of the o
     spell(KN, "offensive", "offensive", "Falling Star", "A comet strikes for 8 damage, then a blade for 4; the board is shuffled.",
           [("earth", 8)], [{"actions": [act("ACTION_DAMAGE_STRIKE", value=8), act("ACTION_DEAL_DAMAGE", value=4, type="swords"),
                                        act("ACTION_RESHUFFLE_BOARD")]}]),
-    spell(KN, "control", "control", "Oath Shield", "Sweeps every harmful spell off the knight, and for 2 turns %d %% of each hit is struck back." % round(KNIGHT_REFLECT * 100),
+    spell(KN, "control", "control", "Oath Shield", "Sweeps every harmful spell off the knight and the foe's own control spells off the foe; for 2 turns %d %% of each hit is struck back." % round(KNIGHT_REFLECT * 100),
           [("fire", 8)], [{"actions": [act("ACTION_REMOVE_EFFECT_VISUAL"), act("ACTION_REMOVE_EFFECT", target="player", effectType="negative", effectTarget="any"),
                                        act("ACTION_ADD_REMOVE_CONTROL_SKILLS")]},
                           {"limits": turns(2, "opponent"), "effectStyle": {"effectType": "positive"},
@@ -335,10 +348,10 @@ hero(KN, "Sir Bastan, the Oathbound Knight", "Tourney plate", "A knight of the o
                                                       act("ACTION_RESET_AURA_CONDITION_COUNTER")]}]),
     spell(KN, "passive", "passive", "Steadfast", "The knight's blows land %d harder." % KNIGHT_STEADFAST,
           [], [{"actions": [act("ACTION_CHANGE_PLAYER_PROPERTY", type="steadfast-value", value=1, operator="set")]},
-               {"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "ANY"}}],
-                "triggerCondition": [{"conditionName": "steadfast-value", "conditionParams": {"value": 1, "operator": "=="}}],
-                "modifiers": [{"valueType": "damage", "operator": "+", "param": KNIGHT_STEADFAST}]}]),
-], 360, display=6)
+               harder_hits({"steadfast-value": [0, KNIGHT_STEADFAST]})]),
+], 360, display=6,
+     # Judgement lets a counted aura fire again: the knight goes into battle with the Ward.
+     extra={"auras": ["aura-WardAura", "aura-ConcentrationAura"]})
 
 # Sol, the sunspeaker: shapes which gems fall and burns whole colours away.
 S = "sol"
@@ -350,12 +363,15 @@ hero(S, "Sol, the Sunspeaker", "Dawn mantle", "A priest of the noon sun who deci
                           "actions": [act("ACTION_CHANGE_BLOCK_PROBABILITY", type="fire", value=2),
                                       act("ACTION_ADD_VISUAL_EFFECT_TO_BLOCK", blockType="fire", effectType="immune"),
                                       act("ACTION_CHANGE_BLOCK_PROPERTY", blockType="fire", propertyType="SKIP_EFFECT", operator="add")]}]),
-    spell(S, "ultimate", "ultimate", "Solar Flare", "Burns away every gale gem for 1 damage each, then blasts an area of the board.",
+    spell(S, "ultimate", "ultimate", "Solar Flare", "Burns away every gale gem for 1 damage each, blasts an area of the board and strikes for 10.",
           [("fire", 10), ("air", 8)], [{"actions": [act("ACTION_DESTROY_ALL_BY_TYPE", type="air", damage=1, giveMana=True),
                                                     act("ACTION_DESTROY_BOARD_AREA", radius=1), act("ACTION_DEAL_DAMAGE", value=10, type="fire")]}]),
-    spell(S, "passive", "passive", "Inner Light", "Sol's strongest mana feeds his light, he starts with a little of each, and the sun shows him good moves.",
-          [], [{"actions": [act("ACTION_SET_PLAYER_PROPERTY_BY_MANA_LEVEL", value=1, operator="add"),
-                            act("ACTION_ADD_MANA", type="fire", value=1, defaultValue=1), act("ACTION_HINT")]}]),
+    # The light is read from the mana he starts with, so the mana comes first; the light is the
+    # "<mana>-value" property of his strongest mana, and his blows land harder while it burns.
+    spell(S, "passive", "passive", "Inner Light", "Sol starts with a little of each mana; his strongest lights him, so his blows land %d harder, and the sun shows him good moves." % SOL_LIGHT,
+          [], [{"actions": [act("ACTION_ADD_MANA", type="fire", value=1, defaultValue=1),
+                            act("ACTION_SET_PLAYER_PROPERTY_BY_MANA_LEVEL", value=1, operator="add"), act("ACTION_HINT")]},
+               harder_hits({m + "-value": SOL_LIGHT for m in MANA})]),
 ], 460, display=7)
 
 # Spark, the tinker: bombs, fuses, traps and extra moves.
@@ -403,15 +419,16 @@ T = "tarkin"
 hero(T, "Tarkin, the Ink Sorcerer", "Scribe's robe", "A scholar of forbidden scripts who rewrites the board.", HP, ["void", "earth"], [
     spell(T, "offensive", "offensive", "Ink Lash", "An ink stream strikes for %d damage;" % TARKIN_LASH + " every hollow gem adds 1.",
           [("void", 8)], [{"actions": [act("ACTION_DAMAGE_INK_STRIKE", value=TARKIN_LASH), act("ACTION_DEAL_DAMAGE_FROM_GEM", type="void", damage=1)]}]),
-    spell(T, "control", "control", "Rewrite", "Steals a fifth of the foe's mana, rewrites a random gem into an amplifier and turns the blade gems into the mana Tarkin lacks most.",
+    spell(T, "control", "control", "Rewrite", "Steals a fifth of each of the foe's mana bars, rewrites a random gem into an amplifier and turns the blade gems into the mana Tarkin lacks most.",
           [("earth", 8)], [{"actions": [act("ACTION_TRANSFER_MANA", value=0.2), act("ACTION_SELECT_AND_CHANGE", newBlockType="block-amplifier", randomBlock="true")]},
                           {"actions": [act("ACTION_COLLECT_LOWEST_MANA", type="swords", useTypes=["offensive", "ultimate"])]}]),
     spell(T, "ultimate", "ultimate", "Grand Script", "A shadow bolt strikes for %d and" % TARKIN_SCRIPT + " 4 gems turn hollow.",
           [("void", 10), ("earth", 8)], [{"actions": [act("ACTION_DAMAGE_STRIKEBASE", value=TARKIN_SCRIPT, projectileType="shadowbolt", moveType="curved", travelTime=0.8, damageType="void"),
                                                       act("ACTION_CHANGE_RANDOM_BLOCKS", quantity=4, typeTo="void")]}]),
-    spell(T, "passive", "passive", "Marginalia", "At each of his turns Tarkin erases 2 blade gems.",
-          [], [{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True, "reverseSuspend": True},
-                "actions": [act("ACTION_DESTROY_RANDOM_BLOCKS", type="swords", quantity=2)]}]),
+    # Erased in the foe's turns, the blades struck Tarkin himself.
+    spell(T, "passive", "passive", "Marginalia", "At each of his turns Tarkin erases a blade gem, and its blade strikes the foe.",
+          [], [{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
+                "actions": [act("ACTION_DESTROY_RANDOM_BLOCKS", type="swords", quantity=1)]}]),
 ], 240, display=10)
 
 # The fixed default hero of a new player: Ki's spells, a gentler passive, not in the store.
@@ -449,8 +466,10 @@ aura("aura-ConcentrationAura", "Concentration", "Your spells charge 10% faster; 
      [{"condition": [{"conditionName": "CONDITION_CHARGE_SPELL", "conditionParams": {"type": "ANY"}}],
        "modifiers": [{"valueType": "mana", "operator": "*", "param": 0.1}]},
       {"hide": True, "actions": [act("ACTION_HINT")]}])
+# Held by the foe: the deal-damage pass comes after the hit and its value is not used.
 aura("aura-FuryAura", "Fury", "Blade gems strike 1 harder.",
-     [{"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "swords"}}],
+     [{"target": "opponent",
+       "condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "swords"}}],
        "modifiers": [{"valueType": "damage", "operator": "+", "param": 1}]}])
 # The hit's pass hands its damage as "value": the shield takes its size from the health instead.
 aura("aura-WardAura", "Ward", "The first hit you take gives you a shield of 15 % of your health.",

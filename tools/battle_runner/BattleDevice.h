@@ -109,6 +109,10 @@ public:
 
     BattleManager& battle() const { return *_battle; }
     MinigameManager& minigame() const { return *_minigame; }
+    HeadlessHud& hud() const { return *_hud; }
+    // The players of hero 1 and hero 2.
+    const std::shared_ptr<Player>& player1() const { return _player1; }
+    const std::shared_ptr<Player>& player2() const { return _player2; }
 
 private:
     struct Side;

@@ -1,0 +1,543 @@
+// Every spell, passive, aura and potion of the game's content, played in a small battle of the
+// real content, must do what its own description says: the damage it deals, the mana, shield and
+// health it gives, the properties it sets, the gems it changes, the turn time or moves it adds.
+// A spell whose text promises what the battle does not do fails its row.
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BattleContent.h"
+#include "BattleDevice.h"
+#include "minigames/BattleManager.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/common/triggers/NodePointer.h"
+#include "minigames/headless/HeadlessHud.h"
+#include "minigames/interfaces/ITurnTimer.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/managers/objects/Node.h"
+#include "minigames/match3/utils/GridHelper.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
+#include "minigames/players/spells/Spell.h"
+#include "minigames/match3/data/BlockData.h"
+#include "utils/Debug.h"
+
+namespace vortalis::runner {
+namespace {
+
+// What one player looks like at a moment of the battle.
+struct SideState {
+    double health = 0;
+    double shield = 0;
+    std::map<std::string, double> properties;
+    // The mana held by each spell slot, all bars summed.
+    std::vector<double> mana;
+    std::size_t abilities = 0;
+    double property(const std::string& name) const {
+        auto it = properties.find(name);
+        return it == properties.end() ? 0 : it->second;
+    }
+    double totalMana() const {
+        double sum = 0;
+        for (double value : mana) sum += value;
+        return sum;
+    }
+};
+
+struct BoardState {
+    // Per cell: the gem's type, its properties and the cell's own properties and lock.
+    std::vector<std::string> cells;
+    std::vector<std::string> types;
+    int count(const std::string& type) const {
+        int n = 0;
+        for (const auto& cellType : types) n += cellType == type;
+        return n;
+    }
+    int changedFrom(const BoardState& other) const {
+        int n = 0;
+        for (std::size_t i = 0; i < cells.size() && i < other.cells.size(); ++i) n += cells[i] != other.cells[i];
+        return n;
+    }
+    int marked(const std::string& property) const {
+        int n = 0;
+        for (const auto& cell : cells) n += cell.find(property) != std::string::npos;
+        return n;
+    }
+};
+
+struct Moment {
+    SideState caster;
+    SideState foe;
+    BoardState board;
+    double timeLeft = 0;
+    // The time the turn has, run and left: it grows only by the time added to the turn.
+    double turnTime = 0;
+    std::int32_t movesLeft = 0;
+    std::int32_t turn = 0;
+};
+
+// A battle of the game's content on one device, both sides scripted to do nothing, so that only
+// what the test casts happens (and the cascades it causes).
+class Probe {
+public:
+    Probe(const BattleContent& content, const std::string& caster, const std::string& foe, const std::string& level,
+          const std::string& aura = "none", const std::string& foeAura = "none") {
+        std::string error;
+        BattleDevice::Setup setup;
+        setup.content = &content;
+        setup.options.script1 = "";
+        setup.options.script2 = "";
+        setup.options.turnLines = false;
+        auto hero1 = content.hero(caster, 0, error);
+        auto hero2 = content.hero(foe, 1, error);
+        auto chosen = content.level(level, error);
+        if (!hero1 || !hero2 || !chosen) throw std::runtime_error(error);
+        if (!content.equip(*hero1, aura, std::nullopt, error) || !content.equip(*hero2, foeAura, std::nullopt, error))
+            throw std::runtime_error(error);
+        setup.hero1 = std::move(*hero1);
+        setup.hero2 = std::move(*hero2);
+        setup.level = std::move(*chosen);
+        setup.seed = 41;
+        _device = BattleDevice::create(setup, error);
+        if (!_device) throw std::runtime_error(error);
+        casterPlayer = _device->player1();
+        foePlayer = _device->player2();
+        atBuild = moment();
+        _device->start();
+    }
+
+    BattleDevice& device() { return *_device; }
+
+    // Steps until the player is on turn with an idle, open board.
+    bool untilTurnOf(const std::shared_ptr<Player>& player, double limit = 120) {
+        return run([&] { return onTurn(player); }, limit);
+    }
+    bool onTurn(const std::shared_ptr<Player>& player) {
+        const auto& current = _device->battle().playerManager()->currentPlayer();
+        return current == player && player->enabled() && !_device->minigame().anyActionsInProgress() &&
+               !_device->minigame().gameplayLocked();
+    }
+    bool run(const std::function<bool()>& done, double limit) {
+        for (double time = 0; time < limit && !_device->finished(); time += 1.0 / 30) {
+            if (done()) return true;
+            _device->step();
+        }
+        return done();
+    }
+    void wait(double seconds) {
+        run([] { return false; }, seconds);
+    }
+
+    // Fills the spell of the slot and casts it; a cell the spell asks for is the one the
+    // pointer takes when the user does not choose (at the turn's time-up).
+    void cast(std::size_t slot) {
+        const SpellPtr spell = casterPlayer->spells().at(slot);
+        spell->forceCharge(1);
+        spell->triggerSpell();
+        int frames = 0;
+        run([&] {
+            return ++frames > 30 && NodePointer::choicesAwaited() == 0 && !_device->minigame().anyActionsInProgress() &&
+                   !_device->minigame().gameplayLocked();
+        }, 30);
+    }
+    // The mana bars of the caster's spells of a type.
+    int barsOfType(const std::string& type) const {
+        int n = 0;
+        for (const SpellPtr& spell : casterPlayer->spells())
+            for (const ManaLevel& bar : spell->mana()) n += bar.type() == type;
+        return n;
+    }
+    AbilitiesController& registry() const { return *_device->minigame().abilitiesController(); }
+
+    Moment moment() const {
+        Moment now;
+        now.caster = side(*casterPlayer);
+        now.foe = side(*foePlayer);
+        const IEngineSettings& settings = *_device->minigame().engine()->engineSettings();
+        for (const auto& column : settings.gridHelper().grid()) {
+            for (const NodePtr& cell : column) {
+                if (!cell) continue;
+                std::string text = cell->locked() ? "L" : "-";
+                for (const auto& property : cell->properties()) text += "," + property;
+                std::string type;
+                if (const BlockPtr gem = cell->block()) {
+                    type = gem->blockData() ? gem->blockData()->typeId : gem->type();
+                    text += "|" + type;
+                    for (const auto& property : gem->cloneProperties()) text += "," + property;
+                    if (gem->isFrozen()) text += ",frozen";
+                }
+                now.board.cells.push_back(text);
+                now.board.types.push_back(type);
+            }
+        }
+        ITurnTimer* timer = _device->hud().timer();
+        now.timeLeft = timer ? timer->timeLeft() : 0;
+        now.turnTime = timer ? timer->timeLeft() + timer->totalGameTime() : 0;
+        now.movesLeft = _device->battle().moveUsed();
+        now.turn = _device->battle().playedTurns();
+        return now;
+    }
+
+    std::shared_ptr<Player> casterPlayer;
+    std::shared_ptr<Player> foePlayer;
+    Moment atBuild;
+
+private:
+    SideState side(const Player& player) const {
+        SideState state;
+        state.health = player.health();
+        state.shield = player.shield();
+        for (const auto& name : player.getPropertyNames()) state.properties[name] = player.getProperty(name);
+        for (const SpellPtr& spell : player.spells()) {
+            double sum = 0;
+            for (const ManaLevel& bar : spell->mana()) sum += bar.currentValue();
+            state.mana.push_back(sum);
+        }
+        if (auto* abilities = _device->minigame().abilitiesController())
+            state.abilities = abilities->getActiveAbiliteisForPlayer(&player).size();
+        return state;
+    }
+
+    std::unique_ptr<BattleDevice> _device;
+};
+
+std::string describe(const Moment& before, const Moment& after) {
+    std::ostringstream text;
+    text << "foe " << before.foe.health << "+" << before.foe.shield << " -> " << after.foe.health << "+" << after.foe.shield
+         << "; caster " << before.caster.health << "+" << before.caster.shield << " -> " << after.caster.health << "+"
+         << after.caster.shield << "; caster mana " << before.caster.totalMana() << " -> " << after.caster.totalMana()
+         << "; foe mana " << before.foe.totalMana() << " -> " << after.foe.totalMana() << "; cells changed "
+         << after.board.changedFrom(before.board) << "; time " << before.timeLeft << " -> " << after.timeLeft << "; moves "
+         << before.movesLeft << " -> " << after.movesLeft << "; caster abilities " << before.caster.abilities << " -> "
+         << after.caster.abilities << "; foe abilities " << before.foe.abilities << " -> " << after.foe.abilities;
+    for (const auto& [name, value] : after.caster.properties) text << "; caster " << name << "=" << value;
+    for (const auto& [name, value] : after.foe.properties) text << "; foe " << name << "=" << value;
+    return text.str();
+}
+
+class ContentEffects : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
+        std::string error;
+        content = BattleContent::load(BattleContent::defaultDirectory(), error);
+        ASSERT_TRUE(content) << error;
+        content->install();
+    }
+    static void TearDownTestSuite() { content.reset(); }
+    static inline std::unique_ptr<BattleContent> content;
+};
+
+
+// The moments a row looks at: the battle as built, the caster's first turn before the cast, right
+// after it, the foe's next turn, the caster's next turn and the foe's turn after that.
+struct Moments {
+    Moment built, before, after, foeTurn, next, foeTurnAgain;
+};
+
+double lost(const SideState& from, const SideState& to) { return from.health + from.shield - to.health - to.shield; }
+
+constexpr std::size_t NO_CAST = 99;
+// Slots after the hero's three spells: the potions, in the content's order.
+constexpr std::size_t HEALING = 3, MANA_TONIC = 4, HOURGLASS = 5;
+
+struct EffectCase {
+    const char* name;
+    const char* caster;
+    const char* foe;
+    std::size_t slot;
+    // What the description states, checked on the moments; each failure as a line.
+    std::function<void(Probe&, const Moments&, std::vector<std::string>&)> check;
+    // Done on the caster's first turn before the cast.
+    std::function<void(Probe&)> prepare = nullptr;
+    const char* level = "level-multiplayer-time";
+    // The caster's and the foe's auras ("none": none).
+    const char* aura = "none";
+    const char* foeAura = "none";
+};
+
+#define EXPECT_THAT_(condition, text) \
+    if (!(condition)) failures.push_back(std::string(text) + " [" #condition "]")
+
+void wounded(Probe& probe) { probe.casterPlayer->forceHealth(50); }
+
+const EffectCase CASES[] = {
+    // ---- Emily
+    {"emily offensive: 11 damage", "emily", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 11, "no 11 damage"); }},
+    {"emily control: slow, flood and drain 20 % of the foe's mana for 2 turns", "emily", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(std::abs(m.after.foe.totalMana() - 0.8 * m.before.foe.totalMana()) < 1e-6, "no fifth of the mana drained");
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 7, "no row flooded");
+         EXPECT_THAT_(m.after.foe.abilities == m.before.foe.abilities + 1, "no lasting effect on the foe");
+     }},
+    {"emily ultimate: 22 damage, heal 6, shield 10", "emily", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 22, "no 22 damage");
+         EXPECT_THAT_(m.after.caster.health == m.before.caster.health + 6, "no heal of 6");
+         EXPECT_THAT_(m.after.caster.shield == m.before.caster.shield + 10, "no shield of 10");
+     }, wounded},
+    {"emily passive: heals 1 per own turn, starts charged, washes a match onto the board", "emily", "sol", NO_CAST,
+     [](Probe& probe, const Moments& m, auto& failures) {
+         for (const SpellPtr& spell : probe.casterPlayer->spells())
+             for (const ManaLevel& bar : spell->mana()) EXPECT_THAT_(bar.currentValue() >= 0.2 * bar.targetValue() - 1e-9, "a bar not charged");
+         EXPECT_THAT_(m.before.board.changedFrom(m.built.board) > 0, "the board was not rearranged");
+         EXPECT_THAT_(m.foeTurn.caster.health == m.after.caster.health + 1, "no heal at the end of her turn");
+     }, wounded},
+    // ---- Ki
+    {"ki offensive: 6 + 6 damage", "ki", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 12, "not 12 damage"); }},
+    {"ki passive: poisoned blades deal 3 more on the next hit only", "ki", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 15, "the poison did not add 3 once");
+         EXPECT_THAT_(m.after.caster.property("blade-poison-value") == 0, "the poison stayed");
+     },
+     [](Probe& probe) { probe.casterPlayer->setProperty("blade-poison-value", 1); }},
+    {"ki control: mirrored swaps and ink for 2 turns, the foe bleeds 3", "ki", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.after.foe.abilities == m.before.foe.abilities + 1, "no lasting effect on the foe");
+         EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) == 3, "no bleed of 3");
+     }},
+    {"ki ultimate: 20 damage and a dodge for 2 turns", "ki", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 20, "not 20 damage");
+         EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no dodge held");
+     }},
+    // ---- Mudruk
+    {"mudruk offensive: 10 damage (+1 rage) and 4 gems smashed", "mudruk", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 11, "no 11 damage");
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 4, "no gems smashed");
+     }},
+    {"mudruk control: a frozen block and held ember gems on the foe, damage gathered for Mudruk", "mudruk", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 6, "no block frozen");
+         EXPECT_THAT_(m.after.foe.abilities == m.before.foe.abilities + 1, "no effect on the foe");
+         EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no gathering");
+     }},
+    {"mudruk ultimate: the board comes down, then 12 to 24 damage", "mudruk", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 13, "no blow");
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 25, "the board did not come down");
+     }},
+    {"mudruk passive: rage wakes with the battle", "mudruk", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.before.caster.property("mudruk-rage-value") == 1, "no rage"); }},
+    // ---- Padrya
+    {"padrya offensive: 14 damage", "padrya", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 14, "no 14 damage"); }},
+    {"padrya control: 5 gems heated, 3 burns of 1, lava in her next turn", "padrya", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 5, "no gems heated");
+         EXPECT_THAT_(lost(m.before.foe, m.foeTurn.foe) == 3, "no three burns of 1");
+         EXPECT_THAT_(m.foeTurnAgain.board.changedFrom(m.next.board) >= 7, "no bottom row burnt in her next turn");
+     }},
+    {"padrya ultimate: heated gems burst for 3, then 16 damage", "padrya", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 16, "no 16 damage"); }},
+    {"padrya passive: starts with a little fire, 1 fire more at each of her turns", "padrya", "sol", NO_CAST,
+     [](Probe& probe, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.built.caster.totalMana() == 0 && m.before.caster.totalMana() > 0, "no starting fire");
+         EXPECT_THAT_(m.next.caster.totalMana() - m.foeTurn.caster.totalMana() == probe.barsOfType("fire"),
+                      "not 1 fire per fire bar at her turn");
+         EXPECT_THAT_(m.foeTurn.caster.totalMana() == m.after.caster.totalMana(), "mana in the foe's turn");
+     }},
+    // ---- Phasmus
+    {"phasmus offensive: 10 damage", "phasmus", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 10, "no 10 damage"); }},
+    {"phasmus control: 5 gems buried, the foe's mana stolen for 2 turns", "phasmus", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 5, "no gems buried");
+         EXPECT_THAT_(m.after.foe.abilities == m.before.foe.abilities + 1, "no steal on the foe");
+     }},
+    {"phasmus ultimate: 20 damage, every hit swallowed until his next turn", "phasmus", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 20, "no 20 damage");
+         EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no absorb held");
+     }},
+    {"phasmus passive: drains 1 at each foe turn, 3 gems corrupted", "phasmus", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.before.board.changedFrom(m.built.board) >= 3, "no gems corrupted");
+         EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) == 1, "no drain of 1");
+     }},
+    // ---- Knight
+    {"knight offensive: 8 and 4 damage (+1 each), the board shuffled", "knight", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 14, "no 8 + 4 damage");
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 10, "no shuffle");
+     }},
+    {"knight control: harmful marks swept, a reflect for 2 turns", "knight", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.after.caster.property("curse-value") == 0, "the curse stayed");
+         EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no reflect held");
+     },
+     [](Probe& probe) { probe.casterPlayer->setProperty("curse-value", 2); }},
+    {"knight ultimate: a row cut, 18 damage, the aura may fire again", "knight", "sol", 2,
+     [](Probe& probe, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 18, "no 18 damage");
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 7, "no row cut");
+         for (const AbilityPtr& ability : probe.registry().getActiveAbiliteisForPlayer(probe.casterPlayer.get()))
+             if (ability->abilityUseType() == "aura")
+                 for (const auto& condition : ability->conditions()) EXPECT_THAT_(condition.conditionCounter == 0, "the aura was not reset");
+     },
+     [](Probe& probe) {
+         for (const AbilityPtr& ability : probe.registry().getActiveAbiliteisForPlayer(probe.casterPlayer.get()))
+             if (ability->abilityUseType() == "aura")
+                 for (auto& condition : ability->conditions()) condition.conditionCounter = condition.maxConditionCounter;
+     },
+     "level-multiplayer-time", "aura-WardAura"},
+    {"knight passive: blows land 1 harder", "knight", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.before.caster.property("steadfast-value") == 1, "not steadfast"); }},
+    // ---- Sol
+    {"sol offensive: 12 damage (+1 light)", "sol", "emily", 0,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 13, "no 13 damage"); }},
+    {"sol control: ember gems glow and hold for 2 turns", "sol", "emily", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.after.board.marked("SKIP_EFFECT") > 0, "no ember gem holds");
+         EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "not held");
+     }},
+    {"sol ultimate: 1 per gale gem, an area blast and 10 damage", "sol", "emily", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 10 + m.before.board.count("block-air"), "not 10 + 1 per gale gem");
+         EXPECT_THAT_(m.after.board.count("block-air") < m.before.board.count("block-air") || m.before.board.count("block-air") == 0,
+                      "gale gems stayed");
+     }},
+    {"sol passive: a little of each mana, his strongest lights him", "sol", "emily", NO_CAST,
+     [](Probe& probe, const Moments& m, auto& failures) {
+         for (const SpellPtr& spell : probe.casterPlayer->spells())
+             for (const ManaLevel& bar : spell->mana()) EXPECT_THAT_(bar.currentValue() >= 1, "a bar without mana");
+         double light = 0;
+         for (const char* mana : {"water", "earth", "fire", "air", "void"}) light += m.before.caster.property(std::string(mana) + "-value");
+         EXPECT_THAT_(light == 1, "no light");
+     }},
+    // ---- Spark
+    {"spark offensive: 11 damage", "spark", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 11, "no 11 damage"); }},
+    {"spark control: fuses, traps and a chosen gem", "spark", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) + m.next.board.changedFrom(m.foeTurn.board) >= 3, "no gems marked");
+         EXPECT_THAT_(m.after.foe.abilities == m.before.foe.abilities + 1, "no traps held");
+     }},
+    {"spark control in a moves duel: 1 more move", "spark", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.after.movesLeft == m.before.movesLeft + 1, "no move"); },
+     nullptr, "level-multiplayer-moves"},
+    {"spark ultimate: an amplifier merged, 18 damage, free swaps this turn", "spark", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 18, "no 18 damage");
+         EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no free swaps");
+     }},
+    // ---- Susurra
+    {"susurra offensive: 13 damage, 1 heal per root gem", "susurra", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 13, "no 13 damage");
+         EXPECT_THAT_(m.after.caster.health - m.before.caster.health == m.before.board.count("block-earth"), "not 1 per root gem");
+     }, wounded},
+    {"susurra control: 4 tide gems stagnate for 3 turns, the grove spreads, 4 gems marked", "susurra", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 4, "no gems stagnant");
+         EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "not held");
+     }},
+    {"susurra ultimate: stagnant gems heal, root gems turn, 2 damage three times", "susurra", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.after.board.count("block-earth") < m.before.board.count("block-earth"), "no root gem turned");
+         EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) >= 6, "no three bleeds of 2");
+     }},
+    {"susurra passive: the grove stings 2 at each foe turn", "susurra", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) == 2, "no sting at the foe's turn");
+         EXPECT_THAT_(lost(m.foeTurn.foe, m.next.foe) == 0, "a sting in her own turn");
+     }},
+    // ---- Tarkin
+    {"tarkin offensive: 4 damage and 1 per hollow gem", "tarkin", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 4 + m.before.board.count("block-void"), "not 4 + 1 per hollow gem");
+     }},
+    {"tarkin control: a fifth of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.after.foe.totalMana() < m.before.foe.totalMana(), "no mana stolen");
+         EXPECT_THAT_(m.after.caster.totalMana() > m.before.caster.totalMana(), "no mana gained");
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 1, "no gem rewritten");
+     }},
+    {"tarkin ultimate: 22 damage, 4 gems turn hollow", "tarkin", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 22, "no 22 damage");
+         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 4, "no gems turned");
+     }},
+    {"tarkin passive: a blade gem erased at his turns, striking the foe, never Tarkin", "tarkin", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.caster, m.foeTurnAgain.caster) == 0, "his own passive hurt him");
+         EXPECT_THAT_(m.next.board.count("block-swords") <= m.foeTurn.board.count("block-swords") - 1 ||
+                          m.next.board.changedFrom(m.foeTurn.board) >= 1,
+                      "no blade gem erased at his turn");
+     }},
+    // ---- Potions
+    {"healing draught: heals 20", "emily", "sol", HEALING,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.after.caster.health == m.before.caster.health + 20, "no heal of 20"); },
+     wounded},
+    {"mana tonic: a quarter of every spell", "ki", "sol", MANA_TONIC,
+     [](Probe& probe, const Moments& m, auto& failures) {
+         for (std::size_t slot = 0; slot < 3; ++slot) {
+             double size = 0;
+             for (const ManaLevel& bar : probe.casterPlayer->spells()[slot]->mana()) size += bar.targetValue();
+             EXPECT_THAT_(std::abs(m.after.caster.mana[slot] - m.before.caster.mana[slot] - 0.25 * size) < 1e-6, "not a quarter");
+         }
+     }},
+    {"hourglass sand: 8 seconds", "ki", "sol", HOURGLASS,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(std::abs(m.after.turnTime - m.before.turnTime - 8) < 1e-6, "not 8 seconds"); }},
+    {"hourglass sand in a moves duel: 1 move", "ki", "sol", HOURGLASS,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.after.movesLeft == m.before.movesLeft + 1, "not 1 move"); },
+     nullptr, "level-multiplayer-moves"},
+    // ---- Auras
+    {"ward: the first hit gives a shield of 15 % of health", "sol", "knight", 0,
+     [](Probe& probe, const Moments& m, auto& failures) {
+         const double shield = 0.15 * probe.foePlayer->maxHealth();
+         // Sol's bolts land on the shield the first of them raised, and leave a little of it.
+         EXPECT_THAT_(m.after.foe.health == m.before.foe.health, "the hit was not taken by the shield");
+         EXPECT_THAT_(m.after.foe.shield > 0 && m.after.foe.shield < shield - 12, "not a shield of 15 %");
+     },
+     nullptr, "level-multiplayer-time", "none", "aura-WardAura"},
+};
+
+TEST_F(ContentEffects, EverySpellPassivePotionAndAuraDoesWhatItsTextSays) {
+    for (const EffectCase& row : CASES) {
+        SCOPED_TRACE(row.name);
+        Probe probe(*content, row.caster, row.foe, row.level, row.aura, row.foeAura);
+        Moments m;
+        m.built = probe.atBuild;
+        ASSERT_TRUE(probe.untilTurnOf(probe.casterPlayer));
+        if (row.prepare) row.prepare(probe);
+        m.before = probe.moment();
+        if (row.slot != NO_CAST) {
+            ASSERT_LT(row.slot, probe.casterPlayer->spells().size());
+            probe.cast(row.slot);
+        }
+        m.after = probe.moment();
+        ASSERT_TRUE(probe.untilTurnOf(probe.foePlayer));
+        m.foeTurn = probe.moment();
+        ASSERT_TRUE(probe.untilTurnOf(probe.casterPlayer));
+        m.next = probe.moment();
+        ASSERT_TRUE(probe.untilTurnOf(probe.foePlayer));
+        m.foeTurnAgain = probe.moment();
+        std::vector<std::string> failures;
+        row.check(probe, m, failures);
+        std::string text;
+        for (const auto& failure : failures) text += "\n  " + failure;
+        EXPECT_TRUE(failures.empty()) << text << "\n  cast: " << describe(m.before, m.after)
+                                      << "\n  foe turn: " << describe(m.after, m.foeTurn)
+                                      << "\n  next turn: " << describe(m.foeTurn, m.next)
+                                      << "\n  foe turn again: " << describe(m.next, m.foeTurnAgain) << [&] {
+                                             std::string lines;
+                                             for (const auto& line : probe.device().problems()) lines += "\n  log: " + line;
+                                             return lines;
+                                         }();
+    }
+}
+
+}  // namespace
+}  // namespace vortalis::runner
