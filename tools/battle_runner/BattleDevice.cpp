@@ -25,6 +25,7 @@
 #include "minigames/match3/data/BlockDataFactory.h"
 #include "minigames/match3/data/LevelParser.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
+#include "minigames/match3/events/TutorialEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
@@ -246,7 +247,7 @@ void BattleDevice::listen() {
     bus.addEventListener(CustomEventDispatcher::UPDATE_GAME_MANAGER,
                          [this](engine::Event& event) { onCommand(event.data()); });
     _minigame->addEventListener(MinigameEvent::ALL_ACTIONS_COMPLETE, [this] {
-        _settles.push_back(BoardChecksum::compute(*_minigame->engine()->engineSettings()));
+        onSettle();
         if (!_view) return;
         checkGemPictures();
         _view->noteSettle();
@@ -261,6 +262,10 @@ void BattleDevice::listen() {
         if (!gems || gems->size() < 2) return;
         const IEngineSettings& settings = *engine->engineSettings();
         noteAction("swap " + cellOf((*gems)[0], settings) + "-" + cellOf((*gems)[1], settings));
+        noteRunState(true);
+    });
+    engine->eventDispatcher()->addEventListener(TutorialEvent::TUTORIAL_EVENT, [this](TutorialEvent& event) {
+        if (event.gameplayEventName() == Player::PRE_CAST_SPELL) noteRunState(true);
     });
     _battle->playerManager()->addEventListener(PlayerManager::PLAYER_CHANGED,
                                                [this](engine::Event& event) { onPlayerChanged(event.data()); });
@@ -340,6 +345,7 @@ void BattleDevice::step() {
     for (const auto* clock : {&clocks.gameplay(), &clocks.gameplayAnim(), &clocks.tutorial(), &clocks.menu()})
         if (*clock) (*clock)->advanceTime(frame);
     ++_frame;
+    noteRunState(false);
     if (_view) _view->drawFrame(frame);
     for (auto& side : _sides)
         if (side->drivenHere && !_result.finished) drive(*side);
@@ -450,10 +456,11 @@ std::string BattleDevice::turnLine(const Player& player, std::int32_t turn) cons
 }
 
 std::string BattleDevice::stateLine(const Player& player, std::int32_t turn) const {
-    std::string line = "turn ";
-    line += std::to_string(turn);
-    line += " | ";
-    line += player.id();
+    return "turn " + std::to_string(turn) + " | " + playerState(player);
+}
+
+std::string BattleDevice::playerState(const Player& player) const {
+    std::string line = player.id();
     line += ' ';
     line += number(player.health());
     line += '+';
@@ -467,6 +474,29 @@ std::string BattleDevice::stateLine(const Player& player, std::int32_t turn) con
         }
     }
     return line;
+}
+
+void BattleDevice::onSettle() {
+    const std::string checksum = BoardChecksum::compute(*_minigame->engine()->engineSettings());
+    _settles.push_back(checksum);
+    if (_runChecksum != checksum) {
+        closeRun();
+        _runChecksum = checksum;
+    }
+    noteRunState(true);
+}
+
+void BattleDevice::noteRunState(bool evenWhileBusy) {
+    if (!_runChecksum || _result.finished) return;
+    if (!evenWhileBusy && _minigame->anyActionsInProgress()) return;
+    if (BoardChecksum::compute(*_minigame->engine()->engineSettings()) != *_runChecksum) return;
+    _runState = *_runChecksum + " | " + playerState(*_player1) + " | " + playerState(*_player2);
+}
+
+void BattleDevice::closeRun() {
+    if (_runChecksum && !_runState.empty()) _settleStates.push_back(_runState);
+    _runChecksum.reset();
+    _runState.clear();
 }
 
 void BattleDevice::onPlayerChanged(const engine::Value& data) {
@@ -516,6 +546,13 @@ void BattleDevice::finish(std::string problem, bool failed) {
     if (const auto current = _battle->playerManager()->currentPlayer())
         _turnLines.push_back(turnLine(*current, _battle->playedTurns() + 1));
     _turnActions.clear();
+    // The battle ends on each device at the blow that decides it, with the peer's charges of
+    // that last cascade perhaps still on their way: the last board compares health and shield.
+    if (_runChecksum) {
+        _runState = "the end | " + _player1->id() + " " + number(_player1->health()) + "+" + number(_player1->shield()) +
+                    " | " + _player2->id() + " " + number(_player2->health()) + "+" + number(_player2->shield());
+        closeRun();
+    }
     _result.finished = true;
     _result.failed = failed;
     _result.problem = std::move(problem);
@@ -530,6 +567,7 @@ std::vector<BattleDevice::OutgoingRecord> BattleDevice::takeOutbox() { return st
 
 std::vector<std::string> BattleDevice::takeTurnLines() { return std::exchange(_turnLines, {}); }
 std::vector<std::string> BattleDevice::takeStateLines() { return std::exchange(_stateLines, {}); }
+std::vector<std::string> BattleDevice::takeSettleStates() { return std::exchange(_settleStates, {}); }
 
 BattleDevice::~BattleDevice() {
     for (auto& side : _sides)

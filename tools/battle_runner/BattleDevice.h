@@ -100,6 +100,12 @@ public:
     std::vector<std::string> takeStateLines();
     // The board checksum at every settled board, in order.
     const std::vector<std::string>& settleChecksums() const { return _settles; }
+    // Both players at every settled board, as "checksum | player | player", one line for each
+    // run of settles on one board, in order. A line is taken as the board is about to change
+    // (a swap or cast starts): by then the peer's records of that board have all acted, which
+    // at the settle itself may still be on their way. The battle's end closes the last run with
+    // the players' health and shield only.
+    std::vector<std::string> takeSettleStates();
     // Lines the battle logged as warnings or errors (refused records, desyncs).
     const std::vector<std::string>& problems() const { return _problems; }
     std::int64_t frame() const { return _frame; }
@@ -132,6 +138,12 @@ private:
     void noteAction(const std::string& action);
     std::string turnLine(const Player& player, std::int32_t turn) const;
     std::string stateLine(const Player& player, std::int32_t turn) const;
+    std::string playerState(const Player& player) const;
+    void onSettle();
+    // Renews the open run's players while its board stands; a busy board only when asked
+    // (a swap or cast that is starting has not changed the board or the players yet).
+    void noteRunState(bool evenWhileBusy);
+    void closeRun();
     void finish(std::string problem, bool failed);
     std::string winnerOf(const engine::Value& request) const;
 
@@ -153,6 +165,10 @@ private:
     std::vector<std::string> _stateLines;
     std::vector<std::string> _turnActions;
     std::vector<std::string> _settles;
+    // The run of settles on one board that is open, and the players as last seen on it.
+    std::optional<std::string> _runChecksum;
+    std::string _runState;
+    std::vector<std::string> _settleStates;
     std::vector<std::string> _problems;
     std::string _conceded;
     std::int64_t _frame = 0;

@@ -41,10 +41,16 @@ std::string resultText(const BattleDevice::Result& result) {
     return engine::Json::stringify(record);
 }
 
+bool isErrorLine(std::string_view line) { return line.rfind("ERROR", 0) == 0; }
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
 // What a device process reports about its battle.
 struct DeviceReport {
     std::vector<std::string> settles;
     std::vector<std::string> states;
+    std::vector<std::string> settleStates;
+    std::map<std::string, int> errors;
     std::optional<engine::Value> result;
     int refused = 0;
     bool lost = false;
@@ -56,6 +62,8 @@ struct DeviceReport {
 //   to the child:   "D <record>" a record of the peer; "S <n>" step n frames; "Q" stop
 //   from the child: "R <frame> <record>" a record for the peer; "C <checksum>" a settle;
 //                   "T <line>" a turn line; "H <line>" the players at the end of a turn;
+//                   "B <line>" both players at a settled board; "E <line>" an error the
+//                   battle logged;
 //                   "P <line>" a refused record or a desync; "F <result>"
 //                   the end of its battle; "X <message>" the battle could not be built; "."
 //                   the end of the answer to a step. A rendering device follows "F" with
@@ -160,9 +168,11 @@ private:
                         std::fprintf(out, "C %s\n", settles[settlesSent].c_str());
                     for (const auto& line : device->takeTurnLines()) std::fprintf(out, "T %s\n", line.c_str());
                     for (const auto& line : device->takeStateLines()) std::fprintf(out, "H %s\n", line.c_str());
+                    for (const auto& line : device->takeSettleStates()) std::fprintf(out, "B %s\n", line.c_str());
                     const auto& problems = device->problems();
                     for (; problemsSeen < problems.size(); ++problemsSeen) {
                         const std::string& problem = problems[problemsSeen];
+                        if (isErrorLine(problem)) std::fprintf(out, "E %s\n", firstLine(problem).c_str());
                         if (problem.find("refused") != std::string::npos || problem.find("DESYNC") != std::string::npos ||
                             problem.find("no JSON") != std::string::npos)
                             std::fprintf(out, "P %s\n", problem.substr(0, problem.find('\n')).c_str());
@@ -255,6 +265,9 @@ BattleOutcome BattleRunner::runBattle(const BattleContent& content, std::int32_t
         outcome.pictures = view->pictures();
     }
     const auto& result = device->result();
+    if (result.failed)
+        for (const auto& problem : device->problems())
+            if (isErrorLine(problem)) ++outcome.errorLines[firstLine(problem)];
     outcome.ok = !result.failed;
     outcome.winner = result.winner;
     outcome.turnLimit = result.turnLimit;
@@ -305,6 +318,8 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
                     }
                     case 'C': reports[d].settles.emplace_back(body); break;
                     case 'H': reports[d].states.emplace_back(body); break;
+                    case 'B': reports[d].settleStates.emplace_back(body); break;
+                    case 'E': ++reports[d].errors[std::string(body)]; break;
                     case 'T':
                         if (d == 0) printTurnLines({std::string(body)});
                         break;
@@ -368,30 +383,47 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
     for (std::size_t i = 0; i < turns && !outcome.mismatch; ++i)
         if (reports[0].states[i] != reports[1].states[i])
             outcome.mismatch = "the players' state, host " + reports[0].states[i] + " guest " + reports[1].states[i];
+    // And at every settled board both devices closed (a device that hung left its last open).
+    const std::size_t boards = std::min(reports[0].settleStates.size(), reports[1].settleStates.size());
+    for (std::size_t i = 0; i < boards && !outcome.mismatch; ++i)
+        if (reports[0].settleStates[i] != reports[1].settleStates[i])
+            outcome.mismatch = "settled board " + std::to_string(i + 1) + ", the players' state, host " +
+                               reports[0].settleStates[i] + " guest " + reports[1].settleStates[i];
+    auto keepErrors = [&] {
+        for (int d = 0; d < 2; ++d)
+            for (const auto& [line, times] : reports[d].errors) outcome.errorLines[(d == 0 ? "host: " : "guest: ") + line] += times;
+    };
     if (!reports[0].result || !reports[1].result) {
         if (outcome.problem.empty()) outcome.problem = "the battle did not end on both devices";
+        keepErrors();
         return outcome;
     }
+    // A device that gave up on its battle (a hang it saw itself) ended nothing.
+    for (const engine::Value* result : {&*reports[0].result, &*reports[1].result})
+        if (result->get("failed").toBoolean() && outcome.problem.empty()) outcome.problem = result->get("problem").toText();
+    outcome.endedOnBoth = outcome.problem.empty();
     const engine::Value& hostResult = *reports[0].result;
     const engine::Value& guestResult = *reports[1].result;
-    for (const engine::Value* result : {&hostResult, &guestResult})
-        if (result->get("failed").toBoolean() && outcome.problem.empty()) outcome.problem = result->get("problem").toText();
     outcome.winner = hostResult.get("winner").toText();
     outcome.turnLimit = hostResult.get("turnLimit").toBoolean();
     outcome.turns = hostResult.get("turns").toInt32();
     outcome.checksum = hostResult.get("checksum").toText();
     const engine::Value hostWon = hostResult.get("won");
     const engine::Value guestWon = guestResult.get("won");
-    outcome.oppositeResults = outcome.turnLimit || (hostWon.isBoolean() && guestWon.isBoolean() &&
-                                                    hostWon.boolean() != guestWon.boolean() &&
-                                                    outcome.winner == guestResult.get("winner").toText());
+    outcome.oppositeResults = outcome.endedOnBoth &&
+                              (outcome.turnLimit || (hostWon.isBoolean() && guestWon.isBoolean() &&
+                                                     hostWon.boolean() != guestWon.boolean() &&
+                                                     outcome.winner == guestResult.get("winner").toText()));
     outcome.ok = outcome.problem.empty() && !outcome.mismatch && outcome.oppositeResults;
+    if (!outcome.problem.empty()) keepErrors();
     return outcome;
 }
 
 void BattleRunner::printOutcome(const BattleOutcome& outcome, bool withSeed) {
     const std::string prefix = withSeed ? "seed " + std::to_string(outcome.seed) + ": " : "";
     if (!outcome.problem.empty()) _out << prefix << outcome.problem << " after " << outcome.turns << " turns\n";
+    for (const auto& [line, times] : outcome.errorLines)
+        _out << prefix << "battle error: " << line << (times > 1 ? " (" + std::to_string(times) + "x)" : "") << '\n';
     if (outcome.ok || outcome.turns > 0) {
         _out << prefix << "winner " << outcome.winner << (outcome.turnLimit ? " (turn limit)" : "") << " turns "
              << outcome.turns << " checksum " << outcome.checksum << '\n';
@@ -407,8 +439,11 @@ void BattleRunner::printOutcome(const BattleOutcome& outcome, bool withSeed) {
     if (outcome.mismatch) {
         _out << prefix << "devices: first checksum mismatch at " << *outcome.mismatch << '\n';
     } else {
-        _out << prefix << "devices: " << outcome.settlesCompared << " settles agree, results "
-             << (outcome.oppositeResults ? "opposite" : "NOT opposite") << "; relay " << outcome.relayedRecords
+        _out << prefix << "devices: " << outcome.settlesCompared << " settles agree, "
+             << (!outcome.endedOnBoth           ? "the battle did not end on both devices"
+                 : outcome.oppositeResults ? "results opposite"
+                                           : "results NOT opposite")
+             << "; relay " << outcome.relayedRecords
              << " records, " << outcome.duplicatedRecords << " duplicated, " << outcome.hostileRecords << " hostile; "
              << outcome.refusedRecords << " refused\n";
     }

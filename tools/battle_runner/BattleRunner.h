@@ -26,7 +26,12 @@ struct BattleOutcome {
     // PvP only: the devices saw the same board at every settle, and opposite results.
     std::int32_t settlesCompared = 0;
     std::optional<std::string> mismatch;
-    bool oppositeResults = true;
+    // Both devices ended their battle; only then are their results compared.
+    bool endedOnBoth = false;
+    bool oppositeResults = false;
+    // The battle's own error lines, each once with how often it came ("host: " or "guest: "
+    // before it in PvP), for a battle that hung or failed.
+    std::map<std::string, int> errorLines;
     int refusedRecords = 0;
     int relayedRecords = 0;
     int duplicatedRecords = 0;

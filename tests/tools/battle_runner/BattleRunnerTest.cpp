@@ -323,6 +323,23 @@ INSTANTIATE_TEST_SUITE_P(
         TurnStartCase{"mudruksReturnOnMoves", "mudruk", "padrya", "level-multiplayer-moves", 1, 0, 0}),
     [](const ::testing::TestParamInfo<TurnStartCase>& info) { return std::string(info.param.name); });
 
+TEST(BattleRunnerPvp, AHangIsReportedAsAHangAndNeverAsResults) {
+    RunnerOptions options;
+    options.pvp = true;
+    options.settleLimit = 0.05;
+    const BattleOutcome outcome = battle(options, 2);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.problem.rfind("hang", 0), 0u) << outcome.problem;
+    EXPECT_FALSE(outcome.endedOnBoth);
+    EXPECT_FALSE(outcome.oppositeResults);
+
+    const RunResult printed = run({"--pvp", "--seed", "2", "--quiet", "--settle-limit", "0.05"});
+    EXPECT_EQ(printed.code, 1);
+    EXPECT_NE(printed.out.find("hang"), std::string::npos) << printed.out;
+    EXPECT_NE(printed.out.find("the battle did not end on both devices"), std::string::npos) << printed.out;
+    EXPECT_EQ(printed.out.find("results opposite"), std::string::npos) << printed.out;
+}
+
 TEST(BattleRunnerPvp, HostileRecordsAreRefusedAndTheHonestBattleGoesOn) {
     RunnerOptions options;
     options.pvp = true;
