@@ -65,7 +65,8 @@ TEST(RunnerOptions, ReadsTheCommandLine) {
     const auto parsed = parseOptions({"--seed", "-7", "--hero1", "hero-mage", "--level", "level-duel-moves", "--moves",
                                       "2", "--time", "20", "--difficulty", "1", "--battles", "4", "--pvp", "--relay-delay",
                                       "0.5", "--relay-duplicates", "0.5", "--frame", "0.05", "--quiet", "--render-png",
-                                      "frames", "--assets", "baked", "--asset-list", "baked/list.json"});
+                                      "frames", "--assets", "baked", "--asset-list", "baked/list.json", "--aura1", "aura-x",
+                                      "--potions1", "potion-a,potion-b", "--potions2", "none"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     const RunnerOptions& options = *parsed.options;
     EXPECT_EQ(options.seed, -7);
@@ -84,6 +85,10 @@ TEST(RunnerOptions, ReadsTheCommandLine) {
     EXPECT_EQ(options.pictureDir, "frames");
     EXPECT_EQ(options.assetDir, "baked");
     EXPECT_EQ(options.assetList, "baked/list.json");
+    EXPECT_EQ(options.aura1, "aura-x");
+    EXPECT_FALSE(options.aura2) << "the hero's own aura";
+    EXPECT_EQ(options.potions1, (std::vector<std::string>{"potion-a", "potion-b"}));
+    EXPECT_EQ(options.potions2, std::vector<std::string>{}) << "no potion";
     EXPECT_FALSE(parseOptions({}).options->render);
 }
 
@@ -104,6 +109,8 @@ TEST(RunnerOptions, RefusesWhatItCannotUse) {
         {"chance above one", {"--relay-duplicates", "2"}, "not usable"},
         {"script file that is not there", {"--script1", "/nonexistent/script"}, "cannot read the script file"},
         {"pictures to no folder", {"--render-png", ""}, "not usable"},
+        {"a potion list with an empty name", {"--potions1", "potion-a,"}, "not usable"},
+        {"no aura named", {"--aura2", ""}, "not usable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +163,10 @@ TEST(BattleContent, BadFilesGiveAClearErrorAndNoBattle) {
                                                            level("broken", "block-fire") + "]"},
                                  {"levels/broken.xml", "<map><nodes>"}},
          {}, "broken.xml"},
+        {"an aura that is not there", {{"descriptions.json", good}}, {"--aura1", "aura-z"},
+         "hero \"hero-a\" takes the aura \"aura-z\", which is no aura"},
+        {"a potion that is not there", {{"descriptions.json", good}}, {"--potions2", "potion-z"},
+         "hero \"hero-b\" takes the potion \"potion-z\", which is no potion"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -138,8 +138,9 @@ public:
 
     // Fills the spell of the slot and casts it; a cell the spell asks for is the one the
     // pointer takes when the user does not choose (at the turn's time-up).
-    void cast(std::size_t slot) {
-        const SpellPtr spell = casterPlayer->spells().at(slot);
+    void cast(std::size_t slot) { castBy(casterPlayer, slot); }
+    void castBy(const std::shared_ptr<Player>& player, std::size_t slot) {
+        const SpellPtr spell = player->spells().at(slot);
         spell->forceCharge(1);
         spell->triggerSpell();
         int frames = 0;
@@ -238,9 +239,10 @@ protected:
 
 
 // The moments a row looks at: the battle as built, the caster's first turn before the cast, right
-// after it, the foe's next turn, the caster's next turn and the foe's turn after that.
+// after it, the foe's next turn (after the foe's cast, when the row has one), the caster's next
+// turn (after its second cast), the foe's turn after that and the caster's turn after that.
 struct Moments {
-    Moment built, before, after, foeTurn, next, foeTurnAgain;
+    Moment built, before, after, foeTurn, next, foeTurnAgain, later;
 };
 
 double lost(const SideState& from, const SideState& to) { return from.health + from.shield - to.health - to.shield; }
@@ -262,6 +264,10 @@ struct EffectCase {
     // The caster's and the foe's auras ("none": none).
     const char* aura = "none";
     const char* foeAura = "none";
+    // A spell the foe casts at the start of its next turn, and one the caster casts at the start
+    // of its next turn.
+    std::size_t foeSlot = NO_CAST;
+    std::size_t nextSlot = NO_CAST;
 };
 
 #define EXPECT_THAT_(condition, text) \
@@ -476,6 +482,33 @@ const EffectCase CASES[] = {
                           m.next.board.changedFrom(m.foeTurn.board) >= 1,
                       "no blade gem erased at his turn");
      }},
+    // ---- What answers the foe's spells
+    {"knight control: 25 % of each hit struck back", "knight", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) >= 0.25 * lost(m.after.caster, m.foeTurn.caster) - 1e-6 &&
+                          lost(m.after.foe, m.foeTurn.foe) > 0,
+                      "nothing struck back");
+     },
+     nullptr, "level-multiplayer-time", "none", "none", 0},
+    {"mudruk control: the damage he takes is stored and hurled back", "mudruk", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         const double taken = lost(m.after.caster, m.foeTurn.caster);
+         EXPECT_THAT_(taken > 0, "the foe's spell did not land");
+         EXPECT_THAT_(lost(m.foeTurn.foe, m.later.foe) >= 0.6 * taken - 1e-6, "nothing hurled back");
+     },
+     nullptr, "level-multiplayer-time", "none", "none", 0},
+    {"phasmus ultimate and offensive: every hit swallowed, then thrown back", "phasmus", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) == 0, "the hit was not swallowed");
+         EXPECT_THAT_(lost(m.foeTurn.foe, m.next.foe) > 10, "nothing thrown back");
+     },
+     nullptr, "level-multiplayer-time", "none", "none", 0, 0},
+    {"spark passive: 20 damage taken give him a move in his next turn", "spark", "emily", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) >= 20, "the foe's spell did not land");
+         EXPECT_THAT_(m.next.movesLeft == m.before.movesLeft + 1, "no move more");
+     },
+     nullptr, "level-multiplayer-moves", "none", "none", 2},
     // ---- Potions
     {"healing draught: heals 20", "emily", "sol", HEALING,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.after.caster.health == m.before.caster.health + 20, "no heal of 20"); },
@@ -519,11 +552,15 @@ TEST_F(ContentEffects, EverySpellPassivePotionAndAuraDoesWhatItsTextSays) {
         }
         m.after = probe.moment();
         ASSERT_TRUE(probe.untilTurnOf(probe.foePlayer));
+        if (row.foeSlot != NO_CAST) probe.castBy(probe.foePlayer, row.foeSlot);
         m.foeTurn = probe.moment();
         ASSERT_TRUE(probe.untilTurnOf(probe.casterPlayer));
+        if (row.nextSlot != NO_CAST) probe.cast(row.nextSlot);
         m.next = probe.moment();
         ASSERT_TRUE(probe.untilTurnOf(probe.foePlayer));
         m.foeTurnAgain = probe.moment();
+        ASSERT_TRUE(probe.untilTurnOf(probe.casterPlayer));
+        m.later = probe.moment();
         std::vector<std::string> failures;
         row.check(probe, m, failures);
         std::string text;
@@ -531,7 +568,8 @@ TEST_F(ContentEffects, EverySpellPassivePotionAndAuraDoesWhatItsTextSays) {
         EXPECT_TRUE(failures.empty()) << text << "\n  cast: " << describe(m.before, m.after)
                                       << "\n  foe turn: " << describe(m.after, m.foeTurn)
                                       << "\n  next turn: " << describe(m.foeTurn, m.next)
-                                      << "\n  foe turn again: " << describe(m.next, m.foeTurnAgain) << [&] {
+                                      << "\n  foe turn again: " << describe(m.next, m.foeTurnAgain)
+                                      << "\n  later: " << describe(m.foeTurnAgain, m.later) << [&] {
                                              std::string lines;
                                              for (const auto& line : probe.device().problems()) lines += "\n  log: " + line;
                                              return lines;

@@ -260,6 +260,8 @@ TEST(ReverseSwapTest, MirrorsTheInputFromExecuteToRemoveWhateverTheTurn) {
     // The headless board has no touch input; the battle's own input controller is this one.
     auto input = std::make_shared<DefaultActionController>();
     settingsOf(battle).setUserActionController(input);
+    // A's spell against B, the user of this device.
+    battle.a->setUserControlled(false);
     ReverseSwap action(engine::Value(), battle.minigamePtr());
     action.execute({}, engine::Value());
     EXPECT_TRUE(input->reverseSwap());
@@ -268,6 +270,21 @@ TEST(ReverseSwapTest, MirrorsTheInputFromExecuteToRemoveWhateverTheTurn) {
     EXPECT_TRUE(input->reverseSwap());
     action.remove({}, engine::Value());
     EXPECT_FALSE(input->reverseSwap());
+}
+
+TEST(ReverseSwapTest, NeverMirrorsTheCastersOwnInput) {
+    // The caster A is this device's user; B is the computer or the peer, whose moves never pass
+    // through this input.
+    ActionBattleFixture battle;
+    auto input = std::make_shared<DefaultActionController>();
+    settingsOf(battle).setUserActionController(input);
+    battle.b->setUserControlled(false);
+    ReverseSwap action(engine::Value(), battle.minigamePtr());
+    action.execute({}, engine::Value());
+    EXPECT_FALSE(input->reverseSwap()) << "the caster's own swaps were mirrored";
+    input->setReverseSwap(true);
+    action.remove({}, engine::Value());
+    EXPECT_TRUE(input->reverseSwap()) << "another mirror's flag was taken down";
 }
 
 }  // namespace
