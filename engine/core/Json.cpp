@@ -207,6 +207,14 @@ namespace Json {
 JsonParseResult parse(std::string_view text) {
     ValueBuilder builder;
     JsonParseResult result;
+    // The parser takes a NUL byte for the end of its input, so "123" followed by a NUL and
+    // anything at all would pass as 123: a record or frame could hide bytes behind one. A NUL
+    // is never valid in JSON text (inside a string it must be escaped), so it is refused here.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        result.error = "NUL byte at offset " + std::to_string(nul) + "; JSON text cannot hold one";
+        result.offset = nul;
+        return result;
+    }
     bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true);
     if (!ok || !builder.error.empty()) {
         result.error = builder.error.empty() ? std::string("malformed JSON") : builder.error;

@@ -39,6 +39,9 @@ TEST(Json, ReportsErrorsWithoutThrowing) {
         {"bad escape", R"("\q")"},
         {"invalid utf-8", std::string("\"\xff\"")},
         {"nested too deep", std::string(100000, '[') + std::string(100000, ']')},
+        {"a number then a NUL", std::string("123\0", 4)},
+        {"bytes hidden behind a NUL", std::string("{}\0{\"more\":1}", 13)},
+        {"a NUL inside a string", std::string("\"a\0b\"", 5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
