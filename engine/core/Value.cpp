@@ -1,5 +1,6 @@
 #include "engine/core/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -154,20 +155,40 @@ bool Value::looseEquals(const Value& other) const {
     return false;
 }
 
+namespace {
+
+// A value that holds itself (an array or object reached again on the way down from it) has no
+// finite copy: without this check the copy recurses until the stack runs out.
+Value cloneAlong(const Value& value, std::vector<const void*>& open) {
+    const void* container = value.isArray() ? static_cast<const void*>(&value.asArray())
+                            : value.isObject() ? static_cast<const void*>(&value.asObject())
+                                               : nullptr;
+    if (!container) return value;
+    if (std::find(open.begin(), open.end(), container) != open.end())
+        throw std::invalid_argument("Value::clone: the value contains itself, so it has no finite copy");
+    open.push_back(container);
+    Value copy;
+    if (auto a = value.arrayRef()) {
+        auto entries = std::make_shared<ValueArray>();
+        entries->entries.reserve(a->entries.size());
+        for (const auto& entry : a->entries) entries->entries.push_back(cloneAlong(entry, open));
+        copy = Value(std::move(entries));
+    } else {
+        auto o = value.objectRef();
+        auto entries = std::make_shared<ValueObject>();
+        entries->reserve(o->size());
+        for (const auto& [key, entry] : *o) entries->set(key, cloneAlong(entry, open));
+        copy = Value(std::move(entries));
+    }
+    open.pop_back();
+    return copy;
+}
+
+}  // namespace
+
 Value Value::clone() const {
-    if (auto a = arrayRef()) {
-        auto copy = std::make_shared<ValueArray>();
-        copy->entries.reserve(a->entries.size());
-        for (const auto& entry : a->entries) copy->entries.push_back(entry.clone());
-        return Value(std::move(copy));
-    }
-    if (auto o = objectRef()) {
-        auto copy = std::make_shared<ValueObject>();
-        copy->reserve(o->size());
-        for (const auto& [key, value] : *o) copy->set(key, value.clone());
-        return Value(std::move(copy));
-    }
-    return *this;
+    std::vector<const void*> open;
+    return cloneAlong(*this, open);
 }
 
 Value Value::shallowCopy() const {

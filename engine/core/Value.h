@@ -104,7 +104,9 @@ public:
     // numeric value; texts by their characters; references by identity.
     bool looseEquals(const Value& other) const;
 
-    Value clone() const;        // deep copy of arrays and objects; functions and natives shared
+    // Deep copy of arrays and objects; functions and natives shared. A value that contains
+    // itself has no finite copy: std::invalid_argument.
+    Value clone() const;
     Value shallowCopy() const;  // a new array or object with the same entries; others as is
 
     // The typed use of a held value: how it converts when stored into a typed field.

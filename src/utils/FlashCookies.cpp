@@ -39,8 +39,18 @@ void FlashCookies::init(std::string_view name, std::int32_t minimumDiskSpace) {
 bool FlashCookies::setData(std::string_view key, const engine::Value& value, std::int32_t minimumDiskSpace) {
     State& s = state();
     if (!s.store) return false;
-    // A copy, so what was written is what is read back, in this run as after a restart.
-    s.store->data().set(std::string(key), value.isUndefined() ? engine::Value(nullptr) : value.clone());
+    // A copy, so what was written is what is read back, in this run as after a restart. A value
+    // that contains itself has neither a copy nor a stored form: it is refused, and the key
+    // keeps what it held.
+    engine::Value copy;
+    try {
+        copy = value.isUndefined() ? engine::Value(nullptr) : value.clone();
+    } catch (const std::invalid_argument&) {
+        Debug::warning("Local store \"" + s.storeName + "\" refuses the value for \"" + std::string(key) +
+                       "\": it contains itself");
+        return false;
+    }
+    s.store->data().set(std::string(key), std::move(copy));
     const std::int32_t reserve = s.minimumDiskSpace != -1 ? s.minimumDiskSpace : minimumDiskSpace;
     const engine::StoreWriteResult written = s.store->flush(static_cast<std::size_t>(std::max(reserve, 0)));
     if (written.written()) return true;

@@ -31,7 +31,8 @@ public:
     static void init(std::string_view name, std::int32_t minimumDiskSpace = DEFAULT_MINIMUM_DISK_SPACE);
     // Stores a copy of the value under the key (undefined is stored as null) and writes the
     // whole store to disk. False when no store is open or the write is pending or failed; the
-    // value then stays in memory only, so reads in this run still see it.
+    // value then stays in memory only, so reads in this run still see it. A value that
+    // contains itself is refused (false, logged) and nothing is stored.
     static bool setData(std::string_view key, const engine::Value& value,
                         std::int32_t minimumDiskSpace = DEFAULT_MINIMUM_DISK_SPACE);
     // The value under the key, null when absent; with no store open a new empty object.

@@ -1,6 +1,7 @@
 #include "engine/core/Value.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,23 @@ TEST(Value, ArraysAndObjectsAreSharedUntilCloned) {
     Value shallow = outer.shallowCopy();
     EXPECT_FALSE(shallow.strictEquals(outer));
     EXPECT_TRUE(shallow.get("a").strictEquals(inner));
+}
+
+TEST(Value, CloningAValueThatContainsItselfIsAnError) {
+    Value object = Value::object();
+    object.set("self", object);
+    Value array = Value::array({1});
+    Value holder = Value::object({{"inner", array}});
+    array.push(holder);  // a cycle two steps long, through an array
+    EXPECT_THROW(object.clone(), std::invalid_argument);
+    EXPECT_THROW(Value::array({holder}).clone(), std::invalid_argument);
+    // One object reached twice along different paths is no cycle: each place gets a copy.
+    Value shared = Value::object({{"n", 1}});
+    Value twice = Value::object({{"a", shared}, {"b", Value::array({shared})}}).clone();
+    EXPECT_EQ(twice.get("b").at(0).get("n").number(), 1);
+    EXPECT_FALSE(twice.get("a").strictEquals(shared));
+    object.erase("self");  // break the cycles so they can be freed
+    array.asArray().entries.clear();
 }
 
 TEST(Value, ObjectKeepsInsertionOrderThroughIndexGrowthAndErase) {

@@ -112,6 +112,20 @@ TEST_F(FlashCookiesTest, AFailedWriteAnswersFalseButTheRunStillSeesTheValue) {
     }
 }
 
+TEST_F(FlashCookiesTest, AValueThatContainsItselfIsRefusedAndTheKeyKeepsItsValue) {
+    FlashCookies::init("Vrt_Account");
+    ASSERT_TRUE(FlashCookies::setData("mute", Value::object({{"music", true}})));
+    const std::string written = disk->files.at("Vrt_Account");
+    Value loop = Value::object({{"list", Value::array()}});
+    loop.get("list").push(loop);
+    EXPECT_FALSE(FlashCookies::setData("mute", loop));
+    EXPECT_TRUE(FlashCookies::data("mute").get("music").boolean());
+    EXPECT_EQ(disk->files.at("Vrt_Account"), written);
+    ASSERT_FALSE(output.empty());
+    EXPECT_NE(output.back().find("\"mute\""), std::string::npos) << output.back();
+    loop.get("list").asArray().entries.clear();  // break the cycle so it can be freed
+}
+
 TEST_F(FlashCookiesTest, AStoreThatCannotBeOpenedStaysClosed) {
     disk->openError = "disk unavailable";
     EXPECT_THROW(FlashCookies::init("Vrt_Account"), FlashCookies::Error);
