@@ -251,16 +251,17 @@ void DebugConsolePanel::setChannelFilter(std::optional<std::string> channel) {
     _rowsStale = true;
 }
 
-void DebugConsolePanel::addSlashCommand(std::string name, CommandHandler handler, std::string help) {
+void DebugConsolePanel::addSlashCommand(std::string name, CommandHandler handler, std::string help, ArgumentEcho echo) {
     if (!_view || name.empty()) return;
     for (auto& command : _commands) {
         if (command.name == name) {
             command.handler = std::move(handler);
             command.help = std::move(help);
+            command.echo = echo;
             return;
         }
     }
-    _commands.push_back({std::move(name), std::move(handler), std::move(help)});
+    _commands.push_back({std::move(name), std::move(handler), std::move(help), echo});
 }
 
 bool DebugConsolePanel::hasSlashCommand(std::string_view name) const { return findCommand(name) != nullptr; }
@@ -342,8 +343,9 @@ void DebugConsolePanel::submit(std::string_view line) {
     }
     _history.emplace_back(line);
     _historyIndex = _history.size();
-    writeHtml(COMMAND_CLASS, "> " + std::string(line));
     if (line.front() != '/') {
+        // Not a command: it may be a secret typed in the wrong place, so it is not echoed.
+        writeHtml(COMMAND_CLASS, "> " + std::string(REDACTED));
         log("Commands start with '/': type /help for the list.");
         return;
     }
@@ -355,6 +357,11 @@ void DebugConsolePanel::submit(std::string_view line) {
         const std::string_view rest = trimBlanks(line.substr(blank + 1));
         if (!rest.empty()) argument = std::string(rest);
     }
+    const Command* command = findCommand(name);
+    const bool shown = command && command->echo == ArgumentEcho::Shown;
+    std::string echo = "> /" + std::string(name);
+    if (argument) echo += " " + (shown ? *argument : std::string(REDACTED));
+    writeHtml(COMMAND_CLASS, echo);
     runCommand(name, argument);
 }
 

@@ -37,7 +37,9 @@ class TouchEvent;
 // trailing blanks removed; no argument when nothing is left). Built in are "help" (every
 // command's help text, or one command's), "clear", "channel" (show only the named channel, or
 // all without a name) and "channels"; a registered command of the same name replaces them.
-// Up and Down recall earlier submissions.
+// Up and Down recall earlier submissions. Each submission is echoed into the log; the argument
+// of a command registered with ArgumentEcho::Redacted, and of a name that is no command (it may
+// be a mistyped one), shows as "***".
 //
 // Password: with a password handed over at start, commands run only after the password has
 // been submitted once; until then submissions are not echoed (a mistyped password never
@@ -90,8 +92,15 @@ public:
     // Show one channel only; none shows every channel.
     void setChannelFilter(std::optional<std::string> channel);
 
+    // How a submitted command line shows in the log, which is later sent to the server: a
+    // command that takes a password or other secret shows its name and "***" in place of its
+    // argument, as the logger shows the value of a secret key.
+    enum class ArgumentEcho { Shown, Redacted };
+    static constexpr std::string_view REDACTED = "***";
+
     // Replaces a command of the same name. The help text may span lines.
-    void addSlashCommand(std::string name, CommandHandler handler, std::string help);
+    void addSlashCommand(std::string name, CommandHandler handler, std::string help,
+                         ArgumentEcho echo = ArgumentEcho::Shown);
     bool hasSlashCommand(std::string_view name) const;
 
     // A line, or an error line (in the "error" class), on the default channel.
@@ -120,6 +129,7 @@ private:
         std::string name;
         CommandHandler handler;
         std::string help;
+        ArgumentEcho echo = ArgumentEcho::Shown;
     };
     struct Row {
         std::string text;

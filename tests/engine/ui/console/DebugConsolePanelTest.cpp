@@ -190,6 +190,31 @@ TEST_F(DebugConsolePanelTest, APasswordLocksTheCommandsAndIsNeverLogged) {
     EXPECT_EQ(log.find("&gt; /mute<"), log.rfind("&gt; /mute<"));  // the locked attempt was not echoed
 }
 
+// The log goes to the server with bug reports: a secret typed into the console never reaches it.
+TEST_F(DebugConsolePanelTest, SecretArgumentsAreEchoedRedacted) {
+    startOpen();
+    std::optional<std::string> received;
+    panel->addSlashCommand("loginEmail", [&](const std::optional<std::string>& a) { received = a; },
+                           "sets email and password", DebugConsolePanel::ArgumentEcho::Redacted);
+    panel->addSlashCommand("setRes", [](const std::optional<std::string>&) {}, "Sets a resource.");
+    struct Case { const char* name; const char* typed; const char* echoed; };
+    const Case cases[] = {
+        {"a secret command's argument", "/loginEmail dev@example.org tanGlide", "&gt; /loginEmail ***<"},
+        {"a mistyped command name", "/loginemail dev@example.org tanGlide", "&gt; /loginemail ***<"},
+        {"text that is no command", "tanGlide", "&gt; ***<"},
+        {"an ordinary command", "/setRes shards 500", "&gt; /setRes shards 500<"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->submit(c.typed);
+        EXPECT_NE(panel->wholeLog().find(c.echoed), std::string::npos) << panel->wholeLog();
+    }
+    EXPECT_EQ(received, std::optional<std::string>("dev@example.org tanGlide"));  // the command still gets it
+    const std::string log = panel->wholeLog();
+    EXPECT_EQ(log.find("tanGlide"), std::string::npos) << log;
+    EXPECT_EQ(log.find("dev@example.org"), std::string::npos) << log;
+}
+
 TEST_F(DebugConsolePanelTest, TypingIntoTheFocusedCommandLineAndEnter) {
     startOpen();
     std::optional<std::string> received;
