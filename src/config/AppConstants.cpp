@@ -300,7 +300,7 @@ double AppConstants::contentScaleFactor() { return _contentScaleFactor; }
 std::string AppConstants::remoteKey() {
     if (auto configured = AppSettings::find(AppSettings::REMOTE_KEY)) {
         if (isKeyText(*configured)) return *configured;
-        Debug::warning("The remoteKey setting is not 32 hexadecimal characters; using the built-in key.");
+        throw RemoteKeyError("The remoteKey setting is not 32 hexadecimal characters; the saved state cannot be deciphered");
     }
     return builtInRemoteKey();
 }

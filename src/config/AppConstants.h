@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -89,8 +90,17 @@ public:
     static constexpr bool storeAvailable() { return false; }
     static constexpr bool putPlacehoder() { return false; }
 
+    // A "remoteKey" setting that is not 32 hexadecimal characters. Falling back to the built-in
+    // key would decipher the saved state with a key the operator did not choose, so the setting
+    // is refused; the message never repeats it.
+    class RemoteKeyError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     // The 32 hexadecimal characters of the saved-state cipher key: the setting "remoteKey" when
-    // it holds 32 hexadecimal characters, else the key built into this program. Never log it.
+    // it is set, else the key built into this program. Throws RemoteKeyError when the setting
+    // is malformed. Never log it.
     static std::string remoteKey();
 
     // Back to the state before setupConstants (tests).

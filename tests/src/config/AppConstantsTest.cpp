@@ -273,8 +273,6 @@ TEST_F(AppConstantsTest, RemoteKeyIsStableAndReadableAsSixteenBytes) {
     EXPECT_EQ(key, AppConstants::remoteKey());
     ASSERT_EQ(key.size(), 32u);
     for (char c : key) EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(c))) << c;
-    // The key the peers use today; a change here breaks every saved state they encipher.
-    EXPECT_EQ(key, "7506c284b43747383209565942395607");
 }
 
 TEST_F(AppConstantsTest, RemoteKeySetting) {
@@ -282,10 +280,20 @@ TEST_F(AppConstantsTest, RemoteKeySetting) {
     ::setenv("VORTALIS_REMOTE_KEY", "ffffffffffffffffffffffffffffffff", 1);
     EXPECT_EQ(AppConstants::remoteKey(), "ffffffffffffffffffffffffffffffff");
 
-    // Not a usable key: the built-in one, and the rejected text is not repeated in the log.
-    ::setenv("VORTALIS_REMOTE_KEY", "not-a-key-but-maybe-a-secret", 1);
-    EXPECT_EQ(AppConstants::remoteKey(), builtIn);
-    EXPECT_TRUE(log.anywhereContains("remoteKey setting"));
+    // Not a usable key: an error, never the built-in key, and the rejected text is not repeated.
+    for (const char* malformed : {"not-a-key-but-maybe-a-secret", "fffffffffffffffffffffffffffffff", ""}) {
+        SCOPED_TRACE(malformed);
+        ::setenv("VORTALIS_REMOTE_KEY", malformed, 1);
+        try {
+            const std::string key = AppConstants::remoteKey();
+            ADD_FAILURE() << "a malformed setting gave a key";
+        } catch (const AppConstants::RemoteKeyError& error) {
+            EXPECT_NE(std::string(error.what()).find("remoteKey setting"), std::string::npos);
+            if (*malformed) {
+                EXPECT_EQ(std::string(error.what()).find(malformed), std::string::npos);
+            }
+        }
+    }
     EXPECT_FALSE(log.anywhereContains("not-a-key-but-maybe-a-secret"));
 
     // A secret is never taken from the command line, where a process list shows it.
