@@ -25,8 +25,10 @@ const RankBehavior::League* RankBehavior::leagueFor(std::int32_t wins) const {
     if (_leagueTable.empty()) return nullptr;
     for (const auto& league : _leagueTable)
         if (league.minimumWins <= wins) return &league;
-    // Fewer wins than every league asks for: the lowest league, not the highest.
-    return &_leagueTable.back();
+    // Fewer wins than every league asks for: the first entry, the league with the highest
+    // minimum. A table whose lowest minimum is 0 never gets here; the server's tables may
+    // rely on this for the ones that start higher.
+    return &_leagueTable.front();
 }
 
 std::string RankBehavior::getLeagueNameForWinsCount(std::int32_t wins) const {

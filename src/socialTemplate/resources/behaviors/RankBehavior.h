@@ -24,7 +24,8 @@ public:
     const std::vector<League>& leagueTable() const noexcept { return _leagueTable; }
 
     // The first league (highest minimum down) whose minimum is at most wins; below every
-    // minimum, the league with the lowest minimum. Empty table: "" and 200.
+    // minimum, the first league of the table, the one with the highest minimum. Empty
+    // table: "" and 200.
     std::string getLeagueNameForWinsCount(std::int32_t wins) const;
     std::int32_t getHpScaleForWinsCount(std::int32_t wins) const;
 

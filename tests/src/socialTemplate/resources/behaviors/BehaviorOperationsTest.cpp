@@ -157,8 +157,8 @@ TEST(RankBehavior, LeagueByWins) {
         "x": {"name": "Zero", "hp": 90}}})"));
     EXPECT_EQ(high.getLeagueNameForWinsCount(3), "Zero") << "a key that is no number counts as 0";
     RankBehavior fromFive(json(R"({"leagueTable": {"5": {"name": "Silver", "hp": 170}, "20": {"name": "Master", "hp": 250}}})"));
-    EXPECT_EQ(fromFive.getLeagueNameForWinsCount(3), "Silver") << "below every minimum: the lowest league";
-    EXPECT_EQ(fromFive.getHpScaleForWinsCount(3), 170);
+    EXPECT_EQ(fromFive.getLeagueNameForWinsCount(3), "Master") << "below every minimum: the highest league";
+    EXPECT_EQ(fromFive.getHpScaleForWinsCount(3), 250);
 }
 
 TEST(GraduationBehavior, RewardsAndNextThreshold) {
