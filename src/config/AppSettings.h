@@ -34,6 +34,8 @@ public:
     static constexpr Setting SYSTEM_CODE{"systemCode", "system-code"};
     static constexpr Setting REMOTE_KEY{"remoteKey", "", true};
     static constexpr Setting FACEBOOK_APP_ID{"facebookAppId", "facebook-app-id"};
+    // The host of the social network's profile pictures (friend records); none is built in.
+    static constexpr Setting SOCIAL_PICTURE_HOST{"socialPictureHost", "social-picture-host"};
     // Root folder of the game's own files for the "local" environment.
     static constexpr Setting LOCAL_CONTENT_ROOT{"localContentRoot", "local-content-root"};
     // The hosts behind each role of the environment table.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,7 @@ public:
     explicit FriendData(const engine::Value& data = {}, bool isOwner = false, bool isSpecialUser = false);
 
     const std::string& uid() const noexcept { return _uid; }
-    // Empty for the uid "0".
+    // Empty for the uid "0" and while no picture host is set.
     const std::string& pictureUrl() const noexcept { return _pictureUrl; }
     const std::string& firstName() const noexcept { return _firstName; }
     const std::string& lastName() const noexcept { return _lastName; }
@@ -38,15 +39,15 @@ public:
     // "[" + uid + "]"
     std::string toString() const;
 
-    // The social network's public profile picture of the uid: "http://" + host + "/" + uid
-    // + "/picture?type=square".
+    // The social network's public profile picture of the uid: "https://" + host + "/" + uid
+    // + "/picture?type=square", the uid percent-encoded. Empty while no usable host is set.
     static std::string generateUserPictureUrl(std::string_view uid);
 
-    // The picture host setting, "graph.facebook.com" unless changed.
-    static const std::string& pictureHost();
-    static void pictureHost(std::string host);
+    // The setting "socialPictureHost" (AppSettings): a host name, optionally with ":port".
+    // No host is built in; unset, or anything else (a scheme, a path, blanks), gives none.
+    static std::optional<std::string> pictureHost();
     static void hostTrustRequest(HostTrustRequest request);
-    // Back to the default host and no trust hook; for tests.
+    // No trust hook; for tests.
     static void resetSettings();
 
 private:
