@@ -339,10 +339,20 @@ TEST(Match3EngineLifetime, AnEngineDroppedWithoutCleanTakesItsComponentsSafely) 
         std::make_shared<AnimationController>(settings.get(), "leftToRight", "topToBottom", nullptr, &bus));
     settings->setRefillLogic(std::make_shared<Match3RefillLogic>(&bus));
     settings->refillLogic()->validateInitFill();  // the refill now listens on the engine's dispatcher
+    const std::weak_ptr<Match3Settings> record = settings;
+    const std::weak_ptr<IRefillLogic> refill = settings->refillLogic();
+    const std::weak_ptr<engine::EventDispatcher> dispatcher = engine->eventDispatcher();
     settings.reset();
+    EXPECT_FALSE(record.expired());  // the engine holds its record until it goes
     // The record, and with it the refill logic, goes after the engine's own members.
     engine.reset();
-    SUCCEED();
+    EXPECT_TRUE(record.expired());
+    EXPECT_TRUE(refill.expired());
+    EXPECT_TRUE(dispatcher.expired());
+    // Nothing of the gone board still listens on the global bus.
+    EXPECT_FALSE(bus.hasEventListener(Match3LogicEvent::REFILL_ANIMATION_COMPLETE));
+    EXPECT_FALSE(bus.hasEventListener(AnimationEvent::ALL_ANIMATIONS_COMPLETE));
+    EXPECT_FALSE(bus.hasEventListener("initialDropAnimation"));
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ TEST(BoardChecksum, SeesMatchTypesOnly) {
     // gem matches as fire.
     other.block(0, 0)->addProperty("DIGG");
     other.node(1, 0)->setLocked(true);
-    other.block(2, 0)->changeType(BlockDataFactory::buildBlockData("block-firePower"));
-    other.block(2, 0)->changeType(BlockDataFactory::buildBlockData("block-water"));
+    other.block(0, 0)->changeType(BlockDataFactory::buildBlockData("block-firePower"));
+    ASSERT_EQ(other.block(0, 0)->blockData()->typeId, "block-firePower");
     EXPECT_EQ(BoardChecksum::compute(other.settings()), checksum);
 
     other.block(0, 1)->changeType(BlockDataFactory::buildBlockData("block-fire"));

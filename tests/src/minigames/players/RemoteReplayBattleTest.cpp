@@ -92,13 +92,27 @@ TEST_F(RemoteBattleTest, TheOpponentsLastRecordsArePlayedBeforeTheWin) {
 }
 
 TEST_F(RemoteBattleTest, APeerRecordOfTheWrongTurnIsRefusedAndPlayGoesOn) {
-    // The peer's turn is on: a cast of the local user's spell slot names no spell of the peer.
-    fight.battle->addRemoteData(engine::Value::object({{"dataType", "skillUseParameters"}, {"order", 0}, {"type", "0:x"}}));
-    EXPECT_TRUE(fight.log.anywhereContains("Remote Data refused"));
+    // The peer ends its turn; the local user's turn begins.
+    fight.battle->addRemoteData(engine::Value::object({{"dataType", "moveCoordinates"}, {"order", 0}, {"type", "timeUp"},
+                                                       {"checksum", fight.battle->boardCheckSum()}}));
+    ASSERT_TRUE(run([this] { return fight.players().currentPlayer() == fight.a && fight.turnStarts() == 3; }));
+    ASSERT_TRUE(run([this] { return !fight.minigame->anyActionsInProgress(); }));
+
+    // A swap of the peer's on the local user's turn: refused, the board untouched.
     const std::string before = fight.battle->boardCheckSum();
     fight.battle->addRemoteData(swapRecord(1));
+    EXPECT_TRUE(fight.log.anywhereContains("Remote Data refused, the opponent is not on turn"));
+    EXPECT_FALSE(fight.minigame->anyActionsInProgress());
+    EXPECT_EQ(fight.battle->boardCheckSum(), before);
+    EXPECT_EQ(fight.players().currentPlayer(), fight.a);
+
+    // Play goes on: the local turn runs out, and the peer's next record on its own turn is played.
+    ASSERT_TRUE(run([this] { return fight.players().currentPlayer() == fight.b && fight.turnStarts() == 4; }));
     ASSERT_TRUE(run([this] { return !fight.minigame->anyActionsInProgress(); }));
-    EXPECT_NE(fight.battle->boardCheckSum(), before);
+    const std::string onItsTurn = fight.battle->boardCheckSum();
+    fight.battle->addRemoteData(swapRecord(2));
+    ASSERT_TRUE(run([this] { return !fight.minigame->anyActionsInProgress(); }));
+    EXPECT_NE(fight.battle->boardCheckSum(), onItsTurn);
 }
 
 TEST(RemoteBattleTurnStart, APeerRecordThatComesDuringTheTurnBannerWaitsForTheTurnStart) {

@@ -329,12 +329,21 @@ TEST_F(SoundObjectTest, FadeGoesOnWhilePausedAndCanStopThePausedObject) {
 }
 
 TEST_F(SoundObjectTest, AFadedObjectThatIsGoneIsSkipped) {
-    auto sound = soundOf(60000);
-    sound->play();
-    sound->fade(std::make_shared<SoundFade>(1, 1, 0));
-    sound.reset();
-    frames(100, 16);  // nothing to reach, nothing to crash on
-    SUCCEED();
+    auto gone = soundOf(60000, "Gone");
+    gone->play();
+    gone->fade(std::make_shared<SoundFade>(1, 1, 0));
+    auto kept = soundOf(60000, "Kept");
+    kept->play();
+    kept->fade(std::make_shared<SoundFade>(1, 1, 0));
+    const std::weak_ptr<SoundObject> watched = gone;
+    gone.reset();
+    EXPECT_TRUE(watched.expired());  // a running fade does not keep its object alive
+    frame(16);
+    frame(500);
+    // The fades still running go on past the gone one.
+    EXPECT_NEAR(kept->volume(), 0.5, 1e-12);
+    frames(40, 16);
+    EXPECT_EQ(kept->state(), SoundObject::STATE_STOP);
 }
 
 }  // namespace

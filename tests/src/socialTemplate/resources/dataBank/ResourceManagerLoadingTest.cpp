@@ -183,6 +183,7 @@ TEST_F(LoadingTest, DamagedFilesNeverCrashTheLoader) {
     const std::string source = kDescriptions;
     const std::string compressed = engine::Deflate::deflateRaw(source);
     vortalis::Debug::logLevel(0);
+    int loaded = 0, refused = 0;
     for (int round = 0; round < 400; ++round) {
         std::string data = round % 2 ? source : compressed;
         int edits = 1 + static_cast<int>(random() % 4);
@@ -194,14 +195,23 @@ TEST_F(LoadingTest, DamagedFilesNeverCrashTheLoader) {
                 default: data.insert(at, 1, "{}[],:\"0\\"[random() % 9]); break;
             }
         }
-        StoreFixture fixture;
+        StoreFixture fixture(kDescriptions);
+        const std::string before = snapshot(*fixture.store);
         try {
             fixture.store->initWithData(data);
+            ++loaded;
+            // What loaded is whole: every description is found again by its own type id.
+            for (const auto& description : fixture.store->getAllDescriptions())
+                EXPECT_EQ(fixture.store->getResourceDescriptionByTypeId(description->typeId()), description);
         } catch (const ResourceDataError&) {
+            ++refused;
+            EXPECT_EQ(snapshot(*fixture.store), before) << "a refused file changed the store";
         }
-        fixture.store->getResourceItemByTypeId("shards");
         fixture.store->addReward(nullptr);
     }
+    // The damage must reach both outcomes, or the test proves little.
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(LoadingTest, ResetRestoresExactlyTheFileDescriptions) {
