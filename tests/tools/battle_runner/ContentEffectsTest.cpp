@@ -508,6 +508,21 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(m.next.movesLeft == m.before.movesLeft + 1, "no move more");
      },
      nullptr, "level-multiplayer-moves", "none", "none", 2},
+    // ---- Spells that cash in what an earlier one left on the board
+    {"padrya control then ultimate: every heated gem bursts for 3", "padrya", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         const int heated = m.foeTurn.board.marked(",SLAG");
+         EXPECT_THAT_(heated > 0, "no heated gem left for the ultimate");
+         EXPECT_THAT_(lost(m.foeTurn.foe, m.next.foe) >= 16 + 3 * heated, "the heated gems did not burst for 3");
+     },
+     nullptr, "level-multiplayer-time", "none", "none", NO_CAST, 2},
+    {"susurra control then ultimate: every stagnant gem heals 2", "susurra", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         // The grove's marks come at her next turn start, and the ultimate then cashes them in
+         // (4 of them, 2 each, beside whatever its cascades heal).
+         EXPECT_THAT_(m.next.caster.health - m.foeTurn.caster.health >= 2 * 4, "the stagnant gems did not heal 2");
+     },
+     [](Probe& probe) { probe.casterPlayer->forceHealth(40); }, "level-multiplayer-time", "none", "none", NO_CAST, 2},
     // ---- Potions
     {"healing draught: heals 20", "emily", "sol", HEALING,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.after.caster.health == m.before.caster.health + 20, "no heal of 20"); },
