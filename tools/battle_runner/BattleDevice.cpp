@@ -267,6 +267,9 @@ void BattleDevice::listen() {
     engine->eventDispatcher()->addEventListener(TutorialEvent::TUTORIAL_EVENT, [this](TutorialEvent& event) {
         if (event.gameplayEventName() == Player::PRE_CAST_SPELL) noteRunState(true);
     });
+    // A turn's end may change the board at once (its turn-end effects), right after the
+    // records the settle before it waited for.
+    bus.addEventListener(BattleManager::TURN_CHANGE, [this] { noteRunState(true); });
     _battle->playerManager()->addEventListener(PlayerManager::PLAYER_CHANGED,
                                                [this](engine::Event& event) { onPlayerChanged(event.data()); });
     if (_setup.role == Role::Local) return;
