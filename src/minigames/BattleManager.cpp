@@ -489,6 +489,7 @@ void BattleManager::requestSwitchPlayer() {
         return;
     }
     Debug::log("ts: " + runTime() + " SwitchPlayer");
+    const std::string idleBoard = boardCheckSum();
     ++_playedTurns;
     const auto ending = _playerManager->currentPlayer();
     if (ending && _currentInstance->stats()) _currentInstance->stats()->addStatValue("gameTurns", 1, ending->id());
@@ -502,8 +503,11 @@ void BattleManager::requestSwitchPlayer() {
     _playerManager->disableCurrentPlayer();
     lockBoard();
     if (timer) timer->stopTimer();
-    if (isMultiplayer() && ending && ending->userControlled())
+    if (isMultiplayer() && ending && ending->userControlled()) {
+        _timeUpBoard = idleBoard;
         dispatchEventWith(SEND_MOVE_COORDINATES, false, engine::Value::object({{"type", "timeUp"}}));
+        _timeUpBoard.reset();
+    }
     if (_cleaned) return;
     _playerManager->switchPlayer();
     if (_cleaned) return;
@@ -640,6 +644,7 @@ void BattleManager::applyRemoteData() {
 }
 
 std::string BattleManager::boardCheckSum() {
+    if (_timeUpBoard) return *_timeUpBoard;
     IGameEngine* engine = _currentInstance ? _currentInstance->engine() : nullptr;
     IEngineSettings* settings = engine ? engine->engineSettings() : nullptr;
     return settings ? BoardChecksum::compute(*settings) : std::string();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +180,9 @@ private:
     engine::ListenerId _timerListener = 0;
     engine::ListenerId _turnSignalListener = 0;
     bool _cleaned = false;
+    // While the time-up record is raised: the board as it stood when the switch began, before
+    // the turn-end effects changed it (the peer checks the record before running them).
+    std::optional<std::string> _timeUpBoard;
 };
 
 }  // namespace vortalis

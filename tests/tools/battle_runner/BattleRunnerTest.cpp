@@ -293,10 +293,11 @@ TEST(BattleRunnerPvp, EffectsResumedAtATurnStartActInTheSameOrderOnBothDevices) 
     EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
 }
 
-// An over-time tick that the device on turn dealt during its turn banner, before the turn
-// start ended a limited effect of the same turn; the peer applies the record after its own turn
-// start. Both the effect's end and the tick now fall on one side of the turn start everywhere.
-struct TurnStartCase {
+// What happens at a turn's edges travels in no record: each device runs the turn end and the
+// turn start itself. An over-time tick that the device on turn dealt during its turn banner,
+// before the turn start ended a limited effect, met that effect on one device only; a time-up
+// record that carried the board after the turn-end effects was reported as a desync.
+struct TurnBoundaryCase {
     const char* name;
     const char* hero1;
     const char* hero2;
@@ -306,10 +307,10 @@ struct TurnStartCase {
     double relayDelay;
 };
 
-class TicksAgainstTheTurnStart : public ::testing::TestWithParam<TurnStartCase> {};
+class RecordsAcrossTheTurnBoundary : public ::testing::TestWithParam<TurnBoundaryCase> {};
 
-TEST_P(TicksAgainstTheTurnStart, BothDevicesAgree) {
-    const TurnStartCase& given = GetParam();
+TEST_P(RecordsAcrossTheTurnBoundary, BothDevicesAgree) {
+    const TurnBoundaryCase& given = GetParam();
     RunnerOptions options;
     options.pvp = true;
     options.hero1 = given.hero1;
@@ -321,18 +322,23 @@ TEST_P(TicksAgainstTheTurnStart, BothDevicesAgree) {
     EXPECT_TRUE(outcome.ok) << outcome.problem;
     EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
     EXPECT_TRUE(outcome.oppositeResults);
+    EXPECT_EQ(outcome.refusedRecords, given.relayHostile > 0 ? outcome.hostileRecords : 0) << "no desync line either";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pvp, TicksAgainstTheTurnStart,
+    Pvp, RecordsAcrossTheTurnBoundary,
     ::testing::Values(
         // Knight's damage reduction ended at its turn start; the fire tick met it on one device.
-        TurnStartCase{"knightsReductionEnds", "padrya", "knight", "level-multiplayer-moves", 61736397, 0.05, 2},
+        TurnBoundaryCase{"knightsReductionEnds", "padrya", "knight", "level-multiplayer-moves", 61736397, 0.05, 2},
         // Mudruk's gathered damage is returned at its turn start: the host counted ticks of the
         // banner into it, so susurra ended below 0 there and above 0 on the guest.
-        TurnStartCase{"mudruksReturnOnTime", "mudruk", "susurra", "level-multiplayer-time", 40033, 0, 0},
-        TurnStartCase{"mudruksReturnOnMoves", "mudruk", "padrya", "level-multiplayer-moves", 1, 0, 0}),
-    [](const ::testing::TestParamInfo<TurnStartCase>& info) { return std::string(info.param.name); });
+        TurnBoundaryCase{"mudruksReturnOnTime", "mudruk", "susurra", "level-multiplayer-time", 40033, 0, 0},
+        TurnBoundaryCase{"mudruksReturnOnMoves", "mudruk", "padrya", "level-multiplayer-moves", 1, 0, 0},
+        // Padrya's lava burns gems at her turn's end: the time-up record carried the burnt
+        // board, which its peer, checking before its own turn end, reported as a desync; and
+        // the charges of the last cascade were counted against the burnt board.
+        TurnBoundaryCase{"padryasLavaAtTheTurnEnd", "padrya", "emily", "level-multiplayer-moves", 70007, 0, 0}),
+    [](const ::testing::TestParamInfo<TurnBoundaryCase>& info) { return std::string(info.param.name); });
 
 TEST(BattleRunnerPvp, AHangIsReportedAsAHangAndNeverAsResults) {
     RunnerOptions options;

@@ -2,7 +2,16 @@
 // real turn loop and board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "controller/JugglerController.h"
+#include "events/CustomEventDispatcher.h"
+#include "minigames/BattleManager.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/ILogicManager.h"
+#include "minigames/players/BoardChecksum.h"
 #include "minigames/players/RemoteReplay.h"
 #include "minigames/players/ai/AdvancedAI.h"
 #include "tests/support/BattleFixture.h"
@@ -130,6 +139,34 @@ TEST(RemoteBattleTurnStart, APeerRecordThatComesDuringTheTurnBannerWaitsForTheTu
     ASSERT_TRUE(fight.runUntil([&] { return fight.battle->remoteReplay()->queue().empty(); }));
     EXPECT_EQ(fight.turnStarts(), 2) << "applied by the turn start's end";
     EXPECT_FALSE(fight.log.anywhereContains("Remote Data refused"));
+}
+
+TEST(RemoteBattleTurnEnd, TheTimeUpRecordCarriesTheBoardAsTheSwitchFoundIt) {
+    // The peer checks the time-up record on its idle board, before its own turn-end effects;
+    // the sender's turn-end effects ran before the record was raised.
+    BattleOptions options;
+    options.pvp = true;
+    options.time = 3;
+    BattleFixture fight(options);
+    std::optional<std::string> idleBoard, afterTurnEnd, carried;
+    CustomEventDispatcher::instance().addEventListener(BattleManager::TURN_CHANGE, [&] {
+        if (idleBoard) return;
+        idleBoard = fight.battle->boardCheckSum();
+        // A turn-end effect that changes a gem at once.
+        const BlockList& gems = fight.settings().logicManager()->blockList();
+        const auto other = std::find_if(gems.begin(), gems.end(), [&](const BlockPtr& gem) { return gem->type() != gems.front()->type(); });
+        ASSERT_NE(other, gems.end());
+        gems.front()->changeType((*other)->blockData());
+        afterTurnEnd = BoardChecksum::compute(fight.settings());
+    });
+    fight.battle->addEventListener(BattleManager::SEND_MOVE_COORDINATES, [&](engine::Event& event) {
+        if (event.data().get("type").toText() == "timeUp" && !carried) carried = fight.battle->boardCheckSum();
+    });
+    fight.startAndPlay();
+    ASSERT_TRUE(fight.runUntil([&] { return carried.has_value(); }));
+    ASSERT_TRUE(idleBoard && afterTurnEnd);
+    EXPECT_NE(*idleBoard, *afterTurnEnd);
+    EXPECT_EQ(*carried, *idleBoard);
 }
 
 }  // namespace
