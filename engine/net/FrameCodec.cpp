@@ -1,0 +1,148 @@
+#include "engine/net/FrameCodec.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/core/Json.h"
+
+namespace engine::net {
+
+namespace {
+
+constexpr std::size_t HEADER_SIZE = 4;
+
+std::uint32_t readLength(std::string_view header) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(header[i])); };
+    return byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24);
+}
+
+bool truthy(const Value& value) {
+    if (value.isObject() || value.isArray()) return true;
+    if (value.isString()) return !value.string().empty();
+    if (value.isNumber()) return value.number() != 0 && !std::isnan(value.number());
+    if (value.isBoolean()) return value.toBoolean();
+    return false;
+}
+
+constexpr std::array<std::string_view, 4> SECRET_KEYS = {"password", "serviceid", "token", "key"};
+
+bool isSecretKey(std::string_view key) {
+    for (const std::string_view secret : SECRET_KEYS)
+        if (key == secret) return true;
+    return false;
+}
+
+}  // namespace
+
+bool FrameDecoder::feed(std::string_view bytes, std::vector<std::string>& bodies) {
+    if (_failed) return false;
+    while (!bytes.empty()) {
+        if (!_inBody) {
+            const std::size_t take = std::min(HEADER_SIZE - _header.size(), bytes.size());
+            _header.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            if (_header.size() < HEADER_SIZE) return true;
+            _expected = readLength(_header);
+            _header.clear();
+            if (_expected > _maxBody) {
+                _failed = true;
+                _refusedLength = _expected;
+                _body.clear();
+                return false;
+            }
+            _inBody = true;
+            _body.clear();
+            _body.reserve(_expected);
+        }
+        const std::size_t take = std::min<std::size_t>(_expected - _body.size(), bytes.size());
+        _body.append(bytes.substr(0, take));
+        bytes.remove_prefix(take);
+        if (_body.size() == _expected) {
+            bodies.push_back(std::move(_body));
+            _body.clear();
+            _inBody = false;
+        }
+    }
+    return true;
+}
+
+void FrameDecoder::reset() {
+    _header.clear();
+    _body.clear();
+    _expected = 0;
+    _inBody = false;
+    _failed = false;
+    _refusedLength = 0;
+}
+
+void appendFrame(std::string& out, std::string_view body) {
+    const auto length = static_cast<std::uint32_t>(body.size());
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((length >> shift) & 0xff));
+    out.append(body);
+}
+
+std::string encodeFrame(std::string_view body) {
+    std::string out;
+    out.reserve(HEADER_SIZE + body.size());
+    appendFrame(out, body);
+    return out;
+}
+
+MessageParseResult parseMessage(std::string_view body) {
+    MessageParseResult result;
+    if (body.empty()) {
+        result.error = "empty body";
+        return result;
+    }
+    JsonParseResult parsed = Json::parse(body);
+    if (!parsed.ok()) {
+        result.error = "not JSON: " + parsed.error;
+        return result;
+    }
+    if (!parsed.value.isObject()) {
+        result.error = "not a JSON object";
+        return result;
+    }
+    const Value* function = parsed.value.find("f");
+    if (!function || !function->isString() || function->string().empty()) {
+        result.error = "no function name under \"f\"";
+        return result;
+    }
+    const Value* args = parsed.value.find("args");
+    if (!args || !truthy(*args)) {
+        result.error = "no arguments under \"args\"";
+        return result;
+    }
+    ServerMessage message;
+    message.function = function->string();
+    message.args = *args;
+    if (const Value* id = parsed.value.find("id"); id && id->isString()) message.id = id->string();
+    if (const Value* stamp = parsed.value.find("s"); stamp && stamp->isNumber()) message.stamp = stamp->number();
+    message.whole = std::move(parsed.value);
+    result.message = std::move(message);
+    return result;
+}
+
+std::string messageText(std::string_view function, const Value& args, const std::optional<std::string>& id,
+                        std::optional<std::uint32_t> stamp) {
+    Value message = Value::object({{"f", std::string(function)}, {"args", args}});
+    if (id) message.set("id", *id);
+    if (stamp) message.set("s", static_cast<double>(*stamp));
+    return Json::stringify(message);
+}
+
+Value maskedForLog(const Value& value) {
+    if (value.isArray()) {
+        std::vector<Value> entries;
+        entries.reserve(value.size());
+        for (std::size_t i = 0; i < value.size(); ++i) entries.push_back(maskedForLog(value.at(i)));
+        return Value::array(std::move(entries));
+    }
+    if (!value.isObject()) return value;
+    Value copy = Value::object();
+    for (const auto& [key, entry] : value.asObject())
+        copy.set(key, isSecretKey(key) ? Value("***") : maskedForLog(entry));
+    return copy;
+}
+
+}  // namespace engine::net

@@ -1,0 +1,126 @@
+#include "engine/net/FrameCodec.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Json.h"
+
+namespace engine::net {
+namespace {
+
+std::vector<std::string> feedInPieces(FrameDecoder& decoder, const std::string& bytes, std::vector<std::size_t> cuts) {
+    std::vector<std::string> bodies;
+    std::size_t from = 0;
+    cuts.push_back(bytes.size());
+    for (const std::size_t cut : cuts) {
+        EXPECT_TRUE(decoder.feed(std::string_view(bytes).substr(from, cut - from), bodies));
+        from = cut;
+    }
+    return bodies;
+}
+
+TEST(FrameDecoder, ReassemblesFramesHoweverTheBytesArrive) {
+    const std::string stream = encodeFrame("{\"a\":1}") + encodeFrame("") + encodeFrame("xyz");
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> cuts;
+    };
+    const Case cases[] = {
+        {"all frames in one read", {}},
+        {"split inside the first length header", {1, 3}},
+        {"split inside the body", {6}},
+        {"split inside the zero-length frame's header", {13}},
+        {"one byte at a time", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameDecoder decoder;
+        const auto bodies = feedInPieces(decoder, stream, c.cuts);
+        ASSERT_EQ(bodies.size(), 3u);
+        EXPECT_EQ(bodies[0], "{\"a\":1}");
+        EXPECT_EQ(bodies[1], "");
+        EXPECT_EQ(bodies[2], "xyz");
+        EXPECT_EQ(decoder.pending(), 0u);
+    }
+}
+
+TEST(FrameDecoder, LengthIsLittleEndian) {
+    const std::string frame = encodeFrame(std::string(258, 'x'));
+    EXPECT_EQ(frame.substr(0, 4), std::string("\x02\x01\x00\x00", 4));
+}
+
+TEST(FrameDecoder, RefusesALengthAboveTheCapForGood) {
+    FrameDecoder decoder(16);
+    std::vector<std::string> bodies;
+    std::string bytes = encodeFrame("ok");
+    bytes += std::string("\xff\xff\xff\x7f", 4);
+    bytes += "tail";
+    EXPECT_FALSE(decoder.feed(bytes, bodies));
+    EXPECT_TRUE(decoder.failed());
+    EXPECT_EQ(decoder.refusedLength(), 0x7fffffffu);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0], "ok");
+    EXPECT_FALSE(decoder.feed(encodeFrame("later"), bodies));
+    EXPECT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(decoder.pending(), 0u);
+}
+
+TEST(ServerMessageParse, AcceptsOnlyMessagesWithAFunctionAndTruthyArgs) {
+    struct Case {
+        const char* name;
+        const char* body;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"object args", R"({"f":"Login","args":{"email":"a"},"id":"cmd:3","s":7})", true},
+        {"list args", R"({"f":"X","args":[]})", true},
+        {"non-zero number args", R"({"f":"X","args":2})", true},
+        {"true args", R"({"f":"X","args":true})", true},
+        {"empty body", "", false},
+        {"not JSON", "{\"f\":", false},
+        {"a list, not an object", "[1,2]", false},
+        {"empty function", R"({"f":"","args":{}})", false},
+        {"function not a text", R"({"f":3,"args":{}})", false},
+        {"no args", R"({"f":"X"})", false},
+        {"zero args", R"({"f":"X","args":0})", false},
+        {"empty text args", R"({"f":"X","args":""})", false},
+        {"null args", R"({"f":"X","args":null})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = parseMessage(c.body);
+        EXPECT_EQ(parsed.ok(), c.valid) << parsed.error;
+        if (!c.valid) {
+            EXPECT_FALSE(parsed.error.empty());
+        }
+    }
+    const auto login = parseMessage(R"({"f":"Login","args":{"email":"a"},"id":"cmd:3","s":7})");
+    ASSERT_TRUE(login.ok());
+    EXPECT_EQ(login.message->function, "Login");
+    EXPECT_EQ(login.message->id, "cmd:3");
+    EXPECT_EQ(login.message->stamp, 7.0);
+    EXPECT_EQ(login.message->args.get("email").toText(), "a");
+}
+
+TEST(ServerMessageParse, MessageTextRoundTrips) {
+    const std::string text = messageText("Pong", Value::object({{"ts", 12}}), std::string("cmd:1"), 5u);
+    const auto parsed = parseMessage(text);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.message->function, "Pong");
+    EXPECT_EQ(parsed.message->args.get("ts").toNumber(), 12);
+    EXPECT_EQ(parsed.message->id, "cmd:1");
+    EXPECT_EQ(parsed.message->stamp, 5.0);
+    EXPECT_EQ(parseMessage(messageText("X", Value::object())).message->id, std::nullopt);
+}
+
+TEST(ServerMessageParse, MaskHidesCredentialsAtAnyDepth) {
+    const Value message = Json::parse(R"({"f":"Login","args":{"email":"a@b","password":"5f4dcc3b",
+        "nested":[{"serviceid":"guest-secret","token":"t0k"}]}})").value;
+    const std::string masked = Json::stringify(maskedForLog(message));
+    for (const char* secret : {"5f4dcc3b", "guest-secret", "t0k"}) EXPECT_EQ(masked.find(secret), std::string::npos);
+    EXPECT_NE(masked.find("a@b"), std::string::npos);
+    // The original is untouched.
+    EXPECT_EQ(message.get("args").get("password").toText(), "5f4dcc3b");
+}
+
+}  // namespace
+}  // namespace engine::net
