@@ -13,6 +13,7 @@
 #include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
 #include "minigames/match3/managers/objects/Node.h"
+#include "minigames/match3/utils/GridHelper.h"
 #include "minigames/players/BoardChecksum.h"
 #include "minigames/players/RemoteDataType.h"
 #include "utils/Debug.h"
@@ -214,6 +215,12 @@ RemoteReplay::Outcome RemoteReplay::applyMove(const engine::Value& record) {
     ILogicManager* logic = settings->logicManager().get();
     const BlockPtr gemA = logic ? logic->getBlockByNodeId(*nodeA) : nullptr;
     const BlockPtr gemB = logic ? logic->getBlockByNodeId(*nodeB) : nullptr;
+    if (gemA && gemB && !GridHelper::neighbours(settings->gridHelper(), gemA->parentNode(), gemB->parentNode())) {
+        // The board itself would swap any two gems; a player can only drag a gem onto a cell
+        // beside it.
+        refuse(record, "it swaps cells that are not neighbours");
+        return Outcome::Continue;
+    }
     if (!gemA || !gemB) {
         Debug::error("Can't get blocks by nodeIds. (nodeAid: " + std::to_string(*nodeA) + "-> block: " + gemText(gemA) +
                          "nodeBid: " + std::to_string(*nodeB) + "-> block: " + gemText(gemB) + ")",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "minigames/match3/data/BlockProperties.h"
@@ -168,6 +169,13 @@ NodeList GridHelper::getRectangle(const NodePtr& start, engine::Rectangle& recta
     for (const NodePtr& node : nodeList())
         if (rectangle.contains(node->position())) result.push_back(node);
     return result;
+}
+
+bool GridHelper::neighbours(const GridHelper& grid, const Node* first, const Node* second) {
+    const auto a = grid.gridPointOf(first);
+    const auto b = grid.gridPointOf(second);
+    if (!a || !b) return false;
+    return std::abs(a->x - b->x) + std::abs(a->y - b->y) == 1;
 }
 
 }  // namespace vortalis

@@ -42,6 +42,8 @@ public:
     // Lookup only: the order of this map must never reach the board.
     const std::unordered_map<const Node*, GridPoint>& map() const { return _map; }
     std::optional<GridPoint> gridPointOf(const Node* node) const;
+    // Whether two cells of this grid share a side: the only pairs a player can swap.
+    static bool neighbours(const GridHelper& grid, const Node* first, const Node* second);
     int gridWidth() const { return _gridWidth; }
     int gridHeight() const { return _gridHeight; }
     int gridCellSize() const { return _cellSize; }

@@ -207,6 +207,7 @@ const HostileCase kHostileCases[] = {
     {"unknown cell", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 999})", false},
     {"cell id that is no number", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": "100", "nodeB": 101})", false},
     {"cell swapped with itself", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 100})", false},
+    {"cells that are not neighbours", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 102})", false},
     {"moves left that are no number", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 101,
                                           "turnsLeft": "many"})", false},
     {"unknown pointed cell", R"({"dataType": "pointedNode", "order": 0, "nodeId": 4000000000})", false},
