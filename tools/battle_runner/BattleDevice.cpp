@@ -28,6 +28,7 @@
 #include "minigames/match3/events/TutorialEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
 #include "minigames/match3/managers/objects/Node.h"
@@ -411,6 +412,36 @@ void BattleDevice::playScriptStep(Side& side) {
             requestSwap(engine, first, second);
             return;
         }
+        case ScriptStep::Kind::SwapCells: {
+            ILogicManager* logic = settings.logicManager().get();
+            const BlockPtr first = logic ? logic->getBlockByNodeId(step.nodeId) : nullptr;
+            const BlockPtr second = logic ? logic->getBlockByNodeId(step.otherNodeId) : nullptr;
+            if (!first || !second) {
+                _problems.push_back("script: no gems to swap in \"" + step.text + "\"");
+                return;
+            }
+            if (!GridHelper::neighbours(settings.gridHelper(), first->parentNode(), second->parentNode())) {
+                _problems.push_back("script: the cells of \"" + step.text + "\" are not neighbours");
+                return;
+            }
+            requestSwap(engine, first, second);
+            return;
+        }
+        case ScriptStep::Kind::CastSlotId: {
+            SpellPtr spell;
+            for (const SpellPtr& candidate : spells)
+                if (candidate && candidate->slotId() == step.slotId) spell = candidate;
+            if (!spell) {
+                _problems.push_back("script: " + side.player->id() + " has no spell " + step.slotId);
+                return;
+            }
+            if (!spell->isReady()) {
+                _problems.push_back("script: the spell " + spell->slotId() + " is not ready; the cast is skipped");
+                return;
+            }
+            spell->triggerSpell();
+            return;
+        }
         case ScriptStep::Kind::Cast: {
             const SpellPtr spell = spellOf(step.slot);
             if (!spell) return;
@@ -430,6 +461,7 @@ void BattleDevice::playScriptStep(Side& side) {
             noteAction("point " + std::to_string(step.nodeId));
             return;
         case ScriptStep::Kind::TimeUp:
+        case ScriptStep::Kind::TurnEnd:
             side.waitingForTurnEnd = true;
             return;
         case ScriptStep::Kind::Concede:
@@ -511,7 +543,13 @@ void BattleDevice::onPlayerChanged(const engine::Value& data) {
     }
     _turnActions.clear();
     _turnTime = 0;
-    for (auto& side : _sides) side->waitingForTurnEnd = false;
+    for (auto& side : _sides) {
+        // The turn that a "turnend" step was written for has ended without it.
+        if (ended && side->player == ended && !side->waitingForTurnEnd && side->script &&
+            side->nextStep < side->script->size() && (*side->script)[side->nextStep].kind == ScriptStep::Kind::TurnEnd)
+            ++side->nextStep;
+        side->waitingForTurnEnd = false;
+    }
 }
 
 void BattleDevice::onCommand(const engine::Value& request) {

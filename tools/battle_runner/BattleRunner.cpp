@@ -312,8 +312,10 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
                 switch (line[0]) {
                     case 'R': {
                         const auto space = body.find(' ');
-                        relay.send(d, std::atoll(std::string(body.substr(0, space)).c_str()),
-                                   std::string(body.substr(space + 1)));
+                        const std::int64_t sentAt = std::atoll(std::string(body.substr(0, space)).c_str());
+                        outcome.sentRecords[d].emplace_back(body.substr(space + 1));
+                        outcome.sentFrames[d].push_back(sentAt);
+                        relay.send(d, sentAt, std::string(body.substr(space + 1)));
                         break;
                     }
                     case 'C': reports[d].settles.emplace_back(body); break;

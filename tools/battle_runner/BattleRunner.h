@@ -36,6 +36,10 @@ struct BattleOutcome {
     int relayedRecords = 0;
     int duplicatedRecords = 0;
     int hostileRecords = 0;
+    // PvP only: the records each device sent (host first), in the order it sent them.
+    std::vector<std::string> sentRecords[2];
+    // The frame of each of them on its device's clock (both devices start together).
+    std::vector<std::int64_t> sentFrames[2];
     // Rendering only: frames drawn (both devices in PvP), every missing asset or failed draw
     // with how often it happened, and the pictures written.
     std::int64_t framesDrawn = 0;

@@ -50,15 +50,25 @@ std::optional<std::vector<ScriptStep>> parseScript(const std::string& text, std:
         const std::string& verb = parts[0];
         if (verb == "swap" && parts.size() == 1) {
             step.kind = ScriptStep::Kind::AnySwap;
+        } else if (verb == "swap" && parts.size() == 3 && parts[1][0] == '#') {
+            step.kind = ScriptStep::Kind::SwapCells;
+            auto first = parts[2][0] == '#' ? whole(parts[1].substr(1)) : std::nullopt;
+            auto second = parts[2][0] == '#' ? whole(parts[2].substr(1)) : std::nullopt;
+            if (!first || !second) return fail("a swap by cell ids names two cells as #id");
+            step.nodeId = static_cast<std::uint32_t>(*first);
+            step.otherNodeId = static_cast<std::uint32_t>(*second);
         } else if (verb == "swap" && parts.size() == 3) {
             step.kind = ScriptStep::Kind::Swap;
             if (!cellOf(parts[1], step.column, step.row) || !cellOf(parts[2], step.otherColumn, step.otherRow))
                 return fail("a swap names two cells as column,row");
         } else if (verb == "cast" && parts.size() == 2) {
             step.kind = ScriptStep::Kind::Cast;
-            auto slot = whole(parts[1]);
-            if (!slot) return fail("a cast names a spell slot");
-            step.slot = *slot;
+            if (auto slot = whole(parts[1])) {
+                step.slot = *slot;
+            } else {
+                step.kind = ScriptStep::Kind::CastSlotId;
+                step.slotId = parts[1];
+            }
         } else if (verb == "charge" && parts.size() == 4) {
             step.kind = ScriptStep::Kind::Charge;
             auto slot = whole(parts[1]);
@@ -74,6 +84,8 @@ std::optional<std::vector<ScriptStep>> parseScript(const std::string& text, std:
             step.nodeId = static_cast<std::uint32_t>(*node);
         } else if (verb == "timeup" && parts.size() == 1) {
             step.kind = ScriptStep::Kind::TimeUp;
+        } else if (verb == "turnend" && parts.size() == 1) {
+            step.kind = ScriptStep::Kind::TurnEnd;
         } else if (verb == "concede" && parts.size() == 1) {
             step.kind = ScriptStep::Kind::Concede;
         } else {

@@ -11,20 +11,26 @@ namespace vortalis::runner {
 // with an idle, open board:
 //   swap                 the first swap of the board's move list that forms a group
 //   swap C,R C,R         the gems of two cells, by grid column and row
+//   swap #A #B           the gems of two cells, by cell id (as the PvP records name them)
 //   cast N               the spell of slot N (counted from 0); it must be ready
+//   cast ID              the spell whose slot id is ID (as the PvP records name it)
 //   charge N TYPE VALUE  charges the spell of slot N, as a mana action does
 //   point NODE           picks the cell of that id for a targeted effect
 //   timeup               does nothing more this turn: the turn's time runs out
+//   turnend              the turn is over here: waits for it to end, and is used up by its end
+//                        when the turn ended by itself (its last move) before this step came
 //   concede              gives up
 // Blank lines and lines starting with '#' are skipped.
 struct ScriptStep {
-    enum class Kind { AnySwap, Swap, Cast, Charge, Point, TimeUp, Concede };
+    enum class Kind { AnySwap, Swap, SwapCells, Cast, CastSlotId, Charge, Point, TimeUp, TurnEnd, Concede };
     Kind kind = Kind::AnySwap;
     int column = 0, row = 0, otherColumn = 0, otherRow = 0;
     int slot = 0;
     std::string manaType;
     double manaValue = 0;
     std::uint32_t nodeId = 0;
+    std::uint32_t otherNodeId = 0;
+    std::string slotId;
     // The line as written, for the turn lines.
     std::string text;
 };
