@@ -1,0 +1,1 @@
+vortalis_fuzz(ServerFrames engine_net)

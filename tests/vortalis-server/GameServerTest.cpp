@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GameRole.h"
+#include "Listener.h"
+#include "LoadBalancerRole.h"
+#include "LoopbackClient.h"
+#include "ReplayService.h"
+#include "ServerLog.h"
+#include "ServerTesting.h"
+#include "engine/core/Json.h"
+
+namespace vortalis::server {
+namespace {
+
+using engine::Value;
+using test::LoopbackClient;
+
+constexpr std::uint32_t HOST = 11;
+constexpr std::uint32_t GUEST = 22;
+
+class GameServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content = &test::gameContent();
+        ServerLog::setSink([this](LogLevel level, std::string_view line) {
+            logLines.push_back(std::string(ServerLog::name(level)) + " " + std::string(line));
+        });
+        ServerLog::setLevel(LogLevel::Debug);
+        replays = std::make_unique<ReplayService>(io, *content);
+        GameRole::Options options;
+        options.clockMs = [this] { return clockMs; };
+        options.randseed = [this] { return randseed; };
+        options.endSeconds = 2;
+        game = std::make_unique<GameRole>(io, *replays, options);
+        game->onMatchEnded = [this](const MatchResult& result) { results.push_back(result); };
+        Listener::Options listen;
+        listen.role = "GS";
+        listen.limits = limits;
+        listener = std::make_unique<Listener>(io, listen, *game);
+        std::string error;
+        ASSERT_TRUE(listener->listen(error)) << error;
+    }
+    void TearDown() override {
+        listener.reset();
+        game.reset();
+        replays.reset();
+        ServerLog::setSink(nullptr);
+        ServerLog::setLevel(LogLevel::Info);
+    }
+
+    std::unique_ptr<LoopbackClient> client() {
+        auto c = std::make_unique<LoopbackClient>(io, listener->port());
+        EXPECT_TRUE(c->connected());
+        return c;
+    }
+
+    // Both players joined and started in a room of their own.
+    struct Players {
+        std::unique_ptr<LoopbackClient> host, guest;
+    };
+    Players startedRoom(const std::string& hostData = "{}", const std::string& guestData = "{}") {
+        game->openRoom(HOST, GUEST);
+        Players players{client(), client()};
+        players.host->send("GameJoin", Value::object({{"uid", HOST}, {"data", hostData}}), std::string("cmd:1"));
+        EXPECT_TRUE(players.host->nextOf("GameJoin"));
+        players.guest->send("GameJoin", Value::object({{"uid", GUEST}, {"data", guestData}}), std::string("cmd:1"));
+        for (auto* side : {players.host.get(), players.guest.get()}) EXPECT_TRUE(side->nextOf("GameInit"));
+        for (auto* side : {players.host.get(), players.guest.get()})
+            side->send("GameReadyToStart", Value::object({{"uid", 1}, {"data", Value::object()}}), std::string("cmd:2"));
+        for (auto* side : {players.host.get(), players.guest.get()}) EXPECT_TRUE(side->nextOf("GameStart"));
+        return players;
+    }
+
+    bool logged(std::string_view text) const {
+        return std::any_of(logLines.begin(), logLines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    runner::BattleContent* content = nullptr;
+    asio::io_context io;
+    ConnectionLimits limits;
+    double clockMs = 0;
+    std::int32_t randseed = 1;
+    std::unique_ptr<ReplayService> replays;
+    std::unique_ptr<GameRole> game;
+    std::unique_ptr<Listener> listener;
+    std::vector<MatchResult> results;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(GameServerTest, FramesAreReadHoweverTheBytesArrive) {
+    auto c = client();
+    // Split inside the length header.
+    const std::string frame = engine::net::encodeFrame(engine::net::messageText("Nope", Value::object({{"a", 1}}), std::string("cmd:7")));
+    c->sendRaw(frame.substr(0, 2));
+    c->pump();
+    c->sendRaw(frame.substr(2));
+    auto first = c->next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->args.get("id").toText(), "cmd:7");
+    EXPECT_EQ(first->args.get("r").toNumber(), ResultCode::FAILED);
+    // Several frames in one write, a zero-length one among them: each is answered in order.
+    c->sendRaw(engine::net::encodeFrame(engine::net::messageText("Nope", Value::object({{"a", 1}}), std::string("cmd:8"))) +
+               engine::net::encodeFrame("") +
+               engine::net::encodeFrame(engine::net::messageText("Nope", Value::object({{"a", 1}}), std::string("cmd:9"))));
+    std::vector<std::string> answers;
+    for (int i = 0; i < 3; ++i) {
+        auto message = c->next();
+        ASSERT_TRUE(message);
+        answers.push_back(message->function + " " + message->args.get("id").toText());
+    }
+    EXPECT_EQ(answers, (std::vector<std::string>{"Nope cmd:8", "Error undefined", "Nope cmd:9"}));
+    EXPECT_FALSE(c->closedByServer(0.05));
+}
+
+TEST_F(GameServerTest, HostileInputsAreAnsweredOrCutOffAndOthersGoOn) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool closes;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"a length above the cap", std::string("\xff\xff\xff\x0f", 4) + "x", true, nullptr},
+        {"a body that is no JSON", engine::net::encodeFrame("{\"f\": nope"), false, "Error"},
+        {"a message without args", engine::net::encodeFrame(R"({"f":"MakeMove"})"), false, "Error"},
+        {"a call of another role", engine::net::encodeFrame(engine::net::messageText("Login", Value::object({{"email", "a"}}), std::string("cmd:1"))), false, "Login"},
+        {"a record before any room", engine::net::encodeFrame(engine::net::messageText("MakeMove", Value::object({{"move", "{}"}}))), false, "MakeMove"},
+        {"a join of nobody's match", engine::net::encodeFrame(engine::net::messageText("GameJoin", Value::object({{"uid", 99}, {"data", "{}"}}), std::string("cmd:1"))), false, "GameJoin"},
+    };
+    auto bystander = client();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hostile = client();
+        hostile->sendRaw(c.bytes);
+        if (c.closes) {
+            EXPECT_TRUE(hostile->closedByServer());
+        } else {
+            auto answer = hostile->next();
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->function, c.answer);
+            EXPECT_NE(answer->args.get("r").toNumber(), 0);
+        }
+        bystander->send("Nope", Value::object({{"a", 1}}), std::string("cmd:1"));
+        auto answer = bystander->nextOf("Nope");
+        ASSERT_TRUE(answer);
+    }
+    // A flood: far more messages at once than the rate allows; the connection goes, the
+    // bystander is still served.
+    auto flood = client();
+    std::string bytes;
+    for (int i = 0; i < 2000; ++i) engine::net::appendFrame(bytes, engine::net::messageText("Pong", Value::object({{"ts", i}})));
+    flood->sendRaw(bytes);
+    EXPECT_TRUE(flood->closedByServer());
+    bystander->send("Nope", Value::object({{"a", 1}}), std::string("cmd:2"));
+    EXPECT_TRUE(bystander->nextOf("Nope"));
+    EXPECT_TRUE(logged("over its message rate"));
+}
+
+TEST_F(GameServerTest, ARoomInitsStartsAndRelaysToTheOtherPlayerOnly) {
+    game->openRoom(HOST, GUEST);
+    auto host = client();
+    auto guest = client();
+    host->send("GameJoin", Value::object({{"uid", HOST}, {"data", R"({"login":"ann","player":"hero-a"})"}}), std::string("cmd:1"));
+    auto joined = host->next();
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->args.get("r").toNumber(), 0);
+    EXPECT_EQ(joined->args.get("id").toText(), "cmd:1");
+    // A second join of the same player is refused.
+    auto impostor = client();
+    impostor->send("GameJoin", Value::object({{"uid", HOST}, {"data", "{}"}}), std::string("cmd:1"));
+    auto refused = impostor->nextOf("GameJoin");
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->args.get("r").toNumber(), 0);
+
+    guest->send("GameJoin", Value::object({{"uid", std::to_string(GUEST)}, {"data", R"({"login":"bob","player":"hero-b"})"}}), std::string("cmd:4"));
+    auto hostInit = host->nextOf("GameInit");
+    auto guestInit = guest->nextOf("GameInit");
+    ASSERT_TRUE(hostInit && guestInit);
+    for (const auto* init : {&*hostInit, &*guestInit}) {
+        EXPECT_EQ(init->args.get("uid1").toNumber(), HOST);
+        EXPECT_EQ(init->args.get("uid2").toNumber(), GUEST);
+        EXPECT_EQ(init->args.get("turn").toNumber(), GUEST);
+        EXPECT_EQ(init->args.get("data1").toText(), R"({"login":"ann","player":"hero-a"})");
+        EXPECT_EQ(init->args.get("data2").toText(), R"({"login":"bob","player":"hero-b"})");
+        EXPECT_GE(init->args.get("randseed").toNumber(), 1);
+    }
+    EXPECT_EQ(hostInit->args.get("randseed").toNumber(), guestInit->args.get("randseed").toNumber());
+
+    // Records before the start are refused.
+    host->send("MakeMove", Value::object({{"move", R"({"order":0})"}}));
+    EXPECT_NE(host->nextOf("MakeMove")->args.get("r").toNumber(), 0);
+
+    host->send("GameReadyToStart", Value::object({{"uid", HOST}, {"data", Value::object()}}), std::string("cmd:2"));
+    EXPECT_TRUE(host->nextOf("GameReadyToStart"));
+    host->pump();
+    EXPECT_TRUE(std::none_of(host->inbox().begin(), host->inbox().end(), [](const auto& m) { return m.function == "GameStart"; }));
+    guest->send("GameReadyToStart", Value::object({{"uid", GUEST}, {"data", Value::object()}}), std::string("cmd:5"));
+    EXPECT_TRUE(host->nextOf("GameStart"));
+    EXPECT_TRUE(guest->nextOf("GameStart"));
+
+    host->send("MakeMove", Value::object({{"move", R"({"dataType":"moveCoordinates","order":0})"}}));
+    guest->send("DoEmote", Value::object({{"emote", R"({"dataType":"emo","type":1})"}}));
+    host->send("CastSpell", Value::object({{"spell", R"({"dataType":"skillUseParameters","order":1})"}}));
+    auto move = guest->nextOf("MakeMove");
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->args.get("move").toText(), R"({"dataType":"moveCoordinates","order":0})");
+    auto spell = guest->nextOf("CastSpell");
+    ASSERT_TRUE(spell);
+    EXPECT_EQ(spell->args.get("spell").toText(), R"({"dataType":"skillUseParameters","order":1})");
+    auto emote = host->nextOf("DoEmote");
+    ASSERT_TRUE(emote);
+    EXPECT_EQ(emote->args.get("emote").toText(), R"({"dataType":"emo","type":1})");
+    // Nothing came back to its sender.
+    host->pump();
+    guest->pump();
+    for (const auto& m : host->inbox()) EXPECT_NE(m.function, "MakeMove");
+    for (const auto& m : guest->inbox()) EXPECT_NE(m.function, "DoEmote");
+
+    // The host leaves: the guest hears it, and its win by the host's leaving is the result.
+    host->disconnect();
+    EXPECT_TRUE(guest->nextOf("OpponentLeft"));
+    guest->send("GameEnd", Value::object({{"winner", GUEST}, {"battleData", Value::object()}}), std::string("cmd:6"));
+    auto end = guest->nextOf("GameEnd", 10);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->args.get("id").toText(), "cmd:6");
+    auto verdict = guest->nextOf("GameEnd", 10);
+    ASSERT_TRUE(verdict);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].winner, GUEST);
+    EXPECT_EQ(results[0].forfeited, HOST);
+    EXPECT_EQ(verdict->args.get("winner").toNumber(), GUEST);
+}
+
+// An honest match played by the runner's two devices, sent through the server as its devices
+// sent it, with the server's clock following theirs.
+struct RecordedMatch {
+    std::vector<std::pair<std::int64_t, std::pair<int, std::string>>> records;  // frame, side, text
+    std::uint32_t winner = 0;
+    double frameSeconds = 0;
+};
+
+RecordedMatch recordMatch(std::int32_t seed) {
+    double frameSeconds = 0;
+    const auto outcome = test::playHonestMatch(seed, frameSeconds);
+    RecordedMatch match;
+    for (int side = 0; side < 2; ++side)
+        for (std::size_t i = 0; i < outcome.sentRecords[side].size(); ++i)
+            match.records.push_back({outcome.sentFrames[side][i], {side, outcome.sentRecords[side][i]}});
+    std::stable_sort(match.records.begin(), match.records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    match.winner = outcome.winner == "player-1-battleId" ? HOST : GUEST;
+    match.frameSeconds = frameSeconds;
+    return match;
+}
+
+TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {
+    struct Case {
+        const char* name;
+        bool hostClaimsTheOtherResult;
+    };
+    // The runner's seed 700 is what the server's "randseed" 7 makes.
+    const RecordedMatch match = recordMatch(700);
+    for (const Case& c : {Case{"both report the result honestly", false}, Case{"the host claims the other result", true}}) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        randseed = 7;
+        clockMs = 0;
+        Players players = startedRoom();
+        LoopbackClient* sides[2] = {players.host.get(), players.guest.get()};
+        for (const auto& [frame, sent] : match.records) {
+            clockMs = static_cast<double>(frame) * match.frameSeconds * 1000;
+            const auto parsed = engine::Json::parse(sent.second).value;
+            const bool cast = parsed.get("dataType").toText() == "skillUseParameters";
+            sides[sent.first]->send(cast ? "CastSpell" : "MakeMove", Value::object({{cast ? "spell" : "move", sent.second}}));
+            // Relayed before the clock moves on.
+            ASSERT_TRUE(sides[1 - sent.first]->nextOf(cast ? "CastSpell" : "MakeMove"));
+        }
+        const std::uint32_t hostClaim = c.hostClaimsTheOtherResult ? (match.winner == HOST ? GUEST : HOST) : match.winner;
+        players.host->send("GameEnd", Value::object({{"winner", hostClaim}, {"battleData", Value::object()}}), std::string("cmd:9"));
+        players.guest->send("GameEnd", Value::object({{"winner", match.winner}, {"battleData", Value::object()}}), std::string("cmd:9"));
+        for (auto* side : sides) {
+            auto reply = side->nextOf("GameEnd");
+            ASSERT_TRUE(reply);
+            EXPECT_EQ(reply->args.get("id").toText(), "cmd:9");
+            auto verdict = side->nextOf("GameEnd", 20);
+            ASSERT_TRUE(verdict);
+        }
+        ASSERT_EQ(results.size(), 1u);
+        if (!c.hostClaimsTheOtherResult) {
+            EXPECT_EQ(results[0].winner, match.winner) << results[0].reason;
+            EXPECT_EQ(results[0].forfeited, 0u) << results[0].reason;
+        } else {
+            EXPECT_EQ(results[0].forfeited, HOST) << results[0].reason;
+            EXPECT_EQ(results[0].winner, GUEST);
+            EXPECT_TRUE(logged("forfeits: its GameEnd names user"));
+        }
+    }
+}
+
+TEST(LoadBalancerRoleTest, NamesItsServerAndRefusesCalls) {
+    asio::io_context io;
+    LoadBalancerRole balancer("ConnectMaster", "127.0.0.1", 5224);
+    Listener::Options options;
+    options.role = "LB";
+    Listener listener(io, options, balancer);
+    std::string error;
+    ASSERT_TRUE(listener.listen(error)) << error;
+    LoopbackClient client(io, listener.port());
+    auto named = client.next();
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->function, "ConnectMaster");
+    EXPECT_EQ(named->args.get("ip").toText(), "127.0.0.1");
+    EXPECT_EQ(named->args.get("port").toNumber(), 5224);
+    client.send("Login", Value::object({{"email", "a"}}), std::string("cmd:0"));
+    auto refused = client.nextOf("Login");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->args.get("r").toNumber(), ResultCode::FAILED);
+}
+
+}  // namespace
+}  // namespace vortalis::server

@@ -1,0 +1,155 @@
+#include "MatchReplay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "ServerTesting.h"
+#include "engine/core/Json.h"
+
+namespace vortalis::server {
+namespace {
+
+struct PlayedMatch {
+    MatchLog log;
+    runner::BattleOutcome outcome;
+};
+
+PlayedMatch playMatch(const runner::BattleContent&, std::int32_t seed) {
+    PlayedMatch played;
+    double frameSeconds = 0;
+    played.outcome = test::playHonestMatch(seed, frameSeconds);
+    played.log.seed = seed;
+    for (int side = 0; side < 2; ++side) {
+        played.log.records[side] = played.outcome.sentRecords[side];
+        for (const std::int64_t frame : played.outcome.sentFrames[side])
+            played.log.arrivals[side].push_back(static_cast<double>(frame) * frameSeconds * 1000);
+    }
+    return played;
+}
+
+class MatchReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override { content = &test::gameContent(); }
+    runner::BattleContent* content = nullptr;
+};
+
+TEST_F(MatchReplayTest, HonestMatchesGiveTheDevicesWinner) {
+    for (const std::int32_t seed : {3, 11, 29}) {
+        SCOPED_TRACE(seed);
+        const PlayedMatch played = playMatch(*content, seed);
+        ASSERT_TRUE(played.outcome.ok) << played.outcome.problem;
+        const ReplayVerdict verdict = replayMatch(*content, played.log);
+        EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+        EXPECT_TRUE(verdict.decided) << verdict.reason;
+        const int expected = played.outcome.winner == "player-1-battleId" ? 0 : 1;
+        EXPECT_EQ(verdict.winner, expected);
+    }
+}
+
+engine::Value recordAt(const MatchLog& log, int side, std::size_t index) {
+    return engine::Json::parse(log.records[side][index]).value;
+}
+
+std::size_t firstOf(const MatchLog& log, int side, const std::string& dataType, bool timeUp = false) {
+    for (std::size_t i = 0; i < log.records[side].size(); ++i) {
+        const engine::Value record = recordAt(log, side, i);
+        if (record.get("dataType").toText() == dataType && (record.get("type").toText() == "timeUp") == timeUp) return i;
+    }
+    return log.records[side].size();
+}
+
+// Puts a record in at `index` with that order, and moves the later ones up by one, as the
+// sender's counter would have numbered them.
+void insertRecord(MatchLog& log, int side, std::size_t index, engine::Value record, double arrival) {
+    record.set("order", static_cast<double>(index));
+    log.records[side].insert(log.records[side].begin() + static_cast<std::ptrdiff_t>(index), engine::Json::stringify(record));
+    log.arrivals[side].insert(log.arrivals[side].begin() + static_cast<std::ptrdiff_t>(index), arrival);
+    for (std::size_t i = index + 1; i < log.records[side].size(); ++i) {
+        engine::Value later = recordAt(log, side, i);
+        later.set("order", static_cast<double>(i));
+        log.records[side][i] = engine::Json::stringify(later);
+    }
+}
+
+TEST_F(MatchReplayTest, ForgedRecordsForfeitTheirSender) {
+    const PlayedMatch played = playMatch(*content, 3);
+    ASSERT_TRUE(played.outcome.ok) << played.outcome.problem;
+    struct Case {
+        const char* name;
+        int forger;
+        std::function<void(MatchLog&)> forge;
+    };
+    const Case cases[] = {
+        {"a swap of cells that are not neighbours", 0,
+         [](MatchLog& log) {
+             const std::size_t at = firstOf(log, 0, "moveCoordinates");
+             engine::Value swap = recordAt(log, 0, at);
+             const double a = swap.get("nodeA").toNumber(), b = swap.get("nodeB").toNumber();
+             swap.set("nodeB", a + 2 * (b - a));
+             log.records[0][at] = engine::Json::stringify(swap);
+         }},
+        {"a cast of a spell without its mana", 1,
+         [](MatchLog& log) {
+             const std::size_t charge = firstOf(log, 1, "skillChargeParameters");
+             const std::string slot = recordAt(log, 1, charge).get("type").toText();
+             const double arrival = log.arrivals[1][0];
+             insertRecord(log, 1, 0, engine::Value::object({{"type", slot}, {"dataType", "skillUseParameters"}}), arrival);
+         }},
+        {"a move during the other side's turn", 1,
+         [](MatchLog& log) {
+             engine::Value swap = recordAt(log, 1, firstOf(log, 1, "moveCoordinates"));
+             insertRecord(log, 1, 0, swap, 1);
+         }},
+        {"a record that is no JSON", 0, [](MatchLog& log) { log.records[0][2] = "{\"dataType\":"; }},
+        {"records out of order", 1, [](MatchLog& log) { std::swap(log.records[1][0], log.records[1][1]); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchLog log = played.log;
+        c.forge(log);
+        const ReplayVerdict verdict = replayMatch(*content, log);
+        EXPECT_EQ(verdict.offender, c.forger) << verdict.reason;
+        EXPECT_TRUE(verdict.decided);
+        EXPECT_EQ(verdict.winner, 1 - c.forger);
+        EXPECT_FALSE(verdict.reason.empty());
+    }
+}
+
+TEST_F(MatchReplayTest, AnAbandonedMatchIsUndecided) {
+    const PlayedMatch played = playMatch(*content, 11);
+    MatchLog log = played.log;
+    // Both sides stop sending at one moment a third into the match.
+    const double end = std::max(log.arrivals[0].back(), log.arrivals[1].back()) / 3;
+    for (int side = 0; side < 2; ++side) {
+        std::size_t kept = 0;
+        while (kept < log.arrivals[side].size() && log.arrivals[side][kept] < end) ++kept;
+        log.records[side].resize(kept);
+        log.arrivals[side].resize(kept);
+    }
+    const ReplayVerdict verdict = replayMatch(*content, log);
+    EXPECT_FALSE(verdict.decided);
+    EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+    EXPECT_EQ(verdict.winner, -1);
+}
+
+TEST(ReplayVerdictText, RoundTripsAndRefusesGarbage) {
+    ReplayVerdict verdict;
+    verdict.decided = true;
+    verdict.winner = 1;
+    verdict.offender = 0;
+    verdict.reason = "record 3 came before its side's turn";
+    verdict.turns = 12;
+    const ReplayVerdict back = verdictFromText(verdictText(verdict));
+    EXPECT_EQ(back.winner, 1);
+    EXPECT_EQ(back.offender, 0);
+    EXPECT_EQ(back.reason, verdict.reason);
+    EXPECT_EQ(back.turns, 12);
+    const ReplayVerdict garbage = verdictFromText("{\"decided\":");
+    EXPECT_FALSE(garbage.decided);
+    EXPECT_EQ(garbage.winner, -1);
+}
+
+}  // namespace
+}  // namespace vortalis::server

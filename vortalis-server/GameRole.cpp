@@ -1,0 +1,310 @@
+#include "GameRole.h"
+
+#include <random>
+
+#include "ReplayService.h"
+#include "ServerLog.h"
+#include "engine/core/Json.h"
+
+namespace vortalis::server {
+
+using engine::Value;
+using engine::net::ServerMessage;
+
+namespace {
+
+std::chrono::steady_clock::duration secondsOf(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// A user id as the clients send it: an unsigned integer, or its digits as text.
+std::optional<std::uint32_t> userIdOf(const Value& value) {
+    double number = -1;
+    if (value.isNumber()) number = value.number();
+    else if (value.isString() && !value.string().empty() && value.string().size() < 11 &&
+             value.string().find_first_not_of("0123456789") == std::string::npos)
+        number = std::stod(value.string());
+    if (!(number >= 1 && number <= 4294967295.0) || number != static_cast<double>(static_cast<std::uint32_t>(number)))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(number);
+}
+
+}  // namespace
+
+struct GameRole::Room {
+    explicit Room(asio::io_context& io) : timer(io) {}
+    std::uint64_t id = 0;
+    std::array<std::uint32_t, 2> players{};
+    std::array<std::weak_ptr<Connection>, 2> connections;
+    std::array<bool, 2> joined{};
+    std::array<bool, 2> ready{};
+    std::array<bool, 2> left{};
+    std::array<std::optional<std::uint32_t>, 2> claimed;
+    std::array<std::string, 2> data;
+    bool started = false;
+    bool settling = false;
+    std::int32_t randseed = 0;
+    MatchLog log;
+    double startedAt = 0;
+    asio::steady_timer timer;
+};
+
+GameRole::GameRole(asio::io_context& io, ReplayService& replays, Options options)
+    : _io(io), _replays(replays), _options(std::move(options)) {
+    if (!_options.clockMs) {
+        _options.clockMs = [] {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    }
+    if (!_options.randseed) {
+        // Both devices build the board from randseed * 100 as a 32-bit integer.
+        _options.randseed = [] {
+            std::random_device entropy;
+            return static_cast<std::int32_t>(1 + entropy() % 21'000'000u);
+        };
+    }
+}
+
+GameRole::~GameRole() { *_alive = false; }
+
+std::uint64_t GameRole::openRoom(std::uint32_t host, std::uint32_t guest) {
+    auto room = std::make_unique<Room>(_io);
+    room->id = _nextRoom++;
+    room->players = {host, guest};
+    const std::uint64_t id = room->id;
+    room->timer.expires_after(secondsOf(_options.joinSeconds));
+    room->timer.async_wait([this, id, alive = std::weak_ptr<bool>(_alive)](const asio::error_code& error) {
+        if (error || alive.expired()) return;
+        auto found = _rooms.find(id);
+        if (found == _rooms.end() || (found->second->joined[0] && found->second->joined[1])) return;
+        ServerLog::info("room " + std::to_string(id) + " closed: its players did not both join");
+        for (const auto& weak : found->second->connections)
+            if (auto connection = weak.lock()) connection->send("OpponentLeft", Value::object({{"r", 0}}));
+        closeRoom(id);
+    });
+    _rooms.emplace(id, std::move(room));
+    return id;
+}
+
+GameRole::Room* GameRole::roomOf(const std::shared_ptr<Connection>& connection, int& side) {
+    auto found = _rooms.find(connection->roomId);
+    if (found == _rooms.end()) return nullptr;
+    Room& room = *found->second;
+    for (side = 0; side < 2; ++side)
+        if (room.connections[side].lock() == connection) return &room;
+    return nullptr;
+}
+
+void GameRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::string& f = message.function;
+    if (f == "GameJoin") {
+        join(connection, message);
+        return;
+    }
+    static const char* const GAME_FUNCTIONS[] = {"SendData", "GameReadyToStart", "MakeMove", "CastSpell", "DoEmote", "GameEnd"};
+    bool known = false;
+    for (const char* name : GAME_FUNCTIONS) known = known || f == name;
+    if (!known) {
+        connection->refuse(message, ResultCode::FAILED, "the game server has no function \"" + f + "\"");
+        return;
+    }
+    int side = 0;
+    Room* room = roomOf(connection, side);
+    if (!room) {
+        connection->refuse(message, ResultCode::FAILED, "not in a room");
+        return;
+    }
+    if (f == "SendData") sendData(*room, side, message);
+    else if (f == "GameReadyToStart") ready(*room, side, message);
+    else if (f == "MakeMove") relay(*room, side, message, "move", true);
+    else if (f == "CastSpell") relay(*room, side, message, "spell", true);
+    else if (f == "DoEmote") relay(*room, side, message, "emote", false);
+    else gameEnd(*room, side, message);
+}
+
+void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const auto uid = userIdOf(message.args.get("uid"));
+    const Value data = message.args.get("data");
+    if (!uid || !data.isString() || data.string().size() > _options.maxRecordText) {
+        connection->refuse(message, ResultCode::FAILED, "GameJoin needs a user id and the game data as text");
+        return;
+    }
+    if (connection->roomId != 0) {
+        connection->refuse(message, ResultCode::FAILED, "already joined");
+        return;
+    }
+    for (auto& [id, room] : _rooms) {
+        for (int side = 0; side < 2; ++side) {
+            if (room->players[side] != *uid) continue;
+            if (room->joined[side] || room->started) {
+                connection->refuse(message, ResultCode::FAILED, "user " + std::to_string(*uid) + " has joined already");
+                return;
+            }
+            room->joined[side] = true;
+            room->connections[side] = connection;
+            room->data[side] = data.string();
+            connection->userId = *uid;
+            connection->roomId = id;
+            connection->reply(message);
+            if (!(room->joined[0] && room->joined[1])) return;
+            room->randseed = _options.randseed();
+            room->log.seed = room->randseed * 100;
+            for (int s = 0; s < 2; ++s) {
+                const Value parsed = engine::Json::parse(room->data[s]).value;
+                room->log.heroes[s] = parsed.get("player").isString() ? parsed.get("player").string() : std::string();
+                if (s == 0 && parsed.get("levelTypeId").isString()) room->log.level = parsed.get("levelTypeId").string();
+            }
+            // The host is the player whose id is not "turn".
+            const Value init = Value::object({{"data1", room->data[0]},
+                                              {"data2", room->data[1]},
+                                              {"turn", room->players[1]},
+                                              {"uid1", room->players[0]},
+                                              {"uid2", room->players[1]},
+                                              {"randseed", room->randseed}});
+            for (const auto& weak : room->connections)
+                if (auto player = weak.lock()) player->send("GameInit", init);
+            return;
+        }
+    }
+    connection->refuse(message, ResultCode::USER_NOTFOUND, "no match waits for user " + std::to_string(*uid));
+}
+
+void GameRole::sendData(Room& room, int side, const ServerMessage& message) {
+    const Value data = message.args.get("data");
+    if (!data.isString() || data.string().size() > _options.maxRecordText || room.started) {
+        room.connections[side].lock()->refuse(message, ResultCode::FAILED, "SendData needs the game data as text, before the start");
+        return;
+    }
+    room.data[side] = data.string();
+    room.connections[side].lock()->reply(message);
+    if (auto other = room.connections[1 - side].lock())
+        other->send("SendData", Value::object({{"uid", room.players[side]}, {"data", data.string()}}));
+}
+
+void GameRole::ready(Room& room, int side, const ServerMessage& message) {
+    auto self = room.connections[side].lock();
+    if (!(room.joined[0] && room.joined[1])) {
+        self->refuse(message, ResultCode::FAILED, "the other player has not joined");
+        return;
+    }
+    self->reply(message);
+    room.ready[side] = true;
+    if (room.started || !(room.ready[0] && room.ready[1])) return;
+    room.started = true;
+    room.startedAt = _options.clockMs();
+    for (const auto& weak : room.connections)
+        if (auto player = weak.lock()) player->send("GameStart", Value::object({{"r", 0}}));
+}
+
+void GameRole::relay(Room& room, int side, const ServerMessage& message, const char* key, bool keep) {
+    auto self = room.connections[side].lock();
+    const Value text = message.args.get(key);
+    if (!room.started || room.settling || room.claimed[side]) {
+        self->refuse(message, ResultCode::FAILED, "no running match to send " + message.function + " to");
+        return;
+    }
+    if (!text.isString() || text.string().size() > _options.maxRecordText) {
+        self->refuse(message, ResultCode::FAILED, message.function + " needs its record as text under \"" + key + "\"");
+        return;
+    }
+    if (keep) {
+        const double arrival = _options.clockMs() - room.startedAt;
+        room.log.records[side].push_back(text.string());
+        room.log.arrivals[side].push_back(arrival);
+    }
+    if (auto other = room.connections[1 - side].lock())
+        other->send(message.function, Value::object({{key, text.string()}, {"r", 0}}));
+}
+
+void GameRole::gameEnd(Room& room, int side, const ServerMessage& message) {
+    auto self = room.connections[side].lock();
+    if (!room.started || room.claimed[side]) {
+        self->refuse(message, ResultCode::FAILED, "no running match to end");
+        return;
+    }
+    const auto winner = userIdOf(message.args.get("winner"));
+    room.claimed[side] = winner.value_or(0);
+    self->reply(message);
+    if (room.claimed[1 - side] || room.left[1 - side]) {
+        settle(room.id);
+        return;
+    }
+    room.timer.expires_after(secondsOf(_options.endSeconds));
+    room.timer.async_wait([this, id = room.id, alive = std::weak_ptr<bool>(_alive)](const asio::error_code& error) {
+        if (!error && !alive.expired()) settle(id);
+    });
+}
+
+void GameRole::onClosed(const std::shared_ptr<Connection>& connection) {
+    int side = 0;
+    if (Room* room = roomOf(connection, side)) leave(*room, side);
+}
+
+void GameRole::leave(Room& room, int side) {
+    room.left[side] = true;
+    if (auto other = room.connections[1 - side].lock(); other && !room.claimed[side] && !room.settling)
+        other->send("OpponentLeft", Value::object({{"r", 0}}));
+    if (!room.started) {
+        closeRoom(room.id);
+        return;
+    }
+    if (room.left[1 - side] || room.claimed[1 - side]) settle(room.id);
+}
+
+void GameRole::settle(std::uint64_t roomId) {
+    auto found = _rooms.find(roomId);
+    if (found == _rooms.end() || found->second->settling) return;
+    Room& room = *found->second;
+    room.settling = true;
+    room.timer.cancel();
+    _replays.replay(room.log, [this, roomId, alive = std::weak_ptr<bool>(_alive)](const ReplayVerdict& verdict) {
+        if (!alive.expired()) decide(roomId, verdict);
+    });
+}
+
+void GameRole::decide(std::uint64_t roomId, const ReplayVerdict& verdict) {
+    auto found = _rooms.find(roomId);
+    if (found == _rooms.end()) return;
+    Room& room = *found->second;
+    MatchResult result;
+    result.roomId = roomId;
+    result.players = room.players;
+    result.turns = verdict.turns;
+    result.reason = verdict.reason;
+    auto forfeit = [&](int side, const std::string& why) {
+        result.forfeited = room.players[side];
+        result.winner = room.players[1 - side];
+        result.reason = why;
+        ServerLog::warning("room " + std::to_string(roomId) + ": user " + std::to_string(room.players[side]) +
+                           " forfeits: " + why);
+    };
+    if (verdict.offender >= 0) {
+        forfeit(verdict.offender, "the replay refused its records: " + verdict.reason);
+    } else if (verdict.decided) {
+        result.winner = room.players[verdict.winner];
+        for (int side = 0; side < 2; ++side)
+            if (room.claimed[side] && *room.claimed[side] != result.winner && !result.forfeited)
+                forfeit(side, "its GameEnd names user " + std::to_string(*room.claimed[side]) +
+                                  " but the replay names user " + std::to_string(room.players[verdict.winner]));
+    } else {
+        for (int side = 0; side < 2; ++side)
+            if (room.left[side] && !room.claimed[side] && !result.forfeited) forfeit(side, "it left a running match");
+        if (!result.forfeited) ServerLog::warning("room " + std::to_string(roomId) + " undecided: " + verdict.reason);
+    }
+    ServerLog::info("room " + std::to_string(roomId) + " ended: winner " + std::to_string(result.winner));
+    for (const auto& weak : room.connections)
+        if (auto player = weak.lock()) player->send("GameEnd", Value::object({{"winner", result.winner}, {"r", 0}}));
+    if (onMatchEnded) onMatchEnded(result);
+    closeRoom(roomId);
+}
+
+void GameRole::closeRoom(std::uint64_t roomId) {
+    auto found = _rooms.find(roomId);
+    if (found == _rooms.end()) return;
+    for (const auto& weak : found->second->connections)
+        if (auto player = weak.lock()) player->roomId = 0;
+    found->second->timer.cancel();
+    _rooms.erase(found);
+}
+
+}  // namespace vortalis::server

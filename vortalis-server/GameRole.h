@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <asio.hpp>
+
+#include "Connection.h"
+#include "MatchReplay.h"
+
+namespace vortalis::server {
+
+class ReplayService;
+
+// How a match ended, as the server decided it from its replay.
+struct MatchResult {
+    std::uint64_t roomId = 0;
+    std::array<std::uint32_t, 2> players{};
+    // The winner's user id; 0 when nobody won.
+    std::uint32_t winner = 0;
+    // The player whose records or result the server refused; 0 when none.
+    std::uint32_t forfeited = 0;
+    std::string reason;
+    std::int32_t turns = 0;
+};
+
+// The game-server role: rooms of two players. Both join ("GameJoin"), receive "GameInit" with
+// both players' data, the first mover and "randseed", say they are ready and get "GameStart";
+// from then on every "MakeMove", "CastSpell" and "DoEmote" goes to the other player only, and
+// the server keeps every "MakeMove" and "CastSpell" record with its arrival time. When both
+// have reported "GameEnd" (or one has and the other left), the match is replayed and the
+// replay, not the clients, names the winner: a record the replay refuses, or a "GameEnd" that
+// disagrees with it, forfeits its sender's match. Each player then hears "GameEnd" with the
+// winner. A player who leaves a running match makes the other hear "OpponentLeft".
+class GameRole : public IConnectionHandler {
+public:
+    struct Options {
+        // A room whose players have not both joined by then is closed.
+        double joinSeconds = 60;
+        // After the first "GameEnd", how long the other player has to send its own.
+        double endSeconds = 10;
+        // The longest record text kept and relayed.
+        std::size_t maxRecordText = 16 * 1024;
+        // Milliseconds on a steady clock, for the arrival times of the records (the replay
+        // hands a record over no earlier into its turn than it came); tests step their own.
+        std::function<double()> clockMs;
+        // The match's "randseed"; by default drawn from the system's entropy.
+        std::function<std::int32_t()> randseed;
+    };
+
+    GameRole(asio::io_context& io, ReplayService& replays, Options options);
+    GameRole(asio::io_context& io, ReplayService& replays) : GameRole(io, replays, Options{}) {}
+    ~GameRole() override;
+
+    // The master server's part: a room for these two players (the first is the host, who moves
+    // first), before they join. The id of the room.
+    std::uint64_t openRoom(std::uint32_t host, std::uint32_t guest);
+    std::size_t roomCount() const { return _rooms.size(); }
+
+    // Every decided match, once.
+    std::function<void(const MatchResult&)> onMatchEnded;
+
+    void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
+    void onClosed(const std::shared_ptr<Connection>& connection) override;
+
+private:
+    struct Room;
+
+    Room* roomOf(const std::shared_ptr<Connection>& connection, int& side);
+    void join(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void sendData(Room& room, int side, const engine::net::ServerMessage& message);
+    void ready(Room& room, int side, const engine::net::ServerMessage& message);
+    void relay(Room& room, int side, const engine::net::ServerMessage& message, const char* key, bool keep);
+    void gameEnd(Room& room, int side, const engine::net::ServerMessage& message);
+    void leave(Room& room, int side);
+    void settle(std::uint64_t roomId);
+    void decide(std::uint64_t roomId, const ReplayVerdict& verdict);
+    void closeRoom(std::uint64_t roomId);
+
+    asio::io_context& _io;
+    ReplayService& _replays;
+    Options _options;
+    std::map<std::uint64_t, std::unique_ptr<Room>> _rooms;
+    std::uint64_t _nextRoom = 1;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace vortalis::server

@@ -1,0 +1,13 @@
+#include "LoadBalancerRole.h"
+
+namespace vortalis::server {
+
+void LoadBalancerRole::onOpened(const std::shared_ptr<Connection>& connection) {
+    connection->send(_function, engine::Value::object({{"ip", _ip}, {"port", _port}, {"r", 0}}));
+}
+
+void LoadBalancerRole::onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) {
+    connection->refuse(message, ResultCode::FAILED, "a load balancer takes no calls");
+}
+
+}  // namespace vortalis::server

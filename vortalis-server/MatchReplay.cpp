@@ -1,0 +1,342 @@
+#include "MatchReplay.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "BattleContent.h"
+#include "BattleDevice.h"
+#include "engine/core/Json.h"
+#include "minigames/BattleManager.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/players/RemoteReplay.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
+#include "minigames/players/RemoteDataType.h"
+#include "socialTemplate/resources/behaviors/LevelBehavior.h"
+
+namespace vortalis::server {
+
+namespace {
+
+using runner::BattleContent;
+using runner::BattleDevice;
+
+constexpr const char* PLAYER_IDS[2] = {"player-1-battleId", "player-2-battleId"};
+// A bound on the frames of one replay whatever the records say; the device's own hang checks
+// end a stuck battle long before.
+constexpr std::int64_t MAX_FRAMES = 4'000'000;
+
+struct Problem {
+    std::int32_t turn = 0;
+    // The side the problem speaks against.
+    int side = -1;
+    std::string line;
+};
+
+struct SideReplay {
+    std::optional<Problem> problem;
+    bool finished = false;
+    bool failed = false;
+    int winner = -1;
+    std::int32_t turns = 0;
+};
+
+std::string textOf(const engine::Value& record, std::string_view key) {
+    const engine::Value* value = record.find(key);
+    return value && value->isString() ? value->string() : std::string();
+}
+
+// One own record as a script line, or nothing for what the battle makes by itself (charges,
+// ticks, time limits), which is checked against what the replay sends instead.
+std::optional<std::string> scriptLineOf(const engine::Value& record) {
+    const std::string dataType = textOf(record, RemoteDataType::KEY_DATA_TYPE);
+    if (dataType == RemoteDataType::MOVE_COORDINATES) {
+        if (textOf(record, RemoteDataType::KEY_TYPE) == RemoteDataType::TIME_UP) return "turnend";
+        return "swap #" + record.get(RemoteDataType::KEY_NODE_A).toText() + " #" +
+               record.get(RemoteDataType::KEY_NODE_B).toText();
+    }
+    if (dataType == RemoteDataType::SKILL_USE_PARAMETERS) {
+        const std::string slot = textOf(record, RemoteDataType::KEY_TYPE);
+        // A slot id the script would read as a slot number, or one with blanks, names no spell.
+        if (slot.empty() || slot.find_first_of(" \t\r\n#") != std::string::npos ||
+            slot.find_first_not_of("0123456789") == std::string::npos)
+            return "cast -";
+        return "cast " + slot;
+    }
+    if (dataType == RemoteDataType::POINTED_NODE) return "point " + record.get(RemoteDataType::KEY_NODE_ID).toText();
+    if (dataType == RemoteDataType::CONCEDE) return "concede";
+    return std::nullopt;
+}
+
+bool endsTurn(const engine::Value& record) {
+    return textOf(record, RemoteDataType::KEY_DATA_TYPE) == RemoteDataType::MOVE_COORDINATES &&
+           textOf(record, RemoteDataType::KEY_TYPE) == RemoteDataType::TIME_UP;
+}
+
+bool isConcede(const engine::Value& record) {
+    return textOf(record, RemoteDataType::KEY_DATA_TYPE) == RemoteDataType::CONCEDE;
+}
+
+// The same record but for the swap's animation time, which a device may take from the touch.
+bool sameRecord(const engine::Value& sent, const engine::Value& replayed) {
+    if (!sent.isObject() || !replayed.isObject()) return false;
+    auto matches = [](const engine::Value& a, const engine::Value& b) {
+        for (const auto& [key, value] : a.asObject()) {
+            if (key == RemoteDataType::KEY_SWAP_TIME) continue;
+            const engine::Value* other = b.find(key);
+            if (!other || engine::Json::stringify(*other) != engine::Json::stringify(value)) return false;
+        }
+        return true;
+    };
+    return matches(sent, replayed) && matches(replayed, sent);
+}
+
+struct ParsedStream {
+    std::vector<engine::Value> records;
+    std::optional<std::string> problem;
+};
+
+// A side's records must be JSON objects numbered 0, 1, 2, ... in the order they were sent: a
+// device's one counter stamps them as it sends, and the game server keeps them as they come.
+ParsedStream parseStream(const std::vector<std::string>& texts) {
+    ParsedStream stream;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto parsed = engine::Json::parse(texts[i]);
+        if (!parsed.ok() || !parsed.value.isObject()) {
+            stream.problem = "record " + std::to_string(i) + " is not a JSON object";
+            return stream;
+        }
+        const engine::Value order = parsed.value.get(RemoteDataType::KEY_ORDER);
+        if (!order.isNumber() || order.number() != static_cast<double>(i)) {
+            stream.problem = "record " + std::to_string(i) + " carries the order " + order.toText();
+            return stream;
+        }
+        stream.records.push_back(parsed.value);
+    }
+    return stream;
+}
+
+SideReplay replaySide(const BattleContent& content, const MatchLog& match, int side,
+                      const std::array<ParsedStream, 2>& streams) {
+    SideReplay replay;
+    const int peer = 1 - side;
+    const auto& own = streams[side].records;
+    const auto& peerRecords = streams[peer].records;
+
+    std::string script;
+    for (const auto& record : own)
+        if (auto line = scriptLineOf(record)) script += *line + "\n";
+
+    // The peer's records by its turns: each of its turns ends with its "timeUp" record. Each
+    // carries how long into its turn it reached the server: a turn of the peer begins when the
+    // last record of the own side's turn before it arrived.
+    auto arrivalOf = [&](int of, std::size_t index) {
+        const auto& times = match.arrivals[of];
+        return index < times.size() ? times[index] : 0.0;
+    };
+    std::vector<double> ownTurnEnds;
+    for (std::size_t i = 0; i < own.size(); ++i)
+        if (endsTurn(own[i])) ownTurnEnds.push_back(arrivalOf(side, i));
+    struct Timed {
+        const engine::Value* record;
+        double secondsIntoTurn;
+    };
+    std::vector<std::vector<Timed>> chunks(1);
+    auto turnBegan = [&](std::size_t chunk) {
+        // The host's first turn begins with the match; the guest's k-th after the host's k-th.
+        const std::size_t ownEnds = peer == 0 ? chunk : chunk + 1;
+        if (ownEnds == 0) return 0.0;
+        return ownEnds <= ownTurnEnds.size() ? ownTurnEnds[ownEnds - 1] : 0.0;
+    };
+    const bool timed = match.arrivals[0].size() >= match.records[0].size() && match.arrivals[1].size() >= match.records[1].size();
+    for (std::size_t i = 0; i < peerRecords.size(); ++i) {
+        const std::size_t chunk = chunks.size() - 1;
+        const double offset = arrivalOf(peer, i) - turnBegan(chunk);
+        // Its side cannot have acted before the turn that the record belongs to reached it
+        // through this server; only a concession may come at any time.
+        if (timed && offset < 0 && !isConcede(peerRecords[i]) && !replay.problem)
+            replay.problem = Problem{static_cast<std::int32_t>(2 * chunk + (peer == 0 ? 1 : 2)), peer,
+                                     "record " + std::to_string(i) + " came before its side's turn"};
+        const double into = std::max(0.0, offset) / 1000;
+        chunks.back().push_back({&peerRecords[i], into});
+        if (endsTurn(peerRecords[i])) chunks.emplace_back();
+    }
+    const bool lastChunkConcedes = std::any_of(chunks.back().begin(), chunks.back().end(),
+                                               [](const Timed& timed) { return isConcede(*timed.record); });
+
+    std::string error;
+    BattleDevice::Setup setup;
+    setup.role = side == 0 ? BattleDevice::Role::Host : BattleDevice::Role::Guest;
+    setup.content = &content;
+    auto hero1 = content.hero(match.heroes[0], 0, error);
+    auto hero2 = hero1 ? content.hero(match.heroes[1], 1, error) : std::nullopt;
+    auto level = hero2 ? content.level(match.level, error) : std::nullopt;
+    if (!level) {
+        replay.problem = Problem{0, -1, "the match cannot be built: " + error};
+        replay.failed = true;
+        return replay;
+    }
+    setup.hero1 = std::move(*hero1);
+    setup.hero2 = std::move(*hero2);
+    setup.level = std::move(*level);
+    setup.seed = setup.level.behavior->predefinedSeed() != -1 ? setup.level.behavior->predefinedSeed() : match.seed;
+    setup.cosmeticSeed = static_cast<std::uint32_t>(match.seed) * 2654435761u + static_cast<std::uint32_t>(side);
+    if (side == 0) {
+        setup.options.script1 = script;
+    } else {
+        setup.options.script2 = script;
+    }
+    auto device = BattleDevice::create(setup, error);
+    if (!device) {
+        replay.problem = Problem{0, -1, "the match cannot be built: " + error};
+        replay.failed = true;
+        return replay;
+    }
+
+    std::size_t nextChunk = 0;
+    // The chunk being handed over, how much of it has been, and when its turn began.
+    std::optional<std::size_t> openChunk;
+    std::size_t delivered = 0;
+    double openedAt = 0;
+    std::int32_t openedOnTurn = -1;
+    std::size_t problemsSeen = 0;
+    std::size_t outboxCompared = 0;
+    const double frameSeconds = setup.options.frame;
+    auto open = [&](double now) {
+        openChunk = nextChunk++;
+        delivered = 0;
+        openedAt = now;
+    };
+    // The peer acted on a settled board with every record before applied; its next record
+    // waits for the same here.
+    auto quiet = [&] {
+        const RemoteReplay* queue = device->battle().remoteReplay();
+        return !device->minigame().anyActionsInProgress() && (!queue || queue->queue().empty());
+    };
+    auto deliverDue = [&](double now, bool all) {
+        if (!openChunk) return;
+        const auto& chunk = chunks[*openChunk];
+        while (delivered < chunk.size() && (all || (now - openedAt >= chunk[delivered].secondsIntoTurn && quiet())))
+            device->deliver(engine::Json::stringify(*chunk[delivered++].record));
+        if (delivered == chunk.size()) openChunk.reset();
+    };
+    auto note = [&](int against, std::string line) {
+        if (!replay.problem) replay.problem = Problem{device->battle().playedTurns() + 1, against, std::move(line)};
+    };
+
+    device->start();
+    for (std::int64_t frame = 0; frame < MAX_FRAMES && !device->finished(); ++frame) {
+        const auto current = device->battle().playerManager()->currentPlayer();
+        const std::int32_t turn = device->battle().playedTurns();
+        const double now = static_cast<double>(frame) * frameSeconds;
+        if (current && current->id() == PLAYER_IDS[peer] && turn != openedOnTurn && nextChunk < chunks.size()) {
+            // What is left of the turn before is handed over at once: its turn is over.
+            deliverDue(now, true);
+            openedOnTurn = turn;
+            open(now);
+        } else if (!openChunk && nextChunk + 1 == chunks.size() && lastChunkConcedes && current &&
+                   current->id() == PLAYER_IDS[side]) {
+            // A concession made during the other side's turn travels outside the turn order.
+            open(now);
+            deliverDue(now, true);
+        }
+        deliverDue(now, false);
+        device->step();
+
+        const auto& problems = device->problems();
+        for (; problemsSeen < problems.size(); ++problemsSeen) {
+            const std::string& line = problems[problemsSeen];
+            const std::string first = line.substr(0, line.find('\n'));
+            if (line.find("refused") != std::string::npos || line.find("DESYNC") != std::string::npos ||
+                line.find("no JSON") != std::string::npos || line.find("Can't get blocks") != std::string::npos) {
+                note(peer, first);
+            } else if (line.rfind("script:", 0) == 0) {
+                note(side, first);
+            }
+        }
+        for (const auto& sent : device->takeOutbox()) {
+            const std::size_t index = outboxCompared++;
+            if (index >= own.size()) continue;
+            const auto replayed = engine::Json::parse(sent.json);
+            if (!sameRecord(own[index], replayed.value))
+                note(side, "record " + std::to_string(index) + " is not what the battle made: " +
+                               engine::Json::stringify(own[index]) + " instead of " + sent.json);
+        }
+    }
+    const auto& result = device->result();
+    replay.finished = result.finished && !result.failed && !result.turnLimit;
+    replay.failed = result.failed || !result.finished;
+    replay.turns = result.turns;
+    if (result.winner == PLAYER_IDS[0]) replay.winner = 0;
+    if (result.winner == PLAYER_IDS[1]) replay.winner = 1;
+    return replay;
+}
+
+}  // namespace
+
+ReplayVerdict replayMatch(const BattleContent& content, const MatchLog& match) {
+    ReplayVerdict verdict;
+    std::array<ParsedStream, 2> streams = {parseStream(match.records[0]), parseStream(match.records[1])};
+    for (int side = 0; side < 2; ++side) {
+        if (!streams[side].problem) continue;
+        verdict.decided = true;
+        verdict.offender = side;
+        verdict.winner = 1 - side;
+        verdict.reason = *streams[side].problem;
+        return verdict;
+    }
+    SideReplay replays[2] = {replaySide(content, match, 0, streams), replaySide(content, match, 1, streams)};
+    // The earliest problem tells who broke the rules: once a replay has refused a record, what
+    // it sees afterwards follows from a board the other device never had.
+    const Problem* first = nullptr;
+    for (const auto& replay : replays)
+        if (replay.problem && replay.problem->side >= 0 && (!first || replay.problem->turn < first->turn))
+            first = &*replay.problem;
+    verdict.turns = std::max(replays[0].turns, replays[1].turns);
+    if (first) {
+        verdict.decided = true;
+        verdict.offender = first->side;
+        verdict.winner = 1 - first->side;
+        verdict.reason = first->line;
+        return verdict;
+    }
+    for (const auto& replay : replays)
+        if (replay.problem && replay.problem->side < 0) verdict.reason = replay.problem->line;
+    if (replays[0].finished && replays[1].finished && replays[0].winner == replays[1].winner && replays[0].winner >= 0) {
+        verdict.decided = true;
+        verdict.winner = replays[0].winner;
+    } else if (verdict.reason.empty()) {
+        verdict.reason = replays[0].winner != replays[1].winner && replays[0].finished && replays[1].finished
+                             ? "the two replays disagree on the winner"
+                             : "the records end before the battle does";
+    }
+    return verdict;
+}
+
+std::string verdictText(const ReplayVerdict& verdict) {
+    return engine::Json::stringify(engine::Value::object({{"decided", verdict.decided},
+                                                         {"winner", verdict.winner},
+                                                         {"offender", verdict.offender},
+                                                         {"reason", verdict.reason},
+                                                         {"turns", verdict.turns}}));
+}
+
+ReplayVerdict verdictFromText(const std::string& text) {
+    ReplayVerdict verdict;
+    const auto parsed = engine::Json::parse(text);
+    if (!parsed.ok() || !parsed.value.isObject()) {
+        verdict.reason = "the replay gave no verdict";
+        return verdict;
+    }
+    const engine::Value& value = parsed.value;
+    verdict.decided = value.get("decided").toBoolean();
+    verdict.winner = std::clamp(value.get("winner").toInt32(), -1, 1);
+    verdict.offender = std::clamp(value.get("offender").toInt32(), -1, 1);
+    verdict.reason = value.get("reason").toText();
+    verdict.turns = value.get("turns").toInt32();
+    if (!verdict.decided) verdict.winner = -1;
+    return verdict;
+}
+
+}  // namespace vortalis::server

@@ -1,0 +1,138 @@
+#include "ReplayService.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "ServerLog.h"
+
+namespace vortalis::server {
+
+namespace {
+
+// The worker's side: replay, write the verdict, leave without running this process's exit
+// handlers (they belong to the parent).
+[[noreturn]] void work(const runner::BattleContent& content, const MatchLog& match, int out) {
+    std::string text;
+    try {
+        text = verdictText(replayMatch(content, match));
+    } catch (const std::exception& failure) {
+        ReplayVerdict verdict;
+        verdict.reason = std::string("the replay failed: ") + failure.what();
+        text = verdictText(verdict);
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(out, text.data() + written, text.size() - written);
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    ::close(out);
+    _exit(0);
+}
+
+}  // namespace
+
+ReplayService::ReplayService(asio::io_context& io, const runner::BattleContent& content, std::size_t maxWorkers,
+                             double timeLimitSeconds)
+    : _io(io), _content(content), _maxWorkers(std::max<std::size_t>(1, maxWorkers)), _timeLimit(timeLimitSeconds) {}
+
+ReplayService::~ReplayService() { *_alive = false; }
+
+void ReplayService::replay(MatchLog match, Done done) {
+    _waiting.push_back({std::move(match), std::move(done)});
+    startNext();
+}
+
+void ReplayService::startNext() {
+    while (_running < _maxWorkers && !_waiting.empty()) {
+        Job job = std::move(_waiting.front());
+        _waiting.pop_front();
+        launch(std::move(job));
+    }
+}
+
+void ReplayService::launch(Job job) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        ReplayVerdict verdict;
+        verdict.reason = "no pipe for a replay worker";
+        job.done(verdict);
+        return;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        ReplayVerdict verdict;
+        verdict.reason = "no replay worker could be started";
+        job.done(verdict);
+        return;
+    }
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        work(_content, job.match, pipeEnds[1]);
+    }
+    ::close(pipeEnds[1]);
+    ++_running;
+
+    struct Worker {
+        Worker(asio::io_context& io, int fd) : pipe(io, fd), timer(io) {}
+        asio::posix::stream_descriptor pipe;
+        asio::steady_timer timer;
+        std::array<char, 4096> buffer{};
+        std::string answer;
+        pid_t pid = -1;
+        bool finished = false;
+        Done done;
+    };
+    auto worker = std::make_shared<Worker>(_io, pipeEnds[0]);
+    worker->pid = pid;
+    worker->done = std::move(job.done);
+    auto finish = [this, alive = std::weak_ptr<bool>(_alive)](const std::shared_ptr<Worker>& w, bool timedOut) {
+        if (w->finished) return;
+        w->finished = true;
+        w->timer.cancel();
+        asio::error_code ignored;
+        w->pipe.close(ignored);
+        if (timedOut) ::kill(w->pid, SIGKILL);
+        int status = 0;
+        ::waitpid(w->pid, &status, 0);
+        ReplayVerdict verdict = timedOut ? ReplayVerdict{} : verdictFromText(w->answer);
+        if (timedOut) verdict.reason = "the replay took too long";
+        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) verdict = ReplayVerdict{false, -1, -1, "the replay worker crashed", 0};
+        if (alive.expired()) return;
+        --_running;
+        w->done(verdict);
+        startNext();
+    };
+    worker->timer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(_timeLimit)));
+    worker->timer.async_wait([worker, finish](const asio::error_code& error) {
+        if (!error) finish(worker, true);
+    });
+    auto readMore = std::make_shared<std::function<void()>>();
+    *readMore = [worker, finish, readMore] {
+        worker->pipe.async_read_some(asio::buffer(worker->buffer), [worker, finish, readMore](const asio::error_code& error,
+                                                                                             std::size_t bytes) {
+            if (worker->finished) {
+                *readMore = nullptr;
+                return;
+            }
+            if (error) {
+                *readMore = nullptr;
+                finish(worker, false);
+                return;
+            }
+            worker->answer.append(worker->buffer.data(), bytes);
+            (*readMore)();
+        });
+    };
+    (*readMore)();
+}
+
+}  // namespace vortalis::server

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include <asio.hpp>
+
+#include "MatchReplay.h"
+
+namespace vortalis::server {
+
+// Replays finished matches in worker processes: the battle code keeps single instances that a
+// battle owns while it runs, so each replay gets a process of its own (forked from this one,
+// with the content already loaded), and the event loop only waits on the worker's pipe. A
+// worker that crashes, or takes longer than the limit, gives an undecided verdict.
+class ReplayService {
+public:
+    using Done = std::function<void(const ReplayVerdict&)>;
+
+    ReplayService(asio::io_context& io, const runner::BattleContent& content, std::size_t maxWorkers = 4,
+                  double timeLimitSeconds = 30);
+    ~ReplayService();
+
+    void replay(MatchLog match, Done done);
+    std::size_t running() const { return _running; }
+
+private:
+    struct Job {
+        MatchLog match;
+        Done done;
+    };
+    void startNext();
+    void launch(Job job);
+
+    asio::io_context& _io;
+    const runner::BattleContent& _content;
+    std::size_t _maxWorkers;
+    double _timeLimit;
+    std::size_t _running = 0;
+    std::deque<Job> _waiting;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace vortalis::server

@@ -1,0 +1,140 @@
+#include "ServerSettings.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace vortalis::server {
+
+namespace {
+
+bool number(const std::string& text, double low, double high, double& out) {
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (...) {
+        return false;
+    }
+    if (used != text.size() || !std::isfinite(value) || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+// One setting; the reason when the value does not fit.
+std::optional<std::string> apply(ServerSettings& s, const std::string& name, const std::string& value) {
+    double n = 0;
+    auto port = [&](std::uint16_t& field) -> std::optional<std::string> {
+        if (!number(value, 1, 65535, n) || n != std::floor(n)) return "a port is a whole number from 1 to 65535";
+        field = static_cast<std::uint16_t>(n);
+        return std::nullopt;
+    };
+    auto positive = [&](double& field, double high) -> std::optional<std::string> {
+        if (!number(value, 0.001, high, n)) return "must be a positive number up to " + std::to_string(static_cast<long long>(high));
+        field = n;
+        return std::nullopt;
+    };
+    if (name == "host") s.host = value;
+    else if (name == "public-host") s.publicHost = value;
+    else if (name == "master-balancer-port") return port(s.masterBalancerPort);
+    else if (name == "chat-balancer-port") return port(s.chatBalancerPort);
+    else if (name == "master-port") return port(s.masterPort);
+    else if (name == "chat-port") return port(s.chatPort);
+    else if (name == "game-port") return port(s.gamePort);
+    else if (name == "content") s.contentDir = value;
+    else if (name == "log-level") {
+        if (!ServerLog::parseLevel(value, s.logLevel)) return "is one of error, warning, info, debug";
+    } else if (name == "max-frame") {
+        if (!number(value, 64, 16 * 1024 * 1024, n)) return "is a byte count from 64 to 16777216";
+        s.limits.maxFrame = static_cast<std::uint32_t>(n);
+    } else if (name == "rate") return positive(s.limits.messagesPerSecond, 100000);
+    else if (name == "burst") return positive(s.limits.burst, 100000);
+    else if (name == "replay-workers") {
+        if (!number(value, 1, 256, n)) return "is a count from 1 to 256";
+        s.replayWorkers = static_cast<std::size_t>(n);
+    } else if (name == "replay-seconds") return positive(s.replaySeconds, 3600);
+    else return "is not a setting";
+    return std::nullopt;
+}
+
+std::optional<std::string> readFile(ServerSettings& s, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return "cannot read the settings file " + path;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        const auto equals = line.find('=');
+        auto trim = [](std::string text) {
+            const auto first = text.find_first_not_of(" \t\r");
+            if (first == std::string::npos) return std::string();
+            return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+        };
+        if (trim(line).empty()) continue;
+        if (equals == std::string::npos) return path + " line " + std::to_string(number) + ": expected name = value";
+        const std::string name = trim(line.substr(0, equals));
+        if (auto problem = apply(s, name, trim(line.substr(equals + 1))))
+            return path + " line " + std::to_string(number) + ": " + name + " " + *problem;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string settingsUsage() {
+    return "usage: vortalis-server [--config FILE] [--name value ...]\n"
+           "Plays the game's servers on one event loop: the master and chat load balancers and the game\n"
+           "server (rooms of two, record relay, replayed results).\n"
+           "  --config FILE                settings file: one \"name = value\" per line, '#' comments;\n"
+           "                               the command line overrides it\n"
+           "  --host ADDRESS               address to listen on (default 127.0.0.1)\n"
+           "  --public-host ADDRESS        address named to clients (default: the host)\n"
+           "  --master-balancer-port N     master load balancer (default 5222)\n"
+           "  --chat-balancer-port N       chat load balancer (default 5223)\n"
+           "  --master-port N              master server named by its balancer (default 5224)\n"
+           "  --chat-port N                chat server named by its balancer (default 5225)\n"
+           "  --game-port N                game server (default 5226)\n"
+           "  --content DIR                the game's content (descriptions.json, levels/)\n"
+           "  --log-level LEVEL            error, warning, info (default) or debug\n"
+           "  --max-frame BYTES            longest message accepted (default 262144)\n"
+           "  --rate N, --burst N          messages per second per client, and the burst (60, 120)\n"
+           "  --replay-workers N           replays at once, each in a worker process (default 4)\n"
+           "  --replay-seconds S           a replay that takes longer is undecided (default 30)\n"
+           "  --help                       this text\n"
+           "SIGTERM or SIGINT stop it gracefully.\n";
+}
+
+ParsedSettings parseSettings(const std::vector<std::string>& arguments) {
+    ParsedSettings parsed;
+    ServerSettings settings;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--help" || arguments[i] == "-h") {
+            parsed.help = true;
+            parsed.message = settingsUsage();
+            return parsed;
+        }
+    }
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] != "--config") continue;
+        if (auto problem = readFile(settings, arguments[i + 1])) {
+            parsed.message = *problem;
+            return parsed;
+        }
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        if (word.rfind("--", 0) != 0 || i + 1 >= arguments.size()) {
+            parsed.message = "\"" + word + "\": expected --name value (see --help)";
+            return parsed;
+        }
+        const std::string value = arguments[++i];
+        if (word == "--config") continue;
+        if (auto problem = apply(settings, word.substr(2), value)) {
+            parsed.message = word + " " + *problem;
+            return parsed;
+        }
+    }
+    parsed.settings = settings;
+    return parsed;
+}
+
+}  // namespace vortalis::server

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Connection.h"
+#include "ServerLog.h"
+
+namespace vortalis::server {
+
+// Everything the server can be told, from a settings file ("name = value" lines, '#' starts a
+// comment) and then the command line ("--name value"), which wins.
+struct ServerSettings {
+    std::string host = "127.0.0.1";
+    std::uint16_t masterBalancerPort = 5222;
+    std::uint16_t chatBalancerPort = 5223;
+    std::uint16_t masterPort = 5224;
+    std::uint16_t chatPort = 5225;
+    std::uint16_t gamePort = 5226;
+    // The address the balancers and the master name to clients; empty: host.
+    std::string publicHost;
+    std::string contentDir;
+    LogLevel logLevel = LogLevel::Info;
+    ConnectionLimits limits;
+    std::size_t replayWorkers = 4;
+    double replaySeconds = 30;
+};
+
+struct ParsedSettings {
+    std::optional<ServerSettings> settings;
+    // Set for --help (the usage) and for an unusable line (what is wrong and where).
+    std::string message;
+    bool help = false;
+};
+
+ParsedSettings parseSettings(const std::vector<std::string>& arguments);
+std::string settingsUsage();
+
+}  // namespace vortalis::server

@@ -1,0 +1,83 @@
+// vortalis-server: the master and chat load balancers and the game server on one event loop.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <asio.hpp>
+
+#include "BattleContent.h"
+#include "GameRole.h"
+#include "Listener.h"
+#include "LoadBalancerRole.h"
+#include "ReplayService.h"
+#include "ServerLog.h"
+#include "ServerSettings.h"
+
+using namespace vortalis;
+using namespace vortalis::server;
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const ParsedSettings parsed = parseSettings(arguments);
+    if (parsed.help) {
+        std::cout << parsed.message;
+        return 0;
+    }
+    if (!parsed.settings) {
+        std::cerr << "vortalis-server: " << parsed.message << '\n';
+        return 2;
+    }
+    const ServerSettings& settings = *parsed.settings;
+    ServerLog::setLevel(settings.logLevel);
+
+    std::string error;
+    const std::string contentDir = settings.contentDir.empty() ? runner::BattleContent::defaultDirectory() : settings.contentDir;
+    auto content = runner::BattleContent::load(contentDir, error);
+    if (!content) {
+        ServerLog::error("the content cannot be loaded: " + error);
+        return 2;
+    }
+    // Installed once here, before any worker is forked: each replay finds it in place.
+    content->install();
+
+    asio::io_context io;
+    const std::string publicHost = settings.publicHost.empty() ? settings.host : settings.publicHost;
+    ReplayService replays(io, *content, settings.replayWorkers, settings.replaySeconds);
+    GameRole game(io, replays);
+    LoadBalancerRole masterBalancer("ConnectMaster", publicHost, settings.masterPort);
+    LoadBalancerRole chatBalancer("ConnectChat", publicHost, settings.chatPort);
+
+    auto options = [&](const char* role, std::uint16_t port) {
+        Listener::Options o;
+        o.role = role;
+        o.host = settings.host;
+        o.port = port;
+        o.limits = settings.limits;
+        return o;
+    };
+    std::vector<std::unique_ptr<Listener>> listeners;
+    listeners.push_back(std::make_unique<Listener>(io, options("LB-master", settings.masterBalancerPort), masterBalancer));
+    listeners.push_back(std::make_unique<Listener>(io, options("LB-chat", settings.chatBalancerPort), chatBalancer));
+    listeners.push_back(std::make_unique<Listener>(io, options("GS", settings.gamePort), game));
+    for (auto& listener : listeners) {
+        if (!listener->listen(error)) {
+            ServerLog::error(error);
+            return 1;
+        }
+    }
+
+    asio::signal_set stopSignals(io, SIGTERM, SIGINT);
+    stopSignals.async_wait([&](const asio::error_code& failure, int signal) {
+        if (failure) return;
+        ServerLog::info(std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
+        for (auto& listener : listeners) listener->stop();
+        io.stop();
+    });
+    std::signal(SIGPIPE, SIG_IGN);
+    ServerLog::info("vortalis-server running");
+    io.run();
+    ServerLog::info("vortalis-server stopped");
+    return 0;
+}
