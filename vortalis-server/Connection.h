@@ -44,13 +44,15 @@ struct ConnectionLimits {
 // The result codes the server puts under "args"."r".
 struct ResultCode {
     static constexpr int SUCCESS = 0;
+    static constexpr int DB = 2;
     static constexpr int USER_NOTFOUND = 3;
+    static constexpr int USER_INVALID = 4;
     static constexpr int WRONGPASSWORD = 5;
     static constexpr int USEREXISTS = 6;
-    static constexpr int NOTENOUGH = 7;
-    static constexpr int ITEM_NOTFOUND = 8;
+    static constexpr int USER_UNAVAILABLE = 12;
+    static constexpr int EMAIL_EXISTS = 17;
+    static constexpr int INVALID_EMAIL = 18;
     static constexpr int FAILED = 22;
-    static constexpr int INTERNAL = 24;
 };
 
 // One client socket of one role: reads frames, checks each message, answers "Ping"'s partner

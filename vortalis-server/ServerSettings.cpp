@@ -42,6 +42,7 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
     else if (name == "chat-port") return port(s.chatPort);
     else if (name == "game-port") return port(s.gamePort);
     else if (name == "content") s.contentDir = value;
+    else if (name == "database") s.database = value;
     else if (name == "log-level") {
         if (!ServerLog::parseLevel(value, s.logLevel)) return "is one of error, warning, info, debug";
     } else if (name == "max-frame") {
@@ -82,8 +83,9 @@ std::optional<std::string> readFile(ServerSettings& s, const std::string& path) 
 
 std::string settingsUsage() {
     return "usage: vortalis-server [--config FILE] [--name value ...]\n"
-           "Plays the game's servers on one event loop: the master and chat load balancers and the game\n"
-           "server (rooms of two, record relay, replayed results).\n"
+           "Plays the game's servers on one event loop: the master and chat load balancers, the master\n"
+           "server (accounts, login reply, player state, quick-fight queue) and the game server (rooms\n"
+           "of two, record relay, results decided by a replay of the match).\n"
            "  --config FILE                settings file: one \"name = value\" per line, '#' comments;\n"
            "                               the command line overrides it\n"
            "  --host ADDRESS               address to listen on (default 127.0.0.1)\n"
@@ -94,6 +96,8 @@ std::string settingsUsage() {
            "  --chat-port N                chat server named by its balancer (default 5225)\n"
            "  --game-port N                game server (default 5226)\n"
            "  --content DIR                the game's content (descriptions.json, levels/)\n"
+           "  --database FILE              the SQLite file (default: $XDG_DATA_HOME/vortalis-server/\n"
+           "                               vortalis.sqlite, or ~/.local/share/vortalis-server/...)\n"
            "  --log-level LEVEL            error, warning, info (default) or debug\n"
            "  --max-frame BYTES            longest message accepted (default 262144)\n"
            "  --rate N, --burst N          messages per second per client, and the burst (60, 120)\n"

@@ -22,6 +22,8 @@ struct ServerSettings {
     // The address the balancers and the master name to clients; empty: host.
     std::string publicHost;
     std::string contentDir;
+    // The SQLite file; empty: the XDG data folder's vortalis-server/vortalis.sqlite.
+    std::string database;
     LogLevel logLevel = LogLevel::Info;
     ConnectionLimits limits;
     std::size_t replayWorkers = 4;

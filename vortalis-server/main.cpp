@@ -1,6 +1,9 @@
-// vortalis-server: the master and chat load balancers and the game server on one event loop.
+// vortalis-server: the load balancers, the master server and the game server on one event loop.
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,9 +14,11 @@
 #include "GameRole.h"
 #include "Listener.h"
 #include "LoadBalancerRole.h"
+#include "MasterRole.h"
 #include "ReplayService.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
+#include "Storage.h"
 
 using namespace vortalis;
 using namespace vortalis::server;
@@ -42,10 +47,28 @@ int main(int argc, char** argv) {
     // Installed once here, before any worker is forked: each replay finds it in place.
     content->install();
 
+    std::ifstream descriptionsFile(contentDir + "/descriptions.json");
+    std::stringstream descriptions;
+    descriptions << descriptionsFile.rdbuf();
+    auto economy = Economy::fromDescriptions(descriptions.str(), error);
+    if (!economy) {
+        ServerLog::error(error);
+        return 2;
+    }
+    const std::string databasePath = settings.database.empty() ? defaultDatabasePath(error) : settings.database;
+    auto storage = databasePath.empty() ? nullptr : openSqliteStorage(databasePath, error);
+    if (!storage) {
+        ServerLog::error(error);
+        return 2;
+    }
+    ServerLog::info("storage: " + databasePath);
+
     asio::io_context io;
     const std::string publicHost = settings.publicHost.empty() ? settings.host : settings.publicHost;
     ReplayService replays(io, *content, settings.replayWorkers, settings.replaySeconds);
     GameRole game(io, replays);
+    game.onMatchEnded = [&storage](const MatchResult& result) { storage->recordMatch(result); };
+    MasterRole master(*storage, game, std::move(*economy), MasterRole::Options{publicHost, settings.gamePort, 7});
     LoadBalancerRole masterBalancer("ConnectMaster", publicHost, settings.masterPort);
     LoadBalancerRole chatBalancer("ConnectChat", publicHost, settings.chatPort);
 
@@ -60,6 +83,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Listener>> listeners;
     listeners.push_back(std::make_unique<Listener>(io, options("LB-master", settings.masterBalancerPort), masterBalancer));
     listeners.push_back(std::make_unique<Listener>(io, options("LB-chat", settings.chatBalancerPort), chatBalancer));
+    listeners.push_back(std::make_unique<Listener>(io, options("MS", settings.masterPort), master));
     listeners.push_back(std::make_unique<Listener>(io, options("GS", settings.gamePort), game));
     for (auto& listener : listeners) {
         if (!listener->listen(error)) {

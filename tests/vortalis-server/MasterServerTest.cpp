@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "Credentials.h"
+#include "GameRole.h"
+#include "Listener.h"
+#include "LoopbackClient.h"
+#include "MasterRole.h"
+#include "ReplayService.h"
+#include "ServerLog.h"
+#include "ServerSettings.h"
+#include "ServerTesting.h"
+#include "Storage.h"
+#include "engine/core/Json.h"
+#include "engine/crypto/Md5.h"
+#include "tests/support/TempFolder.h"
+
+namespace vortalis::server {
+namespace {
+
+using engine::Value;
+using test::LoopbackClient;
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Economy gameEconomy() {
+    std::string error;
+    auto economy = Economy::fromDescriptions(fileText(runner::BattleContent::defaultDirectory() + "/descriptions.json"), error);
+    EXPECT_TRUE(economy) << error;
+    return economy ? *economy : Economy{};
+}
+
+Listener::Options listenerOptions(const char* role) {
+    Listener::Options options;
+    options.role = role;
+    return options;
+}
+
+class MasterServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServerLog::setSink([this](LogLevel, std::string_view line) { logText += std::string(line) + "\n"; });
+        ServerLog::setLevel(LogLevel::Debug);
+        std::string error;
+        databasePath = (folder.path() / "vortalis.sqlite").string();
+        storage = openSqliteStorage(databasePath, error);
+        ASSERT_TRUE(storage) << error;
+        replays = std::make_unique<ReplayService>(io, test::gameContent());
+        game = std::make_unique<GameRole>(io, *replays);
+        gameListener = std::make_unique<Listener>(io, listenerOptions("GS"), *game);
+        ASSERT_TRUE(gameListener->listen(error)) << error;
+        master = std::make_unique<MasterRole>(*storage, *game, gameEconomy(), MasterRole::Options{"127.0.0.1", gameListener->port(), 7});
+        masterListener = std::make_unique<Listener>(io, listenerOptions("MS"), *master);
+        ASSERT_TRUE(masterListener->listen(error)) << error;
+    }
+    void TearDown() override {
+        masterListener.reset();
+        gameListener.reset();
+        ServerLog::setSink(nullptr);
+        ServerLog::setLevel(LogLevel::Info);
+    }
+
+    std::unique_ptr<LoopbackClient> client() { return std::make_unique<LoopbackClient>(io, masterListener->port()); }
+
+    // The reply to one call, by its request id.
+    Value call(LoopbackClient& c, const std::string& function, const Value& args) {
+        const std::string id = "cmd:" + std::to_string(nextId++);
+        c.send(function, args, id);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            auto message = c.nextOf(function, 10);
+            if (!message) break;
+            if (message->args.get("id").toText() == id) return message->args;
+        }
+        ADD_FAILURE() << "no reply to " << function;
+        return Value::object();
+    }
+    Value registerAnn(LoopbackClient& c, const std::string& password = "s3cret pass") {
+        return call(c, "Register", Value::object({{"username", "ann"}, {"password", engine::Md5::hexDigest(password)},
+                                                  {"email", "ann@example.org"}, {"platform", "standalone"}}));
+    }
+
+    TempFolder folder;
+    std::string databasePath;
+    std::string logText;
+    asio::io_context io;
+    std::unique_ptr<IStorage> storage;
+    std::unique_ptr<ReplayService> replays;
+    std::unique_ptr<GameRole> game;
+    std::unique_ptr<Listener> gameListener;
+    std::unique_ptr<MasterRole> master;
+    std::unique_ptr<Listener> masterListener;
+    int nextId = 0;
+};
+
+TEST_F(MasterServerTest, AccountsSignInByTheirPasswordDigest) {
+    auto c = client();
+    const Value reply = registerAnn(*c);
+    ASSERT_EQ(reply.get("r").toNumber(), 0);
+    const double uid = reply.get("uid").toNumber();
+    EXPECT_GE(uid, 1);
+    EXPECT_EQ(reply.get("username").toText(), "ann");
+    EXPECT_EQ(reply.get("economy").get("emily").get("nameid").toText(), "HERO-EMILY-NAME");
+    EXPECT_EQ(reply.get("inventory").get("coins").get("amt").toNumber(), 100);
+    EXPECT_EQ(reply.get("data").size(), 0u);
+    EXPECT_GT(reply.get("time").toNumber(), 0);
+
+    struct Case {
+        const char* name;
+        const char* function;
+        Value args;
+        int result;
+    };
+    const std::string digest = engine::Md5::hexDigest("s3cret pass");
+    const Case cases[] = {
+        {"the right digest", "Login", Value::object({{"email", "ann@example.org"}, {"password", digest}}), 0},
+        {"a wrong digest", "Login", Value::object({{"email", "ann@example.org"}, {"password", engine::Md5::hexDigest("guess")}}), 5},
+        {"the plain password", "Login", Value::object({{"email", "ann@example.org"}, {"password", "s3cret pass"}}), 5},
+        {"an unknown e-mail", "Login", Value::object({{"email", "bob@example.org"}, {"password", digest}}), 3},
+        {"a taken name", "Register", Value::object({{"username", "ann"}, {"password", digest}, {"email", "x@example.org"}}), 6},
+        {"a taken e-mail", "Register", Value::object({{"username", "anna"}, {"password", digest}, {"email", "ann@example.org"}}), 17},
+        {"an e-mail that is none", "Register", Value::object({{"username", "cid"}, {"password", digest}, {"email", "cid"}}), 18},
+        {"a password that is no digest", "Register", Value::object({{"username", "dan"}, {"password", "short"}, {"email", "d@example.org"}}), 4},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto other = client();
+        const Value answer = call(*other, k.function, k.args);
+        EXPECT_EQ(answer.get("r").toNumber(), k.result);
+        if (k.result == 0) {
+            EXPECT_EQ(answer.get("uid").toNumber(), uid);
+        }
+    }
+    // Neither the password nor its digest is kept or logged.
+    const std::string stored = fileText(databasePath) + fileText(databasePath + "-wal");
+    for (const std::string& secret : {digest, std::string("s3cret pass")}) {
+        EXPECT_EQ(stored.find(secret), std::string::npos);
+        EXPECT_EQ(logText.find(secret), std::string::npos);
+    }
+}
+
+TEST_F(MasterServerTest, AGuestSignsInAgainWithTheCredentialItWasGiven) {
+    auto c = client();
+    const Value guest = call(*c, "RegisterExternal", Value::object({{"service", "guest"}, {"platform", "mobile"}}));
+    ASSERT_EQ(guest.get("r").toNumber(), 0);
+    const std::string credential = guest.get("serviceid").toText();
+    EXPECT_EQ(credential.size(), 32u);
+    auto again = client();
+    const Value login = call(*again, "LoginExternal", Value::object({{"service", "guest"}, {"serviceid", credential}}));
+    EXPECT_EQ(login.get("r").toNumber(), 0);
+    EXPECT_EQ(login.get("uid").toNumber(), guest.get("uid").toNumber());
+    EXPECT_FALSE(login.has("serviceid"));
+    const Value wrong = call(*again, "LoginExternal", Value::object({{"service", "guest"}, {"serviceid", credential + "0"}}));
+    EXPECT_EQ(wrong.get("r").toNumber(), 3);
+    const std::string stored = fileText(databasePath) + fileText(databasePath + "-wal");
+    EXPECT_EQ(stored.find(credential), std::string::npos);
+    EXPECT_EQ(logText.find(credential), std::string::npos);
+}
+
+TEST_F(MasterServerTest, AStateCannotGrantItemsTheServerDoesNotHold) {
+    auto c = client();
+    EXPECT_EQ(call(*c, "SetUserState", Value::object({{"state", Value::object()}})).get("r").toNumber(), 22);
+    registerAnn(*c);
+    const Value state = engine::Json::parse(R"({"resources":{"coins":{},"emily_1":{"c::HeroComponent":{"level":9}}},
+        "volume":{"sounds":0.5,"music":1,"vo":0.75},"badgeID":"b1"})").value;
+    EXPECT_EQ(call(*c, "SetUserState", Value::object({{"state", state}})).get("r").toNumber(), 0);
+    EXPECT_NE(logText.find("an item it does not own: emily_1"), std::string::npos);
+    auto again = client();
+    const Value login = call(*again, "Login", Value::object({{"email", "ann@example.org"}, {"password", engine::Md5::hexDigest("s3cret pass")}}));
+    const Value saved = login.get("state");
+    EXPECT_TRUE(saved.get("resources").has("coins"));
+    EXPECT_FALSE(saved.get("resources").has("emily_1"));
+    EXPECT_EQ(saved.get("badgeID").toText(), "b1");
+    EXPECT_EQ(login.get("data").size(), 1u);
+    // Unknown functions and calls of another role are refused.
+    EXPECT_EQ(call(*again, "MakeMove", Value::object({{"move", "{}"}})).get("r").toNumber(), 22);
+}
+
+TEST_F(MasterServerTest, TheQueuePairsTwoPlayersOfOneKindIntoAGameRoom) {
+    auto ann = client();
+    auto bob = client();
+    auto cid = client();
+    const std::string digest = engine::Md5::hexDigest("pw");
+    std::uint32_t uids[3];
+    LoopbackClient* players[3] = {ann.get(), bob.get(), cid.get()};
+    const char* names[3] = {"ann", "bob", "cid"};
+    for (int i = 0; i < 3; ++i) {
+        const Value reply = call(*players[i], "Register", Value::object({{"username", names[i]}, {"password", digest},
+                                                                          {"email", std::string(names[i]) + "@example.org"}}));
+        uids[i] = reply.get("uid").toUint32();
+    }
+    EXPECT_EQ(call(*ann, "WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
+    EXPECT_EQ(call(*cid, "WaitingAdd", Value::object({{"type", 2}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
+    EXPECT_EQ(call(*bob, "WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
+    auto annJoin = ann->nextOf("GameJoin");
+    auto bobJoin = bob->nextOf("GameJoin");
+    ASSERT_TRUE(annJoin && bobJoin);
+    EXPECT_EQ(annJoin->args.get("port").toNumber(), gameListener->port());
+    EXPECT_EQ(annJoin->args.get("type").toNumber(), 1);
+    EXPECT_FALSE(cid->nextOf("GameJoin", 0.1));
+    // Both join the game server they were named and are put together.
+    LoopbackClient annGame(io, gameListener->port()), bobGame(io, gameListener->port());
+    annGame.send("GameJoin", Value::object({{"uid", uids[0]}, {"data", "{}"}}), std::string("cmd:1"));
+    bobGame.send("GameJoin", Value::object({{"uid", uids[1]}, {"data", "{}"}}), std::string("cmd:1"));
+    auto init = bobGame.nextOf("GameInit");
+    ASSERT_TRUE(init);
+    EXPECT_EQ(init->args.get("uid1").toNumber(), uids[0]);
+    EXPECT_EQ(init->args.get("uid2").toNumber(), uids[1]);
+    // A challenge of a named player is not served.
+    EXPECT_EQ(call(*cid, "WaitingAdd", Value::object({{"type", 1}, {"uid", uids[0]}, {"mode", 1}})).get("r").toNumber(), 12);
+}
+
+TEST(SqliteStorage, WhatWasStoredIsThereAfterReopening) {
+    TempFolder folder;
+    const std::string path = (folder.path() / "store.sqlite").string();
+    std::string error;
+    std::uint32_t uid = 0;
+    {
+        auto storage = openSqliteStorage(path, error);
+        ASSERT_TRUE(storage) << error;
+        NewAccount account{"ann", "ann@example.org", "email", "", hashPasswordDigest(engine::Md5::hexDigest("pw")),
+                           {{"coins", {"coins", 100}}}};
+        uid = storage->createAccount(account).value_or(0);
+        ASSERT_NE(uid, 0u);
+        EXPECT_FALSE(storage->createAccount(account));
+        storage->setItem(uid, "emily_1", {"emily", 1});
+        storage->setPlayerState(uid, R"({"badgeID":"b"})");
+        MatchResult result;
+        result.roomId = 4;
+        result.players = {uid, 77};
+        result.winner = 77;
+        result.forfeited = uid;
+        result.reason = "it left a running match";
+        result.turns = 12;
+        storage->recordMatch(result);
+    }
+    auto storage = openSqliteStorage(path, error);
+    ASSERT_TRUE(storage) << error;
+    const auto account = storage->accountByEmail("ann@example.org");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->uid, uid);
+    EXPECT_TRUE(verifyPasswordDigest(engine::Md5::hexDigest("pw"), account->passwordHash));
+    EXPECT_FALSE(verifyPasswordDigest(engine::Md5::hexDigest("px"), account->passwordHash));
+    const auto items = storage->items(uid);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items.at("coins").amount, 100);
+    EXPECT_EQ(items.at("emily_1").typeId, "emily");
+    EXPECT_EQ(storage->playerState(uid), std::optional<std::string>(R"({"badgeID":"b"})"));
+    const auto matches = storage->matchesOf(77);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].forfeited, uid);
+    EXPECT_EQ(matches[0].reason, "it left a running match");
+    EXPECT_EQ(matches[0].turns, 12);
+    // A file that is no database is refused with its name.
+    const std::string broken = (folder.path() / "broken.sqlite").string();
+    std::ofstream(broken) << "not a database at all, just text that is long enough to fill a header page";
+    EXPECT_FALSE(openSqliteStorage(broken, error));
+    EXPECT_NE(error.find("broken.sqlite"), std::string::npos);
+}
+
+// Free loopback ports for a server process of its own.
+std::uint16_t freePort() {
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    return acceptor.local_endpoint().port();
+}
+
+class ServerProcess {
+public:
+    ServerProcess(const std::vector<std::string>& arguments) {
+        _pid = fork();
+        if (_pid == 0) {
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(VORTALIS_SERVER_PATH));
+            for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(VORTALIS_SERVER_PATH, argv.data());
+            _exit(127);
+        }
+    }
+    ~ServerProcess() { stop(SIGKILL); }
+    // The exit status after the signal.
+    int stop(int signal) {
+        if (_pid <= 0) return -1;
+        kill(_pid, signal);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _pid = -1;
+        return status;
+    }
+
+private:
+    pid_t _pid = -1;
+};
+
+TEST(ServerProgram, NothingAcknowledgedIsLostToAKillAndSigtermStopsItCleanly) {
+    TempFolder folder;
+    const std::string database = (folder.path() / "vortalis.sqlite").string();
+    const std::uint16_t masterPort = freePort();
+    const std::vector<std::string> arguments = {
+        "--database", database, "--master-port", std::to_string(masterPort), "--game-port", std::to_string(freePort()),
+        "--master-balancer-port", std::to_string(freePort()), "--chat-balancer-port", std::to_string(freePort()),
+        "--log-level", "warning"};
+    asio::io_context idle;
+    auto connect = [&] {
+        std::unique_ptr<LoopbackClient> c;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            c = std::make_unique<LoopbackClient>(idle, masterPort);
+            if (c->connected()) return c;
+            usleep(25'000);
+        }
+        return c;
+    };
+    const std::string digest = engine::Md5::hexDigest("pw");
+    double uid = 0;
+    {
+        ServerProcess server(arguments);
+        auto c = connect();
+        ASSERT_TRUE(c->connected());
+        c->send("Register", Value::object({{"username", "ann"}, {"password", digest}, {"email", "ann@example.org"}}), std::string("cmd:0"));
+        auto registered = c->nextOf("Register", 10);
+        ASSERT_TRUE(registered);
+        uid = registered->args.get("uid").toNumber();
+        c->send("SetUserState", Value::object({{"state", Value::object({{"badgeID", "b7"}})}}), std::string("cmd:1"));
+        ASSERT_TRUE(c->nextOf("SetUserState", 10));
+        // Killed at once after the acknowledgement, with no chance to flush anything.
+        server.stop(SIGKILL);
+    }
+    ServerProcess server(arguments);
+    auto c = connect();
+    ASSERT_TRUE(c->connected());
+    c->send("Login", Value::object({{"email", "ann@example.org"}, {"password", digest}}), std::string("cmd:0"));
+    auto login = c->nextOf("Login", 10);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->args.get("r").toNumber(), 0);
+    EXPECT_EQ(login->args.get("uid").toNumber(), uid);
+    EXPECT_EQ(login->args.get("state").get("badgeID").toText(), "b7");
+    const int status = server.stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(ServerProgram, HelpAndBadSettings) {
+    const std::string help = std::string(VORTALIS_SERVER_PATH) + " --help > /dev/null";
+    EXPECT_EQ(std::system(help.c_str()), 0);
+    const std::string bad = std::string(VORTALIS_SERVER_PATH) + " --game-port 99999 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
+    const auto parsed = parseSettings({"--rate", "5", "--log-level", "loud"});
+    EXPECT_FALSE(parsed.settings);
+    EXPECT_NE(parsed.message.find("--log-level"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vortalis::server

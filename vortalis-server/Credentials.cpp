@@ -1,0 +1,94 @@
+#include "Credentials.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <array>
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace vortalis::server {
+
+namespace {
+
+constexpr std::uint64_t SCRYPT_N = 16384;
+constexpr std::uint64_t SCRYPT_R = 8;
+constexpr std::uint64_t SCRYPT_P = 1;
+constexpr std::size_t HASH_BYTES = 32;
+
+std::string hex(const unsigned char* bytes, std::size_t size) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < size; ++i) {
+        out.push_back(digits[bytes[i] >> 4]);
+        out.push_back(digits[bytes[i] & 15]);
+    }
+    return out;
+}
+
+bool unhex(const std::string& text, std::vector<unsigned char>& out) {
+    if (text.size() % 2) return false;
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        auto value = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+        const int high = value(text[i]), low = value(text[i + 1]);
+        if (high < 0 || low < 0) return false;
+        out.push_back(static_cast<unsigned char>(high * 16 + low));
+    }
+    return true;
+}
+
+std::vector<unsigned char> scrypt(const std::string& secret, const std::vector<unsigned char>& salt, std::uint64_t n,
+                                  std::uint64_t r, std::uint64_t p, std::size_t size) {
+    std::vector<unsigned char> out(size);
+    if (EVP_PBE_scrypt(secret.data(), secret.size(), salt.data(), salt.size(), n, r, p, 64ull * 1024 * 1024, out.data(),
+                       out.size()) != 1)
+        throw std::runtime_error("scrypt failed");
+    return out;
+}
+
+}  // namespace
+
+std::string hashPasswordDigest(const std::string& digest) {
+    std::vector<unsigned char> salt(16);
+    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) throw std::runtime_error("no random salt");
+    const auto hash = scrypt(digest, salt, SCRYPT_N, SCRYPT_R, SCRYPT_P, HASH_BYTES);
+    return "scrypt$" + std::to_string(SCRYPT_N) + "$" + std::to_string(SCRYPT_R) + "$" + std::to_string(SCRYPT_P) + "$" +
+           hex(salt.data(), salt.size()) + "$" + hex(hash.data(), hash.size());
+}
+
+bool verifyPasswordDigest(const std::string& digest, const std::string& stored) {
+    std::vector<std::string> parts;
+    std::stringstream in(stored);
+    for (std::string part; std::getline(in, part, '$');) parts.push_back(part);
+    if (parts.size() != 6 || parts[0] != "scrypt") return false;
+    std::vector<unsigned char> salt, expected;
+    if (!unhex(parts[4], salt) || !unhex(parts[5], expected) || expected.empty()) return false;
+    try {
+        const std::uint64_t n = std::stoull(parts[1]), r = std::stoull(parts[2]), p = std::stoull(parts[3]);
+        if (n > (1u << 20) || r > 32 || p > 16) return false;
+        const auto hash = scrypt(digest, salt, n, r, p, expected.size());
+        return CRYPTO_memcmp(hash.data(), expected.data(), hash.size()) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string serviceKey(const std::string& service, const std::string& serviceId) {
+    const std::string text = service + '\n' + serviceId;
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    return hex(digest, sizeof digest);
+}
+
+std::string newGuestCredential() {
+    std::array<unsigned char, 16> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no random credential");
+    return hex(bytes.data(), bytes.size());
+}
+
+}  // namespace vortalis::server

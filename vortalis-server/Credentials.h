@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace vortalis::server {
+
+// How the server keeps what proves an account. A password reaches it only as the client's MD5
+// digest in hex; that digest is the secret, so it is stored as a salted scrypt hash of it
+// ("scrypt$N$r$p$salt$hash", hex), never as sent.
+std::string hashPasswordDigest(const std::string& digest);
+bool verifyPasswordDigest(const std::string& digest, const std::string& stored);
+
+// The lookup key of an external sign-in (service and its id): a SHA-256 digest, so a leaked
+// database holds no guest credential.
+std::string serviceKey(const std::string& service, const std::string& serviceId);
+
+// A fresh guest credential: 128 random bits as hex.
+std::string newGuestCredential();
+
+}  // namespace vortalis::server

@@ -1,0 +1,279 @@
+#include "MasterRole.h"
+
+#include <chrono>
+
+#include "Credentials.h"
+#include "GameRole.h"
+#include "ServerLog.h"
+#include "Storage.h"
+#include "engine/core/Json.h"
+
+namespace vortalis::server {
+
+using engine::Value;
+using engine::net::ServerMessage;
+
+namespace {
+
+std::string text(const Value& args, std::string_view key) {
+    const Value* value = args.find(key);
+    return value && value->isString() ? value->string() : std::string();
+}
+
+// The protocol's password: the MD5 digest of the password, as 32 lower-case hex digits.
+bool isDigest(const std::string& digest) {
+    return digest.size() == 32 && digest.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+bool plausibleEmail(const std::string& email) {
+    const auto at = email.find('@');
+    return email.size() <= 254 && at != std::string::npos && at > 0 && email.find('.', at) != std::string::npos &&
+           email.find_first_of(" \t\r\n") == std::string::npos;
+}
+
+bool plausibleName(const std::string& name) { return !name.empty() && name.size() <= 64; }
+
+}  // namespace
+
+std::optional<Economy> Economy::fromDescriptions(const std::string& json, std::string& error) {
+    const auto parsed = engine::Json::parse(json);
+    if (!parsed.ok() || !parsed.value.isArray()) {
+        error = "descriptions.json: " + (parsed.ok() ? std::string("not a list of descriptions") : parsed.error);
+        return std::nullopt;
+    }
+    Economy economy;
+    economy._table = Value::object();
+    for (std::size_t i = 0; i < parsed.value.size(); ++i) {
+        const Value entry = parsed.value.at(i);
+        const std::string typeId = text(entry, "typeId");
+        const Value behaviors = entry.get("behavior_list");
+        if (typeId.empty() || !behaviors.isObject()) continue;
+        bool sold = false, currency = false;
+        for (const char* kind : {"Hero", "Skin", "Aura", "Potion", "Currency"}) sold = sold || behaviors.has(kind);
+        currency = behaviors.has("Currency");
+        if (!sold) continue;
+        Value row = Value::object();
+        if (entry.get("name").isString()) row.set("nameid", entry.get("name"));
+        if (entry.get("genericView").isString()) row.set("assetid", entry.get("genericView"));
+        if (entry.get("description").isString()) row.set("descriptionid", entry.get("description"));
+        if (entry.get("displayorder").isNumber()) row.set("displayorder", entry.get("displayorder"));
+        const Value start = entry.get("default_value");
+        if (start.isNumber()) row.set("initial", start);
+        economy._table.set(typeId, row);
+        if (!start.isNumber() || start.number() <= 0) continue;
+        if (currency) {
+            economy._startingItems[typeId] = {typeId, start.number()};
+        } else {
+            for (int k = 1; k <= static_cast<int>(std::min(start.number(), 100.0)); ++k)
+                economy._startingItems[typeId + "_" + std::to_string(k)] = {typeId, 1};
+        }
+    }
+    return economy;
+}
+
+MasterRole::MasterRole(IStorage& storage, GameRole& game, Economy economy, Options options)
+    : _storage(storage), _game(game), _economy(std::move(economy)), _options(std::move(options)) {}
+
+void MasterRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::string& f = message.function;
+    if (f == "Register") return registerEmail(connection, message);
+    if (f == "Login") return loginEmail(connection, message);
+    if (f == "LoginExternal") return loginExternal(connection, message);
+    if (f == "RegisterExternal") return registerExternal(connection, message);
+    static const char* const SIGNED_IN[] = {"SetUserState", "WaitingAdd", "WaitingRemove"};
+    bool known = false;
+    for (const char* name : SIGNED_IN) known = known || f == name;
+    if (!known) {
+        connection->refuse(message, ResultCode::FAILED, "the master server has no function \"" + f + "\"");
+        return;
+    }
+    if (connection->userId == 0) {
+        connection->refuse(message, ResultCode::FAILED, f + " before a login");
+        return;
+    }
+    if (f == "SetUserState") return setUserState(connection, message);
+    if (f == "WaitingAdd") return waitingAdd(connection, message);
+    leaveQueues(connection->userId);
+    connection->reply(message);
+}
+
+void MasterRole::registerEmail(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::string login = text(message.args, "username");
+    const std::string email = text(message.args, "email");
+    const std::string digest = text(message.args, "password");
+    if (!plausibleName(login) || !isDigest(digest)) {
+        connection->refuse(message, ResultCode::USER_INVALID, "Register needs a user name and the password digest");
+        return;
+    }
+    if (!plausibleEmail(email)) {
+        connection->reply(message, Value::object(), ResultCode::INVALID_EMAIL);
+        return;
+    }
+    if (_storage.loginTaken(login)) {
+        connection->reply(message, Value::object(), ResultCode::USEREXISTS);
+        return;
+    }
+    if (_storage.emailTaken(email)) {
+        connection->reply(message, Value::object(), ResultCode::EMAIL_EXISTS);
+        return;
+    }
+    NewAccount account{login, email, "email", "", hashPasswordDigest(digest), _economy.startingItems()};
+    const auto uid = _storage.createAccount(account);
+    if (!uid) {
+        connection->reply(message, Value::object(), ResultCode::DB);
+        return;
+    }
+    ServerLog::info("account " + std::to_string(*uid) + " registered by e-mail");
+    signedIn(connection, message, *uid);
+}
+
+void MasterRole::loginEmail(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::string email = text(message.args, "email");
+    const std::string digest = text(message.args, "password");
+    const auto account = _storage.accountByEmail(email);
+    if (!account) {
+        connection->reply(message, Value::object(), ResultCode::USER_NOTFOUND);
+        return;
+    }
+    if (!isDigest(digest) || !verifyPasswordDigest(digest, account->passwordHash)) {
+        ServerLog::warning(connection->describe() + " wrong password for account " + std::to_string(account->uid));
+        connection->reply(message, Value::object(), ResultCode::WRONGPASSWORD);
+        return;
+    }
+    signedIn(connection, message, account->uid);
+}
+
+void MasterRole::loginExternal(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::string service = text(message.args, "service");
+    const std::string serviceId = text(message.args, "serviceid");
+    const auto account = service.empty() || serviceId.empty() ? std::nullopt : _storage.accountByServiceKey(serviceKey(service, serviceId));
+    if (!account) {
+        connection->reply(message, Value::object(), ResultCode::USER_NOTFOUND);
+        return;
+    }
+    signedIn(connection, message, account->uid);
+}
+
+void MasterRole::registerExternal(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::string service = text(message.args, "service");
+    if (service.empty() || service.size() > 32) {
+        connection->refuse(message, ResultCode::FAILED, "RegisterExternal needs a service");
+        return;
+    }
+    // A guest's credential is made here and returned once; any other service names its own
+    // id, which only the service's sign-in vouches for (the sign-in services are not served
+    // here, so such an id is taken as sent).
+    const bool guest = service == "guest";
+    const std::string serviceId = guest ? newGuestCredential() : text(message.args, "serviceid");
+    if (serviceId.empty() || serviceId.size() > 256) {
+        connection->refuse(message, ResultCode::FAILED, "RegisterExternal needs the service's id");
+        return;
+    }
+    std::string login = guest ? "guest-" + serviceId.substr(0, 8) : text(message.args, "username");
+    if (!plausibleName(login) || _storage.loginTaken(login)) login = service + "-" + newGuestCredential().substr(0, 10);
+    NewAccount account{login, "", service, serviceKey(service, serviceId), "", _economy.startingItems()};
+    const auto uid = _storage.createAccount(account);
+    if (!uid) {
+        connection->reply(message, Value::object(), ResultCode::USEREXISTS);
+        return;
+    }
+    ServerLog::info("account " + std::to_string(*uid) + " registered through " + service);
+    signedIn(connection, message, *uid, guest ? serviceId : std::string());
+}
+
+void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const ServerMessage& message, std::uint32_t uid,
+                          const std::string& guestCredential) {
+    const auto account = _storage.accountByUid(uid);
+    if (!account) {
+        connection->reply(message, Value::object(), ResultCode::DB);
+        return;
+    }
+    if (connection->userId != 0 && connection->userId != uid) leaveQueues(connection->userId);
+    connection->userId = uid;
+    Value inventory = Value::object();
+    for (const auto& [itemUid, item] : _storage.items(uid)) inventory.set(itemUid, Value::object({{"amt", item.amount}}));
+    const auto saved = _storage.playerState(uid);
+    Value state = saved ? engine::Json::parse(*saved).value : Value(nullptr);
+    const double now = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    Value reply = Value::object({{"uid", uid},
+                                 {"username", account->login},
+                                 {"time", now},
+                                 {"economy", _economy.table()},
+                                 {"inventory", inventory},
+                                 {"data", saved ? Value::array({Value("state")}) : Value::array()},
+                                 {"state", state},
+                                 {"c", 0},
+                                 {"build_version", _options.buildVersion},
+                                 {"services", Value::object()},
+                                 {"status", ""}});
+    if (!guestCredential.empty()) reply.set("serviceid", guestCredential);
+    ServerLog::info(connection->describe() + " signed in as account " + std::to_string(uid));
+    connection->reply(message, reply);
+}
+
+void MasterRole::setUserState(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const Value state = message.args.get("state");
+    if (!state.isObject()) {
+        connection->refuse(message, ResultCode::FAILED, "SetUserState needs the state object");
+        return;
+    }
+    // The login reply rebuilds every item the state names: only the items the server holds for
+    // the account may stay in it.
+    const auto owned = _storage.items(connection->userId);
+    const Value resources = state.get("resources");
+    if (resources.isObject()) {
+        Value kept = Value::object();
+        for (const auto& [itemUid, record] : resources.asObject()) {
+            if (owned.count(itemUid)) {
+                kept.set(itemUid, record);
+            } else {
+                ServerLog::warning(connection->describe() + " account " + std::to_string(connection->userId) +
+                                   " sent a state with an item it does not own: " + itemUid);
+            }
+        }
+        state.set("resources", kept);
+    }
+    _storage.setPlayerState(connection->userId, engine::Json::stringify(state));
+    connection->reply(message);
+}
+
+void MasterRole::waitingAdd(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    if (!message.args.get("uid").isNullish()) {
+        connection->reply(message, Value::object(), ResultCode::USER_UNAVAILABLE);
+        return;
+    }
+    const std::int32_t type = message.args.get("type").toInt32();
+    const std::int32_t mode = message.args.get("mode").toInt32();
+    leaveQueues(connection->userId);
+    connection->reply(message);
+    auto& queue = _queues[{type, mode}];
+    while (!queue.empty()) {
+        auto other = queue.front().lock();
+        queue.pop_front();
+        if (!other || !other->isOpen() || other->userId == 0 || other->userId == connection->userId) continue;
+        _game.openRoom(other->userId, connection->userId);
+        const Value join = Value::object(
+            {{"ip", _options.gameHost}, {"port", _options.gamePort}, {"type", type}, {"mode", mode}, {"r", 0}});
+        other->send("GameJoin", join);
+        connection->send("GameJoin", join);
+        ServerLog::info("matched accounts " + std::to_string(other->userId) + " and " + std::to_string(connection->userId));
+        return;
+    }
+    queue.push_back(connection);
+}
+
+void MasterRole::leaveQueues(std::uint32_t uid) {
+    for (auto& [key, queue] : _queues) {
+        std::erase_if(queue, [uid](const std::weak_ptr<Connection>& weak) {
+            auto waiting = weak.lock();
+            return !waiting || waiting->userId == uid;
+        });
+    }
+}
+
+void MasterRole::onClosed(const std::shared_ptr<Connection>& connection) {
+    if (connection->userId != 0) leaveQueues(connection->userId);
+}
+
+}  // namespace vortalis::server

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "Connection.h"
+#include "engine/core/Value.h"
+
+namespace vortalis::server {
+
+class GameRole;
+class IStorage;
+
+// What the master server tells every client of the game's economy, from the game's own
+// descriptions: a row per hero, skin, aura, potion and currency with its name, picture,
+// description, display order and starting amount, and the items a new account starts with.
+// The descriptions hold no prices, so no row carries one.
+class Economy {
+public:
+    static std::optional<Economy> fromDescriptions(const std::string& json, std::string& error);
+    const engine::Value& table() const { return _table; }
+    // item uid -> (type id, amount): a currency's counter under its type id, every other type
+    // with a starting amount as that many instances "typeId_1", "typeId_2", ...
+    const std::map<std::string, std::pair<std::string, double>>& startingItems() const { return _startingItems; }
+
+private:
+    engine::Value _table;
+    std::map<std::string, std::pair<std::string, double>> _startingItems;
+};
+
+// The master server: accounts ("Register", "Login", "LoginExternal", "RegisterExternal"), the
+// login reply with the economy table, the player's items and saved state ("SetUserState"; a
+// state cannot name items the account does not hold), and the quick-fight queue, which puts
+// two waiting players of one battle type and mode into a game-server room and tells both
+// "GameJoin" with its address.
+class MasterRole : public IConnectionHandler {
+public:
+    struct Options {
+        std::string gameHost = "127.0.0.1";
+        std::uint16_t gamePort = 5226;
+        std::int32_t buildVersion = 7;
+    };
+
+    MasterRole(IStorage& storage, GameRole& game, Economy economy, Options options);
+
+    void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
+    void onClosed(const std::shared_ptr<Connection>& connection) override;
+
+private:
+    void registerEmail(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void loginEmail(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void loginExternal(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void registerExternal(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void signedIn(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message,
+                  std::uint32_t uid, const std::string& guestCredential = {});
+    void setUserState(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void waitingAdd(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void leaveQueues(std::uint32_t uid);
+
+    IStorage& _storage;
+    GameRole& _game;
+    Economy _economy;
+    Options _options;
+    // (battle type, battle mode) -> the players waiting, oldest first.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::deque<std::weak_ptr<Connection>>> _queues;
+};
+
+}  // namespace vortalis::server
