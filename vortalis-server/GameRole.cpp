@@ -29,6 +29,22 @@ std::optional<std::uint32_t> userIdOf(const Value& value) {
     return static_cast<std::uint32_t>(number);
 }
 
+// What a side plays with, from its game data: the hero, aura and potions its replay is built
+// with (and, from the host, the level).
+void takeChoices(MatchLog& log, int side, const std::string& data) {
+    const Value parsed = engine::Json::parse(data).value;
+    log.heroes[side] = parsed.get("player").isString() ? parsed.get("player").string() : std::string();
+    log.auras[side].reset();
+    log.potions[side].reset();
+    if (parsed.get("aura").isString()) log.auras[side] = parsed.get("aura").string();
+    if (const Value potions = parsed.get("potions"); potions.isArray()) {
+        std::vector<std::string> ids;
+        for (std::size_t k = 0; k < potions.size() && k < 8; ++k) ids.push_back(potions.at(k).toText());
+        log.potions[side] = ids;
+    }
+    if (side == 0 && parsed.get("levelTypeId").isString()) log.level = parsed.get("levelTypeId").string();
+}
+
 }  // namespace
 
 struct GameRole::Room {
@@ -149,11 +165,7 @@ void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerM
             if (!(room->joined[0] && room->joined[1])) return;
             room->randseed = _options.randseed();
             room->log.seed = room->randseed * 100;
-            for (int s = 0; s < 2; ++s) {
-                const Value parsed = engine::Json::parse(room->data[s]).value;
-                room->log.heroes[s] = parsed.get("player").isString() ? parsed.get("player").string() : std::string();
-                if (s == 0 && parsed.get("levelTypeId").isString()) room->log.level = parsed.get("levelTypeId").string();
-            }
+            for (int s = 0; s < 2; ++s) takeChoices(room->log, s, room->data[s]);
             // The host is the player whose id is not "turn".
             const Value init = Value::object({{"data1", room->data[0]},
                                               {"data2", room->data[1]},
@@ -176,6 +188,7 @@ void GameRole::sendData(Room& room, int side, const ServerMessage& message) {
         return;
     }
     room.data[side] = data.string();
+    takeChoices(room.log, side, room.data[side]);
     room.connections[side].lock()->reply(message);
     if (auto other = room.connections[1 - side].lock())
         other->send("SendData", Value::object({{"uid", room.players[side]}, {"data", data.string()}}));

@@ -172,6 +172,9 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     auto hero1 = content.hero(match.heroes[0], 0, error);
     auto hero2 = hero1 ? content.hero(match.heroes[1], 1, error) : std::nullopt;
     auto level = hero2 ? content.level(match.level, error) : std::nullopt;
+    if (level && (!content.equip(*hero1, match.auras[0], match.potions[0], error) ||
+                  !content.equip(*hero2, match.auras[1], match.potions[1], error)))
+        level.reset();
     if (!level) {
         replay.problem = Problem{0, -1, "the match cannot be built: " + error};
         replay.failed = true;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ namespace vortalis::server {
 // first), side 1 the guest.
 struct MatchLog {
     std::array<std::string, 2> heroes;
+    // What each hero takes into battle; unset: the content's defaults (the hero's first aura,
+    // every potion the content describes).
+    std::array<std::optional<std::string>, 2> auras;
+    std::array<std::optional<std::vector<std::string>>, 2> potions;
     std::string level;
     std::int32_t seed = 1;
     std::array<std::vector<std::string>, 2> records;

@@ -1,0 +1,1 @@
+vortalis_bench(GameServer vortalis_server)
