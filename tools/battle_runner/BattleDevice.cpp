@@ -263,14 +263,16 @@ void BattleDevice::listen() {
         if (!gems || gems->size() < 2) return;
         const IEngineSettings& settings = *engine->engineSettings();
         noteAction("swap " + cellOf((*gems)[0], settings) + "-" + cellOf((*gems)[1], settings));
-        noteRunState(true);
+        noteRunState();
     });
     engine->eventDispatcher()->addEventListener(TutorialEvent::TUTORIAL_EVENT, [this](TutorialEvent& event) {
-        if (event.gameplayEventName() == Player::PRE_CAST_SPELL) noteRunState(true);
+        if (event.gameplayEventName() == Player::PRE_CAST_SPELL) noteRunState();
     });
-    // A turn's end may change the board at once (its turn-end effects), right after the
-    // records the settle before it waited for.
-    bus.addEventListener(BattleManager::TURN_CHANGE, [this] { noteRunState(true); });
+    // The end of a turn; also raised by the end check once a player is beaten, which each
+    // device makes at moments of its own.
+    bus.addEventListener(BattleManager::TURN_CHANGE, [this] {
+        if (_player1->health() > 0 && _player2->health() > 0) noteRunState();
+    });
     _battle->playerManager()->addEventListener(PlayerManager::PLAYER_CHANGED,
                                                [this](engine::Event& event) { onPlayerChanged(event.data()); });
     if (_setup.role == Role::Local) return;
@@ -349,7 +351,6 @@ void BattleDevice::step() {
     for (const auto* clock : {&clocks.gameplay(), &clocks.gameplayAnim(), &clocks.tutorial(), &clocks.menu()})
         if (*clock) (*clock)->advanceTime(frame);
     ++_frame;
-    noteRunState(false);
     if (_view) _view->drawFrame(frame);
     for (auto& side : _sides)
         if (side->drivenHere && !_result.finished) drive(*side);
@@ -518,12 +519,10 @@ void BattleDevice::onSettle() {
         closeRun();
         _runChecksum = checksum;
     }
-    noteRunState(true);
 }
 
-void BattleDevice::noteRunState(bool evenWhileBusy) {
+void BattleDevice::noteRunState() {
     if (!_runChecksum || _result.finished) return;
-    if (!evenWhileBusy && _minigame->anyActionsInProgress()) return;
     if (BoardChecksum::compute(*_minigame->engine()->engineSettings()) != *_runChecksum) return;
     _runState = *_runChecksum + " | " + playerState(*_player1) + " | " + playerState(*_player2);
 }

@@ -102,9 +102,10 @@ public:
     const std::vector<std::string>& settleChecksums() const { return _settles; }
     // Both players at every settled board, as "checksum | player | player", one line for each
     // run of settles on one board, in order. A line is taken as the board is about to change
-    // (a swap or cast starts): by then the peer's records of that board have all acted, which
-    // at the settle itself may still be on their way. The battle's end closes the last run with
-    // the players' health and shield only.
+    // (a swap or cast starts, the turn ends): by then the peer's records of that board have all
+    // acted, which at the settle itself may still be on their way. A board that nothing left
+    // that way has no line. The battle's end closes the last run with the players' health and
+    // shield only.
     std::vector<std::string> takeSettleStates();
     // Lines the battle logged as warnings or errors (refused records, desyncs).
     const std::vector<std::string>& problems() const { return _problems; }
@@ -140,9 +141,10 @@ private:
     std::string stateLine(const Player& player, std::int32_t turn) const;
     std::string playerState(const Player& player) const;
     void onSettle();
-    // Renews the open run's players while its board stands; a busy board only when asked
-    // (a swap or cast that is starting has not changed the board or the players yet).
-    void noteRunState(bool evenWhileBusy);
+    // Renews the open run's players while its board stands, at the points both devices pass
+    // alike with the same records applied: a swap or a cast starting, a turn ending. What a
+    // cast does later on its own clock (a projectile landing) has finished by the next of them.
+    void noteRunState();
     void closeRun();
     void finish(std::string problem, bool failed);
     std::string winnerOf(const engine::Value& request) const;
