@@ -215,9 +215,11 @@ RemoteReplay::Outcome RemoteReplay::applyMove(const engine::Value& record) {
     ILogicManager* logic = settings->logicManager().get();
     const BlockPtr gemA = logic ? logic->getBlockByNodeId(*nodeA) : nullptr;
     const BlockPtr gemB = logic ? logic->getBlockByNodeId(*nodeB) : nullptr;
-    if (gemA && gemB && !GridHelper::neighbours(settings->gridHelper(), gemA->parentNode(), gemB->parentNode())) {
+    if (gemA && gemB && !settings->freeMoves() &&
+        !GridHelper::neighbours(settings->gridHelper(), gemA->parentNode(), gemB->parentNode())) {
         // The board itself would swap any two gems; a player can only drag a gem onto a cell
-        // beside it.
+        // beside it, unless a free-moves effect (spark's ultimate, cast on both devices) lets
+        // any two gems be swapped.
         refuse(record, "it swaps cells that are not neighbours");
         return Outcome::Continue;
     }

@@ -193,6 +193,14 @@ TEST_F(RemoteReplayTest, AnEmptyCellSwapsNothingAndTheQueueMovesOn) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"timeLimit 1"}));
 }
 
+TEST_F(RemoteReplayTest, WhileAFreeMovesEffectLastsTheSwapOfAnyTwoCellsIsApplied) {
+    // The effect was cast on both devices; refused here, the peer's move parted the boards.
+    board->settings().setFreeMoves(true);
+    replay->addRemoteData(record(R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 102})"));
+    EXPECT_FALSE(log.anywhereContains("Remote Data refused"));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"swap 100 102"}));
+}
+
 struct HostileCase {
     const char* name;
     const char* record;
