@@ -93,7 +93,9 @@ void Connection::handleBody(const std::string& body) {
         return;
     }
     if (parsed.message->function == "Pong") return;
-    ServerLog::debug(describe() + " receive: " + engine::Json::stringify(engine::net::maskedForLog(parsed.message->whole)));
+    // The dump costs more than the relay itself: made only when it is written.
+    if (ServerLog::level() >= LogLevel::Debug)
+        ServerLog::debug(describe() + " receive: " + engine::Json::stringify(engine::net::maskedForLog(parsed.message->whole)));
     _handler.onMessage(shared_from_this(), *parsed.message);
 }
 

@@ -16,6 +16,10 @@ namespace {
 // The worker's side: replay, write the verdict, leave without running this process's exit
 // handlers (they belong to the parent).
 [[noreturn]] void work(const runner::BattleContent& content, const MatchLog& match, int out) {
+    // The clients' sockets stay the parent's alone: a worker holding them would keep a closed
+    // client's connection open until it ends.
+    if (out > 3) ::close_range(3, static_cast<unsigned>(out - 1), 0);
+    ::close_range(static_cast<unsigned>(out + 1), ~0u, 0);
     std::string text;
     try {
         text = verdictText(replayMatch(content, match));
