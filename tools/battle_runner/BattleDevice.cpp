@@ -421,7 +421,9 @@ void BattleDevice::playScriptStep(Side& side) {
                 _problems.push_back("script: no gems to swap in \"" + step.text + "\"");
                 return;
             }
-            if (!GridHelper::neighbours(settings.gridHelper(), first->parentNode(), second->parentNode())) {
+            // As the peer's replay of it: any two cells only while a free-moves effect lasts.
+            if (!settings.freeMoves() &&
+                !GridHelper::neighbours(settings.gridHelper(), first->parentNode(), second->parentNode())) {
                 _problems.push_back("script: the cells of \"" + step.text + "\" are not neighbours");
                 return;
             }
