@@ -290,12 +290,16 @@ P = "padrya"
 hero(P, "Padrya, the Cinder Witch", "Ash robe", "A witch of the forges who sets the gems smouldering.", HP, ["fire", "void"], [
     spell(P, "offensive", "offensive", "Cinder Bolt", "A bolt of fire strikes for %d damage." % PADRYA_BOLT,
           [("fire", 8)], [{"actions": [act("ACTION_DAMAGE_FIRE_STRIKE", value=PADRYA_BOLT)]}]),
-    spell(P, "control", "control", "Smoulder", "Heats 5 gems for 2 turns and burns the foe for 1 damage three times.",
+    spell(P, "control", "control", "Smoulder", "Heats 5 gems for 2 turns and burns the foe for 1 damage three times; in her next turn lava burns the bottom row away.",
           [("void", 8)], [{"limits": turns(2, "opponent"), "actions": [act("ACTION_HEAT_UP_GEMS", quantity=5, typeTo="fire")]},
                           # A real-time over-time effect is held by the registry only with its
                           # update type and a limit; the updates drive its ticks.
                           {"updateType": "UPDATE_OVER_TIME", "limits": [turns(3, "opponent")],
-                           "actions": [act("ACTION_DAMAGE_FIRE_OVER_TIME", value=1, delay=1, strikes=3)]}]),
+                           "actions": [act("ACTION_DAMAGE_FIRE_OVER_TIME", value=1, delay=1, strikes=3)]},
+                          # Turn limits are counted before the effects continue at a turn start:
+                          # a limit of 1 would end the lava before her next turn could light it.
+                          {"limits": [turns(2, "opponent")], "suspend": {"suspend": True},
+                           "actions": [act("DESTROY_BOTTOM_BOARD_LAVA", rowsCovered=1)]}]),
     spell(P, "ultimate", "ultimate", "Forge Heart", "Every heated gem bursts for 3 damage, then a looping flame strikes for %d." % PADRYA_HEART,
           [("fire", 10), ("void", 8)], [{"actions": [act("ACTION_COLLECT_ALL_HEATED_GEMS", damageValue=3),
                                                      act("ACTION_DAMAGE_HEAT_STRIKE", value=PADRYA_HEART)]}]),

@@ -339,10 +339,11 @@ const EffectCase CASES[] = {
     // ---- Padrya
     {"padrya offensive: 14 damage", "padrya", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 14, "no 14 damage"); }},
-    {"padrya control: 5 gems heated, 3 burns of 1", "padrya", "sol", 1,
+    {"padrya control: 5 gems heated, 3 burns of 1, lava in her next turn", "padrya", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 5, "no gems heated");
          EXPECT_THAT_(lost(m.before.foe, m.foeTurn.foe) == 3, "no three burns of 1");
+         EXPECT_THAT_(m.foeTurnAgain.board.changedFrom(m.next.board) >= 7, "no bottom row burnt in her next turn");
      }},
     {"padrya ultimate: heated gems burst for 3, then 16 damage", "padrya", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 16, "no 16 damage"); }},

@@ -227,15 +227,8 @@ TEST_F(GameContent, EveryActionIsKnownAndTheHeroesUseThemAll) {
                 }
             });
     });
-    // The lava burns at the end of its holder's turn, and in a PvP battle what its cascade pays
-    // lands on the two devices on different sides of the turn's switch, so their mana bars part.
-    // No hero carries it until the action burns where both devices agree.
-    const std::set<std::string> leftOut = {"DESTROY_BOTTOM_BOARD_LAVA"};
     for (const auto name : known)
-        if (!used.contains(std::string(name)) && !leftOut.contains(std::string(name)))
-            problems.push_back("no hero uses " + std::string(name));
-    for (const auto& name : leftOut)
-        if (used.contains(name)) problems.push_back(name + " is left out, yet a hero uses it");
+        if (!used.contains(std::string(name))) problems.push_back("no hero uses " + std::string(name));
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
