@@ -112,6 +112,12 @@ public:
     // generator is never touched, so both devices of a match may shuffle differently.
     template <class T>
     static void shuffleVector(std::vector<T>& vector) {
+        shuffleVector(vector, [] { return engine::UnseededRandom::next(); });
+    }
+
+    // The same with the draws taken from a source of one's own (uniform in [0, 1)).
+    template <class T, class Source>
+    static void shuffleVector(std::vector<T>& vector, Source&& draw) {
         // The pool holds positions, not entries: taking one out of the middle then moves plain
         // numbers, not entries (the computer player shuffles its candidate swaps every move).
         std::vector<std::uint32_t> pool(vector.size());
@@ -120,7 +126,7 @@ public:
         vector.clear();
         vector.reserve(entries.size());
         while (!pool.empty()) {
-            auto index = static_cast<std::size_t>(engine::UnseededRandom::next() * static_cast<double>(pool.size()));
+            auto index = static_cast<std::size_t>(draw() * static_cast<double>(pool.size()));
             if (index >= pool.size()) index = pool.size() - 1;  // a source that returns 1 must not read past the end
             vector.push_back(std::move(entries[pool[index]]));
             pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));

@@ -92,6 +92,8 @@ struct BattleDevice::Side {
     std::size_t nextStep = 0;
     bool waitingForTurnEnd = false;
     std::shared_ptr<AdvancedAI> autopilot;
+    // The computer's own stream of draws for this player.
+    std::shared_ptr<Random> decisions;
 };
 
 std::unique_ptr<BattleDevice> BattleDevice::create(const Setup& setup, std::string& error) {
@@ -182,6 +184,8 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
         auto side = std::make_unique<Side>();
         side->player = players[index];
         const bool local = setup.role == Role::Local || (setup.role == Role::Host) == (index == 0);
+        side->decisions = std::make_shared<Random>(static_cast<std::int32_t>(setup.aiSeeds[index] & 0x7fffffff));
+        const AdvancedAI::RandomSource decisions = [stream = side->decisions] { return stream->nextNumber(); };
         if (local) {
             engine::Value aiData = heroes[index]->behavior->aiData();
             if (!aiData.isObject()) aiData = level.aiData();
@@ -191,6 +195,8 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
                 side->drivenHere = true;
             } else if (setup.role == Role::Local) {
                 _battle->setAI(side->player, aiData, options.difficulty);
+                if (auto ai = std::dynamic_pointer_cast<AdvancedAI>(side->player->AIController()))
+                    ai->setRandomSource(decisions);
             } else {
                 // The AI plays for the PvP user as its controller, so that a turn's end cancels a
                 // pending decision at once, as it does for every computer player; the player
@@ -200,6 +206,7 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
                     _minigame->engineShared(), _battle.get(), DataUtils::safeValue(aiData, "minDelay", 0.5).toNumber(),
                     DataUtils::safeValue(aiData, "delaySpread", 1).toNumber(),
                     DataUtils::safeValue(aiData, "priorities", engine::Value()), difficulty);
+                side->autopilot->setRandomSource(decisions);
                 side->autopilot->setPlayer(side->player);
                 side->autopilot->setOpponent(players[1 - index]);
                 side->player->setAIController(side->autopilot);
@@ -335,8 +342,8 @@ void BattleDevice::start() {
     _started = true;
     std::shared_ptr<Player> first = _player1;
     std::shared_ptr<Player> second = _player2;
-    // Against the computer a coin toss decides; in PvP the host's hero moves first.
-    if (_setup.role == Role::Local && engine::UnseededRandom::next() >= 0.5) std::swap(first, second);
+    // On one device the set-up chooses; in PvP the host's hero moves first.
+    if (_setup.role == Role::Local && _setup.firstMover == 2) std::swap(first, second);
     _battle->start(first, second);
     _minigame->startGameplay();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,8 +53,14 @@ public:
         BattleContent::Hero hero2;
         BattleContent::Level level;
         std::int32_t seed = 1;
-        // Seeds this device's platform random (the AI's and the cosmetic draws).
+        // Seeds this device's platform random (the cosmetic draws). Every device of a battle
+        // gets the same, so that the same effects draw the same on each.
         std::uint32_t cosmeticSeed = 1;
+        // Seed the computer's draws for player 1 and player 2, each its own stream: a player
+        // then decides alike on one device and in PvP, whatever else draws in between.
+        std::array<std::uint32_t, 2> aiSeeds{1, 2};
+        // 1 or 2: the player that moves first in a battle on one device.
+        std::int32_t firstMover = 1;
         RunnerOptions options;
     };
 

@@ -24,7 +24,7 @@ namespace {
 // Game seconds of the clock per round trip with the device processes.
 constexpr double PVP_ROUND = 0.1;
 
-std::uint32_t cosmeticSeedOf(std::int32_t seed, std::uint32_t device) {
+std::uint32_t streamSeedOf(std::int32_t seed, std::uint32_t device) {
     return static_cast<std::uint32_t>(seed) * 2654435761u ^ (0x9e3779b9u * (device + 1));
 }
 
@@ -234,7 +234,11 @@ std::optional<BattleDevice::Setup> BattleRunner::setupFor(const BattleContent& c
     setup.hero2 = std::move(*hero2);
     setup.level = std::move(*level);
     setup.seed = setup.level.behavior->predefinedSeed() != -1 ? setup.level.behavior->predefinedSeed() : seed;
-    setup.cosmeticSeed = cosmeticSeedOf(seed, static_cast<std::uint32_t>(role));
+    setup.cosmeticSeed = streamSeedOf(seed, 0);
+    setup.aiSeeds = {streamSeedOf(seed, 1), streamSeedOf(seed, 2)};
+    // Against the computer the battle scene tosses a coin; the toss is the seed's, so that a
+    // battle repeats for its seed and draws nothing from the devices' own streams.
+    setup.firstMover = _options.firstMover ? _options.firstMover : (streamSeedOf(seed, 3) >> 31) + 1;
     return setup;
 }
 
@@ -295,7 +299,7 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
         outcome.problem = error;
         return outcome;
     }
-    Relay relay(cosmeticSeedOf(seed, 7), _options.relayMaxDelay, _options.relayDuplicateChance, _options.frame);
+    Relay relay(streamSeedOf(seed, 7), _options.relayMaxDelay, _options.relayDuplicateChance, _options.frame);
     if (_options.relayHostileChance > 0) relay.setHostile(_options.relayHostileChance, {"player-1-battleId", "player-2-battleId"});
     const int round = std::max(1, static_cast<int>(PVP_ROUND / _options.frame + 0.5));
     DeviceReport reports[2];

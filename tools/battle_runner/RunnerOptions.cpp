@@ -59,7 +59,9 @@ std::string usage() {
            "  --script1 FILE        side 1 plays the script in FILE (likewise --script2); otherwise the AI plays\n"
            "  --content DIR         read descriptions.json and levels/ from DIR\n"
            "  --battles N           N battles with the seeds N, N+1, ... and a summary\n"
-           "  --pvp                 two devices joined by a relay that delays, reorders and duplicates\n"
+           "  --first N             on one device, player N (1 or 2) moves first (default: a toss of the seed)\n"
+           "  --pvp                 two devices joined by a relay that delays, reorders and duplicates;\n"
+           "                        the host's player 1 moves first\n"
            "  --relay-delay S       the relay's longest delay in game seconds (default 1.5)\n"
            "  --relay-duplicates P  the chance that the relay delivers a record twice (default 0.2)\n"
            "  --relay-hostile P     the chance that the relay slips in a record the receiver must refuse (default 0)\n"
@@ -130,6 +132,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             auto potions = potionList(value);
             if (!potions) return bad();
             (name == "--potions1" ? options.potions1 : options.potions2) = std::move(*potions);
+        } else if (name == "--first") {
+            auto first = wholeOf(value, 1, 2);
+            if (!first) return bad();
+            options.firstMover = *first;
         } else if (name == "--script1" || name == "--script2") {
             auto text = fileText(value);
             if (!text) return fail("option " + name + ": cannot read the script file \"" + value + "\"");

@@ -35,6 +35,9 @@ struct RunnerOptions {
     // Battles run one after the other, with the seeds seed, seed + 1, ...
     std::int32_t battles = 1;
     bool pvp = false;
+    // Which player moves first in a battle on one device: 1, 2, or 0 for a toss of the seed.
+    // (In PvP the host's player, player 1, always moves first.)
+    std::int32_t firstMover = 0;
     // The relay between the two devices: delivery delays up to this many seconds of game time,
     // and this chance of a second delivery of a record.
     double relayMaxDelay = 1.5;
@@ -66,7 +69,7 @@ struct ParsedOptions {
 };
 
 // Reads "--seed N", "--hero1 ID", "--hero2 ID", "--level ID", "--moves N", "--time S",
-// "--difficulty D", "--aura1 ID", "--aura2 ID", "--potions1 LIST", "--potions2 LIST",
+// "--difficulty D", "--first N", "--aura1 ID", "--aura2 ID", "--potions1 LIST", "--potions2 LIST",
 // "--script1 FILE", "--script2 FILE", "--content DIR", "--battles N", "--pvp",
 // "--relay-delay S", "--relay-duplicates P",
 // "--relay-hostile P", "--frame S", "--settle-limit S", "--max-turns N", "--render",

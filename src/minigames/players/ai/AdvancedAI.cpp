@@ -50,13 +50,14 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
-// The index of a uniform pick among count entries, from one unseeded draw.
-std::size_t pick(std::size_t count) {
-    const auto index = static_cast<std::size_t>(engine::UnseededRandom::next() * static_cast<double>(count));
+}  // namespace
+
+double AdvancedAI::draw(const RandomSource& random) { return random ? random() : engine::UnseededRandom::next(); }
+
+std::size_t AdvancedAI::pick(std::size_t count) const {
+    const auto index = static_cast<std::size_t>(draw() * static_cast<double>(count));
     return std::min(index, count - 1);
 }
-
-}  // namespace
 
 const std::vector<std::string>& AdvancedAI::defaultPriorities() {
     static const std::vector<std::string> rules = {
@@ -171,7 +172,7 @@ double AdvancedAI::delayFactor() const {
 
 double AdvancedAI::nextMoveDelay() const {
     const double battleFactor = _movesBattle ? MOVES_BATTLE_DELAY_FACTOR : 1;
-    const double spread = engine::UnseededRandom::next();
+    const double spread = draw();
     return (_moveDelay * battleFactor + _moveDelayVariation * spread * battleFactor) * delayFactor();
 }
 
@@ -186,8 +187,9 @@ std::vector<Swap> AdvancedAI::findAllAvailableSwaps(IGameEngine& engine) {
     return swaps;
 }
 
-std::vector<SwapToMatch> AdvancedAI::findAllAvailableMatches(std::vector<Swap>& swaps, IGameEngine& engine) {
-    VectorUtils::shuffleVector(swaps);
+std::vector<SwapToMatch> AdvancedAI::findAllAvailableMatches(std::vector<Swap>& swaps, IGameEngine& engine,
+                                                             const RandomSource& random) {
+    VectorUtils::shuffleVector(swaps, [&random] { return draw(random); });
     std::vector<SwapToMatch> records;
     IEngineSettings* settings = engine.engineSettings();
     if (!settings || !settings->refillLogic()) return records;
@@ -252,13 +254,13 @@ void AdvancedAI::requestSolution() {
         // as both devices have it.
         const MoveOrderKeeper keeper(engine->engineSettings()->logicManager().get());
         swaps = findAllAvailableSwaps(*engine);
-        records = findAllAvailableMatches(swaps, *engine);
+        records = findAllAvailableMatches(swaps, *engine, _random);
     }
     std::stable_sort(records.begin(), records.end(), [](const SwapToMatch& a, const SwapToMatch& b) {
         return SwapToMatch::compareByNumberOfBlocks(a, b) > 0;
     });
 
-    if (negativeBoardEffect() && engine::UnseededRandom::next() < MISS_MATCH_PROBABILITY) {
+    if (negativeBoardEffect() && draw() < MISS_MATCH_PROBABILITY) {
         logAi("AI miss match.");
         if (auto miss = missSwap(swaps, records)) scheduleMove(*miss);
         return;
@@ -266,7 +268,7 @@ void AdvancedAI::requestSolution() {
 
     const double modifier = probabilityModifier();
     for (const Rule& rule : _priorities) {
-        if (engine::UnseededRandom::next() + modifier > rule.probability) continue;
+        if (draw() + modifier > rule.probability) continue;
         Decision decision = computeRule(rule, records, swaps, *player);
         if (!decision.found()) continue;
         const double elapsed = engine::Clock::source().msSinceStart() - startMs;
@@ -334,7 +336,7 @@ AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector
     if (!rule.param) return {};
     const auto parts = split(*rule.param, '|');
     std::vector<Swap> shuffled = swaps;
-    VectorUtils::shuffleVector(shuffled);
+    VectorUtils::shuffleVector(shuffled, [this] { return draw(); });
     const std::vector<std::string>& elements = player.elements();
     const std::vector<std::string> affinity(elements.begin(), elements.begin() + std::min<std::size_t>(2, elements.size()));
     auto fits = [&](const Swap& swap) {
@@ -382,7 +384,7 @@ AdvancedAI::Decision AdvancedAI::fallback(const std::vector<SwapToMatch>& record
 }
 
 std::optional<Swap> AdvancedAI::missSwap(std::vector<Swap>& swaps, const std::vector<SwapToMatch>& records) const {
-    VectorUtils::shuffleVector(swaps);
+    VectorUtils::shuffleVector(swaps, [this] { return draw(); });
     for (const Swap& swap : swaps) {
         const bool evaluated = std::any_of(records.begin(), records.end(),
                                            [&](const SwapToMatch& record) { return record.swap().sameGems(swap); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,9 +26,10 @@ class Spell;
 // modifier and, after a delay on the gameplay clock, plays a swap exactly as a user's drag
 // would (the engine's "swapBlocks" request) or casts a spell.
 //
-// Every draw it makes comes from the unseeded random source, never from the board's seeded
-// generator, so its thinking never changes the gems the board creates. Its trial swaps do
-// re-stamp the move order of the gems they try, as every placing of a gem does.
+// Every draw it makes comes from the unseeded random source (or a stream of its own, see
+// setRandomSource), never from the board's seeded generator, so its thinking never changes
+// the gems the board creates. Its trial swaps do re-stamp the move order of the gems they try,
+// as every placing of a gem does.
 class AdvancedAI : public IPlayerController, public std::enable_shared_from_this<AdvancedAI> {
 public:
     static constexpr std::string_view MATCH = "MATCH";
@@ -81,6 +83,12 @@ public:
     void setOpponent(const std::shared_ptr<Player>& opponent) override { _opponent = opponent; }
     void setPlayer(const std::shared_ptr<Player>& player) override { _player = player; }
 
+    // Where this player's draws come from: the unseeded source unless given one of its own.
+    // Two computer players that each draw from their own stream decide the same on the same
+    // boards whichever device they play on, and whatever else draws in between.
+    using RandomSource = std::function<double()>;
+    void setRandomSource(RandomSource source) { _random = std::move(source); }
+
     // A swap or a cast waits for its delay.
     bool hasPendingCall() const;
     int difficulty() const { return _difficulty; }
@@ -98,13 +106,18 @@ public:
     static std::vector<Swap> findAllAvailableSwaps(IGameEngine& engine);
     // Shuffles the swaps in place (unseeded), then evaluates the first 161 and returns a record
     // for each that forms a group, in shuffled order.
-    static std::vector<SwapToMatch> findAllAvailableMatches(std::vector<Swap>& swaps, IGameEngine& engine);
+    static std::vector<SwapToMatch> findAllAvailableMatches(std::vector<Swap>& swaps, IGameEngine& engine,
+                                                           const RandomSource& random = {});
     // The record that pays the player the most mana its spells still need; nullptr when none
     // pays any. Equal sums: the earlier record.
     static const SwapToMatch* findNeededMana(const std::vector<SwapToMatch>& records, const Player& player);
 
 private:
     static std::optional<std::vector<std::string>> rulesOf(const engine::Value& priorities);
+    static double draw(const RandomSource& random);
+    double draw() const { return draw(_random); }
+    // The index of a uniform pick among count entries, from one draw.
+    std::size_t pick(std::size_t count) const;
 
     struct Decision {
         std::optional<Swap> move;
@@ -140,6 +153,7 @@ private:
     std::weak_ptr<Player> _player;
     std::weak_ptr<Player> _opponent;
     engine::DelayedCallHandle _pendingCall;
+    RandomSource _random;
 };
 
 }  // namespace vortalis

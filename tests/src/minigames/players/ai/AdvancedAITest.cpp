@@ -122,6 +122,17 @@ TEST(AdvancedAIEvaluation, RecordsTheSwapsThatFormGroups) {
     const Node* moved = records[0].swap().swapPairA->type() == "fire" ? records[0].swap().swapPairB->parentNode()
                                                                        : records[0].swap().swapPairA->parentNode();
     EXPECT_EQ(test::cellText(board->settings(), moved), "(2,0)");
+
+    // A player with a stream of its own shuffles from it alone, and finds the same.
+    const int platformDraws = draws.draws();
+    int own = 0;
+    const auto again = AdvancedAI::findAllAvailableMatches(swaps, board->engine(), [&own] {
+        ++own;
+        return 0.0;
+    });
+    EXPECT_EQ(again.size(), 1u);
+    EXPECT_EQ(own, static_cast<int>(swaps.size()));
+    EXPECT_EQ(draws.draws(), platformDraws) << "the platform's source is left to the others";
 }
 
 struct RuleCase {
