@@ -12,6 +12,7 @@
 #include "minigames/consts/GameplayTypeNames.h"
 #include "minigames/consts/ModifierTypes.h"
 #include "minigames/data/GameData.h"
+#include "minigames/events/GameplayEvent.h"
 #include "minigames/events/MinigameEvent.h"
 #include "minigames/headless/HeadlessBoardSetup.h"
 #include "minigames/headless/HeadlessEffectsController.h"
@@ -91,6 +92,18 @@ void MinigameManager::init(std::shared_ptr<GameData> gameData, std::shared_ptr<I
 
     setup->setupAbilitiesController(_abilitiesController);
     setup->clean();
+
+    // Registered before any targeted action's own listener, so a cell is queued before the
+    // action waiting for it takes it.
+    auto& bus = CustomEventDispatcher::instance();
+    _peerPointedListener = bus.addEventListener(GameplayEvent::REMOTE_NODE_POINTED, [this](engine::Event& event) {
+        const engine::Value& id = event.data();
+        if (!id.isNumber() || id.number() < 0 || id.number() != static_cast<double>(static_cast<std::uint32_t>(id.number())))
+            return;
+        if (_peerPointedCells.size() >= MAX_PEER_POINTED_CELLS) _peerPointedCells.pop_front();
+        _peerPointedCells.push_back(static_cast<std::uint32_t>(id.number()));
+    });
+    _turnChangeListener = bus.addEventListener(BattleManager::TURN_CHANGE, [this] { _peerPointedCells.clear(); });
 
     MinigameEvent complete(MinigameEvent::INIT_COMPLETE);
     dispatchEvent(complete);
@@ -474,7 +487,19 @@ void MinigameManager::boardFillCompleteHandler() {
 
 // ---- Clean ----------------------------------------------------------------------------------
 
+std::optional<std::uint32_t> MinigameManager::takePeerPointedCell() {
+    if (_peerPointedCells.empty()) return std::nullopt;
+    const std::uint32_t id = _peerPointedCells.front();
+    _peerPointedCells.pop_front();
+    return id;
+}
+
 void MinigameManager::clean() {
+    for (engine::ListenerId* listener : {&_peerPointedListener, &_turnChangeListener}) {
+        if (*listener) CustomEventDispatcher::instance().removeEventListener(*listener);
+        *listener = 0;
+    }
+    _peerPointedCells.clear();
     if (_hud && _listeningToTextHidden) _hud->removeEventListener(IHud::TEXT_HIDDEN, this, &MinigameManager::textHiddenHandler);
     _listeningToTextHidden = false;
     _noMovesPause = false;

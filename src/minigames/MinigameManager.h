@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -123,6 +125,14 @@ public:
     void setGridPropertiesModifiers(GridPropertiesModifierList modifiers) { _gridPropertiesModifiers = std::move(modifiers); }
     BlockPropertiesModifierList& blockPropertiesModifiers() { return _blockPropertiesModifiers; }
 
+    // Cells the peer's player pointed at ("REMOTE_NODE_POINTED") that no targeted action of
+    // this device has taken yet, oldest first. A choice the peer's device made inside its cast
+    // (its computer, or a time already up) reaches this device ahead of the cast, and the cast's
+    // targeting takes it here; a turn change drops what its turn left.
+    std::optional<std::uint32_t> takePeerPointedCell();
+    std::size_t peerPointedCellsWaiting() const { return _peerPointedCells.size(); }
+    static constexpr std::size_t MAX_PEER_POINTED_CELLS = 8;
+
     // Set through the battle manager when the battle ends.
     bool FLAG_gameFinished = false;
 
@@ -182,6 +192,9 @@ private:
     // reach the board before the shuffle that both devices make at that point.
     bool _noMovesPause = false;
     bool _engineListenersAdded = false;
+    std::deque<std::uint32_t> _peerPointedCells;
+    engine::ListenerId _peerPointedListener = 0;
+    engine::ListenerId _turnChangeListener = 0;
 };
 
 }  // namespace vortalis

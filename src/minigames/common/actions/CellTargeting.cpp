@@ -57,10 +57,13 @@ void CellTargeting::begin() {
     const bool choosesHere = !current || current->userControlled() || current->AIController();
     if (!choosesHere) {
         _waitingForPeer = true;
-        _remoteListener = CustomEventDispatcher::instance().addEventListener(
-            GameplayEvent::REMOTE_NODE_POINTED, [weak](engine::Event& event) {
-                if (auto self = weak.lock()) self->onRemote(event.data());
-            });
+        // The board instance queues every cell the peer points at; this copy takes the oldest,
+        // so two targeted actions of one cast each take their own cell, in the peer's order.
+        _remoteListener = CustomEventDispatcher::instance().addEventListener(GameplayEvent::REMOTE_NODE_POINTED, [weak] {
+            if (auto self = weak.lock()) self->takePeerCell();
+        });
+        // A cell the peer chose inside its cast came ahead of the cast.
+        takePeerCell();
         return;
     }
     _pointer = makePointer();
@@ -89,15 +92,22 @@ void CellTargeting::onPointed() {
     if (_onTarget) _onTarget(target);
 }
 
-void CellTargeting::onRemote(const engine::Value& data) {
+void CellTargeting::takePeerCell() {
+    while (!_done && _minigame) {
+        const auto id = _minigame->takePeerPointedCell();
+        if (!id) return;
+        onRemote(*id);
+    }
+}
+
+void CellTargeting::onRemote(std::uint32_t id) {
     if (_done) return;
-    Debug::log("Remote Node: " + data.toText());
-    if (!data.isNumber() || std::floor(data.number()) != data.number() || !_minigame) return;
+    Debug::log("Remote Node: " + std::to_string(id));
     IEngineSettings* settings = BoardActionSupport::settingsOf(*_minigame);
     if (!settings) return;
     NodePtr target;
     for (const NodePtr& node : settings->nodesList()) {
-        if (node && static_cast<double>(node->id()) == data.number()) {
+        if (node && node->id() == id) {
             target = node;
             break;
         }
@@ -106,7 +116,7 @@ void CellTargeting::onRemote(const engine::Value& data) {
     // The peer's pointer let it choose only where ours would have: anything else is a record
     // this device must not act on.
     if (!makePointer()->isAllowed(target.get())) {
-        Debug::warning("Remote Node outside the pointer's area: " + data.toText());
+        Debug::warning("Remote Node outside the pointer's area: " + std::to_string(id));
         return;
     }
     _done = true;

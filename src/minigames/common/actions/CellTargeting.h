@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -15,8 +16,9 @@ class NodePointer;
 // How a targeted strike learns its cell, on either device of a battle. When this device chooses
 // (its user, or the computer opponent) a cell pointer is put up; the chosen cell is announced
 // as "NODE_POINTED" {nodeId}, which the battle manager relays to the peer as "pointedNode".
-// When the peer's player is on turn the copy waits for "REMOTE_NODE_POINTED" instead, and takes
-// only a cell the pointer would have let the peer choose. Either way a turn change before the
+// When the peer's player is on turn the copy takes the peer's next pointed cell instead (one that
+// came ahead of the cast, or the next "REMOTE_NODE_POINTED"), and only a cell the pointer would
+// have let the peer choose. Either way a turn change before the
 // choice ends the targeting without a target, so a copy still waiting when its turn is over can
 // never strike on a later cast's cell.
 class CellTargeting : public std::enable_shared_from_this<CellTargeting> {
@@ -56,7 +58,9 @@ public:
 private:
     void begin();
     void onPointed();
-    void onRemote(const engine::Value& data);
+    // Takes the peer's queued cells until one is usable.
+    void takePeerCell();
+    void onRemote(std::uint32_t id);
     void onTurnChange();
     void stopListening();
     void lowerSelection();

@@ -116,7 +116,9 @@ void NodePointer::trigger(Callback callback) {
     _callback = std::move(callback);
     PlayerManager* players = _minigame ? _minigame->playerManager() : nullptr;
     std::shared_ptr<Player> current = players ? players->currentPlayer() : nullptr;
-    if (!current || !current->userControlled()) {
+    // A computer chooses at once, for its own player and for a user it plays for: left to the
+    // time-up, its user's turn would stand idle where the computer's own never does.
+    if (!current || !current->userControlled() || current->AIController()) {
         report(findBestNode());
         return;
     }

@@ -27,8 +27,8 @@ class MinigameManager;
 // The cell picker of a targeted spell. For the local user it lays a touch layer over the
 // screen, frames the cells that may be chosen, outlines the cell (row, range or radius) under
 // the finger and reports the cell where the touch ends. For a player that is not the local
-// user, and when the turn's time runs out, it takes the best cell at once by the board's heat
-// rule. Make it with std::make_shared: a report may lead its user to drop it.
+// user, for a local user that a computer plays, and when the turn's time runs out, it takes the
+// best cell at once by the board's heat rule. Make it with std::make_shared: a report may lead its user to drop it.
 //
 // Params: "highlightData" {"type": "singleNode" | "nodeRange" | "row" | "radius", "range" 1,
 // "radius" 1}, "triggerData" {"areaType": "all" | "topLine" | "bottomLine", "areaPower" 1},

@@ -19,6 +19,9 @@
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
 #include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/utils/GridHelper.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
+#include "minigames/players/ai/AdvancedAI.h"
 #include "tests/support/BattleFixture.h"
 #include "tests/support/BoardActionHarness.h"
 #include "tests/support/DescriptionTesting.h"
@@ -213,6 +216,69 @@ TEST_F(PeerStrikeTest, DestroySingleWaitsForTheRelayedCell) {
     battle.advance(0.12);
     ASSERT_EQ(log.requests.size(), 1U);
     EXPECT_EQ(log.requests[0], BlockList{gem});
+}
+
+TEST_F(PeerStrikeTest, ACellThePeerChoseInsideItsCastArrivesFirstAndIsTakenByTheCast) {
+    // A computer, or a time already up, chooses within the cast: the cell's record goes out
+    // before the cast's own.
+    StrikeLog log(battle);
+    remoteNode(battle.node(0, 4)->id());
+    DestroyRow action(engine::Value::object(), battle.minigame.get());
+    action.execute(nullptr, engine::Value::object());
+    EXPECT_FALSE(targetingOf(action)->waitingForPeer()) << "struck within the cast, as on the peer";
+    battle.advance(0.12);
+    ASSERT_EQ(log.requests.size(), 1U);
+    EXPECT_EQ(log.requests[0].size(), 5U);
+}
+
+TEST_F(PeerStrikeTest, TwoTargetedActionsOfOneCastTakeThePeersCellsInOrder) {
+    StrikeLog log(battle);
+    DestroySingle first(engine::Value::object(), battle.minigame.get());
+    first.execute(nullptr, engine::Value::object());
+    DestroySingle second(engine::Value::object(), battle.minigame.get());
+    second.execute(nullptr, engine::Value::object());
+    const BlockPtr a = battle.block(1, 1), b = battle.block(3, 3);
+    remoteNode(battle.node(1, 1)->id());
+    EXPECT_TRUE(targetingOf(second)->waitingForPeer()) << "one cell, one action";
+    remoteNode(battle.node(3, 3)->id());
+    battle.advance(0.12);
+    ASSERT_EQ(log.requests.size(), 2U);
+    EXPECT_EQ(log.requests[0], BlockList{a});
+    EXPECT_EQ(log.requests[1], BlockList{b});
+}
+
+TEST_F(PeerStrikeTest, ACellLeftOverFromATurnIsNotTakenInTheNext) {
+    StrikeLog log(battle);
+    remoteNode(battle.node(0, 4)->id());
+    turnChange();
+    DestroyRow action(engine::Value::object(), battle.minigame.get());
+    action.execute(nullptr, engine::Value::object());
+    EXPECT_TRUE(targetingOf(action)->waitingForPeer());
+    battle.advance(0.5);
+    EXPECT_TRUE(log.requests.empty());
+}
+
+TEST(CellTargetingTest, AUserAComputerPlaysForChoosesAtOnceAndTheChoiceGoesToThePeer) {
+    auto options = test::boardBattle(BOARD);
+    options.pvp = true;
+    BattleFixture battle(options);
+    battle.startAndPlay();
+    ASSERT_TRUE(battle.players().currentPlayer()->userControlled());
+    // The player stays the user (its moves go out as the user's records), but its choices are
+    // the computer's.
+    const auto user = battle.players().currentPlayer();
+    user->setAIController(std::make_shared<AdvancedAI>(battle.minigame->engineShared(), battle.battle.get()));
+    user->setUserControlled(true);
+    std::vector<engine::Value> sent;
+    battle.battle->addEventListener(BattleManager::SEND_NODE_POINTED,
+                                    [&](engine::Event& event) { sent.push_back(event.data()); });
+    StrikeLog log(battle);
+    DestroyRow action(engine::Value::object(), battle.minigame.get());
+    action.execute(nullptr, engine::Value::object());
+    EXPECT_EQ(NodePointer::choicesAwaited(), 0) << "no pointer waits for a touch";
+    ASSERT_EQ(log.pointed.size(), 1U);
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].get("nodeId").toInt32(), log.pointed[0]);
 }
 
 TEST(CellTargetingTest, ARelayedCellOutsideThePointersAreaIsRefused) {
