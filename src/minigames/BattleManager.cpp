@@ -389,8 +389,16 @@ void BattleManager::timeUpHandler() {
     _playerManager->disableCurrentPlayer();
     if (_hud && _hud->timer()) _hud->timer()->resetSounds();
     const auto current = _playerManager->currentPlayer();
-    // The peer's turn ends only with its own time-up record.
-    if (isMultiplayer() && current && !current->userControlled()) return;
+    // The peer's turn ends only with its own time-up record. What the time-up stops (an
+    // over-time effect's next tick) stops here as it stops on the peer: at the end of the
+    // turn's time, not at the record, which comes once the peer's board has settled.
+    if (isMultiplayer() && current && !current->userControlled()) {
+        if (!_peerTimeUpRaised) {
+            _peerTimeUpRaised = true;
+            CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::TIME_UP);
+        }
+        return;
+    }
     _turnTimeOver = true;
     Debug::log("ts: " + runTime() + " TIME UP");
     CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::TIME_UP);
@@ -400,6 +408,10 @@ void BattleManager::timeUpHandler() {
 
 void BattleManager::remoteTimeUp() {
     _turnTimeOver = true;
+    // Once more at the record: a tick the peer dealt after this device's timer ran out timed
+    // the next one anew here, and the peer's time-up has stopped that one too.
+    CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::TIME_UP);
+    if (_cleaned) return;
     if (shouldChangePlayer() && canChangePlayer()) requestSwitchPlayer();
 }
 
@@ -408,6 +420,7 @@ void BattleManager::addTimeHandler(engine::Event& event) {
     const double moves = DataUtils::safeValue(event.data(), "moves", 0).toNumber();
     if (time != 0 && !std::isnan(time)) {
         Debug::log("ts: " + runTime() + " ADD TIME");
+        _peerTimeUpRaised = false;
         if (_turnTimeOver) {
             _turnTimeOver = false;
             _playerManager->initCurrentPlayer();
@@ -523,6 +536,7 @@ void BattleManager::playerChangedHandler(engine::Event& event) {
     }
     if (checkEndOfGame(true)) return;
     _turnTimeOver = false;
+    _peerTimeUpRaised = false;
     ++_playersChangeCounter;
     setMoveUsed(MOVES);
     const auto enabled = DataUtils::safeValue(event.data(), PlayerManager::KEY_ENABLED_PLAYER).native<Player>();

@@ -167,6 +167,8 @@ private:
     engine::DisplayObjectContainer* _gameplayContainer;
     std::int32_t _moveUsed = 0;
     bool _turnTimeOver = false;
+    // The peer's turn time has run out on this device's timer and "timeUp" went out for it.
+    bool _peerTimeUpRaised = false;
     std::int32_t _playedTurns = 0;
     std::int32_t _playersChangeCounter = 0;
     std::shared_ptr<Player> _winner;

@@ -81,8 +81,12 @@ void OverTimeTicker::onPeerTick(const engine::Value& data) {
     if (_overTimeId.empty() || DataUtils::safeValue(data, OVER_TIME_ID).toText() != _overTimeId) return;
     // The peer dealt the tick with what its set-up read from the action parameters.
     const engine::Value none = engine::Value::object();
+    // As on the peer, the tick spends the armed state and the next one waits its delay anew: a
+    // set-up left armed here would tick at once when this device's turn comes.
+    _active = false;
     strike(ActionSupport::readInt(none, _params, ActionSupport::VALUE, 1), ActionSupport::read(none, _params, ActionSupport::TYPE),
            DataUtils::safeValue(data, DODGE_ROLL));
+    if (_owner.lock() == owner && _strikes != 0) scheduleWakeUp();
 }
 
 void OverTimeTicker::stopListeningToTimeUp() {
@@ -175,7 +179,10 @@ void OverTimeTicker::execute(const engine::Value& data) {
         // The tick may have removed the ability, and with it this set-up.
         if (_owner.lock() == owner && _strikes != 0) scheduleWakeUp();
     } else if (forceDamage && !timesOwnTicks()) {
+        // The peer's tick, as onPeerTick deals it.
+        _active = false;
         strike(value, type);
+        if (_owner.lock() == owner && _strikes != 0) scheduleWakeUp();
     }
 }
 

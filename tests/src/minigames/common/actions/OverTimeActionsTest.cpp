@@ -336,6 +336,30 @@ TEST(OverTimeRelay, TheDeviceOnTurnTimesTheTicksAndThePeerAppliesThemFromTheReco
     EXPECT_EQ(replaying.fight.a->health(), victimHealthOnTimingDevice) << "the ticks ended with the strikes";
 }
 
+TEST(OverTimeRelay, ThePeersTurnEndsTheTicksHereWhenItsTimeRunsOutAsOnThePeer) {
+    // The peer's player B bleeds A shortly before B's time runs out. The peer ticks once,
+    // relays it, and its time-up stops the next tick. Here the relayed tick must leave the set-up
+    // unarmed, and the next wake-up, due after the time has run out, must not come: the time-up
+    // record only arrives once the peer's board has settled, and A's turn would open with a tick.
+    PvpDevice replaying;
+    replaying.passToB();
+    ASSERT_TRUE(replaying.run([&] { return replaying.fight.hud->turnTimer()->running() && replaying.fight.timer().timeLeft() < 1.5; }));
+    castDot(*replaying.fight.minigame, replaying.registry(), replaying.fight.b, replaying.fight.a,
+            "ACTION_DAMAGE_BLOOD_OVER_TIME", R"({"value": 4, "delay": 1, "strikes": 3})");
+    replaying.run([] { return false; }, 1.1);
+    EXPECT_EQ(replaying.fight.a->health(), 100) << "woken here, but the peer times the ticks";
+    replaying.fight.battle->addRemoteData(engine::Value::object({{"dataType", "damageOverTime"}, {"order", 0}}));
+    ASSERT_TRUE(replaying.run([&] { return replaying.fight.battle->remoteReplay()->queue().empty(); }));
+    EXPECT_EQ(replaying.fight.a->health(), 96);
+    replaying.run([] { return false; }, 2);
+    replaying.fight.battle->addRemoteData(
+        engine::Value::object({{"dataType", "moveCoordinates"}, {"type", "timeUp"}, {"order", 1}}));
+    ASSERT_TRUE(replaying.run([&] { return replaying.fight.players().currentPlayer() == replaying.fight.a; }));
+    replaying.run([] { return false; }, 4);
+    EXPECT_EQ(replaying.fight.a->health(), 96) << "no tick of this device opens A's turn";
+    EXPECT_EQ(replaying.records, 0);
+}
+
 TEST(OverTimeRelay, ARecordReplayedWhileACellIsBeingPickedIsStillApplied) {
     // The peer dealt the tick when it sent the record; this device must deal it where the record
     // stands in the queue, also while a target cell is being chosen.
