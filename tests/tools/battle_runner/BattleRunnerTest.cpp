@@ -66,7 +66,7 @@ TEST(RunnerOptions, ReadsTheCommandLine) {
                                       "2", "--time", "20", "--difficulty", "1", "--battles", "4", "--pvp", "--relay-delay",
                                       "0.5", "--relay-duplicates", "0.5", "--frame", "0.05", "--quiet", "--render-png",
                                       "frames", "--assets", "baked", "--asset-list", "baked/list.json", "--aura1", "aura-x",
-                                      "--potions1", "potion-a,potion-b", "--potions2", "none"});
+                                      "--potions1", "potion-a,potion-b", "--potions2", "none", "--first", "2"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     const RunnerOptions& options = *parsed.options;
     EXPECT_EQ(options.seed, -7);
@@ -76,6 +76,7 @@ TEST(RunnerOptions, ReadsTheCommandLine) {
     EXPECT_EQ(options.time, 20);
     EXPECT_EQ(options.difficulty, 1);
     EXPECT_EQ(options.battles, 4);
+    EXPECT_EQ(options.firstMover, 2);
     EXPECT_TRUE(options.pvp);
     EXPECT_EQ(options.relayMaxDelay, 0.5);
     EXPECT_EQ(options.frame, 0.05);
@@ -107,6 +108,7 @@ TEST(RunnerOptions, RefusesWhatItCannotUse) {
         {"difficulty out of range", {"--difficulty", "4"}, "not usable"},
         {"no battles", {"--battles", "0"}, "not usable"},
         {"chance above one", {"--relay-duplicates", "2"}, "not usable"},
+        {"no third player to move first", {"--first", "3"}, "not usable"},
         {"script file that is not there", {"--script1", "/nonexistent/script"}, "cannot read the script file"},
         {"pictures to no folder", {"--render-png", ""}, "not usable"},
         {"a potion list with an empty name", {"--potions1", "potion-a,"}, "not usable"},
@@ -355,6 +357,52 @@ TEST(BattleRunnerPvp, AHangIsReportedAsAHangAndNeverAsResults) {
     EXPECT_NE(printed.out.find("hang"), std::string::npos) << printed.out;
     EXPECT_NE(printed.out.find("the battle did not end on both devices"), std::string::npos) << printed.out;
     EXPECT_EQ(printed.out.find("results opposite"), std::string::npos) << printed.out;
+}
+
+// The turns as the host's side prints them, without what only a PvP run has: the players'
+// battle ids and the devices' own summary line.
+std::string turnsOf(const RunResult& result) {
+    std::string turns;
+    for (std::string line : result.lines()) {
+        if (line.find("devices:") != std::string::npos) continue;
+        for (std::size_t at; (at = line.find("-battleId")) != std::string::npos;) line.erase(at, 9);
+        turns += line + "\n";
+    }
+    return turns;
+}
+
+struct SameBattleCase {
+    const char* name;
+    const char* level;
+    const char* hero1;
+    const char* hero2;
+    const char* seed;
+};
+
+TEST(BattleRunnerPvp, TwoComputersPlayThePvpBattleAsTheSameBattleOnOneDevice) {
+    // Each side decides from its own stream of draws, so the same seed gives the same battle on
+    // one device (player 1 first) and over the relay: every move, cast, health and checksum.
+    const SameBattleCase cases[] = {
+        {"the guest's targeted spell picks its cell at once", "level-multiplayer-time", "ki", "sol", "333004"},
+        {"the host's targeted spell picks its cell at once", "level-multiplayer-time", "sol", "ki", "333001"},
+        {"a tick armed after the host's time-up stays unarmed", "level-multiplayer-time", "susurra", "knight", "333002"},
+        {"a tick due at the host's time-up is dropped on the guest too", "level-multiplayer-time", "susurra", "emily", "333003"},
+        {"a tick armed in the peer's turn lands in the next turn", "level-multiplayer-moves", "emily", "susurra", "333001"},
+        {"moves battle with both", "level-multiplayer-moves", "sol", "susurra", "333002"},
+    };
+    const std::string content = BattleContent::defaultDirectory();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> battle = {"--content", content, "--level", c.level, "--hero1", c.hero1,
+                                                 "--hero2",   c.hero2,  "--seed",  c.seed};
+        std::vector<std::string> local = battle, pvp = battle;
+        local.insert(local.end(), {"--first", "1"});
+        pvp.insert(pvp.end(), {"--pvp", "--relay-delay", "0", "--relay-duplicates", "0"});
+        const RunResult one = run(local), two = run(pvp);
+        ASSERT_EQ(one.code, 0) << one.err;
+        ASSERT_EQ(two.code, 0) << two.err;
+        EXPECT_EQ(turnsOf(two), turnsOf(one));
+    }
 }
 
 TEST(BattleRunnerPvp, HostileRecordsAreRefusedAndTheHonestBattleGoesOn) {
