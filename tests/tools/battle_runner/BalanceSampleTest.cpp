@@ -1,7 +1,8 @@
-// A small re-measure of content/balance-report.md: a round of battles between the game's heroes,
-// each hero on both sides, must end without a failure, and no hero may win (or lose) nearly all
-// of its battles. The full table takes minutes; this sample catches a change that breaks the
-// balance badly, or a hero that makes the runner hang or fail.
+// A small re-measure of content/balance-report.md on each duel level: every pair of the game's
+// heroes meets four times with each hero on each side, so each hero plays 72 battles. A hero
+// that wins (or loses) more than 65 % of them is off balance beyond chance: a fair hero shows
+// that in about one sample of a hundred, while a hero at 70 % does so in four of five, and one
+// at 75 % almost always. The battles must also end without a failure or the turn limit.
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,8 +20,13 @@ namespace {
 
 const std::vector<std::string> HEROES = {"emily", "ki", "mudruk", "padrya", "phasmus",
                                          "knight", "sol", "spark", "susurra", "tarkin"};
+constexpr int BATTLES_PER_SIDE = 4;
+constexpr double MOST = 0.65;
 
-TEST(BalanceSample, NoHeroWinsOrLosesNearlyEverything) {
+// Seeds of their own: neither the tuning of the content nor its report used them.
+constexpr std::int32_t FIRST_SEED = 900000;
+
+void sampleLevel(const std::string& level) {
     Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
     std::string error;
     auto content = BattleContent::load(BattleContent::defaultDirectory(), error);
@@ -29,28 +35,29 @@ TEST(BalanceSample, NoHeroWinsOrLosesNearlyEverything) {
 
     std::map<std::string, int> wins, played;
     std::vector<std::string> problems;
-    // Each hero meets the heroes one, three and five places further on on the left, and the
-    // same number of heroes from the other side on the right: six battles each.
-    const std::size_t count = HEROES.size();
-    std::int32_t seed = 11;
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t step : {1u, 3u, 5u}) {
+    std::int32_t seed = FIRST_SEED;
+    for (std::size_t i = 0; i < HEROES.size(); ++i) {
+        for (std::size_t j = 0; j < HEROES.size(); ++j) {
+            if (i == j) continue;
             const std::string& left = HEROES[i];
-            const std::string& right = HEROES[(i + step) % count];
-            RunnerOptions options;
-            options.hero1 = left;
-            options.hero2 = right;
-            options.turnLines = false;
-            std::ostringstream out, err;
-            BattleRunner runner(options, out, err);
-            const BattleOutcome outcome = runner.runBattle(*content, seed++);
-            const std::string name = left + " vs " + right + " (seed " + std::to_string(seed - 1) + ")";
-            if (!outcome.ok) problems.push_back(name + ": " + outcome.problem);
-            if (outcome.turnLimit) problems.push_back(name + ": no winner within the turn limit");
-            ++played[left];
-            ++played[right];
-            if (outcome.winner == "player-1") ++wins[left];
-            if (outcome.winner == "player-2") ++wins[right];
+            const std::string& right = HEROES[j];
+            for (int battle = 0; battle < BATTLES_PER_SIDE; ++battle, ++seed) {
+                RunnerOptions options;
+                options.level = level;
+                options.hero1 = left;
+                options.hero2 = right;
+                options.turnLines = false;
+                std::ostringstream out, err;
+                BattleRunner runner(options, out, err);
+                const BattleOutcome outcome = runner.runBattle(*content, seed);
+                const std::string name = left + " vs " + right + " (seed " + std::to_string(seed) + ")";
+                if (!outcome.ok) problems.push_back(name + ": " + outcome.problem);
+                if (outcome.turnLimit) problems.push_back(name + ": no winner within the turn limit");
+                ++played[left];
+                ++played[right];
+                if (outcome.winner == "player-1") ++wins[left];
+                if (outcome.winner == "player-2") ++wins[right];
+            }
         }
     }
     EXPECT_TRUE(problems.empty()) << [&] {
@@ -59,12 +66,13 @@ TEST(BalanceSample, NoHeroWinsOrLosesNearlyEverything) {
         return text;
     }();
     for (const auto& hero : HEROES) {
-        // A hero that wins none or all of its six battles is far outside 35-65 %.
-        EXPECT_EQ(played[hero], 6) << hero;
-        EXPECT_GE(wins[hero], 1) << hero << " lost every battle of the sample";
-        EXPECT_LE(wins[hero], 5) << hero << " won every battle of the sample";
+        const double rate = static_cast<double>(wins[hero]) / played[hero];
+        EXPECT_LE(rate, MOST) << hero << " won " << wins[hero] << " of " << played[hero] << " on " << level;
+        EXPECT_GE(rate, 1 - MOST) << hero << " won " << wins[hero] << " of " << played[hero] << " on " << level;
     }
 }
+
+TEST(BalanceSample, NoHeroFarFromEvenOnTheMovesLevel) { sampleLevel("level-multiplayer-moves"); }
 
 }  // namespace
 }  // namespace vortalis::runner
