@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -403,6 +404,86 @@ TEST(BattleRunnerPvp, TwoComputersPlayThePvpBattleAsTheSameBattleOnOneDevice) {
         ASSERT_EQ(two.code, 0) << two.err;
         EXPECT_EQ(turnsOf(two), turnsOf(one));
     }
+}
+
+struct EffectCase {
+    const char* name;
+    const char* hero1;
+    const char* hero2;
+    // The scripted sides; an empty script leaves the side to the computer.
+    const char* script1;
+    const char* script2;
+    // What the host's turn lines must show, so the effect really played.
+    std::vector<const char*> casts;
+};
+
+// The content, with one limit changed to a limit of seconds: the content itself has none.
+std::string contentWithATimeLimit(const TempFolder& folder) {
+    std::ifstream in(BattleContent::defaultDirectory() + "/descriptions.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Emily's slowed gems on the foe's board last six seconds of the foe's own turns, counted
+    // on the foe's device and relayed to the caster's as its time-limit records.
+    const std::string turns = R"("limits": {"limitType": "LIMIT_TURNS", "limitValue": 2, "target": "player"}, "effectStyle")";
+    const std::string seconds = R"("limits": {"limitType": "LIMIT_TIME", "limitValue": 6, "target": "opponent"}, "effectStyle")";
+    const auto at = text.find(turns);
+    EXPECT_NE(at, std::string::npos) << "emily's control no longer has its two-turn limit";
+    if (at != std::string::npos) text.replace(at, turns.size(), seconds);
+    std::filesystem::copy(BattleContent::defaultDirectory() + "/levels", folder.path() / "levels",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(folder.path() / "descriptions.json") << text;
+    return folder.path().string();
+}
+
+TEST(BattleRunnerPvp, TheTwoDevicesAgreeOnEveryKindOfEffect) {
+    // Each case casts its effect on one device while the relay delays, reorders and duplicates
+    // the records; the boards at every settle, the players at every turn end and the results
+    // must agree, and no record may be refused.
+    const EffectCase cases[] = {
+        {"absorbed damage, dealt back later", "phasmus", "ki",
+         "charge 2 void 8\ncharge 2 water 6\ncast 2\nswap\ntimeup\ncharge 0 void 6\ncast 0\nswap\ntimeup\nconcede\n", "",
+         {"spell 2:skill-phasmus-ultimate", "spell 0:skill-phasmus-offensive"}},
+        {"damage gathered and returned", "mudruk", "knight", "charge 1 fire 11\ncast 1\nswap\ntimeup\nswap\ntimeup\nconcede\n", "",
+         {"spell 1:skill-mudruk-control"}},
+        {"mana drained, gems slowed on the foe's board", "emily", "tarkin",
+         "charge 1 air 8\ncast 1\nswap\ntimeup\nswap\ntimeup\nconcede\n", "", {"spell 1:skill-emily-control"}},
+        {"mana stolen", "phasmus", "sol", "charge 1 water 6\ncast 1\nswap\ntimeup\nconcede\n", "", {"spell 1:skill-phasmus-control"}},
+        {"mana moved by the guest", "ki", "tarkin", "", "charge 1 earth 13\ncast 1\nswap\ntimeup\nconcede\n",
+         {"spell 1:skill-tarkin-control"}},
+        {"gem properties set", "sol", "knight", "charge 1 air 8\ncast 1\nswap\nswap\ntimeup\nconcede\n", "",
+         {"spell 1:skill-sol-control"}},
+        {"an effect dispelled by the guest", "emily", "knight", "charge 1 air 8\ncast 1\nswap\ntimeup\nswap\ntimeup\nconcede\n",
+         "charge 1 fire 14\ncast 1\nswap\ntimeup\nswap\ntimeup\n", {"spell 1:skill-emily-control", "spell 1:skill-knight-control"}},
+        {"turn time added", "spark", "mudruk", "cast 5\ncharge 1 fire 7\ncast 1\nswap\nswap\ntimeup\nconcede\n", "",
+         {"spell 5:potion-time", "spell 1:skill-spark-control"}},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"--content", BattleContent::defaultDirectory(), "--pvp", "--level",
+                                              "level-multiplayer-time", "--hero1", c.hero1, "--hero2", c.hero2, "--seed", "12"};
+        for (const auto& [side, script] : {std::pair{"1", c.script1}, std::pair{"2", c.script2}}) {
+            if (!*script) continue;
+            const auto file = folder.path() / (std::string("side") + side + ".script");
+            std::ofstream(file) << script;
+            arguments.insert(arguments.end(), {std::string("--script") + side, file.string()});
+        }
+        const RunResult result = run(arguments);
+        EXPECT_EQ(result.code, 0) << result.out << result.err;
+        EXPECT_NE(result.out.find("settles agree, results opposite"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(" 0 refused"), std::string::npos) << result.out;
+        for (const char* cast : c.casts) EXPECT_NE(result.out.find(cast), std::string::npos) << cast << "\n" << result.out;
+    }
+
+    SCOPED_TRACE("a limit of seconds, counted on the device on turn");
+    TempFolder limited;
+    const auto script = folder.path() / "emily.script";
+    std::ofstream(script) << "charge 1 air 8\ncast 1\nswap\ntimeup\nswap\ntimeup\nswap\ntimeup\nconcede\n";
+    const RunResult result = run({"--content", contentWithATimeLimit(limited), "--pvp", "--level", "level-multiplayer-time",
+                                  "--hero1", "emily", "--hero2", "tarkin", "--seed", "12", "--script1", script.string()});
+    EXPECT_EQ(result.code, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("settles agree, results opposite"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(" 0 refused"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("spell 1:skill-emily-control"), std::string::npos) << result.out;
 }
 
 TEST(BattleRunnerPvp, HostileRecordsAreRefusedAndTheHonestBattleGoesOn) {
