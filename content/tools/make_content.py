@@ -465,7 +465,10 @@ def aura(type_id, name, desc, outcome):
 aura("aura-ConcentrationAura", "Concentration", "Your spells charge 10% faster; the board shows you a good move when you hesitate.",
      [{"condition": [{"conditionName": "CONDITION_CHARGE_SPELL", "conditionParams": {"type": "ANY"}}],
        "modifiers": [{"valueType": "mana", "operator": "*", "param": 0.1}]},
-      {"hide": True, "actions": [act("ACTION_HINT")]}])
+      # An aura's actions run only when its condition fires in the modifier pass: at each of its
+      # holder's turn starts the hint is aimed at the holder and its idle delay starts.
+      {"hide": True, "condition": [{"conditionName": "CONDITION_TURN_START", "conditionParams": {"type": "ANY"}}],
+       "actions": [act("ACTION_HINT")]}])
 # Held by the foe: the deal-damage pass comes after the hit and its value is not used.
 aura("aura-FuryAura", "Fury", "Blade gems strike 1 harder.",
      [{"target": "opponent",

@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "BattleContent.h"
+#include "controller/JugglerController.h"
+#include "engine/animation/Juggler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/particles/ParticleSystem.h"
 #include "BattleDevice.h"
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
@@ -28,6 +32,11 @@
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/spells/Spell.h"
 #include "minigames/match3/data/BlockData.h"
+#include "minigames/match3/events/Match3LogicEvent.h"
+#include "minigames/match3/interfaces/ILogicManager.h"
+#include "minigames/match3/interfaces/IRefillLogic.h"
+#include "minigames/match3/managers/actionControl/ParameterNames.h"
+#include "minigames/players/ai/AdvancedAI.h"
 #include "utils/Debug.h"
 
 namespace vortalis::runner {
@@ -41,6 +50,8 @@ struct SideState {
     // The mana held by each spell slot, all bars summed.
     std::vector<double> mana;
     std::size_t abilities = 0;
+    // The dodge chance a spell forces on the player, -1 while none does.
+    double forcedDodge = -1;
     double property(const std::string& name) const {
         auto it = properties.find(name);
         return it == properties.end() ? 0 : it->second;
@@ -82,6 +93,8 @@ struct Moment {
     double turnTime = 0;
     std::int32_t movesLeft = 0;
     std::int32_t turn = 0;
+    // The gems showing the hint's marker (taken only where a row asks).
+    int hinted = 0;
 };
 
 // A battle of the game's content on one device, both sides scripted to do nothing, so that only
@@ -149,6 +162,37 @@ public:
                    !_device->minigame().gameplayLocked();
         }, 30);
     }
+    // The player on turn swaps the first two gems whose swap matches a gem of the type (any gem
+    // for ""), as a
+    // user's swap does, and the board settles; false when no swap matches one.
+    bool swapMatching(const std::string& type) {
+        IGameEngine& engine = *_device->minigame().engine();
+        for (const Swap& swap : AdvancedAI::findAllAvailableSwaps(engine)) {
+            bool matches = false;
+            for (const BlockList& group : engine.engineSettings()->refillLogic()->getGroupsAfterSwap(swap.swapPairA, swap.swapPairB))
+                for (const BlockPtr& gem : group) matches = matches || type.empty() || typeOf(*gem) == type;
+            if (!matches) continue;
+            Match3LogicEvent request(Match3LogicEvent::SWAP_BLOCKS);
+            request.addParameter(ParameterNames::BLOCKS_TO_SWAP, std::make_shared<BlockList>(BlockList{swap.swapPairA, swap.swapPairB}));
+            engine.eventDispatcher()->dispatchEvent(request);
+            int frames = 0;
+            run([&] { return ++frames > 10 && !_device->minigame().anyActionsInProgress() && !_device->minigame().gameplayLocked(); },
+                30);
+            return true;
+        }
+        return false;
+    }
+    // The gems that show the hint's marker now.
+    int hinted() const {
+        int n = 0;
+        engine::Juggler* clock = JugglerController::instance().gameplay().get();
+        for (const BlockPtr& gem : _device->minigame().engine()->engineSettings()->logicManager()->blockList()) {
+            auto marker = std::dynamic_pointer_cast<engine::ParticleSystem>(gem->hint());
+            n += marker && clock && clock->contains(marker.get());
+        }
+        return n;
+    }
+    static std::string typeOf(const IBlock& gem) { return gem.blockData() ? gem.blockData()->typeId : gem.type(); }
     // The mana bars of the caster's spells of a type.
     int barsOfType(const std::string& type) const {
         int n = 0;
@@ -202,6 +246,7 @@ private:
             for (const ManaLevel& bar : spell->mana()) sum += bar.currentValue();
             state.mana.push_back(sum);
         }
+        if (const auto& dodge = player.forcedDodgeChance()) state.forcedDodge = dodge->value;
         if (auto* abilities = _device->minigame().abilitiesController())
             state.abilities = abilities->getActiveAbiliteisForPlayer(&player).size();
         return state;
@@ -268,6 +313,8 @@ struct EffectCase {
     // of its next turn.
     std::size_t foeSlot = NO_CAST;
     std::size_t nextSlot = NO_CAST;
+    // Done in the foe's next turn, after its cast.
+    std::function<void(Probe&)> onFoeTurn = nullptr;
 };
 
 #define EXPECT_THAT_(condition, text) \
@@ -307,6 +354,13 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(m.after.caster.property("blade-poison-value") == 0, "the poison stayed");
      },
      [](Probe& probe) { probe.casterPlayer->setProperty("blade-poison-value", 1); }},
+    {"ki passive: a match of hollow gems poisons the blades, the next hit deals 3 more", "ki", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.before.caster.property("blade-poison-value") == 1, "the hollow match did not poison the blades");
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 15, "the poison did not add 3 to the hit");
+         EXPECT_THAT_(m.after.caster.property("blade-poison-value") == 0, "the poison stayed");
+     },
+     [](Probe& probe) { probe.swapMatching("block-void"); }},
     {"ki control: mirrored swaps and ink for 2 turns, the foe bleeds 3", "ki", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(m.after.foe.abilities == m.before.foe.abilities + 1, "no lasting effect on the foe");
@@ -316,6 +370,12 @@ const EffectCase CASES[] = {
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 20, "not 20 damage");
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no dodge held");
+         // 2 % per gale gem, counted when the dodge begins: after the bursts, before the refill.
+         const int least = std::min(m.before.board.count("block-air"), m.after.board.count("block-air"));
+         EXPECT_THAT_(m.after.caster.forcedDodge >= 0.02 * least - 1e-9 && m.after.caster.forcedDodge <= 0.02 * 49,
+                      "no dodge of 2 % per gale gem");
+         EXPECT_THAT_(m.foeTurn.caster.forcedDodge == m.after.caster.forcedDodge, "no dodge in the foe's turn");
+         EXPECT_THAT_(m.later.caster.forcedDodge < 0, "the dodge outlasted its 2 turns");
      }},
     // ---- Mudruk
     {"mudruk offensive: 10 damage (+1 rage) and 4 gems smashed", "mudruk", "sol", 0,
@@ -361,6 +421,15 @@ const EffectCase CASES[] = {
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 5, "no gems buried");
          EXPECT_THAT_(m.after.foe.abilities == m.before.foe.abilities + 1, "no steal on the foe");
+     }},
+    {"phasmus control: every third mana the foe gathers is his", "phasmus", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.foeTurn.caster.totalMana() > m.after.caster.totalMana(), "no mana stolen from the foe's matches");
+         EXPECT_THAT_(m.foeTurn.foe.totalMana() > m.after.foe.totalMana(), "the foe kept none of its mana");
+     },
+     nullptr, "level-multiplayer-time", "none", "none", NO_CAST, NO_CAST,
+     [](Probe& probe) {
+         for (int i = 0; i < 4; ++i) probe.swapMatching("");
      }},
     {"phasmus ultimate: 20 damage, every hit swallowed until his next turn", "phasmus", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
@@ -568,6 +637,7 @@ TEST_F(ContentEffects, EverySpellPassivePotionAndAuraDoesWhatItsTextSays) {
         m.after = probe.moment();
         ASSERT_TRUE(probe.untilTurnOf(probe.foePlayer));
         if (row.foeSlot != NO_CAST) probe.castBy(probe.foePlayer, row.foeSlot);
+        if (row.onFoeTurn) row.onFoeTurn(probe);
         m.foeTurn = probe.moment();
         ASSERT_TRUE(probe.untilTurnOf(probe.casterPlayer));
         if (row.nextSlot != NO_CAST) probe.cast(row.nextSlot);
@@ -589,6 +659,66 @@ TEST_F(ContentEffects, EverySpellPassivePotionAndAuraDoesWhatItsTextSays) {
                                              for (const auto& line : probe.device().problems()) lines += "\n  log: " + line;
                                              return lines;
                                          }();
+    }
+}
+
+// An aura that changes what a swap gives: the same battle is played with it and without it, the
+// caster makes the same swap in its first turn and waits, and the two are compared.
+struct AuraCase {
+    const char* name;
+    const char* hero;
+    const char* aura;
+    // The gem type the caster's swap matches.
+    const char* gem;
+    std::function<void(const Moment& withBefore, const Moment& with, const Moment& withoutBefore, const Moment& without,
+                       std::vector<std::string>& failures)>
+        check;
+    // Seconds the caster then waits on its turn without touching the board.
+    double idle = 0;
+};
+
+const AuraCase AURA_CASES[] = {
+    {"fury: blade gems strike 1 harder", "knight", "aura-FuryAura", "block-swords",
+     [](const Moment& wb, const Moment& w, const Moment& ob, const Moment& o, auto& failures) {
+         const double with = lost(wb.foe, w.foe), without = lost(ob.foe, o.foe);
+         EXPECT_THAT_(without > 0, "the blade match did not strike");
+         EXPECT_THAT_(with >= without + 1, "the blades did not strike 1 harder");
+     }},
+    {"concentration: spells charge 10 % faster", "ki", "aura-ConcentrationAura", "block-void",
+     [](const Moment& wb, const Moment& w, const Moment& ob, const Moment& o, auto& failures) {
+         const double with = w.caster.totalMana() - wb.caster.totalMana();
+         const double without = o.caster.totalMana() - ob.caster.totalMana();
+         EXPECT_THAT_(without > 0, "the match charged nothing");
+         EXPECT_THAT_(std::abs(with - 1.1 * without) < 1e-6, "not 10 % more charge");
+     }},
+    {"concentration: the board shows a good move when the player hesitates", "ki", "aura-ConcentrationAura", "block-void",
+     [](const Moment&, const Moment& w, const Moment&, const Moment& o, auto& failures) {
+         EXPECT_THAT_(w.hinted == 2, "no swap hinted after a pause");
+         EXPECT_THAT_(o.hinted == 0, "a hint without the aura");
+     },
+     5},
+};
+
+TEST_F(ContentEffects, AurasChangeWhatTheSameSwapGives) {
+    for (const AuraCase& row : AURA_CASES) {
+        SCOPED_TRACE(row.name);
+        Moment before[2], after[2];
+        for (int withAura = 0; withAura < 2; ++withAura) {
+            Probe probe(*content, row.hero, "sol", "level-multiplayer-time", withAura ? row.aura : "none");
+            ASSERT_TRUE(probe.untilTurnOf(probe.casterPlayer));
+            before[withAura] = probe.moment();
+            ASSERT_TRUE(probe.swapMatching(row.gem)) << "no swap matches " << row.gem;
+            probe.wait(row.idle);
+            after[withAura] = probe.moment();
+            after[withAura].hinted = probe.hinted();
+        }
+        EXPECT_EQ(before[0].board.cells, before[1].board.cells) << "the aura changed the board the swap is made on";
+        std::vector<std::string> failures;
+        row.check(before[1], after[1], before[0], after[0], failures);
+        std::string text;
+        for (const auto& failure : failures) text += "\n  " + failure;
+        EXPECT_TRUE(failures.empty()) << text << "\n  with: " << describe(before[1], after[1]) << "\n  without: "
+                                      << describe(before[0], after[0]);
     }
 }
 
