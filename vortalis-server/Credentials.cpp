@@ -85,10 +85,22 @@ std::string serviceKey(const std::string& service, const std::string& serviceId)
     return hex(digest, sizeof digest);
 }
 
-std::string newGuestCredential() {
+namespace {
+
+std::string randomHex128() {
     std::array<unsigned char, 16> bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no random credential");
     return hex(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+std::string newGuestCredential() { return randomHex128(); }
+
+std::string newSeatTicket() { return randomHex128(); }
+
+bool sameSecret(const std::string& sent, const std::string& kept) {
+    return !kept.empty() && sent.size() == kept.size() && CRYPTO_memcmp(sent.data(), kept.data(), kept.size()) == 0;
 }
 
 }  // namespace vortalis::server

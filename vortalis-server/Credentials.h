@@ -17,4 +17,11 @@ std::string serviceKey(const std::string& service, const std::string& serviceId)
 // A fresh guest credential: 128 random bits as hex.
 std::string newGuestCredential();
 
+// A fresh one-time seat ticket of a game room: 128 random bits as hex.
+std::string newSeatTicket();
+
+// Whether a secret a peer sent equals the one kept, in a time that does not depend on where
+// they differ.
+bool sameSecret(const std::string& sent, const std::string& kept);
+
 }  // namespace vortalis::server

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "Credentials.h"
 #include "ReplayService.h"
 #include "ServerLog.h"
 #include "engine/core/Json.h"
@@ -51,6 +52,9 @@ struct GameRole::Room {
     explicit Room(asio::io_context& io) : timer(io) {}
     std::uint64_t id = 0;
     std::array<std::uint32_t, 2> players{};
+    // Emptied when used: a ticket seats one connection once.
+    std::array<std::string, 2> tickets;
+    double ticketsExpireAt = 0;
     std::array<std::weak_ptr<Connection>, 2> connections;
     std::array<bool, 2> joined{};
     std::array<bool, 2> ready{};
@@ -83,10 +87,13 @@ GameRole::GameRole(asio::io_context& io, ReplayService& replays, Options options
 
 GameRole::~GameRole() { *_alive = false; }
 
-std::uint64_t GameRole::openRoom(std::uint32_t host, std::uint32_t guest) {
+GameRole::Seats GameRole::openRoom(std::uint32_t host, std::uint32_t guest) {
     auto room = std::make_unique<Room>(_io);
     room->id = _nextRoom++;
     room->players = {host, guest};
+    room->tickets = {newSeatTicket(), newSeatTicket()};
+    room->ticketsExpireAt = _options.clockMs() + _options.joinSeconds * 1000;
+    const Seats seats{room->id, room->tickets};
     const std::uint64_t id = room->id;
     room->timer.expires_after(secondsOf(_options.joinSeconds));
     room->timer.async_wait([this, id, alive = std::weak_ptr<bool>(_alive)](const asio::error_code& error) {
@@ -99,7 +106,7 @@ std::uint64_t GameRole::openRoom(std::uint32_t host, std::uint32_t guest) {
         closeRoom(id);
     });
     _rooms.emplace(id, std::move(room));
-    return id;
+    return seats;
 }
 
 GameRole::Room* GameRole::roomOf(const std::shared_ptr<Connection>& connection, int& side) {
@@ -149,13 +156,18 @@ void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerM
         connection->refuse(message, ResultCode::FAILED, "already joined");
         return;
     }
+    // A player can be named by more than one room (a room closes only when its join time ends):
+    // the ticket picks the seat.
+    const Value ticket = message.args.get("ticket");
+    bool named = false;
     for (auto& [id, room] : _rooms) {
         for (int side = 0; side < 2; ++side) {
             if (room->players[side] != *uid) continue;
-            if (room->joined[side] || room->started) {
-                connection->refuse(message, ResultCode::FAILED, "user " + std::to_string(*uid) + " has joined already");
-                return;
-            }
+            named = true;
+            if (room->joined[side] || room->started || !ticket.isString() ||
+                !sameSecret(ticket.string(), room->tickets[side]) || _options.clockMs() > room->ticketsExpireAt)
+                continue;
+            room->tickets[side].clear();
             room->joined[side] = true;
             room->connections[side] = connection;
             room->data[side] = data.string();
@@ -177,6 +189,12 @@ void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerM
                 if (auto player = weak.lock()) player->send("GameInit", init);
             return;
         }
+    }
+    if (named) {
+        ServerLog::warning(connection->describe() + " claimed a seat of user " + std::to_string(*uid) +
+                           (ticket.isNullish() ? " without a ticket" : " with a wrong, used or expired ticket"));
+        connection->refuse(message, ResultCode::USER_NOTFOUND, "no seat for user " + std::to_string(*uid) + " with this ticket");
+        return;
     }
     connection->refuse(message, ResultCode::USER_NOTFOUND, "no match waits for user " + std::to_string(*uid));
 }

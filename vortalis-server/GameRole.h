@@ -30,7 +30,8 @@ struct MatchResult {
     std::int32_t turns = 0;
 };
 
-// The game-server role: rooms of two players. Both join ("GameJoin"), receive "GameInit" with
+// The game-server role: rooms of two players. Both join ("GameJoin", with the seat ticket the
+// master server handed each of them), receive "GameInit" with
 // both players' data, the first mover and "randseed", say they are ready and get "GameStart";
 // from then on every "MakeMove", "CastSpell" and "DoEmote" goes to the other player only, and
 // the server keeps every "MakeMove" and "CastSpell" record with its arrival time. When both
@@ -58,9 +59,17 @@ public:
     GameRole(asio::io_context& io, ReplayService& replays) : GameRole(io, replays, Options{}) {}
     ~GameRole() override;
 
+    // A room as opened: its id and each seat's one-time ticket (host first). The game-server
+    // connection is not the one the master signed in, so a seat goes only to the "GameJoin"
+    // that brings its ticket: a user id alone is known to every opponent.
+    struct Seats {
+        std::uint64_t roomId = 0;
+        std::array<std::string, 2> tickets;
+    };
+
     // The master server's part: a room for these two players (the first is the host, who moves
-    // first), before they join. The id of the room.
-    std::uint64_t openRoom(std::uint32_t host, std::uint32_t guest);
+    // first), before they join. Its tickets are valid once each, until the room's join time ends.
+    Seats openRoom(std::uint32_t host, std::uint32_t guest);
     std::size_t roomCount() const { return _rooms.size(); }
 
     // Every decided match, once.

@@ -252,11 +252,14 @@ void MasterRole::waitingAdd(const std::shared_ptr<Connection>& connection, const
         auto other = queue.front().lock();
         queue.pop_front();
         if (!other || !other->isOpen() || other->userId == 0 || other->userId == connection->userId) continue;
-        _game.openRoom(other->userId, connection->userId);
-        const Value join = Value::object(
-            {{"ip", _options.gameHost}, {"port", _options.gamePort}, {"type", type}, {"mode", mode}, {"r", 0}});
-        other->send("GameJoin", join);
-        connection->send("GameJoin", join);
+        const auto seats = _game.openRoom(other->userId, connection->userId);
+        // Each player's "ticket" is its own: the game server seats only the connection that brings it.
+        auto join = [&](const std::string& ticket) {
+            return Value::object({{"ip", _options.gameHost}, {"port", _options.gamePort}, {"type", type}, {"mode", mode},
+                                  {"ticket", ticket}, {"r", 0}});
+        };
+        other->send("GameJoin", join(seats.tickets[0]));
+        connection->send("GameJoin", join(seats.tickets[1]));
         ServerLog::info("matched accounts " + std::to_string(other->userId) + " and " + std::to_string(connection->userId));
         return;
     }

@@ -24,7 +24,7 @@ bool truthy(const Value& value) {
     return false;
 }
 
-constexpr std::array<std::string_view, 4> SECRET_KEYS = {"password", "serviceid", "token", "key"};
+constexpr std::array<std::string_view, 5> SECRET_KEYS = {"password", "serviceid", "token", "key", "ticket"};
 
 bool isSecretKey(std::string_view key) {
     for (const std::string_view secret : SECRET_KEYS)

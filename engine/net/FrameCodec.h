@@ -76,7 +76,7 @@ std::string messageText(std::string_view function, const Value& args, const std:
                         std::optional<std::uint32_t> stamp = {});
 
 // A copy of the value for a log line, with the values of every "password", "serviceid",
-// "token" and "key" key (at any depth) replaced by "***".
+// "token", "key" and "ticket" key (at any depth) replaced by "***".
 Value maskedForLog(const Value& value);
 
 }  // namespace engine::net

@@ -60,12 +60,17 @@ protected:
     struct Players {
         std::unique_ptr<LoopbackClient> host, guest;
     };
+    // The "GameJoin" arguments of a seat.
+    static Value joining(std::uint32_t uid, const std::string& ticket, const std::string& data = "{}") {
+        return Value::object({{"uid", uid}, {"data", data}, {"ticket", ticket}});
+    }
+
     Players startedRoom(const std::string& hostData = "{}", const std::string& guestData = "{}") {
-        game->openRoom(HOST, GUEST);
+        const auto seats = game->openRoom(HOST, GUEST);
         Players players{client(), client()};
-        players.host->send("GameJoin", Value::object({{"uid", HOST}, {"data", hostData}}), std::string("cmd:1"));
+        players.host->send("GameJoin", joining(HOST, seats.tickets[0], hostData), std::string("cmd:1"));
         EXPECT_TRUE(players.host->nextOf("GameJoin"));
-        players.guest->send("GameJoin", Value::object({{"uid", GUEST}, {"data", guestData}}), std::string("cmd:1"));
+        players.guest->send("GameJoin", joining(GUEST, seats.tickets[1], guestData), std::string("cmd:1"));
         for (auto* side : {players.host.get(), players.guest.get()}) EXPECT_TRUE(side->nextOf("GameInit"));
         for (auto* side : {players.host.get(), players.guest.get()})
             side->send("GameReadyToStart", Value::object({{"uid", 1}, {"data", Value::object()}}), std::string("cmd:2"));
@@ -159,22 +164,24 @@ TEST_F(GameServerTest, HostileInputsAreAnsweredOrCutOffAndOthersGoOn) {
 }
 
 TEST_F(GameServerTest, ARoomInitsStartsAndRelaysToTheOtherPlayerOnly) {
-    game->openRoom(HOST, GUEST);
+    const auto seats = game->openRoom(HOST, GUEST);
     auto host = client();
     auto guest = client();
-    host->send("GameJoin", Value::object({{"uid", HOST}, {"data", R"({"login":"ann","player":"hero-a"})"}}), std::string("cmd:1"));
+    host->send("GameJoin", joining(HOST, seats.tickets[0], R"({"login":"ann","player":"hero-a"})"), std::string("cmd:1"));
     auto joined = host->next();
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->args.get("r").toNumber(), 0);
     EXPECT_EQ(joined->args.get("id").toText(), "cmd:1");
     // A second join of the same player is refused.
     auto impostor = client();
-    impostor->send("GameJoin", Value::object({{"uid", HOST}, {"data", "{}"}}), std::string("cmd:1"));
+    impostor->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
     auto refused = impostor->nextOf("GameJoin");
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->args.get("r").toNumber(), 0);
 
-    guest->send("GameJoin", Value::object({{"uid", std::to_string(GUEST)}, {"data", R"({"login":"bob","player":"hero-b"})"}}), std::string("cmd:4"));
+    guest->send("GameJoin", Value::object({{"uid", std::to_string(GUEST)}, {"data", R"({"login":"bob","player":"hero-b"})"},
+                                           {"ticket", seats.tickets[1]}}),
+                std::string("cmd:4"));
     auto hostInit = host->nextOf("GameInit");
     auto guestInit = guest->nextOf("GameInit");
     ASSERT_TRUE(hostInit && guestInit);
@@ -252,6 +259,74 @@ RecordedMatch recordMatch(std::int32_t seed) {
     match.winner = outcome.winner == "player-1-battleId" ? HOST : GUEST;
     match.frameSeconds = frameSeconds;
     return match;
+}
+
+TEST_F(GameServerTest, ASeatGoesOnlyToTheConnectionWithItsTicketAndOnlyOnce) {
+    const auto seats = game->openRoom(HOST, GUEST);
+    EXPECT_NE(seats.tickets[0], seats.tickets[1]);
+    EXPECT_EQ(seats.tickets[0].size(), 32u);
+    struct Theft {
+        const char* name;
+        Value args;
+        const char* logs;
+    };
+    std::string nearMiss = seats.tickets[0];
+    nearMiss.back() = nearMiss.back() == '0' ? '1' : '0';
+    const Theft thefts[] = {
+        {"no ticket", Value::object({{"uid", HOST}, {"data", "{}"}}), "without a ticket"},
+        {"the other seat's ticket", joining(HOST, seats.tickets[1]), "with a wrong, used or expired ticket"},
+        {"a ticket one digit off", joining(HOST, nearMiss), "with a wrong, used or expired ticket"},
+        {"a prefix of the ticket", joining(HOST, seats.tickets[0].substr(0, 16)), "with a wrong, used or expired ticket"},
+        {"a ticket that is no text", Value::object({{"uid", HOST}, {"data", "{}"}, {"ticket", 1}}), "with a wrong, used or expired ticket"},
+    };
+    for (const Theft& theft : thefts) {
+        SCOPED_TRACE(theft.name);
+        logLines.clear();
+        auto thief = client();
+        thief->send("GameJoin", theft.args, std::string("cmd:1"));
+        auto refused = thief->nextOf("GameJoin");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->args.get("r").toNumber(), ResultCode::USER_NOTFOUND);
+        EXPECT_TRUE(logged("claimed a seat of user " + std::to_string(HOST)));
+        EXPECT_TRUE(logged(theft.logs));
+        // The ticket is a secret: no log line holds it.
+        for (const auto& line : logLines) EXPECT_EQ(line.find(seats.tickets[0]), std::string::npos) << line;
+    }
+    // The honest players still take their seats and play.
+    auto host = client();
+    auto guest = client();
+    host->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
+    EXPECT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+    // Used once, the ticket seats nobody else, not even in a later room of the same players.
+    const auto later = game->openRoom(HOST, GUEST);
+    auto replayer = client();
+    logLines.clear();
+    replayer->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
+    EXPECT_EQ(replayer->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND);
+    EXPECT_TRUE(logged("with a wrong, used or expired ticket"));
+    auto laterHost = client();
+    laterHost->send("GameJoin", joining(HOST, later.tickets[0]), std::string("cmd:1"));
+    EXPECT_EQ(laterHost->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+
+    guest->send("GameJoin", joining(GUEST, seats.tickets[1]), std::string("cmd:1"));
+    for (auto* side : {host.get(), guest.get()}) EXPECT_TRUE(side->nextOf("GameInit"));
+    for (auto* side : {host.get(), guest.get()})
+        side->send("GameReadyToStart", Value::object({{"uid", 1}, {"data", Value::object()}}), std::string("cmd:2"));
+    for (auto* side : {host.get(), guest.get()}) EXPECT_TRUE(side->nextOf("GameStart"));
+    host->send("MakeMove", Value::object({{"move", R"({"order":0})"}}));
+    auto relayed = guest->nextOf("MakeMove");
+    ASSERT_TRUE(relayed);
+    EXPECT_EQ(relayed->args.get("move").toText(), R"({"order":0})");
+}
+
+TEST_F(GameServerTest, ASeatTicketExpiresWithTheJoinTime) {
+    clockMs = 0;
+    const auto seats = game->openRoom(HOST, GUEST);
+    clockMs = 61'000;
+    auto late = client();
+    late->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
+    EXPECT_EQ(late->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND);
+    EXPECT_TRUE(logged("with a wrong, used or expired ticket"));
 }
 
 TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {

@@ -211,8 +211,15 @@ TEST_F(MasterServerTest, TheQueuePairsTwoPlayersOfOneKindIntoAGameRoom) {
     EXPECT_FALSE(cid->nextOf("GameJoin", 0.1));
     // Both join the game server they were named and are put together.
     LoopbackClient annGame(io, gameListener->port()), bobGame(io, gameListener->port());
-    annGame.send("GameJoin", Value::object({{"uid", uids[0]}, {"data", "{}"}}), std::string("cmd:1"));
-    bobGame.send("GameJoin", Value::object({{"uid", uids[1]}, {"data", "{}"}}), std::string("cmd:1"));
+    // Each push names the player's own seat ticket; the game server wants it with the join.
+    const std::string annTicket = annJoin->args.get("ticket").toText(), bobTicket = bobJoin->args.get("ticket").toText();
+    EXPECT_EQ(annTicket.size(), 32u);
+    EXPECT_NE(annTicket, bobTicket);
+    LoopbackClient thief(io, gameListener->port());
+    thief.send("GameJoin", Value::object({{"uid", uids[0]}, {"data", "{}"}, {"ticket", bobTicket}}), std::string("cmd:1"));
+    EXPECT_EQ(thief.nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND);
+    annGame.send("GameJoin", Value::object({{"uid", uids[0]}, {"data", "{}"}, {"ticket", annTicket}}), std::string("cmd:1"));
+    bobGame.send("GameJoin", Value::object({{"uid", uids[1]}, {"data", "{}"}, {"ticket", bobTicket}}), std::string("cmd:1"));
     auto init = bobGame.nextOf("GameInit");
     ASSERT_TRUE(init);
     EXPECT_EQ(init->args.get("uid1").toNumber(), uids[0]);
