@@ -119,24 +119,24 @@ void ReplayService::launch(Job job) {
     worker->timer.async_wait([worker, finish](const asio::error_code& error) {
         if (!error) finish(worker, true);
     });
-    auto readMore = std::make_shared<std::function<void()>>();
-    *readMore = [worker, finish, readMore] {
-        worker->pipe.async_read_some(asio::buffer(worker->buffer), [worker, finish, readMore](const asio::error_code& error,
-                                                                                             std::size_t bytes) {
-            if (worker->finished) {
-                *readMore = nullptr;
-                return;
-            }
-            if (error) {
-                *readMore = nullptr;
-                finish(worker, false);
-                return;
-            }
-            worker->answer.append(worker->buffer.data(), bytes);
-            (*readMore)();
-        });
+    // Each pending read owns the worker and nothing owns the read: a loop of its own would
+    // outlive an event loop that is torn down while the worker still runs.
+    using Finish = std::function<void(const std::shared_ptr<Worker>&, bool)>;
+    struct Reader {
+        static void more(const std::shared_ptr<Worker>& worker, const Finish& finish) {
+            worker->pipe.async_read_some(asio::buffer(worker->buffer), [worker, finish](const asio::error_code& error,
+                                                                                         std::size_t bytes) {
+                if (worker->finished) return;
+                if (error) {
+                    finish(worker, false);
+                    return;
+                }
+                worker->answer.append(worker->buffer.data(), bytes);
+                more(worker, finish);
+            });
+        }
     };
-    (*readMore)();
+    Reader::more(worker, finish);
 }
 
 }  // namespace vortalis::server
