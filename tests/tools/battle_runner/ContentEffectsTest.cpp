@@ -93,7 +93,7 @@ struct Moment {
     double turnTime = 0;
     std::int32_t movesLeft = 0;
     std::int32_t turn = 0;
-    // The gems showing the hint's marker (taken only where a row asks).
+    // The gems showing the hint's marker.
     int hinted = 0;
 };
 
@@ -228,6 +228,7 @@ public:
         now.turnTime = timer ? timer->timeLeft() + timer->totalGameTime() : 0;
         now.movesLeft = _device->battle().moveUsed();
         now.turn = _device->battle().playedTurns();
+        now.hinted = hinted();
         return now;
     }
 
@@ -370,11 +371,15 @@ const EffectCase CASES[] = {
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 20, "not 20 damage");
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no dodge held");
-         // 2 % per gale gem, counted when the dodge begins: after the bursts, before the refill.
-         const int least = std::min(m.before.board.count("block-air"), m.after.board.count("block-air"));
-         EXPECT_THAT_(m.after.caster.forcedDodge >= 0.02 * least - 1e-9 && m.after.caster.forcedDodge <= 0.02 * 49,
+         // 2 % per gale gem, counted when the dodge begins, after the bursts and before the refill:
+         // the gale gems of the board before or after the cast.
+         const double dodge = m.after.caster.forcedDodge;
+         EXPECT_THAT_(m.before.board.count("block-air") > 0, "no gale gem to count");
+         EXPECT_THAT_(std::abs(dodge - 0.02 * m.before.board.count("block-air")) < 1e-9 ||
+                          std::abs(dodge - 0.02 * m.after.board.count("block-air")) < 1e-9,
                       "no dodge of 2 % per gale gem");
-         EXPECT_THAT_(m.foeTurn.caster.forcedDodge == m.after.caster.forcedDodge, "no dodge in the foe's turn");
+         EXPECT_THAT_(m.foeTurn.caster.forcedDodge == dodge && m.foeTurnAgain.caster.forcedDodge == dodge,
+                      "no dodge in the foe's two turns");
          EXPECT_THAT_(m.later.caster.forcedDodge < 0, "the dodge outlasted its 2 turns");
      }},
     // ---- Mudruk
@@ -491,6 +496,12 @@ const EffectCase CASES[] = {
          for (const char* mana : {"water", "earth", "fire", "air", "void"}) light += m.before.caster.property(std::string(mana) + "-value");
          EXPECT_THAT_(light == 1, "no light");
      }},
+    {"sol passive: the sun shows him good moves", "sol", "emily", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.before.hinted == 2, "no swap hinted when he hesitates"); },
+     [](Probe& probe) { probe.wait(5); }},
+    {"sol passive as the foe: his good moves are not shown on the other side's board", "ki", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.foeTurn.hinted == 0, "the foe's moves hinted"); },
+     nullptr, "level-multiplayer-time", "none", "none", NO_CAST, NO_CAST, [](Probe& probe) { probe.wait(5); }},
     // ---- Spark
     {"spark offensive: 11 damage", "spark", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 11, "no 11 damage"); }},
@@ -710,7 +721,6 @@ TEST_F(ContentEffects, AurasChangeWhatTheSameSwapGives) {
             ASSERT_TRUE(probe.swapMatching(row.gem)) << "no swap matches " << row.gem;
             probe.wait(row.idle);
             after[withAura] = probe.moment();
-            after[withAura].hinted = probe.hinted();
         }
         EXPECT_EQ(before[0].board.cells, before[1].board.cells) << "the aura changed the board the swap is made on";
         std::vector<std::string> failures;

@@ -63,6 +63,9 @@ void HintAction::execute(const Callback&, const engine::Value& data) {
     if (!_minigame) return;
     const engine::Value* target = data.isObject() ? data.find(ActionSupport::TARGET) : nullptr;
     _hintedPlayer = target ? ActionSupport::playerOf(*target) : nullptr;
+    // The right-side player is the other device's user or the computer: a passive aimed at it
+    // would show this device's user the moves the other side should make, in its turn.
+    if (const auto hinted = _hintedPlayer.lock(); hinted && hinted->rightSidePlayer()) _hintedPlayer.reset();
     if (ActionSupport::readText(data, engine::Value(), ActionSupport::USE_TYPE) == AURA) {
         const engine::Value* held = data.find(ActionSupport::OWNER);
         const std::shared_ptr<Player> owner = held ? ActionSupport::playerOf(*held) : nullptr;

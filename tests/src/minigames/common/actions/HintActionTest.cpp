@@ -156,14 +156,23 @@ TEST(HintActionTest, PauseAndResumeRestartTheIdleDelayOnlyWhileTheHintIsOn) {
 }
 
 TEST(HintActionTest, TheRightSideHolderIsNeverHinted) {
-    HintTest test;
-    test.battle.b->setRightSidePlayer(true);
-    test.battle.pass();
-    test.fire(test.battle.b);
-    EXPECT_FALSE(test.hint->hintOn());
-    HintTest::bus(HintAction::RESET_HINT);
-    HintTest::advanceRoot(10);
-    EXPECT_TRUE(test.marked().empty());
+    // As an aura fires for its holder, and as a passive is registered: aimed at its holder.
+    for (const bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive" : "aura");
+        HintTest test;
+        test.battle.b->setRightSidePlayer(true);
+        test.battle.pass();
+        if (passive) {
+            const engine::Value holder = engine::Value::native(test.battle.b);
+            test.hint->execute({}, engine::Value::object({{"target", holder}, {"owner", holder}}));
+        } else {
+            test.fire(test.battle.b);
+        }
+        EXPECT_FALSE(test.hint->hintOn());
+        HintTest::bus(HintAction::RESET_HINT);
+        HintTest::advanceRoot(10);
+        EXPECT_TRUE(test.marked().empty()) << "the other side's moves shown on this device";
+    }
 }
 
 TEST(HintActionTest, ABoardWithoutASwapShowsNothingAndWaitsForTheNextReset) {
