@@ -1,5 +1,6 @@
 #include "engine/ui/controls/TextRenderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -211,7 +212,9 @@ double TextRenderer::advanceOf(std::string_view text, bool withTrailingBlanks) c
         const BitmapChar* glyph = font->getChar(static_cast<int>(c));
         if (!glyph) continue;
         pen += _format.kerning ? glyph->kerning(previous) : 0;
-        if (c != U' ' && c != U'\t') lineWidth = pen + glyph->xAdvance;
+        // A glyph's picture may reach past its advance (baked padding, italics): the layout
+        // needs room for the picture, so a box measured by advances alone would drop it.
+        if (c != U' ' && c != U'\t') lineWidth = pen + std::max(glyph->xAdvance, glyph->xOffset + glyph->width);
         pen += glyph->xAdvance + _format.letterSpacing;
         previous = static_cast<int>(c);
     }
