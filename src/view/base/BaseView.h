@@ -77,6 +77,8 @@ public:
 
 protected:
     void createDim();
+    // Lets listeners held elsewhere (the bus) tell that the view is gone without reaching into it.
+    const std::shared_ptr<bool>& aliveToken() const { return _alive; }
 
     std::string _fontName;
     std::shared_ptr<engine::BitmapFont> _font;
@@ -90,7 +92,6 @@ private:
     void unsubscribeResize();
 
     engine::ListenerId _resizeListener = 0;
-    // Lets the bus listener tell that the view is gone without reaching into it.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -1,0 +1,225 @@
+#include "view/common/VortalisTheme.h"
+
+#include <string>
+
+#include "config/FontNames.h"
+#include "config/ThemeNames.h"
+#include "engine/display/Mesh.h"
+#include "engine/display/Scale9Image.h"
+#include "engine/ui/controls/Alert.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/DefaultListItemRenderer.h"
+#include "engine/ui/controls/Label.h"
+#include "engine/ui/controls/List.h"
+#include "engine/ui/controls/Panel.h"
+#include "engine/ui/controls/TabBar.h"
+#include "engine/ui/controls/TextInput.h"
+#include "engine/ui/controls/TextRenderer.h"
+#include "engine/ui/controls/ToggleButton.h"
+#include "utils/GameAssetManager.h"
+#include "view/common/TwoLabelsButton.h"
+
+namespace vortalis {
+
+namespace {
+
+using engine::Button;
+using engine::Control;
+
+// The grid of the rounded button pictures (120 x 48).
+const engine::Rectangle BUTTON_GRID{16, 16, 88, 16};
+
+std::shared_ptr<engine::Texture> texture(std::string_view id) {
+    auto& assets = GameAssetManager::instance();
+    return assets.hasTexture(id) ? assets.getTexture(id) : nullptr;
+}
+
+std::shared_ptr<engine::DisplayObject> flat(std::uint32_t color, double alpha = 1) {
+    auto quad = engine::Quad::create(10, 10, color);
+    quad->setAlpha(alpha);
+    return quad;
+}
+
+std::shared_ptr<engine::DisplayObject> scale9(std::string_view id, const engine::Rectangle& grid, std::uint32_t fallback) {
+    if (auto picture = texture(id)) return engine::Scale9Image::create(picture, grid);
+    return flat(fallback);
+}
+
+std::shared_ptr<engine::DisplayObject> image(std::string_view id, std::uint32_t fallback) {
+    if (auto picture = texture(id)) return engine::Image::create(picture);
+    return flat(fallback);
+}
+
+// The four state skins of one of the rounded button colours ("buttonGreenUp" ...).
+void roundedSkins(Button& button, std::string_view colour, std::uint32_t fallback) {
+    const std::string base = "button" + std::string(colour);
+    button.setDefaultSkin(scale9(base + "Up", BUTTON_GRID, fallback));
+    button.setDownSkin(scale9(base + "Down", BUTTON_GRID, fallback));
+    button.setHoverSkin(scale9(base + "Hover", BUTTON_GRID, fallback));
+    button.setDisabledSkin(scale9(base + "Disabled", BUTTON_GRID, 0x555555));
+}
+
+void labelFont(Button& button, std::string_view font, double size, std::uint32_t color) {
+    auto bag = button.defaultLabelProperties();
+    bag->set("font", font);
+    bag->set("size", size);
+    bag->set("color", static_cast<double>(color));
+    button.disabledLabelProperties()->set("color", static_cast<double>(0x9A9A9A));
+}
+
+void defaultButton(Control& control) {
+    auto& button = static_cast<Button&>(control);
+    roundedSkins(button, "Blue", 0x2E5E9E);
+    labelFont(button, FontNames::MENU_DEFAULT, 20, FontNames::COLOR_WHITE);
+    button.setPadding(8);
+    button.setGap(8);
+}
+
+// A round side-bar button: the icon picture is the skin, a light ring shows the hover.
+void sideBarButton(Control& control, std::string_view iconId) {
+    auto& button = static_cast<Button&>(control);
+    button.setDefaultSkin(image(iconId, 0x2A3450));
+    auto hover = engine::Sprite::create();
+    hover->addChild(image(iconId, 0x2A3450));
+    if (auto ring = texture("sidebarButtonHover")) hover->addChild(engine::Image::create(ring));
+    button.setHoverSkin(hover);
+    auto down = image(iconId, 0x2A3450);
+    down->setTint(0xB0B0B0);
+    button.setDownSkin(down);
+}
+
+void counterButton(Control& control) {
+    auto& button = static_cast<TwoLabelsButton&>(control);
+    button.setDefaultSkin(flat(0x000000, 0));
+    auto hover = engine::Sprite::create();
+    if (auto ring = texture("sidebarButtonHover")) hover->addChild(engine::Image::create(ring));
+    button.setHoverSkin(hover);
+    button.setIconPosition(engine::IconPosition::Manual);
+    auto badge = button.defaultLabel2Properties();
+    badge->set("font", FontNames::MENU_NUMBERS);
+    badge->set("size", 20);
+    badge->set("color", static_cast<double>(FontNames::COLOR_YELLOW));
+    button.setHorizontalAlign(engine::ContentHorizontalAlign::Right);
+    button.setVerticalAlign(engine::ContentVerticalAlign::Top);
+    button.setPadding(0);
+    button.setLabel2OffsetX(2);
+    button.setLabel2OffsetY(-6);
+}
+
+void purchaseButton(Control& control) {
+    auto& button = static_cast<Button&>(control);
+    roundedSkins(button, "Gold", 0xB57F2E);
+    labelFont(button, FontNames::MENU_NUMBERS, 22, FontNames::COLOR_WHITE);
+    button.setPadding(8);
+    if (auto* twoLabels = dynamic_cast<TwoLabelsButton*>(&control)) {
+        auto call = twoLabels->defaultLabel2Properties();
+        call->set("font", FontNames::MENU_SMALL);
+        call->set("size", 13);
+        call->set("color", static_cast<double>(FontNames::COLOR_WHITE));
+        twoLabels->setVerticalAlign(engine::ContentVerticalAlign::Top);
+        twoLabels->setLabel2OffsetY(24);
+    }
+}
+
+}  // namespace
+
+VortalisTheme::VortalisTheme() {
+    setButtonStyles();
+    setTextStyles();
+    setContainerStyles();
+}
+
+std::shared_ptr<VortalisTheme> VortalisTheme::create() {
+    auto theme = std::make_shared<VortalisTheme>();
+    engine::Theme::install(theme);
+    return theme;
+}
+
+void VortalisTheme::setButtonStyles() {
+    for (std::string_view kind : {Button::STYLE_KIND, TwoLabelsButton::STYLE_KIND, engine::ToggleButton::STYLE_KIND}) {
+        setDefaultStyle(kind, defaultButton);
+        // The owner draws this one itself.
+        setStyle(kind, ThemeNames::NONE, {});
+        setStyle(kind, ThemeNames::MENU_NEXT_BUTTON, [](Control& control) {
+            defaultButton(control);
+            roundedSkins(static_cast<Button&>(control), "Green", 0x2C7E36);
+        });
+        setStyle(kind, ThemeNames::MENU_CLOSE_RED_BUTTON, [](Control& control) {
+            defaultButton(control);
+            roundedSkins(static_cast<Button&>(control), "Red", 0x9E2E2E);
+        });
+        setStyle(kind, ThemeNames::PURCHASE_BUTTON, purchaseButton);
+        setStyle(kind, ThemeNames::IAP_BUTTON, purchaseButton);
+        setStyle(kind, ThemeNames::MENU_BACK_BUTTON, [](Control& c) { sideBarButton(c, "buttonArrowCircle"); });
+        setStyle(kind, ThemeNames::MENU_PLAY_BUTTON, [](Control& c) { sideBarButton(c, "sidebarIconPlay"); });
+        setStyle(kind, ThemeNames::MENU_QUESTS_BUTTON, [](Control& c) { sideBarButton(c, "sidebarIconQuests"); });
+        setStyle(kind, ThemeNames::MENU_RANK_BUTTON, [](Control& c) { sideBarButton(c, "sidebarIconRank"); });
+        setStyle(kind, ThemeNames::MENU_STORE_BUTTON, [](Control& c) { sideBarButton(c, "sidebarIconStore"); });
+        setStyle(kind, ThemeNames::CLOSE_BUTTON, [](Control& control) {
+            auto& button = static_cast<Button&>(control);
+            button.setDefaultSkin(image("buttonClose", 0x8A1C14));
+            auto down = image("buttonClose", 0x8A1C14);
+            down->setTint(0xB0B0B0);
+            button.setDownSkin(down);
+        });
+        setStyle(kind, ThemeNames::TOAST_ACTION_BUTTON, [](Control& control) {
+            auto& button = static_cast<Button&>(control);
+            button.setDefaultSkin(flat(0x000000, 0));
+            button.setDownSkin(scale9("toastActionDown", {4, 4, 32, 32}, 0xFFFFFF));
+        });
+    }
+    setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::MENU_FRIENDS_BUTTON, counterButton);
+    setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::HUD_CHAT_BUTTON, counterButton);
+    setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::MENU_CHAT_BUTTON, counterButton);
+}
+
+void VortalisTheme::setTextStyles() {
+    setDefaultStyle(engine::Label::STYLE_KIND, [](Control& control) {
+        auto& label = static_cast<engine::Label&>(control);
+        label.textRendererProperties()->set("font", FontNames::MENU_DEFAULT);
+        label.textRendererProperties()->set("size", 20);
+        label.textRendererProperties()->set("color", static_cast<double>(FontNames::COLOR_WHITE));
+    });
+    setDefaultStyle(engine::TextInput::STYLE_KIND, [](Control& control) {
+        auto& input = static_cast<engine::TextInput&>(control);
+        input.setBackgroundSkin(scale9("frame_sharp_transparent_dark", {13, 13, 26, 23}, 0x1A1A22));
+        input.setPadding(8);
+        input.textEditorProperties()->set("font", FontNames::MENU_REGULAR);
+        input.textEditorProperties()->set("size", 18);
+        input.textEditorProperties()->set("color", static_cast<double>(FontNames::COLOR_WHITE));
+    });
+}
+
+void VortalisTheme::setContainerStyles() {
+    setDefaultStyle(engine::Alert::STYLE_KIND, [](Control& control) {
+        static_cast<engine::Alert&>(control).setBackgroundSkin(
+            scale9("frame_sharp_strong", {14, 14, 30, 29}, 0x222230));
+    });
+    setDefaultStyle(engine::Panel::STYLE_KIND, [](Control& control) {
+        static_cast<engine::Panel&>(control).setBackgroundSkin(
+            scale9("frame_sharp_strong", {14, 14, 30, 29}, 0x222230));
+    });
+}
+
+void VortalisTheme::updateChatTabState(engine::ToggleButton& tab, engine::DisplayObject& skin) {
+    const bool selected = tab.isSelected();
+    const bool pressed = tab.currentState() == Button::STATE_DOWN;
+    if (auto* container = skin.asContainer()) {
+        if (auto quad = container->getChildByName("quad")) {
+            quad->setAlpha(selected ? 1 : pressed ? 0.8 : 0.5);
+            quad->setWidth(tab.width());
+            quad->setHeight(tab.height());
+        }
+    }
+    if (auto frame = tab.getChildByName("frame")) frame->setVisible(selected);
+    if (auto frameGray = tab.getChildByName("frameGray")) frameGray->setVisible(!selected);
+}
+
+void VortalisTheme::setChatTabTextProperties(engine::ToggleButton& tab, bool selected) {
+    auto bag = tab.defaultLabelProperties();
+    bag->set("font", FontNames::MENU_REGULAR);
+    bag->set("size", 18);
+    bag->set("color", static_cast<double>(selected ? FontNames::COLOR_WHITE : FontNames::COLOR_GREY_CHAT_OTHER));
+}
+
+}  // namespace vortalis

@@ -1,0 +1,166 @@
+#include "view/hud/MainHudView.h"
+
+#include <string>
+
+#include "config/ThemeNames.h"
+#include "engine/display/Mesh.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "events/CustomEventDispatcher.h"
+#include "minigames/LayoutHelper.h"
+#include "utils/Debug.h"
+#include "utils/GameAssetManager.h"
+#include "utils/ui/LayoutedImage.h"
+#include "utils/ui/UiBuilder.h"
+#include "view/common/TwoLabelsButton.h"
+
+namespace vortalis {
+
+namespace {
+
+struct CountSources {
+    MainHudView::CountSource onlineFriends;
+    MainHudView::CountSource unreadMessages;
+};
+
+CountSources& sources() {
+    static CountSources instance;
+    return instance;
+}
+
+long long read(const MainHudView::CountSource& source) { return source ? source() : 0; }
+
+void changeScene(std::string_view sceneName) {
+    CustomEventDispatcher::instance().executeChangeSceneCommand(sceneName, engine::Value::object({{"transition", false}}));
+}
+
+void showCount(TwoLabelsButton& button, long long count) {
+    button.setLabel2(count != 0 ? std::to_string(count) : std::string());
+    button.invalidate();
+    button.validate();
+}
+
+}  // namespace
+
+void MainHudView::setCountSources(CountSource onlineFriends, CountSource unreadMessages) {
+    sources() = {std::move(onlineFriends), std::move(unreadMessages)};
+}
+
+std::shared_ptr<engine::DisplayObject> MainHudView::placeholder(std::string_view container, std::string_view name) const {
+    std::shared_ptr<engine::DisplayObject> parent = _tree;
+    if (!container.empty()) parent = _tree->getChildByName(container);
+    auto found = parent && parent->asContainer() ? parent->asContainer()->getChildByName(name) : nullptr;
+    if (!found) {
+        Debug::warning("Layout \"" + std::string(LAYOUT_ID) + "\" lacks the node " +
+                       (container.empty() ? std::string() : std::string(container) + "/") + std::string(name));
+    }
+    return found;
+}
+
+void MainHudView::placeSceneButton(std::string_view container, std::string_view name, std::string_view styleName,
+                                   std::string_view sceneName) {
+    auto slot = placeholder(container, name);
+    if (!slot) return;
+    auto button = engine::Button::create();
+    button->setHasLabelTextRenderer(false);
+    button->setStyleName(styleName);
+    if (sceneName.empty()) {
+        button->addEventListener(engine::Event::TRIGGERED, [this] { dispatchEventWith(BACK); });
+    } else {
+        button->addEventListener(engine::Event::TRIGGERED, [scene = std::string(sceneName)] { changeScene(scene); });
+    }
+    UiBuilder::replaceUiElement(slot, button);
+}
+
+std::shared_ptr<TwoLabelsButton> MainHudView::placeCounterButton(std::string_view name, std::string_view styleName,
+                                                                 std::string_view sceneName, std::string_view iconWith,
+                                                                 std::string_view iconWithout) {
+    auto slot = placeholder("menu", name);
+    if (!slot) return nullptr;
+    auto button = TwoLabelsButton::create();
+    button->setStyleName(styleName);
+    button->addEventListener(engine::Event::TRIGGERED, [scene = std::string(sceneName)] { changeScene(scene); });
+    // One icon, re-pointed at the picture the count asks for; it rises a unit under the pointer.
+    std::shared_ptr<LayoutedImage> icon;
+    button->setStateToIconFunction([icon, with = std::string(iconWith), without = std::string(iconWithout)](
+                                       engine::Button& owner, std::string_view state,
+                                       const std::shared_ptr<engine::DisplayObject>&) mutable
+                                   -> std::shared_ptr<engine::DisplayObject> {
+        const auto& twoLabels = static_cast<TwoLabelsButton&>(owner);
+        const std::string& id = twoLabels.label2().empty() ? without : with;
+        auto picture = GameAssetManager::instance().getTexture(id, GameAssetManager::COMMON);
+        if (!picture) return icon;
+        if (!icon) {
+            icon = LayoutedImage::create(picture);
+        } else {
+            icon->setTexture(picture);
+        }
+        icon->setPivotY(state == engine::Button::STATE_HOVER ? 1 : 0);
+        return icon;
+    });
+    UiBuilder::replaceUiElement(slot, button);
+    return button;
+}
+
+void MainHudView::createView() {
+    const engine::Value layout = GameAssetManager::instance().getJson(LAYOUT_ID, GameAssetManager::COMMON);
+    if (!layout.isObject()) {
+        Debug::error("Layout \"" + std::string(LAYOUT_ID) + "\" is not loaded; the side bar stays empty.",
+                     Debug::LOG_LEVEL_CRITICAL, false);
+        return;
+    }
+    _tree = std::dynamic_pointer_cast<engine::LayoutGroup>(UiBuilder::buildUI(layout, LAYOUT_ID));
+    if (!_tree) {
+        Debug::error("Layout \"" + std::string(LAYOUT_ID) + "\" has no container at its root.",
+                     Debug::LOG_LEVEL_CRITICAL, false);
+        return;
+    }
+    _tree->setHeight(LayoutHelper::getStageHeight());
+    _tree->addChildAt(engine::Quad::create(_tree->width(), _tree->height(), 0x000000), 0);
+    addChild(_tree);
+
+    placeSceneButton("", "backButton", ThemeNames::MENU_BACK_BUTTON, "");
+    placeSceneButton("menu", "buttonPlay", ThemeNames::MENU_PLAY_BUTTON, "playScene");
+    placeSceneButton("menu", "buttonQuests", ThemeNames::MENU_QUESTS_BUTTON, "questLog");
+    placeSceneButton("menu", "buttonRank", ThemeNames::MENU_RANK_BUTTON, "leaderboardsScene");
+    _friendsButton = placeCounterButton("buttonFriends", ThemeNames::MENU_FRIENDS_BUTTON, "friendsScene",
+                                        "sidebarIconFriendsOnline", "sidebarIconFriends");
+    placeSceneButton("menu", "buttonStore", ThemeNames::MENU_STORE_BUTTON, "shopView");
+    _chatButton = placeCounterButton("buttonChat", ThemeNames::HUD_CHAT_BUTTON, "chatScene", "sidebarIconChatMessage",
+                                     "sidebarIconChat");
+
+    auto& bus = CustomEventDispatcher::instance();
+    _unreadListener = bus.addEventListener(UPDATE_UNREAD_COUNTER, [this] { updateChatCounter(); });
+    _statusListener = bus.addEventListener(UPDATE_STATUS_COUNT, [this] { updateFriendsCounter(); });
+    _tree->validate();
+    updateFriendsCounter();
+    updateChatCounter();
+}
+
+void MainHudView::updateFriendsCounter() {
+    if (!_friendsButton) return;
+    const long long count = read(sources().onlineFriends);
+    showCount(*_friendsButton, count > 0 ? count : 0);
+}
+
+void MainHudView::updateChatCounter() {
+    if (!_chatButton) return;
+    showCount(*_chatButton, read(sources().unreadMessages));
+}
+
+void MainHudView::clean() {
+    auto& bus = CustomEventDispatcher::instance();
+    if (_unreadListener) bus.removeEventListener(_unreadListener);
+    if (_statusListener) bus.removeEventListener(_statusListener);
+    _unreadListener = _statusListener = 0;
+    _friendsButton.reset();
+    if (_chatButton) {
+        _chatButton->removeEventListeners();
+        _chatButton->removeFromParent(true);
+        _chatButton.reset();
+    }
+    _tree.reset();
+    BaseView::clean();
+}
+
+}  // namespace vortalis

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/events/EventDispatcher.h"
+#include "view/base/BaseView.h"
+
+namespace engine {
+class Button;
+class DisplayObject;
+class LayoutGroup;
+}  // namespace engine
+
+namespace vortalis {
+
+class LayoutedImage;
+class TwoLabelsButton;
+
+// The side bar: a back button and a column of six buttons (play, quests, rank, friends with
+// the number of friends online, store, chat with the number of unread private messages) in an
+// 86-unit strip along the left edge, built from the layout "hudMobile" of group "common".
+//
+// The counts are read, not carried: each badge reads its count again on its event ("updateUnreadCounter"
+// and "UPDATE_STATUS_COUNT" on the bus) and shows it when it is not 0, with the icon that says
+// so. Until the friends and chat services exist the counts come from the sources set here
+// (0 when none is set).
+class MainHudView : public BaseView {
+public:
+    static constexpr std::string_view LAYOUT_ID = "hudMobile";
+    static constexpr std::string_view BACK = "BACK";
+    static constexpr std::string_view EQUIP_BADGE_ICON = "equipBadgeIcon";
+    static constexpr std::string_view UPDATE_UNREAD_COUNTER = "updateUnreadCounter";
+    static constexpr std::string_view UPDATE_STATUS_COUNT = "UPDATE_STATUS_COUNT";
+
+    using CountSource = std::function<long long()>;
+    static void setCountSources(CountSource onlineFriends, CountSource unreadMessages);
+
+    void createView();
+    void clean() override;
+
+    const std::shared_ptr<engine::LayoutGroup>& tree() const { return _tree; }
+    const std::shared_ptr<TwoLabelsButton>& friendsButton() const { return _friendsButton; }
+    const std::shared_ptr<TwoLabelsButton>& chatButton() const { return _chatButton; }
+
+private:
+    std::shared_ptr<engine::DisplayObject> placeholder(std::string_view container, std::string_view name) const;
+    void placeSceneButton(std::string_view container, std::string_view name, std::string_view styleName,
+                          std::string_view sceneName);
+    std::shared_ptr<TwoLabelsButton> placeCounterButton(std::string_view name, std::string_view styleName,
+                                                        std::string_view sceneName, std::string_view iconWith,
+                                                        std::string_view iconWithout);
+    void updateFriendsCounter();
+    void updateChatCounter();
+
+    std::shared_ptr<engine::LayoutGroup> _tree;
+    std::shared_ptr<TwoLabelsButton> _friendsButton;
+    std::shared_ptr<TwoLabelsButton> _chatButton;
+    engine::ListenerId _unreadListener = 0;
+    engine::ListenerId _statusListener = 0;
+};
+
+}  // namespace vortalis

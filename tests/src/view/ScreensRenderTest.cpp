@@ -1,0 +1,220 @@
+// The screens of the UI foundation drawn with the baked art and fonts by the software renderer,
+// written to PNG files beside the test (screens/) and checked at chosen pixels, text included.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "config/AppConstants.h"
+#include "controller/JugglerController.h"
+#include "controller/hud/MainHudController.h"
+#include "controller/preloader/MainLoaderController.h"
+#include "controller/preloader/PreloaderController.h"
+#include "controller/start/StartSceneController.h"
+#include "engine/animation/Juggler.h"
+#include "engine/display/Mesh.h"
+#include "engine/display/Stage.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/text/FontRegistry.h"
+#include "engine/ui/core/Theme.h"
+#include "engine/ui/core/ValidationQueue.h"
+#include "events/CustomEventDispatcher.h"
+#include "manager/ToastManager.h"
+#include "minigames/LayoutHelper.h"
+#include "support/PixelTesting.h"
+#include "support/ScreenAssets.h"
+#include "utils/GameAssetManager.h"
+#include "utils/ui/UiBuilder.h"
+#include "view/GameView.h"
+#include "view/common/LoaderSpinner.h"
+#include "view/common/TwoLabelsButton.h"
+#include "view/common/VortalisTheme.h"
+#include "view/hud/MainHudView.h"
+#include "view/preloader/MainLoaderView.h"
+#include "view/preloader/PreloaderView.h"
+#include "view/start/StartSceneView.h"
+#include "view/toast/Toast.h"
+
+using namespace vortalis;
+using vortalis::test::pixelAt;
+using vortalis::test::Rgba;
+
+namespace {
+
+class ScreensRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LayoutHelper::setStageSize(1024, 576);
+        AppConstants::platform = std::string(AppConstants::PLATFORM_STANDALONE);
+        const std::string error = test::loadScreenAssets();
+        ASSERT_EQ(error, "");
+        UiBuilder::setTextureFactory([](std::string_view id) { return GameAssetManager::instance().getTexture(id); });
+        UiBuilder::registerFontForOverride("OpenSans-Light");
+        UiBuilder::registerFontForOverride("OpenSans-Small", 13);
+        JugglerController::instance().init();
+        LoaderSpinner::setRootClock(rootClock);
+        VortalisTheme::create();
+        stage = engine::Stage::create(1024, 576);
+        root = std::make_shared<GameView>();
+        root->setRootClock(rootClock);
+        root->initLayers();
+        stage->addChild(root);
+        folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screens";
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        ToastManager::resetInstance();
+        stage.reset();
+        root.reset();
+        engine::Theme::resetForTests();
+        UiBuilder::resetForTests();
+        JugglerController::resetInstance();
+        CustomEventDispatcher::resetInstance();
+        GameAssetManager::resetInstance();
+        MainHudView::setCountSources(nullptr, nullptr);
+        LoaderSpinner::setRootClock(nullptr);
+    }
+    // Frames of 1/60 s on the menu and root clocks, the controls validated after each.
+    void run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) {
+            JugglerController::instance().menu()->advanceTime(1.0 / 60);
+            rootClock->advanceTime(1.0 / 60);
+            engine::ValidationQueue::instance().process();
+        }
+    }
+    engine::PixelBuffer draw(const std::string& name) {
+        engine::ValidationQueue::instance().process();
+        std::string error;
+        auto renderer = engine::SdlRenderer::createOffscreen(1024, 576, &error);
+        EXPECT_TRUE(renderer) << error;
+        if (!renderer) return {};
+        renderer->beginFrame(0x000000);
+        renderer->drawTree(*stage);
+        renderer->endFrame();
+        engine::PixelBuffer picture = renderer->readPixels();
+        EXPECT_TRUE(engine::PngFile::save(picture, (folder / (name + ".png")).string(), &error)) << error;
+        return picture;
+    }
+    // How many pixels of the rectangle are close to the colour (text strokes, icons).
+    static int countNear(const engine::PixelBuffer& picture, int x0, int y0, int x1, int y1, Rgba color, int tolerance) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Rgba p = pixelAt(picture, x, y);
+                if (std::abs(p.r - color.r) <= tolerance && std::abs(p.g - color.g) <= tolerance &&
+                    std::abs(p.b - color.b) <= tolerance)
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+    std::shared_ptr<engine::Juggler> rootClock = std::make_shared<engine::Juggler>();
+    std::shared_ptr<engine::Stage> stage;
+    std::shared_ptr<GameView> root;
+    std::filesystem::path folder;
+};
+
+}  // namespace
+
+TEST_F(ScreensRender, SideBarShowsItsButtonsAndBadges) {
+    MainHudView::setCountSources([] { return 3; }, [] { return 0; });
+    MainHudController controller;
+    controller.init();
+    controller.setSceneAsset(nullptr);
+    root->addViewToLayer("hudLayer", controller.currentView());
+    run(0.1);
+    const auto picture = draw("sideBar");
+    ASSERT_FALSE(picture.isEmpty());
+
+    // Back button at the top (14 down), the column of six centred on the 576-unit stage.
+    EXPECT_GT(countNear(picture, 13, 14, 73, 74, {242, 244, 248, 255}, 40), 60) << "the back arrow";
+    const int menuTop = (576 - 430) / 2;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const int top = menuTop + 53 + 74 * i;
+        EXPECT_GT(countNear(picture, 13, top, 73, top + 60, {242, 244, 248, 255}, 40), 60) << "an icon on its button";
+    }
+    EXPECT_EQ(pixelAt(picture, 80, 300), (Rgba{0, 0, 0, 255})) << "the strip is black";
+    EXPECT_EQ(pixelAt(picture, 200, 300), (Rgba{0, 0, 0, 255})) << "nothing beyond its 86 units";
+    const int friendsTop = menuTop + 53 + 74 * 3;
+    EXPECT_GT(countNear(picture, 40, friendsTop - 10, 80, friendsTop + 30, {255, 204, 0, 255}, 50), 15)
+        << "the badge's text \"3\" in yellow";
+    auto* view = static_cast<MainHudView*>(controller.currentView().get());
+    EXPECT_EQ(view->friendsButton()->label2(), "3");
+    EXPECT_EQ(view->chatButton()->label2(), "");
+    controller.clean();
+}
+
+TEST_F(ScreensRender, ToastsSlideInOverTheMenuWithLegibleText) {
+    ToastManager::getInstance().init(root->getLayerByName("toastLayer"));
+    Message message;
+    message.message = "Your friend request to Ann was approved";
+    message.type = Message::FRIEND_REQUEST;
+    message.args.set("friendData", engine::Value::object({{"gameId", "42"}}));
+    ToastManager::getInstance().addMessage(message);
+    run(1.5);
+    const auto picture = draw("friendRequestToast");
+    ASSERT_FALSE(picture.isEmpty());
+    // The bar's rest place: its bottom on the stage's bottom edge, from x 89.
+    const Rgba tinted = pixelAt(picture, 89 + 300, 576 - 20);
+    EXPECT_GT(tinted.g, tinted.r + 60) << tinted << " the bar is tinted green";
+    EXPECT_GT(countNear(picture, 89 + 100, 576 - 60, 89 + 830, 576 - 8, {255, 255, 255, 255}, 40), 300)
+        << "white text on the bar";
+    EXPECT_GT(countNear(picture, 89, 576 - 68, 89 + 68, 576, {223, 230, 242, 255}, 30), 200) << "the placeholder head";
+    EXPECT_GT(countNear(picture, 89 + 860, 576 - 60, 89 + 930, 576 - 8, {255, 255, 255, 255}, 30), 20)
+        << "the close button's cross";
+    EXPECT_EQ(pixelAt(picture, 40, 300), (Rgba{0, 0, 0, 255})) << "the side bar's place stays free";
+
+    Message chat;
+    chat.message = "Ann sent you a private message";
+    chat.type = Message::CHAT_NOTIFICATION;
+    chat.args.set("isPrivate", true);
+    ToastManager::getInstance().addMessage(chat);
+    run(4.0);
+    const auto second = draw("chatMessageToast");
+    const Rgba blue = pixelAt(second, 89 + 400, 576 - 20);
+    EXPECT_GT(blue.b, blue.r + 60) << blue << " a private message is blue";
+    EXPECT_GT(countNear(second, 89 + 100, 576 - 60, 89 + 830, 576 - 8, {255, 255, 255, 255}, 40), 300);
+}
+
+TEST_F(ScreensRender, TheThreeLoadingScreens) {
+    MainLoaderController mainLoader;
+    mainLoader.init(engine::Value::object({{"steps", 6}}));
+    root->addViewToLayer("toastLayer", mainLoader.currentView());
+    for (int i = 0; i < 3; ++i) CustomEventDispatcher::instance().dispatchEventWith("NEXT_STEP");
+    run(0.5);
+    const auto first = draw("mainLoader");
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_THAT(pixelAt(first, 100, 576 - 6), test::NearColor(Rgba{0x52, 0x5C, 0xA5, 255}, 3)) << "half the bar";
+    EXPECT_EQ(pixelAt(first, 700, 576 - 6), (Rgba{0, 0, 0, 255})) << "the rest of the bar";
+    EXPECT_GT(countNear(first, 1024 - 320, 576 - 43, 1024 - 60, 576 - 15, {255, 255, 255, 255}, 60), 40)
+        << "the version text";
+    EXPECT_GT(countNear(first, 17, 18, 17 + 216, 18 + 79, {255, 255, 255, 255}, 40), 100) << "the logo's letters";
+    mainLoader.clean();
+    run(1.7);
+    EXPECT_EQ(mainLoader.currentView(), nullptr);
+    EXPECT_EQ(root->getLayerByName("toastLayer")->numChildren(), 0) << "faded out and gone after 1.6 s";
+
+    PreloaderController cover;
+    auto group = GameAssetManager::instance().getTexture("splashArtGroupShot");
+    ASSERT_TRUE(group);
+    cover.init(engine::Value::object({{"image", engine::Value::native(engine::Image::create(group))}}));
+    root->addViewToLayer("preloaderLayer", cover.currentView());
+    run(0.5);
+    const auto second = draw("preloader");
+    EXPECT_GT(countNear(second, 512 - 30, 288 - 30, 512 + 30, 288 + 30, {255, 255, 255, 255}, 60), 40)
+        << "the spinner at the centre";
+    cover.clean();
+
+    StartSceneController start;
+    start.setSceneAsset(nullptr);
+    root->addViewToLayer("mainMenuLayer", start.currentView());
+    run(0.5);
+    const auto third = draw("startScene");
+    EXPECT_GT(countNear(third, 512 - 30, 288 - 30, 512 + 30, 288 + 30, {255, 255, 255, 255}, 60), 40) << "its spinner";
+    EXPECT_NE(pixelAt(third, 20, 20), (Rgba{0, 0, 0, 255})) << "the group shot fills the screen";
+    start.clean();
+}

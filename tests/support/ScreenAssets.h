@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "engine/assets/AssetManager.h"
+#include "engine/core/Json.h"
+#include "engine/net/CurlHttpClient.h"
+#include "engine/net/Http.h"
+#include "support/RepositoryRoot.h"
+#include "utils/GameAssetManager.h"
+#include "utils/ui/UiBuilder.h"
+
+namespace vortalis::test {
+
+// The folder the running test was built in that holds the baked assets (the one with
+// asset_list_sd.json), with a trailing slash; empty when none is found.
+inline std::string bakedAssetFolder() {
+    std::error_code error;
+    auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    while (!error && !folder.empty()) {
+        if (std::filesystem::exists(folder / "asset_list_sd.json")) return folder.string() + "/";
+        if (folder == folder.root_path()) break;
+        folder = folder.parent_path();
+    }
+    return {};
+}
+
+// Loads the baked SD pictures and fonts of the asset group "common" (not its sounds) into the
+// asset facade's "common" store, with the game's layouts from content/layouts under their
+// file names (hud/hudMobile.json is "hudMobile"). Gives an empty text or what went wrong.
+inline std::string loadScreenAssets() {
+    const std::string baked = bakedAssetFolder();
+    if (baked.empty()) return "no baked assets beside the test";
+    std::ifstream listFile(baked + "asset_list_sd.json");
+    std::stringstream listText;
+    listText << listFile.rdbuf();
+    const engine::Value list = engine::Json::parse(listText.str()).value;
+    engine::Value common;
+    const engine::Value scenes = list.get("scenes");
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        if (scenes.at(i).get("sceneName").toText() == "common") common = scenes.at(i);
+    }
+    if (!common.isObject()) return "the asset list has no group \"common\"";
+    auto client = std::make_shared<engine::CurlHttpClient>(baked + "content");
+    engine::Http::setClient(client);
+    auto store = std::make_shared<engine::AssetManager>(1.0);
+    std::string failures;
+    store->setLogHook([&failures](std::string_view message) { failures += std::string(message) + "\n"; });
+    const engine::Value paths = common.get("assets");
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string path = paths.at(i).toText();
+        if (path.ends_with(".png") || path.ends_with(".xml") || path.ends_with(".fnt")) store->enqueue(path);
+    }
+    bool loaded = false;
+    store->loadQueue([&loaded](double ratio) { loaded = ratio == 1; });
+    for (int polls = 0; polls < 100000 && !loaded; ++polls) client->poll();
+    engine::Http::setClient(nullptr);
+    if (!loaded) return "the group \"common\" did not load";
+    if (!failures.empty()) return failures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(repositoryRoot() + "content/layouts")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        auto parsed = UiBuilder::parseLayout(text.str(), entry.path().string());
+        if (!parsed.ok()) return parsed.error;
+        store->addObject(entry.path().stem().string(), parsed.root);
+    }
+    GameAssetManager::instance().setAssetManager(GameAssetManager::COMMON, store);
+    return {};
+}
+
+}  // namespace vortalis::test
