@@ -1,0 +1,1 @@
+vortalis_bench(UiBuilder vortalis_utils_ui engine_ui)

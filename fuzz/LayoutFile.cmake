@@ -1,0 +1,1 @@
+vortalis_fuzz(LayoutFile vortalis_utils_ui)
