@@ -2,10 +2,35 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <vector>
+
+#include "engine/animation/AnimationRegistry.h"
 
 namespace engine {
 
+namespace {
+// Every clock that has held something and still lives. One thread: no locking.
+std::vector<Juggler*>& liveClocks() {
+    static std::vector<Juggler*> clocks;
+    return clocks;
+}
+}  // namespace
+
+void removeAnimationsBoundTo(const void* targetKey) {
+    if (!targetKey) return;
+    // Copied: a destructor run by a removal may create or destroy a clock.
+    const std::vector<Juggler*> clocks = liveClocks();
+    for (Juggler* clock : clocks) {
+        const auto& live = liveClocks();
+        if (std::find(live.begin(), live.end(), clock) == live.end() || clock->size() == 0) continue;
+        clock->removeTweens(targetKey);
+        clock->removeDelayedCalls(targetKey);
+    }
+}
+
 Juggler::~Juggler() {
+    auto& clocks = liveClocks();
+    clocks.erase(std::remove(clocks.begin(), clocks.end(), this), clocks.end());
     // Destructors of the held objects may call back into this clock; let them find it empty.
     auto slots = std::move(_slots);
     _slots.clear();
@@ -14,6 +39,10 @@ Juggler::~Juggler() {
 
 void Juggler::add(std::shared_ptr<IAnimatable> object) {
     if (!object || object.get() == this || object->isFinished()) return;
+    if (_slots.empty()) {
+        auto& clocks = liveClocks();
+        if (std::find(clocks.begin(), clocks.end(), this) == clocks.end()) clocks.push_back(this);
+    }
     if (!_members.insert(object.get())) return;
     // Both classes are final: the exact type tells, without the walk of a dynamic_cast.
     const IAnimatable& held = *object;

@@ -1,5 +1,8 @@
 #include "engine/display/DisplayObject.h"
 
+#include "engine/animation/AnimationRegistry.h"
+#include "engine/animation/AnimationTarget.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -236,6 +239,9 @@ void DisplayObject::removeFromParent(bool dispose) {
 void DisplayObject::dispose() {
     _disposed = true;
     removeEventListeners();
+    // Tweens and delayed calls hold the object weakly, so they could not touch it once freed;
+    // they go now all the same, so that none moves or calls back a disposed object.
+    removeAnimationsBoundTo(animationTargetKey(this));
     _filter.reset();
 }
 

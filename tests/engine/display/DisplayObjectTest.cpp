@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/Juggler.h"
 #include "engine/animation/Tween.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Mesh.h"
@@ -247,4 +248,44 @@ TEST(DisplayObject, TweenOfAnImageMovesItAndEndsOnceTheImageIsGone) {
     quad.reset();
     tween->advanceTime(0.25);
     EXPECT_TRUE(tween->isFinished());
+}
+
+// A disposed object leaves nothing running: its tweens and bound calls go from every clock,
+// also when the object itself is freed before the clocks next move (run under AddressSanitizer
+// this also shows that no clock touches the freed object).
+TEST(DisplayObject, DisposeRemovesItsTweensAndDelayedCallsFromEveryClock) {
+    auto menu = std::make_shared<engine::Juggler>();
+    auto other = std::make_shared<engine::Juggler>();
+    auto parent = engine::DisplayObjectContainer::create();
+    auto child = engine::Quad::create(10, 10);
+    parent->addChild(child);
+    auto bystander = engine::Quad::create(10, 10);
+
+    auto fade = engine::Tween::create(child, 1.0);
+    fade->fadeTo(0);
+    menu->add(fade);
+    auto move = engine::Tween::create(std::static_pointer_cast<engine::DisplayObject>(parent), 1.0);
+    move->moveTo(50, 50);
+    other->add(move);
+    int calls = 0;
+    other->delayCallFor(child, [&calls] { ++calls; }, 0.5);
+    auto kept = engine::Tween::create(bystander, 1.0);
+    kept->moveTo(5, 5);
+    menu->add(kept);
+
+    parent->dispose();
+    EXPECT_FALSE(menu->containsTweens(child));
+    EXPECT_FALSE(other->containsTweens(parent));
+    EXPECT_FALSE(other->containsDelayedCalls(child));
+    EXPECT_TRUE(menu->containsTweens(bystander)) << "other objects' animations stay";
+
+    child.reset();
+    parent.reset();
+    fade.reset();
+    move.reset();
+    menu->advanceTime(2);
+    other->advanceTime(2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_DOUBLE_EQ(bystander->x(), 5);
+    EXPECT_EQ(other->size(), 0u);
 }
