@@ -1,12 +1,15 @@
 #include "engine/ui/controls/TextInput.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
+#include "engine/animation/Juggler.h"
 #include "engine/display/Stage.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/controls/ExclusiveTouch.h"
+#include "engine/ui/controls/UiClock.h"
 
 namespace engine {
 
@@ -92,6 +95,7 @@ void TextInput::setFocus() {
     std::shared_ptr<ITextInputReceiver> receiver(self, static_cast<ITextInputReceiver*>(this));
     _hasFocus = true;
     TextInputHub::instance().setFocus(receiver, stageArea());
+    startBlinking();
     invalidate(INVALIDATION_FLAG_STATE | INVALIDATION_FLAG_CARET);
     dispatchEventWith(EVENT_FOCUS_IN);
 }
@@ -99,6 +103,7 @@ void TextInput::setFocus() {
 void TextInput::clearFocus() {
     if (!_hasFocus) return;
     _hasFocus = false;
+    stopBlinking();
     TextInputHub::instance().releaseFocus(this);
     invalidate(INVALIDATION_FLAG_STATE | INVALIDATION_FLAG_CARET);
     dispatchEventWith(EVENT_FOCUS_OUT);
@@ -107,6 +112,7 @@ void TextInput::clearFocus() {
 void TextInput::focusTaken() {
     if (!_hasFocus) return;
     _hasFocus = false;
+    stopBlinking();
     invalidate(INVALIDATION_FLAG_STATE | INVALIDATION_FLAG_CARET);
     dispatchEventWith(EVENT_FOCUS_OUT);
 }
@@ -165,6 +171,7 @@ DisplayObject* TextInput::hitTest(const Point& localPoint) {
 
 void TextInput::dispose() {
     clearFocus();
+    stopBlinking();
     if (_editorProperties) _editorProperties->removeEventListenersOf(this);
     if (_promptProperties) _promptProperties->removeEventListenersOf(this);
     for (auto* skin : {&_backgroundSkin, &_backgroundFocusedSkin, &_backgroundDisabledSkin}) {
@@ -230,12 +237,28 @@ void TextInput::onTouchHandler(TouchEvent& event) {
         const Touch* began = event.getTouch(*this, TouchPhase::Began);
         if (!began || ExclusiveTouch::isClaimedByOther(began->id, this)) return;
         _touchId = began->id;
+        _dragging = false;
+        _pressIndex = indexAt(began->getLocation(*this).x);
+        return;
+    }
+    if (const Touch* moved = event.getTouch(*this, TouchPhase::Moved, _touchId)) {
+        if (ExclusiveTouch::isClaimedByOther(moved->id, this)) return;
+        const std::size_t index = indexAt(moved->getLocation(*this).x);
+        if (!_dragging && index == _pressIndex) return;
+        // A drag selects: the focus comes with it, the press's place is the anchor.
+        _dragging = true;
+        setFocus();
+        if (_hasFocus) selectRange(_pressIndex, index);
         return;
     }
     const Touch* touch = event.getTouch(*this, TouchPhase::Ended, _touchId);
     if (!touch) return;
     _touchId = -1;
     if (ExclusiveTouch::isClaimedByOther(touch->id, this)) return;
+    if (_dragging) {
+        _dragging = false;
+        return;
+    }
     const Point local = touch->getLocation(*this);
     if (local.x < 0 || local.y < 0 || local.x >= actualWidth() || local.y >= actualHeight()) return;
     setFocus();
@@ -243,6 +266,27 @@ void TextInput::onTouchHandler(TouchEvent& event) {
         const std::size_t index = indexAt(local.x);
         selectRange(index, index);
     }
+}
+
+void TextInput::startBlinking() {
+    stopBlinking();
+    _caretOn = true;
+    const auto& clock = UiClock::juggler();
+    if (!clock) return;
+    std::weak_ptr<DisplayObject> weak = weak_from_this();
+    _blink = clock->repeatCall(
+        [weak] {
+            auto self = std::static_pointer_cast<TextInput>(weak.lock());
+            if (!self) return;
+            self->_caretOn = !self->_caretOn;
+            self->_caret->setVisible(self->_hasFocus && !self->_buffer.hasSelection() && self->_caretOn);
+        },
+        CARET_BLINK_INTERVAL, 0);
+}
+
+void TextInput::stopBlinking() {
+    if (const auto& clock = UiClock::juggler()) clock->remove(_blink);
+    _blink.reset();
 }
 
 // --- drawing -------------------------------------------------------------------------------------
@@ -344,7 +388,10 @@ void TextInput::layoutChildren() {
     for (const auto& renderer : {_textRenderer, _promptRenderer}) {
         const double line = renderer->lineHeight();
         renderer->setPosition(paddingLeft(), paddingTop() + std::max(0.0, std::floor((innerHeight - line) / 2 + 0.5)));
-        renderer->setSize(innerWidth, std::min(innerHeight, std::max(line, 1.0)));
+        // As wide as its whole text: a longer text scrolls inside the box (refreshCaret) instead
+        // of losing the glyphs that do not fit.
+        const double textWidth = std::ceil(renderer->advanceOf(renderer->text()));
+        renderer->setSize(std::max(innerWidth, textWidth + 1), std::min(innerHeight, std::max(line, 1.0)));
         renderer->validate();
     }
     refreshCaret();
@@ -359,18 +406,31 @@ void TextInput::refreshCaret() {
     if (!_caret || !_textRenderer) return;
     const std::string shown = displayedText();
     const double line = std::max(_textRenderer->lineHeight(), 1.0);
+    // Scrolled just enough to keep the caret inside the padded box.
+    const double innerWidth = std::max(0.0, actualWidth() - paddingLeft() - paddingRight());
+    const double fullWidth = _textRenderer->advanceOf(shown);
+    const double caretInText = _textRenderer->advanceOf(prefixOf(shown, _buffer.caretIndex()));
+    if (caretInText - _scrollX > innerWidth - 1) _scrollX = caretInText - innerWidth + 1;
+    if (caretInText < _scrollX) _scrollX = caretInText;
+    _scrollX = std::clamp(_scrollX, 0.0, std::max(0.0, fullWidth + 1 - innerWidth));
+    _textRenderer->setX(paddingLeft() - _scrollX);
+    _textRenderer->setClipRect(Rectangle{_scrollX, 0, innerWidth, std::max(_textRenderer->actualHeight(), line)});
     const double left = _textRenderer->x();
     const double top = _textRenderer->y();
-    const double caretX = left + _textRenderer->advanceOf(prefixOf(shown, _buffer.caretIndex()));
-    _caret->setVisible(_hasFocus && !_buffer.hasSelection());
+    const double caretX = left + caretInText;
+    // Each change of the caret shows it steadily; the blink takes over again from there.
+    if (_hasFocus) startBlinking();
+    _caret->setVisible(_hasFocus && !_buffer.hasSelection() && _caretOn);
     _caret->setPosition(std::floor(caretX), top);
     _caret->setScaleX(1);
     _caret->setScaleY(line);
     const double from = left + _textRenderer->advanceOf(prefixOf(shown, _buffer.selectionBeginIndex()));
     const double to = left + _textRenderer->advanceOf(prefixOf(shown, _buffer.selectionEndIndex()));
     _selection->setVisible(_hasFocus && _buffer.hasSelection());
-    _selection->setPosition(from, top);
-    _selection->setScaleX(std::max(to - from, 1.0));
+    const double visibleFrom = std::max(from, paddingLeft());
+    const double visibleTo = std::min(to, paddingLeft() + innerWidth);
+    _selection->setPosition(visibleFrom, top);
+    _selection->setScaleX(std::max(visibleTo - visibleFrom, 1.0));
     _selection->setScaleY(line);
 }
 

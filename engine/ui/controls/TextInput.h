@@ -12,6 +12,7 @@
 #include "engine/ui/core/Control.h"
 #include "engine/ui/data/PropertyBag.h"
 #include "engine/ui/input/TextEditBuffer.h"
+#include "engine/animation/DelayedCall.h"
 #include "engine/ui/input/TextInputHub.h"
 
 namespace engine {
@@ -23,6 +24,11 @@ namespace engine {
 //
 // Events: "change" whenever the text changes (typed or set), "enter" on Enter, "tab" on Tab
 // (the input keeps the focus; whoever listens moves it), "focusIn" and "focusOut".
+//
+// A press and drag selects from where the press landed to where the pointer is. Text longer
+// than the box scrolls inside it so that the caret stays in view; the caret blinks
+// (CARET_BLINK_INTERVAL on the kit's UI clock) while the input has the focus, and shows
+// steadily again after each edit or move.
 //
 // Looks: the prompt shows while the text is empty; a masked input shows one MASK_CHARACTER
 // per character; the focused background replaces the plain one while focused, the disabled
@@ -36,6 +42,7 @@ public:
     static constexpr std::string_view EVENT_FOCUS_OUT = "focusOut";
     static constexpr std::string_view MASK_CHARACTER = "*";
     static constexpr InvalidationFlags INVALIDATION_FLAG_CARET = INVALIDATION_FLAG_FIRST_CUSTOM;
+    static constexpr double CARET_BLINK_INTERVAL = 0.53;
 
     TextInput();
     ~TextInput() override;
@@ -78,6 +85,8 @@ public:
     const std::shared_ptr<TextRenderer>& textRenderer() const { return _textRenderer; }
     const std::shared_ptr<TextRenderer>& promptRenderer() const { return _promptRenderer; }
     const std::shared_ptr<Quad>& caret() const { return _caret; }
+    // How far the text is scrolled left inside the box (0 while it fits).
+    double scrollX() const { return _scrollX; }
 
     DisplayObject* hitTest(const Point& localPoint) override;
     void setEnabled(bool enabled) override;
@@ -104,6 +113,8 @@ private:
     std::size_t indexAt(double localX) const;
     void textChanged();
     void refreshCaret();
+    void startBlinking();
+    void stopBlinking();
     std::shared_ptr<DisplayObject> currentBackground() const;
     Rectangle stageArea();
 
@@ -125,6 +136,11 @@ private:
     std::shared_ptr<DisplayObject> _shownBackground;
     SkinSizes _skinSizes;
     std::int64_t _touchId = -1;
+    std::size_t _pressIndex = 0;
+    bool _dragging = false;
+    double _scrollX = 0;
+    bool _caretOn = true;
+    DelayedCallHandle _blink;
 };
 
 }  // namespace engine

@@ -167,3 +167,46 @@ TEST_F(InputScene, ThePromptShowsOnlyWhileTheTextIsEmpty) {
     type("yzzz");
     EXPECT_EQ(first->text(), "xyz");
 }
+
+TEST_F(InputScene, LongTextScrollsInsideTheBoxKeepingTheCaretInView) {
+    tap(150, 115);
+    type(std::string(60, 'a'));  // 360 units of text in a 190-unit box
+    frame();
+    EXPECT_GT(first->scrollX(), 0);
+    const double caretX = first->caret()->x();
+    EXPECT_LE(caretX, 200 - 5) << "the caret stays inside the padded box";
+    EXPECT_GE(caretX, 5);
+    key(KeyCode::HOME);
+    frame();
+    EXPECT_DOUBLE_EQ(first->scrollX(), 0) << "Home brings the start back";
+    EXPECT_DOUBLE_EQ(first->caret()->x(), 5);
+    key(KeyCode::END);
+    frame();
+    EXPECT_NEAR(first->caret()->x(), caretX, 1);
+}
+
+TEST_F(InputScene, APressAndDragSelectsAndTheCaretBlinks) {
+    first->setText("hello world");
+    frame();
+    press(105 + 6 * 2, 115);
+    move(105 + 6 * 7, 115);
+    release(105 + 6 * 7, 115);
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->selectionBeginIndex(), 2u);
+    EXPECT_EQ(first->selectionEndIndex(), 7u);
+
+    tap(105 + 6 * 3, 115);
+    EXPECT_FALSE(first->caret()->visible() && first->selectionBeginIndex() != first->selectionEndIndex());
+    const bool shown = first->caret()->visible();
+    EXPECT_TRUE(shown) << "a moved caret shows at once";
+    frame(TextInput::CARET_BLINK_INTERVAL + 0.01);
+    EXPECT_FALSE(first->caret()->visible());
+    frame(TextInput::CARET_BLINK_INTERVAL);
+    EXPECT_TRUE(first->caret()->visible());
+    type("x");
+    frame();
+    EXPECT_TRUE(first->caret()->visible()) << "an edit shows it steadily again";
+    first->clearFocus();
+    frame(2);
+    EXPECT_FALSE(first->caret()->visible());
+}
