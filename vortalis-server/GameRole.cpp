@@ -167,6 +167,8 @@ void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerM
             if (room->joined[side] || room->started || !ticket.isString() ||
                 !sameSecret(ticket.string(), room->tickets[side]) || _options.clockMs() > room->ticketsExpireAt)
                 continue;
+            // Refused game data leaves the ticket unused: the player may join again with its own items.
+            if (!choicesAllowed(connection, message, *uid, data.string())) return;
             room->tickets[side].clear();
             room->joined[side] = true;
             room->connections[side] = connection;
@@ -199,12 +201,23 @@ void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerM
     connection->refuse(message, ResultCode::USER_NOTFOUND, "no match waits for user " + std::to_string(*uid));
 }
 
+bool GameRole::choicesAllowed(const std::shared_ptr<Connection>& connection, const ServerMessage& message,
+                              std::uint32_t uid, const std::string& data) {
+    if (!checkChoices) return true;
+    const std::string refusal = checkChoices(uid, engine::Json::parse(data).value);
+    if (refusal.empty()) return true;
+    ServerLog::warning(connection->describe() + " user " + std::to_string(uid) + " " + message.function + " refused: " + refusal);
+    connection->refuse(message, ResultCode::FAILED, message.function + " refused: " + refusal);
+    return false;
+}
+
 void GameRole::sendData(Room& room, int side, const ServerMessage& message) {
     const Value data = message.args.get("data");
     if (!data.isString() || data.string().size() > _options.maxRecordText || room.started) {
         room.connections[side].lock()->refuse(message, ResultCode::FAILED, "SendData needs the game data as text, before the start");
         return;
     }
+    if (!choicesAllowed(room.connections[side].lock(), message, room.players[side], data.string())) return;
     room.data[side] = data.string();
     takeChoices(room.log, side, room.data[side]);
     room.connections[side].lock()->reply(message);

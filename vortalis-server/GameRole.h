@@ -75,6 +75,12 @@ public:
     // Every decided match, once.
     std::function<void(const MatchResult&)> onMatchEnded;
 
+    // The master server's check of the game data a player joins with (its "aura" and
+    // "potions" must be the account's): empty when it may play with them, else why not. The
+    // game data is refused, and nothing of it relayed, when the check says no; without a check
+    // every game data is taken.
+    std::function<std::string(std::uint32_t uid, const engine::Value& data)> checkChoices;
+
     void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
     void onClosed(const std::shared_ptr<Connection>& connection) override;
 
@@ -82,6 +88,9 @@ private:
     struct Room;
 
     Room* roomOf(const std::shared_ptr<Connection>& connection, int& side);
+    // False, with the refusal sent, when the master's check refuses the game data.
+    bool choicesAllowed(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message,
+                        std::uint32_t uid, const std::string& data);
     void join(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void sendData(Room& room, int side, const engine::net::ServerMessage& message);
     void ready(Room& room, int side, const engine::net::ServerMessage& message);

@@ -7,6 +7,7 @@
 #include "ServerLog.h"
 #include "Storage.h"
 #include "engine/core/Json.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 
 namespace vortalis::server {
 
@@ -72,7 +73,34 @@ std::optional<Economy> Economy::fromDescriptions(const std::string& json, std::s
 }
 
 MasterRole::MasterRole(IStorage& storage, GameRole& game, Economy economy, Options options)
-    : _storage(storage), _game(game), _economy(std::move(economy)), _options(std::move(options)) {}
+    : _storage(storage), _game(game), _economy(std::move(economy)), _options(std::move(options)) {
+    _game.checkChoices = [this](std::uint32_t uid, const Value& data) { return unheldChoice(uid, data); };
+}
+
+MasterRole::~MasterRole() { _game.checkChoices = nullptr; }
+
+std::string MasterRole::unheldChoice(std::uint32_t uid, const Value& data) {
+    if (!data.isObject()) return "the game data is no object";
+    const Value aura = data.get("aura");
+    const Value potions = data.get("potions");
+    if (!aura.isNullish() && !aura.isString()) return "its aura is no type id";
+    if (!potions.isNullish() && !potions.isArray()) return "its potions are no list";
+    // type id -> how many the account holds
+    std::map<std::string, double> held;
+    for (const auto& [itemUid, item] : _storage.items(uid))
+        if (item.amount > 0) held[item.typeId] += item.amount;
+    const auto empty = [](const std::string& typeId) { return typeId.empty() || typeId == "none"; };
+    if (aura.isString() && !empty(aura.string()) && aura.string() != ConfigBehavior().defaultAura() && !held.count(aura.string()))
+        return "the account holds no aura " + aura.string();
+    std::map<std::string, double> named;
+    for (std::size_t k = 0; potions.isArray() && k < potions.size(); ++k) {
+        const Value potion = potions.at(k);
+        if (potion.isNullish() || (potion.isString() && empty(potion.string()))) continue;
+        if (!potion.isString()) return "a potion slot holds no type id";
+        if (++named[potion.string()] > held[potion.string()]) return "the account holds no more potion " + potion.string();
+    }
+    return {};
+}
 
 void MasterRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
     const std::string& f = message.function;

@@ -37,7 +37,8 @@ private:
 // login reply with the economy table, the player's items and saved state ("SetUserState"; a
 // state cannot name items the account does not hold), and the quick-fight queue, which puts
 // two waiting players of one battle type and mode into a game-server room and tells both
-// "GameJoin" with its address.
+// "GameJoin" with its address and each one's seat ticket. It also checks, for the game server,
+// that the aura and potions a player joins with are the account's.
 class MasterRole : public IConnectionHandler {
 public:
     struct Options {
@@ -46,7 +47,16 @@ public:
         std::int32_t buildVersion = 7;
     };
 
+    // Also makes itself the game role's check of what a player joins a room with.
     MasterRole(IStorage& storage, GameRole& game, Economy economy, Options options);
+    ~MasterRole() override;
+    MasterRole(const MasterRole&) = delete;
+    MasterRole& operator=(const MasterRole&) = delete;
+
+    // Empty when the account holds the aura and potions the game data names, else why not.
+    // The game's default aura, which a player without a choice plays with, needs no item; an
+    // empty potion slot ("" or "none") and an aura of "none" name nothing.
+    std::string unheldChoice(std::uint32_t uid, const engine::Value& data);
 
     void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
     void onClosed(const std::shared_ptr<Connection>& connection) override;

@@ -228,6 +228,70 @@ TEST_F(MasterServerTest, TheQueuePairsTwoPlayersOfOneKindIntoAGameRoom) {
     EXPECT_EQ(call(*cid, "WaitingAdd", Value::object({{"type", 1}, {"uid", uids[0]}, {"mode", 1}})).get("r").toNumber(), 12);
 }
 
+TEST_F(MasterServerTest, AGameRoomTakesOnlyTheAuraAndPotionsTheAccountHolds) {
+    const std::uint32_t uid = registerAnn(*client()).get("uid").toUint32();
+    storage->setItem(uid, "aura-FuryAura_1", {"aura-FuryAura", 1});
+    storage->setItem(uid, "potion-healing_1", {"potion-healing", 1});
+    storage->setItem(uid, "potion-healing_2", {"potion-healing", 1});
+    storage->setItem(uid, "potion-mana_1", {"potion-mana", 0});
+    struct Case {
+        const char* data;
+        const char* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {R"({"player":"ki"})", nullptr},
+        {R"({"aura":"aura-FuryAura","potions":["potion-healing","","none","potion-healing"]})", nullptr},
+        {R"({"aura":"aura-ConcentrationAura","potions":[]})", nullptr},
+        {R"({"aura":null,"potions":null})", nullptr},
+        {R"({"aura":"aura-WardAura"})", "the account holds no aura aura-WardAura"},
+        {R"({"potions":["potion-healing","potion-healing","potion-healing"]})", "the account holds no more potion potion-healing"},
+        {R"({"potions":["potion-mana"]})", "the account holds no more potion potion-mana"},
+        {R"({"potions":["potion-time"]})", "the account holds no more potion potion-time"},
+        {R"({"aura":7})", "its aura is no type id"},
+        {R"({"potions":"potion-healing"})", "its potions are no list"},
+        {R"({"potions":[3]})", "a potion slot holds no type id"},
+        {R"([1])", "the game data is no object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        EXPECT_EQ(master->unheldChoice(uid, engine::Json::parse(c.data).value), c.refusal ? c.refusal : "");
+    }
+}
+
+TEST_F(MasterServerTest, AJoinWithAnUnheldAuraIsRefusedAndNothingOfItRelayed) {
+    auto ann = client();
+    auto bob = client();
+    const std::uint32_t annUid = registerAnn(*ann).get("uid").toUint32();
+    const std::uint32_t bobUid = call(*bob, "Register", Value::object({{"username", "bob"}, {"password", engine::Md5::hexDigest("pw")},
+                                                                      {"email", "bob@example.org"}}))
+                                     .get("uid")
+                                     .toUint32();
+    for (LoopbackClient* side : {ann.get(), bob.get()})
+        EXPECT_EQ(call(*side, "WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
+    auto annJoin = ann->nextOf("GameJoin");
+    auto bobJoin = bob->nextOf("GameJoin");
+    ASSERT_TRUE(annJoin && bobJoin);
+    LoopbackClient annGame(io, gameListener->port()), bobGame(io, gameListener->port());
+    auto join = [](LoopbackClient& side, std::uint32_t uid, const Value& push, const std::string& data) {
+        side.send("GameJoin", Value::object({{"uid", uid}, {"data", data}, {"ticket", push.get("ticket")}}), std::string("cmd:1"));
+        return side.nextOf("GameJoin");
+    };
+    auto refused = join(annGame, annUid, annJoin->args, R"({"login":"ann","aura":"aura-WardAura"})");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->args.get("r").toNumber(), ResultCode::FAILED);
+    EXPECT_NE(logText.find("GameJoin refused: the account holds no aura aura-WardAura"), std::string::npos);
+    // Her ticket is still hers: with the default aura she takes her seat, and only that data crosses.
+    EXPECT_EQ(join(annGame, annUid, annJoin->args, R"({"login":"ann","aura":"aura-ConcentrationAura"})")->args.get("r").toNumber(), 0);
+    EXPECT_EQ(join(bobGame, bobUid, bobJoin->args, R"({"login":"bob"})")->args.get("r").toNumber(), 0);
+    auto init = bobGame.nextOf("GameInit");
+    ASSERT_TRUE(init);
+    EXPECT_EQ(init->args.get("data1").toText(), R"({"login":"ann","aura":"aura-ConcentrationAura"})");
+    // The data sent again before the start is checked the same way.
+    bobGame.send("SendData", Value::object({{"uid", bobUid}, {"data", R"({"login":"bob","potions":["potion-time"]})"}}), std::string("cmd:2"));
+    EXPECT_EQ(bobGame.nextOf("SendData")->args.get("r").toNumber(), ResultCode::FAILED);
+    EXPECT_FALSE(annGame.nextOf("SendData", 0.1));
+}
+
 TEST(SqliteStorage, WhatWasStoredIsThereAfterReopening) {
     TempFolder folder;
     const std::string path = (folder.path() / "store.sqlite").string();
