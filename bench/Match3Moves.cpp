@@ -1,9 +1,11 @@
 // Finding the swaps of a full, settled 7 by 7 board: every legal neighbour swap
 // (getAvailableSwaps, which the computer opponent and the no-move test start from), every move
 // that makes a group (getAllAvailableMoves, one trial swap per edge), and the engine's no-move
-// test as it runs after every settle.
+// test as it runs after every settle. BM_FlatScanMoves finds every swap that lines up three on
+// a plain array of the same board's 49 type bytes: the yardstick of the move search.
 #include <benchmark/benchmark.h>
 
+#include "bench/FlatBoardScan.h"
 #include "tests/support/AllocationCounting.h"
 #include "tests/support/Match3EngineFixture.h"
 
@@ -37,6 +39,13 @@ void BM_Match3AllAvailableMoves(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(settled.board->refill().getAllAvailableMoves());
 }
 BENCHMARK(BM_Match3AllAvailableMoves)->Unit(benchmark::kMicrosecond);
+
+void BM_FlatScanMoves(benchmark::State& state) {
+    SettledBoard settled;
+    FlatBoardScan flat(*settled.board);
+    for (auto _ : state) benchmark::DoNotOptimize(flat.findMoves());
+}
+BENCHMARK(BM_FlatScanMoves)->Unit(benchmark::kMicrosecond);
 
 void BM_Match3HasAvailableMoves(benchmark::State& state) {
     SettledBoard settled;

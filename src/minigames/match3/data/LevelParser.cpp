@@ -310,7 +310,7 @@ void LevelParser::createLevel(const pugi::xml_document* mapXML, IGameEngine& eng
     generators.clear();
     sortByIdThenPosition(nodes, order, [](const NodePtr& node) { return node.get(); });
     for (const NodePtr& node : nodes) {
-        sortByIdThenPosition(node->neighbours(), order, [](Node* neighbour) { return neighbour; });
+        sortByIdThenPosition(node->editNeighbours(), order, [](Node* neighbour) { return neighbour; });
         bool anythingAbove = false;
         for (const Node* neighbour : node->neighbours()) anythingAbove = anythingAbove || node->hasAbove(*neighbour);
         if (node->isGenerator() || !anythingAbove) {

@@ -73,6 +73,9 @@ public:
     // number and copies the cell's position into the coordinates; setting nullptr changes neither.
     virtual Node* parentNode() const = 0;
     virtual void setParentNode(Node* node) = 0;
+    // What setParentNode(parentNode()) does, for a gem that names the cell it stands in: the
+    // next order number, and the cell's position as coordinates.
+    virtual void retakeOwnCell() = 0;
     virtual int generatorId() const = 0;
     virtual void setGeneratorId(int id) = 0;
     virtual int armorLevel() const = 0;
@@ -111,6 +114,17 @@ public:
     virtual void setUseBackForce(bool use) = 0;
     // "[block_N]".
     virtual std::string toString() const = 0;
+
+    // The cell whose gem this is (the cell's `block`), kept by the cells themselves; nullptr
+    // while no cell holds it. It may differ from parentNode while a move is half made.
+    Node* holdingCell() const { return _holdingCell; }
+
+protected:
+    // The gem's own changes reach the board mirror through this cell (see Node).
+    Node* _holdingCell = nullptr;
+
+private:
+    friend class Node;
 };
 
 }  // namespace vortalis

@@ -12,6 +12,7 @@
 
 namespace vortalis {
 
+class BoardMirror;
 class IGameEngine;
 
 // Owns the board's gem list and answers every question about it: groups, gem positions, and
@@ -23,6 +24,13 @@ public:
     // The gem list becomes the given list, or an empty one.
     virtual void resetBoard(std::optional<BlockList> blocks = std::nullopt) = 0;
     virtual BlockList retrieveGroupForElement(const BlockPtr& block, bool onlyValidate = false) = 0;
+    // The flat mirror of the board that the move search may read, current for the settings'
+    // cells; nullptr when there is none (a board that cannot be mirrored, a rule other than the
+    // strict one). Trial swaps made in it alone are answered by mirroredGroupSize.
+    virtual BoardMirror* searchMirror() { return nullptr; }
+    // The size of the group retrieveGroupForElement would give the gem of a clean slot of that
+    // mirror, as the mirror stands (trial swaps included); -1 when only the objects can tell.
+    virtual long long mirroredGroupSize(std::uint32_t) { return -1; }
     // With n below 0 every gem not yet grouped lists its group, even an empty one.
     virtual GroupList retrieveGroups(int minimumSize = -1, bool singleGroup = false) = 0;
     // Queued injected types first (no draw), else one seeded draw through the gem factory. The

@@ -19,22 +19,34 @@ int alongKey(const engine::Point& position, bool columns) { return static_cast<i
 BlockList VerticalAndHorizontalStrict::isMatchable(const BlockList& candidates, const IEngineSettings& settings) {
     const int minimumSize = settings.minimumGroupSize();
     if (minimumSize < 0 || candidates.size() < static_cast<std::size_t>(minimumSize)) return {};
-    const std::size_t minimum = static_cast<std::size_t>(minimumSize);
-    // The row test also uses the cell height.
-    const double maximumGap = settings.blockHeight();
-
-    // Every test below reads the candidates' cell positions; take them once.
-    _positions.clear();
+    // Every test reads the candidates' cell positions; take them once.
+    _candidatePositions.clear();
     for (const auto& candidate : candidates) {
         const Node* cell = candidate->parentNode();
-        _positions.push_back(cell ? cell->position() : engine::Point{});
+        _candidatePositions.push_back(cell ? cell->position() : engine::Point{});
     }
+    // The row test also uses the cell height.
+    const std::size_t groupSize = groupOfPositions(_candidatePositions, minimumSize, settings.blockHeight());
+    if (groupSize == 0) return {};
+    BlockList group;
+    group.reserve(groupSize);
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (_inGroup[i]) group.push_back(candidates[i]);
+    return group;
+}
+
+std::size_t VerticalAndHorizontalStrict::groupOfPositions(const std::vector<engine::Point>& positions, int minimumSize,
+                                                          double maximumGap) {
+    if (minimumSize < 0 || positions.size() < static_cast<std::size_t>(minimumSize)) return 0;
+    const std::size_t minimum = static_cast<std::size_t>(minimumSize);
+    _positions = &positions;
     _runMembers.clear();
     _runs.clear();
     collectLines(true);
     cutRuns(true, minimum, maximumGap);
     collectLines(false);
     cutRuns(false, minimum, maximumGap);
+    _positions = nullptr;
 
     // Keep the runs joined to the root (candidate 0) through shared gems.
     bool added = false;
@@ -56,7 +68,7 @@ BlockList VerticalAndHorizontalStrict::isMatchable(const BlockList& candidates, 
         }
     }
 
-    _inGroup.assign(candidates.size(), 0);
+    _inGroup.assign(positions.size(), 0);
     std::size_t groupSize = 0;
     for (const auto& run : _runs) {
         if (!run.retained) continue;
@@ -66,18 +78,14 @@ BlockList VerticalAndHorizontalStrict::isMatchable(const BlockList& candidates, 
             member = 1;
         }
     }
-    if (groupSize < minimum) return {};
-    BlockList group;
-    group.reserve(groupSize);
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-        if (_inGroup[i]) group.push_back(candidates[i]);
-    return group;
+    return groupSize < minimum ? 0 : groupSize;
 }
 
 void VerticalAndHorizontalStrict::collectLines(bool columns) {
     _lineCount = 0;
-    for (std::size_t i = 0; i < _positions.size(); ++i) {
-        const int key = lineKey(_positions[i], columns);
+    const std::vector<engine::Point>& positions = *_positions;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const int key = lineKey(positions[i], columns);
         std::size_t line = 0;
         while (line < _lineCount && _lines[line].key != key) ++line;
         if (line == _lineCount) {
@@ -93,6 +101,7 @@ void VerticalAndHorizontalStrict::collectLines(bool columns) {
 
 void VerticalAndHorizontalStrict::cutRuns(bool columns, std::size_t minimum, double maximumGap) {
     const double maximumGapSquared = maximumGap * maximumGap;
+    const std::vector<engine::Point>& positions = *_positions;
     for (std::size_t l = 0; l < _lineCount; ++l) {
         auto& members = _lines[l].members;
         if (members.size() < minimum) continue;
@@ -100,9 +109,9 @@ void VerticalAndHorizontalStrict::cutRuns(bool columns, std::size_t minimum, dou
         // buffer std::stable_sort would allocate for these few gems.
         for (std::size_t k = 1; k < members.size(); ++k) {
             const int moving = members[k];
-            const int key = alongKey(_positions[static_cast<std::size_t>(moving)], columns);
+            const int key = alongKey(positions[static_cast<std::size_t>(moving)], columns);
             std::size_t j = k;
-            for (; j > 0 && alongKey(_positions[static_cast<std::size_t>(members[j - 1])], columns) > key; --j)
+            for (; j > 0 && alongKey(positions[static_cast<std::size_t>(members[j - 1])], columns) > key; --j)
                 members[j] = members[j - 1];
             members[j] = moving;
         }
@@ -113,8 +122,8 @@ void VerticalAndHorizontalStrict::cutRuns(bool columns, std::size_t minimum, dou
             bool gap = false;
             if (!last) {
                 // Squared, as the positions are whole pixels: the same answer as the distance.
-                const engine::Point step = _positions[static_cast<std::size_t>(members[k + 1])] -
-                                           _positions[static_cast<std::size_t>(members[k])];
+                const engine::Point step = positions[static_cast<std::size_t>(members[k + 1])] -
+                                           positions[static_cast<std::size_t>(members[k])];
                 gap = step.x * step.x + step.y * step.y > maximumGapSquared;
             }
             if (!last && !gap) continue;

@@ -15,6 +15,11 @@ namespace vortalis {
 class VerticalAndHorizontalStrict : public IMatchingRules {
 public:
     BlockList isMatchable(const BlockList& candidates, const IEngineSettings& settings) override;
+    // The same rule on the candidates' cell positions alone (the root first), for searches that
+    // do not hold the gems: the size of the group, 0 for none; inGroup() then marks its members
+    // by candidate index.
+    std::size_t groupOfPositions(const std::vector<engine::Point>& positions, int minimumSize, double maximumGap);
+    const std::vector<char>& inGroup() const { return _inGroup; }
 
 private:
     struct Line {
@@ -34,7 +39,8 @@ private:
 
     // Scratch kept between calls: the group search runs this rule for every gem of the board
     // after every refill, and should not allocate once warmed up.
-    std::vector<engine::Point> _positions;  // of the candidates' cells
+    std::vector<engine::Point> _candidatePositions;  // of isMatchable's candidates' cells
+    const std::vector<engine::Point>* _positions = nullptr;  // those of the running test
     std::vector<Line> _lines;
     std::size_t _lineCount = 0;
     std::vector<int> _runMembers;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <typeinfo>
 
 #include "controller/JugglerController.h"
 #include "minigames/match3/data/BlockData.h"
@@ -15,6 +16,7 @@
 #include "minigames/match3/managers/objects/Area.h"
 #include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/managers/objects/Path.h"
+#include "minigames/match3/matchingRules/VerticalAndHorizontalStrict.h"
 #include "minigames/match3/utils/GridHelper.h"
 
 namespace vortalis {
@@ -99,7 +101,132 @@ bool Match3LogicManager::collectCandidates(const BlockPtr& root, std::uint64_t r
 BlockList Match3LogicManager::retrieveGroupForElement(const BlockPtr& block, bool) {
     IEngineSettings* record = settings();
     if (!record || !record->matchingRules()) return {};
-    return groupOf(block, block ? block->propertyMask() : 0, *record, *record->matchingRules());
+    IMatchingRules& rules = *record->matchingRules();
+    std::uint32_t slot = 0;
+    if (BoardMirror* mirror = block ? followedMirror(*record) : nullptr; mirror && mirror->cleanSlotOf(*block, slot)) {
+        BlockList group;
+        std::size_t size = 0;
+        if (mirrorGroup(*mirror, slot, *record, rules, strictRule(&rules), true, group, size)) return group;
+    }
+    return groupOf(block, block ? block->propertyMask() : 0, *record, rules);
+}
+
+BoardMirror* Match3LogicManager::followedMirror(IEngineSettings& record) {
+    if (!_mirrorUsed) return nullptr;
+    return _mirror.follow(record.nodesList(), record.blockHeight()) ? &_mirror : nullptr;
+}
+
+VerticalAndHorizontalStrict* Match3LogicManager::strictRule(IMatchingRules* rules) {
+    // The exact class: a rule derived from it may answer otherwise.
+    if (!rules || typeid(*rules) != typeid(VerticalAndHorizontalStrict)) return nullptr;
+    return static_cast<VerticalAndHorizontalStrict*>(rules);
+}
+
+BoardMirror* Match3LogicManager::searchMirror() {
+    IEngineSettings* record = settings();
+    _searchRecord = record;
+    _searchRule = record ? strictRule(record->matchingRules().get()) : nullptr;
+    _searchMinimum = record ? record->minimumGroupSize() : 0;
+    // Another rule reads the gems' own cells, which a trial swap in the mirror leaves in place.
+    if (!_searchRule) return nullptr;
+    return followedMirror(*record);
+}
+
+long long Match3LogicManager::mirroredGroupSize(std::uint32_t slot) {
+    IEngineSettings* record = _searchRecord;
+    if (!record || !_searchRule || slot >= _mirror.size() || !(_mirror.hot(slot).gem & BoardMirror::CLEAN)) return -1;
+    // Most trial swaps line up nothing.
+    if (!_mirror.mayGroup(slot, _searchMinimum)) return 0;
+    if (const long long size = _mirror.chainGroupSize(slot, _searchMinimum); size >= 0) return size;
+    BlockList unused;
+    std::size_t size = 0;
+    if (!mirrorGroup(_mirror, slot, *record, *_searchRule, _searchRule, false, unused, size)) return -1;
+    return static_cast<long long>(size);
+}
+
+Match3LogicManager::Flood Match3LogicManager::mirrorFlood(const BoardMirror& mirror, std::uint32_t rootSlot) {
+    _foundSlots.clear();
+    const BoardMirror::Hot& root = mirror.hot(rootSlot);
+    if ((root.cell & BoardMirror::LOCKED) || (root.gem & BoardMirror::EXCLUDED)) return Flood::NO_GROUP;
+    if (_takenStamp.size() < mirror.size()) _takenStamp.assign(mirror.size(), 0);
+    if (++_floodStamp == 0) {
+        std::fill(_takenStamp.begin(), _takenStamp.end(), 0);
+        _floodStamp = 1;
+    }
+    // The same visits in the same order as collectCandidates, so the rule sees the same list.
+    const std::uint16_t rootType = root.type;
+    _foundSlots.push_back(rootSlot);
+    _takenStamp[rootSlot] = _floodStamp;
+    for (std::size_t i = 0; i < _foundSlots.size(); ++i) {
+        const std::uint32_t from = _foundSlots[i];
+        const bool wildcard = (mirror.hot(from).gem & BoardMirror::MATCH_ALL) != 0;
+        for (const BoardMirror::Link* link = mirror.linksBegin(from); link != mirror.linksEnd(from); ++link) {
+            const BoardMirror::Hot& next = mirror.hot(link->to);
+            if (!(next.gem & BoardMirror::HAS_GEM) || (next.cell & BoardMirror::LOCKED)) continue;
+            if (!wildcard && next.type != rootType) continue;
+            if (_takenStamp[link->to] == _floodStamp) continue;
+            if (!link->edge || !link->swapAndMatch) continue;
+            if (next.gem & BoardMirror::EXCLUDED) continue;
+            if (!(next.gem & BoardMirror::CLEAN)) return Flood::OBJECTS;
+            _foundSlots.push_back(link->to);
+            _takenStamp[link->to] = _floodStamp;
+        }
+    }
+    return Flood::CANDIDATES;
+}
+
+bool Match3LogicManager::mirrorGroup(BoardMirror& mirror, std::uint32_t rootSlot, IEngineSettings& record,
+                                     IMatchingRules& rules, VerticalAndHorizontalStrict* strict, bool build,
+                                     BlockList& group, std::size_t& size) {
+    _floodTooSmall = false;
+    size = 0;
+    const std::int32_t minimum = record.minimumGroupSize();
+    // Most gems stand in no straight line of their type: no flood needed to tell.
+    if (strict && !mirror.mayGroup(rootSlot, minimum)) return true;
+    const Flood flood = mirrorFlood(mirror, rootSlot);
+    if (flood == Flood::OBJECTS) return false;
+    if (flood == Flood::NO_GROUP) return true;
+    if (minimum >= 0 && _foundSlots.size() < static_cast<std::size_t>(minimum)) {
+        _floodTooSmall = true;
+        return true;
+    }
+    if (strict) {
+        // Clean slots: every gem stands in the cell it names, whose position the rule reads.
+        _foundPositions.clear();
+        for (std::uint32_t slot : _foundSlots) _foundPositions.push_back(mirror.position(slot));
+        size = strict->groupOfPositions(_foundPositions, minimum, record.blockHeight());
+        if (!build || size == 0) return true;
+        const std::vector<char>& members = strict->inGroup();
+        group.reserve(size);
+        for (std::size_t i = 0; i < _foundSlots.size(); ++i)
+            if (members[i]) group.push_back(mirror.cell(_foundSlots[i])->block());
+    } else {
+        if (!build) return false;
+        _candidates.clear();
+        for (std::uint32_t slot : _foundSlots) _candidates.push_back(mirror.cell(slot)->block());
+        group = rules.isMatchable(_candidates, record);
+        _candidates.clear();
+        size = group.size();
+    }
+    if (group.size() > 1) sortInBoardOrder(group);
+    return true;
+}
+
+bool Match3LogicManager::noGroupsAnywhere(const BoardMirror& mirror, int ruleMinimum) const {
+    // A settled board, as after most refills: nothing to list.
+    if (mirror.autoDestroyCount() != 0 || mirror.anyMayGroup(ruleMinimum)) return false;
+    // Every root must be a gem of the mirror: any other would be searched from where it stands.
+    std::uint32_t slot = 0;
+    for (const BlockPtr& block : _blockList)
+        if (block && !mirror.cleanSlotOf(*block, slot)) return false;
+    return true;
+}
+
+void Match3LogicManager::rememberMirroredSmallFlood(const BoardMirror& mirror) {
+    // As rememberSmallFlood: every slot of the flood is clean, its gem in the cell it names.
+    const std::uint16_t rootType = mirror.hot(_foundSlots.front()).type;
+    for (std::size_t i = 1; i < _foundSlots.size(); ++i)
+        if (mirror.hot(_foundSlots[i]).type == rootType) _noGroup.insert(mirror.gem(_foundSlots[i]));
 }
 
 BlockList Match3LogicManager::groupOf(const BlockPtr& block, std::uint64_t flags, IEngineSettings& record,
@@ -143,21 +270,33 @@ GroupList Match3LogicManager::retrieveGroups(int minimumSize, bool singleGroup) 
     _noGroup.clear();
     IEngineSettings* record = settings();
     IMatchingRules* rules = record ? record->matchingRules().get() : nullptr;
+    BoardMirror* mirror = rules ? followedMirror(*record) : nullptr;
+    VerticalAndHorizontalStrict* strict = strictRule(rules);
+    if (minimumSize > 0 && strict && mirror && noGroupsAnywhere(*mirror, record->minimumGroupSize())) return groups;
     for (std::size_t i = 0; i < _blockList.size(); ++i) {
         const BlockPtr& block = _blockList[i];
         if (!block) continue;
-        const std::uint64_t flags = block->propertyMask();
+        std::uint32_t slot = 0;
+        const bool mirrored = mirror && mirror->cleanSlotOf(*block, slot);
+        const bool autoDestroy = mirrored ? (mirror->hot(slot).gem & BoardMirror::AUTO_DESTROY) != 0
+                                          : (block->propertyMask() & BlockPropertyBits::AUTO_DESTROY) != 0;
         // Listed alone, whatever the size asked for, and never a root: a run found from another
         // root may list it a second time (the destruction takes it once).
-        if ((flags & BlockPropertyBits::AUTO_DESTROY) && block->destroyable()) {
+        if (autoDestroy && block->destroyable()) {
             groups.push_back({block});
             continue;
         }
         if (isGrouped(block.get())) continue;
         // Without a positive minimum even an empty answer is listed, so every gem is asked.
         if (minimumSize > 0 && _noGroup.contains(block.get())) continue;
-        BlockList group = rules ? groupOf(block, flags, *record, *rules) : BlockList{};
-        if (minimumSize > 0 && _floodTooSmall) rememberSmallFlood();
+        BlockList group;
+        std::size_t size = 0;
+        if (mirrored && mirrorGroup(*mirror, slot, *record, *rules, strict, true, group, size)) {
+            if (minimumSize > 0 && _floodTooSmall) rememberMirroredSmallFlood(*mirror);
+        } else {
+            if (rules) group = groupOf(block, block->propertyMask(), *record, *rules);
+            if (minimumSize > 0 && _floodTooSmall) rememberSmallFlood();
+        }
         if (static_cast<long long>(group.size()) < minimumSize) continue;
         for (const auto& member : group) _grouped.push_back(member.get());
         groups.push_back(std::move(group));

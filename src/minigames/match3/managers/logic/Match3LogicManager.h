@@ -10,11 +10,13 @@
 #include "engine/animation/Juggler.h"
 #include "engine/animation/PointerSet.h"
 #include "minigames/match3/interfaces/ILogicManager.h"
+#include "minigames/match3/managers/logic/BoardMirror.h"
 
 namespace vortalis {
 
 class IEngineSettings;
 class IMatchingRules;
+class VerticalAndHorizontalStrict;
 
 // Owns the board's gem list and answers every question about it. Nothing here draws a random
 // number except generateRandomBlock, and nothing here raises an event.
@@ -29,6 +31,8 @@ public:
 
     void resetBoard(std::optional<BlockList> blocks = std::nullopt) override;
     BlockList retrieveGroupForElement(const BlockPtr& block, bool onlyValidate = false) override;
+    BoardMirror* searchMirror() override;
+    long long mirroredGroupSize(std::uint32_t slot) override;
     GroupList retrieveGroups(int minimumSize = -1, bool singleGroup = false) override;
     BlockPtr generateRandomBlock() override;
     void clean(bool cleanBlocks = true) override;
@@ -56,12 +60,37 @@ public:
     BlockList& blockList() override { return _blockList; }
     void setBlockList(BlockList blocks) override { _blockList = std::move(blocks); }
 
+    // The board mirror, and a switch that makes every search read the objects instead (on by
+    // default): tests compare the two and check the mirror against the board.
+    const BoardMirror& boardMirror() const { return _mirror; }
+    void setMirrorUsed(bool used) {
+        _mirrorUsed = used;
+        if (!used) _mirror.forget();
+    }
+
     // The ray length and the distance from it within which a cell belongs to a direction.
     static constexpr double DIRECTION_LENGTH = 5000;
     static constexpr double DIRECTION_TOLERANCE = 20;
 
 private:
     IEngineSettings* settings() const;
+    // The mirror when it follows the settings' cells; nullptr otherwise.
+    BoardMirror* followedMirror(IEngineSettings& record);
+    VerticalAndHorizontalStrict* strictRule(IMatchingRules* rules);
+    enum class Flood { NO_GROUP, CANDIDATES, OBJECTS };
+    // The flood fill of collectCandidates over the mirror, from a clean slot, into _foundSlots.
+    // OBJECTS when it meets a slot that is not clean: only the objects can answer then.
+    Flood mirrorFlood(const BoardMirror& mirror, std::uint32_t rootSlot);
+    // The group of the gem of a clean slot, read from the mirror; false when only the objects
+    // can tell. `group` is filled only when `build` is set; `size` always.
+    bool mirrorGroup(BoardMirror& mirror, std::uint32_t rootSlot, IEngineSettings& record, IMatchingRules& rules,
+                     VerticalAndHorizontalStrict* strict, bool build, BlockList& group, std::size_t& size);
+    // True when the mirror shows that retrieveGroups with a positive size lists nothing: no gem
+    // with "AUTO_DESTROY", no straight line that could make a group, every listed gem a clean
+    // gem of the mirror.
+    bool noGroupsAnywhere(const BoardMirror& mirror, int ruleMinimum) const;
+    // rememberSmallFlood for a flood over the mirror.
+    void rememberMirroredSmallFlood(const BoardMirror& mirror);
     // Board order under the settings' mirrored and top-to-bottom flags of the moment.
     struct BoardOrder {
         bool mirrored;
@@ -112,6 +141,16 @@ private:
     std::vector<SortKey> _sortKeys;
     BlockList _sortedBlocks;
     engine::PointerSet _noGroup;  // gems of this pass known to have no group
+    BoardMirror _mirror;
+    bool _mirrorUsed = true;
+    // What the last searchMirror found, for the search that asked (mirroredGroupSize).
+    IEngineSettings* _searchRecord = nullptr;
+    VerticalAndHorizontalStrict* _searchRule = nullptr;
+    std::int32_t _searchMinimum = 0;
+    std::vector<std::uint32_t> _foundSlots;  // the mirror flood's, the root first
+    std::vector<std::uint32_t> _takenStamp;  // by slot: the flood that took it
+    std::uint32_t _floodStamp = 0;
+    std::vector<engine::Point> _foundPositions;
     bool _floodTooSmall = false;  // the last search found fewer gems than a group needs
 };
 

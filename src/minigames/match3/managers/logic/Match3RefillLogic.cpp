@@ -19,6 +19,8 @@
 #include "minigames/match3/interfaces/IGameEngine.h"
 #include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
+#include "minigames/match3/managers/logic/BoardMirror.h"
+#include "minigames/match3/managers/objects/Block.h"
 #include "minigames/match3/managers/objects/BlockFactory.h"
 #include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/managers/objects/NodeProperties.h"
@@ -60,6 +62,14 @@ ILogicManager* Match3RefillLogic::logic() const {
 
 std::shared_ptr<engine::EventDispatcher> Match3RefillLogic::dispatcher() const {
     return _engine ? _engine->eventDispatcher() : nullptr;
+}
+
+BoardMirror* Match3RefillLogic::searchMirror() {
+    ILogicManager* board = logic();
+    IEngineSettings* record = settings();
+    _searchMinimum = record ? record->minimumGroupSize() : 0;
+    _searchBoard = board;
+    return board ? board->searchMirror() : nullptr;
 }
 
 int Match3RefillLogic::sizeOrMinimum(int size) const {
@@ -404,36 +414,116 @@ bool Match3RefillLogic::cannotMove(const IBlock& block, const Node& cell) {
     return isHeld(block) || cell.getProperty(NodeProperties::BLOCK_MOVEMENT);
 }
 
-Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimumSize, TriedEdges& tried,
-                                              std::string_view type) {
-    ILogicManager* board = logic();
-    Node* cell = block ? block->parentNode() : nullptr;
-    if (!board || !cell || cannotMove(*block, *cell)) return {};
-    const auto reaches = [minimumSize](const BlockList& group) {
-        return static_cast<long long>(group.size()) >= minimumSize;
-    };
-    for (Node* neighbour : cell->neighbours()) {
-        // Not copied: during the trial swap the partner is read from the gem's own cell.
-        IBlock* partner = neighbour->block().get();
-        if (!partner || cannotMove(*partner, *neighbour)) continue;
-        const Path* edge = board->getPathBetweenNodes(cell, neighbour);
-        if (!edge || !edge->swapAndMatch()) continue;
-        if (std::find(tried.begin(), tried.end(), edge->id()) != tried.end()) continue;
-        tried.push_back(edge->id());
+bool Match3RefillLogic::TriedEdges::insertSlowly(std::uint32_t id) {
+    if (id >= BIT_LIMIT) {
+        if (std::find(_others.begin(), _others.end(), id) != _others.end()) return false;
+        _others.push_back(id);
+        return true;
+    }
+    const std::size_t word = id / 64;
+    if (word >= _bits.size()) _bits.resize(word + 1, 0);
+    const std::uint64_t bit = std::uint64_t{1} << (id % 64);
+    if (_bits[word] & bit) return false;
+    _bits[word] |= bit;
+    return true;
+}
 
-        _memo.addTrial(cell, neighbour);
+void Match3RefillLogic::TriedEdges::clear() {
+    std::fill(_bits.begin(), _bits.end(), 0);
+    _others.clear();
+}
+
+Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimumSize, TriedEdges& tried,
+                                              std::string_view type, BoardMirror* mirror) {
+    ILogicManager* board = _searchBoard;
+    if (!board || !block) return {};
+    std::uint32_t slot = 0;
+    const bool mirrored = mirror && mirror->cleanSlotOf(*block, slot);
+    // A clean slot's gem stands in the cell it names: the mirror knows what stops it moving.
+    Node* cell = mirrored ? mirror->cell(slot) : block->parentNode();
+    if (!cell) return {};
+    if (mirrored ? (mirror->hot(slot).gem & BoardMirror::HELD) || (mirror->hot(slot).cell & BoardMirror::CELL_BLOCKS_MOVEMENT)
+                 : cannotMove(*block, *cell))
+        return {};
+    const auto reaches = [minimumSize](long long size) { return size >= minimumSize; };
+    // The trial swap of the objects: what the mirror cannot answer.
+    const auto objectTrial = [&](Node* neighbour, const IBlock* partner) {
         trialSwap(cell, neighbour);
         const BlockPtr& moved = cell->block();  // the partner, in the gem's cell until swapped back
         bool isMove;
         if (type.empty()) {
-            isMove = reaches(board->retrieveGroupForElement(moved, true)) ||
-                     reaches(board->retrieveGroupForElement(block, true));
+            isMove = reaches(static_cast<long long>(board->retrieveGroupForElement(moved, true).size())) ||
+                     reaches(static_cast<long long>(board->retrieveGroupForElement(block, true).size()));
         } else {
-            isMove = partner->type() == type ? reaches(board->retrieveGroupForElement(moved, true))
-                                             : reaches(board->retrieveGroupForElement(block, true));
+            isMove = partner->type() == type
+                         ? reaches(static_cast<long long>(board->retrieveGroupForElement(moved, true).size()))
+                         : reaches(static_cast<long long>(board->retrieveGroupForElement(block, true).size()));
         }
         trialSwap(cell, neighbour);
-        if (isMove) return {block, neighbour->block()};
+        return isMove;
+    };
+
+    if (!mirrored) {
+        for (Node* neighbour : cell->neighbours()) {
+            // Not copied: during the trial swap the partner is read from the gem's own cell.
+            IBlock* partner = neighbour->block().get();
+            if (!partner || cannotMove(*partner, *neighbour)) continue;
+            const Path* edge = board->getPathBetweenNodes(cell, neighbour);
+            if (!edge || !edge->swapAndMatch()) continue;
+            if (!tried.insert(edge->id())) continue;
+            _memo.addTrial(cell, neighbour);
+            if (objectTrial(neighbour, partner)) return {block, neighbour->block()};
+        }
+        return {};
+    }
+
+    // The same walk over the mirror: the same neighbours tried in the same order, each trial
+    // swap made in the mirror alone.
+    for (const BoardMirror::Link* link = mirror->linksBegin(slot); link != mirror->linksEnd(slot); ++link) {
+        const BoardMirror::Hot& next = mirror->hot(link->to);
+        if (!(next.gem & BoardMirror::HAS_GEM) || (next.gem & BoardMirror::HELD) ||
+            (next.cell & BoardMirror::CELL_BLOCKS_MOVEMENT))
+            continue;
+        if (!link->edge || !link->swapAndMatch) continue;
+        if (!tried.insert(link->edgeId)) continue;
+        Node* neighbour = mirror->cell(link->to);
+        IBlock* partner = mirror->gem(link->to);
+        _memo.addTrial(cell, neighbour);
+
+        int answer = -1;  // 1 a move, 0 none, -1 only the objects can tell
+        if (next.gem & BoardMirror::CLEAN) {
+            mirror->trialSwap(slot, link->to);
+            // The partner now stands in the gem's slot, the gem in the partner's.
+            // Most trial swaps line up nothing, which the mirror tells at once. Where its chains
+            // are the rule's runs, a chain through the gem is a group of at least the rule's
+            // minimum, and no smaller size is asked for: the size itself is not needed.
+            const int ruleMinimum = _searchMinimum;
+            const bool chainsTell = mirror->chainsAreGroups() && minimumSize <= ruleMinimum;
+            const auto sizeAt = [&](std::uint32_t root) -> long long {
+                if (!mirror->mayGroup(root, ruleMinimum)) return 0;
+                return chainsTell ? ruleMinimum : board->mirroredGroupSize(root);
+            };
+            long long size = -1;
+            if (type.empty()) {
+                size = sizeAt(slot);
+                if (size >= 0 && !reaches(size)) size = sizeAt(link->to);
+            } else {
+                size = sizeAt(partner->type() == type ? slot : link->to);
+            }
+            mirror->trialSwap(slot, link->to);
+            if (size >= 0) answer = reaches(size) ? 1 : 0;
+        }
+        if (answer < 0) {
+            if (objectTrial(neighbour, partner)) return {block, neighbour->block()};
+            continue;
+        }
+        // The objects never moved: the two gems take the order numbers the trial swap and its
+        // undoing would have left them (the partner's first, then the gem's, then the gem's
+        // again and the partner's), and their cells' positions as coordinates.
+        Block::skipOrderNumbers(2);
+        block->retakeOwnCell();
+        partner->retakeOwnCell();
+        if (answer == 1) return {block, neighbour->block()};
     }
     return {};
 }
@@ -446,9 +536,10 @@ Move Match3RefillLogic::validate(const BlockList& blocks, int minimumSize, std::
     if (memoised) _memo.beginSearch();
     TriedEdges& tried = _tried;
     tried.clear();
+    BoardMirror* mirror = searchMirror();
     Move found;
     for (const auto& block : blocks) {
-        Move move = validateWithNeighbours(block, minimumSize, tried, {});
+        Move move = validateWithNeighbours(block, minimumSize, tried, {}, mirror);
         if (move.empty()) continue;
         if (type.empty() || move[0]->type() == type) {
             found = std::move(move);
@@ -481,9 +572,10 @@ MoveList Match3RefillLogic::getAllAvailableMoves(int size) {
     if (!board) return moves;
     const int minimumSize = sizeOrMinimum(size);
     TriedEdges tried;
+    BoardMirror* mirror = searchMirror();
     // Trial swaps move gems between cells, never in or out of the list.
     for (const auto& block : board->blockList()) {
-        Move move = validateWithNeighbours(block, minimumSize, tried, {});
+        Move move = validateWithNeighbours(block, minimumSize, tried, {}, mirror);
         if (!move.empty()) moves.push_back(std::move(move));
     }
     return moves;
@@ -495,8 +587,9 @@ MoveList Match3RefillLogic::getMovesCreatingGroupsOfType(std::string_view type, 
     if (!board) return moves;
     const int minimumSize = sizeOrMinimum(size);
     TriedEdges tried;
+    BoardMirror* mirror = searchMirror();
     for (const auto& block : board->getBlocksOfType(type)) {
-        Move move = validateWithNeighbours(block, minimumSize, tried, type);
+        Move move = validateWithNeighbours(block, minimumSize, tried, type, mirror);
         if (!move.empty()) moves.push_back(std::move(move));
     }
     return moves;
@@ -518,9 +611,10 @@ std::vector<BlockList> Match3RefillLogic::getMovesCreatingGroupsOfTypeAndGroup(s
     ILogicManager* board = logic();
     if (!board) return {};
     const int minimumSize = sizeOrMinimum(size);
+    BoardMirror* mirror = searchMirror();
     for (const auto& block : board->getBlocksOfType(type)) {
         TriedEdges tried;
-        Move move = validateWithNeighbours(block, minimumSize, tried, type);
+        Move move = validateWithNeighbours(block, minimumSize, tried, type, mirror);
         if (move.empty()) continue;
         BlockList group = groupOfMove(move);
         return {std::move(move), std::move(group)};
@@ -536,9 +630,10 @@ std::vector<BlockList> Match3RefillLogic::getMovesCreatingGroupsWithPropertyAndG
     for (const auto& carrier : board->getBlocksWithProperty(property)) {
         const std::string carrierType = carrier->type();
         MoveList moves;
+        BoardMirror* mirror = searchMirror();
         for (const auto& block : board->getBlocksOfType(carrierType)) {
             TriedEdges tried;
-            Move move = validateWithNeighbours(block, minimumSize, tried, carrierType);
+            Move move = validateWithNeighbours(block, minimumSize, tried, carrierType, mirror);
             if (!move.empty()) moves.push_back(std::move(move));
         }
         for (auto& move : moves) {

@@ -12,6 +12,7 @@
 
 namespace vortalis {
 
+class BoardMirror;
 class IEngineSettings;
 class ILogicManager;
 class Node;
@@ -63,7 +64,27 @@ public:
     bool isShuffling() const { return _isShuffling; }
 
 private:
-    using TriedEdges = std::vector<std::uint32_t>;
+    // The edges a search has tried, by id: a bit for each of the small ids levels give their
+    // edges, a list for any other.
+    class TriedEdges {
+    public:
+        // False when the edge was tried already.
+        bool insert(std::uint32_t id) {
+            const std::size_t word = id / 64;
+            if (id >= BIT_LIMIT || word >= _bits.size()) return insertSlowly(id);
+            const std::uint64_t bit = std::uint64_t{1} << (id % 64);
+            if (_bits[word] & bit) return false;
+            _bits[word] |= bit;
+            return true;
+        }
+        void clear();
+
+    private:
+        static constexpr std::uint32_t BIT_LIMIT = 1u << 14;
+        bool insertSlowly(std::uint32_t id);
+        std::vector<std::uint64_t> _bits;
+        std::vector<std::uint32_t> _others;
+    };
 
     IEngineSettings* settings() const;
     ILogicManager* logic() const;
@@ -90,7 +111,11 @@ private:
     static void trialSwap(Node* first, Node* second);
     static bool cannotMove(const IBlock& block, const Node& cell);
     // The first move of one gem; an empty move when it has none.
-    Move validateWithNeighbours(const BlockPtr& block, int minimumSize, TriedEdges& tried, std::string_view type);
+    // The mirror, when given, answers the trial swaps between clean slots (see BoardMirror).
+    Move validateWithNeighbours(const BlockPtr& block, int minimumSize, TriedEdges& tried, std::string_view type,
+                                BoardMirror* mirror);
+    // The logic manager's search mirror; fetched once per search.
+    BoardMirror* searchMirror();
     // The group the move makes: the moving gem's (now in the partner's cell), else the partner's.
     BlockList groupOfMove(const Move& move);
 
@@ -109,6 +134,9 @@ private:
     // The tried edges of validate, kept: the engine runs it after every refill and settle.
     TriedEdges _tried;
     MoveSearchMemo _memo;
+    // Read by searchMirror for the search under way: the rule's group size and the logic.
+    int _searchMinimum = 0;
+    ILogicManager* _searchBoard = nullptr;
 };
 
 }  // namespace vortalis

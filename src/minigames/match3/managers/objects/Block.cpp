@@ -116,6 +116,11 @@ void Block::setRecord(std::shared_ptr<BlockData> record) const {
     _matchType = _data ? _data->matchType : EMPTY_TEXT;
     _propertyMask = _data ? BlockProperties::maskOf(_data->blockProperties) : 0;
     BoardRevision::changed();
+    reportToHoldingCell();
+}
+
+void Block::reportToHoldingCell() const {
+    if (_holdingCell) _holdingCell->heldGemChanged();
 }
 
 void Block::refreshData() const {
@@ -189,6 +194,7 @@ void Block::setParentNode(Node* node) {
         _parentNode = nullptr;
         _parentNodeLife.reset();
         _parentNodeTracked = false;
+        if (_holdingCell) _holdingCell->heldGemRenamed(false);
         return;
     }
     // The move search puts gems into a neighbour's cell and back hundreds of times a move; the
@@ -209,6 +215,17 @@ void Block::setParentNode(Node* node) {
     _order = orderCounter();
     orderCounter() += 1;
     _coordinates = node->position();
+    if (_holdingCell) _holdingCell->heldGemRenamed(_holdingCell == node);
+}
+
+void Block::retakeOwnCell() {
+    // Its callers know the gem's cell to be alive.
+    Node* cell = _parentNode;
+    if (!cell) return;
+    // The same cell: no handle changes, and the mirror's view of the gem stays as it is.
+    _order = orderCounter();
+    orderCounter() += 1;
+    _coordinates = cell->position();
 }
 
 void Block::stopOwnTweens() {
@@ -349,8 +366,10 @@ void Block::poolClean() {
     _pendingDestroyCall.reset();
     _swapDirection = {0, 1};
     removeOwnEffect();
-    // The record is renewed on its next use (see data()).
+    // The record is renewed on its next use (see data()); a cell that still holds the gem reads
+    // it again at once.
     if (_data) _dataStale = true;
+    reportToHoldingCell();
 }
 
 void Block::clean() {
@@ -437,6 +456,7 @@ void Block::addProperty(std::string_view name) {
     data()->blockProperties.emplace_back(name);
     _propertyMask |= BlockProperties::bit(name);
     BoardRevision::changed();
+    reportToHoldingCell();
 }
 
 void Block::removeProperty(std::string_view name) {
@@ -448,6 +468,7 @@ void Block::removeProperty(std::string_view name) {
     // A name may stand in the list twice.
     _propertyMask = BlockProperties::maskOf(list);
     BoardRevision::changed();
+    reportToHoldingCell();
 }
 
 std::vector<std::string> Block::cloneProperties() const {
@@ -459,6 +480,7 @@ void Block::clearProperties() {
     data()->blockProperties.clear();
     _propertyMask = 0;
     BoardRevision::changed();
+    reportToHoldingCell();
 }
 
 // ---- Particle effects and extra graphics ------------------------------------------------------

@@ -102,6 +102,7 @@ public:
     void unSelect() override;
     Node* parentNode() const override;
     void setParentNode(Node* node) override;
+    void retakeOwnCell() override;
     int generatorId() const override { return _generatorId; }
     void setGeneratorId(int id) override { _generatorId = id; }
     int armorLevel() const override { return _armorLevel; }
@@ -172,6 +173,9 @@ public:
     bool isPaused() const { return _paused; }
     // The class-wide counter: the order number the next cell assignment gives.
     static double nextOrderNumber() { return orderCounter(); }
+    // Hands out `count` order numbers to nobody: what a trial swap made only in the board mirror
+    // skips of the numbers the real trial swap would have given (see Match3RefillLogic).
+    static void skipOrderNumbers(int count) { orderCounter() += count; }
 
 private:
     static double& orderCounter();
@@ -200,6 +204,8 @@ private:
     }
     void refreshData() const;
     void setRecord(std::shared_ptr<BlockData> record) const;
+    // Tells the cell that holds the gem that what the searches read of it changed.
+    void reportToHoldingCell() const;
     mutable std::shared_ptr<BlockData> _data;
     mutable bool _dataStale = false;
     // The record's match type, kept with the gem: the group search compares it for every

@@ -14,6 +14,7 @@
 #include "minigames/match3/interfaces/IGameEngine.h"
 #include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/interfaces/IUserActionController.h"
+#include "minigames/match3/managers/logic/BoardMirror.h"
 #include "minigames/match3/managers/objects/IFrameClip.h"
 #include "minigames/match3/managers/objects/Path.h"
 
@@ -34,7 +35,50 @@ void queueDrop(IEngineSettings* settings, const BlockPtr& block, const engine::P
 
 }  // namespace
 
-Node::Node(bool top2bottom) : _refillDirection{0, top2bottom ? 1.0 : -1.0} {}
+Node::Node(bool top2bottom) : _refillDirection{0, top2bottom ? 1.0 : -1.0} { BoardRevision::graphChanged(); }
+
+Node::~Node() {
+    if (_mirror) _mirror->cellGone(_mirrorSlot);
+    if (_block && _block->_holdingCell == this) _block->_holdingCell = nullptr;
+    BoardRevision::graphChanged();
+}
+
+void Node::holdBlock(BlockPtr block) {
+    if (_block && _block->_holdingCell == this) _block->_holdingCell = nullptr;
+    // A gem that moves in here while another cell still holds it: that cell holds it no longer
+    // as its own, which its mirror slot must hear.
+    Node* before = block && block->_holdingCell != this ? block->_holdingCell : nullptr;
+    _block = std::move(block);
+    if (_block) _block->_holdingCell = this;
+    BoardRevision::changed();
+    if (_mirror) _mirror->gemChanged(_mirrorSlot);
+    if (before) before->heldGemChanged();
+}
+
+void Node::setBlock(BlockPtr block) { holdBlock(std::move(block)); }
+
+void Node::swapBlockWith(Node& other) {
+    _block.swap(other._block);
+    if (_block) _block->_holdingCell = this;
+    if (other._block) other._block->_holdingCell = &other;
+    BoardRevision::changed();
+    if (_mirror && _mirror == other._mirror) {
+        _mirror->gemsSwapped(_mirrorSlot, other._mirrorSlot);
+    } else {
+        if (_mirror) _mirror->gemChanged(_mirrorSlot);
+        if (other._mirror) other._mirror->gemChanged(other._mirrorSlot);
+    }
+}
+
+void Node::heldGemChanged() {
+    if (_mirror) _mirror->gemChanged(_mirrorSlot);
+}
+
+void Node::heldGemRenamed(bool namesThisCell) {
+    if (_mirror) _mirror->gemNamesCell(_mirrorSlot, namesThisCell);
+}
+
+void Node::reportLock() { _mirror->lockChanged(_mirrorSlot, _locked); }
 
 IEngineSettings* Node::settings() const { return _engine ? _engine->engineSettings() : nullptr; }
 
@@ -51,6 +95,7 @@ void Node::setProperty(std::string_view name) {
     if (getProperty(name)) return;
     _properties.emplace_back(name);
     BoardRevision::changed();
+    if (_mirror) _mirror->cellPropertiesChanged(_mirrorSlot);
 }
 
 void Node::removeProperty(std::string_view name) {
@@ -58,6 +103,7 @@ void Node::removeProperty(std::string_view name) {
     if (it == _properties.end()) return;
     _properties.erase(it);
     BoardRevision::changed();
+    if (_mirror) _mirror->cellPropertiesChanged(_mirrorSlot);
 }
 
 std::string Node::toString() const { return "[nodeId: " + std::to_string(_id) + "]"; }
@@ -95,8 +141,7 @@ Node* Node::feedingNeighbour() const {
 }
 
 void Node::takeBlock(const BlockPtr& block) {
-    _block = block;
-    BoardRevision::changed();
+    holdBlock(block);
     block->setParentNode(this);
 }
 
@@ -105,9 +150,8 @@ BlockPtr Node::getTokenFromParent(bool firstRequest) {
     BlockPtr received;
     if (!firstRequest && _block && !_block->hasProperty(BlockProperties::GHOST) &&
         !_block->hasProperty(BlockProperties::STATIC)) {
-        received = std::move(_block);
-        _block = nullptr;
-        BoardRevision::changed();
+        received = _block;
+        holdBlock(nullptr);
     } else if (_generator) {
         received = generateBlock();
     } else if (Node* feeder = feedingNeighbour()) {
@@ -173,8 +217,7 @@ bool Node::canReceiveToken() const {
 
 void Node::propagateBlock(const BlockPtr& block) {
     if (!block) return;
-    _block = nullptr;
-    BoardRevision::changed();
+    holdBlock(nullptr);
     auto nextEmptyUnder = [](const Node& from) -> Node* {
         for (Node* neighbour : from._neighbours) {
             if (from.hasUnder(*neighbour) && !neighbour->_block && !neighbour->_generator) return neighbour;
@@ -257,8 +300,8 @@ void Node::clean() {
     _neighbours.clear();
     _engine = nullptr;
     _position = {};
-    _block.reset();
-    BoardRevision::changed();
+    holdBlock(nullptr);
+    BoardRevision::graphChanged();
     _coverGraphic.reset();
     _paths.clear();
     _pathMap.clear();
@@ -311,6 +354,7 @@ void Node::removePropertyParam(std::string_view name) { _propertyParams.erase(na
 
 void Node::addPath(Path* path) {
     if (!path || std::find(_paths.begin(), _paths.end(), path) != _paths.end()) return;
+    BoardRevision::graphChanged();
     _paths.push_back(path);
     const Node* other = path->otherEnd(this);
     const std::uint32_t key = other ? other->_id : 0;
@@ -324,8 +368,10 @@ void Node::addPath(Path* path) {
 }
 
 void Node::addNeighbour(Node* node) {
-    if (node && std::find(_neighbours.begin(), _neighbours.end(), node) == _neighbours.end())
+    if (node && std::find(_neighbours.begin(), _neighbours.end(), node) == _neighbours.end()) {
         _neighbours.push_back(node);
+        BoardRevision::graphChanged();
+    }
 }
 
 void Node::addNodeGraphics(const std::string& id, std::shared_ptr<engine::DisplayObject> graphic, bool onTop) {

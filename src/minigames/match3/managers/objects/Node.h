@@ -19,6 +19,7 @@
 
 namespace vortalis {
 
+class BoardMirror;
 class IEngineSettings;
 
 // A cell of the board: holds at most one gem, knows its neighbours and edges, and owns the
@@ -27,10 +28,17 @@ class IEngineSettings;
 //
 // Cells live in the settings record's `nodesList` (std::shared_ptr) for the whole battle.
 // Neighbours and edges refer to cells and edges of the same record, so they are plain pointers.
+//
+// Every write of the cell's gem, lock or properties goes through the calls below, which keep the
+// board mirror (see BoardMirror) and the gem's holding cell in step; the gem reports its own
+// changes through heldGemChanged and heldGemRenamed.
 class Node : public IGraphObject, public std::enable_shared_from_this<Node> {
 public:
     // Refill direction (0, 1) when top-to-bottom, else (0, -1).
     explicit Node(bool top2bottom = true);
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
 
     bool isActivated() const override { return _activated; }
     void setEngine(IGameEngine* engine) override { _engine = engine; }
@@ -42,15 +50,24 @@ public:
     void setProperty(std::string_view name) override;
     void removeProperty(std::string_view name) override;
     const engine::Point& position() const override { return _position; }
-    void setPosition(const engine::Point& position) override { _position = position; }
+    void setPosition(const engine::Point& position) override {
+        _position = position;
+        BoardRevision::graphChanged();
+    }
     std::uint32_t id() const override { return _id; }
-    void setId(std::uint32_t id) override { _id = id; }
+    void setId(std::uint32_t id) override {
+        _id = id;
+        BoardRevision::graphChanged();
+    }
 
     // "[nodeId: N]".
     std::string toString() const;
     // Queues a drop of the gem to that cell's position, without via points.
     void getAnimationToNode(const Node& node, const BlockPtr& block) const;
-    void clearNeighbours() { _neighbours.clear(); }
+    void clearNeighbours() {
+        _neighbours.clear();
+        BoardRevision::graphChanged();
+    }
     // The cell centre in stage coordinates (through the gem layer).
     engine::Point globalPosition() const;
     bool isGenerator() const { return _generator; }
@@ -75,7 +92,10 @@ public:
     // Sets the activated flag when the armour is 0 (it is never cleared).
     void validateActive();
     bool locked() const { return _locked; }
-    void setLocked(bool locked) { _locked = locked; }
+    void setLocked(bool locked) {
+        _locked = locked;
+        if (_mirror) reportLock();
+    }
     // Drops the neighbours, engine, position, gem, cover graphic, edges and path map.
     void clean();
     // Tints the cover graphic and brings it back to white over 1.5 s on the gameplay clock.
@@ -114,18 +134,19 @@ public:
     void setVisible(bool visible) { _visible = visible; }
     // Adjacent cells, each once, in the level parser's position order.
     const std::vector<Node*>& neighbours() const { return _neighbours; }
-    std::vector<Node*>& neighbours() { return _neighbours; }
-    const BlockPtr& block() const { return _block; }
-    void setBlock(BlockPtr block) {
-        _block = std::move(block);
-        BoardRevision::changed();
+    // The neighbour list to reorder in place (the level parser's position order).
+    std::vector<Node*>& editNeighbours() {
+        BoardRevision::graphChanged();
+        return _neighbours;
     }
+    const BlockPtr& block() const { return _block; }
+    void setBlock(BlockPtr block);
     // Exchanges the gems of two cells without touching their reference counts (the move search
     // does this hundreds of times a move); the gems' own cell links are the caller's business.
-    void swapBlockWith(Node& other) {
-        _block.swap(other._block);
-        BoardRevision::changed();
-    }
+    void swapBlockWith(Node& other);
+    // Told by the held gem: its record or properties changed, or it names another cell now.
+    void heldGemChanged();
+    void heldGemRenamed(bool namesThisCell);
     // The gem type id for the initial fill; empty for a random gem.
     const std::string& predefinedType() const { return _predefinedType; }
     void setPredefinedType(std::string type) { _predefinedType = std::move(type); }
@@ -145,9 +166,14 @@ public:
     const std::vector<Path*>& paths() const { return _paths; }
 
 private:
+    friend class BoardMirror;
+
     IEngineSettings* settings() const;
     void updateCoverGraphics();
     void takeBlock(const BlockPtr& block);
+    // Every write of _block: the holding-cell links, the revision and the mirror.
+    void holdBlock(BlockPtr block);
+    void reportLock();
 
     bool _visible = true;
     bool _activated = false;
@@ -175,6 +201,9 @@ private:
     // The edge to each neighbour, by the neighbour's id. A cell has a handful of edges: a flat
     // list is faster than a hash map on the group search's path.
     std::vector<std::pair<std::uint32_t, Path*>> _pathMap;
+    // The mirror that follows this cell, and the cell's slot in it.
+    BoardMirror* _mirror = nullptr;
+    std::uint32_t _mirrorSlot = 0;
 };
 
 }  // namespace vortalis

@@ -7,6 +7,7 @@
 
 #include "engine/display/DisplayObject.h"
 #include "minigames/match3/interfaces/IGraphObject.h"
+#include "minigames/match3/managers/objects/BoardRevision.h"
 
 namespace vortalis {
 
@@ -32,12 +33,21 @@ public:
     const engine::Point& position() const override { return _position; }
     void setPosition(const engine::Point& position) override { _position = position; }
     std::uint32_t id() const override { return _id; }
-    void setId(std::uint32_t id) override { _id = id; }
+    void setId(std::uint32_t id) override {
+        _id = id;
+        BoardRevision::graphChanged();
+    }
 
     bool allowMovement() const { return _allowMovement; }
-    void setAllowMovement(bool allow) { _allowMovement = allow; }
+    void setAllowMovement(bool allow) {
+        _allowMovement = allow;
+        BoardRevision::graphChanged();
+    }
     bool swapAndMatch() const { return _swapAndMatch; }
-    void setSwapAndMatch(bool value) { _swapAndMatch = value; }
+    void setSwapAndMatch(bool value) {
+        _swapAndMatch = value;
+        BoardRevision::graphChanged();
+    }
     bool visible() const { return _visible; }
     void setVisible(bool visible) { _visible = visible; }
     // After the level parse node1 is the upper end.
@@ -51,7 +61,10 @@ public:
     bool contains(const Node* node) const { return node && (node == _node1 || node == _node2); }
     // node1 = a, node2 = b, then each end registers the edge.
     void setNodes(Node* a, Node* b);
-    void swapNodes() { std::swap(_node1, _node2); }
+    void swapNodes() {
+        std::swap(_node1, _node2);
+        BoardRevision::graphChanged();
+    }
     // The end that is not `node` (node2 when `node` is neither end).
     Node* otherEnd(const Node* node) const { return node == _node2 ? _node1 : _node2; }
 
