@@ -498,7 +498,7 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
             // are the rule's runs, a chain through the gem is a group of at least the rule's
             // minimum, and no smaller size is asked for: the size itself is not needed.
             const int ruleMinimum = _searchMinimum;
-            const bool chainsTell = mirror->chainsAreGroups() && minimumSize <= ruleMinimum;
+            const bool chainsTell = mirror->chainsAreGroups() && ruleMinimum > 1 && minimumSize <= ruleMinimum;
             const auto sizeAt = [&](std::uint32_t root) -> long long {
                 if (!mirror->mayGroup(root, ruleMinimum)) return 0;
                 return chainsTell ? ruleMinimum : board->mirroredGroupSize(root);
