@@ -557,6 +557,16 @@ Move Match3RefillLogic::repeatRememberedSearch() {
     // The same trial swaps in the same order: the gems end with the order numbers the search
     // itself would have given them.
     for (const auto& [cell, neighbour] : _memo.trials()) {
+        IBlock* own = cell->block().get();
+        IBlock* partner = neighbour->block().get();
+        if (own && partner && own->parentNode() == cell && partner->parentNode() == neighbour) {
+            // What the two swaps leave: the partner's number, the gem's, the gem's again and the
+            // partner's again; both gems back in the cells they name, at their positions.
+            Block::skipOrderNumbers(2);
+            own->retakeOwnCell();
+            partner->retakeOwnCell();
+            continue;
+        }
         trialSwap(cell, neighbour);
         trialSwap(cell, neighbour);
     }
