@@ -27,7 +27,9 @@ public:
     bool remotePlayerOnTurn() const override { return remoteOnTurn; }
     std::string remotePlayerId() const override { return "player-2-battleId"; }
     int movesPerTurn() const override { return 3; }
-    void setMovesLeft(int) override {}
+    int movesLeft() const override { return 1; }
+    double peerTurnGrace() const override { return 5; }
+    double clockTime() const override { return 0; }
     void remoteTimeUp() override {}
     SpellState currentPlayerSpell(std::string_view slotId) const override {
         return slotId == "0:skill-slash" ? SpellState::Ready : slotId == "1:skill-guard" ? SpellState::NotReady : SpellState::Missing;
@@ -39,6 +41,10 @@ public:
     void chargeRemoteSpell(std::string_view, std::string_view, std::string_view, double) override {}
     void strikeDamageOverTime(const engine::Value&) override {}
     void updateTimeLimits(double, const TimeLimitTarget&) override {}
+    std::optional<double> timeLimitLength(const TimeLimitTarget&) const override { return 10; }
+    OverTimeTick overTimeTick(std::string_view id, double) const override {
+        return id == "player-1-battleId:0" ? OverTimeTick{true, true, 0.5} : OverTimeTick{};
+    }
     std::shared_ptr<engine::Juggler> rootClock() const override { return root; }
 
     bool busy = false;

@@ -43,6 +43,7 @@ std::string BattleManager::WIN_CONDITION;
 std::string BattleManager::LOSE_CONDITION;
 bool BattleManager::MODE_PAUSE_SPELL_TIME = true;
 bool BattleManager::MODE_PAUSE_BLOCKS_TIME = false;
+double BattleManager::PEER_TURN_GRACE = RemoteRecordGuard::DEFAULT_PEER_TURN_GRACE;
 bool BattleManager::MODE_FREE_MOVES = false;
 bool BattleManager::MODE_NO_AI = false;
 std::int32_t BattleManager::MODE_AI_LEVEL = -1;
@@ -86,6 +87,7 @@ void BattleManager::resetStatics() {
     LOSE_CONDITION.clear();
     MODE_PAUSE_SPELL_TIME = true;
     MODE_PAUSE_BLOCKS_TIME = false;
+    PEER_TURN_GRACE = RemoteRecordGuard::DEFAULT_PEER_TURN_GRACE;
     MODE_FREE_MOVES = false;
     MODE_NO_AI = false;
     MODE_AI_LEVEL = -1;
@@ -237,6 +239,8 @@ void BattleManager::bindListeners() {
         bind(board, board->addEventListener(GameplayEvent::ADD_TIME, [this](engine::Event& e) { addTimeHandler(e); }));
         bind(board, board->addEventListener(GameplayEvent::CAST_SPELL, [this](engine::Event& e) { castSpellHandler(e); }));
         bind(board, board->addEventListener(GameplayEvent::CHARGE_SPELL, [this](engine::Event& e) { chargeSpellHandler(e); }));
+        bind(board, board->addEventListener(GameplayEvent::REMOTE_CHARGE_COMPUTED,
+                                            [this](engine::Event& e) { remoteChargeComputedHandler(e); }));
     } else {
         Debug::error("BattleManager: the board instance must be owned by a std::shared_ptr.");
     }
@@ -389,7 +393,8 @@ void BattleManager::timeUpHandler() {
     _playerManager->disableCurrentPlayer();
     if (_hud && _hud->timer()) _hud->timer()->resetSounds();
     const auto current = _playerManager->currentPlayer();
-    // The peer's turn ends only with its own time-up record. What the time-up stops (an
+    // The peer's turn ends only with its own time-up record, or with the peer counted as gone
+    // once it has overrun this device's deadline by the grace. What the time-up stops (an
     // over-time effect's next tick) stops here as it stops on the peer: at the end of the
     // turn's time, not at the record, which comes once the peer's board has settled.
     if (isMultiplayer() && current && !current->userControlled()) {
@@ -397,6 +402,7 @@ void BattleManager::timeUpHandler() {
             _peerTimeUpRaised = true;
             CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::TIME_UP);
         }
+        if (_replay && !_cleaned) _replay->peerTurnOverdue();
         return;
     }
     _turnTimeOver = true;
@@ -426,6 +432,7 @@ void BattleManager::addTimeHandler(engine::Event& event) {
             _playerManager->initCurrentPlayer();
         }
         if (_hud && _hud->timer()) _hud->timer()->addTime(time);
+        if (_replay) _replay->restartDeadline();
     }
     if (moves != 0 && !std::isnan(moves)) setMoveUsed(_moveUsed + engine::NumberText::toInt32(moves));
 }
@@ -463,6 +470,10 @@ void BattleManager::castSpellHandler(engine::Event& event) {
 void BattleManager::chargeSpellHandler(engine::Event& event) {
     Debug::log("SEND_SKILL_CHARGE");
     dispatchEventWith(SEND_SKILL_CHARGE, false, event.data());
+}
+
+void BattleManager::remoteChargeComputedHandler(engine::Event& event) {
+    if (_replay) _replay->expectCharge(event.data());
 }
 
 void BattleManager::nodePointedHandler(engine::Event& event) {
@@ -537,6 +548,7 @@ void BattleManager::playerChangedHandler(engine::Event& event) {
     if (checkEndOfGame(true)) return;
     _turnTimeOver = false;
     _peerTimeUpRaised = false;
+    if (_replay) _replay->restartDeadline();
     ++_playersChangeCounter;
     setMoveUsed(MOVES);
     const auto enabled = DataUtils::safeValue(event.data(), PlayerManager::KEY_ENABLED_PLAYER).native<Player>();

@@ -47,6 +47,10 @@ public:
     static std::string LOSE_CONDITION;
     static bool MODE_PAUSE_SPELL_TIME;
     static bool MODE_PAUSE_BLOCKS_TIME;
+    // PvP: seconds of an idle board past this device's deadline for the peer's turn that cover
+    // the latency of the peer's records; past them its records of that turn are late, and a
+    // peer that has not ended its turn counts as gone.
+    static double PEER_TURN_GRACE;
     // Developers' switches.
     static bool MODE_FREE_MOVES;
     static bool MODE_NO_AI;
@@ -145,6 +149,7 @@ private:
     void addTimeHandler(engine::Event& event);
     void castSpellHandler(engine::Event& event);
     void chargeSpellHandler(engine::Event& event);
+    void remoteChargeComputedHandler(engine::Event& event);
     void timeUpHandler();
     void playerChangedHandler(engine::Event& event);
     void hpCheckHandler(engine::Event& event);

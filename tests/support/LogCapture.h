@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -43,6 +44,13 @@ public:
         for (const auto& line : _output)
             if (line.find(text) != std::string::npos) return true;
         return console().wholeLog().find(text) != std::string::npos;
+    }
+
+    // How many debug-output lines contain the text.
+    std::size_t count(std::string_view text) const {
+        std::size_t lines = 0;
+        for (const auto& line : _output) lines += line.find(text) != std::string::npos;
+        return lines;
     }
 
 private:

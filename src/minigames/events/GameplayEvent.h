@@ -44,6 +44,14 @@ public:
     // On the global bus when the peer's tick record is replayed, data {"overTimeId"}: the action
     // of that id, set up on this device and not timing its own ticks, deals the tick.
     static constexpr std::string_view APPLY_DAMAGE_OVER_TIME = "applyDamageOverTime";
+    // On the global bus before a peer's tick record is applied, data {"overTimeId", "grace"}:
+    // the action of that set-up answers in the data with "known" (true), "due" (its rules allow
+    // one more tick by now, with the grace in seconds for latency) and "dodgeRoll" (the roll the
+    // tick must carry).
+    static constexpr std::string_view CHECK_DAMAGE_OVER_TIME = "checkDamageOverTime";
+    // On the board instance, data as "CHARGE_SPELL": this device worked out a charge of the
+    // peer's spell during the peer's own turn, which only the peer's record may apply.
+    static constexpr std::string_view REMOTE_CHARGE_COMPUTED = "REMOTE_CHARGE_COMPUTED";
     static constexpr std::string_view BLOCKS_CREATED = "BLOCKS_CREATED";
 
     explicit GameplayEvent(std::string_view type, bool bubbles = false, engine::Value data = {})

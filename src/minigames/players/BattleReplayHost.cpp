@@ -5,6 +5,8 @@
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/common/abilities/AbilityLimit.h"
+#include "minigames/interfaces/IAbility.h"
 #include "minigames/consts/AbilityNames.h"
 #include "minigames/events/GameplayEvent.h"
 #include "minigames/players/Player.h"
@@ -61,7 +63,14 @@ std::string BattleReplayHost::remotePlayerId() const {
 
 int BattleReplayHost::movesPerTurn() const { return BattleManager::MOVES; }
 
-void BattleReplayHost::setMovesLeft(int moves) { _battle.setMoveUsed(moves); }
+int BattleReplayHost::movesLeft() const { return _battle.moveUsed(); }
+
+double BattleReplayHost::peerTurnGrace() const { return BattleManager::PEER_TURN_GRACE; }
+
+double BattleReplayHost::clockTime() const {
+    const auto& clock = JugglerController::instance().gameplay();
+    return clock ? clock->elapsedTime() : 0;
+}
 
 void BattleReplayHost::remoteTimeUp() { _battle.remoteTimeUp(); }
 
@@ -96,27 +105,12 @@ void BattleReplayHost::chargeRemoteSpell(std::string_view playerId, std::string_
 void BattleReplayHost::strikeDamageOverTime(const engine::Value& record) {
     // The peer's tick is applied here and now, whatever else is under way: handed through the
     // player's cast check it was lost whenever a queued spell went first or an action still ran,
-    // while the peer had already dealt it.
-    MinigameManager* minigame = _battle.currentInstance();
-    AbilitiesController* abilities = minigame ? minigame->abilitiesController() : nullptr;
-    PlayerManager* players = _battle.playerManager();
-    const engine::Value id = DataUtils::safeValue(record, RemoteDataType::KEY_OVER_TIME_ID);
-    if (id.isString()) {
-        // The named action deals exactly one tick, also when the registry does not hold its
-        // ability (a cast that runs it again ticks it on the peer) and when this player has
-        // other over-time actions running.
-        engine::Value tick = engine::Value::object({{std::string(RemoteDataType::KEY_OVER_TIME_ID), id}});
-        const engine::Value roll = DataUtils::safeValue(record, RemoteDataType::KEY_DODGE_ROLL);
-        if (roll.isNumber() && roll.toNumber() >= 0 && roll.toNumber() < 1)
-            tick.set(std::string(RemoteDataType::KEY_DODGE_ROLL), roll);
-        CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::APPLY_DAMAGE_OVER_TIME, false, tick);
-    } else if (abilities && players) {
-        const engine::Value forced = engine::Value::object({{"forceDamage", true}});
-        if (const auto enemy = players->currentEnemy())
-            abilities->updateActiveAbilities(AbilityNames::UPDATE_OVER_TIME, enemy, forced);
-        if (const auto current = players->currentPlayer())
-            abilities->updateActiveAbilities(AbilityNames::UPDATE_OVER_TIME, current, forced);
-    }
+    // while the peer had already dealt it. The named action deals exactly one tick, also when
+    // the registry does not hold its ability (a cast that runs it again ticks it on the peer)
+    // and when this player has other over-time actions running.
+    const engine::Value tick = engine::Value::object(
+        {{std::string(RemoteDataType::KEY_OVER_TIME_ID), DataUtils::safeValue(record, RemoteDataType::KEY_OVER_TIME_ID)}});
+    CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::APPLY_DAMAGE_OVER_TIME, false, tick);
     if (auto current = currentPlayer()) current->checkSpellsAndCastIfNeeded();
 }
 
@@ -132,6 +126,39 @@ void BattleReplayHost::updateTimeLimits(double value, const TimeLimitTarget& tar
     }
     abilities->updateLimits(LIMIT_TIME, players->currentPlayer(), value);
     abilities->updateLimits(LIMIT_TIME, players->currentEnemy(), value);
+}
+
+std::optional<double> BattleReplayHost::timeLimitLength(const TimeLimitTarget& target) const {
+    MinigameManager* minigame = _battle.currentInstance();
+    AbilitiesController* abilities = minigame ? minigame->abilitiesController() : nullptr;
+    PlayerManager* players = _battle.playerManager();
+    if (!abilities || !players) return std::nullopt;
+    std::optional<double> longest;
+    for (const auto& player : players->playerList()) {
+        if (!player || (!target.playerId.empty() && player->id() != target.playerId)) continue;
+        std::int32_t seen = 0;
+        for (const AbilityPtr& ability : abilities->timeLimitedAbilities(player)) {
+            // A named ability: the one at that place among the holder's of its type id.
+            if (!target.playerId.empty() && (ability->typeId() != target.abilityId || seen++ != target.index)) continue;
+            for (const AbilityLimit& limit : ability->limits())
+                if (limit.limitType() == LIMIT_TIME && !limit.limitParams())
+                    longest = std::max(longest.value_or(0), static_cast<double>(limit.limitValue()));
+        }
+    }
+    return longest;
+}
+
+IRemoteReplayHost::OverTimeTick BattleReplayHost::overTimeTick(std::string_view overTimeId, double grace) const {
+    // The over-time actions answer for their own set-ups, in the data of the question.
+    engine::Value question = engine::Value::object({{std::string(RemoteDataType::KEY_OVER_TIME_ID), std::string(overTimeId)},
+                                                    {"grace", grace}});
+    CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::CHECK_DAMAGE_OVER_TIME, false, question);
+    OverTimeTick tick;
+    tick.known = question.get("known").toBoolean();
+    tick.due = question.get("due").toBoolean();
+    const engine::Value roll = question.get(RemoteDataType::KEY_DODGE_ROLL);
+    if (roll.isNumber()) tick.dodgeRoll = roll.number();
+    return tick;
 }
 
 std::shared_ptr<engine::Juggler> BattleReplayHost::rootClock() const {

@@ -25,7 +25,9 @@ public:
     bool remotePlayerOnTurn() const override;
     std::string remotePlayerId() const override;
     int movesPerTurn() const override;
-    void setMovesLeft(int moves) override;
+    int movesLeft() const override;
+    double peerTurnGrace() const override;
+    double clockTime() const override;
     void remoteTimeUp() override;
     SpellState currentPlayerSpell(std::string_view slotId) const override;
     void castCurrentPlayerSpell(std::string_view slotId) override;
@@ -34,6 +36,8 @@ public:
                            double manaValue) override;
     void strikeDamageOverTime(const engine::Value& record) override;
     void updateTimeLimits(double value, const TimeLimitTarget& target) override;
+    std::optional<double> timeLimitLength(const TimeLimitTarget& target) const override;
+    OverTimeTick overTimeTick(std::string_view overTimeId, double grace) const override;
     std::shared_ptr<engine::Juggler> rootClock() const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,15 @@ class IGameEngine;
 class IRemoteReplayHost {
 public:
     enum class SpellState { Missing, NotReady, Ready };
+    // What the over-time action of a set-up name says of a tick the peer reports.
+    struct OverTimeTick {
+        // A set-up of that name runs on this device.
+        bool known = false;
+        // Its rules allow one more tick by now (its delay, with the grace for latency).
+        bool due = false;
+        // The dodge roll that tick must carry.
+        std::optional<double> dodgeRoll;
+    };
 
     virtual ~IRemoteReplayHost() = default;
 
@@ -31,7 +41,13 @@ public:
     virtual std::string remotePlayerId() const = 0;
     // Moves per turn of a moves battle (0 in a timed one).
     virtual int movesPerTurn() const = 0;
-    virtual void setMovesLeft(int moves) = 0;
+    // The moves left in the running turn, as this device counts them.
+    virtual int movesLeft() const = 0;
+    // Seconds of an idle board past this device's deadline for the peer's turn that the peer's
+    // records still count as on time.
+    virtual double peerTurnGrace() const = 0;
+    // The battle clock, in seconds: the gameplay clock, which the turn timer runs on.
+    virtual double clockTime() const = 0;
 
     // The peer's turn is over: mark it and switch when the turn should and can pass.
     virtual void remoteTimeUp() = 0;
@@ -43,9 +59,8 @@ public:
     // Charges that spell as a remote charge (the only way the peer's spells gain mana).
     virtual void chargeRemoteSpell(std::string_view playerId, std::string_view slotId, std::string_view manaType,
                                    double manaValue) = 0;
-    // The peer's over-time tick of the record: dealt by the action the record names (or, for a
-    // record without a name, forced on every held over-time action), then the current player's
-    // queued-cast check.
+    // The peer's over-time tick of the record: dealt by the action the record names, then the
+    // current player's queued-cast check.
     virtual void strikeDamageOverTime(const engine::Value& record) = 0;
     // The ability a "sendTimeLimit" record names; an empty player id for a record that names
     // none.
@@ -57,6 +72,11 @@ public:
     // Counts the value into the time limits of the ability named; for a record that names none,
     // updateLimits("LIMIT_TIME", value) for the current player, then the current enemy.
     virtual void updateTimeLimits(double value, const TimeLimitTarget& target) = 0;
+    // The length (seconds) of the time limit of the ability named; for a target that names none,
+    // the longest of the abilities the two players hold. None without such an ability.
+    virtual std::optional<double> timeLimitLength(const TimeLimitTarget& target) const = 0;
+    // The over-time set-up of that name, asked about a tick of the peer.
+    virtual OverTimeTick overTimeTick(std::string_view overTimeId, double grace) const = 0;
 
     // The clock that runs while the battle is paused.
     virtual std::shared_ptr<engine::Juggler> rootClock() const = 0;

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/animation/DelayedCall.h"
 #include "engine/core/Value.h"
 #include "minigames/players/IRemoteReplayHost.h"
+#include "minigames/players/RemoteRecordGuard.h"
 
 namespace vortalis {
 
@@ -22,17 +24,14 @@ class BattleManager;
 //   clean()                    - from its own clean.
 //
 // Records are queued by "order" and act one by one, only on an idle board, so each acts on the
-// settled board on which the peer took its checksum. The peer is not trusted: a record that the
-// honest game would never send (wrong turn, a foreign owner, an unready or unknown spell, an
-// unknown cell, values out of range) is logged and dropped in its place in the order, and the
-// replay goes on with the next one.
+// settled board on which the peer took its checksum. The peer is not trusted: its guard
+// (RemoteRecordGuard) judges every record on arrival and again before it acts. A record that
+// can never take a place in the order is refused on arrival; one that the honest game would
+// never send at its place (wrong turn, too late, a move too many, a charge this device did not
+// work out, a cell that is not a neighbour, ...) is refused in its place, and the replay goes on
+// with the next one. Each refusal is logged once, with the record.
 class RemoteReplay {
 public:
-    // Records further ahead of the next expected order than this are refused on arrival: a
-    // battle never has that many records in flight, and each would wait in the queue for ever.
-    static constexpr std::uint32_t MAX_ORDERS_AHEAD = 1000;
-    // The latest "sendTimeLimit" value accepted, in seconds of battle time (a day).
-    static constexpr double MAX_TIME_LIMIT_VALUE = 86400;
     // Seconds between an applied "endOfGame" and the opponent-left check.
     static constexpr double OPPONENT_LEFT_CHECK_DELAY = 1;
 
@@ -61,6 +60,14 @@ public:
     // be applied. Until then nothing is, though an action of the cast may report that everything
     // is done: a tick or a pointed cell after the cast would meet an action not yet set up.
     void castApplied() { _castTriggering = false; }
+    // This device worked out a charge of the peer's spell during the peer's turn (data as the
+    // charge record carries it): the peer's record of it may then apply.
+    void expectCharge(const engine::Value& charge) { _guard.expectCharge(charge); }
+    // The turn timer has run out during the peer's turn (every frame from then on). Past the
+    // grace the peer is reported gone, as if it had left.
+    void peerTurnOverdue();
+    // A turn starts, or the running one got more time.
+    void restartDeadline() { _guard.restartDeadline(); }
     void setServerLink(ServerLink link) { _serverLink = std::move(link); }
     void clean();
 
@@ -73,23 +80,26 @@ private:
     enum class Outcome { Continue, Stop };
 
     void insertSorted(engine::Value record, std::uint32_t order);
-    Outcome apply(const engine::Value& record);
+    // ownEndOfGame: the record is the "endOfGame" this device made, which nothing checks.
+    Outcome apply(const engine::Value& record, bool ownEndOfGame);
     Outcome applyMove(const engine::Value& record);
-    Outcome applyCast(const engine::Value& record);
-    Outcome applyCharge(const engine::Value& record);
-    Outcome applyPointedNode(const engine::Value& record);
-    Outcome applyTimeLimit(const engine::Value& record);
     void compareChecksum(const engine::Value& record);
     void refuse(const engine::Value& record, std::string_view reason);
+    void warnOfGap(std::uint32_t headOrder);
     void opponentLeftCheck();
 
     std::shared_ptr<IRemoteReplayHost> _host;
+    RemoteRecordGuard _guard;
     ServerLink _serverLink;
     std::vector<engine::Value> _remoteDataStack;
     // The "order" of each queued record, kept beside the record.
     std::vector<std::uint32_t> _orders;
     std::uint32_t _nextRemoteDataOrder = 0;
     bool _peerLeft = false;
+    // The order of the "endOfGame" record this device made, once it has.
+    std::optional<std::uint32_t> _endOfGameOrder;
+    // The gap last warned of (next expected order, head order): each gap is logged once.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> _gapWarned;
     bool _castTriggering = false;
     engine::DelayedCallHandle _checkServerDealy;
 };

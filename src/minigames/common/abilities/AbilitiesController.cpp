@@ -273,6 +273,12 @@ void AbilitiesController::updateTimeLimitOf(const std::shared_ptr<Player>& holde
     }
 }
 
+AbilityList AbilitiesController::timeLimitedAbilities(const std::shared_ptr<Player>& holder) {
+    Record* record = holder ? recordOf(holder.get()) : nullptr;
+    const AbilityList* list = record ? record->abilities.getLimitedAbilites(AbilityNames::LIMIT_TIME) : nullptr;
+    return list ? *list : AbilityList{};
+}
+
 void AbilitiesController::updateTriggerLimits(std::string_view triggerLimitType, const std::shared_ptr<Player>& player,
                                               std::int32_t value) {
     Record* record = player ? recordOf(player.get()) : nullptr;

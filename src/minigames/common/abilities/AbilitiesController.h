@@ -89,6 +89,9 @@ public:
     // removes it when one is reached. Nothing for a holder or ability the registry does not
     // hold (the ability has ended already).
     void updateTimeLimitOf(const std::shared_ptr<Player>& holder, std::string_view typeId, std::int32_t index, double value);
+    // The holder's time-limited list, in the order updateTimeLimitOf counts it; empty for a
+    // holder the registry does not hold.
+    AbilityList timeLimitedAbilities(const std::shared_ptr<Player>& holder);
     void updateTriggerLimits(std::string_view triggerLimitType, const std::shared_ptr<Player>& player,
                              std::int32_t value = 1);
     // Fires the queue through that player ("CONDITION_END_OF_TURN"). The queue is taken out

@@ -1,15 +1,17 @@
 #include "minigames/common/actions/OverTimeTicker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
-#include "engine/core/UnseededRandom.h"
+#include "controller/JugglerController.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DealDamage.h"
+#include "minigames/data/GameData.h"
 #include "minigames/events/GameplayEvent.h"
 #include "minigames/interfaces/IAbility.h"
 #include "minigames/players/Player.h"
@@ -49,6 +51,7 @@ OverTimeTicker::OverTimeTicker(const engine::Value& params, MinigameManager* min
 
 OverTimeTicker::~OverTimeTicker() {
     if (_peerTickListener) CustomEventDispatcher::instance().removeEventListener(_peerTickListener);
+    if (_peerCheckListener) CustomEventDispatcher::instance().removeEventListener(_peerCheckListener);
     stopListeningToTimeUp();
     cancelWakeUp();
 }
@@ -73,19 +76,64 @@ void OverTimeTicker::listenToPeerTicks() {
         GameplayEvent::APPLY_DAMAGE_OVER_TIME, [weak](engine::Event& event) {
             if (auto alive = weak.lock()) alive->onPeerTick(event.data());
         });
+    _peerCheckListener = CustomEventDispatcher::instance().addEventListener(
+        GameplayEvent::CHECK_DAMAGE_OVER_TIME, [weak](engine::Event& event) {
+            if (auto alive = weak.lock()) alive->onPeerTickCheck(event.data());
+        });
+}
+
+double OverTimeTicker::dodgeRollOf(std::int32_t seed, std::string_view overTimeId, std::int32_t tick) {
+    // FNV-1a over the three, then the splitmix64 finaliser: the same bits on every device.
+    std::uint64_t hash = 1469598103934665603ull;
+    const std::string text = std::to_string(seed) + ":" + std::string(overTimeId) + ":" + std::to_string(tick);
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    hash ^= hash >> 30;
+    hash *= 0xbf58476d1ce4e5b9ull;
+    hash ^= hash >> 27;
+    hash *= 0x94d049bb133111ebull;
+    hash ^= hash >> 31;
+    return static_cast<double>(hash >> 11) * 0x1.0p-53;
+}
+
+double OverTimeTicker::nextDodgeRoll() const {
+    const GameData* data = _minigame ? _minigame->gameData() : nullptr;
+    return dodgeRollOf(data ? data->seed : 0, _overTimeId, _ticksDealt);
+}
+
+void OverTimeTicker::onPeerTickCheck(const engine::Value& question) {
+    const std::shared_ptr<Player> owner = _owner.lock();
+    if (!_minigame || !owner || timesOwnTicks()) return;
+    if (_overTimeId.empty() || DataUtils::safeValue(question, OVER_TIME_ID).toText() != _overTimeId) return;
+    // One tick per delay since the set-up, the first one already due at the set-up on the peer,
+    // which set up earlier than this device by the latency the grace covers.
+    bool due = true;
+    if (_delay > 0) {
+        const auto& clock = JugglerController::instance().gameplay();
+        const double elapsed = (clock ? clock->elapsedTime() : _setUpAt) - _setUpAt;
+        const double grace = std::max(0.0, DataUtils::safeValue(question, "grace", 0).toNumber());
+        due = _ticksDealt < 1 + static_cast<std::int64_t>(std::floor((elapsed + grace) / _delay));
+    }
+    engine::Value answer = question;
+    answer.set("known", true);
+    answer.set("due", due);
+    answer.set(std::string(DODGE_ROLL), nextDodgeRoll());
 }
 
 void OverTimeTicker::onPeerTick(const engine::Value& data) {
     const std::shared_ptr<Player> owner = _owner.lock();
     if (!_minigame || !owner || timesOwnTicks()) return;
     if (_overTimeId.empty() || DataUtils::safeValue(data, OVER_TIME_ID).toText() != _overTimeId) return;
-    // The peer dealt the tick with what its set-up read from the action parameters.
+    // The peer dealt the tick with what its set-up read from the action parameters, and with the
+    // roll the set-up's next tick has on both devices.
     const engine::Value none = engine::Value::object();
     // As on the peer, the tick spends the armed state and the next one waits its delay anew: a
     // set-up left armed here would tick at once when this device's turn comes.
     _active = false;
     strike(ActionSupport::readInt(none, _params, ActionSupport::VALUE, 1), ActionSupport::read(none, _params, ActionSupport::TYPE),
-           DataUtils::safeValue(data, DODGE_ROLL));
+           engine::Value(nextDodgeRoll()));
     if (_owner.lock() == owner && _strikes != 0) scheduleWakeUp();
 }
 
@@ -157,6 +205,9 @@ void OverTimeTicker::execute(const engine::Value& data) {
         if (!owner) return;
         _owner = owner;
         _overTimeId = nextOverTimeId(owner);
+        _ticksDealt = 0;
+        const auto& clock = JugglerController::instance().gameplay();
+        _setUpAt = clock ? clock->elapsedTime() : 0;
         // Each set-up listens anew: a removal stopped the listening, and a cast after it must
         // still stop at time-up.
         listenToTimeUp();
@@ -166,11 +217,11 @@ void OverTimeTicker::execute(const engine::Value& data) {
 
     if (_active && mayTickNow()) {
         // In PvP the two devices deal this tick at different places of the shared generator's
-        // sequence, so its dodge roll cannot come from there: this device draws it and the record
-        // carries it to the peer. A battle on one device draws it from the shared generator.
+        // sequence, so its dodge roll cannot come from there: it is the set-up's own, which the
+        // record carries and the peer checks. A battle on one device draws the shared generator.
         PlayerManager* players = _minigame->playerManager();
         const bool relayed = players && players->isMultiplayer();
-        const engine::Value roll = relayed ? engine::Value(engine::UnseededRandom::next()) : engine::Value();
+        const engine::Value roll = relayed ? engine::Value(nextDodgeRoll()) : engine::Value();
         engine::Value notice = engine::Value::object({{std::string(OVER_TIME_ID), _overTimeId}});
         if (relayed) notice.set(std::string(DODGE_ROLL), roll);
         CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::NOTIFY_DAMAGE, false, notice);
@@ -196,6 +247,7 @@ void OverTimeTicker::strike(std::int32_t value, const engine::Value& type, const
                                                {"owner", ActionSupport::playerValue(owner)}});
     if (dodgeRoll.isNumber()) hit.set(std::string(DODGE_ROLL), dodgeRoll);
     _dealDamage->execute(nullptr, hit);
+    ++_ticksDealt;
     --_strikes;
     if (_strikes != 0) return;
     AbilitiesController* abilities = _minigame ? _minigame->abilitiesController() : nullptr;
@@ -237,6 +289,8 @@ void OverTimeTicker::remove() {
 void OverTimeTicker::clean() {
     if (_peerTickListener) CustomEventDispatcher::instance().removeEventListener(_peerTickListener);
     _peerTickListener = 0;
+    if (_peerCheckListener) CustomEventDispatcher::instance().removeEventListener(_peerCheckListener);
+    _peerCheckListener = 0;
     stopListeningToTimeUp();
     cancelWakeUp();
     if (_dealDamage) _dealDamage->clean();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/animation/DelayedCall.h"
 #include "engine/core/Value.h"
@@ -34,8 +35,10 @@ class Player;
 // ("applyDamageOverTime"), not through the registry: a cast that runs an armed action again ticks
 // it on the timing device even when the registry does not hold its ability, and one player may
 // have several over-time actions running. The two devices deal a tick at different moments, so
-// its dodge roll is made by the timing device (unseeded, like every choice one device makes
-// alone) and travels in the record instead of drawing the shared generator out of step.
+// its dodge roll cannot be drawn from the shared generator without drawing it out of step; it is
+// worked out from the battle's seed, the set-up's name and the tick's number instead, which both
+// devices know, so the receiver checks the roll a record carries. Before a peer's tick applies,
+// the set-up also answers whether its rules allow one more tick by now ("checkDamageOverTime").
 //
 // The show of a tick belongs to the action that owns the ticker, through the hooks.
 class OverTimeTicker : public std::enable_shared_from_this<OverTimeTicker> {
@@ -79,6 +82,11 @@ public:
     bool listeningToTimeUp() const { return _timeUpListener != 0; }
     // The name of the current set-up; empty while not set up.
     const std::string& overTimeId() const { return _overTimeId; }
+    // The dodge roll of the set-up's next tick, in [0, 1).
+    double nextDodgeRoll() const;
+    // The roll of tick number `tick` (from 0) of the set-up named `overTimeId` in a battle of
+    // that seed.
+    static double dodgeRollOf(std::int32_t seed, std::string_view overTimeId, std::int32_t tick);
 
 private:
     void listenToTimeUp();
@@ -86,6 +94,7 @@ private:
     void onTimeUp();
     void listenToPeerTicks();
     void onPeerTick(const engine::Value& data);
+    void onPeerTickCheck(const engine::Value& question);
     void scheduleWakeUp();
     void cancelWakeUp();
     // Deals one tick; the last one removes the carrying ability (and with it this set-up).
@@ -111,7 +120,11 @@ private:
     engine::DelayedCallHandle _wakeUp;
     engine::ListenerId _timeUpListener = 0;
     engine::ListenerId _peerTickListener = 0;
+    engine::ListenerId _peerCheckListener = 0;
     std::string _overTimeId;
+    // Gameplay-clock time of the set-up, and the ticks it has dealt since.
+    double _setUpAt = 0;
+    std::int32_t _ticksDealt = 0;
 };
 
 }  // namespace vortalis

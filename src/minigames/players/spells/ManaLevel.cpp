@@ -8,7 +8,9 @@ namespace vortalis {
 ManaLevel::ManaLevel(std::string type, std::int32_t targetValue) : _type(std::move(type)), _targetValue(targetValue) {}
 
 void ManaLevel::chargeBy(double value) {
-    _currentValue = std::min(static_cast<double>(_targetValue), _currentValue + value);
+    // A bar never leaves 0..target, whatever a charge says.
+    if (std::isnan(value)) return;
+    _currentValue = std::clamp(_currentValue + value, 0.0, std::max(0.0, static_cast<double>(_targetValue)));
 }
 
 void ManaLevel::drain(std::optional<double> value) {

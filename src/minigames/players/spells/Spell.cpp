@@ -114,6 +114,11 @@ void Spell::addManaLevel(std::string type, std::int32_t targetValue, double preC
     _mana.back().chargeBy(preCharge);
 }
 
+engine::Value Spell::chargeData(const Player& owner, std::string_view manaType, double manaValue) const {
+    return engine::Value::object(
+        {{"type", _slotId}, {"manaType", std::string(manaType)}, {"manaValue", manaValue}, {"owner", owner.id()}});
+}
+
 void Spell::charge(std::string_view manaType, double manaValue, bool remoteCharge) {
     if (isMultiplayer() && !remoteCharge) {
         const auto player = owner();
@@ -128,15 +133,14 @@ void Spell::charge(std::string_view manaType, double manaValue, bool remoteCharg
                 player->holdCharge(shared_from_this(), std::string(manaType), manaValue);
                 return;
             }
-            engine::Value data = engine::Value::object({{"type", _slotId},
-                                                        {"manaType", std::string(manaType)},
-                                                        {"manaValue", manaValue},
-                                                        {"owner", player->id()}});
-            GameplayEvent event(GameplayEvent::CHARGE_SPELL, false, data);
+            GameplayEvent event(GameplayEvent::CHARGE_SPELL, false, chargeData(*player, manaType, manaValue));
             _minigame->dispatchEvent(event);
         } else if (player && !player->userControlled() && current && !localTurn) {
-            // The peer's own turn: its spells move by its charge records. Before the first turn
-            // (the passives' starting charges) both devices charge alike and nothing travels.
+            // The peer's own turn: its spells move by its charge records, each of which must be
+            // one this device worked out as well. Before the first turn (the passives' starting
+            // charges) both devices charge alike and nothing travels.
+            GameplayEvent event(GameplayEvent::REMOTE_CHARGE_COMPUTED, false, chargeData(*player, manaType, manaValue));
+            _minigame->dispatchEvent(event);
             return;
         }
     }

@@ -108,6 +108,8 @@ private:
     void battleStartHandler();
     bool allBarsFull() const;
     bool isMultiplayer() const;
+    // A charge of this spell as its record carries it: {"type", "manaType", "manaValue", "owner"}.
+    engine::Value chargeData(const Player& owner, std::string_view manaType, double manaValue) const;
 
     std::weak_ptr<Player> _owner;
     MinigameManager* _minigame = nullptr;

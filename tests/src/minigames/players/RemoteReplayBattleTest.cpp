@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "controller/JugglerController.h"
+#include "engine/core/Json.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/BattleManager.h"
 #include "minigames/match3/interfaces/IBlock.h"
@@ -98,6 +99,33 @@ TEST_F(RemoteBattleTest, TheOpponentsLastRecordsArePlayedBeforeTheWin) {
     EXPECT_TRUE(end.get("won").toBoolean());
     EXPECT_TRUE(end.get("opponentLeft").toBoolean());
     EXPECT_EQ(fight.endGames.size(), 1u);
+}
+
+// A peer that stays connected and sends nothing: past its turn time and the grace, the battle
+// ends as it does for an opponent who left, all on the battle clocks.
+TEST_F(RemoteBattleTest, APeerThatSendsNothingIsCountedAsGonePastItsTurnTimeAndTheGrace) {
+    const double turnAndGrace = BattleManager::TIME + BattleManager::PEER_TURN_GRACE;
+    EXPECT_FALSE(run([this] { return !fight.endGames.empty(); }, turnAndGrace - 0.5));
+    ASSERT_TRUE(run([this] { return !fight.endGames.empty(); }, 3));
+    EXPECT_EQ(popups, 1);
+    EXPECT_TRUE(fight.endGames.front().get("opponentLeft").toBoolean());
+    EXPECT_TRUE(fight.endGames.front().get("won").toBoolean());
+    EXPECT_TRUE(fight.log.anywhereContains("the opponent has not ended its turn"));
+}
+
+// A swap applied after the grace is late, though every other check would let it pass.
+TEST_F(RemoteBattleTest, AMoveLongAfterThePeersTurnTimeIsRefused) {
+    // This device's deadline for the peer's turn passes; a record from the peer still comes in
+    // before the grace runs out, then a move that has waited behind a gap.
+    ASSERT_TRUE(run([this] { return fight.timer().timeLeft() <= 0; }, BattleManager::TIME + 1));
+    const engine::Value late = swapRecord(1);
+    fight.battle->addRemoteData(late);
+    const std::string before = fight.battle->boardCheckSum();
+    run([] { return false; }, BattleManager::PEER_TURN_GRACE + 0.5);
+    fight.battle->addRemoteData(engine::Value::object({{"dataType", "sendTimeLimit"}, {"order", 0}, {"value", 0}}));
+    EXPECT_TRUE(fight.log.anywhereContains("Remote Data refused, it comes after the opponent's turn time: " +
+                                           engine::Json::stringify(late)));
+    EXPECT_EQ(fight.battle->boardCheckSum(), before);
 }
 
 TEST_F(RemoteBattleTest, APeerRecordOfTheWrongTurnIsRefusedAndPlayGoesOn) {

@@ -31,7 +31,9 @@ public:
     bool remotePlayerOnTurn() const override { return remoteOnTurn; }
     std::string remotePlayerId() const override { return "player-2-battleId"; }
     int movesPerTurn() const override { return 3; }
-    void setMovesLeft(int moves) override { journal.push_back("moves " + std::to_string(moves)); }
+    int movesLeft() const override { return moves; }
+    double peerTurnGrace() const override { return 5; }
+    double clockTime() const override { return now; }
     void remoteTimeUp() override { journal.push_back("timeUp"); }
     SpellState currentPlayerSpell(std::string_view slotId) const override {
         auto spell = spells.find(std::string(slotId));
@@ -55,11 +57,26 @@ public:
         if (!target.playerId.empty()) line += " " + target.playerId + " " + target.abilityId + " " + std::to_string(target.index);
         journal.push_back(std::move(line));
     }
+    std::optional<double> timeLimitLength(const TimeLimitTarget& target) const override {
+        const bool known = target.playerId.empty() || target.playerId == "player-1-battleId" ||
+                           target.playerId == "player-2-battleId";
+        return known ? timeLimit : std::nullopt;
+    }
+    OverTimeTick overTimeTick(std::string_view id, double) const override {
+        const auto tick = overTime.find(std::string(id));
+        return tick == overTime.end() ? OverTimeTick{} : tick->second;
+    }
     std::shared_ptr<engine::Juggler> rootClock() const override { return root; }
 
     bool busy = false;
     bool ended = false;
     bool remoteOnTurn = true;
+    int moves = 3;
+    double now = 0;
+    std::optional<double> timeLimit = 100;
+    // The over-time set-ups running on this device, by name.
+    std::map<std::string, OverTimeTick> overTime = {{"player-1-battleId:0", {true, true, 0.25}},
+                                                    {"player-1-battleId:1", {true, false, 0.5}}};
     std::map<std::string, SpellState> spells = {{"0:skill-fireball", SpellState::Ready},
                                                 {"1:skill-heal", SpellState::NotReady}};
     std::vector<std::string> journal;
@@ -142,13 +159,16 @@ TEST_F(RemoteReplayTest, WaitsForAnIdleBoardAndStopsAtEverySwap) {
 }
 
 TEST_F(RemoteReplayTest, ChargesPointedCellsAndTicksGoInOneRun) {
+    replay->expectCharge(record(R"({"type": "0:skill-fireball", "manaType": "fire", "manaValue": 3, "owner": "player-2-battleId"})"));
     replay->addRemoteData(record(R"({"dataType": "skillChargeParameters", "order": 0, "type": "0:skill-fireball",
                                      "manaType": "fire", "manaValue": 3, "owner": "player-2-battleId"})"));
     replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 1, "nodeId": 104})"));
-    replay->addRemoteData(record(R"({"dataType": "damageOverTime", "order": 2})"));
+    replay->addRemoteData(record(R"({"dataType": "damageOverTime", "order": 2, "overTimeId": "player-1-battleId:0",
+                                     "dodgeRoll": 0.25})"));
     replay->addRemoteData(record(R"({"dataType": "skillUseParameters", "order": 3, "type": "0:skill-fireball"})"));
     EXPECT_EQ(journal(), (std::vector<std::string>{"charge player-2-battleId 0:skill-fireball fire 3", "pointed 104",
                                                    "damageOverTime", "cast 0:skill-fireball"}));
+    EXPECT_FALSE(log.anywhereContains("Remote Data refused"));
 }
 
 // An action of a replayed cast may report that everything is done before the cast's later
@@ -160,20 +180,25 @@ TEST_F(RemoteReplayTest, NothingAfterACastIsAppliedWhileTheCastTriggersItsAbilit
         replay->castApplied();
         replay->applyRemoteData();
     };
-    replay->addRemoteData(record(R"({"dataType": "damageOverTime", "order": 1})"));
+    replay->addRemoteData(record(R"({"dataType": "damageOverTime", "order": 1, "overTimeId": "player-1-battleId:0"})"));
     replay->addRemoteData(record(R"({"dataType": "skillUseParameters", "order": 0, "type": "0:skill-fireball"})"));
     EXPECT_EQ(journal(), (std::vector<std::string>{"cast 0:skill-fireball", "cast done", "damageOverTime"}));
     EXPECT_TRUE(replay->queue().empty());
 }
 
-TEST_F(RemoteReplayTest, MovesLeftStayInTheBattlesRange) {
+// The peer's moves are counted here: its own count in the record gives it no move more.
+TEST_F(RemoteReplayTest, AMoveBeyondTheMovesThisDeviceCountedIsRefused) {
     const std::string sum = checksum();
+    battle->moves = 1;
     replay->addRemoteData(record(R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 101,
                                      "turnsLeft": 99, "checksum": ")" + sum + R"("})"));
+    battle->moves = 0;
     replay->applyRemoteData();
     replay->addRemoteData(record(R"({"dataType": "moveCoordinates", "order": 1, "nodeA": 100, "nodeB": 101,
-                                     "turnsLeft": -5, "checksum": ")" + sum + R"("})"));
-    EXPECT_EQ(journal(), (std::vector<std::string>{"moves 3", "swap 100 101", "moves 0", "swap 100 101"}));
+                                     "turnsLeft": 2, "checksum": ")" + sum + R"("})"));
+    replay->addRemoteData(marker(2, 2));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"swap 100 101", "timeLimit 2"}));
+    EXPECT_TRUE(log.anywhereContains("Remote Data refused, the opponent has no moves left: "));
 }
 
 TEST_F(RemoteReplayTest, ADriftedBoardIsReportedAndPlayGoesOn) {
@@ -204,45 +229,104 @@ TEST_F(RemoteReplayTest, WhileAFreeMovesEffectLastsTheSwapOfAnyTwoCellsIsApplied
 struct HostileCase {
     const char* name;
     const char* record;
-    bool localPlayerOnTurn;
+    // What the refusal gives as its reason.
+    const char* reason;
+    bool localPlayerOnTurn = false;
+    // No ability of either player has a time limit.
+    bool noTimeLimits = false;
 };
 
+// Every case meets a device that worked out one charge of the peer's spell for this turn:
+// 3 fire mana for "0:skill-fireball".
 const HostileCase kHostileCases[] = {
-    {"swap on the local turn", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 101})", true},
-    {"time-up on the local turn", R"({"dataType": "moveCoordinates", "order": 0, "type": "timeUp"})", true},
-    {"cast on the local turn", R"({"dataType": "skillUseParameters", "order": 0, "type": "0:skill-fireball"})", true},
-    {"pointed cell on the local turn", R"({"dataType": "pointedNode", "order": 0, "nodeId": 100})", true},
-    {"unknown cell", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 999})", false},
-    {"cell id that is no number", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": "100", "nodeB": 101})", false},
-    {"cell swapped with itself", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 100})", false},
-    {"cells that are not neighbours", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 102})", false},
+    // Out of turn.
+    {"swap on the local turn", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 101})", "not on turn", true},
+    {"time-up on the local turn", R"({"dataType": "moveCoordinates", "order": 0, "type": "timeUp"})", "not on turn", true},
+    {"cast on the local turn", R"({"dataType": "skillUseParameters", "order": 0, "type": "0:skill-fireball"})", "not on turn", true},
+    {"pointed cell on the local turn", R"({"dataType": "pointedNode", "order": 0, "nodeId": 100})", "not on turn", true},
+    {"tick on the local turn", R"({"dataType": "damageOverTime", "order": 0, "overTimeId": "player-1-battleId:0",
+                                   "dodgeRoll": 0.25})", "not on turn", true},
+    {"time limit on the local turn", R"({"dataType": "sendTimeLimit", "order": 0, "value": 10})", "not on turn", true},
+    // Swaps.
+    {"unknown cell", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 999})", "cell the board does not have"},
+    {"cell id that is no number", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": "100", "nodeB": 101})",
+     "cell the board does not have"},
+    {"cell swapped with itself", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 100})", "with itself"},
+    {"cells that are not neighbours", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 102})",
+     "not neighbours"},
+    {"corner to corner", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 107})", "not neighbours"},
     {"moves left that are no number", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 101,
-                                          "turnsLeft": "many"})", false},
-    {"unknown pointed cell", R"({"dataType": "pointedNode", "order": 0, "nodeId": 4000000000})", false},
-    {"cast of an unknown spell", R"({"dataType": "skillUseParameters", "order": 0, "type": "7:skill-doom"})", false},
-    {"cast of a spell that is not ready", R"({"dataType": "skillUseParameters", "order": 0, "type": "1:skill-heal"})", false},
+                                          "turnsLeft": "many"})", "not a number"},
+    {"unknown pointed cell", R"({"dataType": "pointedNode", "order": 0, "nodeId": 4000000000})", "cell the board does not have"},
+    // Casts.
+    {"cast of an unknown spell", R"({"dataType": "skillUseParameters", "order": 0, "type": "7:skill-doom"})", "no such spell"},
+    {"cast of a spell that is not ready", R"({"dataType": "skillUseParameters", "order": 0, "type": "1:skill-heal"})", "not ready"},
+    // Charges.
     {"charge of the local player's spell", R"({"dataType": "skillChargeParameters", "order": 0, "type": "0:skill-fireball",
-                                               "manaType": "fire", "manaValue": 3, "owner": "player-1-battleId"})", false},
+                                               "manaType": "fire", "manaValue": 3, "owner": "player-1-battleId"})",
+     "only its own spells"},
     {"charge of an unknown spell", R"({"dataType": "skillChargeParameters", "order": 0, "type": "9:skill-none",
-                                       "manaType": "fire", "manaValue": 3, "owner": "player-2-battleId"})", false},
+                                       "manaType": "fire", "manaValue": 3, "owner": "player-2-battleId"})", "no such spell"},
     {"charge without an amount", R"({"dataType": "skillChargeParameters", "order": 0, "type": "0:skill-fireball",
-                                     "manaType": "fire", "manaValue": "all", "owner": "player-2-battleId"})", false},
-    {"huge time limit", R"({"dataType": "sendTimeLimit", "order": 0, "value": 1e300})", false},
-    {"negative time limit", R"({"dataType": "sendTimeLimit", "order": 0, "value": -1})", false},
-    {"record without a data type", R"({"order": 0})", false},
+                                     "manaType": "fire", "manaValue": "all", "owner": "player-2-battleId"})", "not a type and an amount"},
+    {"charge that fills a spell at once", R"({"dataType": "skillChargeParameters", "order": 0, "type": "0:skill-fireball",
+                                              "manaType": "fire", "manaValue": 1e300, "owner": "player-2-battleId"})",
+     "no such charge"},
+    {"charge that drains", R"({"dataType": "skillChargeParameters", "order": 0, "type": "0:skill-fireball",
+                               "manaType": "fire", "manaValue": -50, "owner": "player-2-battleId"})", "no such charge"},
+    {"charge a little larger than the one worked out", R"({"dataType": "skillChargeParameters", "order": 0,
+        "type": "0:skill-fireball", "manaType": "fire", "manaValue": 3.5, "owner": "player-2-battleId"})", "no such charge"},
+    {"charge of another mana", R"({"dataType": "skillChargeParameters", "order": 0, "type": "0:skill-fireball",
+                                   "manaType": "water", "manaValue": 3, "owner": "player-2-battleId"})", "no such charge"},
+    {"charge of another spell", R"({"dataType": "skillChargeParameters", "order": 0, "type": "1:skill-heal",
+                                    "manaType": "fire", "manaValue": 3, "owner": "player-2-battleId"})", "no such charge"},
+    // Over-time ticks.
+    {"tick that names no effect", R"({"dataType": "damageOverTime", "order": 0})", "names no over-time effect"},
+    {"tick of an effect that does not run", R"({"dataType": "damageOverTime", "order": 0, "overTimeId": "player-2-battleId:7"})",
+     "no such over-time effect"},
+    {"tick before it is due", R"({"dataType": "damageOverTime", "order": 0, "overTimeId": "player-1-battleId:1",
+                                  "dodgeRoll": 0.5})", "not due"},
+    {"tick with a roll of the peer's choosing", R"({"dataType": "damageOverTime", "order": 0, "overTimeId": "player-1-battleId:0",
+                                                    "dodgeRoll": 0.99})", "dodge roll"},
+    // Time limits.
+    {"huge time limit", R"({"dataType": "sendTimeLimit", "order": 0, "value": 1e300})", "out of range"},
+    {"time limit a day long", R"({"dataType": "sendTimeLimit", "order": 0, "value": 86400})", "out of range"},
+    {"time limit past the longest", R"({"dataType": "sendTimeLimit", "order": 0, "value": 101})", "out of range"},
+    {"negative time limit", R"({"dataType": "sendTimeLimit", "order": 0, "value": -1})", "out of range"},
+    {"time limit without time-limited abilities", R"({"dataType": "sendTimeLimit", "order": 0, "value": 1})",
+     "no time-limited ability", false, true},
+    // Data types.
+    {"record without a data type", R"({"order": 0})", "no data type"},
+    {"unknown data type", R"({"dataType": "teleport", "order": 0})", "unknown"},
+    {"emote in the ordered stream", R"({"dataType": "emo", "order": 0})", "unknown"},
+    {"end of the game from the peer", R"({"dataType": "endOfGame", "order": 0})", "unknown"},
+    {"handshake", R"({"dataType": "readyHandshake", "order": 0})", "unknown"},
 };
 
-TEST_F(RemoteReplayTest, HostileRecordsAreRefusedAndTheHonestOnesGoOn) {
+TEST_F(RemoteReplayTest, HostileRecordsAreRefusedOnceWithTheRecordAndTheHonestOnesGoOn) {
     for (const auto& c : kHostileCases) {
         SCOPED_TRACE(c.name);
         journal().clear();
         log.clear();
         replay = std::make_unique<RemoteReplay>(battle);
+        replay->setServerLink({[] { return true; }, [this] { journal().push_back("popup"); }});
+        replay->expectCharge(record(R"({"type": "0:skill-fireball", "manaType": "fire", "manaValue": 3,
+                                        "owner": "player-2-battleId"})"));
         battle->remoteOnTurn = !c.localPlayerOnTurn;
-        replay->addRemoteData(record(c.record));
+        battle->timeLimit = c.noTimeLimits ? std::nullopt : std::optional<double>(100);
+        const engine::Value hostile = record(c.record);
+        replay->addRemoteData(hostile);
         battle->remoteOnTurn = true;
+        battle->timeLimit = 100;
         replay->addRemoteData(marker(1, 1));
-        EXPECT_TRUE(log.anywhereContains("Remote Data refused"));
+        battle->root->advanceTime(2);
+        // One line: the refusal, its reason and the record.
+        std::vector<std::string> refusals;
+        for (const auto& line : log.output())
+            if (line.find("Remote Data refused, ") != std::string::npos) refusals.push_back(line);
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_NE(refusals[0].find(c.reason), std::string::npos) << refusals[0];
+        EXPECT_NE(refusals[0].find(engine::Json::stringify(hostile)), std::string::npos) << refusals[0];
         EXPECT_EQ(journal(), (std::vector<std::string>{"timeLimit 1"}));
     }
 }
@@ -282,6 +366,65 @@ TEST_F(RemoteReplayTest, DuplicatesAreDropped) {
     replay->addRemoteData(marker(1, 1));
     EXPECT_EQ(journal(), (std::vector<std::string>{"timeLimit 0", "timeLimit 1"}));
     EXPECT_TRUE(replay->queue().empty());
+}
+
+// 4,000 copies of one record ahead of a gap: each copy costs a lookup and one short line, and
+// the gap is reported once, never with the whole queue.
+TEST_F(RemoteReplayTest, AFloodOfCopiesAheadOfAGapStaysCheap) {
+    const engine::Value copy = marker(1, 1);
+    for (int i = 0; i < 4000; ++i) replay->addRemoteData(copy);
+    EXPECT_EQ(replay->queue().size(), 1u);
+    EXPECT_EQ(log.count("Remote Data not in expected order."), 1u);
+    EXPECT_EQ(log.count("Remote Data dropped"), 3999u);
+    std::size_t written = 0;
+    for (const auto& line : log.output()) written += line.size();
+    EXPECT_LT(written, 4000u * 200u);
+
+    replay->addRemoteData(marker(0, 0));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"timeLimit 0", "timeLimit 1"}));
+}
+
+TEST_F(RemoteReplayTest, TheQueueHoldsNoMoreThanTheOrdersInFlight) {
+    for (std::uint32_t order = 1; order <= RemoteRecordGuard::MAX_ORDERS_AHEAD + 5; ++order)
+        replay->addRemoteData(marker(static_cast<int>(order), 1));
+    EXPECT_EQ(replay->queue().size(), RemoteRecordGuard::MAX_ORDERS_AHEAD);
+    EXPECT_EQ(log.count("Remote Data refused, its order is too far ahead"), 5u);
+}
+
+// The peer's turn, as this device keeps its deadline: the timer has run out and reports it every
+// frame. Only time on an idle board counts against the grace (5 s here).
+TEST_F(RemoteReplayTest, APeerPastItsTurnTimeIsLateThenGone) {
+    replay->setServerLink({[] { return true; }, [this] { journal().push_back("popup"); }});
+    auto frames = [this](double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            battle->now += 0.1;
+            replay->peerTurnOverdue();
+        }
+    };
+    frames(4);
+    battle->busy = true;
+    frames(20);  // a cascade still runs: the peer's last records wait for it on both devices
+    battle->busy = false;
+    replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 0, "nodeId": 100})"));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"pointed 100"}));
+    // Time added to the turn moves the deadline.
+    replay->restartDeadline();
+    frames(4.5);
+    replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 1, "nodeId": 101})"));
+    EXPECT_EQ(journal().size(), 2u);
+
+    // A record that waits behind a gap when the grace runs out: the peer is gone, what it sent
+    // is replayed, and that record is late.
+    replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 3, "nodeId": 102})"));
+    frames(1);
+    EXPECT_TRUE(log.anywhereContains("the opponent has not ended its turn"));
+    EXPECT_TRUE(log.anywhereContains("Remote Data refused, it comes after the opponent's turn time"));
+    EXPECT_EQ(journal().size(), 2u);
+    // Gone as an opponent who left: the win comes a second later.
+    battle->root->advanceTime(1.1);
+    ASSERT_EQ(journal().size(), 4u);
+    EXPECT_EQ(journal()[2], "popup");
+    EXPECT_TRUE(engine::Json::parse(journal()[3].substr(8)).value.get("opponentLeft").toBoolean());
 }
 
 TEST_F(RemoteReplayTest, OpponentLeftReplaysItsLastRecordsAcrossAGapBeforeTheWin) {

@@ -11,6 +11,7 @@
 #include "minigames/common/actions/DamageOverTurns.h"
 #include "minigames/common/actions/HealOverTurns.h"
 #include "minigames/common/actions/OverTimeTicker.h"
+#include "minigames/data/GameData.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "utils/Random.h"
 #include "minigames/common/actions/SkillActionFactory.h"
@@ -208,6 +209,9 @@ public:
             if (id.rfind(a, 0) == 0) id = b + id.substr(a.size());
             else if (id.rfind(b, 0) == 0) id = a + id.substr(b.size());
             record.set("overTimeId", id);
+            // A tick's roll is its set-up's own, worked out from the set-up's name, which this
+            // fixture renames: the replaying device works out its own.
+            record.erase("dodgeRoll");
             record.set("dataType", "damageOverTime");
             record.set("order", static_cast<double>(order));
             fight.battle->addRemoteData(record);
@@ -301,6 +305,13 @@ TEST(OverTimeRelay, TheTicksDodgeRollTravelsWithTheRecordAndLeavesTheSharedGener
     EXPECT_EQ(timing.fight.b->health(), 100) << "dodged";
     ASSERT_TRUE(timing.sent.front().get("dodgeRoll").isNumber());
     EXPECT_EQ(before.nextNumber(), shared->nextNumber()) << "no draw of the shared generator for the tick";
+    // The roll is the set-up's own, so the peer can check it: the same battle seed, set-up name
+    // and tick number give it on every device, another tick gives another.
+    const std::int32_t seed = timing.fight.minigame->gameData()->seed;
+    const std::string id = timing.sent.front().get("overTimeId").toText();
+    EXPECT_EQ(timing.sent.front().get("dodgeRoll").toNumber(), OverTimeTicker::dodgeRollOf(seed, id, 0));
+    EXPECT_NE(OverTimeTicker::dodgeRollOf(seed, id, 0), OverTimeTicker::dodgeRollOf(seed, id, 1));
+    EXPECT_NE(OverTimeTicker::dodgeRollOf(seed, id, 0), OverTimeTicker::dodgeRollOf(seed + 1, id, 0));
 }
 
 TEST(OverTimeRelay, TheDeviceOnTurnTimesTheTicksAndThePeerAppliesThemFromTheRecords) {
@@ -328,7 +339,8 @@ TEST(OverTimeRelay, TheDeviceOnTurnTimesTheTicksAndThePeerAppliesThemFromTheReco
     replaying.run([] { return false; }, 1.5);
     EXPECT_EQ(replaying.fight.a->health(), 100) << "no tick of its own";
     for (int order = 0; order < sent; ++order)
-        replaying.fight.battle->addRemoteData(engine::Value::object({{"dataType", "damageOverTime"}, {"order", order}}));
+        replaying.fight.battle->addRemoteData(engine::Value::object(
+            {{"dataType", "damageOverTime"}, {"order", order}, {"overTimeId", replaying.fight.b->id() + ":0"}}));
     ASSERT_TRUE(replaying.run([&] { return replaying.fight.battle->remoteReplay()->queue().empty(); }));
     EXPECT_EQ(replaying.fight.a->health(), victimHealthOnTimingDevice);
     EXPECT_EQ(replaying.records, 0);
@@ -368,7 +380,8 @@ TEST(OverTimeRelay, ARecordReplayedWhileACellIsBeingPickedIsStillApplied) {
     castDot(*replaying.fight.minigame, replaying.registry(), replaying.fight.b, replaying.fight.a,
             "ACTION_DAMAGE_FIRE_OVER_TIME", R"({"value": 4, "delay": 1, "strikes": 3, "type": "fire"})");
     ++NodePointer::inProgress();
-    replaying.fight.battle->addRemoteData(engine::Value::object({{"dataType", "damageOverTime"}, {"order", 0}}));
+    replaying.fight.battle->addRemoteData(
+        engine::Value::object({{"dataType", "damageOverTime"}, {"order", 0}, {"overTimeId", replaying.fight.b->id() + ":0"}}));
     ASSERT_TRUE(replaying.run([&] { return replaying.fight.battle->remoteReplay()->queue().empty(); }));
     EXPECT_EQ(replaying.fight.a->health(), 96);
     NodePointer::resetInProgress();

@@ -32,6 +32,20 @@ TEST(ManaLevel, ChargesUpToItsTargetAndDrains) {
     EXPECT_DOUBLE_EQ(bar.ratio(), 0.5);
 }
 
+// Whatever a charge says, a bar stays within 0..target.
+TEST(ManaLevel, ABarNeverLeavesZeroToItsTarget) {
+    ManaLevel bar("fire", 10);
+    bar.chargeBy(4);
+    bar.chargeBy(-50);
+    EXPECT_EQ(bar.currentValue(), 0) << "not -46";
+    bar.chargeBy(1e300);
+    EXPECT_EQ(bar.currentValue(), 10);
+    bar.chargeBy(std::nan(""));
+    EXPECT_EQ(bar.currentValue(), 10);
+    bar.chargeBy(-INFINITY);
+    EXPECT_EQ(bar.currentValue(), 0);
+}
+
 TEST(ManaLevel, TypesAndTheEmptyTarget) {
     ManaLevel any("ANY", 3);
     EXPECT_TRUE(any.isTtype("fire"));

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Value.h"
+#include "minigames/players/IRemoteReplayHost.h"
+
+namespace vortalis {
+
+// Every check a PvP peer's record passes, in one place. The peer is not trusted: the replay
+// asks the guard when a record arrives (can it ever take a place in the queue?) and again just
+// before it acts (may it act now, on this board and this turn?). A record the honest game never
+// sends is refused with a reason; the replay logs the refusal once, with the record.
+//
+// What the guard knows of its own: the charges this device worked out for the peer's spells
+// while replaying the peer's turn (a charge record must match one of them), and how long the
+// peer's turn has overrun the deadline this device keeps for it.
+class RemoteRecordGuard {
+public:
+    // Records further ahead of the next expected order than this are refused on arrival: a
+    // battle never has that many records in flight, and each would wait in the queue for ever.
+    // With a second copy of a queued order dropped on arrival, this also bounds the queue: it
+    // never holds more than this many records.
+    static constexpr std::uint32_t MAX_ORDERS_AHEAD = 1000;
+    // The most charges worked out for the peer that wait for their records; past it the oldest
+    // is forgotten (a peer that never sends its charges only starves its own spells).
+    static constexpr std::size_t MAX_EXPECTED_CHARGES = 1024;
+    // Seconds of an idle board past this device's deadline for the peer's turn that cover the
+    // latency of the records (the peer's turn starts later than this device's view of it, and
+    // its last records travel back). Past them the peer's records of that turn are late, and a
+    // peer that has not ended its turn is reported gone.
+    static constexpr double DEFAULT_PEER_TURN_GRACE = 5;
+
+    struct Arrival {
+        enum class Kind { Queue, Duplicate, Refuse };
+        Kind kind = Kind::Refuse;
+        std::uint32_t order = 0;
+        std::string reason;
+    };
+
+    explicit RemoteRecordGuard(std::shared_ptr<IRemoteReplayHost> host);
+
+    // A whole number that fits a 32-bit unsigned field (orders and cell ids); none otherwise.
+    static std::optional<std::uint32_t> wholeNumber(const engine::Value& value);
+    // The record's text under that key; none when absent or not a text.
+    static std::optional<std::string> text(const engine::Value& record, std::string_view key);
+    // The ability a "sendTimeLimit" record names (an empty player id when it names none); none
+    // when what it names is no ability.
+    static std::optional<IRemoteReplayHost::TimeLimitTarget> timeLimitTarget(const engine::Value& record);
+
+    // A record that has just arrived, against the queue's orders (ascending) and the next
+    // expected order.
+    Arrival admit(const engine::Value& record, std::uint32_t nextExpected, const std::vector<std::uint32_t>& queued) const;
+    // The reason the record at the head of the queue may not act now; none when it may. A
+    // charge record that passes takes up the charge it matched.
+    std::optional<std::string> check(const engine::Value& record);
+
+    // This device replayed a charge of the peer's spell that only the peer's record may apply.
+    void expectCharge(const engine::Value& charge);
+    // The turn timer of this device ran out during the peer's turn; called every frame from
+    // then on. True once the peer has overrun its turn by the grace: it is to be reported gone.
+    bool peerTurnOverdue();
+    // A new turn starts, or time was added to the running one: the deadline and the overrun
+    // start afresh.
+    void restartDeadline();
+    // The peer's turn has overrun this device's deadline by more than the grace.
+    bool peerOverstayed() const;
+    void clean();
+
+private:
+    std::optional<std::string> checkMove(const engine::Value& record) const;
+    std::optional<std::string> checkSwap(const engine::Value& record) const;
+    std::optional<std::string> checkCast(const engine::Value& record) const;
+    std::optional<std::string> checkCharge(const engine::Value& record);
+    std::optional<std::string> checkPointedNode(const engine::Value& record) const;
+    std::optional<std::string> checkDamageOverTime(const engine::Value& record) const;
+    std::optional<std::string> checkTimeLimit(const engine::Value& record) const;
+    std::optional<std::string> onPeersTurn() const;
+
+    struct ExpectedCharge {
+        std::string owner;
+        std::string slotId;
+        std::string manaType;
+        double value = 0;
+    };
+
+    std::shared_ptr<IRemoteReplayHost> _host;
+    std::deque<ExpectedCharge> _expectedCharges;
+    double _overdueIdle = 0;
+    std::optional<double> _lastOverdueAt;
+};
+
+}  // namespace vortalis
