@@ -1,5 +1,7 @@
 #include "BattleDevice.h"
 
+#include "Relay.h"
+
 #include <cmath>
 #include <exception>
 
@@ -38,6 +40,7 @@
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/RemoteDataType.h"
+#include "minigames/players/RemoteReplay.h"
 #include "minigames/players/ai/AdvancedAI.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
 #include "socialTemplate/resources/behaviors/LevelBehavior.h"
@@ -136,6 +139,10 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     BattleManager::MOVES = options.moves ? *options.moves : level.movesLimit();
     BattleManager::TIME = options.time ? *options.time : (level.timeLimit() > 0 ? level.timeLimit() : DEFAULT_TURN_TIME);
     BattleManager::MODE_MOVES_BASED = BattleManager::MOVES != 0;
+    // The relay delays each delivery by up to its longest delay: the peer's last records of a
+    // turn come back a round trip after this device's deadline for that turn.
+    if (setup.role != Role::Local)
+        BattleManager::PEER_TURN_GRACE = std::max(BattleManager::PEER_TURN_GRACE, 2 * options.relayMaxDelay + 1);
     BattleManager::WIN_CONDITION = std::string(GameplayTypeNames::getWinConditionByType(level.gameplayType()));
     BattleManager::LOSE_CONDITION = std::string(GameplayTypeNames::getLoseConditionByType(level.gameplayType()));
 
@@ -329,12 +336,26 @@ void BattleDevice::send(engine::Value record) {
 }
 
 void BattleDevice::deliver(const std::string& json) {
+    // The battle scene stops listening to the peer once its battle has ended.
+    if (_result.finished) {
+        if (json.find(Relay::HOSTILE_MARK) != std::string::npos) ++_hostileUnapplied;
+        return;
+    }
     const auto parsed = engine::Json::parse(json);
     if (!parsed.ok()) {
-        _problems.push_back("a record from the peer is no JSON: " + parsed.error);
+        constexpr std::size_t SHOWN = 200;
+        _problems.push_back("a record from the peer is no JSON: " + parsed.error + ": " + json.substr(0, SHOWN));
         return;
     }
     _battle->addRemoteData(parsed.value);
+}
+
+int BattleDevice::hostileUnapplied() const {
+    int queued = 0;
+    if (_result.finished)
+        for (const engine::Value& record : _battle->remoteReplay()->queue())
+            queued += record.find(Relay::HOSTILE_MARK) != nullptr;
+    return queued + _hostileUnapplied;
 }
 
 void BattleDevice::start() {

@@ -114,6 +114,9 @@ public:
     // that way has no line. The battle's end closes the last run with the players' health and
     // shield only.
     std::vector<std::string> takeSettleStates();
+    // The relay's hostile records this device never came to judge: still queued when its battle
+    // ended, or delivered after it.
+    int hostileUnapplied() const;
     // Lines the battle logged as warnings or errors (refused records, desyncs).
     const std::vector<std::string>& problems() const { return _problems; }
     std::int64_t frame() const { return _frame; }
@@ -181,6 +184,7 @@ private:
     std::vector<std::string> _problems;
     std::string _conceded;
     std::int64_t _frame = 0;
+    int _hostileUnapplied = 0;
     double _busyTime = 0;
     double _turnTime = 0;
     bool _started = false;

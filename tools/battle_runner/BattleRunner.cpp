@@ -53,6 +53,12 @@ struct DeviceReport {
     std::map<std::string, int> errors;
     std::optional<engine::Value> result;
     int refused = 0;
+    int hostileRefused = 0;
+    int hostileUnapplied = 0;
+    // The first refusal of a record the relay did not make hostile, and the first report of
+    // the peer as gone: neither may happen between honest devices.
+    std::string honestRefusal;
+    std::string peerGone;
     bool lost = false;
     std::string error;
 };
@@ -64,8 +70,10 @@ struct DeviceReport {
 //                   "T <line>" a turn line; "H <line>" the players at the end of a turn;
 //                   "B <line>" both players at a settled board; "E <line>" an error the
 //                   battle logged;
-//                   "P <line>" a refused record or a desync; "F <result>"
-//                   the end of its battle; "X <message>" the battle could not be built; "."
+//                   "P <line>" a refused record, a desync or the peer counted as gone;
+//                   "F <result>" the end of its battle, then "U <n>" after every step the
+//                   relay's hostile records it never judged; "X <message>" the battle could
+//                   not be built; "."
 //                   the end of the answer to a step. A rendering device follows "F" with
 //                   "V <frames>", "M <times> <line>" a missing asset and "W <path>" a picture.
 class DeviceProcess {
@@ -174,7 +182,7 @@ private:
                         const std::string& problem = problems[problemsSeen];
                         if (isErrorLine(problem)) std::fprintf(out, "E %s\n", firstLine(problem).c_str());
                         if (problem.find("refused") != std::string::npos || problem.find("DESYNC") != std::string::npos ||
-                            problem.find("no JSON") != std::string::npos)
+                            problem.find("no JSON") != std::string::npos || problem.find("counts as gone") != std::string::npos)
                             std::fprintf(out, "P %s\n", problem.substr(0, problem.find('\n')).c_str());
                     }
                     if (device->finished() && !reported) {
@@ -187,6 +195,7 @@ private:
                             for (const auto& picture : view->pictures()) std::fprintf(out, "W %s\n", picture.c_str());
                         }
                     }
+                    if (reported) std::fprintf(out, "U %d\n", device->hostileUnapplied());
                     std::fprintf(out, ".\n");
                     std::fflush(out);
                 }
@@ -300,7 +309,9 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
         return outcome;
     }
     Relay relay(streamSeedOf(seed, 7), _options.relayMaxDelay, _options.relayDuplicateChance, _options.frame);
-    if (_options.relayHostileChance > 0) relay.setHostile(_options.relayHostileChance, {"player-1-battleId", "player-2-battleId"});
+    if (_options.relayHostileChance > 0)
+        relay.setHostile(_options.relayHostileChance, {"player-1-battleId", "player-2-battleId"},
+                         _options.moves ? *_options.moves != 0 : host->level.behavior->movesLimit() != 0);
     const int round = std::max(1, static_cast<int>(PVP_ROUND / _options.frame + 0.5));
     DeviceReport reports[2];
     std::int64_t frame = 0;
@@ -329,10 +340,20 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
                     case 'T':
                         if (d == 0) printTurnLines({std::string(body)});
                         break;
-                    case 'P':
-                        ++reports[d].refused;
+                    case 'P': {
+                        DeviceReport& report = reports[d];
+                        const bool hostile = body.find(Relay::HOSTILE_MARK) != std::string_view::npos;
+                        if (body.find("counts as gone") != std::string_view::npos) {
+                            if (report.peerGone.empty()) report.peerGone = std::string(body);
+                        } else if (body.find("DESYNC") == std::string_view::npos) {
+                            ++report.refused;
+                            if (hostile) ++report.hostileRefused;
+                            else if (report.honestRefusal.empty()) report.honestRefusal = std::string(body);
+                        }
                         if (!_options.relayHostileChance) _err << (d == 0 ? "host: " : "guest: ") << body << '\n';
                         break;
+                    }
+                    case 'U': reports[d].hostileUnapplied = std::atoi(std::string(body).c_str()); break;
                     case 'F': reports[d].result = engine::Json::parse(body).value; break;
                     case 'X': reports[d].error = std::string(body); break;
                     case 'V': outcome.framesDrawn += std::atoll(std::string(body).c_str()); break;
@@ -370,10 +391,21 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
     outcome.duplicatedRecords = relay.duplicated();
     outcome.hostileRecords = relay.hostile();
     outcome.refusedRecords = reports[0].refused + reports[1].refused;
+    outcome.hostileRefused = reports[0].hostileRefused + reports[1].hostileRefused;
+    outcome.hostileUnapplied = reports[0].hostileUnapplied + reports[1].hostileUnapplied + relay.hostilePending();
     for (int d = 0; d < 2; ++d) {
+        const std::string side = d == 0 ? "host: " : "guest: ";
         if (!reports[d].error.empty()) outcome.problem = reports[d].error;
         else if (reports[d].lost && outcome.problem.empty()) outcome.problem = "a device process ended unexpectedly";
+        else if (!reports[d].honestRefusal.empty() && outcome.problem.empty())
+            outcome.problem = side + "an honest record was refused: " + reports[d].honestRefusal;
+        else if (!reports[d].peerGone.empty() && outcome.problem.empty())
+            outcome.problem = side + "an honest peer was counted as gone: " + reports[d].peerGone;
     }
+    if (outcome.problem.empty() && outcome.hostileRefused + outcome.hostileUnapplied != outcome.hostileRecords)
+        outcome.problem = "hostile records: " + std::to_string(outcome.hostileRecords) + " sent, " +
+                          std::to_string(outcome.hostileRefused) + " refused, " + std::to_string(outcome.hostileUnapplied) +
+                          " never judged";
     const auto runs0 = distinctRuns(reports[0].settles);
     const auto runs1 = distinctRuns(reports[1].settles);
     const std::size_t common = std::min(runs0.size(), runs1.size());
@@ -451,7 +483,11 @@ void BattleRunner::printOutcome(const BattleOutcome& outcome, bool withSeed) {
                                            : "results NOT opposite")
              << "; relay " << outcome.relayedRecords
              << " records, " << outcome.duplicatedRecords << " duplicated, " << outcome.hostileRecords << " hostile; "
-             << outcome.refusedRecords << " refused\n";
+             << outcome.refusedRecords << " refused";
+        if (outcome.hostileRecords > 0)
+            _out << " (" << outcome.hostileRefused << " hostile, " << outcome.hostileUnapplied
+                 << " hostile never judged: the battle had ended)";
+        _out << '\n';
     }
 }
 

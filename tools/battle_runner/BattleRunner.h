@@ -40,6 +40,10 @@ struct BattleOutcome {
     std::vector<std::string> sentRecords[2];
     // The frame of each of them on its device's clock (both devices start together).
     std::vector<std::int64_t> sentFrames[2];
+    // Of the refused records, the relay's hostile ones; and the hostile ones a device never came
+    // to judge because its battle had ended.
+    int hostileRefused = 0;
+    int hostileUnapplied = 0;
     // Rendering only: frames drawn (both devices in PvP), every missing asset or failed draw
     // with how often it happened, and the pictures written.
     std::int64_t framesDrawn = 0;

@@ -14,7 +14,8 @@ namespace vortalis::runner {
 //   swap #A #B           the gems of two cells, by cell id (as the PvP records name them)
 //   cast N               the spell of slot N (counted from 0); it must be ready
 //   cast ID              the spell whose slot id is ID (as the PvP records name it)
-//   charge N TYPE VALUE  charges the spell of slot N, as a mana action does
+//   charge N TYPE VALUE  charges the spell of slot N, as a mana action does (in PvP the peer
+//                        refuses the record: it cannot work such a charge out)
 //   point NODE           picks the cell of that id for a targeted effect
 //   timeup               does nothing more this turn: the turn's time runs out
 //   turnend              the turn is over here: waits for it to end, and is used up by its end

@@ -3,8 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/Value.h"
 
 namespace vortalis::runner {
 
@@ -16,12 +20,23 @@ class Relay {
 public:
     Relay(std::uint32_t seed, double maxDelaySeconds, double duplicateChance, double frameSeconds);
 
-    // Makes the relay a hostile peer as well: after a record, with this chance, it slips in a
-    // record that the honest game never sends (unknown cells, spells and records the receiver
-    // must refuse, values out of range, text that is no JSON, orders that can never fit). The
-    // bad records it gives an order get their own place in the sender's stream, so the honest
-    // records behind them move up by one. localPlayerIds: the player each device plays.
-    void setHostile(double chance, std::array<std::string, 2> localPlayerIds);
+    // Makes the relay a hostile peer as well: after a record, with this chance, it slips in
+    // records that the honest game never sends, one form of each kind in turn of a random draw:
+    // swaps of unknown or non-neighbouring cells and a move past the moves of the turn, forged
+    // charges (huge, negative, of the receiver's spell), casts of unknown spells, ticks on the
+    // wrong turn, without a set-up or with a roll of the sender's choosing, time limits out of
+    // range, unknown data types, a flood of 4,000 copies of one record, and records that can
+    // never take a place (orders that never fit, text that is no JSON). The bad records it gives
+    // an order get their own place in the sender's stream, so the honest records behind them
+    // move up by one. Every hostile record carries the key "relayHostile", which the receiver
+    // never reads, so a refusal can be told from a refusal of an honest record. localPlayerIds:
+    // the player each device plays.
+    // movesBattle: a turn ends when its moves are used up, so a swap slipped in just before the
+    // sender's end of a turn that used them all is a move too many.
+    void setHostile(double chance, std::array<std::string, 2> localPlayerIds, bool movesBattle);
+    static constexpr std::string_view HOSTILE_MARK = "relayHostile";
+    // The copies of a flood.
+    static constexpr int FLOOD_COPIES = 4000;
 
     // A record that device `from` sent during that frame, for the other device.
     void send(int from, std::int64_t frame, const std::string& json);
@@ -32,6 +47,8 @@ public:
     int sent() const { return _sent; }
     int duplicated() const { return _duplicated; }
     int hostile() const { return _hostile; }
+    // The hostile records still on their way (a flood counts once).
+    int hostilePending() const;
 
 private:
     struct Delivery {
@@ -41,9 +58,22 @@ private:
         std::string json;
     };
 
+    // What the relay has seen of one sender's honest records, for forgeries that pass every
+    // check but the one they are made for.
+    struct Seen {
+        std::string lastSwap;
+        std::string lastCharge;
+        std::string lastTick;
+    };
+
     std::int64_t delayFrames();
     void enqueue(int to, std::int64_t frame, std::string json);
-    void injectHostile(int from, std::int64_t frame, std::uint32_t nextOrder);
+    // Inserts the hostile record `json` (an object without "order") at that order.
+    void place(int from, std::int64_t frame, std::uint32_t order, std::string json, int copies = 1);
+    // Before a record of the sender, at its order: false when nothing was slipped in.
+    bool injectBefore(int from, std::int64_t frame, std::uint32_t order, const engine::Value& record);
+    void injectAfter(int from, std::int64_t frame, std::uint32_t nextOrder);
+    void remember(int from, const engine::Value& record);
 
     std::mt19937 _random;
     std::int64_t _maxDelayFrames;
@@ -55,6 +85,12 @@ private:
     double _hostileChance = 0;
     std::array<std::string, 2> _localPlayerIds;
     std::array<std::uint32_t, 2> _orderShift{0, 0};
+    std::array<Seen, 2> _seen;
+    bool _movesBattle = false;
+    // Ends of turns since the last cast of either side.
+    int _turnsSinceCast = 1000;
+    // The floods of which a copy has been delivered.
+    std::set<std::string> _floodsDelivered;
     int _hostile = 0;
 };
 

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Relay.h"
 #include "RunnerOptions.h"
 #include "tests/support/TempFolder.h"
+#include "engine/core/Json.h"
 #include "utils/Debug.h"
 
 namespace vortalis::runner {
@@ -258,7 +260,9 @@ TEST(BattleRunner, TheTurnLimitEndsWithoutAWinner) {
 TEST(BattleRunnerPvp, AScriptedMatchAgreesAtEverySettle) {
     RunnerOptions options;
     options.pvp = true;
-    options.script1 = "swap\ncharge 0 fire 6\ncast 0\npoint 120\nswap\ntimeup\nswap\nswap\ntimeup\nconcede\n";
+    // No scripted charge: the peer works out every charge from the board and refuses one it
+    // cannot (the casts are the AI's, below).
+    options.script1 = "swap\npoint 120\nswap\ntimeup\nswap\nswap\ntimeup\nconcede\n";
     const BattleOutcome outcome = battle(options, 4);
     EXPECT_TRUE(outcome.ok) << outcome.problem;
     EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
@@ -495,11 +499,82 @@ TEST(BattleRunnerPvp, HostileRecordsAreRefusedAndTheHonestBattleGoesOn) {
     EXPECT_TRUE(attacked.ok) << attacked.problem;
     EXPECT_FALSE(attacked.mismatch);
     EXPECT_GT(attacked.hostileRecords, 5);
-    EXPECT_GE(attacked.refusedRecords, attacked.hostileRecords - 2);
+    // Every hostile record refused, but those the battle ended before.
+    EXPECT_EQ(attacked.hostileRefused + attacked.hostileUnapplied, attacked.hostileRecords);
+    EXPECT_EQ(attacked.refusedRecords, attacked.hostileRefused) << "no honest record refused";
     // The bad records change nothing of the battle.
     EXPECT_EQ(attacked.checksum, honest.checksum);
     EXPECT_EQ(attacked.winner, honest.winner);
     EXPECT_EQ(attacked.turns, honest.turns);
+}
+
+// The game's heroes on both PvP levels, the relay hostile after every other record.
+TEST(BattleRunnerPvp, EveryHostileFormIsRefusedInTheGamesBattles) {
+    for (const char* level : {"level-multiplayer-moves", "level-multiplayer-time"}) {
+        SCOPED_TRACE(level);
+        RunnerOptions options;
+        options.pvp = true;
+        options.level = level;
+        options.hero1 = "padrya";
+        options.hero2 = "spark";
+        options.relayHostileChance = 0.5;
+        const BattleOutcome outcome = battle(options, 3, BattleContent::defaultDirectory());
+        EXPECT_TRUE(outcome.ok) << outcome.problem;
+        EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
+        EXPECT_GT(outcome.hostileRecords, 20);
+        EXPECT_EQ(outcome.hostileRefused + outcome.hostileUnapplied, outcome.hostileRecords);
+        EXPECT_EQ(outcome.refusedRecords, outcome.hostileRefused);
+    }
+}
+
+// The relay, hostile after every record of a sender that swaps, charges, ticks and uses up
+// its moves, sends every form it has.
+TEST(Relay, AHostileRelaySendsEveryForm) {
+    Relay relay(7, 0, 0, 1.0 / 30);
+    relay.setHostile(1, {"player-1-battleId", "player-2-battleId"}, true);
+    const std::string stream[] = {
+        R"({"dataType": "moveCoordinates", "nodeA": 110, "nodeB": 111, "turnsLeft": 1, "checksum": "c"})",
+        R"({"dataType": "skillChargeParameters", "type": "0:skill-a", "manaType": "fire", "manaValue": 2, "owner": "player-1-battleId"})",
+        R"({"dataType": "damageOverTime", "overTimeId": "player-1-battleId:0", "dodgeRoll": 0.25})",
+        R"({"dataType": "moveCoordinates", "type": "timeUp", "turnsLeft": 0, "checksum": "c"})",
+    };
+    std::uint32_t order = 0;
+    for (int round = 0; round < 60; ++round)
+        for (const auto& record : stream) {
+            engine::Value sent = engine::Json::parse(record).value;
+            sent.set("order", order++);
+            relay.send(0, round, engine::Json::stringify(sent));
+        }
+    std::vector<std::string> hostile;
+    for (const auto& text : relay.due(1, 1000))
+        if (text.find(Relay::HOSTILE_MARK) != std::string::npos) hostile.push_back(text);
+    auto seen = [&](std::initializer_list<std::string_view> parts) {
+        return std::any_of(hostile.begin(), hostile.end(), [&](const std::string& text) {
+            return std::all_of(parts.begin(), parts.end(), [&](std::string_view part) { return text.find(part) != std::string::npos; });
+        });
+    };
+    EXPECT_TRUE(seen({"\"nodeA\":99999"})) << "unknown cells";
+    EXPECT_TRUE(seen({"\"nodeA\":100,", "\"nodeB\":126"})) << "cells that are not neighbours";
+    EXPECT_TRUE(seen({"\"nodeA\":110", "\"nodeB\":111"})) << "a move too many";
+    EXPECT_TRUE(seen({"skill-slash", "player-2-battleId"})) << "a charge of the receiver's spell";
+    EXPECT_TRUE(seen({"0:skill-a", "1e+300"})) << "a charge that fills the sender's spell";
+    EXPECT_TRUE(seen({"0:skill-a", "-50"})) << "a charge that drains";
+    EXPECT_TRUE(seen({"skillUseParameters", "9:skill-none"})) << "a cast of an unknown spell";
+    EXPECT_TRUE(seen({"\"dataType\":\"damageOverTime\",\"order\""})) << "a tick that names no effect";
+    EXPECT_TRUE(seen({"player-1-battleId:0", "\"dodgeRoll\":0.75"})) << "a tick with a roll of the sender's choosing";
+    EXPECT_TRUE(seen({"sendTimeLimit", "1e+300"}));
+    EXPECT_TRUE(seen({"sendTimeLimit", "86399"}));
+    EXPECT_TRUE(seen({"pointedNode", "4294967295"}));
+    EXPECT_TRUE(seen({"\"teleport\""})) << "an unknown data type";
+    EXPECT_TRUE(seen({"\"endOfGame\""}));
+    EXPECT_TRUE(seen({"\"emo\""}));
+    EXPECT_TRUE(seen({"\"order\": -1"}));
+    EXPECT_TRUE(seen({"\"order\": 2.5"}));
+    EXPECT_TRUE(seen({"[\"not\""}));
+    EXPECT_TRUE(seen({"\"nodeA\": "}) && !seen({"\"nodeA\": }"})) << "text that is no JSON";
+    const auto floods = std::count_if(hostile.begin(), hostile.end(),
+                                      [](const std::string& text) { return text.find("\"flood\"") != std::string::npos; });
+    EXPECT_GE(floods, Relay::FLOOD_COPIES);
 }
 
 // ---- The program --------------------------------------------------------------------------
