@@ -17,6 +17,7 @@ constexpr int FREE_MOVES_TURNS = 4;
 
 Relay::Relay(std::uint32_t seed, double maxDelaySeconds, double duplicateChance, double frameSeconds)
     : _random(seed),
+      _hostileRandom(seed ^ 0x5bd1e995u),
       _maxDelayFrames(static_cast<std::int64_t>(std::ceil(maxDelaySeconds / frameSeconds))),
       _duplicateChance(duplicateChance) {}
 
@@ -26,13 +27,13 @@ void Relay::setHostile(double chance, std::array<std::string, 2> localPlayerIds,
     _movesBattle = movesBattle;
 }
 
-std::int64_t Relay::delayFrames() {
+std::int64_t Relay::delayFrames(std::mt19937& random) {
     if (_maxDelayFrames <= 0) return 0;
-    return std::uniform_int_distribution<std::int64_t>(0, _maxDelayFrames)(_random);
+    return std::uniform_int_distribution<std::int64_t>(0, _maxDelayFrames)(random);
 }
 
-void Relay::enqueue(int to, std::int64_t frame, std::string json) {
-    _pending.push_back({to, frame + delayFrames(), _sequence++, std::move(json)});
+void Relay::enqueue(int to, std::int64_t frame, std::string json, std::int64_t delay) {
+    _pending.push_back({to, frame + delay, _sequence++, std::move(json)});
 }
 
 void Relay::send(int from, std::int64_t frame, const std::string& json) {
@@ -48,12 +49,12 @@ void Relay::send(int from, std::int64_t frame, const std::string& json) {
         carried = engine::Json::stringify(record);
         remember(from, record);
     }
-    enqueue(to, frame, carried);
+    enqueue(to, frame, carried, delayFrames(_random));
     if (std::uniform_real_distribution<double>(0, 1)(_random) < _duplicateChance) {
         ++_duplicated;
-        enqueue(to, frame, carried);
+        enqueue(to, frame, carried, delayFrames(_random));
     }
-    if (_hostileChance > 0 && std::uniform_real_distribution<double>(0, 1)(_random) < _hostileChance)
+    if (_hostileChance > 0 && std::uniform_real_distribution<double>(0, 1)(_hostileRandom) < _hostileChance)
         injectAfter(from, frame, order + 1);
 }
 
@@ -78,7 +79,9 @@ void Relay::place(int from, std::int64_t frame, std::uint32_t order, std::string
     const std::string text = engine::Json::stringify(record);
     ++_hostile;
     ++_orderShift[static_cast<std::size_t>(from)];
-    for (int copy = 0; copy < copies; ++copy) enqueue(1 - from, frame, text);
+    // Delivered at once: a hostile record that took a place must never hold back the honest
+    // records behind it, so the honest ones arrive as they would without it.
+    for (int copy = 0; copy < copies; ++copy) enqueue(1 - from, frame, text, 0);
 }
 
 bool Relay::injectBefore(int from, std::int64_t frame, std::uint32_t order, const engine::Value& record) {
@@ -87,7 +90,7 @@ bool Relay::injectBefore(int from, std::int64_t frame, std::uint32_t order, cons
     const Seen& seen = _seen[static_cast<std::size_t>(from)];
     const bool usedUp = _movesBattle && record.get("type").toText() == "timeUp" && record.get("turnsLeft").toNumber() == 0;
     if (!usedUp || seen.lastSwap.empty()) return false;
-    if (std::uniform_real_distribution<double>(0, 1)(_random) >= _hostileChance) return false;
+    if (std::uniform_real_distribution<double>(0, 1)(_hostileRandom) >= _hostileChance) return false;
     place(from, frame, order, seen.lastSwap);
     return true;
 }
@@ -137,14 +140,14 @@ void Relay::injectAfter(int from, std::int64_t frame, std::uint32_t nextOrder) {
     };
     // One more kind: a flood of copies of one record, which takes one place.
     const std::size_t kinds = std::size(placed) + std::size(unplaceable) + 1;
-    const auto pick = std::uniform_int_distribution<std::size_t>(0, kinds - 1)(_random);
+    const auto pick = std::uniform_int_distribution<std::size_t>(0, kinds - 1)(_hostileRandom);
     if (pick < std::size(placed)) {
         // Cells that are not neighbours make a legal swap in free-moves mode.
         const bool freeMovesPossible = _turnsSinceCast < FREE_MOVES_TURNS;
         place(from, frame, nextOrder, placed[pick == NOT_NEIGHBOURS && freeMovesPossible ? 0 : pick]);
     } else if (pick < std::size(placed) + std::size(unplaceable)) {
         ++_hostile;
-        enqueue(1 - from, frame, unplaceable[pick - std::size(placed)]);
+        enqueue(1 - from, frame, unplaceable[pick - std::size(placed)], delayFrames(_hostileRandom));
     } else {
         place(from, frame, nextOrder, R"({"dataType": "teleport", "flood": true})", FLOOD_COPIES);
     }

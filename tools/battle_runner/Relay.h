@@ -66,8 +66,8 @@ private:
         std::string lastTick;
     };
 
-    std::int64_t delayFrames();
-    void enqueue(int to, std::int64_t frame, std::string json);
+    std::int64_t delayFrames(std::mt19937& random);
+    void enqueue(int to, std::int64_t frame, std::string json, std::int64_t delay);
     // Inserts the hostile record `json` (an object without "order") at that order.
     void place(int from, std::int64_t frame, std::uint32_t order, std::string json, int copies = 1);
     // Before a record of the sender, at its order: false when nothing was slipped in.
@@ -76,6 +76,9 @@ private:
     void remember(int from, const engine::Value& record);
 
     std::mt19937 _random;
+    // The hostile records' draws, apart: the honest records are delayed and duplicated exactly
+    // as they would be without them.
+    std::mt19937 _hostileRandom;
     std::int64_t _maxDelayFrames;
     double _duplicateChance;
     std::vector<Delivery> _pending;

@@ -517,6 +517,7 @@ TEST(BattleRunnerPvp, EveryHostileFormIsRefusedInTheGamesBattles) {
         options.level = level;
         options.hero1 = "padrya";
         options.hero2 = "spark";
+        const BattleOutcome honest = battle(options, 3, BattleContent::defaultDirectory());
         options.relayHostileChance = 0.5;
         const BattleOutcome outcome = battle(options, 3, BattleContent::defaultDirectory());
         EXPECT_TRUE(outcome.ok) << outcome.problem;
@@ -524,6 +525,10 @@ TEST(BattleRunnerPvp, EveryHostileFormIsRefusedInTheGamesBattles) {
         EXPECT_GT(outcome.hostileRecords, 20);
         EXPECT_EQ(outcome.hostileRefused + outcome.hostileUnapplied, outcome.hostileRecords);
         EXPECT_EQ(outcome.refusedRecords, outcome.hostileRefused);
+        // The honest records travel as they would without the hostile ones: the same battle.
+        EXPECT_EQ(outcome.checksum, honest.checksum);
+        EXPECT_EQ(outcome.turns, honest.turns);
+        EXPECT_EQ(outcome.settlesCompared, honest.settlesCompared);
     }
 }
 

@@ -162,7 +162,9 @@ TEST(RemoteBattleTurnStart, APeerRecordThatComesDuringTheTurnBannerWaitsForTheTu
     fight.startAndPlay();
     ASSERT_TRUE(fight.runUntil([&] { return fight.players().currentPlayer() == fight.b; }));
     ASSERT_EQ(fight.turnStarts(), 1) << "the peer's turn banner shows";
-    fight.battle->addRemoteData(engine::Value::object({{"dataType", "sendTimeLimit"}, {"order", 0}, {"value", 1}}));
+    // A record that acts at once: a cell picked for a targeted effect.
+    const std::uint32_t cell = fight.settings().nodesList().front()->id();
+    fight.battle->addRemoteData(engine::Value::object({{"dataType", "pointedNode"}, {"order", 0}, {"nodeId", cell}}));
     EXPECT_EQ(fight.battle->remoteReplay()->queue().size(), 1u);
     ASSERT_TRUE(fight.runUntil([&] { return fight.battle->remoteReplay()->queue().empty(); }));
     EXPECT_EQ(fight.turnStarts(), 2) << "applied by the turn start's end";
