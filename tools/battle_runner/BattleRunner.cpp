@@ -55,8 +55,8 @@ struct DeviceReport {
     int refused = 0;
     int hostileRefused = 0;
     int hostileUnapplied = 0;
-    // The first refusal of a record the relay did not make hostile, and the first report of
-    // the peer as gone: neither may happen between honest devices.
+    // The first refusal of a record the relay did not make hostile (or desync line), and the
+    // first report of the peer as gone: none may happen between honest devices.
     std::string honestRefusal;
     std::string peerGone;
     bool lost = false;
@@ -345,7 +345,8 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
                         const bool hostile = body.find(Relay::HOSTILE_MARK) != std::string_view::npos;
                         if (body.find("counts as gone") != std::string_view::npos) {
                             if (report.peerGone.empty()) report.peerGone = std::string(body);
-                        } else if (body.find("DESYNC") == std::string_view::npos) {
+                        } else {
+                            // A desync line counts as well: only the hostile records may be refused.
                             ++report.refused;
                             if (hostile) ++report.hostileRefused;
                             else if (report.honestRefusal.empty()) report.honestRefusal = std::string(body);
@@ -398,7 +399,7 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
         if (!reports[d].error.empty()) outcome.problem = reports[d].error;
         else if (reports[d].lost && outcome.problem.empty()) outcome.problem = "a device process ended unexpectedly";
         else if (!reports[d].honestRefusal.empty() && outcome.problem.empty())
-            outcome.problem = side + "an honest record was refused: " + reports[d].honestRefusal;
+            outcome.problem = side + "an honest record was refused, or a desync reported: " + reports[d].honestRefusal;
         else if (!reports[d].peerGone.empty() && outcome.problem.empty())
             outcome.problem = side + "an honest peer was counted as gone: " + reports[d].peerGone;
     }

@@ -329,7 +329,9 @@ TEST_P(RecordsAcrossTheTurnBoundary, BothDevicesAgree) {
     EXPECT_TRUE(outcome.ok) << outcome.problem;
     EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
     EXPECT_TRUE(outcome.oppositeResults);
-    EXPECT_EQ(outcome.refusedRecords, given.relayHostile > 0 ? outcome.hostileRecords : 0) << "no desync line either";
+    // Only hostile records are refused: each of them, but those the battle ended before.
+    EXPECT_EQ(outcome.refusedRecords, outcome.hostileRefused) << "no desync line either";
+    EXPECT_EQ(outcome.hostileRefused + outcome.hostileUnapplied, outcome.hostileRecords);
 }
 
 INSTANTIATE_TEST_SUITE_P(
