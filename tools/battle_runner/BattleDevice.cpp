@@ -350,6 +350,13 @@ void BattleDevice::deliver(const std::string& json) {
     _battle->addRemoteData(parsed.value);
 }
 
+void BattleDevice::expectScriptedCharge(const std::string& json) {
+    const auto parsed = engine::Json::parse(json);
+    if (parsed.ok() && _battle->remoteReplay()) _battle->remoteReplay()->expectCharge(parsed.value);
+}
+
+std::vector<std::string> BattleDevice::takeScriptedCharges() { return std::exchange(_scriptedCharges, {}); }
+
 int BattleDevice::hostileUnapplied() const {
     int queued = 0;
     if (_result.finished)
@@ -484,7 +491,17 @@ void BattleDevice::playScriptStep(Side& side) {
             return;
         }
         case ScriptStep::Kind::Charge:
-            if (const SpellPtr spell = spellOf(step.slot)) spell->charge(step.manaType, step.manaValue);
+            if (const SpellPtr spell = spellOf(step.slot)) {
+                // A charge no board or action made: in PvP the peer learns of it beside the
+                // records (as a developers' tool would charge both devices), or it would refuse it.
+                if (_setup.role != Role::Local && side.player->userControlled())
+                    _scriptedCharges.push_back(engine::Json::stringify(
+                        engine::Value::object({{std::string(RemoteDataType::KEY_TYPE), spell->slotId()},
+                                               {std::string(RemoteDataType::KEY_MANA_TYPE), step.manaType},
+                                               {std::string(RemoteDataType::KEY_MANA_VALUE), step.manaValue},
+                                               {std::string(RemoteDataType::KEY_OWNER), side.player->id()}})));
+                spell->charge(step.manaType, step.manaValue);
+            }
             return;
         case ScriptStep::Kind::Point:
             CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::NODE_POINTED, false,

@@ -114,6 +114,10 @@ public:
     // that way has no line. The battle's end closes the last run with the players' health and
     // shield only.
     std::vector<std::string> takeSettleStates();
+    // The charges its script made of its user's spells (as the charge records carry them),
+    // which no board or action made, for the peer to expect; and the peer's.
+    std::vector<std::string> takeScriptedCharges();
+    void expectScriptedCharge(const std::string& json);
     // The relay's hostile records this device never came to judge: still queued when its battle
     // ended, or delivered after it.
     int hostileUnapplied() const;
@@ -185,6 +189,7 @@ private:
     std::string _conceded;
     std::int64_t _frame = 0;
     int _hostileUnapplied = 0;
+    std::vector<std::string> _scriptedCharges;
     double _busyTime = 0;
     double _turnTime = 0;
     bool _started = false;

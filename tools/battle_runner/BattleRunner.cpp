@@ -65,8 +65,10 @@ struct DeviceReport {
 
 // Runs one device of a PvP battle in a child process and talks to it over two pipes, one
 // line a message:
-//   to the child:   "D <record>" a record of the peer; "S <n>" step n frames; "Q" stop
-//   from the child: "R <frame> <record>" a record for the peer; "C <checksum>" a settle;
+//   to the child:   "D <record>" a record of the peer; "G <charge>" a scripted charge of the
+//                   peer's, to expect; "S <n>" step n frames; "Q" stop
+//   from the child: "R <frame> <record>" a record for the peer; "K <charge>" a scripted
+//                   charge of its user's spell; "C <checksum>" a settle;
 //                   "T <line>" a turn line; "H <line>" the players at the end of a turn;
 //                   "B <line>" both players at a settled board; "E <line>" an error the
 //                   battle logged;
@@ -106,6 +108,10 @@ public:
 
     void deliver(const std::string& json) {
         if (_to) std::fprintf(_to, "D %s\n", json.c_str());
+    }
+    // A scripted charge of the peer's, told beside the records.
+    void expectCharge(const std::string& json) {
+        if (_to) std::fprintf(_to, "G %s\n", json.c_str());
     }
 
     // The child's answer lines to n frames; false when the child has gone.
@@ -166,9 +172,14 @@ private:
                         device->deliver(command.substr(2));
                         continue;
                     }
+                    if (command.rfind("G ", 0) == 0) {
+                        device->expectScriptedCharge(command.substr(2));
+                        continue;
+                    }
                     if (command.rfind("S ", 0) != 0) break;
                     const int frames = std::atoi(command.c_str() + 2);
                     for (int i = 0; i < frames; ++i) device->step();
+                    for (const auto& charge : device->takeScriptedCharges()) std::fprintf(out, "K %s\n", charge.c_str());
                     for (const auto& record : device->takeOutbox())
                         std::fprintf(out, "R %lld %s\n", static_cast<long long>(record.frame), record.json.c_str());
                     const auto& settles = device->settleChecksums();
@@ -325,6 +336,7 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
             for (const auto& line : lines) {
                 const std::string_view body = std::string_view(line).substr(std::min<std::size_t>(2, line.size()));
                 switch (line[0]) {
+                    case 'K': devices[1 - d].expectCharge(std::string(body)); break;
                     case 'R': {
                         const auto space = body.find(' ');
                         const std::int64_t sentAt = std::atoll(std::string(body.substr(0, space)).c_str());

@@ -360,7 +360,8 @@ TEST(OverTimeRelay, ThePeersTurnEndsTheTicksHereWhenItsTimeRunsOutAsOnThePeer) {
             "ACTION_DAMAGE_BLOOD_OVER_TIME", R"({"value": 4, "delay": 1, "strikes": 3})");
     replaying.run([] { return false; }, 1.1);
     EXPECT_EQ(replaying.fight.a->health(), 100) << "woken here, but the peer times the ticks";
-    replaying.fight.battle->addRemoteData(engine::Value::object({{"dataType", "damageOverTime"}, {"order", 0}}));
+    replaying.fight.battle->addRemoteData(
+        engine::Value::object({{"dataType", "damageOverTime"}, {"order", 0}, {"overTimeId", replaying.fight.b->id() + ":0"}}));
     ASSERT_TRUE(replaying.run([&] { return replaying.fight.battle->remoteReplay()->queue().empty(); }));
     EXPECT_EQ(replaying.fight.a->health(), 96);
     replaying.run([] { return false; }, 2);
