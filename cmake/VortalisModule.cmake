@@ -13,6 +13,13 @@ function(vortalis_add_subdirectories)
   endforeach()
 endfunction()
 
+# The include root of the engine's modules: a folder whose only entry is a link to engine/.
+set(VORTALIS_ENGINE_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/engine-include)
+file(MAKE_DIRECTORY ${VORTALIS_ENGINE_INCLUDE_ROOT})
+if(NOT EXISTS ${VORTALIS_ENGINE_INCLUDE_ROOT}/engine)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/engine ${VORTALIS_ENGINE_INCLUDE_ROOT}/engine SYMBOLIC)
+endif()
+
 # vortalis_module(NAME [RECURSE] [DEPS target...] [TEST_DEPS target...])
 # RECURSE: the module also takes the .cpp files of its sub-folders (one subsystem whose classes
 # are grouped in folders but depend on one another), and its tests from the mirrored sub-folders.
@@ -52,13 +59,20 @@ function(vortalis_module name)
       endif()
     endforeach()
   endif()
+  # The engine knows nothing of the game: its modules see only engine/ (through a folder that
+  # holds nothing else), so an include of the game from the engine does not build.
+  if(relative MATCHES "^engine(/|$)")
+    set(include_roots ${VORTALIS_ENGINE_INCLUDE_ROOT})
+  else()
+    set(include_roots ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${include_roots})
     target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE vortalis_warnings)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${include_roots})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
 
