@@ -1,1 +1,1 @@
-vortalis_fuzz(LevelFile vortalis_match3)
+vortalis_fuzz(LevelFile vortalis_battle)

@@ -1,10 +1,17 @@
 // Any text as a level file: it either makes a board or is refused with a LevelError, and a
-// board it makes answers the grid queries.
+// board it makes answers the grid queries. A level that gets through the board set-up is then
+// filled and settled with a step limit: one that parses but cannot play (cascades that never
+// end, a board that never offers a move) aborts.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
+#include "minigames/data/GameData.h"
+#include "minigames/headless/LevelTrial.h"
+#include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/data/LevelParser.h"
 #include "minigames/match3/data/Match3Settings.h"
 #include "minigames/match3/data/MinigameSettings.h"
@@ -43,6 +50,19 @@ private:
     std::shared_ptr<engine::EventDispatcher> _dispatcher = std::make_shared<vortalis::EngineEventDispatcher>();
 };
 
+// The game's five element gems, each drawn alike; the trial needs no game data for them.
+std::vector<std::shared_ptr<vortalis::BlockData>> elementGems() {
+    std::vector<std::shared_ptr<vortalis::BlockData>> gems;
+    for (const char* type : {"water", "earth", "fire", "air", "void"}) {
+        auto gem = std::make_shared<vortalis::BlockData>();
+        gem->typeId = std::string("block-") + type;
+        gem->matchType = type;
+        gem->probability = 1;
+        gems.push_back(std::move(gem));
+    }
+    return gems;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto settings = std::make_shared<vortalis::Match3Settings>();
     engine.setEngineSettings(settings);
     vortalis::MinigameSettings minigameSettings;
+    std::shared_ptr<pugi::xml_document> document;
     try {
-        const auto document = vortalis::LevelParser::loadDocument(text, "fuzz input");
+        document = vortalis::LevelParser::loadDocument(text, "fuzz input");
         vortalis::LevelParser().createLevel(document.get(), engine, minigameSettings);
     } catch (const vortalis::LevelError&) {
         return 0;
@@ -70,5 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)node->feedingNeighbour();
     }
     if (!settings->nodesList().empty()) (void)grid.findNodesInRangeFrom(settings->nodesList().front(), 3);
+
+    vortalis::GameData battle;
+    battle.seed = static_cast<std::int32_t>(size);
+    battle.currentLevel = document;
+    battle.currentLevelName = "fuzz input";
+    battle.blockList = elementGems();
+    const auto trial = vortalis::LevelTrial::run(battle, 60 * 60, 100);
+    if (trial.outcome == vortalis::LevelTrial::Outcome::NeverSettles ||
+        trial.outcome == vortalis::LevelTrial::Outcome::NeverOffersAMove) {
+        std::fprintf(stderr, "a level the board set-up accepts cannot be played: %s\n", trial.message.c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -56,6 +56,9 @@ namespace {
 constexpr std::int32_t DEFAULT_TURN_TIME = 30;
 // What a turn may take besides its own time: the banner, the last cascade, the peer's record.
 constexpr double TURN_MARGIN = 15;
+// How a hang's problem begins, and how many of the battle's last log lines it carries.
+constexpr std::string_view HANG = "hang: ";
+constexpr std::size_t HANG_LOG_LINES = 5;
 
 std::vector<std::string> textsOf(const engine::Value& list) {
     std::vector<std::string> texts;
@@ -166,6 +169,7 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     data->gameplayType = level.gameplayType();
     data->blockList = BlockDataFactory::buildBlockDataList(level.blocksList());
     data->currentLevel = std::shared_ptr<pugi::xml_document>(LevelParser::loadDocument(setup.level.levelXml, setup.level.levelPath));
+    data->currentLevelName = setup.level.levelPath;
     data->skillList = textsOf(level.skillsList());
     if (level.boardCoverData().isArray()) data->boardCover = level.boardCoverData();
     _minigame->init(data);
@@ -394,9 +398,9 @@ void BattleDevice::step() {
     _busyTime = _minigame->anyActionsInProgress() ? _busyTime + frame : 0;
     _turnTime += frame;
     if (_busyTime > _setup.options.settleLimit) {
-        finish("hang: the board did not settle within " + number(_setup.options.settleLimit) + " s", true);
+        finish(std::string(HANG) + "the board did not settle within " + number(_setup.options.settleLimit) + " s", true);
     } else if (_turnTime > 2.0 * BattleManager::TIME + _setup.options.settleLimit + TURN_MARGIN) {
-        finish("hang: turn " + std::to_string(_battle->playedTurns() + 1) + " did not end", true);
+        finish(std::string(HANG) + "turn " + std::to_string(_battle->playedTurns() + 1) + " did not end", true);
     } else if (_battle->playedTurns() >= _setup.options.maxTurns) {
         _result.turnLimit = true;
         finish({}, false);
@@ -630,6 +634,13 @@ std::string BattleDevice::winnerOf(const engine::Value& request) const {
 
 void BattleDevice::finish(std::string problem, bool failed) {
     if (_result.finished) return;
+    // A hang says only what did not happen; what the battle itself logged says why.
+    if (failed && problem.rfind(HANG, 0) == 0 && !_problems.empty()) {
+        problem += "; the battle's last log lines:";
+        const std::size_t first = _problems.size() > HANG_LOG_LINES ? _problems.size() - HANG_LOG_LINES : 0;
+        for (std::size_t i = first; i < _problems.size(); ++i)
+            problem += " [" + _problems[i].substr(0, _problems[i].find('\n')) + "]";
+    }
     if (const auto current = _battle->playerManager()->currentPlayer())
         _turnLines.push_back(turnLine(*current, _battle->playedTurns() + 1));
     _turnActions.clear();

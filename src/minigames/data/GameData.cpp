@@ -5,6 +5,7 @@ namespace vortalis {
 void GameData::clean() {
     blockList.clear();
     currentLevel.reset();
+    currentLevelName.clear();
     minigameSettings.reset();
     skillList.clear();
     boardCover = engine::Value();

@@ -23,6 +23,8 @@ struct GameData {
     std::int32_t seed = 0;
     // The level document; shared so that the battle scene and the board set-up may both hold it.
     std::shared_ptr<pugi::xml_document> currentLevel;
+    // Where the level came from (its file), named by the errors that refuse it; may be empty.
+    std::string currentLevelName;
     // "ability", "gathering", "digg", "clear"; none until the battle scene sets it.
     std::optional<std::string> gameplayType;
     // Only boardOffset is set by the battle scene; the level parse rewrites the sizes.

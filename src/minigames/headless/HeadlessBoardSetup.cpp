@@ -100,6 +100,7 @@ void HeadlessBoardSetup::setupBlockFactory(const GameData& gameData) {
     for (const auto& type : gameData.blockList)
         if (type) factory->registerTypeByData(type);
     factory->normalizeProbTable();
+    factory->checkDrawnMatchTypes(gameData.currentLevelName);
     _settings->setBlockFactory(factory);
 }
 
@@ -117,7 +118,9 @@ void HeadlessBoardSetup::setupDisplay(engine::DisplayObjectContainer*) {}
 
 void HeadlessBoardSetup::createLevel(IGameEngine& engine, GameData& gameData) {
     if (!gameData.minigameSettings) gameData.minigameSettings = std::make_shared<MinigameSettings>();
-    LevelParser().createLevel(gameData.currentLevel.get(), engine, *gameData.minigameSettings);
+    // No playability check here, unlike the game's set-up: tests draw boards of two by two
+    // cells to put one action on; LevelTrial asks for the check itself.
+    LevelParser(gameData.currentLevelName).createLevel(gameData.currentLevel.get(), engine, *gameData.minigameSettings);
 }
 
 DestroyedGroupObserverList HeadlessBoardSetup::setupDestroyObservers(MinigameManager* minigame) {

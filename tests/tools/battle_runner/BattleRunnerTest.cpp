@@ -246,6 +246,27 @@ TEST(BattleRunner, ABoardThatDoesNotSettleIsAHang) {
     EXPECT_EQ(outcome.problem.rfind("hang: the board did not settle", 0), 0u) << outcome.problem;
 }
 
+// A hang says what did not happen; the lines the battle logged before it say why.
+TEST(BattleRunner, AHangCarriesTheBattlesOwnLogLines) {
+    TempFolder folder;
+    std::filesystem::copy(BattleContent::fixtureDirectory(), folder.path(), std::filesystem::copy_options::recursive);
+    const auto file = folder.path() / "descriptions.json";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    std::string descriptions = text.str();
+    // A broken board cover is logged at the board set-up and skipped; the battle goes on.
+    const std::string level = "\"levelXML\": \"level_7x7\",";
+    for (auto at = descriptions.find(level); at != std::string::npos; at = descriptions.find(level, at + 1))
+        descriptions.insert(at + level.size(), " \"coverData\": [[0, 0, 1]],");
+    std::ofstream(file, std::ios::trunc) << descriptions;
+    RunnerOptions options;
+    options.settleLimit = 0.05;
+    const BattleOutcome outcome = battle(options, 1, folder.path().string());
+    EXPECT_EQ(outcome.problem.rfind("hang: the board did not settle", 0), 0u) << outcome.problem;
+    EXPECT_NE(outcome.problem.find("the battle's last log lines: [") , std::string::npos) << outcome.problem;
+    EXPECT_NE(outcome.problem.find("Board cover data broken, skipping. 0,0,1"), std::string::npos) << outcome.problem;
+}
+
 TEST(BattleRunner, TheTurnLimitEndsWithoutAWinner) {
     RunnerOptions options;
     options.maxTurns = 2;

@@ -84,6 +84,7 @@ void SetupCommands::setupBlockFactory(const GameData& gameData) {
     for (const auto& type : gameData.blockList)
         if (type) factory->registerTypeByData(type);
     factory->normalizeProbTable();
+    factory->checkDrawnMatchTypes(gameData.currentLevelName);
     _settings->setBlockFactory(factory);
 }
 
@@ -127,7 +128,9 @@ void SetupCommands::setupDisplay(engine::DisplayObjectContainer* container) {
 
 void SetupCommands::createLevel(IGameEngine& engine, GameData& gameData) {
     const int cell = static_cast<int>(std::trunc(CELL_SIZE * BOARD_SCALE));
-    LevelParser().createLevel(gameData.currentLevel.get(), engine, *_boardSettings, true, false, cell, cell);
+    const LevelParser parser(gameData.currentLevelName);
+    parser.createLevel(gameData.currentLevel.get(), engine, *_boardSettings, true, false, cell, cell);
+    parser.checkPlayable(*engine.engineSettings());
     applyBoardCover(*engine.engineSettings(), gameData.boardCover, cell, cell);
 }
 

@@ -4,9 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Value.h"
 #include "minigames/match3/data/MinigameSettings.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IGameEngine.h"
@@ -77,14 +81,58 @@ std::string describe(const pugi::xml_node& element, std::size_t index) {
     return text;
 }
 
-[[noreturn]] void fail(const std::string& what) { throw LevelError("Level file: " + what); }
-
-long long requiredInteger(const pugi::xml_node& element, std::size_t index, const char* attribute) {
+// The leading integer of a required attribute; nothing when it is missing or out of range.
+std::optional<long long> requiredInteger(const pugi::xml_node& element, const char* attribute) {
     const pugi::xml_attribute value = element.attribute(attribute);
     const auto number = value ? leadingInteger(value.value()) : std::nullopt;
-    if (!number || std::llabs(*number) > MAX_LEVEL_COORDINATE)
-        fail(describe(element, index) + " needs an integer " + attribute + (value ? ", not \"" + std::string(value.value()) + "\"" : ""));
-    return *number;
+    if (!number || std::llabs(*number) > MAX_LEVEL_COORDINATE) return std::nullopt;
+    return number;
+}
+
+std::string missingInteger(const pugi::xml_node& element, std::size_t index, const char* attribute) {
+    const pugi::xml_attribute value = element.attribute(attribute);
+    return describe(element, index) + " needs an integer " + attribute +
+           (value ? ", not \"" + std::string(value.value()) + "\"" : "");
+}
+
+std::string pointText(const engine::Point& p) {
+    return "(" + engine::Value(p.x).toText() + ", " + engine::Value(p.y).toText() + ")";
+}
+
+// The cell next to `from` along one axis and direction, joined to it by an edge that lets gems
+// swap and match, and able to hold a gem; none when there is no such cell.
+const Node* nextInLine(const Node& from, bool alongX, int direction) {
+    const Node* nearest = nullptr;
+    double nearestDistance = 0;
+    for (const Path* edge : from.paths()) {
+        if (!edge->swapAndMatch()) continue;
+        const Node* other = edge->node1() == &from ? edge->node2() : edge->node1();
+        if (!other || other == &from || other->dontFill()) continue;
+        const engine::Point &p = from.position(), &q = other->position();
+        const double along = alongX ? q.x - p.x : q.y - p.y;
+        const double across = alongX ? q.y - p.y : q.x - p.x;
+        if (across != 0 || along * direction <= 0) continue;
+        if (!nearest || std::abs(along) < nearestDistance) {
+            nearest = other;
+            nearestDistance = std::abs(along);
+        }
+    }
+    return nearest;
+}
+
+// How many cells a straight run through `cell` along one axis can hold when `partner`, the
+// cell it swaps with, holds another gem.
+int runThrough(const Node& cell, const Node& partner, bool alongX, int enough) {
+    int length = 1;
+    for (int direction : {-1, 1}) {
+        const Node* at = &cell;
+        while (length < enough) {
+            at = nextInLine(*at, alongX, direction);
+            if (!at || at == &partner || at == &cell) break;
+            ++length;
+        }
+    }
+    return length;
 }
 
 // "integer, stored unsigned": a negative id wraps as a 32-bit value does.
@@ -119,6 +167,27 @@ Node* findCell(const NodeList& nodes, std::uint32_t id) {
 
 }  // namespace
 
+void LevelParser::fail(const std::string& what) const {
+    throw LevelError("Level file " + (_sourceName.empty() ? std::string() : _sourceName + " ") + "refused: " + what);
+}
+
+void LevelParser::checkPlayable(IEngineSettings& settings) const {
+    if (settings.pathsList().empty()) fail("<edges> lists no edge, so gems can neither fall nor be swapped");
+    const int groupSize = std::max(1, static_cast<int>(settings.minimumGroupSize()));
+    bool moveShape = false;
+    for (const PathPtr& edge : settings.pathsList()) {
+        const Node *a = edge->node1(), *b = edge->node2();
+        if (moveShape) break;
+        if (!edge->swapAndMatch() || !a || !b || a->dontFill() || b->dontFill()) continue;
+        for (bool alongX : {true, false})
+            moveShape = moveShape || runThrough(*a, *b, alongX, groupSize) >= groupSize ||
+                        runThrough(*b, *a, alongX, groupSize) >= groupSize;
+    }
+    if (!moveShape)
+        fail("no swap across an edge (enabled=\"false\") can line up " + std::to_string(groupSize) +
+             " gems in a row or column, so the board could never offer a move");
+}
+
 std::unique_ptr<pugi::xml_document> LevelParser::loadDocument(std::string_view text, std::string_view sourceName) {
     auto document = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size());
@@ -129,7 +198,7 @@ std::unique_ptr<pugi::xml_document> LevelParser::loadDocument(std::string_view t
 }
 
 void LevelParser::createLevel(const pugi::xml_document* mapXML, IGameEngine& engine, MinigameSettings& minigameSettings,
-                              bool top2bottom, bool mirrored, int width, int height) {
+                              bool top2bottom, bool mirrored, int width, int height) const {
     if (!mapXML) throw LevelError(LEVEL_NOT_LOADED);
     const pugi::xml_node map = mapXML->child("map");
     if (!map) fail("no root element <map>");
@@ -187,12 +256,20 @@ void LevelParser::createLevel(const pugi::xml_document* mapXML, IGameEngine& eng
     double smallestX = SMALLEST_START, smallestY = SMALLEST_START;
     double largestX = LARGEST_START, largestY = LARGEST_START;
     std::size_t index = 0;
+    std::unordered_map<std::uint32_t, std::size_t> cellIds;
+    std::vector<std::string> cellElements;
     for (const pugi::xml_node& element : map.child("nodes").children()) {
         if (element.type() != pugi::node_element) continue;
         auto node = std::make_shared<Node>(top2bottom);
         node->setId(unsignedId(element.attribute("id")));
-        const double x = static_cast<double>(requiredInteger(element, index, "x"));
-        const double y = static_cast<double>(requiredInteger(element, index, "y"));
+        const auto levelX = requiredInteger(element, "x");
+        if (!levelX) fail(missingInteger(element, index, "x"));
+        const auto levelY = requiredInteger(element, "y");
+        if (!levelY) fail(missingInteger(element, index, "y"));
+        const double x = static_cast<double>(*levelX), y = static_cast<double>(*levelY);
+        if (const auto [at, added] = cellIds.emplace(node->id(), index); !added)
+            fail(describe(element, index) + " repeats the cell id of <" + element.name() + "> #" + std::to_string(at->second + 1));
+        cellElements.push_back(describe(element, index));
         node->setPosition({x, y});
         if (std::string_view(element.attribute("generator").value()) == "true") node->makeGenerator();
         node->setEngine(&engine);
@@ -213,10 +290,16 @@ void LevelParser::createLevel(const pugi::xml_document* mapXML, IGameEngine& eng
     const double spanX = largestX - smallestX, spanY = largestY - smallestY;
     if (!(spanX > 0)) fail("the cells do not spread out along x (span " + std::to_string(spanX) + "); no position can be computed");
     if (!(spanY > 0)) fail("the cells do not spread out along y (span " + std::to_string(spanY) + "); no position can be computed");
-    for (const NodePtr& node : nodes) {
-        const engine::Point p = node->position();
-        node->setPosition({std::ceil((p.x - smallestX) / spanX * minigameSettings.BOARD_WIDTH),
-                           std::ceil((p.y - smallestY) / spanY * minigameSettings.BOARD_HEIGHT)});
+    // Two cells in one place would hold two gems that every search sees as one cell.
+    std::map<std::pair<double, double>, std::size_t> places;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Node& node = *nodes[i];
+        const engine::Point p = node.position();
+        node.setPosition({std::ceil((p.x - smallestX) / spanX * minigameSettings.BOARD_WIDTH),
+                          std::ceil((p.y - smallestY) / spanY * minigameSettings.BOARD_HEIGHT)});
+        const auto [at, added] = places.emplace(std::make_pair(node.position().x, node.position().y), i);
+        if (!added)
+            fail(cellElements[i] + " lands on the place of " + cellElements[at->second] + ", " + pointText(node.position()));
     }
 
     if (!settings->gridHelper().init(&nodes)) fail("the cells make a grid too large to hold");
@@ -235,6 +318,7 @@ void LevelParser::createLevel(const pugi::xml_document* mapXML, IGameEngine& eng
 
     // Edges, in file order.
     index = 0;
+    std::unordered_map<std::uint32_t, std::size_t> edgeIds;
     for (const pugi::xml_node& element : map.child("edges").children()) {
         if (element.type() != pugi::node_element) continue;
         auto cellNamed = [&](const char* attribute) {
@@ -246,8 +330,12 @@ void LevelParser::createLevel(const pugi::xml_document* mapXML, IGameEngine& eng
         };
         Node* a = cellNamed("nodeA");
         Node* b = cellNamed("nodeB");
+        if (a == b) fail(describe(element, index) + " joins cell " + std::to_string(a->id()) + " to itself");
         auto path = std::make_shared<Path>();
         path->setId(unsignedId(element.attribute("id")));
+        // The move finder keys its edges by id.
+        if (const auto [at, added] = edgeIds.emplace(path->id(), index); !added)
+            fail(describe(element, index) + " repeats the edge id of <" + element.name() + "> #" + std::to_string(at->second + 1));
         path->setEngine(&engine);
         path->setNodes(a, b);
         const std::string_view enabled = element.attribute("enabled").value();

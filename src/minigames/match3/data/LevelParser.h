@@ -10,6 +10,7 @@
 
 namespace vortalis {
 
+class IEngineSettings;
 class IGameEngine;
 struct MinigameSettings;
 
@@ -32,13 +33,27 @@ public:
     static constexpr double MAX_BOARD_SPAN = 1000000;
     static constexpr long long MAX_GRID_ENTRIES = 1 << 20;
 
+    // The source name (a file path) goes into every error, so a refusal names the file.
+    explicit LevelParser(std::string sourceName = {}) : _sourceName(std::move(sourceName)) {}
+
     // Throws "Level not loaded!" without a document, and LevelError for a level that names an
-    // unknown cell or edge, lacks a required value, or has no width or height to place cells in.
+    // unknown cell or edge, lacks a required value, has no width or height to place cells in,
+    // repeats a cell or edge id, joins a cell to itself or puts two cells in one place.
     void createLevel(const pugi::xml_document* mapXML, IGameEngine& engine, MinigameSettings& minigameSettings,
-                     bool top2bottom = true, bool mirrored = false, int width = 64, int height = 64);
+                     bool top2bottom = true, bool mirrored = false, int width = 64, int height = 64) const;
+
+    // After createLevel, at the board set-up: refuses (LevelError) a board that could never
+    // be played, where the no-moves shuffle would follow the no-moves text for ever: no edge,
+    // or no swap across an edge that could line up the minimum group.
+    void checkPlayable(IEngineSettings& settings) const;
 
     // Parses level text; LevelError names the source and the offset of malformed XML.
     static std::unique_ptr<pugi::xml_document> loadDocument(std::string_view text, std::string_view sourceName);
+
+private:
+    [[noreturn]] void fail(const std::string& what) const;
+
+    std::string _sourceName;
 };
 
 }  // namespace vortalis

@@ -1,8 +1,11 @@
 #include "minigames/match3/managers/objects/BlockFactory.h"
 
+#include <algorithm>
+
 #include "engine/display/DisplayObjectContainer.h"
 #include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/data/BlockDataFactory.h"
+#include "minigames/match3/data/LevelParser.h"
 #include "minigames/match3/data/ProbabilityTable.h"
 #include "minigames/match3/errors/InitializationErrors.h"
 #include "minigames/match3/managers/objects/Block.h"
@@ -51,6 +54,32 @@ std::string BlockFactory::drwaType() {
 std::shared_ptr<BlockData> BlockFactory::registeredData(std::string_view typeId) const {
     auto it = _registered.find(typeId);
     return it == _registered.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> BlockFactory::drawnMatchTypes() const {
+    std::vector<std::string> types;
+    if (!_probabilityTable) return types;
+    for (const auto& entry : _probabilityTable->randomArray()) {
+        const auto data = registeredData(entry.typeId);
+        if (data && std::find(types.begin(), types.end(), data->matchType) == types.end()) types.push_back(data->matchType);
+    }
+    return types;
+}
+
+void BlockFactory::checkDrawnMatchTypes(std::string_view source) const {
+    const std::vector<std::string> types = drawnMatchTypes();
+    if (types.size() >= 2) return;
+    std::string drawn;
+    for (const std::string& type : _typeList) {
+        const auto data = registeredData(type);
+        if (!data || data->probability <= 0) continue;
+        drawn += (drawn.empty() ? "" : ", ") + type;
+    }
+    const std::string where = "Gem table" + (source.empty() ? std::string() : " of " + std::string(source));
+    if (types.empty())
+        throw LevelError(where + " refused: no gem type is drawn at random (every weight is 0), so the board cannot be filled");
+    throw LevelError(where + " refused: the types drawn at random (" + drawn + ") have the one match type \"" + types.front() +
+                     "\", so every fill lines up groups and the cascade never ends");
 }
 
 BlockPtr AtlasBlockFactory::generateBlock(std::string_view typeId) {

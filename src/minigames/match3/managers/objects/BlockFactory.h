@@ -37,6 +37,12 @@ public:
 
     // The record registered under the type id, or nullptr.
     std::shared_ptr<BlockData> registeredData(std::string_view typeId) const;
+    // The distinct match types of the types the probability table draws, in table order.
+    std::vector<std::string> drawnMatchTypes() const;
+    // After normalizeProbTable: throws LevelError, naming the source, unless the table draws
+    // at least two match types. With one, every gem a fill draws lines up with its neighbours
+    // and the cascade never ends; with none, the board cannot be filled.
+    void checkDrawnMatchTypes(std::string_view source) const;
 
 protected:
     // std::map: registration lookups only; the type list keeps the registration order.

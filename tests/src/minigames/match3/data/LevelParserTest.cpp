@@ -234,6 +234,22 @@ const FaultCase kFaultCases[] = {
      "<map><size width=\"5\" height=\"5\"/><nodes><n id=\"1\" x=\"0\" y=\"0\"/><n id=\"2\" x=\"9\" y=\"9\"/></nodes>"
      "<edges><e id=\"8\" nodeA=\"1\" nodeB=\"2\"/></edges><areas><a id=\"3\"><r id=\"8\"/><r id=\"5\"/></a></areas></map>",
      "names unknown cell 5"},
+    {"a repeated cell id",
+     "<map><size width=\"5\" height=\"5\"/><nodes><n id=\"1\" x=\"0\" y=\"0\"/><n id=\"2\" x=\"9\" y=\"0\"/>"
+     "<n id=\"1\" x=\"9\" y=\"9\"/></nodes></map>",
+     "<n> #3 (id 1) repeats the cell id of <n> #1"},
+    {"two cells in one place",
+     "<map><size width=\"5\" height=\"5\"/><nodes><n id=\"1\" x=\"0\" y=\"0\"/><n id=\"2\" x=\"9\" y=\"9\"/>"
+     "<n id=\"3\" x=\"9\" y=\"9\"/></nodes></map>",
+     "<n> #3 (id 3) lands on the place of <n> #2 (id 2), (5, 5)"},
+    {"an edge from a cell to itself",
+     "<map><size width=\"5\" height=\"5\"/><nodes><n id=\"1\" x=\"0\" y=\"0\"/><n id=\"2\" x=\"9\" y=\"9\"/></nodes>"
+     "<edges><e id=\"8\" nodeA=\"2\" nodeB=\"2\"/></edges></map>",
+     "<e> #1 (id 8) joins cell 2 to itself"},
+    {"a repeated edge id",
+     "<map><size width=\"5\" height=\"5\"/><nodes><n id=\"1\" x=\"0\" y=\"0\"/><n id=\"2\" x=\"9\" y=\"0\"/>"
+     "<n id=\"3\" x=\"9\" y=\"9\"/></nodes><edges><e id=\"8\" nodeA=\"1\" nodeB=\"2\"/><e id=\"8\" nodeA=\"2\" nodeB=\"3\"/></edges></map>",
+     "<e> #2 (id 8) repeats the edge id of <e> #1"},
     {"a grid too large to hold",
      "<map matchingRule=\"Strict Match 3\"><size width=\"900000\" height=\"900000\"/><nodes><n id=\"1\" x=\"0\" y=\"0\"/>"
      "<n id=\"2\" x=\"1\" y=\"1\"/><n id=\"3\" x=\"2000\" y=\"2000\"/></nodes></map>",
@@ -248,6 +264,52 @@ TEST(LevelParser, LevelsThatCannotMakeABoardAreRefusedWithAClearError) {
             ADD_FAILURE() << "parsed";
         } catch (const LevelError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(LevelParser, ARefusalNamesTheFile) {
+    test::SettingsHostEngine engine;
+    engine.setEngineSettings(std::make_shared<Match3Settings>());
+    MinigameSettings minigameSettings;
+    const auto document = LevelParser::loadDocument("<map><size width=\"5\" height=\"5\"/><nodes/></map>", "x");
+    try {
+        LevelParser("content/levels/broken.xml").createLevel(document.get(), engine, minigameSettings);
+        FAIL() << "no error";
+    } catch (const LevelError& error) {
+        EXPECT_STREQ(error.what(), "Level file content/levels/broken.xml refused: <nodes> lists no cell");
+    }
+}
+
+// A board that parses may still be one no swap can ever make a group on: the board set-up asks
+// this of it before the fill, so the no-moves shuffle cannot follow the no-moves text for ever.
+struct PlayableCase {
+    const char* name;
+    std::string xml;
+    const char* refusal;  // nullptr: playable
+};
+
+TEST(LevelParser, ABoardNoSwapCanEverMakeAGroupOnIsRefused) {
+    const PlayableCase cases[] = {
+        {"the shipped level", shippedLevel(), nullptr},
+        {"a row of three and a cell under its middle", test::gridLevelXml("...\n ."), nullptr},
+        {"a row and a cell under its end", test::gridLevelXml("...\n  ."), nullptr},
+        {"no edges", R"(<map><size width="10" height="10"/><nodes><n id="1" x="0" y="0"/><n id="2" x="10" y="10"/>
+            </nodes></map>)", "<edges> lists no edge"},
+        {"edges that let no gem swap", twoByTwo("Strict Match 3", ""), "no swap across an edge"},
+        {"a square of four", twoByTwo("Strict Match 3"), "can line up 3 gems"},
+        {"a row of three over holes", test::gridLevelXml("...\n###"), "no swap across an edge"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parsed level(c.xml);
+        try {
+            LevelParser("level.xml").checkPlayable(*level.settings);
+            EXPECT_EQ(c.refusal, nullptr) << "accepted";
+        } catch (const LevelError& error) {
+            ASSERT_NE(c.refusal, nullptr) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind("Level file level.xml refused: ", 0), 0u) << error.what();
         }
     }
 }

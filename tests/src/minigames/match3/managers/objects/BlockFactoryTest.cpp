@@ -4,6 +4,7 @@
 
 #include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/data/BlockDataFactory.h"
+#include "minigames/match3/data/LevelParser.h"
 #include "minigames/match3/data/ProbabilityTable.h"
 #include "minigames/match3/errors/InitializationErrors.h"
 #include "support/Match3BoardFixture.h"
@@ -35,6 +36,38 @@ TEST_F(BlockFactoryTest, RegistersEachTypeOnceInOrder) {
     // The first weight stays; the zero-weight type is not in the table.
     EXPECT_EQ(factory.probabilityTable()->randomArray().size(), 6u);
     EXPECT_FALSE(factory.registerType("block-fire", 1));
+}
+
+// A table that draws one match type lines up every fill: the cascade would never end.
+TEST(BlockFactoryGemTable, DrawingFewerThanTwoMatchTypesIsRefused) {
+    test::GemSetFixture gems;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, double>> types;
+        const char* refusal;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"two match types", {{"block-fire", 1}, {"block-water", 1}}, nullptr},
+        {"one type", {{"block-fire", 1}}, "have the one match type \"fire\""},
+        {"two types of one match type", {{"block-fire", 1}, {"block-firePower", 2}}, "(block-fire, block-firePower)"},
+        {"the second match type never drawn", {{"block-fire", 1}, {"block-water", 0}}, "the one match type"},
+        {"nothing drawn", {{"block-fire", 0}}, "no gem type is drawn at random"},
+        {"no type at all", {}, "no gem type is drawn at random"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AtlasBlockFactory factory;
+        for (const auto& [type, weight] : c.types) factory.registerTypeByData(BlockDataFactory::buildBlockData(type, weight));
+        factory.normalizeProbTable();
+        try {
+            factory.checkDrawnMatchTypes("levels/x.xml");
+            EXPECT_EQ(c.refusal, nullptr) << "accepted";
+        } catch (const LevelError& error) {
+            ASSERT_NE(c.refusal, nullptr) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind("Gem table of levels/x.xml refused: ", 0), 0u) << error.what();
+        }
+    }
 }
 
 TEST_F(BlockFactoryTest, EveryRandomGemCostsExactlyOneDrawAndAGemByTypeNone) {
