@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "events/IController.h"
+#include "controller/BaseController.h"
 
 namespace vortalis {
 
@@ -13,7 +13,7 @@ class MainHudView;
 // first setSceneAsset only, so asking for the overlay again keeps the same view (moved to the
 // top of "hudLayer" by the caller). The view's "BACK" runs "GO_BACK_COMMAND" without a
 // transition. A cleaned controller is forgotten by the factory; the next one builds anew.
-class MainHudController : public IController {
+class MainHudController : public BaseController {
 public:
     static constexpr std::string_view NAME = "MainHudController";
     // Declared beside the controller; nothing sends them to it.
@@ -27,13 +27,8 @@ public:
 
     void init(const engine::Value& data = engine::Value()) override;
     void setSceneAsset(std::shared_ptr<engine::Image> image) override;
-    void transitionComplete() override {}
-    void reconnect() override {}
-    void cleanBeforeTransition() override {}
     std::shared_ptr<BaseView> currentView() const override;
     void clean() override;
-    double transintonIn() override { return 0; }
-    double transintonOut() override { return 0; }
 
     bool isBuilt() const { return _built; }
 

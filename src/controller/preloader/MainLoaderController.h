@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "events/IController.h"
+#include "controller/BaseController.h"
 
 namespace vortalis {
 
@@ -12,20 +12,15 @@ class MainLoaderView;
 // The first-load screen's controller ("MainLoaderController"). Its view listens to "NEXT_STEP"
 // from construction on. Cleaning fades the view out (after 0.6 s, over 1 s, on the menu clock)
 // and then disposes it; the tween holds the view until then.
-class MainLoaderController : public IController {
+class MainLoaderController : public BaseController {
 public:
     static constexpr std::string_view NAME = "MainLoaderController";
 
     MainLoaderController();
     void init(const engine::Value& data = engine::Value()) override;
     void setSceneAsset(std::shared_ptr<engine::Image> image) override;
-    void transitionComplete() override {}
-    void reconnect() override {}
-    void cleanBeforeTransition() override {}
     std::shared_ptr<BaseView> currentView() const override;
     void clean() override;
-    double transintonIn() override { return 0; }
-    double transintonOut() override { return 0; }
     // After 0.6 s, to opaque over 1 s on the menu clock.
     void fadeIn();
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "events/IController.h"
+#include "controller/BaseController.h"
 
 namespace vortalis {
 
@@ -11,20 +11,15 @@ class PreloaderView;
 
 // The controller of the cover between scenes ("PreloaderController"). Its view exists from
 // construction, so the show-view command can add it without init.
-class PreloaderController : public IController {
+class PreloaderController : public BaseController {
 public:
     static constexpr std::string_view NAME = "PreloaderController";
 
     PreloaderController();
     void init(const engine::Value& data = engine::Value()) override;
     void setSceneAsset(std::shared_ptr<engine::Image> image) override;
-    void transitionComplete() override {}
-    void reconnect() override {}
-    void cleanBeforeTransition() override {}
     std::shared_ptr<BaseView> currentView() const override;
     void clean() override;
-    double transintonIn() override { return 0; }
-    double transintonOut() override { return 0; }
     void fadeView(bool fadeIn);
 
     const std::shared_ptr<PreloaderView>& view() const { return _view; }
