@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "BattleContent.h"
 #include "Credentials.h"
 #include "ReplayService.h"
 #include "ServerLog.h"
@@ -35,14 +36,9 @@ std::optional<std::uint32_t> userIdOf(const Value& value) {
 void takeChoices(MatchLog& log, int side, const std::string& data) {
     const Value parsed = engine::Json::parse(data).value;
     log.heroes[side] = parsed.get("player").isString() ? parsed.get("player").string() : std::string();
-    log.auras[side].reset();
-    log.potions[side].reset();
-    if (parsed.get("aura").isString()) log.auras[side] = parsed.get("aura").string();
-    if (const Value potions = parsed.get("potions"); potions.isArray()) {
-        std::vector<std::string> ids;
-        for (std::size_t k = 0; k < potions.size() && k < 8; ++k) ids.push_back(potions.at(k).toText());
-        log.potions[side] = ids;
-    }
+    const runner::BattleContent::Choices choices = runner::BattleContent::choicesOf(parsed);
+    log.auras[side] = choices.aura;
+    log.potions[side] = choices.potions;
     if (side == 0 && parsed.get("levelTypeId").isString()) log.level = parsed.get("levelTypeId").string();
 }
 

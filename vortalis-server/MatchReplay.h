@@ -18,8 +18,9 @@ namespace vortalis::server {
 // first), side 1 the guest.
 struct MatchLog {
     std::array<std::string, 2> heroes;
-    // What each hero takes into battle; unset: the content's defaults (the hero's first aura,
-    // every potion the content describes).
+    // What each hero takes into battle. The game server states both from the player's game
+    // data as the devices read it (BattleContent::choicesOf); unset: the content's defaults (the
+    // hero's first aura, every potion the content describes).
     std::array<std::optional<std::string>, 2> auras;
     std::array<std::optional<std::vector<std::string>>, 2> potions;
     std::string level;

@@ -248,9 +248,9 @@ struct RecordedMatch {
     double frameSeconds = 0;
 };
 
-RecordedMatch recordMatch(std::int32_t seed) {
+RecordedMatch recordMatch(std::int32_t seed, const std::string& hostData, const std::string& guestData) {
     double frameSeconds = 0;
-    const auto outcome = test::playHonestMatch(seed, frameSeconds);
+    const auto outcome = test::playHonestMatch(seed, frameSeconds, hostData, guestData);
     RecordedMatch match;
     for (int side = 0; side < 2; ++side)
         for (std::size_t i = 0; i < outcome.sentRecords[side].size(); ++i)
@@ -332,16 +332,22 @@ TEST_F(GameServerTest, ASeatTicketExpiresWithTheJoinTime) {
 TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {
     struct Case {
         const char* name;
+        std::string hostData, guestData;
         bool hostClaimsTheOtherResult;
     };
-    // The runner's seed 700 is what the server's "randseed" 7 makes.
-    const RecordedMatch match = recordMatch(700);
-    for (const Case& c : {Case{"both report the result honestly", false}, Case{"the host claims the other result", true}}) {
+    const std::string fullKit[2] = {test::fullKitData(0), test::fullKitData(1)};
+    for (const Case& c : {Case{"both report the result honestly", fullKit[0], fullKit[1], false},
+                          Case{"the host claims the other result", fullKit[0], fullKit[1], true},
+                          // The replay must not give a player the aura or potions it never named.
+                          Case{"game data naming no aura and no potion", "{}", R"({"potions":null})", false},
+                          Case{"potion lists with empty slots", test::fullKitData(0, 2), test::fullKitData(1, 1), false}}) {
         SCOPED_TRACE(c.name);
+        // The runner's seed 700 is what the server's "randseed" 7 makes.
+        const RecordedMatch match = recordMatch(700, c.hostData, c.guestData);
         results.clear();
         randseed = 7;
         clockMs = 0;
-        Players players = startedRoom();
+        Players players = startedRoom(c.hostData, c.guestData);
         LoopbackClient* sides[2] = {players.host.get(), players.guest.get()};
         for (const auto& [frame, sent] : match.records) {
             clockMs = static_cast<double>(frame) * match.frameSeconds * 1000;

@@ -19,9 +19,13 @@ struct PlayedMatch {
 PlayedMatch playMatch(const runner::BattleContent&, std::int32_t seed) {
     PlayedMatch played;
     double frameSeconds = 0;
-    played.outcome = test::playHonestMatch(seed, frameSeconds);
+    const std::string data[2] = {test::fullKitData(0), test::fullKitData(1)};
+    played.outcome = test::playHonestMatch(seed, frameSeconds, data[0], data[1]);
     played.log.seed = seed;
     for (int side = 0; side < 2; ++side) {
+        const auto choices = runner::BattleContent::choicesOf(engine::Json::parse(data[side]).value);
+        played.log.auras[side] = choices.aura;
+        played.log.potions[side] = choices.potions;
         played.log.records[side] = played.outcome.sentRecords[side];
         for (const std::int64_t frame : played.outcome.sentFrames[side])
             played.log.arrivals[side].push_back(static_cast<double>(frame) * frameSeconds * 1000);

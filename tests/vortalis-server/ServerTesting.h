@@ -8,6 +8,8 @@
 
 #include "BattleContent.h"
 #include "BattleRunner.h"
+#include "engine/core/Json.h"
+#include "socialTemplate/resources/behaviors/HeroBehavior.h"
 
 namespace vortalis::server::test {
 
@@ -24,13 +26,35 @@ inline runner::BattleContent& gameContent() {
     return *content;
 }
 
+// Game data that names the hero's first aura and every potion of the content, slot by slot
+// after `emptySlots` ("" and "none" in turn): side 0 plays the first hero, side 1 the second.
+inline std::string fullKitData(int side, int emptySlots = 0) {
+    std::string error;
+    const auto hero = gameContent().hero("", side, error);
+    EXPECT_TRUE(hero) << error;
+    engine::Value potions = engine::Value::array();
+    for (int k = 0; k < emptySlots; ++k) potions.push(k % 2 == 0 ? "" : "none");
+    for (const std::string& potion : gameContent().potionIds()) potions.push(potion);
+    const engine::Value& auras = hero->behavior->auras();
+    return engine::Json::stringify(engine::Value::object({{"aura", auras.isArray() && auras.size() > 0 ? auras.at(0) : engine::Value("none")},
+                                                          {"potions", potions}}));
+}
+
 // An honest PvP match: two devices played by the computer through the runner's relay (no
-// duplicates), each keeping what it sent and on which frame.
-inline runner::BattleOutcome playHonestMatch(std::int32_t seed, double& frameSeconds) {
+// duplicates), each keeping what it sent and on which frame, each side equipped from its game
+// data as the game server reads it.
+inline runner::BattleOutcome playHonestMatch(std::int32_t seed, double& frameSeconds, const std::string& hostData,
+                                             const std::string& guestData) {
     runner::RunnerOptions options;
     options.pvp = true;
     options.turnLines = false;
     options.relayDuplicateChance = 0;
+    const auto host = runner::BattleContent::choicesOf(engine::Json::parse(hostData).value);
+    const auto guest = runner::BattleContent::choicesOf(engine::Json::parse(guestData).value);
+    options.aura1 = host.aura;
+    options.potions1 = host.potions;
+    options.aura2 = guest.aura;
+    options.potions2 = guest.potions;
     frameSeconds = options.frame;
     std::ostringstream out, err;
     runner::BattleRunner battles(options, out, err);

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/core/Json.h"
+#include "minigames/common/abilities/SkillSetup.h"
 #include "minigames/match3/data/BlockDataFactory.h"
 #include "minigames/match3/data/LevelParser.h"
 #include "socialTemplate/resources/ResourceDescription.h"
@@ -140,6 +141,17 @@ std::optional<BattleContent::Hero> BattleContent::hero(const std::string& typeId
     return Hero{id, description->heroBehavior(), {}, {}};
 }
 
+BattleContent::Choices BattleContent::choicesOf(const engine::Value& gameData) {
+    Choices choices;
+    const engine::Value aura = gameData.get("aura");
+    choices.aura = aura.isString() && !aura.string().empty() ? aura.string() : std::string("none");
+    choices.potions.emplace();
+    const engine::Value potions = gameData.get("potions");
+    for (std::size_t k = 0; potions.isArray() && k < potions.size() && k < POTION_SLOTS; ++k)
+        choices.potions->push_back(potions.at(k).isString() ? potions.at(k).string() : std::string());
+    return choices;
+}
+
 bool BattleContent::equip(Hero& hero, const std::optional<std::string>& aura,
                           const std::optional<std::vector<std::string>>& potions, std::string& error) const {
     const std::string descriptions = _directory + "/" + DESCRIPTIONS_FILE;
@@ -158,6 +170,7 @@ bool BattleContent::equip(Hero& hero, const std::optional<std::string>& aura,
     }
     hero.potions = potions ? *potions : _potionIds;
     for (const std::string& potion : hero.potions) {
+        if (potion.empty() || potion == SkillSetup::NO_POTION) continue;
         auto description = _store->getResourceDescriptionByTypeId(potion);
         if (!description || !description->potionBehavior()) {
             error = descriptions + ": hero \"" + hero.typeId + "\" takes the potion \"" + potion +

@@ -60,8 +60,19 @@ public:
     // `index` 1. Nothing with the message in `error` when there is none.
     std::optional<Hero> hero(const std::string& typeId, int index, std::string& error) const;
     std::optional<Level> level(const std::string& typeId, std::string& error) const;
+    // What a player takes into battle, read from its game data as its device reads it: the
+    // "aura" named ("", "none" or none named: no aura) and the "potions" in slot order (none
+    // named: no potion). Both are always stated, so equip never falls back to the defaults.
+    struct Choices {
+        std::optional<std::string> aura;
+        std::optional<std::vector<std::string>> potions;
+    };
+    static constexpr std::size_t POTION_SLOTS = 8;
+    static Choices choicesOf(const engine::Value& gameData);
+
     // Gives the hero its aura and potions: the aura named ("none": no aura), else the hero's
-    // first aura; the potions named, else every potion of the descriptions in their order.
+    // first aura; the potions named, else every potion of the descriptions in their order. A
+    // potion slot of "" or "none" stays an empty slot, as the battle skips it.
     // False with the message in `error` for a name that is no aura or no potion.
     bool equip(Hero& hero, const std::optional<std::string>& aura, const std::optional<std::vector<std::string>>& potions,
                std::string& error) const;
