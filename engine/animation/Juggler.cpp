@@ -9,10 +9,12 @@
 namespace engine {
 
 namespace {
-// Every clock that has held something and still lives. One thread: no locking.
+// Every clock that has held something and still lives. One thread: no locking. Never destroyed:
+// a clock owned by another static (the game's named clocks) dies at exit after a static list
+// here would, and its destructor still takes itself off the list.
 std::vector<Juggler*>& liveClocks() {
-    static std::vector<Juggler*> clocks;
-    return clocks;
+    static auto* clocks = new std::vector<Juggler*>();
+    return *clocks;
 }
 }  // namespace
 
