@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/crypto/Hex.h"
+
 namespace vortalis::server {
 
 namespace {
@@ -21,24 +23,13 @@ constexpr std::uint64_t SCRYPT_P = 1;
 constexpr std::size_t HASH_BYTES = 32;
 
 std::string hex(const unsigned char* bytes, std::size_t size) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < size; ++i) {
-        out.push_back(digits[bytes[i] >> 4]);
-        out.push_back(digits[bytes[i] & 15]);
-    }
-    return out;
+    return engine::Hex::encode(std::string_view(reinterpret_cast<const char*>(bytes), size));
 }
 
 bool unhex(const std::string& text, std::vector<unsigned char>& out) {
-    if (text.size() % 2) return false;
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        auto value = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
-        const int high = value(text[i]), low = value(text[i + 1]);
-        if (high < 0 || low < 0) return false;
-        out.push_back(static_cast<unsigned char>(high * 16 + low));
-    }
+    const auto decoded = engine::Hex::decode(text);
+    if (!decoded.ok()) return false;
+    out.assign(decoded.bytes.begin(), decoded.bytes.end());
     return true;
 }
 

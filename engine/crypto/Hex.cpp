@@ -2,14 +2,12 @@
 
 namespace engine::Hex {
 
-namespace {
 int digitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-}  // namespace
 
 std::string encode(std::string_view bytes) {
     static constexpr char DIGITS[] = "0123456789abcdef";

@@ -7,6 +7,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/UnseededRandom.h"
+#include "engine/crypto/Hex.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Texture.h"
@@ -125,17 +126,8 @@ std::uint32_t parseColor(const Value& node) {
     std::uint32_t color = 0;
     std::size_t used = 0;
     for (std::size_t i = 2; i < digits.size(); ++i) {
-        const char c = digits[i];
-        int digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else {
-            break;
-        }
+        const int digit = engine::Hex::digitValue(digits[i]);
+        if (digit < 0) break;
         color = (color << 4) | static_cast<std::uint32_t>(digit);
         ++used;
     }
