@@ -1,6 +1,7 @@
 #include "engine/net/CurlHttpClient.h"
 
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -53,6 +54,18 @@ std::string percentDecoded(std::string_view text) {
     return out;
 }
 
+using Clock = std::chrono::steady_clock;
+
+template <class T>
+T chosen(T requested, T clientDefault) {
+    return requested > 0 ? requested : clientDefault;
+}
+
+HttpError tooLarge(std::uint64_t cap, const std::string& url) {
+    return HttpError{HttpError::Kind::TooLarge, 0,
+                     "the answer from " + url + " is larger than " + std::to_string(cap) + " bytes", {}};
+}
+
 void dropByteOrderMark(std::string& text) {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 }
@@ -69,23 +82,40 @@ struct CurlHttpClient::Transfer {
     std::string body;
     std::uint64_t loaded = 0, total = 0;
     std::uint64_t reportedLoaded = 0, reportedTotal = 0;
+    std::uint64_t uploaded = 0;
     std::variant<std::monostate, HttpResponse, HttpError> outcome;
+    std::uint64_t maxBytes = 0;        // 0: no cap
+    std::uint32_t stallTimeoutMs = 0;  // 0: no limit
+    Clock::time_point lastActivity = Clock::now();
+    bool overCap = false;
     bool finished() const { return outcome.index() != 0; }
 
     static size_t write(char* data, size_t size, size_t count, void* self) {
         auto* transfer = static_cast<Transfer*>(self);
-        transfer->body.append(data, size * count);
-        return size * count;
+        const std::size_t bytes = size * count;
+        if (transfer->maxBytes > 0 && transfer->body.size() + bytes > transfer->maxBytes) {
+            transfer->overCap = true;
+            return 0;  // libcurl ends the transfer with a write error
+        }
+        transfer->body.append(data, bytes);
+        transfer->lastActivity = Clock::now();
+        return bytes;
     }
-    static int progress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
+    static int progress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t uploadedNow) {
         auto* transfer = static_cast<Transfer*>(self);
         transfer->total = static_cast<std::uint64_t>(std::max<curl_off_t>(downloadTotal, 0));
         transfer->loaded = static_cast<std::uint64_t>(std::max<curl_off_t>(downloaded, 0));
+        const auto sent = static_cast<std::uint64_t>(std::max<curl_off_t>(uploadedNow, 0));
+        if (sent != transfer->uploaded) {
+            transfer->uploaded = sent;
+            transfer->lastActivity = Clock::now();
+        }
         return 0;
     }
 };
 
-CurlHttpClient::CurlHttpClient(fs::path localFolder) : _localFolder(std::move(localFolder)) {
+CurlHttpClient::CurlHttpClient(fs::path localFolder, HttpLimits limits)
+    : _localFolder(std::move(localFolder)), _limits(limits) {
     initialiseCurlOnce();
     _multi = curl_multi_init();
     if (!_multi) throw std::runtime_error("HTTP client could not be created");
@@ -115,6 +145,9 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, HttpHandlers handlers) {
     transfer->request = std::move(request);
     transfer->handlers = std::move(handlers);
     const HttpRequest& r = transfer->request;
+    transfer->maxBytes = chosen(r.maxResponseBytes, _limits.maxResponseBytes);
+    transfer->stallTimeoutMs = chosen(r.stallTimeoutMs, _limits.stallTimeoutMs);
+    const std::uint32_t connectTimeoutMs = chosen(r.connectTimeoutMs, _limits.connectTimeoutMs);
 
     const std::optional<std::string> scheme = schemeOf(r.url);
     if (!scheme || *scheme == "file") {
@@ -152,6 +185,11 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, HttpHandlers handlers) {
             curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
             curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
             if (r.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutMs));
+            if (connectTimeoutMs > 0)
+                curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
+            // Refuses an announced size at once; the write callback holds the cap for the rest.
+            if (transfer->maxBytes > 0)
+                curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBytes));
             if (r.method == HttpMethod::Post) {
                 curl_easy_setopt(easy, CURLOPT_POST, 1L);
                 curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
@@ -186,6 +224,11 @@ void CurlHttpClient::finishLocal(Transfer& transfer) {
         transfer.outcome = HttpError{HttpError::Kind::LocalFile, 0, "cannot read " + transfer.localPath->string(), {}};
         return;
     }
+    const auto size = fs::file_size(*transfer.localPath, ec);
+    if (!ec && transfer.maxBytes > 0 && size > transfer.maxBytes) {
+        transfer.outcome = tooLarge(transfer.maxBytes, transfer.localPath->string());
+        return;
+    }
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) {
@@ -213,8 +256,11 @@ void CurlHttpClient::poll() {
         curl_off_t announced = -1;
         curl_easy_getinfo(message->easy_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if (announced >= 0) transfer->total = static_cast<std::uint64_t>(announced);
-        if (message->data.result != CURLE_OK) {
-            transfer->outcome = HttpError{HttpError::Kind::Network, 0, curl_easy_strerror(message->data.result), {}};
+        const CURLcode result = message->data.result;
+        if (result == CURLE_FILESIZE_EXCEEDED || (result == CURLE_WRITE_ERROR && transfer->overCap)) {
+            transfer->outcome = tooLarge(transfer->maxBytes, transfer->request.url);
+        } else if (result != CURLE_OK) {
+            transfer->outcome = HttpError{HttpError::Kind::Network, 0, curl_easy_strerror(result), {}};
         } else {
             long status = 0;
             curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
@@ -225,6 +271,17 @@ void CurlHttpClient::poll() {
                 transfer->outcome = HttpResponse{static_cast<int>(status), {}, transfer->request.format};
             }
         }
+        detach(*transfer);
+    }
+
+    const Clock::time_point now = Clock::now();
+    for (auto& [id, transfer] : _transfers) {
+        if (!transfer->easy || transfer->finished() || transfer->stallTimeoutMs == 0) continue;
+        if (now - transfer->lastActivity < std::chrono::milliseconds(transfer->stallTimeoutMs)) continue;
+        transfer->outcome = HttpError{HttpError::Kind::Network, 0,
+                                      "no data from " + transfer->request.url + " for " +
+                                          std::to_string(transfer->stallTimeoutMs) + " ms",
+                                      {}};
         detach(*transfer);
     }
 

@@ -11,10 +11,12 @@ namespace engine {
 // The real client: libcurl's multi interface, driven by poll() on the program's one thread.
 // Only http and https go to the network (redirects included); file:// addresses and plain
 // paths are read from disk during poll(), so local data arrives the same way as downloads.
+// Every request runs under the client's HttpLimits unless it names its own; the stall limit is
+// checked in poll(), so a request can outlive it by at most one frame.
 class CurlHttpClient final : public IHttpClient {
 public:
     // Plain relative paths are read from `localFolder`.
-    explicit CurlHttpClient(std::filesystem::path localFolder = ".");
+    explicit CurlHttpClient(std::filesystem::path localFolder = ".", HttpLimits limits = {});
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -31,6 +33,7 @@ private:
     void detach(Transfer& transfer);
 
     std::filesystem::path _localFolder;
+    HttpLimits _limits;
     void* _multi;  // CURLM*, kept out of the header
     HttpRequestId _lastId = 0;
     std::map<HttpRequestId, std::unique_ptr<Transfer>> _transfers;

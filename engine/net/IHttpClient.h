@@ -25,12 +25,27 @@ struct HttpRequest {
     HttpDataFormat format = HttpDataFormat::Text;
     std::string body;  // sent with Post
     std::vector<std::pair<std::string, std::string>> headers;
-    std::uint32_t timeoutMs = 0;  // 0: no limit
+    std::uint32_t timeoutMs = 0;  // the whole transfer; 0: no limit
+    // Each 0 takes the client's own limit (HttpLimits) instead.
+    std::uint32_t connectTimeoutMs = 0;
+    std::uint32_t stallTimeoutMs = 0;
+    std::uint64_t maxResponseBytes = 0;
 
     static HttpRequest getText(std::string url);
     static HttpRequest getBytes(std::string url);
     // The body is the JSON text of `json`, sent as application/json.
     static HttpRequest postJson(std::string url, const Value& json);
+};
+
+// What keeps a silent or hostile server from holding the program: a server that never accepts,
+// one that accepts and never sends (or stops sending half-way), one that sends without end.
+// Each limit ends the request with one error; 0 means no limit.
+struct HttpLimits {
+    std::uint32_t connectTimeoutMs = 10'000;
+    // Longest wait for the next byte of an answer, counted from the request's start.
+    std::uint32_t stallTimeoutMs = 30'000;
+    // Largest body taken; an announced or received size above it ends the transfer.
+    std::uint64_t maxResponseBytes = 64ull * 1024 * 1024;
 };
 
 struct HttpResponse {
@@ -41,10 +56,11 @@ struct HttpResponse {
 
 struct HttpError {
     enum class Kind {
-        Network,      // no answer: name lookup, connection, time-out, broken transfer
+        Network,      // no answer: name lookup, connection, time-out, stall, broken transfer
         Status,       // the server answered with a status of 400 or more
         LocalFile,    // a local file could not be read
         Unsupported,  // an address the client will not fetch (another scheme, a Post to a file)
+        TooLarge,     // the body would pass the request's size cap
     };
     Kind kind = Kind::Network;
     int status = 0;

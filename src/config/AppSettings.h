@@ -56,6 +56,11 @@ public:
     static constexpr Setting PROD_EU_LOAD_BALANCER{"prodEuLoadBalancer", "prod-eu-load-balancer"};
     static constexpr Setting PROD_BD_LOAD_BALANCER{"prodBdLoadBalancer", "prod-bd-load-balancer"};
     static constexpr Setting PROD_AS_LOAD_BALANCER{"prodAsLoadBalancer", "prod-as-load-balancer"};
+    // Limits of every HTTP request (HttpSettings): milliseconds to connect, milliseconds without
+    // a byte of the answer, and the largest answer in bytes.
+    static constexpr Setting HTTP_CONNECT_TIMEOUT_MS{"httpConnectTimeoutMs", "http-connect-timeout-ms"};
+    static constexpr Setting HTTP_STALL_TIMEOUT_MS{"httpStallTimeoutMs", "http-stall-timeout-ms"};
+    static constexpr Setting HTTP_MAX_RESPONSE_BYTES{"httpMaxResponseBytes", "http-max-response-bytes"};
 
     static constexpr std::string_view SETTINGS_FILE_OPTION = "settings";
     static constexpr std::string_view SETTINGS_FILE_VARIABLE = "VORTALIS_SETTINGS_FILE";

@@ -21,6 +21,7 @@ struct LoopbackHttpServer::Connection {
     std::size_t sent = 0;
     std::size_t bytesPerPump = 0;
     bool stall = false;
+    bool keepOpen = false;
     std::string path;
     ~Connection() {
         if (fd >= 0) ::close(fd);
@@ -130,7 +131,9 @@ void LoopbackHttpServer::pump() {
             if (route.announceLength) response += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
             for (const auto& [name, value] : route.headers) response += name + ": " + value + "\r\n";
             response += "\r\n";
-            response += route.cutAfter > 0 ? route.body.substr(0, route.cutAfter) : route.body;
+            const std::size_t bodyBytes = route.cutAfter > 0 ? route.cutAfter : route.hangAfter > 0 ? route.hangAfter : std::string::npos;
+            response += route.body.substr(0, bodyBytes);
+            connection->keepOpen = route.hangAfter > 0;
             connection->output = std::move(response);
         }
         if (connection->stall) continue;
@@ -144,7 +147,9 @@ void LoopbackHttpServer::pump() {
 
     // A connection whose answer is out is closed; so is one the client dropped.
     std::erase_if(_connections, [](const std::unique_ptr<Connection>& connection) {
-        if (connection->answered && !connection->stall && connection->sent == connection->output.size()) return true;
+        if (connection->answered && !connection->stall && !connection->keepOpen &&
+            connection->sent == connection->output.size())
+            return true;
         char probe;
         const ssize_t got = ::recv(connection->fd, &probe, 1, MSG_PEEK);
         return got == 0;

@@ -19,6 +19,7 @@ public:
         std::size_t bytesPerPump = 0;    // 0: send all at once; else at most this much per pump()
         bool stall = false;              // accept and read, answer only once released
         std::size_t cutAfter = 0;        // > 0: close after that many body bytes, whatever was announced
+        std::size_t hangAfter = 0;       // > 0: send that many body bytes, then keep the connection open, silent
         std::vector<std::pair<std::string, std::string>> headers;
 
         static Route answer(std::string body, int status = 200) {
@@ -36,6 +37,7 @@ public:
         Route& inPiecesOf(std::size_t bytes) { return bytesPerPump = bytes, *this; }
         Route& withoutLength() { return announceLength = false, *this; }
         Route& cutAfterBytes(std::size_t bytes) { return cutAfter = bytes, *this; }
+        Route& hangAfterBytes(std::size_t bytes) { return hangAfter = bytes, *this; }
         Route& header(std::string name, std::string value) { return headers.emplace_back(std::move(name), std::move(value)), *this; }
     };
     struct Received {

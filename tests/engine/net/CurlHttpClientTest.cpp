@@ -237,6 +237,74 @@ TEST_F(CurlHttpClientTest, HandlersMayCancelSendOrDestroyTheClient) {
     EXPECT_FALSE(afterDestruction.ended());
 }
 
+// The limits that keep a silent or endless server from holding the program, set per request or
+// by the client for requests that name none.
+struct LimitCase {
+    const char* name;
+    Route route;
+    engine::HttpLimits clientLimits;
+    std::function<void(HttpRequest&)> requestLimits;
+    HttpError::Kind kind;
+};
+
+TEST_F(CurlHttpClientTest, LimitsEndSilentAndOversizedAnswers) {
+    const engine::HttpLimits none{0, 0, 0};
+    const engine::HttpLimits stallAfter200Ms{0, 200, 0};
+    const engine::HttpLimits capOf1000Bytes{0, 0, 1000};
+    const LimitCase cases[] = {
+        {"accepts and never answers, request's stall limit", Route::stalled(), none,
+         [](HttpRequest& r) { r.stallTimeoutMs = 200; }, HttpError::Kind::Network},
+        {"accepts and never answers, client's stall limit", Route::stalled(), stallAfter200Ms, [](HttpRequest&) {},
+         HttpError::Kind::Network},
+        {"stops sending half-way", Route::answer(patternedBody(5000)).hangAfterBytes(100), stallAfter200Ms,
+         [](HttpRequest&) {}, HttpError::Kind::Network},
+        {"announced size above the cap", Route::answer(patternedBody(5000)), capOf1000Bytes, [](HttpRequest&) {},
+         HttpError::Kind::TooLarge},
+        {"unannounced body above the cap", Route::answer(patternedBody(50000)).withoutLength().inPiecesOf(500), none,
+         [](HttpRequest& r) { r.maxResponseBytes = 1000; }, HttpError::Kind::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        client = std::make_unique<CurlHttpClient>(local.path(), c.clientLimits);
+        server.route("/limited", c.route);
+        auto request = HttpRequest::getBytes(server.url("/limited"));
+        c.requestLimits(request);
+        Outcome outcome;
+        client->send(std::move(request), outcome.handlers());
+        ASSERT_TRUE(runUntil([&] { return outcome.ended(); }, 3000));
+        runFor(30);
+        EXPECT_EQ(outcome.endings, 1);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->kind, c.kind) << outcome.error->message;
+        EXPECT_NE(outcome.error->message.find(server.url("/limited")), std::string::npos) << outcome.error->message;
+        EXPECT_EQ(client->activeCount(), 0u);
+    }
+
+    // Under its limits the same client takes a slow but steady answer, and a body of exactly the cap.
+    client = std::make_unique<CurlHttpClient>(local.path(), engine::HttpLimits{0, 200, 6000});
+    server.route("/steady", Route::answer(patternedBody(6000)).inPiecesOf(1000));
+    Outcome steady;
+    client->send(HttpRequest::getBytes(server.url("/steady")), steady.handlers());
+    ASSERT_TRUE(runUntil([&] { return steady.ended(); }));
+    ASSERT_TRUE(steady.response) << steady.error->message;
+    EXPECT_EQ(steady.response->body.size(), 6000u);
+}
+
+TEST_F(CurlHttpClientTest, ALocalFileAboveTheCapIsRefused) {
+    writeLocal("big.bin", patternedBody(2000));
+    client = std::make_unique<CurlHttpClient>(local.path(), engine::HttpLimits{0, 0, 1999});
+    Outcome big, fits;
+    client->send(HttpRequest::getBytes("big.bin"), big.handlers());
+    auto request = HttpRequest::getBytes("big.bin");
+    request.maxResponseBytes = 2000;
+    client->send(std::move(request), fits.handlers());
+    client->poll();
+    ASSERT_TRUE(big.error);
+    EXPECT_EQ(big.error->kind, HttpError::Kind::TooLarge);
+    ASSERT_TRUE(fits.response);
+    EXPECT_EQ(fits.response->body.size(), 2000u);
+}
+
 struct LocalCase { const char* name; std::string url; std::string expected; };
 
 TEST_F(CurlHttpClientTest, LocalFilesArriveLikeDownloads) {
