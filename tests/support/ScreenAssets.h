@@ -30,28 +30,27 @@ inline std::string bakedAssetFolder() {
     return {};
 }
 
-// Loads the baked SD pictures and fonts of the asset group "common" (not its sounds) into the
-// asset facade's "common" store, with the game's layouts from content/layouts under their
-// file names (hud/hudMobile.json is "hudMobile"). Gives an empty text or what went wrong.
-inline std::string loadScreenAssets() {
+// Loads the baked SD pictures and fonts (not the sounds) of an asset group of the list into
+// the asset facade's store of the same name. Gives an empty text or what went wrong.
+inline std::string loadBakedGroup(std::string_view groupName) {
     const std::string baked = bakedAssetFolder();
     if (baked.empty()) return "no baked assets beside the test";
     std::ifstream listFile(baked + "asset_list_sd.json");
     std::stringstream listText;
     listText << listFile.rdbuf();
     const engine::Value list = engine::Json::parse(listText.str()).value;
-    engine::Value common;
+    engine::Value group;
     const engine::Value scenes = list.get("scenes");
     for (std::size_t i = 0; i < scenes.size(); ++i) {
-        if (scenes.at(i).get("sceneName").toText() == "common") common = scenes.at(i);
+        if (scenes.at(i).get("sceneName").toText() == groupName) group = scenes.at(i);
     }
-    if (!common.isObject()) return "the asset list has no group \"common\"";
+    if (!group.isObject()) return "the asset list has no group \"" + std::string(groupName) + "\"";
     auto client = std::make_shared<engine::CurlHttpClient>(baked + "content");
     engine::Http::setClient(client);
     auto store = std::make_shared<engine::AssetManager>(1.0);
     std::string failures;
     store->setLogHook([&failures](std::string_view message) { failures += std::string(message) + "\n"; });
-    const engine::Value paths = common.get("assets");
+    const engine::Value paths = group.get("assets");
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string path = paths.at(i).toText();
         if (path.ends_with(".png") || path.ends_with(".xml") || path.ends_with(".fnt")) store->enqueue(path);
@@ -60,8 +59,18 @@ inline std::string loadScreenAssets() {
     store->loadQueue([&loaded](double ratio) { loaded = ratio == 1; });
     for (int polls = 0; polls < 100000 && !loaded; ++polls) client->poll();
     engine::Http::setClient(nullptr);
-    if (!loaded) return "the group \"common\" did not load";
+    if (!loaded) return "the group \"" + std::string(groupName) + "\" did not load";
     if (!failures.empty()) return failures;
+    GameAssetManager::instance().setAssetManager(groupName, store);
+    return {};
+}
+
+// Loads the group "common" (see loadBakedGroup), with the game's layouts from content/layouts
+// under their file names (hud/hudMobile.json is "hudMobile"). Gives an empty text or what went
+// wrong.
+inline std::string loadScreenAssets() {
+    if (std::string failed = loadBakedGroup(GameAssetManager::COMMON); !failed.empty()) return failed;
+    auto store = GameAssetManager::instance().assetManager(GameAssetManager::COMMON);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(repositoryRoot() + "content/layouts")) {
         if (entry.path().extension() != ".json") continue;
         std::ifstream file(entry.path());
@@ -71,7 +80,6 @@ inline std::string loadScreenAssets() {
         if (!parsed.ok()) return parsed.error;
         store->addObject(entry.path().stem().string(), parsed.root);
     }
-    GameAssetManager::instance().setAssetManager(GameAssetManager::COMMON, store);
     return {};
 }
 

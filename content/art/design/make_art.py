@@ -408,10 +408,14 @@ def bevel_panel(x, y, w, h, r, top, bottom, rim="#1a1008", inner=None):
 def hud_file():
     p = []
     # The header behind each player's name and health bar; its pivot is at its right edge.
+    # The health bars lie under it (they change, it does not): a window at (38, 32)-(256, 50)
+    # lets them show, the window's contour running against the outline's so it stays empty.
     p.append({"name": "battleHeader", "size": [300, 70], "layers": [
-        {"path": "M 0 6 L 292 6 L 300 14 L 300 50 L 270 64 L 0 64 Z", "fill": {"linear": [0, 6, 0, 64], "stops": [[0, "#2a3446"], [1, "#0c1119"]]},
+        {"path": "M 0 6 L 292 6 L 300 14 L 300 50 L 270 64 L 0 64 Z M 38 32 L 38 50 L 256 50 L 256 32 Z",
+         "fill": {"linear": [0, 6, 0, 64], "stops": [[0, "#2a3446"], [1, "#0c1119"]]},
          "shadow": {"offset": [0, 3], "blur": 3, "color": "#000000aa"}},
         {"path": "M 0 6 L 292 6 L 300 14 L 300 50 L 270 64 L 0 64 Z", "stroke": {"width": 2, "fill": HUD_GOLD}},
+        {"path": "M 38 32 L 256 32 L 256 50 L 38 50 Z", "stroke": {"width": 1.5, "fill": HUD_GOLD}},
         {"path": "M 0 11 L 289 11 L 295 17", "stroke": {"width": 1, "fill": "#fff0c060"}}]})
     p.append({"name": "battleHeaderLifebarTexture", "size": [216, 16], "layers": [
         {"rect": [0, 0, 216, 16], "radius": 4, "fill": {"linear": [0, 0, 0, 16], "stops": [[0, "#ffffff"], [0.45, "#f0f0f0"], [1, "#b4b4b4"]]}},

@@ -7,6 +7,7 @@
 #include "engine/core/Point.h"
 
 namespace engine {
+class DisplayObject;
 class DisplayObjectContainer;
 }
 
@@ -33,6 +34,9 @@ public:
     virtual engine::DisplayObjectContainer* topLayer() const = 0;
     // The layer below the heroes; nullptr without a display.
     virtual engine::DisplayObjectContainer* bottomLayer() const = 0;
+    // A layer of the battle screen that moves with the shake, appended to the shaken ones; a
+    // controller without a shake on screen keeps none.
+    virtual void addShakeLayer(const std::shared_ptr<engine::DisplayObject>& /*layer*/) {}
     // A fireball from the stage point along the direction (taken as a unit vector), 768 units in
     // 1.3312 s, starting after `delay` seconds of the gameplay clock. The speed factor is accepted
     // for the callers' sake and has no effect.

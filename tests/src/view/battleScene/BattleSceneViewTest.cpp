@@ -1,0 +1,246 @@
+// The battle scene view built with the baked art: its layers, where its pieces go for each side,
+// its keys, its fade and its tooltips.
+#include <gtest/gtest.h>
+
+#include "config/AppConstants.h"
+#include "controller/JugglerController.h"
+#include "engine/animation/Juggler.h"
+#include "engine/display/KeyboardEvent.h"
+#include "engine/display/Mesh.h"
+#include "engine/display/Sprite.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Callout.h"
+#include "minigames/LayoutHelper.h"
+#include "minigames/headless/HeadlessEffectsController.h"
+#include "minigames/players/spells/Spell.h"
+#include "tests/support/BattleScreenFixture.h"
+#include "view/battleScene/BattleSceneView.h"
+
+namespace vortalis {
+namespace {
+
+using test::NearColor;
+using test::pixelAt;
+using test::Rgba;
+
+// Effects layers of their own, and the layers it was asked to shake.
+class LayeredEffects final : public HeadlessEffectsController {
+public:
+    engine::DisplayObjectContainer* topLayer() const override { return top.get(); }
+    engine::DisplayObjectContainer* bottomLayer() const override { return bottom.get(); }
+    void addShakeLayer(const std::shared_ptr<engine::DisplayObject>& layer) override { shaken.push_back(layer.get()); }
+    std::shared_ptr<engine::Sprite> top = engine::Sprite::create();
+    std::shared_ptr<engine::Sprite> bottom = engine::Sprite::create();
+    std::vector<engine::DisplayObject*> shaken;
+};
+
+engine::Point chargePointOf(const Spell& spell, bool right) {
+    const std::string& use = spell.abilityUseType();
+    if (use == "offensive") return LayoutHelper::getOffensiveSpellChargePoint(right);
+    if (use == "defensive") return LayoutHelper::getDefensiveSpellChargePoint(right);
+    if (use == "control") return LayoutHelper::getControlSpellChargePoint(right);
+    return LayoutHelper::getUltiSpellChargePoint(right);
+}
+
+class BattleSceneViewTest : public test::BattleScreenFixture {
+protected:
+    void SetUp() override {
+        BattleScreenFixture::SetUp();
+        AppConstants::platform = std::string(AppConstants::PLATFORM_STANDALONE);
+        battle = std::make_unique<test::BattleFixture>(test::battleScreenOptions());
+        view = BattleSceneView::create();
+        view->createView();
+        stage->addChild(view);
+    }
+    void TearDown() override {
+        view->clean();
+        view.reset();
+        battle.reset();
+        BattleScreenFixture::TearDown();
+    }
+    // Every graphic of both players, the timer and the settings button, as the HUD asks for them.
+    void buildScreen(std::int32_t moves) {
+        view->createBoard({LayoutHelper::getCenterX() - 224.0, 0}, 457, LayoutHelper::getHeight());
+        for (const auto& player : {battle->a, battle->b}) {
+            pieces.push_back(view->createPlayerView(*player, false));
+            for (const auto& spell : player->spells()) {
+                spell->setChargePoint(chargePointOf(*spell, player->rightSidePlayer()));
+                spells.push_back(view->createSpellView(*spell, *player, false, false));
+            }
+            view->createPlayerName(*player);
+        }
+        timer = view->createTimer(moves, 30, false);
+        settings = view->createSettings();
+    }
+
+    std::unique_ptr<test::BattleFixture> battle;
+    std::shared_ptr<BattleSceneView> view;
+    std::vector<BattleSceneView::PlayerPieces> pieces;
+    std::vector<BattleSceneView::SpellPieces> spells;
+    BattleSceneView::TimerPieces timer;
+    std::shared_ptr<engine::Button> settings;
+};
+
+TEST_F(BattleSceneViewTest, StacksItsTenLayersInOrderOnceOnTheStage) {
+    const char* expected[] = {"flatBackgroundContainer", "boardContainer",  "heroContainer",       "flatBottomContainer",
+                              "dynamicBottomContainer",  "flatTopContainer", "dynamicTopContainer", "effectBottomContainer",
+                              "effectTopContainer",      "fadeTopContainer"};
+    ASSERT_EQ(view->numChildren(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(view->getChildAt(i)->name(), expected[i]);
+        EXPECT_EQ(view->getChildAt(i).get(), view->layer(i).get());
+    }
+    // The background is frozen and takes no touches; the fade cover starts black and opaque.
+    EXPECT_TRUE(view->flatBackgroundContainer()->isFlattened());
+    EXPECT_FALSE(view->flatBackgroundContainer()->touchable());
+    ASSERT_TRUE(view->fadeCover());
+    EXPECT_EQ(view->fadeCover()->alpha(), 1);
+}
+
+TEST_F(BattleSceneViewTest, BuildsEachSideOutwardsFromTheCentre) {
+    buildScreen(0);
+    ASSERT_EQ(pieces.size(), 2u);
+    // The headers run outwards from the centre: the right one is mirrored.
+    ASSERT_TRUE(pieces[0].header && pieces[1].header);
+    EXPECT_EQ(pieces[0].header->scaleX(), 1);
+    EXPECT_EQ(pieces[1].header->scaleX(), -1);
+    EXPECT_EQ(pieces[0].main->parent()->scaleX(), 1);
+    EXPECT_EQ(pieces[1].main->parent()->scaleX(), -1);
+    EXPECT_EQ(pieces[0].main->parent()->x(), LayoutHelper::getCenterX() - 261);
+    EXPECT_EQ(pieces[1].main->parent()->x(), LayoutHelper::getCenterX() + 261);
+    EXPECT_EQ(pieces[0].main->parent()->parent(), view->dynamicBottomContainer().get());
+
+    ASSERT_EQ(spells.size(), 8u);
+    for (std::size_t i = 0; i < spells.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool right = i >= 4;
+        const bool ultimate = i % 4 == 3;
+        // The ultimate gets one turned fill per mana type, the others one fill.
+        EXPECT_EQ(spells[i].bars.size(), ultimate ? 3u : 1u);
+        // Only the left-hand player's buttons carry key hints.
+        EXPECT_EQ(spells[i].keyHint != nullptr, !right);
+        ASSERT_TRUE(spells[i].touchMask);
+        EXPECT_EQ(spells[i].touchMask->parent(), view->dynamicTopContainer().get());
+    }
+    EXPECT_DOUBLE_EQ(spells[3].bars[1]->rotation(), std::numbers::pi / 2);
+    // The hourglass: covers on the dynamic bottom layer at the timer's place.
+    ASSERT_TRUE(timer.topCover && timer.bottomCover);
+    EXPECT_EQ(timer.topCover->parent(), view->dynamicBottomContainer().get());
+    EXPECT_EQ(timer.topCover->height(), 30);
+    EXPECT_EQ(timer.bottomCover->height(), 22);
+    EXPECT_TRUE(timer.slices.empty());
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->isEnabled());
+
+    // Drawn: each side's bars show through its header's window, the shield bar on top of them.
+    view->fadeOut();
+    JugglerController::instance().menu()->advanceTime(2);
+    const engine::PixelBuffer picture = draw("scene-hourglass");
+    EXPECT_THAT(pixelAt(picture, static_cast<int>(LayoutHelper::getCenterX() - 150), 32), NearColor(Rgba{0x26, 0x9D, 0xF9, 255}, 60));
+    EXPECT_THAT(pixelAt(picture, static_cast<int>(LayoutHelper::getCenterX() + 150), 32), NearColor(Rgba{0x26, 0x9D, 0xF9, 255}, 60));
+    // The header's own dark body around the window.
+    EXPECT_THAT(pixelAt(picture, static_cast<int>(LayoutHelper::getCenterX() - 280), 45), NearColor(Rgba{20, 26, 36, 255}, 25));
+}
+
+TEST_F(BattleSceneViewTest, AMovesBattleShowsFivePizzaSlices) {
+    buildScreen(5);
+    ASSERT_EQ(timer.slices.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(timer.slices[static_cast<std::size_t>(i)]->name(), "visibleSlice" + std::to_string(i));
+        EXPECT_NEAR(timer.slices[static_cast<std::size_t>(i)]->rotation(), 2 * std::numbers::pi * i / 5, 1e-9);
+    }
+    EXPECT_FALSE(timer.topCover);
+    view->fadeOut();
+    JugglerController::instance().menu()->advanceTime(2);
+    draw("scene-pizza");
+}
+
+TEST_F(BattleSceneViewTest, ARightPlayerAndAMobileBuildGetNoKeyHints) {
+    AppConstants::platform = std::string(AppConstants::PLATFORM_MOBILE);
+    buildScreen(0);
+    for (const auto& spell : spells) EXPECT_FALSE(spell.keyHint);
+}
+
+TEST_F(BattleSceneViewTest, AKeyReleaseRaisesOneTriggerAbilityWithItsCode) {
+    std::vector<double> codes;
+    view->addEventListener(BattleSceneView::TRIGGER_ABILITY, [&](engine::Event& event) { codes.push_back(event.data().toNumber()); });
+    engine::KeyboardEvent down(engine::KeyboardEvent::KEY_DOWN, 81);
+    stage->dispatchEvent(down);
+    EXPECT_TRUE(codes.empty());
+    engine::KeyboardEvent up(engine::KeyboardEvent::KEY_UP, 81);
+    stage->dispatchEvent(up);
+    EXPECT_EQ(codes, std::vector<double>{81});
+    // The bus can switch the keys off and on again.
+    CustomEventDispatcher::instance().dispatchEventWith(BattleSceneView::ENABLE_KEYBOARD, false, false);
+    engine::KeyboardEvent second(engine::KeyboardEvent::KEY_UP, 87);
+    stage->dispatchEvent(second);
+    EXPECT_EQ(codes.size(), 1u);
+    // After clean the stage's keys reach nothing.
+    CustomEventDispatcher::instance().dispatchEventWith(BattleSceneView::ENABLE_KEYBOARD, false, true);
+    view->clean();
+    stage->dispatchEvent(up);
+    EXPECT_EQ(codes.size(), 1u);
+}
+
+TEST_F(BattleSceneViewTest, MountsTheEffectLayersAndShakesAllButBackgroundHeroesAndCover) {
+    LayeredEffects effects;
+    view->addEffectLayers(effects);
+    EXPECT_EQ(effects.bottom->parent(), view->effectBottomContainer().get());
+    EXPECT_EQ(effects.top->parent(), view->effectTopContainer().get());
+    const std::vector<engine::DisplayObject*> expected = {view->layer(4).get(), view->layer(6).get(), view->layer(3).get(),
+                                                          view->layer(5).get(), view->layer(7).get(), view->layer(8).get(),
+                                                          view->layer(1).get()};
+    EXPECT_EQ(effects.shaken, expected);
+}
+
+TEST_F(BattleSceneViewTest, TheFadeCoverStaysOpaqueForAMomentAndIsGoneAfterIt) {
+    const auto cover = view->fadeCover();
+    view->fadeOut();
+    const auto& menu = JugglerController::instance().menu();
+    for (int frame = 0; frame < 35; ++frame) menu->advanceTime(1.0 / 60);
+    EXPECT_EQ(cover->alpha(), 1);
+    EXPECT_TRUE(cover->parent());
+    for (int frame = 0; frame < 65; ++frame) menu->advanceTime(1.0 / 60);
+    EXPECT_FALSE(cover->parent());
+}
+
+TEST_F(BattleSceneViewTest, StartFreezesTheFlatLayersAndTakesTheirTouches) {
+    buildScreen(0);
+    view->flattenOnStart();
+    EXPECT_TRUE(view->flatBottomContainer()->isFlattened());
+    EXPECT_TRUE(view->flatTopContainer()->isFlattened());
+    EXPECT_FALSE(view->dynamicTopContainer()->isFlattened());
+    for (int i : {2, 3, 5, 7, 8}) EXPECT_FALSE(view->layer(i)->touchable()) << i;
+    for (int i : {1, 4, 6}) EXPECT_TRUE(view->layer(i)->touchable()) << i;
+}
+
+TEST_F(BattleSceneViewTest, ATooltipPointsAtItsOriginAndClosesOnlyForIt) {
+    buildScreen(0);
+    const std::shared_ptr<engine::DisplayObject> origin = spells[0].touchMask;
+    const std::shared_ptr<engine::DisplayObject> other = spells[1].touchMask;
+    auto request = [](const std::shared_ptr<engine::DisplayObject>& target) {
+        return engine::Value::object({{"origin", engine::Value::native(target)},
+                                      {"title", "Strike"},
+                                      {"message", "Deals damage to the foe."},
+                                      {"direction", "vertical"}});
+    };
+    auto& bus = CustomEventDispatcher::instance();
+    bus.dispatchEventWith(BattleSceneView::ADD_TOOLTIP, false, request(origin));
+    ASSERT_TRUE(view->tooltip());
+    EXPECT_EQ(view->tooltip()->origin(), origin);
+    bus.dispatchEventWith(BattleSceneView::CHECK_TOOLTIP, false, engine::Value::native(other));
+    EXPECT_TRUE(view->tooltip());
+    bus.dispatchEventWith(BattleSceneView::CHECK_TOOLTIP, false, engine::Value::native(origin));
+    EXPECT_FALSE(view->tooltip());
+    // A request whose origin is on no parent is ignored.
+    auto loose = engine::Quad::create(10, 10);
+    bus.dispatchEventWith(BattleSceneView::ADD_TOOLTIP, false, request(loose));
+    EXPECT_FALSE(view->tooltip());
+    bus.dispatchEventWith(BattleSceneView::ADD_TOOLTIP, false, request(other));
+    ASSERT_TRUE(view->tooltip());
+    bus.dispatchEventWith(BattleSceneView::CLEAN_TOOLTIP);
+    EXPECT_FALSE(view->tooltip());
+}
+
+}  // namespace
+}  // namespace vortalis
