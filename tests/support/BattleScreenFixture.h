@@ -13,13 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/Stage.h"
-#include "engine/render/PngFile.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/ui/core/Theme.h"
 #include "engine/ui/core/ValidationQueue.h"
 #include "minigames/LayoutHelper.h"
 #include "tests/support/BattleFixture.h"
 #include "tests/support/PixelTesting.h"
+#include "tests/support/RenderTesting.h"
 #include "tests/support/ScreenAssets.h"
 #include "utils/GameAssetManager.h"
 
@@ -68,28 +67,7 @@ protected:
 
     // The stage as it stands, also written as `name`.png.
     engine::PixelBuffer draw(const std::string& name) {
-        engine::ValidationQueue::instance().process();
-        std::string error;
-        auto renderer = engine::SdlRenderer::createOffscreen(WIDTH, HEIGHT, &error);
-        EXPECT_TRUE(renderer) << error;
-        if (!renderer) return {};
-        renderer->beginFrame(0x000000);
-        renderer->drawTree(*stage);
-        renderer->endFrame();
-        engine::PixelBuffer picture = renderer->readPixels();
-        EXPECT_TRUE(engine::PngFile::save(picture, (folder / (name + ".png")).string(), &error)) << error;
-        return picture;
-    }
-    // How many pixels of the rectangle are within `tolerance` of the colour.
-    static int countNear(const engine::PixelBuffer& picture, int x0, int y0, int x1, int y1, Rgba color, int tolerance) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const Rgba p = pixelAt(picture, x, y);
-                count += std::abs(p.r - color.r) <= tolerance && std::abs(p.g - color.g) <= tolerance &&
-                         std::abs(p.b - color.b) <= tolerance;
-            }
-        return count;
+        return drawStageToPng(*stage, WIDTH, HEIGHT, (folder / (name + ".png")).string());
     }
 
     std::shared_ptr<engine::Stage> stage;

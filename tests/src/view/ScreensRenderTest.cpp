@@ -24,6 +24,7 @@
 #include "manager/ToastManager.h"
 #include "minigames/LayoutHelper.h"
 #include "support/PixelTesting.h"
+#include "support/RenderTesting.h"
 #include "support/ScreenAssets.h"
 #include "utils/GameAssetManager.h"
 #include "utils/ui/UiBuilder.h"
@@ -38,6 +39,7 @@
 #include "view/toast/Toast.h"
 
 using namespace vortalis;
+using vortalis::test::countNear;
 using vortalis::test::pixelAt;
 using vortalis::test::Rgba;
 
@@ -85,30 +87,7 @@ protected:
         }
     }
     engine::PixelBuffer draw(const std::string& name) {
-        engine::ValidationQueue::instance().process();
-        std::string error;
-        auto renderer = engine::SdlRenderer::createOffscreen(1024, 576, &error);
-        EXPECT_TRUE(renderer) << error;
-        if (!renderer) return {};
-        renderer->beginFrame(0x000000);
-        renderer->drawTree(*stage);
-        renderer->endFrame();
-        engine::PixelBuffer picture = renderer->readPixels();
-        EXPECT_TRUE(engine::PngFile::save(picture, (folder / (name + ".png")).string(), &error)) << error;
-        return picture;
-    }
-    // How many pixels of the rectangle are close to the colour (text strokes, icons).
-    static int countNear(const engine::PixelBuffer& picture, int x0, int y0, int x1, int y1, Rgba color, int tolerance) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Rgba p = pixelAt(picture, x, y);
-                if (std::abs(p.r - color.r) <= tolerance && std::abs(p.g - color.g) <= tolerance &&
-                    std::abs(p.b - color.b) <= tolerance)
-                    ++count;
-            }
-        }
-        return count;
+        return test::drawStageToPng(*stage, 1024, 576, (folder / (name + ".png")).string());
     }
 
     std::shared_ptr<engine::Juggler> rootClock = std::make_shared<engine::Juggler>();
