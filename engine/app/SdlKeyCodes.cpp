@@ -27,6 +27,7 @@ std::uint32_t keyCodeForSdlKey(SDL_Keycode key) {
         {SDLK_LALT, KeyCode::ALTERNATE},
         {SDLK_RALT, KeyCode::ALTERNATE},
         {SDLK_ESCAPE, KeyCode::ESCAPE},
+        {SDLK_AC_BACK, KeyCode::BACK},
         {SDLK_SPACE, KeyCode::SPACE},
         {SDLK_PAGEUP, KeyCode::PAGE_UP},
         {SDLK_PAGEDOWN, KeyCode::PAGE_DOWN},

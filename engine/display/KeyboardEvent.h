@@ -50,6 +50,8 @@ constexpr std::uint32_t LEFT_BRACKET = 219;
 constexpr std::uint32_t BACKSLASH = 220;
 constexpr std::uint32_t RIGHT_BRACKET = 221;
 constexpr std::uint32_t QUOTE = 222;
+// The window's or the device's own back button (phones, and keyboards with a browser-back key).
+constexpr std::uint32_t BACK = 0x01000016;
 }  // namespace KeyCode
 
 // A key pressed or released, dispatched on the stage (it does not bubble). A listener that

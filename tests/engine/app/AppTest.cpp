@@ -212,7 +212,7 @@ TEST(SdlKeyCodes, MapToTheGamesCodes) {
         {SDLK_z, KeyCode::A + 25},   {SDLK_9, KeyCode::NUMBER_0 + 9}, {SDLK_KP_0, KeyCode::NUMPAD_0},
         {SDLK_KP_9, KeyCode::NUMPAD_0 + 9}, {SDLK_F12, KeyCode::F1 + 11}, {SDLK_ESCAPE, KeyCode::ESCAPE},
         {SDLK_RSHIFT, KeyCode::SHIFT}, {SDLK_LEFT, KeyCode::LEFT},     {SDLK_QUOTE, KeyCode::QUOTE},
-        {SDLK_KP_ENTER, KeyCode::NUMPAD_ENTER}, {SDLK_UNKNOWN, 0},
+        {SDLK_KP_ENTER, KeyCode::NUMPAD_ENTER}, {SDLK_AC_BACK, KeyCode::BACK}, {SDLK_UNKNOWN, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.sdl));

@@ -1,0 +1,55 @@
+#include "controller/scene/BackNavigationKeys.h"
+
+#include "config/CommandConfig.h"
+#include "config/SceneConfig.h"
+#include "controller/scene/SceneController.h"
+#include "engine/display/KeyboardEvent.h"
+#include "events/CustomEventDispatcher.h"
+
+namespace vortalis {
+
+BackNavigationKeys::BackNavigationKeys(engine::EventDispatcher& stage, std::weak_ptr<SceneController> scenes)
+    : _stage(&stage), _scenes(std::move(scenes)) {
+    _keyDown = stage.addEventListener(engine::KeyboardEvent::KEY_DOWN,
+                                      [this](engine::KeyboardEvent& event) { onKeyDownHandler(event); });
+    _keyUp = stage.addEventListener(engine::KeyboardEvent::KEY_UP,
+                                    [this](engine::KeyboardEvent& event) { onKeyUpHandler(event); });
+}
+
+BackNavigationKeys::~BackNavigationKeys() { clean(); }
+
+void BackNavigationKeys::clean() {
+    if (!_stage) return;
+    _stage->removeEventListener(_keyDown);
+    _stage->removeEventListener(_keyUp);
+    _stage = nullptr;
+}
+
+bool BackNavigationKeys::isBackKey(std::uint32_t keyCode) {
+    return keyCode == engine::KeyCode::ESCAPE || keyCode == engine::KeyCode::BACK;
+}
+
+void BackNavigationKeys::onKeyDownHandler(engine::KeyboardEvent& event) {
+    if (!isBackKey(event.keyCode())) return;
+    if (_held) return;
+    auto scenes = _scenes.lock();
+    if (!scenes) return;
+    const std::string& current = scenes->currentSceneId();
+    // Nothing to go back to before the menu; a battle is left only through its own concede, so
+    // a stray key never walks out of a match; a locked screen is mid-transition.
+    if (current.empty() || current == SceneConfig::START_SCENE || current == SceneConfig::MAIN_MENU_SCENE ||
+        current == SceneConfig::BATTLE_SCENE || scenes->screenLock() > 0) {
+        return;
+    }
+    _held = true;
+    // The key is ours now: the window must not treat it as "leave the app".
+    event.preventDefault();
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::GO_BACK_COMMAND,
+                                                     engine::Value::object({{"transition", false}}));
+}
+
+void BackNavigationKeys::onKeyUpHandler(engine::KeyboardEvent& event) {
+    if (isBackKey(event.keyCode())) _held = false;
+}
+
+}  // namespace vortalis

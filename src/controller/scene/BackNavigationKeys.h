@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/events/EventDispatcher.h"
+
+namespace engine {
+class KeyboardEvent;
+}
+
+namespace vortalis {
+
+class SceneController;
+
+// Escape and the window's back button take the player one step back ("GO_BACK_COMMAND"), as
+// the side bar's back button does. The key is left alone where a step back makes no sense: before
+// the menu (no scene, "startScene"), on the main menu, in a battle (left only by conceding) and
+// while the screen is locked. A held key steps back once: the next step needs a release first.
+class BackNavigationKeys {
+public:
+    // Listens to "keyDown" and "keyUp" on the stage until clean (or destruction). The scene
+    // controller is held weakly: once it is gone, the keys do nothing.
+    BackNavigationKeys(engine::EventDispatcher& stage, std::weak_ptr<SceneController> scenes);
+    ~BackNavigationKeys();
+    BackNavigationKeys(const BackNavigationKeys&) = delete;
+    BackNavigationKeys& operator=(const BackNavigationKeys&) = delete;
+
+    void clean();
+
+    static bool isBackKey(std::uint32_t keyCode);
+
+private:
+    void onKeyDownHandler(engine::KeyboardEvent& event);
+    void onKeyUpHandler(engine::KeyboardEvent& event);
+
+    engine::EventDispatcher* _stage;
+    std::weak_ptr<SceneController> _scenes;
+    engine::ListenerId _keyDown = 0;
+    engine::ListenerId _keyUp = 0;
+    bool _held = false;
+};
+
+}  // namespace vortalis
