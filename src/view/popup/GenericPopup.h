@@ -1,0 +1,31 @@
+#pragma once
+
+#include "view/popup/BasePopup.h"
+
+namespace vortalis {
+
+// A message or confirmation made in code from a plain data object instead of a description
+// of the game data: "header", "message", "okBtnText" (written into the caller's object as
+// "BUTTON-OK" when absent; present but null means no OK button), "cancelBtnText",
+// "useHeaderX", "footerCancel", "jsonFile" (the layout, "commonPopup" by default) and any other
+// key a description takes. The answer is the base's: "exitBy" "ok" or "cancel".
+class GenericPopup : public BasePopup {
+public:
+    static constexpr std::string_view DEFAULT_OK_TEXT = "BUTTON-OK";
+
+    // The description argument is not used: the data object is the description.
+    GenericPopup(std::shared_ptr<PopupBehavior> ignored, engine::Value data);
+    explicit GenericPopup(engine::Value data) : GenericPopup(nullptr, std::move(data)) {}
+
+protected:
+    // The data object made ready to serve as the description: an object is made when there is
+    // none, and "okBtnText" is set to okText when absent (always with forceOk).
+    struct Settings {
+        Settings(engine::Value data, std::string_view okText, bool forceOk);
+        engine::Value data;
+    };
+    explicit GenericPopup(Settings settings);
+    void createTexts() override;
+};
+
+}  // namespace vortalis

@@ -1,0 +1,149 @@
+#include "view/popup/PopUpManager.h"
+
+#include <map>
+
+#include "engine/display/Mesh.h"
+#include "engine/display/Sprite.h"
+#include "events/CustomEventDispatcher.h"
+#include "socialTemplate/resources/behaviors/PopupBehavior.h"
+#include "utils/Debug.h"
+#include "view/GameView.h"
+#include "view/popup/BasePopup.h"
+#include "view/popup/QueuePopupManager.h"
+
+namespace vortalis {
+
+namespace {
+
+struct Registered {
+    std::shared_ptr<QueuePopupManager> manager;
+    engine::ListenerId emptyListener = 0;
+};
+
+// Registration order is kept: a popup found in no named layer is looked for bottom first.
+std::vector<std::pair<std::string, Registered>>& registry() {
+    static std::vector<std::pair<std::string, Registered>> managers;
+    return managers;
+}
+
+Registered* find(std::string_view layerName) {
+    for (auto& [name, entry] : registry())
+        if (name == layerName) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+void PopUpManager::createLayerPopupManagers(const GameView& root) {
+    for (std::string_view name : LAYERS) {
+        auto layer = root.getLayerByName(name);
+        if (!layer) {
+            Debug::error("The root view has no layer \"" + std::string(name) + "\"; its popups cannot show.",
+                         Debug::LOG_LEVEL_CRITICAL, false);
+            continue;
+        }
+        createLayerPopupManager(std::make_shared<QueuePopupManager>(layer), name);
+    }
+    engine::DefaultPopUpManager::setPopUpManagerFactory(
+        []() -> std::shared_ptr<engine::DefaultPopUpManager> { return getLayerPopupManager(CALLOUT_POPUP_LAYER); });
+}
+
+void PopUpManager::createLayerPopupManager(std::shared_ptr<QueuePopupManager> manager, std::string_view layerName) {
+    if (!manager) return;
+    if (auto* old = find(layerName)) {
+        old->manager->removeEventListener(old->emptyListener);
+        old->manager = manager;
+        old->emptyListener = 0;
+    } else {
+        registry().push_back({std::string(layerName), Registered{manager, 0}});
+    }
+    auto* entry = find(layerName);
+    if (layerName == DEFAULT_POPUP_LAYER) {
+        entry->emptyListener = manager->addEventListener(QueuePopupManager::POPUP_QUEUE_EMPTY, [] {
+            CustomEventDispatcher::instance().dispatchEventWith(QueuePopupManager::POPUP_QUEUE_EMPTY);
+        });
+    }
+}
+
+std::shared_ptr<QueuePopupManager> PopUpManager::getLayerPopupManager(std::string_view layerName) {
+    auto* entry = find(layerName);
+    return entry ? entry->manager : nullptr;
+}
+
+std::string PopUpManager::layerFor(const engine::DisplayObject& popup, std::string_view layerName) {
+    if (!layerName.empty()) {
+        if (find(layerName)) return std::string(layerName);
+        Debug::warning("No popup layer \"" + std::string(layerName) + "\"; the popup goes to \"defaultPopupLayer\".");
+        return std::string(DEFAULT_POPUP_LAYER);
+    }
+    if (const auto* base = dynamic_cast<const BasePopup*>(&popup); base && base->description()) {
+        const std::string& wanted = base->description()->layer();
+        if (find(wanted)) return wanted;
+        const std::string full = wanted + "PopupLayer";
+        if (find(full)) return full;
+    }
+    return std::string(DEFAULT_POPUP_LAYER);
+}
+
+std::shared_ptr<engine::DisplayObject> PopUpManager::addPopUp(std::shared_ptr<engine::DisplayObject> popup,
+                                                              std::string_view layerName, bool isModal, bool isCentered,
+                                                              OverlayFactory overlayFactory) {
+    if (!popup) return nullptr;
+    auto manager = getLayerPopupManager(layerFor(*popup, layerName));
+    if (!manager) {
+        Debug::error("No popup layers are made yet; a popup cannot show.", Debug::LOG_LEVEL_CRITICAL, false);
+        return popup;
+    }
+    return manager->addPopUp(std::move(popup), isModal, isCentered, std::move(overlayFactory));
+}
+
+std::shared_ptr<engine::DisplayObject> PopUpManager::removePopUp(const std::shared_ptr<engine::DisplayObject>& popup,
+                                                                 std::string_view layerName, bool dispose) {
+    if (!popup) return nullptr;
+    if (!layerName.empty()) {
+        auto manager = getLayerPopupManager(layerName);
+        return manager ? manager->removePopUp(popup, dispose) : nullptr;
+    }
+    for (auto& [name, entry] : registry()) {
+        if (entry.manager->isPopUp(popup.get())) return entry.manager->removePopUp(popup, dispose);
+    }
+    return nullptr;
+}
+
+bool PopUpManager::dropHeldBack(const engine::DisplayObject* popup) {
+    bool dropped = false;
+    for (auto& [name, entry] : registry()) dropped = entry.manager->dropHeldBack(popup) || dropped;
+    return dropped;
+}
+
+bool PopUpManager::isPopUp(const engine::DisplayObject* popup) {
+    for (auto& [name, entry] : registry())
+        if (entry.manager->isPopUp(popup)) return true;
+    return false;
+}
+
+void PopUpManager::pause() {
+    for (auto& [name, entry] : registry()) entry.manager->pause();
+}
+
+void PopUpManager::resume() {
+    // Copied: a popup shown on resume may add or remove popups of other layers.
+    auto managers = registry();
+    for (auto& [name, entry] : managers) entry.manager->resume();
+}
+
+std::shared_ptr<engine::DisplayObject> PopUpManager::darkOverlayFactory() {
+    auto quad = engine::Quad::create(100, 100, 0x000000);
+    quad->setAlpha(0.7);
+    return quad;
+}
+
+std::shared_ptr<engine::DisplayObject> PopUpManager::emptyOverlayFactory() { return engine::Sprite::create(); }
+
+void PopUpManager::reset() {
+    for (auto& [name, entry] : registry()) entry.manager->removeEventListener(entry.emptyListener);
+    registry().clear();
+    engine::DefaultPopUpManager::setPopUpManagerFactory(nullptr);
+}
+
+}  // namespace vortalis

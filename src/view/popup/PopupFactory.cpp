@@ -1,0 +1,89 @@
+#include "view/popup/PopupFactory.h"
+
+#include <map>
+#include <string>
+
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/behaviors/PopupBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "utils/Debug.h"
+#include "view/popup/BasePopup.h"
+#include "view/popup/DisconnectedPopup.h"
+#include "view/popup/InternetConnectionPopup.h"
+
+namespace vortalis {
+
+namespace {
+
+template <class T>
+PopupFactory::Maker maker() {
+    return [](std::shared_ptr<PopupBehavior> behavior, const engine::Value& data) -> std::shared_ptr<BasePopup> {
+        return BasePopup::create<T>(std::move(behavior), data);
+    };
+}
+
+const std::map<std::string, PopupFactory::Maker, std::less<>>& table() {
+    using F = PopupFactory;
+    static const std::map<std::string, PopupFactory::Maker, std::less<>> types = {
+        {std::string(F::BASE_POPUP), maker<BasePopup>()},
+        {std::string(F::REFRESH_POPUP), maker<BasePopup>()},
+        {std::string(F::DISCONNECTED_POPUP), maker<DisconnectedPopup>()},
+        {std::string(F::INTERNET_CONNECTION_POPUP), maker<InternetConnectionPopup>()},
+    };
+    return types;
+}
+
+}  // namespace
+
+std::shared_ptr<BasePopup> PopupFactory::createPopupByTypeId(std::string_view typeId, const engine::Value& data) {
+    auto* store = ResourceManager::instance();
+    auto description = store ? store->getResourceDescriptionByTypeId(typeId) : nullptr;
+    if (!description || !description->popupBehavior()) {
+        Debug::error("Can't find ResourceDescription with typeId: " + std::string(typeId) +
+                         ", or description doesn't have popupBehavior.",
+                     Debug::LOG_LEVEL_CRITICAL, false);
+        return nullptr;
+    }
+    return createPopupByDescription(description, data);
+}
+
+std::shared_ptr<BasePopup> PopupFactory::createPopupByDescription(
+    const std::shared_ptr<ResourceDescription>& description, const engine::Value& data) {
+    if (!description || !description->popupBehavior()) {
+        Debug::error(
+            "Can't find ResourceDescription with typeId: " + (description ? description->typeId() : std::string()) +
+                ", or description doesn't have popupBehavior.",
+            Debug::LOG_LEVEL_CRITICAL, false);
+        return nullptr;
+    }
+    return createPopupByBehavior(description->popupBehavior(), data);
+}
+
+std::shared_ptr<BasePopup> PopupFactory::createPopupByBehavior(std::shared_ptr<PopupBehavior> behavior,
+                                                               const engine::Value& data) {
+    if (!behavior) return nullptr;
+    const auto found = table().find(behavior->popupType());
+    if (found == table().end()) {
+        Debug::error("Can't find popupType: " + behavior->popupType(), Debug::LOG_LEVEL_CRITICAL, false);
+        return nullptr;
+    }
+    const std::string typeId = behavior->typeId();
+    auto popup = found->second(std::move(behavior), data);
+    if (popup && !popup->layoutProblems().empty()) {
+        Debug::error("Popup \"" + typeId + "\" is not opened: " + popup->layoutProblems(), Debug::LOG_LEVEL_CRITICAL,
+                     false);
+        popup->dispose();
+        return nullptr;
+    }
+    return popup;
+}
+
+std::vector<std::string_view> PopupFactory::popupTypes() {
+    std::vector<std::string_view> types;
+    for (const auto& [type, make] : table()) types.push_back(type);
+    return types;
+}
+
+bool PopupFactory::knowsPopupType(std::string_view popupType) { return table().contains(popupType); }
+
+}  // namespace vortalis

@@ -1,0 +1,208 @@
+// The popup base: where its buttons go, what each way of closing answers, easy close, the back
+// event, the show sound, and the generic popup's defaults.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/UnseededRandom.h"
+#include "engine/text/TextField.h"
+#include "engine/ui/controls/Label.h"
+#include "events/CustomEventDispatcher.h"
+#include "socialTemplate/resources/behaviors/PopupBehavior.h"
+#include "support/DescriptionTesting.h"
+#include "support/PopupSceneFixture.h"
+#include "utils/sounds/ISoundAssetSource.h"
+#include "view/popup/BasePopup.h"
+#include "view/popup/GenericPopup.h"
+#include "view/popup/PopUpManager.h"
+
+using namespace vortalis;
+
+namespace {
+
+class PopupBase : public test::PopupSceneFixture {
+protected:
+    std::shared_ptr<BasePopup> show(std::string_view settings, bool easyClose = false) {
+        auto popup = BasePopup::create<BasePopup>(std::make_shared<PopupBehavior>(test::json(settings)),
+                                                  engine::Value(), std::string(), easyClose);
+        PopUpManager::addPopUp(popup, "defaultPopupLayer");
+        frame();
+        return popup;
+    }
+    // The exit data of the popup's "close", or undefined when none came.
+    static std::shared_ptr<engine::Value> watchClose(const std::shared_ptr<BasePopup>& popup) {
+        auto exit = std::make_shared<engine::Value>();
+        popup->addEventListener(BasePopup::CLOSE, [exit](engine::Event& event) { *exit = event.data(); });
+        return exit;
+    }
+    void TearDown() override {
+        engine::UnseededRandom::setSource({});
+        test::PopupSceneFixture::TearDown();
+    }
+};
+
+struct ButtonCase {
+    const char* name;
+    const char* settings;
+    std::size_t ok, close, footerCancel;
+};
+const ButtonCase kButtonCases[] = {
+    {"OK only", R"({"okBtnText": "BUTTON-OK"})", 1, 0, 0},
+    {"cancel in the close-button corner", R"({"cancelBtnText": "BUTTON-CANCEL"})", 0, 1, 0},
+    {"cancel in the footer", R"({"cancelBtnText": "BUTTON-CANCEL", "footerCancel": true})", 0, 0, 1},
+    {"cancel and the cross share the corner", R"({"cancelBtnText": "BUTTON-CANCEL", "useHeaderX": true})", 0, 2, 0},
+    {"no keys, no buttons", R"({})", 0, 0, 0},
+};
+
+}  // namespace
+
+TEST_F(PopupBase, PutsEachButtonInItsCornerAndEachAnswersItsExit) {
+    for (const auto& c : kButtonCases) {
+        SCOPED_TRACE(c.name);
+        auto popup = show(c.settings);
+        EXPECT_EQ(popup->buttonsContainer()->numChildren(), c.ok);
+        EXPECT_EQ(popup->closeButtonContainer()->numChildren(), c.close);
+        EXPECT_EQ(popup->cancelButtonsContainer()->numChildren(), c.footerCancel);
+        ASSERT_EQ(popup->okButtons().size() + popup->cancelButtons().size(), c.ok + c.close + c.footerCancel);
+        for (const auto& button : popup->cancelButtons()) {
+            EXPECT_TRUE(button->styleNameList().contains("CLOSE_LABELED_BUTTON"));
+        }
+        // Every button closes the popup with its answer, by a real tap.
+        const bool ok = !popup->okButtons().empty();
+        if (popup->buttons().empty() && popup->cancelButtons().empty()) {
+            popup->closePopup();
+            continue;
+        }
+        auto exit = watchClose(popup);
+        tapOn(ok ? *popup->okButtons().front() : *popup->cancelButtons().back());
+        EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), ok ? "ok" : "cancel");
+        EXPECT_TRUE(popup->isCleaned());
+        EXPECT_EQ(popup->parent(), nullptr);
+    }
+}
+
+TEST_F(PopupBase, ShowsTheLocalisedHeaderAndMessageInTheirContainers) {
+    auto popup = show(R"({"header": "ERROR-HEADER", "message": "ERROR-DB", "okBtnText": "BUTTON-OK"})");
+    ASSERT_TRUE(popup->headerField());
+    EXPECT_EQ(popup->headerField()->text(), "Something went wrong");
+    ASSERT_EQ(popup->messageLabels().size(), 1u);
+    EXPECT_EQ(popup->messageLabels()[0]->text(), "The game's data could not be saved. Please try again.");
+    EXPECT_EQ(popup->messageLabels()[0]->parent(), popup->descContainer().get());
+    EXPECT_EQ(popup->okButtons()[0]->label(), "OK");
+    EXPECT_DOUBLE_EQ(popup->width(), 1024);
+    EXPECT_DOUBLE_EQ(popup->height(), 576);
+    popup->closePopup();
+}
+
+TEST_F(PopupBase, TheBackEventClosesWithoutAnAnswerAndAnnouncesTheType) {
+    auto popup = show(R"({"popupType": "refreshPopup", "okBtnText": "BUTTON-OK"})");
+    popup->hideOnBackEvent();
+    auto exit = watchClose(popup);
+    std::string closedType = "none";
+    CustomEventDispatcher::instance().addEventListener(
+        BasePopup::POPUP_CLOSED, [&](engine::Event& event) { closedType = event.data().get("popupType").toText(); });
+    CustomEventDispatcher::instance().dispatchEventWith(BasePopup::GO_BACK);
+    ASSERT_TRUE(exit->isObject()) << "closed";
+    EXPECT_FALSE(exit->has(BasePopup::EXIT_BY));
+    EXPECT_EQ(closedType, "refreshPopup");
+    // A second close reaches no listener and announces "".
+    *exit = engine::Value();
+    popup->closePopup();
+    EXPECT_TRUE(exit->isUndefined());
+    EXPECT_EQ(closedType, "");
+}
+
+TEST_F(PopupBase, EasyCloseAnswersOkOnTheFirstTouchAnywhereBeforeAButtonCanTakeIt) {
+    auto popup = show(R"({"cancelBtnText": "BUTTON-CANCEL", "footerCancel": true})", true);
+    auto exit = watchClose(popup);
+    bool reachedStage = false;
+    stage->addEventListener(engine::TouchEvent::TOUCH, [&] { reachedStage = true; });
+    // On the cancel button itself: easy close wins, and the touch goes no further.
+    const auto cancel = centreOf(*popup->cancelButtons().front());
+    press(cancel.x, cancel.y);
+    EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), "ok");
+    EXPECT_FALSE(reachedStage);
+    release(cancel.x, cancel.y);
+
+    auto elsewhere = show(R"({"okBtnText": "BUTTON-OK"})", true);
+    auto second = watchClose(elsewhere);
+    tap(500, 40);
+    EXPECT_EQ(second->get(BasePopup::EXIT_BY).toText(), "ok");
+}
+
+TEST_F(PopupBase, DisablesOnlyTheButtonsItIsAskedTo) {
+    auto popup = show(R"({"okBtnText": "BUTTON-OK", "cancelBtnText": "BUTTON-CANCEL", "useHeaderX": true})");
+    // The switches are for subclasses; reach them as one would.
+    struct Access : BasePopup {
+        using BasePopup::disableButtons;
+        using BasePopup::enableButtons;
+    };
+    auto& base = static_cast<BasePopup&>(*popup);
+    (base.*(&Access::disableButtons))(false, true, false);
+    EXPECT_FALSE(popup->okButtons()[0]->isEnabled());
+    for (const auto& button : popup->cancelButtons()) EXPECT_TRUE(button->isEnabled());
+    (base.*(&Access::enableButtons))(true, true, true);
+    (base.*(&Access::disableButtons))(true, true, true);
+    const auto& cross = popup->cancelButtons().back();
+    EXPECT_EQ(cross->name(), "closeCross");
+    EXPECT_TRUE(cross->isEnabled()) << "the cross is not one of the built buttons";
+    EXPECT_FALSE(popup->cancelButtons().front()->isEnabled());
+    popup->closePopup();
+}
+
+TEST_F(PopupBase, PlaysOneOfTheThreeSpotlightSoundsAsItFirstShows) {
+    // Records which sound of which group the popup asks for.
+    struct AskedSounds : ISoundAssetSource {
+        std::map<std::string, int> asked;
+        std::shared_ptr<engine::SoundData> getSound(std::string_view assetId,
+                                                    std::string_view groupKey) const override {
+            const_cast<AskedSounds*>(this)->asked[std::string(groupKey) + "/" + std::string(assetId)]++;
+            return nullptr;
+        }
+    };
+    auto sounds = std::make_shared<AskedSounds>();
+    SoundManager::instance().setAssetSource(sounds);
+    for (double draw : {0.0, 0.2, 0.34, 0.5, 0.66, 0.7, 0.99}) {
+        engine::UnseededRandom::setSource([draw] { return draw; });
+        auto popup = show(R"({})");
+        popup->closePopup();
+    }
+    EXPECT_EQ(sounds->asked, (std::map<std::string, int>{{"common/TutorialSpotlight1", 2},
+                                                         {"common/TutorialSpotlight2", 3},
+                                                         {"common/TutorialSpotlight3", 2}}));
+}
+
+TEST_F(PopupBase, AGenericPopupTakesItsDataAsItsDescription) {
+    auto data = test::json(R"({"header": "ERROR-HEADER", "message": "ERROR-DB"})");
+    auto popup = BasePopup::create<GenericPopup>(data);
+    EXPECT_EQ(data.get("okBtnText").toText(), "BUTTON-OK") << "written into the caller's object";
+    PopUpManager::addPopUp(popup);
+    EXPECT_EQ(popup->okButtons().size(), 1u);
+    EXPECT_EQ(popup->headerField()->text(), "Something went wrong");
+    popup->closePopup();
+
+    auto noOk = BasePopup::create<GenericPopup>(test::json(R"({"message": "ERROR-DB", "okBtnText": null})"));
+    PopUpManager::addPopUp(noOk);
+    EXPECT_TRUE(noOk->okButtons().empty());
+    noOk->closePopup();
+}
+
+TEST_F(PopupBase, ALayoutMissingItsContainersStillGivesAWorkingPopup) {
+    auto layout = test::json(R"({"type": "movie clip", "name": "bare", "width": 1024, "height": 768, "children": []})");
+    auto store = std::make_shared<engine::AssetManager>(1.0);
+    store->addObject("barePopup", layout);
+    GameAssetManager::instance().setAssetManager("bareGroup", store);
+    auto popup = BasePopup::create<BasePopup>(
+        std::make_shared<PopupBehavior>(test::json(R"({"okBtnText": "BUTTON-OK", "header": "ERROR-HEADER"})")),
+        engine::Value(), "barePopup");
+    PopUpManager::addPopUp(popup);
+    EXPECT_EQ(popup->getSkinChild("buttonsContainer"), nullptr);
+    EXPECT_NE(popup->buttonsContainer()->parent(), nullptr) << "an empty group on the panel instead";
+    EXPECT_EQ(popup->buttonsContainer()->numChildren(), 1u);
+    EXPECT_EQ(popup->headerField(), nullptr) << "no header field: no header shown";
+    auto exit = watchClose(popup);
+    popup->okButtons()[0]->trigger();
+    EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), "ok");
+}

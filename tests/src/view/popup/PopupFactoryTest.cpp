@@ -1,0 +1,147 @@
+// The popup factory: the popup-type table, its refusals, and a walk over every popup the game
+// data describes (made, shown with its real layout and strings, drawn, closed by its button).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/text/TextField.h"
+#include "engine/ui/controls/Label.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/behaviors/PopupBehavior.h"
+#include "support/DescriptionTesting.h"
+#include "support/LogCapture.h"
+#include "support/PopupSceneFixture.h"
+#include "support/ResourceStoreFixture.h"
+#include "view/popup/BasePopup.h"
+#include "view/popup/DisconnectedPopup.h"
+#include "view/popup/InternetConnectionPopup.h"
+#include "view/popup/PopUpManager.h"
+#include "view/popup/PopupFactory.h"
+
+using namespace vortalis;
+
+namespace {
+
+class PopupFactoryFixture : public test::PopupSceneFixture {
+protected:
+    void SetUp() override {
+        test::PopupSceneFixture::SetUp();
+        std::ifstream file(test::repositoryRoot() + "content/descriptions.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        store = std::make_unique<test::StoreFixture>(text.str());
+    }
+    void TearDown() override {
+        store.reset();
+        test::PopupSceneFixture::TearDown();
+    }
+    static std::shared_ptr<ResourceDescription> popupDescription(std::string_view popupType,
+                                                                 std::string_view typeId = "popup-test") {
+        return test::describe(R"({"typeId": ")" + std::string(typeId) +
+                              R"(", "behavior_list": {"Popup": {"popupType": ")" + std::string(popupType) +
+                              R"(", "okBtnText": "BUTTON-OK"}}})");
+    }
+    std::unique_ptr<test::StoreFixture> store;
+};
+
+// The data each opener passes, by type id (the rest get {}).
+const std::map<std::string, const char*> kOpenerData = {
+    {"popup-refresh", "null"},
+};
+
+}  // namespace
+
+TEST_F(PopupFactoryFixture, EachPopupTypePicksItsClass) {
+    struct Case {
+        const char* type;
+        bool (*isClass)(const BasePopup&);
+    };
+    const Case cases[] = {
+        {"base", [](const BasePopup& p) { return typeid(p) == typeid(BasePopup); }},
+        {"refreshPopup", [](const BasePopup& p) { return typeid(p) == typeid(BasePopup); }},
+        {"disconnected", [](const BasePopup& p) { return dynamic_cast<const DisconnectedPopup*>(&p) != nullptr; }},
+        {"internetConnection",
+         [](const BasePopup& p) { return dynamic_cast<const InternetConnectionPopup*>(&p) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const auto data = test::json(R"({"from": "mainMenu"})");
+        auto popup = PopupFactory::createPopupByDescription(popupDescription(c.type), data);
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(c.isClass(*popup));
+        EXPECT_TRUE(popup->data().strictEquals(data)) << "the data object reaches the popup unchanged";
+        EXPECT_EQ(popup->parent(), nullptr) << "made, not shown";
+    }
+    auto nullData = PopupFactory::createPopupByDescription(popupDescription("base"), engine::Value(nullptr));
+    ASSERT_TRUE(nullData);
+    EXPECT_TRUE(nullData->data().isNull());
+}
+
+TEST_F(PopupFactoryFixture, RefusesWhatItCannotBuildNamingIt) {
+    test::LogCapture log;
+    EXPECT_EQ(PopupFactory::createPopupByTypeId("popup-nothing"), nullptr);
+    EXPECT_TRUE(log.anywhereContains(
+        "Can't find ResourceDescription with typeId: popup-nothing, or description doesn't have popupBehavior."));
+    EXPECT_EQ(PopupFactory::createPopupByTypeId("coins"), nullptr) << "a description without popup behaviour";
+
+    auto noType =
+        test::describe(R"({"typeId": "popup-untyped", "behavior_list": {"Popup": {"header": "ERROR-HEADER"}}})");
+    EXPECT_EQ(PopupFactory::createPopupByDescription(noType), nullptr);
+    EXPECT_TRUE(log.anywhereContains("Can't find popupType: noType"));
+    EXPECT_EQ(PopupFactory::createPopupByDescription(popupDescription("Settings")), nullptr)
+        << "types are matched exactly";
+
+    // A layout naming a node kind or a texture the game does not have: nothing opens, the id is named.
+    auto layouts = std::make_shared<engine::AssetManager>(1.0);
+    layouts->addObject("brokenPopup", test::json(R"({"type": "movie clip", "name": "brokenPopup", "children": [
+        {"type": "sprite sheet", "name": "odd", "children": []},
+        {"type": "bitmap", "name": "picture", "texture": "noSuchPicture.png", "children": []}]})"));
+    GameAssetManager::instance().setAssetManager("test", layouts);
+    auto broken = test::describe(R"({"typeId": "popup-broken", "behavior_list": {"Popup": {"popupType": "base"}}})");
+    struct SkinnedByLayout : BasePopup {
+        SkinnedByLayout(std::shared_ptr<PopupBehavior> d, engine::Value v)
+            : BasePopup(std::move(d), std::move(v), "brokenPopup") {}
+    };
+    auto made = BasePopup::create<SkinnedByLayout>(broken->popupBehavior(), engine::Value());
+    EXPECT_NE(made->layoutProblems().find("node \"brokenPopup/odd\": unknown node type \"sprite sheet\""),
+              std::string::npos)
+        << made->layoutProblems();
+    EXPECT_NE(made->layoutProblems().find("texture \"noSuchPicture\" is not loaded"), std::string::npos);
+}
+
+TEST_F(PopupFactoryFixture, EveryPopupOfTheGameDataOpensWithItsLayoutAndClosesByItsButton) {
+    int walked = 0;
+    for (const auto& description : store->store->getAllDescriptions()) {
+        if (!description->typeId().starts_with("popup-") || !description->popupBehavior()) continue;
+        SCOPED_TRACE(description->typeId());
+        ++walked;
+        const auto opener = kOpenerData.find(description->typeId());
+        const engine::Value data = test::json(opener == kOpenerData.end() ? "{}" : opener->second);
+        auto popup = PopupFactory::createPopupByTypeId(description->typeId(), data);
+        ASSERT_TRUE(popup) << "the game data names a popup type the program cannot show";
+        EXPECT_EQ(popup->layoutProblems(), "");
+        PopUpManager::addPopUp(popup, "defaultPopupLayer");
+        step(0.5);
+        draw(description->typeId());
+        if (auto header = popup->headerField()) EXPECT_EQ(header->text().find("KEY#"), std::string::npos);
+        for (const auto& label : popup->messageLabels()) EXPECT_EQ(label->text().find("KEY#"), std::string::npos);
+        const auto& buttons = popup->okButtons().empty() ? popup->cancelButtons() : popup->okButtons();
+        ASSERT_FALSE(buttons.empty()) << "a player can close it";
+        for (const auto& button : popup->buttons()) EXPECT_EQ(button->label().find("KEY#"), std::string::npos);
+        const bool ok = !popup->okButtons().empty();
+        auto exit = std::make_shared<engine::Value>();
+        popup->addEventListener(BasePopup::CLOSE, [exit](engine::Event& event) { *exit = event.data(); });
+        if (buttons.front()->isEnabled()) {
+            tapOn(*buttons.front());
+            EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), ok ? "ok" : "cancel");
+        } else {
+            popup->closePopup();  // the network popup's OK waits for the network
+        }
+        EXPECT_FALSE(PopUpManager::isPopUp(popup.get()));
+    }
+    EXPECT_GT(walked, 0) << "the game data describes popups";
+}

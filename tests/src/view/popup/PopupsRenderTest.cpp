@@ -1,0 +1,95 @@
+// The popups drawn with the baked art and fonts by the software renderer, written to PNG files
+// beside the test (popups/) and checked at chosen pixels: texts legible, buttons in their corners.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/overlay/NativeOverlay.h"
+#include "support/DescriptionTesting.h"
+#include "support/PixelTesting.h"
+#include "support/PopupSceneFixture.h"
+#include "view/popup/GenericPopup.h"
+#include "view/popup/NativePopup.h"
+#include "view/popup/PopUpManager.h"
+#include "view/popup/ReconnectPopup.h"
+#include "view/popup/WaitingPopup.h"
+
+using namespace vortalis;
+using vortalis::test::pixelAt;
+using vortalis::test::Rgba;
+
+namespace {
+
+class PopupsRender : public test::PopupSceneFixture {
+protected:
+    void TearDown() override {
+        engine::NativeOverlay::resetForTests();
+        test::PopupSceneFixture::TearDown();
+    }
+    // How many pixels of the rectangle are light (text strokes; the native box is at 0.7).
+    static int whiteIn(const engine::PixelBuffer& picture, int x0, int y0, int x1, int y1, int floor = 200) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgba p = pixelAt(picture, x, y);
+                if (p.r > floor && p.g > floor && p.b > floor) ++count;
+            }
+        return count;
+    }
+    // Whether the rectangle holds a green button face.
+    static bool greenIn(const engine::PixelBuffer& picture, int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2) {
+                const Rgba p = pixelAt(picture, x, y);
+                if (p.g > p.r + 40 && p.g > p.b + 30) return true;
+            }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(PopupsRender, AConfirmationShowsItsTextsAndItsButtonsInTheirCorners) {
+    auto popup = BasePopup::create<GenericPopup>(test::json(R"({"header": "END-GAME-CONCEDE-CONFIRM-HEADER",
+        "message": "END-GAME-CONCEDE-CONFIRM-MESSAGE", "cancelBtnText": "BUTTON-CANCEL", "footerCancel": true,
+        "useHeaderX": true})"));
+    PopUpManager::addPopUp(popup);
+    step(0.1);
+    const auto picture = draw("concedeConfirmation");
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_GT(whiteIn(picture, 100, 150, 700, 240), 300) << "the header";
+    EXPECT_GT(whiteIn(picture, 100, 260, 900, 330), 150) << "the message";
+    EXPECT_TRUE(greenIn(picture, 1024 - 140, 576 - 70, 1024 - 10, 576 - 10)) << "OK at the bottom right";
+    EXPECT_GT(whiteIn(picture, 10, 576 - 70, 150, 576 - 10), 20) << "cancel's label at the bottom left";
+    popup->closePopup();
+}
+
+TEST_F(PopupsRender, TheReconnectAndWaitingPopups) {
+    auto reconnect = BasePopup::create<ReconnectPopup>(ReconnectPopup::defaultData());
+    PopUpManager::addPopUp(reconnect, "reconnectPopupLayer");
+    step(0.1);
+    const auto first = draw("reconnect");
+    EXPECT_GT(whiteIn(first, 100, 150, 600, 240), 200) << "the header";
+    EXPECT_TRUE(greenIn(first, 1024 - 140, 576 - 70, 1024 - 10, 576 - 10)) << "Retry at the bottom right";
+    reconnect->closePopup();
+
+    auto waiting = BasePopup::create<WaitingPopup>();
+    PopUpManager::addPopUp(waiting);
+    step(0.3);
+    const auto second = draw("waiting");
+    EXPECT_GT(whiteIn(second, 512 - 40, 288 - 40, 512 + 40, 288 + 40, 120), 40) << "the grey spinner in the middle";
+    waiting->closePopup();
+}
+
+TEST_F(PopupsRender, TheNativeMessageBoxOverTheGame) {
+    auto& overlay = engine::NativeOverlay::instance();
+    overlay.resize(1024, 576);
+    auto box = NativePopup::create(Text::byKey("CONNECTION-ERROR-POPUP-HEADER"),
+                                   Text::byKey("CONNECTION-ERROR-POPUP-MESSAGE") + "\n\nConnection refused", true);
+    box->showOnNativeStage();
+    const auto picture = draw("nativeConnectionError", overlay.drawingStage().get());
+    EXPECT_GT(whiteIn(picture, 90, 30, 600, 110, 150), 200) << "the title";
+    EXPECT_GT(whiteIn(picture, 90, 180, 900, 260, 150), 200) << "the message";
+    EXPECT_TRUE(greenIn(picture, 1024 - 133, 576 - 62, 1024 - 13, 576 - 14)) << "the OK button";
+}
