@@ -556,6 +556,35 @@ descriptions.append({"typeId": "coins", "name": text("CURRENCY-COINS-NAME", "Coi
 descriptions.append({"typeId": "gems", "name": text("CURRENCY-GEMS-NAME", "Gems"), "default_value": 5,
                      "behavior_list": {"Currency": True}})
 
+# ---- Popups -----------------------------------------------------------------------------------
+# The popup descriptions the program opens by type id: the popup type picks the class, the keys
+# are the texts and buttons the base popup shows. Each text is (key, English) to write a string,
+# or a key the strings file holds already.
+
+def popup_text(entry):
+    return text(*entry) if isinstance(entry, tuple) else entry
+
+
+def popup(type_id, popup_type, header=None, message=None, ok=None, cancel=None, generic_view=None, **settings):
+    record = {"popupType": popup_type}
+    for key, entry in (("header", header), ("message", message), ("okBtnText", ok), ("cancelBtnText", cancel)):
+        if entry:
+            record[key] = popup_text(entry)
+    record.update(settings)
+    entry = {"typeId": type_id, "behavior_list": {"Popup": record}}
+    if generic_view:
+        entry["genericView"] = generic_view
+    descriptions.append(entry)
+
+
+popup("popup-refresh", "refreshPopup", ("REFRESH-POPUP-HEADER", "A new version is out"),
+      ("REFRESH-POPUP-MESSAGE", "Update Vortalis to keep playing online with everyone else."), "BUTTON-OK")
+popup("popup-disconnected", "disconnected", ("DISCONNECTED-POPUP-HEADER", "Signed out"),
+      ("DISCONNECTED-POPUP-MESSAGE", "You signed in on another device. Sign in again to play here."), "BUTTON-OK")
+popup("popup-internetConnection", "internetConnection", ("INTERNET-CONNECTION-POPUP-HEADER", "No connection"),
+      ("INTERNET-CONNECTION-POPUP-MESSAGE", "Vortalis needs the internet. This message closes by itself once you are back online."),
+      ("INTERNET-CONNECTION-POPUP-WAITING", "Waiting..."))
+
 # ---- Writing --------------------------------------------------------------------------------
 
 def main():

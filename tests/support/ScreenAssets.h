@@ -12,8 +12,12 @@
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Http.h"
 #include "support/RepositoryRoot.h"
+#include "controller/JugglerController.h"
+#include "engine/animation/Juggler.h"
 #include "utils/GameAssetManager.h"
 #include "utils/ui/UiBuilder.h"
+#include "view/common/LoaderSpinner.h"
+#include "view/common/VortalisTheme.h"
 
 namespace vortalis::test {
 
@@ -81,6 +85,18 @@ inline std::string loadScreenAssets() {
         store->addObject(entry.path().stem().string(), parsed.root);
     }
     return {};
+}
+
+// What the game's start-up sets up around the loaded assets for its screens: the layouts'
+// pictures from the asset facade, the two font overrides, fresh named clocks, the loaders' root
+// clock and the theme.
+inline void setUpScreenKit(std::shared_ptr<engine::Juggler> rootClock) {
+    UiBuilder::setTextureFactory([](std::string_view id) { return GameAssetManager::instance().getTexture(id); });
+    UiBuilder::registerFontForOverride("OpenSans-Light");
+    UiBuilder::registerFontForOverride("OpenSans-Small", 13);
+    JugglerController::instance().init();
+    LoaderSpinner::setRootClock(std::move(rootClock));
+    VortalisTheme::create();
 }
 
 }  // namespace vortalis::test

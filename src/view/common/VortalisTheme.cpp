@@ -140,9 +140,19 @@ void VortalisTheme::setButtonStyles() {
         setDefaultStyle(kind, defaultButton);
         // The owner draws this one itself.
         setStyle(kind, ThemeNames::NONE, {});
+        // The light face loses its thin strokes ("l") at the popups' button sizes.
         setStyle(kind, ThemeNames::MENU_NEXT_BUTTON, [](Control& control) {
             defaultButton(control);
             roundedSkins(static_cast<Button&>(control), "Green", 0x2C7E36);
+            labelFont(static_cast<Button&>(control), FontNames::MENU_REGULAR, 20, FontNames::COLOR_WHITE);
+        });
+        // A popup's labelled cancel; the close cross carries the name too and keeps its picture.
+        setStyle(kind, ThemeNames::CLOSE_LABELED_BUTTON, [](Control& control) {
+            auto& button = static_cast<Button&>(control);
+            if (!button.hasLabelTextRenderer()) return;
+            defaultButton(control);
+            roundedSkins(button, "Red", 0x9E2E2E);
+            labelFont(button, FontNames::MENU_REGULAR, 20, FontNames::COLOR_WHITE);
         });
         setStyle(kind, ThemeNames::MENU_CLOSE_RED_BUTTON, [](Control& control) {
             defaultButton(control);
@@ -178,6 +188,12 @@ void VortalisTheme::setTextStyles() {
         auto& label = static_cast<engine::Label&>(control);
         label.textRendererProperties()->set("font", FontNames::MENU_DEFAULT);
         label.textRendererProperties()->set("size", 20);
+        label.textRendererProperties()->set("color", static_cast<double>(FontNames::COLOR_WHITE));
+    });
+    setStyle(engine::Label::STYLE_KIND, ThemeNames::ALTERNATE_NAME_POPUP_BASE_MESSAGE, [](Control& control) {
+        auto& label = static_cast<engine::Label&>(control);
+        label.textRendererProperties()->set("font", FontNames::MENU_REGULAR);
+        label.textRendererProperties()->set("size", 22);
         label.textRendererProperties()->set("color", static_cast<double>(FontNames::COLOR_WHITE));
     });
     setDefaultStyle(engine::TextInput::STYLE_KIND, [](Control& control) {

@@ -52,12 +52,7 @@ protected:
         AppConstants::platform = std::string(AppConstants::PLATFORM_STANDALONE);
         const std::string error = test::loadScreenAssets();
         ASSERT_EQ(error, "");
-        UiBuilder::setTextureFactory([](std::string_view id) { return GameAssetManager::instance().getTexture(id); });
-        UiBuilder::registerFontForOverride("OpenSans-Light");
-        UiBuilder::registerFontForOverride("OpenSans-Small", 13);
-        JugglerController::instance().init();
-        LoaderSpinner::setRootClock(rootClock);
-        VortalisTheme::create();
+        test::setUpScreenKit(rootClock);
         stage = engine::Stage::create(1024, 576);
         root = std::make_shared<GameView>();
         root->setRootClock(rootClock);
