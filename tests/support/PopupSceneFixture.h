@@ -9,14 +9,13 @@
 
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
-#include "engine/render/PngFile.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/popup/DefaultPopUpManager.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/localization/Text.h"
 #include "socialTemplate/resources/AccountCache.h"
+#include "support/RenderTesting.h"
 #include "support/RepositoryRoot.h"
 #include "support/ScreenAssets.h"
 #include "support/UiSceneFixture.h"
@@ -88,19 +87,9 @@ protected:
     // Draws the stage (and the native layer above it when asked) into build/.../popups/NAME.png.
     engine::PixelBuffer draw(const std::string& name, engine::DisplayObject* nativeLayer = nullptr) {
         frame();
-        std::string error;
-        auto renderer = engine::SdlRenderer::createOffscreen(1024, 576, &error);
-        EXPECT_TRUE(renderer) << error;
-        if (!renderer) return {};
-        renderer->beginFrame(0x1B2A3A);
-        renderer->drawTree(*stage);
-        if (nativeLayer) renderer->drawTree(*nativeLayer);
-        renderer->endFrame();
-        engine::PixelBuffer picture = renderer->readPixels();
         const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "popups";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(engine::PngFile::save(picture, (folder / (name + ".png")).string(), &error)) << error;
-        return picture;
+        return drawStageToPng(*stage, 1024, 576, (folder / (name + ".png")).string(), nativeLayer);
     }
 
     // The commands run on the bus, by name, in order.

@@ -15,8 +15,10 @@
 namespace vortalis::test {
 
 // The stage drawn by the software renderer on black, after the waiting controls are validated,
-// and written to `path` as PNG; an empty picture when no renderer can be made.
-inline engine::PixelBuffer drawStageToPng(engine::Stage& stage, int width, int height, const std::string& path) {
+// and written to `path` as PNG; an empty picture when no renderer can be made. `above` (the
+// native layer's drawing stage) is drawn over it, as the frame loop does.
+inline engine::PixelBuffer drawStageToPng(engine::Stage& stage, int width, int height, const std::string& path,
+                                          engine::DisplayObject* above = nullptr) {
     engine::ValidationQueue::instance().process();
     std::string error;
     auto renderer = engine::SdlRenderer::createOffscreen(width, height, &error);
@@ -24,6 +26,7 @@ inline engine::PixelBuffer drawStageToPng(engine::Stage& stage, int width, int h
     if (!renderer) return {};
     renderer->beginFrame(0x000000);
     renderer->drawTree(stage);
+    if (above) renderer->drawTree(*above);
     renderer->endFrame();
     engine::PixelBuffer picture = renderer->readPixels();
     EXPECT_TRUE(engine::PngFile::save(picture, path, &error)) << error;

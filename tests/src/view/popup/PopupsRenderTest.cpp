@@ -29,13 +29,7 @@ protected:
     }
     // How many pixels of the rectangle are light (text strokes; the native box is at 0.7).
     static int whiteIn(const engine::PixelBuffer& picture, int x0, int y0, int x1, int y1, int floor = 200) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const Rgba p = pixelAt(picture, x, y);
-                if (p.r > floor && p.g > floor && p.b > floor) ++count;
-            }
-        return count;
+        return test::countNear(picture, x0, y0, x1, y1, {255, 255, 255, 255}, 255 - floor);
     }
     // Whether the rectangle holds a green button face.
     static bool greenIn(const engine::PixelBuffer& picture, int x0, int y0, int x1, int y1) {
