@@ -203,6 +203,10 @@ void SceneController::changeScene(std::string_view sceneName, bool overlay, cons
             _requieredAssetsForScene.emplace_back(SceneConfig::HERO_SPINE_SCENE);
         }
         startLoads(scene, data);
+    } else {
+        // The scene named now is never shown; a scene still waiting from an earlier change was
+        // removed above and must not come up behind it later, where no change would remove it.
+        _mainSceneInQueue.clear();
     }
 
     preloadComplete(nullptr);
@@ -253,9 +257,13 @@ void SceneController::preloadComplete(const std::string* finishedGroup) {
     if (!_mainSceneInQueue.empty()) {
         if (canInitMainScene()) initMainScene();
     } else if (finishedGroup) {
-        // A group that ends with no scene waiting brings up the scene of its own name.
+        // A group that ends with no scene waiting: "common" is announced; the scene of the
+        // group's own name comes up only when it is the current scene and not shown yet, so a
+        // late load never puts a screen beside the one the player is on.
         const std::string& group = *finishedGroup;
-        if (group == SceneConfig::MAIN_MENU_SCENE || group == SceneConfig::BATTLE_SCENE || group == SceneConfig::COMMON) {
+        const bool currentNotShown = group == _currentSceneId && !_sceneTimestamps.contains(group);
+        if (group == SceneConfig::COMMON ||
+            ((group == SceneConfig::MAIN_MENU_SCENE || group == SceneConfig::BATTLE_SCENE) && currentNotShown)) {
             initScene(group, sceneData(group));
         }
     }

@@ -147,6 +147,25 @@ TEST_F(SceneControllerTest, ScenesWithoutAPreloadRowAreAcceptedAndNeverShown) {
     EXPECT_THAT(journalOf({"MainMenuController clean", "MainHudController"}), ElementsAre("MainMenuController clean"));
 }
 
+TEST_F(SceneControllerTest, AWaitingSceneReplacedByOneThatIsNeverShownStaysDown) {
+    assets->slowGroups = {"mainMenuScene"};
+    change("shopView");
+    change("helpScene");
+    assets->finish("mainMenuScene");
+    EXPECT_THAT(journalOf({"SCENE_INIT", "shopViewController init", "MainMenuController"}), IsEmpty());
+    EXPECT_EQ(scenes->currentSceneId(), "helpScene");
+    EXPECT_EQ(gameView->getLayerByName("mainMenuLayer")->numChildren(), 0);
+
+    // The common group's end is still announced when no scene waits for it.
+    assets->slowGroups.clear();
+    assets->loading.insert("common");
+    scenes->changeScene("questLog");
+    scenes->changeScene("helpScene");
+    mark();
+    assets->finish("common");
+    EXPECT_THAT(journalOf({"SCENE_INIT"}), ElementsAre("SCENE_INIT common"));
+}
+
 TEST_F(SceneControllerTest, APreparationSceneShowsTheSpinningLoaderWhileItsGroupsLoad) {
     assets->slowGroups = {"mainMenuScene"};
     change("preparationScene");
