@@ -1,0 +1,14 @@
+#include "server/commands/CastSpellCommand.h"
+
+#include "engine/core/Json.h"
+
+namespace vortalis {
+
+CastSpellCommand::CastSpellCommand(std::shared_ptr<BattleOrderCounter> order) : BattleCommand("CastSpell", std::move(order)) {}
+
+void CastSpellCommand::castSpell(const engine::Value& record) {
+    stamp(record);
+    send(engine::Value::object({{"spell", engine::Json::stringify(record)}}));
+}
+
+}  // namespace vortalis

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/RemotingManager.h"
+#include "server/commands/SingleCallCommand.h"
+
+namespace vortalis {
+
+// "LinkService" on the chat server. Links a further sign-in service on the chat server.
+class LinkPlayerChatServicesCommand : public SingleCallCommand {
+public:
+    explicit LinkPlayerChatServicesCommand(const std::string& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email = std::nullopt, const std::optional<std::string>& password = std::nullopt);
+
+protected:
+    std::string_view className() const override { return "server.commands::LinkPlayerChatServicesCommand"; }
+
+private:
+    static engine::Value makeArgs(const std::string& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password);
+};
+
+}  // namespace vortalis

@@ -1,0 +1,38 @@
+#include "server/commands/ServerArgs.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "config/AppConstants.h"
+#include "engine/crypto/Md5.h"
+#include "utils/ConversionUtils.h"
+
+namespace vortalis {
+
+std::string ServerArgs::platform() { return AppConstants::platform; }
+
+std::string ServerArgs::language() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        std::string code(value);
+        code = code.substr(0, code.find_first_of("_.@"));
+        if (code.empty() || code == "C" || code == "POSIX") continue;
+        return code;
+    }
+    return "en";
+}
+
+double ServerArgs::timezone() {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return ConversionUtils::dateToTimeZone(static_cast<double>(now.count()));
+}
+
+std::string ServerArgs::passwordDigest(std::string_view password) { return engine::Md5::hexDigest(password); }
+
+engine::Value ServerArgs::textOrNull(const std::optional<std::string>& text) {
+    return text ? engine::Value(*text) : engine::Value(nullptr);
+}
+
+}  // namespace vortalis

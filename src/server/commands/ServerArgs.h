@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Value.h"
+
+namespace vortalis {
+
+// Values several server functions send alike.
+struct ServerArgs {
+    ServerArgs() = delete;
+    // The edition of the build ("standalone", "steam", ...).
+    static std::string platform();
+    // The device's language code ("en" for "en_US.UTF-8"); "en" when the system names none.
+    static std::string language();
+    // The time-zone number of the current date.
+    static double timezone();
+    // The protocol's password: the MD5 digest of its UTF-8 bytes, 32 lower-case hex digits.
+    // The plain password never leaves the device.
+    static std::string passwordDigest(std::string_view password);
+    // A text or JSON null.
+    static engine::Value textOrNull(const std::optional<std::string>& text);
+};
+
+}  // namespace vortalis
