@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "engine/core/Value.h"
 
 namespace vortalis {
 
@@ -17,6 +20,13 @@ public:
     // The server-disconnected popup on "reconnectPopupLayer", modal and centred, its footer
     // shown; its retry signs in again with "reconnect" set and closes it once that login is done.
     virtual void showReconnectPopup(const std::string& headerKey, const std::string& messageKey) = 0;
+    // A native message box with an OK button; onClose runs when the player closes it.
+    virtual void showMessageBox(const std::string& headerKey, const std::string& messageKey,
+                                std::function<void()> onClose) = 0;
+    // The login popup (popup type "login") on "defaultPopupLayer" over a black overlay at
+    // alpha 0.7; onClose gets the data of its "close" ({"service"}, {"email", "pass"} or
+    // {"email", "pass", "username"}). False when this game has no login popup to show.
+    virtual bool showLoginPopup(std::function<void(const engine::Value& closeData)> onClose) = 0;
 };
 
 }  // namespace vortalis

@@ -207,9 +207,13 @@ void RemotingManager::onClose(const std::string& role) {
 void RemotingManager::onIoError(const std::string& role, const Value& data) {
     auto found = _connections.find(role);
     if (found == _connections.end()) return;
-    const std::string detail = found->second.connection->toString() + " IOError: " + data.get("errorID").toText();
+    const auto connection = found->second.connection;
+    const std::string detail = connection->toString() + " IOError: " + data.get("errorID").toText();
     logError("Connection error " + detail + " " + data.get("text").toText());
     dispatchEventWith(role + std::string(IO_ERROR_SUFFIX), false, data);
+    auto still = _connections.find(role);
+    if (still == _connections.end() || still->second.connection != connection) return;
+    if (role == CHAT_SERVER) return;
     showConnectionError(detail);
 }
 

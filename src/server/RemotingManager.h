@@ -31,7 +31,9 @@ class ServerEvent;
 // must never lock the app behind a box it cannot close).
 //
 // Also raised here: role + "close" when the peer closed that role's connection, and
-// role + "ioError" (data {"text", "errorID"}) when its socket failed.
+// role + "ioError" (data {"text", "errorID"}) when its socket failed. A listener of the latter
+// that clears the role has dealt with the failure: no error box follows. A failing chat link
+// shows none either: the game plays on without chat.
 //
 // Sockets are non-blocking: poll() (the game loop's poller) drives every connection.
 class RemotingManager : public engine::EventDispatcher {
@@ -61,6 +63,7 @@ public:
     static void resetInstance();
 
     void popups(std::shared_ptr<IServerLinkPopups> popups) { _popups = std::move(popups); }
+    const std::shared_ptr<IServerLinkPopups>& popups() const noexcept { return _popups; }
 
     bool createServer(std::string_view role, const std::string& host, std::int32_t port, bool reconnect = false);
     // Null after logging an error when the role has none.

@@ -12,7 +12,8 @@ namespace vortalis {
 LoginPlayerCommand::LoginPlayerCommand(const std::string& email, const std::string& password, std::string_view role)
     : SingleCallCommand("Login", std::string(role), makeArgs(email, password, role), true) {}
 
-engine::Value LoginPlayerCommand::makeArgs(const std::string& email, const std::string& password, std::string_view role) {
+engine::Value LoginPlayerCommand::makeArgs(const std::string& email, const std::string& password, std::string_view) {
+    // The master and the chat server take the same arguments.
     engine::Value a = engine::Value::object();
     a.set("email", email);
     a.set("password", ServerArgs::passwordDigest(password));

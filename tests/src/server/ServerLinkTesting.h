@@ -25,6 +25,19 @@ struct PopupsDouble : IServerLinkPopups {
         errorBoxes.push_back({header, message, detail});
     }
     void showReconnectPopup(const std::string&, const std::string&) override { ++reconnectPopups; }
+    // Message boxes with their close, which the test runs when it closes the box.
+    std::vector<std::pair<std::string, std::function<void()>>> messageBoxes;
+    void showMessageBox(const std::string&, const std::string& message, std::function<void()> onClose) override {
+        messageBoxes.emplace_back(message, std::move(onClose));
+    }
+    // The login popup: false as a game without one; otherwise kept open until the test closes it.
+    bool hasLoginPopup = true;
+    std::vector<std::function<void(const engine::Value&)>> loginPopups;
+    bool showLoginPopup(std::function<void(const engine::Value&)> onClose) override {
+        if (!hasLoginPopup) return false;
+        loginPopups.push_back(std::move(onClose));
+        return true;
+    }
 };
 
 // A fresh server link (manager, bus, request ids, user data) with a popup double and the log

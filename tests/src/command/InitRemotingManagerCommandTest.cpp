@@ -1,0 +1,164 @@
+#include "command/InitRemotingManagerCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "LoginTesting.h"
+#include "engine/crypto/Md5.h"
+
+namespace vortalis {
+namespace {
+
+using engine::Value;
+using test::LoginFixture;
+
+TEST(InitRemotingManagerCommand, AFirstStartWithoutALoginPopupBecomesAGuestOnTheRealServerAndStaysOne) {
+    LoginFixture fixture;
+    ASSERT_TRUE(fixture.startServer());
+    fixture.popups->hasLoginPopup = false;
+    ASSERT_TRUE(fixture.login());
+    ASSERT_EQ(fixture.dataLoaded.size(), 1u);
+    const Value reply = fixture.dataLoaded[0];
+    const std::string credential = reply.get("serviceid").toText();
+    ASSERT_EQ(credential.size(), 32u);
+    EXPECT_EQ(RemoteUserData::userId, reply.get("uid").toText());
+    EXPECT_EQ(RemoteUserData::service, std::optional<std::string>("guest"));
+    EXPECT_TRUE(RemoteUserData::loginExternal);
+    EXPECT_EQ(fixture.saved("guest").get("pass").toText(), credential);
+    EXPECT_EQ(fixture.saved("previousSession").toNumber(), 1);
+    EXPECT_TRUE(fixture.manager().getServer("MS")->connected());
+    // No chat server listens: the run ends without chat, saying so.
+    EXPECT_TRUE(fixture.log.anywhereContains("playing without chat"));
+    // The guest credential never reaches the log.
+    EXPECT_FALSE(fixture.log.anywhereContains(credential));
+
+    // The next start signs in with the saved credential: the same account, no new one.
+    const std::string uid = *RemoteUserData::userId;
+    fixture.restart();
+    fixture.log.clear();
+    ASSERT_TRUE(fixture.login());
+    EXPECT_EQ(RemoteUserData::userId, uid);
+    EXPECT_TRUE(fixture.log.anywhereContains("Login Failback as a guest."));
+    EXPECT_FALSE(fixture.log.anywhereContains("Register Failback as a guest."));
+    EXPECT_FALSE(fixture.log.anywhereContains(credential));
+}
+
+TEST(InitRemotingManagerCommand, TheLoginPopupRegistersAnEMailAccountAndTheNextStartLogsItIn) {
+    LoginFixture fixture;
+    ASSERT_TRUE(fixture.startServer());
+    const std::string password = "Correct-Horse-Battery-42";
+    fixture.command->execute(Value::object({{"callback", Value::function([&](const std::vector<Value>&) {
+                                                 ++fixture.callbacks;
+                                                 return Value();
+                                             })}}));
+    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->loginPopups.size() == 1; }, {}));
+    fixture.popups->loginPopups[0](Value::object({{"email", "ann@example.org"}, {"pass", password}, {"username", "ann"}}));
+    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.callbacks == 1; }, {}, 10));
+    EXPECT_EQ(RemoteUserData::userLogin, std::optional<std::string>("ann"));
+    EXPECT_FALSE(RemoteUserData::loginExternal);
+    EXPECT_EQ(fixture.saved("previousSession").toNumber(), 16);  // e-mail, without the guest bit
+    EXPECT_EQ(fixture.saved("email").get("pass").toText(), password);
+    const std::string uid = *RemoteUserData::userId;
+
+    fixture.restart();
+    ASSERT_TRUE(fixture.login());
+    EXPECT_TRUE(fixture.popups->loginPopups.size() == 1);  // no popup the second time
+    EXPECT_TRUE(fixture.log.anywhereContains("Login as EM."));
+    EXPECT_EQ(RemoteUserData::userId, uid);
+    // Neither the password nor its digest is ever logged.
+    EXPECT_FALSE(fixture.log.anywhereContains(password));
+    EXPECT_FALSE(fixture.log.anywhereContains(engine::Md5::hexDigest(password)));
+}
+
+TEST(InitRemotingManagerCommand, AWrongPasswordShowsTheErrorBoxAndThenTheLoginPopupAgain) {
+    LoginFixture fixture;
+    ASSERT_TRUE(fixture.startServer());
+    fixture.command->execute(Value::object());
+    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->loginPopups.size() == 1; }, {}));
+    fixture.popups->loginPopups[0](Value::object({{"email", "nobody@example.org"}, {"pass", "pw"}}));
+    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->messageBoxes.size() == 1; }, {}, 10));
+    EXPECT_EQ(fixture.popups->messageBoxes[0].first, "ERROR-MESSAGE-INVALID-USERNAME");
+    fixture.popups->messageBoxes[0].second();
+    EXPECT_EQ(fixture.popups->loginPopups.size(), 2u);
+    EXPECT_TRUE(fixture.dataLoaded.empty());
+}
+
+TEST(InitRemotingManagerCommand, AfterTheServerRestartsTheRetrySignsInAgainAsTheSameAccount) {
+    LoginFixture fixture;
+    ASSERT_TRUE(fixture.startServer());
+    fixture.popups->hasLoginPopup = false;
+    ASSERT_TRUE(fixture.login());
+    const std::string uid = *RemoteUserData::userId;
+
+    fixture.server.stop();
+    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->reconnectPopups == 1; }, {}));
+    EXPECT_FALSE(fixture.manager().hasServer("MS"));
+    ASSERT_TRUE(fixture.startServer());
+    fixture.log.clear();
+    ASSERT_TRUE(fixture.login(true));
+    EXPECT_EQ(RemoteUserData::userId, uid);
+    EXPECT_EQ(fixture.dataLoaded.size(), 1u);  // a reconnect announces no second reply
+    EXPECT_EQ(fixture.log.count("RegisterExternal"), 0u);
+    EXPECT_TRUE(fixture.manager().getServer("MS")->connected());
+    EXPECT_EQ(fixture.popups->reconnectPopups, 1);
+}
+
+TEST(InitRemotingManagerCommand, ARefusedReLoginIsNeverReportedAsAReconnect) {
+    LoginFixture fixture;
+    ASSERT_TRUE(fixture.startServer());
+    fixture.popups->hasLoginPopup = false;
+    ASSERT_TRUE(fixture.login());
+    const std::string uid = *RemoteUserData::userId;
+    // The server comes back without the account (a fresh database).
+    fixture.server.stop();
+    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->reconnectPopups == 1; }, {}));
+    fixture.serverOptions.database = (fixture.folder.path() / "other.sqlite").string();
+    ASSERT_TRUE(fixture.startServer());
+    fixture.log.clear();
+    EXPECT_FALSE(fixture.login(true, 3));
+    ASSERT_EQ(fixture.popups->messageBoxes.size(), 1u);
+    EXPECT_EQ(fixture.popups->messageBoxes[0].first, "ERROR-MESSAGE-INVALID-USERNAME");
+    // No new account was made in its place, and closing the box offers the retry again.
+    EXPECT_EQ(fixture.log.count("Try to Send Command: Register"), 0u);
+    EXPECT_EQ(RemoteUserData::userId, uid);
+    fixture.popups->messageBoxes[0].second();
+    EXPECT_EQ(fixture.popups->reconnectPopups, 2);
+}
+
+TEST(InitRemotingManagerCommand, InTheLocalEnvironmentTheGameStartsItsOwnServer) {
+    LoginFixture fixture;
+    AppConstants::enviroment = std::string(AppConstants::ENVIRONMENT_LOCAL);
+    fixture.popups->hasLoginPopup = false;
+    fixture.command->localServerOptions(fixture.serverOptions);
+    ASSERT_TRUE(fixture.login(false, 15));
+    ASSERT_TRUE(fixture.command->localServer());
+    EXPECT_TRUE(fixture.command->localServer()->running());
+    EXPECT_EQ(fixture.dataLoaded.size(), 1u);
+    // Only the balancer's refusal that started the server was seen; no error box for it.
+    EXPECT_TRUE(fixture.popups->errorBoxes.empty());
+    // The program goes with the command.
+    const pid_t pid = fixture.command->localServer()->pid();
+    fixture.command.reset();
+    EXPECT_NE(::kill(pid, 0), 0);
+}
+
+// A scripted master balancer: each connection is redirected, or sent to the master.
+TEST(InitRemotingManagerCommand, RedirectsReplaceTheBalancerAddressAndAnAnswerWithoutPortStops) {
+    LoginFixture fixture;
+    ScriptedFrameServer first, second, third;
+    AppConstants::masterServerLoadBalancer_Port = first.port();
+    first.onAccept = [&](std::size_t c) { first.send(c, "RedirectTo", Value::object({{"ip", "127.0.0.1"}, {"port", second.port()}})); };
+    second.onAccept = [&](std::size_t c) { second.send(c, "RedirectTo", Value::object({{"ip", "127.0.0.1"}, {"port", third.port()}})); };
+    third.onAccept = [&](std::size_t c) { third.send(c, "ConnectMaster", Value::object({{"ip", "127.0.0.1"}})); };
+    fixture.command->execute(Value::object());
+    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.log.anywhereContains("MasterServer port and IP have to be set."); },
+                                  {&first, &second, &third}));
+    EXPECT_EQ(fixture.log.count("Redirect MasterServer load balancer"), 2u);
+    EXPECT_EQ(AppConstants::masterServerLoadBalancer_Port, third.port());
+    EXPECT_EQ(third.clientCount(), 1u);
+    EXPECT_FALSE(fixture.manager().hasServer("MS"));
+    EXPECT_FALSE(fixture.manager().hasServer("LB"));
+    EXPECT_TRUE(fixture.popups->loginPopups.empty());
+}
+
+}  // namespace
+}  // namespace vortalis
