@@ -13,13 +13,7 @@ LinkPlayerMasterServicesCommand::LinkPlayerMasterServicesCommand(const std::stri
     : SingleCallCommand("LinkService", std::string(RemotingManager::MASTER_SERVER), makeArgs(service, serviceid, login, email, password), true) {}
 
 engine::Value LinkPlayerMasterServicesCommand::makeArgs(const std::string& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password) {
-    engine::Value a = engine::Value::object();
-    a.set("service", service);
-    a.set("serviceid", ServerArgs::textOrNull(serviceid));
-    a.set("login", ServerArgs::textOrNull(login));
-    a.set("email", ServerArgs::textOrNull(email));
-    a.set("password", password ? engine::Value(ServerArgs::passwordDigest(*password)) : engine::Value(nullptr));
-    return a;
+    return ServerArgs::linkServiceArgs(service, serviceid, login, email, password);
 }
 
 }  // namespace vortalis

@@ -31,6 +31,16 @@ double ServerArgs::timezone() {
 
 std::string ServerArgs::passwordDigest(std::string_view password) { return engine::Md5::hexDigest(password); }
 
+engine::Value ServerArgs::linkServiceArgs(const std::string& service, const std::optional<std::string>& serviceId,
+                                          const std::optional<std::string>& login, const std::optional<std::string>& email,
+                                          const std::optional<std::string>& password) {
+    return engine::Value::object({{"service", service},
+                                  {"serviceid", textOrNull(serviceId)},
+                                  {"login", textOrNull(login)},
+                                  {"email", textOrNull(email)},
+                                  {"password", password ? engine::Value(passwordDigest(*password)) : engine::Value(nullptr)}});
+}
+
 engine::Value ServerArgs::textOrNull(const std::optional<std::string>& text) {
     return text ? engine::Value(*text) : engine::Value(nullptr);
 }

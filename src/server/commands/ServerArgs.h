@@ -20,6 +20,11 @@ struct ServerArgs {
     // The protocol's password: the MD5 digest of its UTF-8 bytes, 32 lower-case hex digits.
     // The plain password never leaves the device.
     static std::string passwordDigest(std::string_view password);
+    // "LinkService" takes the same arguments on the master and on the chat server; a password
+    // travels as its digest, an absent one as null.
+    static engine::Value linkServiceArgs(const std::string& service, const std::optional<std::string>& serviceId,
+                                         const std::optional<std::string>& login, const std::optional<std::string>& email,
+                                         const std::optional<std::string>& password);
     // A text or JSON null.
     static engine::Value textOrNull(const std::optional<std::string>& text);
 };

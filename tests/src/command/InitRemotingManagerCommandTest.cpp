@@ -85,12 +85,7 @@ TEST(InitRemotingManagerCommand, AWrongPasswordShowsTheErrorBoxAndThenTheLoginPo
 TEST(InitRemotingManagerCommand, AfterTheServerRestartsTheRetrySignsInAgainAsTheSameAccount) {
     LoginFixture fixture;
     ASSERT_TRUE(fixture.startServer());
-    fixture.popups->hasLoginPopup = false;
-    ASSERT_TRUE(fixture.login());
-    const std::string uid = *RemoteUserData::userId;
-
-    fixture.server.stop();
-    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->reconnectPopups == 1; }, {}));
+    const std::string uid = fixture.signInThenLoseTheServer();
     EXPECT_FALSE(fixture.manager().hasServer("MS"));
     ASSERT_TRUE(fixture.startServer());
     fixture.log.clear();
@@ -105,12 +100,8 @@ TEST(InitRemotingManagerCommand, AfterTheServerRestartsTheRetrySignsInAgainAsThe
 TEST(InitRemotingManagerCommand, ARefusedReLoginIsNeverReportedAsAReconnect) {
     LoginFixture fixture;
     ASSERT_TRUE(fixture.startServer());
-    fixture.popups->hasLoginPopup = false;
-    ASSERT_TRUE(fixture.login());
-    const std::string uid = *RemoteUserData::userId;
+    const std::string uid = fixture.signInThenLoseTheServer();
     // The server comes back without the account (a fresh database).
-    fixture.server.stop();
-    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->reconnectPopups == 1; }, {}));
     fixture.serverOptions.database = (fixture.folder.path() / "other.sqlite").string();
     ASSERT_TRUE(fixture.startServer());
     fixture.log.clear();

@@ -101,6 +101,17 @@ public:
         command = std::make_shared<InitRemotingManagerCommand>();
     }
 
+    // Signs in as a new guest on the running server, then stops the server and waits for the
+    // reconnect popup; returns the account's user id.
+    std::string signInThenLoseTheServer() {
+        popups->hasLoginPopup = false;
+        EXPECT_TRUE(login());
+        const std::string uid = RemoteUserData::userId.value_or("");
+        server.stop();
+        EXPECT_TRUE(pumpUntil([&] { return popups->reconnectPopups == 1; }, {}));
+        return uid;
+    }
+
     engine::Value saved(std::string_view service) { return AccountCache::instance().getServiceData(service); }
 
     TempFolder folder;
