@@ -34,8 +34,6 @@ GoBackCommand::GoBackCommand() {
 
 GoBackCommand::~GoBackCommand() { bus().removeEventListenersOf(this); }
 
-void GoBackCommand::clean() { BaseCommand::clean(); }
-
 std::string_view GoBackCommand::findTargetScene(std::string_view currentScene, const engine::Value& args) {
     if (currentScene == SceneConfig::HEROES_SHOP_SCENE || currentScene == SceneConfig::AURA_SCENE_VIEW) {
         return SceneConfig::SHOP_VIEW;

@@ -46,9 +46,8 @@ public:
     GoBackCommand();
     ~GoBackCommand() override;
 
+    // clean (the base's) drops the factory only: the queue keeps listening for the whole run.
     void execute(const engine::Value& args = engine::Value()) override;
-    // Drops the factory; the queue keeps listening, as the command lives for the whole run.
-    void clean() override;
 
     // The parent of a scene; args' "practice" picks the practice screen after a battle or the
     // preparation screen.

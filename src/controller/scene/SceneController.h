@@ -119,7 +119,7 @@ private:
     void onPreloaderContinueHandler(engine::Event& event);
     void onLockScreenHandler(engine::Event& event);
     void onUnlockScreenHandler(engine::Event& event);
-    // fromEvent: the group whose load ended; empty for the direct call a change makes.
+    // finishedGroup: the group whose load ended; nullptr for the direct call a change makes.
     void preloadComplete(const std::string* finishedGroup);
     void startLoads(const std::string& sceneName, const engine::Value& data);
     bool isLoading() const;
