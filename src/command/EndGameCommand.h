@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Value.h"
+#include "engine/events/EventDispatcher.h"
+#include "events/ICommand.h"
+
+namespace vortalis {
+
+class BattleSceneController;
+class ControllerFactory;
+class GameConfig;
+class IMatchFlowLink;
+
+// "endGameCommand": the one way a battle ends. It accepts the first end of a battle and ignores
+// every later one, freezes the battle, updates the hero's lifetime statistics, reports the
+// result to the server by the kind of battle, waits for the server's follow-up pushes
+// (experience, hero experience, aura progress, rating, rewards) and then queues the result and
+// reward popups; once the popups are gone it leads to the result screen or the next trial step.
+//
+// The wait is a running balance: the awaiting raises the counter by three, each awaited event
+// (and the reward push, whenever it arrives) lowers it by one, and the result shows once it is
+// below zero. The wait is bounded: when the pushes have not all come RESULT_WAIT_LIMIT seconds
+// after the end, the result shows with what arrived. It never shows before MINIMUM_RESULT_TIME
+// after the end.
+//
+// One long-lived instance for the whole run; the first execution without arguments only
+// subscribes the reward push.
+class EndGameCommand : public ICommand, public std::enable_shared_from_this<EndGameCommand> {
+public:
+    static constexpr double MINIMUM_RESULT_TIME_MS = 3000;
+    static constexpr double RESULT_WAIT_LIMIT = 10;
+    static constexpr double CLOSING_ANIMATION_DELAY = 1.8;
+    static constexpr std::int32_t AWAITED_EVENTS = 3;
+    static constexpr std::string_view LOG_CHANNEL = "minigame";
+
+    // Pushes and bus events heard.
+    static constexpr std::string_view ON_REWARD_MATCH = "onRewardMatchI";
+    static constexpr std::string_view ON_GAME_END = "onGameEnd";
+    static constexpr std::string_view ON_UPDATE_WIN_COUNT = "onUpdateWinCount";
+    static constexpr std::string_view PLAYER_XP_CHANGE = "player_xp_change";
+    static constexpr std::string_view HERO_XP_CHANGE = "hero_xp_change";
+    static constexpr std::string_view AURA_XP_CHANGE = "AURA_XP_CHANGE";
+    static constexpr std::string_view RANKING_CHANGE = "RANKING_CHANGE";
+    static constexpr std::string_view TRIAL_COMPLETE = "TRIAL_COMPLETE";
+    static constexpr std::string_view POPUP_QUEUE_EMPTY = "POPUP_QUEUE_EMPTY";
+
+    // Popups queued after a battle, on the default layer.
+    static constexpr std::string_view POPUP_LEVEL_COMPLETE = "popup-levelComplete";
+    static constexpr std::string_view POPUP_SHARDS_REWARD = "popup-shardsRewardPopup";
+    static constexpr std::string_view POPUP_LEVEL_UP = "popup-levelUp";
+    static constexpr std::string_view POPUP_HERO_LEVEL_UP = "popup-heroLevelUp";
+    static constexpr std::string_view POPUP_SKIN_UNLOCKED = "popup-skinUnlockedPopup";
+    static constexpr std::string_view POPUP_AURA_LEVEL_UP = "popup-auraLevelupPopup";
+    static constexpr std::string_view POPUP_TRIAL_COMPLETE = "popup-trialComplete";
+    static constexpr std::string_view TUTORIAL_RESULT = "MerchantFacePopup";
+
+    // No link: nothing leaves this device and no push arrives (the result then shows after the
+    // bounded wait).
+    explicit EndGameCommand(std::shared_ptr<IMatchFlowLink> link = nullptr);
+    ~EndGameCommand() override;
+
+    void initControllerFactory(std::shared_ptr<ControllerFactory> controllerFactory) override;
+    void execute(const engine::Value& args = engine::Value()) override;
+    void clean() override;
+    // Starts the awaiting of the follow-up pushes.
+    void popupSync();
+
+    // The record handed to the result popup and the result screen; undefined before an end.
+    const engine::Value& resultData() const { return _resultData; }
+    // The counter of awaited events (a running balance, see above).
+    std::int32_t awaitedEvents() const { return _awaitedEvents; }
+    const engine::Value& lastBattleData() const { return _battleData; }
+
+private:
+    struct Kind {
+        bool lobby = false;
+        bool pvp = false;
+        bool bot = false;
+        bool trial = false;
+        bool tutorial = false;
+        bool practice = false;
+    };
+
+    std::shared_ptr<BattleSceneController> findHost() const;
+    void finish();
+    engine::Value buildBattleData() const;
+    void updateHeroStatistics();
+    void playClosingAnimations();
+    void listenOnBus(std::string_view type, void (EndGameCommand::*handler)(engine::Event&));
+    void stopListeningOnBus(std::string_view type);
+    void progressHandler(engine::Event& event);
+    void rankingChangeHandler(engine::Event& event);
+    void trialCompleteHandler(engine::Event& event);
+    void popupQueueEmptyHandler(engine::Event& event);
+    void rewardPushHandler(const engine::Value& data);
+    void gameEndPushHandler(const engine::Value& data);
+    void addRewards(const engine::Value& entries, bool shown);
+    void check();
+    void showResult();
+    void flushRewardPopups();
+    void track(std::string_view name, engine::Value parameters, std::optional<double> value = std::nullopt);
+    engine::Value ownUserId() const;
+
+    std::shared_ptr<IMatchFlowLink> _link;
+    std::shared_ptr<ControllerFactory> _controllerFactory;
+    std::weak_ptr<BattleSceneController> _host;
+    std::shared_ptr<GameConfig> _config;
+    bool _won = false;
+    bool _concede = false;
+    bool _opponentLeft = false;
+    bool _byDisconnect = false;
+    Kind _kind;
+    std::int32_t _awaitedEvents = 0;
+    bool _executed = false;
+    // The accepted end whose result has not been shown yet; a deferred or time-out call of an
+    // earlier battle finds another number and does nothing.
+    std::uint64_t _battleNumber = 0;
+    bool _resultPending = false;
+    double _finishTime = 0;
+    engine::Value _resultData;
+    engine::Value _battleData;
+    bool _rewardPushHeard = false;
+    bool _gameEndPushHeard = false;
+    bool _winCountHeard = false;
+    std::vector<std::pair<std::string, engine::ListenerId>> _busListeners;
+    std::vector<engine::ListenerId> _pushListeners;
+};
+
+}  // namespace vortalis

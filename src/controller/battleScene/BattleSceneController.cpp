@@ -1,0 +1,578 @@
+#include "controller/battleScene/BattleSceneController.h"
+
+#include <cmath>
+#include <utility>
+
+#include "config/CommandConfig.h"
+#include "config/ControllerConfig.h"
+#include "config/GameConfig.h"
+#include "config/LayerNames.h"
+#include "controller/JugglerController.h"
+#include "controller/battleScene/HeadlessBattleHud.h"
+#include "controller/battleScene/HeadlessBattleSceneView.h"
+#include "controller/battleScene/IBattleHud.h"
+#include "controller/battleScene/IBattleSceneView.h"
+#include "engine/animation/Juggler.h"
+#include "engine/core/UnseededRandom.h"
+#include "events/CustomEventDispatcher.h"
+#include "minigames/BattleManager.h"
+#include "minigames/LayoutHelper.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/SoundProxy.h"
+#include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/common/abilities/SkillSetup.h"
+#include "minigames/common/observer/SetupCommands.h"
+#include "minigames/consts/GameplayTypeNames.h"
+#include "minigames/data/GameData.h"
+#include "minigames/interfaces/ICharacterAnimation.h"
+#include "minigames/interfaces/IEffectsController.h"
+#include "minigames/interfaces/IHud.h"
+#include "minigames/interfaces/IPlayerView.h"
+#include "minigames/interfaces/ISpellView.h"
+#include "minigames/interfaces/ITurnTimer.h"
+#include "minigames/match3/data/BlockDataFactory.h"
+#include "minigames/match3/data/LevelParser.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/IGameEngine.h"
+#include "minigames/match3/interfaces/ILogicManager.h"
+#include "minigames/match3/interfaces/IUserActionController.h"
+#include "minigames/match3/managers/objects/Node.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
+#include "minigames/players/spells/Spell.h"
+#include "socialTemplate/resources/AccountCache.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/SoundTransform.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
+#include "socialTemplate/resources/behaviors/HeroBehavior.h"
+#include "socialTemplate/resources/behaviors/LevelBehavior.h"
+#include "socialTemplate/resources/behaviors/SkinBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "utils/DataUtils.h"
+#include "utils/Debug.h"
+#include "utils/sounds/SoundManager.h"
+#include "view/base/BaseView.h"
+
+namespace vortalis {
+
+namespace {
+
+std::vector<std::string> textsOf(const engine::Value& list) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < list.size(); ++i) texts.push_back(list.at(i).toText());
+    return texts;
+}
+
+std::string textOf(const engine::Value& record, std::string_view key) {
+    return DataUtils::safeValue(record, key).toTextOrNull().value_or(std::string());
+}
+
+std::shared_ptr<ResourceDescription> descriptionOf(std::string_view typeId) {
+    ResourceManager* store = ResourceManager::instance();
+    if (!store || typeId.empty()) return nullptr;
+    return store->getResourceDescriptionByTypeId(typeId);
+}
+
+std::shared_ptr<HeroBehavior> heroOf(std::string_view typeId) {
+    auto description = descriptionOf(typeId);
+    return description ? description->heroBehavior() : nullptr;
+}
+
+// The gem type a level's predefined colour names; empty for a colour outside the table.
+std::string_view gemTypeOfColour(std::string_view colour) {
+    if (colour == "blue") return "block-water";
+    if (colour == "green") return "block-earth";
+    if (colour == "red") return "block-fire";
+    if (colour == "yellow") return "block-air";
+    if (colour == "purple") return "block-void";
+    if (colour == "black") return "block-swords";
+    return {};
+}
+
+constexpr struct {
+    std::int32_t keyCode;
+    std::string_view useType;
+    std::size_t slot;
+} SPELL_KEYS[] = {
+    {81, "offensive", 0}, {87, "defensive", 0}, {69, "control", 0}, {82, "ultimate", 0}, {84, {}, 4}, {89, {}, 5},
+};
+
+}  // namespace
+
+BattleSceneController::BattleSceneController(Services services) : _services(std::move(services)) {
+    if (!_services.makeView)
+        _services.makeView = [](const std::string& background) {
+            return std::make_shared<HeadlessBattleSceneView>(background);
+        };
+    if (!_services.makeHud)
+        _services.makeHud = [](const std::shared_ptr<GameConfig>&) { return std::make_shared<HeadlessBattleHud>(); };
+    if (!_services.boardSetup) _services.boardSetup = SetupCommands::factory();
+}
+
+BattleSceneController::~BattleSceneController() { clean(); }
+
+std::shared_ptr<LevelBehavior> BattleSceneController::level() const {
+    if (!_gameConfig) return nullptr;
+    auto description = descriptionOf(textOf(_gameConfig->gameData(), GameConfig::LEVEL_TYPE_ID));
+    return description ? description->levelBehavior() : nullptr;
+}
+
+std::int32_t BattleSceneController::randomSeed() const {
+    return static_cast<std::int32_t>(std::round(engine::UnseededRandom::next() * RANDOM_SEED_RANGE));
+}
+
+// ---- IController ----------------------------------------------------------------------------
+
+void BattleSceneController::init(const engine::Value& data) {
+    _gameConfig = GameConfig::fromSceneData(data);
+    if (!_gameConfig) {
+        Debug::error("BattleSceneController: the scene data holds no game configuration");
+        _gameConfig = std::make_shared<GameConfig>();
+    }
+    const auto levelBehavior = level();
+    if (!levelBehavior)
+        Debug::error("BattleSceneController: no level description for levelTypeId '" +
+                     textOf(_gameConfig->gameData(), GameConfig::LEVEL_TYPE_ID) + "'");
+    _environment.init(levelBehavior ? levelBehavior->background() : std::nullopt);
+    _view = _services.makeView(std::string(_environment.getBackgroundTexture()));
+    if (_services.rootClock) JugglerController::instance().attachBattleClocks(*_services.rootClock);
+}
+
+void BattleSceneController::setSceneAsset(std::shared_ptr<engine::Image> image) {
+    (void)image;
+    std::weak_ptr<BattleSceneController> weak = weak_from_this();
+    listenOnBus(PAUSE, [weak](engine::Event&) {
+        if (auto self = weak.lock()) self->pause();
+    });
+    listenOnBus(RESUME, [weak](engine::Event&) {
+        if (auto self = weak.lock()) self->resume();
+    });
+    if (!_view) return;
+    _view->createView();
+    auto base = _view->baseView();
+    _viewListeners.push_back(base->addEventListener(IBattleSceneView::BACK_TO_MENU, [weak](engine::Event&) {
+        auto self = weak.lock();
+        if (!self) return;
+        // Once only: the scene is on its way out.
+        if (self->_view && !self->_viewListeners.empty()) {
+            self->_view->baseView()->removeEventListener(self->_viewListeners.front());
+        }
+        CustomEventDispatcher::instance().executeChangeSceneCommand("mainMenuScene",
+                                                                     engine::Value::object({{"transition", false}}));
+    }));
+    _viewListeners.push_back(base->addEventListener(IBattleSceneView::POPUP_HIDDEN, [weak](engine::Event&) {
+        if (auto self = weak.lock()) self->resume();
+    }));
+    _viewListeners.push_back(base->addEventListener(IBattleSceneView::TRIGGER_ABILITY, [weak](engine::Event& event) {
+        if (auto self = weak.lock()) self->triggerAbilityByKey(event.data().toInt32());
+    }));
+}
+
+void BattleSceneController::reconnect() {
+    // The link came back after a loss: the battle cannot be trusted any more and counts as lost.
+    resume();
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND,
+                                                     engine::Value::object({{"byDisconnect", true}, {"won", false}}));
+}
+
+void BattleSceneController::cleanBeforeTransition() {}
+
+std::shared_ptr<BaseView> BattleSceneController::currentView() const { return _view ? _view->baseView() : nullptr; }
+
+// ---- Building the battle ----------------------------------------------------------------------
+
+void BattleSceneController::initBattle() {
+    if (!_gameConfig || !_view) return;
+    if (!level()) return;
+    createBattle();
+    if (!_battleManager) return;
+    const engine::Value& gameData = _gameConfig->gameData();
+    if (textOf(gameData, GameConfig::GAME_TYPE) == GameConfig::MULTI_PLAYER) {
+        if (!textOf(gameData, GameConfig::AI_TYPE_ID).empty())
+            startAIMultiPlayer();
+        else
+            startMultiplayer();
+    } else if (DataUtils::booleanValue(gameData, GameConfig::TUTORIAL, false)) {
+        startSinglePlayer();
+    }
+}
+
+void BattleSceneController::createBattle() {
+    _hud = _services.makeHud(_gameConfig);
+    if (!setupBattleConfig()) return;
+    _battleManager = std::make_unique<BattleManager>(_view->boardContainer());
+    listenOnBus(BattleManager::TURN_CHANGE, [](engine::Event&) {
+        const auto& transform = AccountCache::instance().soundsTransform();
+        SoundManager::instance().playSound(engine::Value::object({{"name", TURN_CHANGE_SOUND},
+                                                                  {"sceneName", SoundProxy::SCENE_NAME},
+                                                                  {"transform", transform ? transform->volume : 1.0}}));
+    });
+    _hud->initView(_view->dynamicTopContainer(), _view->dynamicBottomContainer(), BattleManager::MODE_MOVES_BASED,
+                   textOf(_gameConfig->gameData(), GameConfig::GAME_TYPE));
+    _hud->registerBattleManager(_battleManager.get());
+    _battleManager->registerHud(_hud->rulesHud());
+    _environment.initMusic();
+    std::weak_ptr<BattleSceneController> weak = weak_from_this();
+    listenOnBus(UPDATE_BATTLE_SCENE_CONTROLLER, [weak](engine::Event& event) {
+        auto self = weak.lock();
+        if (self && self->_view) self->_view->hideAvatar(!DataUtils::booleanValue(event.data(), "opponentFlag", false));
+    });
+    listenOnBus(END_GAME_HIDE_UI, [weak](engine::Event&) {
+        auto self = weak.lock();
+        if (self && self->_view) self->_view->switchToEndGameView();
+    });
+}
+
+bool BattleSceneController::setupBattleConfig() {
+    const auto levelBehavior = level();
+    if (!levelBehavior) return false;
+    BattleManager::MOVES = levelBehavior->movesLimit();
+    BattleManager::MODE_MOVES_BASED = BattleManager::MOVES != 0;
+    BattleManager::TIME = levelBehavior->timeLimit() > 0 ? levelBehavior->timeLimit() : DEFAULT_TURN_TIME;
+    const engine::Value& gameData = _gameConfig->gameData();
+    gameData.set(std::string(GameConfig::BLOCKS), levelBehavior->blocksList());
+    gameData.set(std::string(GameConfig::SKILLS), levelBehavior->skillsList());
+    _gameData = std::make_shared<GameData>();
+    const std::string gameplayType =
+        levelBehavior->gameplayType().empty() ? std::string(GameplayTypeNames::TYPE_ABILITY) : levelBehavior->gameplayType();
+    _gameData->gameplayType = gameplayType;
+    BattleManager::WIN_CONDITION = std::string(GameplayTypeNames::getWinConditionByType(gameplayType));
+    BattleManager::LOSE_CONDITION = std::string(GameplayTypeNames::getLoseConditionByType(gameplayType));
+    _solo = GameplayTypeNames::getSoloModeByType(gameplayType);
+    Debug::log("setupBattleConfig:\nlevel typeId: " + textOf(gameData, GameConfig::LEVEL_TYPE_ID) +
+                   "\ngame type: " + textOf(gameData, GameConfig::GAME_TYPE) + "\ngameplay type: " + gameplayType +
+                   "\nwinCondition: " + BattleManager::WIN_CONDITION + "\nloseCondition: " + BattleManager::LOSE_CONDITION,
+               LOG_CHANNEL);
+    return true;
+}
+
+bool BattleSceneController::initMinigame(std::int32_t seed, const std::string& layoutName, const engine::Value& blocks,
+                                         const engine::Value& skills, const engine::Value& boardCover,
+                                         const engine::Value& predefinedBlocks) {
+    const engine::Point position = LayoutHelper::getBoardPosition(_solo);
+    _gameData->minigameSettings->boardOffset =
+        engine::Point{position.x + LayoutHelper::getBoardOffset(), position.y + LayoutHelper::getBoardOffset()};
+    _view->createBoard(position.x, 0, _gameData->minigameSettings->BOARD_WIDTH, LayoutHelper::getStageHeight());
+    Debug::log("initMinigame | seed: " + std::to_string(seed), LOG_CHANNEL);
+
+    MinigameManager::Services services = _view->boardServices();
+    services.boardSetup = _services.boardSetup;
+    _minigame = std::make_shared<MinigameManager>(_battleManager->gameplayContainer(), _battleManager->playerManager(),
+                                                  _hud->rulesHud(), std::move(services));
+    _gameData->seed = seed;
+    _gameData->boardCover = boardCover.isArray() ? boardCover : engine::Value::array();
+    const std::string layout = layoutName.empty() ? std::string(DEFAULT_LAYOUT) : layoutName;
+    const std::optional<std::string> layoutText = _services.levelLayout ? _services.levelLayout(layout) : std::nullopt;
+    if (!layoutText) {
+        Debug::error("initMinigame: the board layout '" + layout + "' cannot be read");
+        _minigame.reset();
+        return false;
+    }
+    _gameData->currentLevel = std::shared_ptr<pugi::xml_document>(LevelParser::loadDocument(*layoutText, layout));
+    _gameData->currentLevelName = layout;
+    _gameData->blockList = BlockDataFactory::buildBlockDataList(blocks);
+    _gameData->skillList = textsOf(skills);
+    try {
+        _minigame->init(_gameData);
+    } catch (const std::exception& failure) {
+        Debug::error("initMinigame: the board '" + layout + "' is refused: " + failure.what());
+        _minigame->clean();
+        _minigame.reset();
+        return false;
+    }
+    applyPredefinedBlocks(predefinedBlocks);
+    _minigame->showBoard();
+    return true;
+}
+
+void BattleSceneController::applyPredefinedBlocks(const engine::Value& predefinedBlocks) {
+    if (!predefinedBlocks.isObject() || !_minigame->engine()) return;
+    NodeList& cells = _minigame->engine()->engineSettings()->nodesList();
+    for (const auto& [key, colour] : predefinedBlocks.asObject()) {
+        const std::int32_t cellId = engine::Value(key).toInt32();
+        const std::string_view gemType = gemTypeOfColour(colour.toText());
+        if (gemType.empty()) continue;
+        for (const NodePtr& cell : cells)
+            if (cell && static_cast<std::int32_t>(cell->id()) == cellId) cell->setPredefinedType(std::string(gemType));
+    }
+}
+
+std::vector<std::shared_ptr<Skill>> BattleSceneController::createSkillsForPlayer(bool active,
+                                                                                 const std::vector<std::string>& skills,
+                                                                                 const std::string& auraId,
+                                                                                 const std::vector<std::string>& potionIds) const {
+    return SkillSetup::createSkillsForPlayer(active, skills, _minigame.get(), BattleManager::MODE_MOVES_BASED, auraId,
+                                             potionIds);
+}
+
+BattleSceneController::HeroLook BattleSceneController::lookBySkin(const HeroBehavior& hero, const engine::Value& skinTypeId) {
+    HeroLook look{hero.avatar(), hero.emotions(), hero.soundsData()};
+    const std::string skinId = skinTypeId.toTextOrNull().value_or(std::string());
+    if (skinId.empty()) return look;
+    auto description = descriptionOf(skinId);
+    const SkinBehavior* skin = description ? description->skinBehavior().get() : nullptr;
+    if (!skin) return look;
+    look.avatarId = skin->avatar();
+    if (!skin->emotions().isNullish() && skin->emotions().size() > 0) look.emotes = skin->emotions();
+    if (!skin->soundData().isNullish() && skin->soundData().size() > 0) look.sounds = skin->soundData();
+    return look;
+}
+
+// ---- Starts -----------------------------------------------------------------------------------
+
+void BattleSceneController::startSinglePlayer() {
+    Debug::log("Start Single.", LOG_CHANNEL);
+    _battleManager->playerManager()->setSinglePlayer();
+    const auto levelBehavior = level();
+    const engine::Value& gameData = _gameConfig->gameData();
+    const std::int32_t seed = levelBehavior->predefinedSeed() != -1 ? levelBehavior->predefinedSeed() : randomSeed();
+    if (!initMinigame(seed, levelBehavior->levelXML(), gameData.get(GameConfig::BLOCKS), gameData.get(GameConfig::SKILLS),
+                      levelBehavior->boardCoverData(), levelBehavior->predefinedBlocks()))
+        return;
+
+    const bool duel = !_solo;
+    const auto heroId1 = levelBehavior->getHeroIdByPlayerId(LevelBehavior::PLAYER_1);
+    const auto heroId2 = levelBehavior->getHeroIdByPlayerId(LevelBehavior::PLAYER_2);
+    gameData.set(std::string(GameConfig::PLAYER), heroId1 ? engine::Value(*heroId1) : engine::Value(nullptr));
+    const auto hero1 = heroId1 ? heroOf(*heroId1) : nullptr;
+    const auto hero2 = heroId2 ? heroOf(*heroId2) : nullptr;
+
+    auto healthOf = [&](std::string_view slot, const std::shared_ptr<HeroBehavior>& hero) {
+        const std::int32_t levelHealth = levelBehavior->getHealthByPlayerId(slot);
+        if (levelHealth != 0) return levelHealth;
+        return hero ? hero->health() : 0;
+    };
+    const std::string signedIn = textOf(gameData, GameConfig::LOGIN);
+    const std::string login1 = signedIn.empty() ? levelBehavior->getNameByPlayerId(LevelBehavior::PLAYER_1) : signedIn;
+    const engine::Value skills1 =
+        duel && hero1 ? hero1->skills() : levelBehavior->getSkillsByPlayerId(LevelBehavior::PLAYER_1);
+    std::string aura1 = textOf(gameData, GameConfig::AURA);
+    if (aura1.empty()) aura1 = levelBehavior->getAuraByPlayerId(LevelBehavior::PLAYER_1).value_or(std::string());
+    const std::vector<std::string> potions1 = textsOf(DataUtils::safeValue(gameData, GameConfig::POTIONS, engine::Value::array()));
+    const engine::Value elements1 = hero1 ? hero1->elements() : levelBehavior->getElementsByPlayerId(LevelBehavior::PLAYER_1);
+    HeroLook look1;
+    if (hero1) {
+        look1 = lookBySkin(*hero1, gameData.get(GameConfig::SKIN));
+    } else {
+        look1.avatarId = levelBehavior->getAvatarIdByPlayerId(LevelBehavior::PLAYER_1).value_or(std::string());
+        look1.sounds = levelBehavior->getSoundsDataByPlayerId(LevelBehavior::PLAYER_1);
+    }
+    const std::string heroType1 = hero1 ? hero1->heroType()
+                                        : levelBehavior->getHeroTypePlayerId(LevelBehavior::PLAYER_1).value_or(std::string());
+    const std::vector<std::string> skillTexts1 = textsOf(skills1);
+    auto player1 = _battleManager->createPlayer(
+        _minigame.get(), std::string(LevelBehavior::PLAYER_1), login1, healthOf(LevelBehavior::PLAYER_1, hero1), false,
+        look1.sounds, createSkillsForPlayer(true, skillTexts1, {}, potions1), createSkillsForPlayer(false, skillTexts1, aura1),
+        textsOf(elements1), textOf(gameData, GameConfig::BADGE_ID), heroType1, gameData);
+
+    std::shared_ptr<Player> player2;
+    engine::Value aiData;
+    if (duel) {
+        const std::string login2 = hero2 ? hero2->heroTitle() : levelBehavior->getNameByPlayerId(LevelBehavior::PLAYER_2);
+        const engine::Value skills2 = hero2 ? hero2->skills() : levelBehavior->getSkillsByPlayerId(LevelBehavior::PLAYER_2);
+        const std::string aura2 = levelBehavior->getAuraByPlayerId(LevelBehavior::PLAYER_2).value_or(std::string());
+        const engine::Value elements2 =
+            hero2 ? hero2->elements() : levelBehavior->getElementsByPlayerId(LevelBehavior::PLAYER_2);
+        const engine::Value sounds2 = hero2 ? hero2->soundsData() : levelBehavior->getSoundsDataByPlayerId(LevelBehavior::PLAYER_2);
+        const std::string heroType2 =
+            hero2 ? hero2->heroType() : levelBehavior->getHeroTypePlayerId(LevelBehavior::PLAYER_2).value_or(std::string());
+        aiData = hero2 && hero2->aiData().isObject() ? hero2->aiData() : levelBehavior->aiData();
+        const std::vector<std::string> skillTexts2 = textsOf(skills2);
+        player2 = _battleManager->createPlayer(
+            _minigame.get(), std::string(LevelBehavior::PLAYER_2), login2, healthOf(LevelBehavior::PLAYER_2, hero2), true,
+            sounds2, createSkillsForPlayer(true, skillTexts2), createSkillsForPlayer(false, skillTexts2, aura2),
+            textsOf(elements2), "", heroType2, gameData);
+    }
+
+    _view->createAvatar(player1, true, _solo, look1.avatarId);
+    if (player2) {
+        const std::string avatar2 =
+            hero2 ? hero2->avatar() : levelBehavior->getAvatarIdByPlayerId(LevelBehavior::PLAYER_2).value_or(std::string());
+        _view->createAvatar(player2, false, false, avatar2);
+        _battleManager->setAI(player2, aiData);
+        _hud->setPlayers(player1, player2);
+    } else {
+        _hud->setPlayerSoloMode(player1);
+    }
+    _hud->initTimer(_view->createTimer(BattleManager::MOVES, BattleManager::TIME, _solo), BattleManager::MOVES,
+                    BattleManager::TIME);
+    _hud->initSettings(_view->createSettings());
+    _view->addEffectLayers(_minigame.get());
+    // In a tutorial battle the user always moves first.
+    _battleManager->start(player1, player2);
+    playOpeningLines(std::string(LevelBehavior::PLAYER_1) + "|" + std::string(LevelBehavior::PLAYER_2));
+    startGameplay();
+}
+
+void BattleSceneController::startAIMultiPlayer() {
+    const engine::Value& gameData = _gameConfig->gameData();
+    const engine::Value& opponentData = _gameConfig->remotePlayerGameData();
+    const std::string heroId = textOf(gameData, GameConfig::PLAYER);
+    const std::string aiHeroId = textOf(gameData, GameConfig::AI_TYPE_ID);
+    const auto hero = heroOf(heroId);
+    const auto aiHero = heroOf(aiHeroId);
+    if (!hero || !aiHero) {
+        Debug::error("startAIMultiPlayer: no hero description for '" + (hero ? aiHeroId : heroId) +
+                     "'; the battle does not start");
+        return;
+    }
+    _battleManager->playerManager()->setSinglePlayer();
+    const auto levelBehavior = level();
+    if (!initMinigame(randomSeed(), levelBehavior->levelXML(), gameData.get(GameConfig::BLOCKS),
+                      gameData.get(GameConfig::SKILLS)))
+        return;
+
+    const auto config = ResourceManager::config();
+    const std::int32_t health = config ? config->pvpMaxHP() : hero->health();
+    const HeroLook look1 = lookBySkin(*hero, gameData.get(GameConfig::SKIN));
+    const HeroLook look2 = lookBySkin(*aiHero, opponentData.get(GameConfig::SKIN));
+    const std::vector<std::string> skills1 = textsOf(hero->skills());
+    const std::vector<std::string> skills2 = textsOf(aiHero->skills());
+    const std::vector<std::string> potions = textsOf(DataUtils::safeValue(gameData, GameConfig::POTIONS, engine::Value::array()));
+    std::string opponentName = textOf(gameData, GameConfig::OPPONENT_NAME);
+    if (opponentName.empty()) opponentName = aiHero->heroTitle();
+
+    auto player1 = _battleManager->createPlayer(
+        _minigame.get(), std::string(LevelBehavior::PLAYER_1), textOf(gameData, GameConfig::LOGIN), health, false,
+        look1.sounds, createSkillsForPlayer(true, skills1, {}, potions),
+        createSkillsForPlayer(false, skills1, textOf(gameData, GameConfig::AURA)), textsOf(hero->elements()),
+        textOf(gameData, GameConfig::BADGE_ID), hero->heroType(), gameData);
+    auto player2 = _battleManager->createPlayer(
+        _minigame.get(), std::string(LevelBehavior::PLAYER_2), opponentName, health, true, look2.sounds,
+        createSkillsForPlayer(true, skills2), createSkillsForPlayer(false, skills2, textOf(opponentData, GameConfig::AURA)),
+        textsOf(aiHero->elements()), "", aiHero->heroType(), gameData);
+
+    _view->createAvatar(player1, true, false, look1.avatarId);
+    _view->createAvatar(player2, false, false, look2.avatarId);
+    _battleManager->setAI(player2, aiHero->aiData().isObject() ? aiHero->aiData() : levelBehavior->aiData());
+    _hud->setPlayers(player1, player2);
+    _hud->initTimer(_view->createTimer(BattleManager::MOVES, BattleManager::TIME, false), BattleManager::MOVES,
+                    BattleManager::TIME);
+    _hud->initSettings(_view->createSettings());
+    _hud->initEmotePanel(player1, look1.emotes, look2.emotes, true);
+    _view->addEffectLayers(_minigame.get());
+
+    const bool userFirst = engine::UnseededRandom::next() < 0.5;
+    _battleManager->start(userFirst ? player1 : player2, userFirst ? player2 : player1);
+    _environment.registerPassives(_minigame.get());
+    playOpeningLines(hero->heroType() + "|" + aiHero->heroType());
+    startGameplay();
+}
+
+void BattleSceneController::startMultiplayer() {
+    Debug::warning("startMultiplayer: a battle against a person cannot start on this build yet");
+}
+
+void BattleSceneController::playOpeningLines(const std::string& keys) {
+    if (_minigame && _minigame->soundProxy())
+        _minigame->soundProxy()->playSound(SoundProxy::OPPENING, engine::Value(keys));
+}
+
+void BattleSceneController::startGameplay() {
+    _view->flattenOnStart();
+    _minigame->startGameplay();
+    auto& bus = CustomEventDispatcher::instance();
+    bus.executeCleanControllerCommand(ControllerConfig::MAIN_LOADER_CONTROLLER);
+    bus.executeCommand(CommandConfig::FADE_LOADER_COMMAND, engine::Value::object({{"fadeIn", false}}));
+    _view->fadeOut();
+    _battleStarted = true;
+}
+
+// ---- During the battle ------------------------------------------------------------------------
+
+void BattleSceneController::triggerAbilityByKey(std::int32_t keyCode) {
+    if (!_minigame || !_battleManager) return;
+    const auto& player = _battleManager->playerManager()->currentPlayer();
+    if (!player || !player->userControlled() || _minigame->isTutorialActive()) return;
+    for (const auto& key : SPELL_KEYS) {
+        if (key.keyCode != keyCode) continue;
+        SpellPtr spell;
+        if (!key.useType.empty()) {
+            spell = player->getSpellByType(key.useType);
+        } else if (player->spells().size() > key.slot) {
+            spell = player->spells()[key.slot];
+        }
+        if (spell && (!spell->view() || !spell->view()->frozen())) spell->triggerSpell();
+        return;
+    }
+}
+
+void BattleSceneController::pause() {
+    if (_services.rootClock) JugglerController::instance().pauseBattleClocks(*_services.rootClock);
+}
+
+void BattleSceneController::resume() {
+    if (_services.rootClock) JugglerController::instance().resumeBattleClocks(*_services.rootClock);
+}
+
+void BattleSceneController::endBattle() {
+    if (!_battleManager) return;
+    _battleManager->setGameEnded(true);
+    if (_minigame) {
+        if (_minigame->effectsController()) _minigame->effectsController()->stopAllEffects();
+        if (_minigame->abilitiesController()) _minigame->abilitiesController()->removeAllEffects();
+        if (_minigame->engine()) {
+            IEngineSettings* settings = _minigame->engine()->engineSettings();
+            if (settings && settings->userActionController() && settings->logicManager())
+                settings->userActionController()->makeUnclickable(settings->logicManager()->blockList());
+        }
+    }
+    PlayerManager* players = _battleManager->playerManager();
+    for (const auto& player : {players->currentPlayer(), players->currentEnemy()}) {
+        if (player && player->view() && player->view()->getAnim()) player->view()->getAnim()->setMyTurn(true);
+    }
+    if (_minigame) _minigame->removeMatch3Listeners();
+    if (_hud) {
+        if (ITurnTimer* timer = _hud->rulesHud() ? _hud->rulesHud()->timer() : nullptr) {
+            timer->resetSounds();
+            timer->stopTimer();
+        }
+        _hud->closeSettings();
+    }
+}
+
+// ---- Clean-up ---------------------------------------------------------------------------------
+
+void BattleSceneController::listenOnBus(std::string_view type, std::function<void(engine::Event&)> handler) {
+    _busListeners.emplace_back(std::string(type), CustomEventDispatcher::instance().addEventListener(type, std::move(handler)));
+}
+
+void BattleSceneController::removeBusListeners() {
+    auto& bus = CustomEventDispatcher::instance();
+    for (const auto& [type, id] : _busListeners) bus.removeEventListener(id);
+    _busListeners.clear();
+}
+
+void BattleSceneController::clean() {
+    if (_cleaned) return;
+    _cleaned = true;
+    _environment.stopMusic();
+    removeBusListeners();
+    auto& sounds = SoundManager::instance();
+    sounds.stopSound(engine::Value::object({{"group", SoundManager::GROUP_SOUNDS}}));
+    sounds.stopSound(engine::Value::object({{"group", SoundProxy::VOICE_GROUP}}));
+    if (_view && _view->baseView()) {
+        for (const engine::ListenerId id : _viewListeners) _view->baseView()->removeEventListener(id);
+    }
+    _viewListeners.clear();
+    if (_minigame) {
+        _minigame->clean();
+        _minigame.reset();
+    }
+    if (_hud) _hud->clean();
+    if (_battleManager) _battleManager->clean();
+    _battleManager.reset();
+    _hud.reset();
+    if (_view) {
+        _view->clean();
+        if (auto base = _view->baseView()) base->removeFromParent(true);
+    }
+    _view.reset();
+    _environment.clean();
+    if (_services.rootClock) JugglerController::instance().cleanBattleClocks(*_services.rootClock);
+    else if (const auto& gameplay = JugglerController::instance().gameplay()) gameplay->purge();
+    if (_gameData) _gameData->clean();
+    _gameData.reset();
+}
+
+}  // namespace vortalis

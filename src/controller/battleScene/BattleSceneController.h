@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controller/BaseController.h"
+#include "controller/environment/EnvironmentController.h"
+#include "engine/core/Value.h"
+#include "engine/events/EventDispatcher.h"
+#include "minigames/interfaces/IBoardSetup.h"
+
+namespace engine {
+class Juggler;
+}
+
+namespace vortalis {
+
+class BattleManager;
+class GameConfig;
+class HeroBehavior;
+class IBattleHud;
+class IBattleSceneView;
+class LevelBehavior;
+class MinigameManager;
+class Player;
+class Skill;
+struct GameData;
+
+// The controller of the scene "battleScene": it hosts exactly one battle. From the game
+// configuration of the scene data it builds the view, the HUD, the battle manager and the board
+// instance, makes the players with their spells, aura and potions, starts the battle (a
+// tutorial level against the computer or alone, or a battle of two heroes against the
+// computer), freezes it when the end of battle asks (endBattle) and releases everything in
+// clean. Each battle scene gets a new instance.
+//
+// The battle's objects are the controller's: the board instance (shared, since abilities and
+// delayed calls reach it) goes first in clean, then the HUD and the battle manager, then the
+// view. Everything of the battle runs on the gameplay clocks, which init attaches and clean
+// empties; a pause detaches the gameplay and gameplay-animation clocks only.
+class BattleSceneController : public BaseController, public std::enable_shared_from_this<BattleSceneController> {
+public:
+    // Bus events the host hears while its battle lives.
+    static constexpr std::string_view UPDATE_BATTLE_SCENE_CONTROLLER = "updateBattleSceneController";
+    static constexpr std::string_view END_GAME_HIDE_UI = "END_GAME_HIDE_UI";
+    static constexpr std::string_view SEND_CONCEDE = "SEND_CONCEDE";
+    static constexpr std::string_view SEND_TIME_LIMIT = "sendTimeLimit";
+    static constexpr std::string_view PAUSE = "pause";
+    static constexpr std::string_view RESUME = "resume";
+    static constexpr std::string_view TURN_CHANGE_SOUND = "TurnChange";
+    static constexpr std::string_view LOG_CHANNEL = "multiplayer";
+    static constexpr std::string_view DEFAULT_LAYOUT = "level_7x7";
+    static constexpr std::string_view CRITTER_NAME = "Critter";
+    // A level that limits neither moves nor time plays timed turns of this length.
+    static constexpr std::int32_t DEFAULT_TURN_TIME = 60;
+    // Seeds and first-mover draws of battles without a peer come from the platform's source.
+    static constexpr std::int32_t RANDOM_SEED_RANGE = 100;
+    static constexpr double SECOND_OPENING_LINE_DELAY = 2.5;
+
+    // What the host is plugged into. Empty entries take the headless defaults: a view and a HUD
+    // without a display, and the board set-up of the game's board logic.
+    struct Services {
+        // The display framework's root clock, which the battle's clocks hang off; none: they
+        // are driven by hand (tests, headless runs).
+        std::shared_ptr<engine::Juggler> rootClock;
+        std::function<std::shared_ptr<IBattleSceneView>(const std::string& backgroundTexture)> makeView;
+        std::function<std::shared_ptr<IBattleHud>(const std::shared_ptr<GameConfig>& config)> makeHud;
+        BoardSetupFactory boardSetup;
+        // The text of the board layout of that name ("level_7x7"); none when it cannot be read.
+        std::function<std::optional<std::string>(const std::string& layoutName)> levelLayout;
+    };
+
+    explicit BattleSceneController(Services services = {});
+    ~BattleSceneController() override;
+
+    // IController.
+    void init(const engine::Value& data = engine::Value()) override;
+    void setSceneAsset(std::shared_ptr<engine::Image> image) override;
+    void reconnect() override;
+    void cleanBeforeTransition() override;
+    std::shared_ptr<BaseView> currentView() const override;
+    void clean() override;
+
+    // The battle, in the order the scene command calls it.
+    void initBattle();
+    void createBattle();
+    void startSinglePlayer();
+    void startAIMultiPlayer();
+    // A battle against a person has no start here yet: it logs and builds nothing further.
+    void startMultiplayer();
+    // Freezes the battle once its end is accepted: no gem is clickable, effects and timers
+    // stop; the view and the players stay until clean.
+    void endBattle();
+    void pause();
+    void resume();
+
+    // What the end of battle reads.
+    MinigameManager* minigame() const { return _minigame.get(); }
+    const std::shared_ptr<IBattleHud>& hud() const { return _hud; }
+    BattleManager* battleManager() const { return _battleManager.get(); }
+    const std::shared_ptr<GameConfig>& gameConfig() const { return _gameConfig; }
+    const std::shared_ptr<IBattleSceneView>& view() const { return _view; }
+    EnvironmentController& environment() { return _environment; }
+    // Whether a battle was started (a start ran to its end).
+    bool battleStarted() const { return _battleStarted; }
+
+    // The spells the keys Q W E R T Y pick, when the current player is the user's.
+    void triggerAbilityByKey(std::int32_t keyCode);
+
+    // The skill lists of a player, as every start builds them (see SkillSetup).
+    std::vector<std::shared_ptr<Skill>> createSkillsForPlayer(bool active, const std::vector<std::string>& skills,
+                                                              const std::string& auraId = {},
+                                                              const std::vector<std::string>& potionIds = {}) const;
+
+private:
+    struct HeroLook {
+        std::string avatarId;
+        engine::Value emotes;
+        engine::Value sounds;
+    };
+
+    bool setupBattleConfig();
+    bool initMinigame(std::int32_t seed, const std::string& layoutName, const engine::Value& blocks,
+                      const engine::Value& skills, const engine::Value& boardCover = {},
+                      const engine::Value& predefinedBlocks = {});
+    void applyPredefinedBlocks(const engine::Value& predefinedBlocks);
+    static HeroLook lookBySkin(const HeroBehavior& hero, const engine::Value& skinTypeId);
+    void startGameplay();
+    void playOpeningLines(const std::string& keys);
+    void listenOnBus(std::string_view type, std::function<void(engine::Event&)> handler);
+    void removeBusListeners();
+    std::shared_ptr<LevelBehavior> level() const;
+    std::int32_t randomSeed() const;
+
+    Services _services;
+    EnvironmentController _environment;
+    std::shared_ptr<IBattleSceneView> _view;
+    std::unique_ptr<BattleManager> _battleManager;
+    std::shared_ptr<IBattleHud> _hud;
+    std::shared_ptr<MinigameManager> _minigame;
+    std::shared_ptr<GameConfig> _gameConfig;
+    std::shared_ptr<GameData> _gameData;
+    std::vector<std::pair<std::string, engine::ListenerId>> _busListeners;
+    std::vector<engine::ListenerId> _viewListeners;
+    bool _battleStarted = false;
+    bool _cleaned = false;
+    bool _solo = false;
+};
+
+}  // namespace vortalis

@@ -1,0 +1,168 @@
+#include "command/EndGameCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "controller/battleScene/HeadlessBattleHud.h"
+#include "controller/battleScene/HeadlessBattleResultView.h"
+#include "controller/battleScene/IBattleResultView.h"
+#include "tests/support/MatchFlowFixture.h"
+
+namespace vortalis::test {
+namespace {
+
+class EndGameCommandTest : public MatchFlowFixture {
+protected:
+    // The follow-up pushes of a finished unranked battle: the three progress events and the
+    // reward push.
+    void sendFollowUps() {
+        auto& bus = CustomEventDispatcher::instance();
+        bus.dispatchEventWith(EndGameCommand::PLAYER_XP_CHANGE, false,
+                              engine::Value::object({{"change", 12}, {"prev", 40}, {"current", 52}, {"levelUp", false}}));
+        bus.dispatchEventWith(EndGameCommand::HERO_XP_CHANGE, false,
+                              engine::Value::object({{"change", 8}, {"prev", 0}, {"current", 8}, {"levelUp", false}}));
+        bus.dispatchEventWith(EndGameCommand::AURA_XP_CHANGE, false,
+                              engine::Value::object({{"change", 1}, {"prev", 1}, {"current", 2}, {"levelUp", false}}));
+        link->push(EndGameCommand::ON_REWARD_MATCH,
+                   engine::Value::object({{"rewards", engine::Value::array({engine::Value::object({{"itemid", "shards"}, {"amount", 25}})})}}));
+    }
+    bool resultShown() const { return link->count("popup popup-levelComplete") > 0; }
+};
+
+TEST_F(EndGameCommandTest, PracticeBattleFromItsConfigurationToTheResultAndBackToTheMenu) {
+    auto host = enterBattle(practiceConfig());
+    ASSERT_TRUE(host->battleStarted());
+    const auto& players = host->battleManager()->playerManager()->playerList();
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0]->id(), "player-1");
+    EXPECT_EQ(players[1]->id(), "player-2");
+    EXPECT_TRUE(players[0]->userControlled());
+    EXPECT_TRUE(players[1]->AIController());
+
+    ASSERT_TRUE(playToTheEnd(*host)) << "the battle did not end";
+    const bool won = host->battleManager()->playerManager()->playerList()[1]->health() <= 0;
+    // The practice report leaves at once, with the record from the user's side.
+    const engine::Value* report = link->lastCall("CompleteBotMatch");
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->get("winner").toText(), won ? "4711" : "bot-ember");
+    const engine::Value record = report->get("battleData");
+    EXPECT_EQ(record.get("challenger").get("hero-used").toText(), "emily");
+    EXPECT_EQ(record.get("challenged").get("hero-used").toText(), "bot-ember");
+    EXPECT_GT(record.get("challenger").get("gems-matched").get("sum").toInt32() +
+                  record.get("challenged").get("gems-matched").get("sum").toInt32(),
+              0);
+    EXPECT_EQ(*static_cast<HeadlessBattleHud&>(*host->hud()).resultText, won);
+
+    // The pushes arrive at once; the result still waits for its three seconds.
+    sendFollowUps();
+    step(2.5);
+    EXPECT_FALSE(resultShown());
+    step(0.6);
+    ASSERT_TRUE(resultShown());
+    const engine::Value shown = link->popups.front().data;
+    EXPECT_EQ(shown.get("heroXp").get("current").toInt32(), 8);
+    EXPECT_EQ(link->popups.front().layer, "defaultPopupLayer");
+    EXPECT_EQ(link->count("popup popup-shardsRewardPopup"), 1);
+
+    // The popups go; the result screen comes and its main-menu button leads back to the play screen.
+    link->closePopups();
+    ASSERT_EQ(countRequests("changeSceneCommand battleResultScene"), 1);
+    EXPECT_EQ(host->battleManager(), nullptr) << "leaving the battle scene cleans its battle";
+    auto result = std::dynamic_pointer_cast<BattleResultViewController>(
+        controllers->getControllerByName(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER));
+    ASSERT_TRUE(result && result->currentView());
+    EXPECT_EQ(result->gameConfig(), GameConfig::fromSceneData(lastSceneData));
+    result->currentView()->dispatchEventWith(IBattleResultView::NEXT);
+    EXPECT_EQ(countRequests("changeOverlaySceneCommand mainHudScene"), 1);
+    EXPECT_EQ(countRequests("changeSceneCommand playScene"), 1);
+}
+
+TEST_F(EndGameCommandTest, ABattleEndsOnceAndTheResultNeverWaitsForEverForPushes) {
+    auto host = enterBattle(practiceConfig());
+    ASSERT_TRUE(runUntil([&] { return host->battleManager()->playerManager()->currentPlayer() != nullptr; }, 10));
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND, engine::Value::object({{"won", true}}));
+    // A second end of the same battle (a late win condition, a concede record) changes nothing.
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND, engine::Value::object({{"won", false}}));
+    EXPECT_EQ(link->count("server MS CompleteBotMatch"), 1);
+    EXPECT_TRUE(host->battleManager()->gameEnded());
+    EXPECT_TRUE(link->lastCall("CompleteBotMatch")->get("winner").looseEquals(engine::Value("4711")));
+
+    // Only one of the pushes ever comes.
+    CustomEventDispatcher::instance().dispatchEventWith(EndGameCommand::PLAYER_XP_CHANGE, false,
+                                                        engine::Value::object({{"current", 3}}));
+    step(EndGameCommand::RESULT_WAIT_LIMIT - 1);
+    EXPECT_FALSE(resultShown());
+    step(1.5);
+    ASSERT_TRUE(resultShown());
+    EXPECT_TRUE(link->popups.front().data.get("result").toBoolean());
+    EXPECT_EQ(link->popups.front().data.get("playerXp").get("current").toInt32(), 3);
+    EXPECT_EQ(link->count("popup popup-levelComplete"), 1);
+    // The late pushes that still come show nothing more.
+    sendFollowUps();
+    step(EndGameCommand::RESULT_WAIT_LIMIT);
+    EXPECT_EQ(link->count("popup popup-levelComplete"), 1);
+}
+
+TEST_F(EndGameCommandTest, ARewardPushBeforeTheEndCountsInAdvance) {
+    link->push(EndGameCommand::ON_REWARD_MATCH, engine::Value::object({{"hiddenrewards", engine::Value::array()}}));
+    auto host = enterBattle(practiceConfig());
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND, engine::Value::object({{"won", false}}));
+    auto& bus = CustomEventDispatcher::instance();
+    for (const auto event : {EndGameCommand::PLAYER_XP_CHANGE, EndGameCommand::HERO_XP_CHANGE, EndGameCommand::AURA_XP_CHANGE})
+        bus.dispatchEventWith(event, false, engine::Value::object());
+    step(3.1);
+    EXPECT_TRUE(resultShown());
+    EXPECT_EQ(link->count("popup popup-shardsRewardPopup"), 0) << "hidden rewards show no popup";
+    (void)host;
+}
+
+TEST_F(EndGameCommandTest, ConcedeConfirmedRaisesTheConcedeRecordFirstThenEndsTheBattleLost) {
+    auto host = enterBattle(practiceConfig());
+    std::vector<std::string> order;
+    CustomEventDispatcher::instance().addEventListener(BattleSceneController::SEND_CONCEDE,
+                                                       [&](engine::Event&) { order.push_back("SEND_CONCEDE"); });
+    CustomEventDispatcher::instance().addEventListener(CustomEventDispatcher::UPDATE_GAME_MANAGER, [&](engine::Event& event) {
+        order.push_back(event.data().get(CustomEventDispatcher::COMMAND_NAME).toText());
+    });
+
+    // Cancel and back change nothing.
+    for (const std::string exit : {"cancel", ""}) {
+        CustomEventDispatcher::instance().executeCommand(CommandConfig::CONCEDE_COMMAND,
+                                                         engine::Value::object({{"from", "battle"}}));
+        ASSERT_TRUE(pendingConfirmation);
+        std::exchange(pendingConfirmation, nullptr)(exit);
+        EXPECT_FALSE(host->battleManager()->gameEnded());
+    }
+    // A confirmation replaced by a newer request no longer counts.
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::CONCEDE_COMMAND, engine::Value::object({{"from", "battle"}}));
+    auto stale = std::exchange(pendingConfirmation, nullptr);
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::CONCEDE_COMMAND, engine::Value::object({{"from", "battle"}}));
+    stale("ok");
+    EXPECT_FALSE(host->battleManager()->gameEnded());
+
+    order.clear();
+    pendingConfirmation("ok");
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "SEND_CONCEDE");
+    EXPECT_EQ(order[1], "endGameCommand");
+    EXPECT_TRUE(host->battleManager()->gameEnded());
+    const engine::Value* report = link->lastCall("CompleteBotMatch");
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->get("concede").toBoolean());
+    EXPECT_TRUE(report->get("battleData").get("challenger").get("conceded").toBoolean());
+    EXPECT_EQ(report->get("winner").toText(), "bot-ember");
+}
+
+TEST_F(EndGameCommandTest, ConcedeOnThePreparationScreenDoesNotEndABattle) {
+    auto host = enterBattle(practiceConfig());
+    int concedes = 0;
+    CustomEventDispatcher::instance().addEventListener(BattleSceneController::SEND_CONCEDE, [&](engine::Event&) { ++concedes; });
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::CONCEDE_COMMAND,
+                                                     engine::Value::object({{"from", "preparationView"}}));
+    pendingConfirmation("ok");
+    EXPECT_EQ(concedes, 1);
+    EXPECT_FALSE(host->battleManager()->gameEnded());
+    EXPECT_EQ(link->count("server MS CompleteBotMatch"), 0);
+}
+
+}  // namespace
+}  // namespace vortalis::test

@@ -1,0 +1,166 @@
+#include "controller/battleScene/BattleSceneController.h"
+
+#include <gtest/gtest.h>
+
+#include "controller/battleScene/HeadlessBattleHud.h"
+#include "controller/battleScene/HeadlessBattleSceneView.h"
+#include "controller/battleScene/IBattleSceneView.h"
+#include "minigames/players/spells/Spell.h"
+#include "socialTemplate/resources/behaviors/LevelBehavior.h"
+#include "tests/support/MatchFlowFixture.h"
+
+namespace vortalis::test {
+namespace {
+
+class BattleSceneControllerTest : public MatchFlowFixture {
+protected:
+    HeadlessBattleSceneView& viewOf(BattleSceneController& host) {
+        return static_cast<HeadlessBattleSceneView&>(*host.view());
+    }
+    HeadlessBattleHud& hudOf(BattleSceneController& host) { return static_cast<HeadlessBattleHud&>(*host.hud()); }
+    bool started(BattleSceneController& host) {
+        return runUntil([&] { return host.battleManager()->playerManager()->turnUnderWay(); }, 15);
+    }
+};
+
+struct LevelCase {
+    const char* name;
+    const char* levelTypeId;
+    bool movesBased;
+    std::int32_t moves;
+    std::int32_t time;
+};
+
+TEST_F(BattleSceneControllerTest, TheLevelSetsTheTurnRulesAndTheGemLists) {
+    const LevelCase cases[] = {
+        {"timed level", "level-multiplayer-time", false, 0, 30},
+        {"moves level", "level-multiplayer-moves", true, 3, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = practiceConfig();
+        config->gameData().set("levelTypeId", c.levelTypeId);
+        auto host = enterBattle(config);
+        ASSERT_TRUE(host->battleStarted());
+        std::string error;
+        const auto level = content->level(c.levelTypeId, error)->behavior;
+        EXPECT_EQ(BattleManager::MODE_MOVES_BASED, c.movesBased);
+        EXPECT_EQ(BattleManager::MOVES, level->movesLimit());
+        EXPECT_EQ(BattleManager::TIME, level->timeLimit() > 0 ? level->timeLimit() : 60);
+        EXPECT_EQ(config->gameData().get("blocks").size(), level->blocksList().size());
+        EXPECT_TRUE(config->gameData().get("skills").isArray());
+        EXPECT_EQ(hudOf(*host).steps.front(), std::string("initView ") + (c.movesBased ? "moves" : "time") + " multiPlayer");
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+    }
+}
+
+TEST_F(BattleSceneControllerTest, AnAiBattleBuildsBothHeroesFromTheGameData) {
+    auto config = practiceConfig("emily", "bot-ember");
+    config->gameData().set("opponentName", "Grim the bot");
+    config->gameData().set("potions", engine::Value::array({"none", "", "potion-healing"}));
+    auto host = enterBattle(config);
+    ASSERT_TRUE(host->battleStarted());
+    const auto& players = host->battleManager()->playerManager()->playerList();
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0]->login(), "anna");
+    EXPECT_EQ(players[1]->login(), "Grim the bot");
+    EXPECT_FALSE(players[0]->rightSidePlayer());
+    EXPECT_TRUE(players[1]->rightSidePlayer());
+    EXPECT_EQ(players[0]->maxHealth(), 100);
+    EXPECT_EQ(players[0]->heroType(), "emily");
+    EXPECT_EQ(players[1]->heroType(), "padrya");
+    int potionSpells = 0;
+    for (const auto& spell : players[0]->spells()) potionSpells += spell->abilityUseType() == "potion";
+    EXPECT_EQ(potionSpells, 1) << "empty and \"none\" slots give no potion";
+    EXPECT_EQ(viewOf(*host).steps,
+              (std::vector<std::string>{"createView", "createBoard 288,0 457x576", "createAvatar player-1 left anim-emily",
+                                        "createAvatar player-2 right anim-padrya", "createTimer 0 20",
+                                        "createSettings", "addEffectLayers", "flattenOnStart", "fadeOut"}));
+    EXPECT_EQ(hudOf(*host).steps.back(), "initEmotePanel player-1 single");
+    EXPECT_TRUE(started(*host));
+}
+
+TEST_F(BattleSceneControllerTest, ALevelOrHeroWithoutDescriptionBuildsNoBattle) {
+    auto noLevel = practiceConfig();
+    noLevel->gameData().set("levelTypeId", "level-that-is-not");
+    auto host = enterBattle(noLevel);
+    EXPECT_FALSE(host->battleStarted());
+    EXPECT_EQ(host->battleManager(), nullptr);
+    controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+
+    host = enterBattle(practiceConfig("emily", "bot-that-is-not"));
+    EXPECT_FALSE(host->battleStarted());
+    controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+
+    // Not a battle of two heroes and not a tutorial: the scene is built and nothing starts.
+    auto scripted = practiceConfig();
+    scripted->gameData().set("gameType", GameConfig::SINGLE_PLAYER);
+    host = enterBattle(scripted);
+    EXPECT_FALSE(host->battleStarted());
+    EXPECT_NE(host->battleManager(), nullptr);
+}
+
+TEST_F(BattleSceneControllerTest, SpellKeysActOnlyForTheUserOnItsTurn) {
+    auto host = enterBattle(practiceConfig());
+    ASSERT_TRUE(started(*host));
+    auto user = host->battleManager()->playerManager()->playerList()[0];
+    // Make it the user's turn whoever was drawn first.
+    ASSERT_TRUE(runUntil([&] { return host->battleManager()->playerManager()->currentPlayer() == user && user->enabled(); }, 200));
+    ASSERT_TRUE(runUntil([&] { return !host->minigame()->anyActionsInProgress(); }, 20));
+    const auto offensive = user->getSpellByType("offensive");
+    ASSERT_TRUE(offensive);
+    ASSERT_LT(user->spells().size(), 5u);
+    offensive->forceCharge();
+    ASSERT_TRUE(offensive->isReady());
+
+    // T asks for a fifth spell the player does not have.
+    host->view()->baseView()->dispatchEventWith(IBattleSceneView::TRIGGER_ABILITY, false, 84);
+    EXPECT_TRUE(offensive->isReady());
+    host->view()->baseView()->dispatchEventWith(IBattleSceneView::TRIGGER_ABILITY, false, 81);
+    EXPECT_TRUE(offensive->used() || !offensive->isReady()) << "Q casts the offensive spell";
+}
+
+TEST_F(BattleSceneControllerTest, PauseStopsTheBattleClocksAndCleanEmptiesThem) {
+    auto host = enterBattle(practiceConfig());
+    auto& clocks = JugglerController::instance();
+    EXPECT_TRUE(rootClock->contains(clocks.gameplay()));
+    EXPECT_TRUE(rootClock->contains(clocks.gameplayAnim()));
+    EXPECT_TRUE(rootClock->contains(clocks.tutorial()));
+    int ticks = 0;
+    clocks.gameplay()->delayCall([&] { ++ticks; }, 0.5);
+    CustomEventDispatcher::instance().dispatchEventWith(BattleSceneController::PAUSE);
+    step(1);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_TRUE(rootClock->contains(clocks.tutorial()));
+    host->view()->baseView()->dispatchEventWith(IBattleSceneView::POPUP_HIDDEN);
+    step(0.6);
+    EXPECT_EQ(ticks, 1);
+
+    clocks.gameplay()->delayCall([&] { ++ticks; }, 0.5);
+    controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+    step(1);
+    EXPECT_EQ(ticks, 1) << "nothing of a cleaned battle runs later";
+    EXPECT_TRUE(rootClock->contains(clocks.gameplay()));
+    EXPECT_FALSE(rootClock->contains(clocks.gameplayAnim()));
+    // The bus no longer reaches the cleaned host.
+    CustomEventDispatcher::instance().dispatchEventWith(BattleSceneController::PAUSE);
+    EXPECT_TRUE(rootClock->contains(clocks.gameplay()));
+}
+
+TEST_F(BattleSceneControllerTest, AReconnectEndsARunningBattleAsLostAndLaterChangesNothing) {
+    auto host = enterBattle(practiceConfig());
+    host->reconnect();
+    EXPECT_TRUE(host->battleManager()->gameEnded());
+    const engine::Value* report = link->lastCall("CompleteBotMatch");
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->get("winner").toText(), "bot-ember");
+    host->reconnect();
+    EXPECT_EQ(link->count("server MS CompleteBotMatch"), 1);
+    // Ended by a lost link, a practice battle shows its result after the minimum time without
+    // waiting for pushes.
+    step(3.1);
+    EXPECT_EQ(link->count("popup popup-levelComplete"), 1);
+}
+
+}  // namespace
+}  // namespace vortalis::test

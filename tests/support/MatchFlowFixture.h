@@ -1,0 +1,321 @@
+#pragma once
+
+// A match from its game configuration to the screen after the result, without a window: the
+// game's own content, the battle host with its headless view and HUD, the end of battle with a
+// recording server link and popup layers, and the bus requests carried out as the game manager
+// carries them (commands run, scene changes recorded, the result scene's controller made).
+// Time moves only in step(): the run time and the display framework's root clock together.
+// Header-only; links the battle scene, the commands and the battle runner's content loader.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BattleContent.h"
+#include "command/ConcedeCommand.h"
+#include "command/EndGameCommand.h"
+#include "command/IMatchFlowLink.h"
+#include "config/CommandConfig.h"
+#include "config/ControllerConfig.h"
+#include "config/GameConfig.h"
+#include "controller/ControllerFactory.h"
+#include "controller/JugglerController.h"
+#include "controller/battleScene/BattleResultViewController.h"
+#include "controller/battleScene/BattleSceneController.h"
+#include "engine/animation/Juggler.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Clock.h"
+#include "engine/core/UnseededRandom.h"
+#include "events/CustomEventDispatcher.h"
+#include "manager/CommandFactory.h"
+#include "minigames/BattleManager.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/common/actions/SkillActionFactory.h"
+#include "minigames/match3/interfaces/IGameEngine.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
+#include "minigames/players/ai/AdvancedAI.h"
+#include "minigames/match3/events/Match3LogicEvent.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/IRefillLogic.h"
+#include "minigames/match3/managers/actionControl/ParameterNames.h"
+#include "tests/support/RepositoryRoot.h"
+#include "utils/Debug.h"
+#include "utils/Random.h"
+#include "utils/sounds/SoundManager.h"
+
+namespace vortalis::test {
+
+// The server link, popup layers, analytics and progression as the end of battle sees them:
+// every call and popup is recorded in order as a line; pushes are delivered by push().
+class RecordingMatchLink : public IMatchFlowLink {
+public:
+    engine::Value userId() const override { return signedInUserId; }
+    void callServer(std::string_view role, std::string_view function, const engine::Value& args) override {
+        journal.push_back("server " + std::string(role) + " " + std::string(function));
+        calls.push_back({std::string(function), args});
+    }
+    engine::ListenerId listenToPush(std::string_view function, PushHandler handler) override {
+        _handlers.push_back({++_nextId, std::string(function), std::move(handler)});
+        return _nextId;
+    }
+    void stopListening(engine::ListenerId id) override {
+        std::erase_if(_handlers, [id](const auto& entry) { return entry.id == id; });
+    }
+    bool hasChatConnection() const override { return chatConnected; }
+    void queuePopup(std::string_view popupTypeId, const engine::Value& data, std::string_view layer) override {
+        journal.push_back("popup " + std::string(popupTypeId));
+        popups.push_back({std::string(popupTypeId), data, std::string(layer)});
+    }
+    void trackEvent(std::string_view name, const engine::Value&, std::optional<double>) override {
+        journal.push_back("track " + std::string(name));
+    }
+    void completeTrialLevel(const std::string& trialId, const std::string& levelId, bool won,
+                            const engine::Value& battleData) override {
+        journal.push_back("trial " + trialId + " " + levelId + (won ? " won" : " lost"));
+        calls.push_back({"CompleteTrialLevel", battleData});
+    }
+    bool isTutorialLevel(const std::string& levelTypeId) const override { return levelTypeId == tutorialLevel; }
+
+    // A server push to whoever listens to that function.
+    void push(std::string_view function, const engine::Value& data) {
+        const auto handlers = _handlers;
+        for (const auto& entry : handlers)
+            if (entry.function == function) entry.handler(data);
+    }
+    // Every queued popup is closed: the default layer's queue runs empty.
+    void closePopups() {
+        popups.clear();
+        CustomEventDispatcher::instance().dispatchEventWith(EndGameCommand::POPUP_QUEUE_EMPTY);
+    }
+    int count(std::string_view line) const {
+        int n = 0;
+        for (const auto& entry : journal) n += entry == line;
+        return n;
+    }
+    const engine::Value* lastCall(std::string_view function) const {
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->function == function) return &it->args;
+        return nullptr;
+    }
+
+    struct Call {
+        std::string function;
+        engine::Value args;
+    };
+    struct Popup {
+        std::string type;
+        engine::Value data;
+        std::string layer;
+    };
+    engine::Value signedInUserId = 4711;
+    bool chatConnected = true;
+    std::string tutorialLevel = "level-tutorial";
+    std::vector<std::string> journal;
+    std::vector<Call> calls;
+    std::vector<Popup> popups;
+
+private:
+    struct Handler {
+        engine::ListenerId id;
+        std::string function;
+        PushHandler handler;
+    };
+    std::vector<Handler> _handlers;
+    engine::ListenerId _nextId = 0;
+};
+
+class MatchFlowFixture : public testing::Test {
+protected:
+    static constexpr double FRAME = 1.0 / 30;
+
+    void SetUp() override {
+        CustomEventDispatcher::resetInstance();
+        JugglerController::resetInstance();
+        JugglerController::instance().init();
+        JugglerController::instance().attachMenu(*rootClock);
+        engine::Clock::setSource(time);
+        engine::Audio::setBackend(std::make_unique<engine::NullAudioBackend>());
+        SoundManager::saveMuteToCookies(false);
+        SoundManager::resetInstance();
+        BattleManager::resetStatics();
+        SkillActionFactory::install();
+        engine::UnseededRandom::setSource([this] { return platformRandom.nextNumber(); });
+        Debug::reset();
+        Debug::setOutput([this](std::string_view line) { logLines.emplace_back(line); });
+
+        std::string error;
+        content = runner::BattleContent::load(repositoryRoot() + "/content", error);
+        ASSERT_TRUE(content) << error;
+        content->install();
+
+        commands.registerCommand(CommandConfig::END_GAME_COMMAND, [this] { return endGame = std::make_shared<EndGameCommand>(link); });
+        commands.registerCommand(CommandConfig::CONCEDE_COMMAND, [this] {
+            return std::make_shared<ConcedeCommand>(
+                [this](const engine::Value&, std::function<void(const std::string&)> answer) { pendingConfirmation = answer; });
+        });
+        controllers->registerController(ControllerConfig::BATTLE_SCENE_CONTROLLER, [this] {
+            BattleSceneController::Services services;
+            services.rootClock = rootClock;
+            services.levelLayout = [](const std::string& name) -> std::optional<std::string> {
+                return readFile(repositoryRoot() + "/content/levels/" + name + ".xml");
+            };
+            return std::make_shared<BattleSceneController>(services);
+        });
+        controllers->registerController<BattleResultViewController>(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER);
+        CustomEventDispatcher::instance().addEventListener(CustomEventDispatcher::UPDATE_GAME_MANAGER,
+                                                           [this](engine::Event& event) { onRequest(event.data()); });
+        // The game manager runs the end of battle once at start-up.
+        runCommand(CommandConfig::END_GAME_COMMAND, engine::Value());
+    }
+
+    void TearDown() override {
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER);
+        commands.cleanInitializedCommands();
+        BattleManager::resetStatics();
+        SoundManager::resetInstance();
+        engine::UnseededRandom::setSource({});
+        engine::Clock::setSource(nullptr);
+        JugglerController::resetInstance();
+        CustomEventDispatcher::resetInstance();
+        Debug::reset();
+    }
+
+    static std::optional<std::string> readFile(const std::string& path) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) return std::nullopt;
+        std::string text;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+        std::fclose(file);
+        return text;
+    }
+
+    // A practice battle against a computer hero on the timed level, as the practice screen
+    // makes it.
+    std::shared_ptr<GameConfig> practiceConfig(const std::string& hero = "emily", const std::string& aiHero = "bot-ember") {
+        auto config = std::make_shared<GameConfig>();
+        const engine::Value& data = config->gameData();
+        data.set("gameType", GameConfig::MULTI_PLAYER);
+        data.set("levelTypeId", "level-multiplayer-time");
+        data.set("battleType", GameConfig::BATTLE_TYPE_TIME);
+        data.set("battleMode", GameConfig::BATTLE_MODE_CASUAL);
+        data.set("practice", true);
+        data.set("aiTypeId", aiHero);
+        data.set("player", hero);
+        data.set("aura", "aura-ConcentrationAura");
+        data.set("login", "anna");
+        config->remotePlayerGameData().set("aura", "aura-FuryAura");
+        return config;
+    }
+
+    // The scene change to "battleScene" as the scene controller makes it once its assets are in.
+    std::shared_ptr<BattleSceneController> enterBattle(const std::shared_ptr<GameConfig>& config) {
+        auto host = std::dynamic_pointer_cast<BattleSceneController>(
+            controllers->getControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER));
+        host->init(engine::Value::object({{"gameConfig", GameConfig::toValue(config)}, {"transition", false}}));
+        host->setSceneAsset(nullptr);
+        host->initBattle();
+        return host;
+    }
+
+    void step(double seconds = FRAME) {
+        time->advance(seconds * 1000);
+        rootClock->advanceTime(seconds);
+        SoundManager::instance().advanceFrame();
+    }
+    bool runUntil(const std::function<bool()>& condition, double limit) {
+        for (double passed = 0; passed < limit; passed += FRAME) {
+            if (condition()) return true;
+            step();
+        }
+        return condition();
+    }
+
+    // Plays the user's turns: whenever the user may move on a settled board, the first swap
+    // that lines up a group.
+    void playUserSwaps(BattleSceneController& host) {
+        MinigameManager* board = host.minigame();
+        BattleManager* battle = host.battleManager();
+        if (!board || !battle || battle->gameEnded()) return;
+        const auto& current = battle->playerManager()->currentPlayer();
+        if (!current || !current->userControlled() || !current->enabled()) return;
+        if (board->anyActionsInProgress() || board->gameplayLocked()) return;
+        IGameEngine& engine = *board->engine();
+        for (const Swap& swap : AdvancedAI::findAllAvailableSwaps(engine)) {
+            if (engine.engineSettings()->refillLogic()->getGroupsAfterSwap(swap.swapPairA, swap.swapPairB).empty()) continue;
+            Match3LogicEvent request(Match3LogicEvent::SWAP_BLOCKS);
+            request.addParameter(ParameterNames::BLOCKS_TO_SWAP,
+                                 std::make_shared<BlockList>(BlockList{swap.swapPairA, swap.swapPairB}));
+            engine.eventDispatcher()->dispatchEvent(request);
+            return;
+        }
+    }
+    // Steps the battle with the user's swaps until it has ended; false when it has not within
+    // the limit.
+    bool playToTheEnd(BattleSceneController& host, double limit = 1800) {
+        for (double passed = 0; passed < limit; passed += FRAME) {
+            if (host.battleManager() && host.battleManager()->gameEnded()) return true;
+            playUserSwaps(host);
+            step();
+        }
+        return false;
+    }
+
+    void runCommand(std::string_view name, const engine::Value& args) {
+        auto command = commands.getCommandByName(name);
+        command->initControllerFactory(controllers);
+        command->execute(args);
+    }
+
+    // The game manager's part: commands run, scene changes recorded and the result scene
+    // entered as the scene controller enters it.
+    void onRequest(const engine::Value& request) {
+        const std::string name = request.get(CustomEventDispatcher::COMMAND_NAME).toText();
+        requests.push_back(name == CommandConfig::CHANGE_SCENE_COMMAND || name == CommandConfig::CHANGE_OVERLAY_SCENE_COMMAND
+                               ? name + " " + request.get(CustomEventDispatcher::SCENE_NAME).toText()
+                               : name);
+        if (commands.isRegistered(name)) {
+            runCommand(name, request);
+            return;
+        }
+        if (name != CommandConfig::CHANGE_SCENE_COMMAND) return;
+        const std::string scene = request.get(CustomEventDispatcher::SCENE_NAME).toText();
+        lastSceneData = request;
+        if (scene == "battleResultScene") {
+            // Leaving the battle scene cleans its controller.
+            controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+            auto result = controllers->getControllerByName(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER);
+            result->init(request);
+            result->setSceneAsset(nullptr);
+        }
+    }
+
+    int countRequests(std::string_view line) const {
+        int n = 0;
+        for (const auto& entry : requests) n += entry == line;
+        return n;
+    }
+
+    std::shared_ptr<engine::Juggler> rootClock = std::make_shared<engine::Juggler>();
+    std::shared_ptr<engine::ManualClockSource> time = std::make_shared<engine::ManualClockSource>();
+    Random platformRandom{12345};
+    std::unique_ptr<runner::BattleContent> content;
+    std::shared_ptr<RecordingMatchLink> link = std::make_shared<RecordingMatchLink>();
+    CommandFactory commands;
+    std::shared_ptr<ControllerFactory> controllers = std::make_shared<ControllerFactory>();
+    std::shared_ptr<EndGameCommand> endGame;
+    std::function<void(const std::string&)> pendingConfirmation;
+    std::vector<std::string> requests;
+    engine::Value lastSceneData;
+    std::vector<std::string> logLines;
+};
+
+}  // namespace vortalis::test
