@@ -233,14 +233,22 @@ void EndGameCommand::finish() {
     const std::string typeName(GameConfig::typeName(battleType));
     const auto modeName = GameConfig::modeName(battleMode);
     const bool practice = DataUtils::booleanValue(gameData, GameConfig::PRACTICE, false);
-    auto own = [&](std::initializer_list<std::pair<std::string, engine::Value>> extra) {
-        engine::Value parameters = engine::Value::object(extra);
-        return parameters;
+    auto own = [](std::initializer_list<std::pair<std::string, engine::Value>> entries) {
+        return engine::Value::object(entries);
     };
     auto withMode = [&](engine::Value parameters, bool practiceName) {
         if (practiceName) parameters.set("mode", "practice");
         else if (modeName) parameters.set("mode", *modeName);
         return parameters;
+    };
+    auto trackOwnResult = [&] {
+        track(_won ? "battlewin" : "battlelose", own({{"player", DataUtils::safeValue(gameData, GameConfig::PLAYER)},
+                                                      {"aura", DataUtils::safeValue(gameData, GameConfig::AURA)},
+                                                      {"type", typeName}}));
+    };
+    auto trackTypeEnd = [&](bool practiceName) {
+        track("battletypeend",
+              withMode(own({{"type", typeName}, {"player", DataUtils::safeValue(gameData, GameConfig::PLAYER)}}), practiceName));
     };
     auto listenForGameEnd = [this] {
         if (!_link || _gameEndPushHeard) return;
@@ -271,13 +279,10 @@ void EndGameCommand::finish() {
             _link->callServer(GAME_SERVER, "GameEnd",
                               engine::Value::object({{"winner", _won ? ownUserId() : DataUtils::safeValue(opponent, GameConfig::ID)},
                                                      {"battleData", _battleData}}));
-        track(_won ? "battlewin" : "battlelose", own({{"player", DataUtils::safeValue(gameData, GameConfig::PLAYER)},
-                                                      {"aura", DataUtils::safeValue(gameData, GameConfig::AURA)},
-                                                      {"type", typeName}}));
+        trackOwnResult();
         if (DataUtils::booleanValue(gameData, GameConfig::IS_HOST, false))
             track("firstplayerwon", withMode(engine::Value::object(), false), _won ? 1 : 0);
-        track("battletypeend",
-              withMode(own({{"type", typeName}, {"player", DataUtils::safeValue(gameData, GameConfig::PLAYER)}}), practice));
+        trackTypeEnd(practice);
         cleanHostBeforeTransition();
     } else if (_kind.lobby) {
         if (!_byDisconnect) {
@@ -290,11 +295,8 @@ void EndGameCommand::finish() {
                 _link->completeTrialLevel(textOf(gameData, GameConfig::TRIAL_ID), textOf(gameData, GameConfig::LEVEL_ID),
                                           _won, _battleData);
         } else if (_kind.bot) {
-            track(_won ? "battlewin" : "battlelose", own({{"player", DataUtils::safeValue(gameData, GameConfig::PLAYER)},
-                                                          {"aura", DataUtils::safeValue(gameData, GameConfig::AURA)},
-                                                          {"type", typeName}}));
-            track("battletypeend",
-                  withMode(own({{"type", typeName}, {"player", DataUtils::safeValue(gameData, GameConfig::PLAYER)}}), false));
+            trackOwnResult();
+            trackTypeEnd(false);
             listenForGameEnd();
             if (_link)
                 _link->callServer(GAME_SERVER, "GameEnd",
@@ -304,8 +306,7 @@ void EndGameCommand::finish() {
                                                          {"battleData", _battleData}}));
             cleanHostBeforeTransition();
         } else {
-            track("battletypeend",
-                  withMode(own({{"type", typeName}, {"player", DataUtils::safeValue(gameData, GameConfig::PLAYER)}}), true));
+            trackTypeEnd(true);
             if (_link)
                 _link->callServer(
                     MASTER_SERVER, "CompleteBotMatch",
