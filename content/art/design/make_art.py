@@ -655,14 +655,67 @@ def backgrounds_file():
     b = [
         background("battleScreenBackgroundDefault", "#1a2a4a", "#6a86b0", "#3a5a34", "#14200f", "#ffe9b0",
                    [("#2a3e5c", 70, 430, 0.0), ("#2e4a30", 50, 470, 1.3), ("#203a20", 40, 520, 2.1)]),
-        background("battleScreenBackgroundFire", "#2a0a08", "#a83a14", "#4a1a0c", "#140604", "#ffb040",
+        background("battleScreenBackgroundVolcano", "#2a0a08", "#a83a14", "#4a1a0c", "#140604", "#ffb040",
                    [("#4a1408", 90, 420, 0.4), ("#6a200c", 60, 480, 1.9), ("#2a0a04", 40, 530, 0.8)]),
-        background("battleScreenBackgroundPalace", "#1a1030", "#6a4a90", "#5a4a6a", "#1a1422", "#f0e0ff",
+        background("battleScreenBackgroundTemple", "#1a1030", "#6a4a90", "#5a4a6a", "#1a1422", "#f0e0ff",
                    [("#3a2a5a", 40, 440, 1.0), ("#4a3a60", 30, 490, 2.4), ("#2a2038", 20, 540, 0.2)]),
         background("battleScreenBackgroundDesert", "#3a6ab0", "#f0c890", "#d8a860", "#7a5020", "#fff8e0",
                    [("#c89050", 50, 440, 0.7), ("#b07838", 40, 490, 2.2), ("#8a5a28", 30, 540, 1.4)]),
     ]
     return {"atlas": "", "pictures": b}
+
+
+def battle_optional_sounds():
+    """The sounds a battle loads for the heroes that fight it: every sound the game data names
+    for a spell, aura or potion (its actions' "sound", "castSound", "triggerSound",
+    "removeSound"), the voice lines and emote sounds of every hero, bot and skin, and the
+    passive spells' own sounds."""
+    with open(os.path.join(os.path.dirname(OUT), "descriptions.json")) as f:
+        descriptions = json.load(f)
+    names = set()
+
+    def outcome_sounds(outcomes):
+        for entry in outcomes or []:
+            for action in entry.get("actions") or []:
+                if action.get("sound"):
+                    names.add(action["sound"])
+            for key in ("castSound", "triggerSound", "removeSound"):
+                if entry.get(key):
+                    names.add(entry[key])
+
+    def texts(value):
+        if isinstance(value, str):
+            names.add(value)
+        elif isinstance(value, list):
+            names.update(v for v in value if isinstance(v, str))
+
+    def voice_lines(value):
+        # Texts, lists, and one level of objects holding texts or lists.
+        if isinstance(value, dict):
+            for entry in value.values():
+                if isinstance(entry, dict):
+                    for inner in entry.values():
+                        texts(inner)
+                else:
+                    texts(entry)
+        else:
+            texts(value)
+
+    for description in descriptions:
+        behaviours = description.get("behavior_list", {})
+        if "Skill" in behaviours:
+            outcome_sounds(behaviours["Skill"].get("outcome"))
+            if behaviours["Skill"].get("useType") == "passive":
+                names.add("spell-" + description["typeId"][len("skill-"):])
+        for kind in ("Aura", "Potion"):
+            if kind in behaviours:
+                outcome_sounds(behaviours[kind].get("outcomeData"))
+        for kind, voice in (("Hero", "sounds"), ("Bot", "sounds"), ("Skin", "soundData")):
+            if kind in behaviours:
+                voice_lines(behaviours[kind].get(voice))
+                for emote in (behaviours[kind].get("emotions") or {}).values():
+                    texts(emote.get("sounds"))
+    return sorted(names)
 
 
 def asset_lists():
@@ -684,9 +737,9 @@ def asset_lists():
              "lazy": [], "raw": []},
             {"sceneName": "mainMenuScene", "sounds": ["VRT-music-01"]},
             {"sceneName": "battleScene", "atlases": ["battle"],
-             "pictures": ["battleScreenBackgroundDefault", "battleScreenBackgroundFire", "battleScreenBackgroundPalace",
+             "pictures": ["battleScreenBackgroundDefault", "battleScreenBackgroundVolcano", "battleScreenBackgroundTemple",
                           "battleScreenBackgroundDesert"],
-             "sounds": battle_sounds, "raw": []},
+             "sounds": battle_sounds, "optionalSounds": battle_optional_sounds(), "raw": []},
             {"sceneName": "heroSpineScene"},
             {"sceneName": "notCached"},
             {"sceneName": "additinalAssets"},
