@@ -1,10 +1,14 @@
 #include "command/ChangeSceneCommand.h"
 
+#include <exception>
+#include <string>
+
 #include "config/SceneConfig.h"
 #include "controller/ControllerFactory.h"
 #include "controller/scene/SceneController.h"
 #include "events/CustomEventDispatcher.h"
 #include "utils/DataUtils.h"
+#include "utils/Debug.h"
 
 namespace vortalis {
 
@@ -20,8 +24,14 @@ void ChangeSceneCommand::execute(const engine::Value& args) {
     const std::string sceneName = textValue(args, CustomEventDispatcher::SCENE_NAME);
 
     // The preparation screen counts as being in battle for the friends' presence lists.
+    // Presence is news for friends' lists, not part of the change: a presence request that fails
+    // (no presence command in this build, no chat link) is logged and the screen still changes.
     if (sceneName == SceneConfig::PREPARATION_SCENE) {
-        CustomEventDispatcher::instance().executePushStateCommand(-1, -1, STATUS_IN_BATTLE);
+        try {
+            CustomEventDispatcher::instance().executePushStateCommand(-1, -1, STATUS_IN_BATTLE);
+        } catch (const std::exception& error) {
+            Debug::error(std::string("changeSceneCommand: the presence \"inBattle\" was not sent: ") + error.what());
+        }
     }
     _currentSceneName = sceneName;
 

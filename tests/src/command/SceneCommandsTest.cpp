@@ -40,6 +40,19 @@ TEST_F(SceneCommandsTest, ThePreparationScenePushesBeingInBattleBeforeAnythingEl
     EXPECT_THAT(journalOf({"pushStateCommand"}), IsEmpty());
 }
 
+TEST_F(SceneCommandsTest, APresencePushThatFailsStillChangesTheScene) {
+    commands.registerCommand(CommandConfig::PUSH_STATE_COMMAND, []() -> std::shared_ptr<ICommand> {
+        throw std::invalid_argument("Command is not registered: pushStateCommand");
+    });
+    bus().executeChangeSceneCommand("preparationScene");
+    EXPECT_THAT(journalOf({"SCENE_INIT"}), ElementsAre("SCENE_INIT preparationScene"));
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("ERROR: changeSceneCommand: the presence \"inBattle\" was not sent");
+                            }),
+              1);
+}
+
 TEST_F(SceneCommandsTest, APreviousSceneOnlyCleansThatControllerAndLeavesTheSceneAsItWas) {
     showSideBar();
     bus().executeChangeSceneCommand("chatScene");
