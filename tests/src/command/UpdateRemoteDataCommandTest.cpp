@@ -1,0 +1,217 @@
+#include "command/UpdateRemoteDataCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "command/SavedStateRestorer.h"
+#include "config/AppConstants.h"
+#include "config/AppSettings.h"
+#include "engine/core/Json.h"
+#include "engine/storage/ICredentialStore.h"
+#include "events/CustomEventDispatcher.h"
+#include "engine/storage/LocalStorage.h"
+#include "engine/storage/MemoryCredentialStore.h"
+#include "engine/storage/MemoryLocalStorage.h"
+#include "socialTemplate/resources/AccountCache.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
+#include "socialTemplate/resources/behaviors/CraftBehavior.h"
+#include "socialTemplate/resources/behaviors/PurchaseBehavior.h"
+#include "socialTemplate/resources/common/SingleTypeValue.h"
+#include "socialTemplate/resources/components/HeroComponent.h"
+#include "socialTemplate/resources/components/ResourceItem.h"
+#include "support/LogCapture.h"
+#include "support/ResourceStoreFixture.h"
+#include "utils/CorrectTimestamp.h"
+#include "utils/FlashCookies.h"
+
+namespace vortalis {
+namespace {
+
+using engine::Value;
+
+constexpr const char* KEY = "000102030405060708090a0b0c0d0e0f";
+
+// Types for every rule of the reply: a collectible currency, a hero for sale, an aura type whose
+// id holds "_", a potion every player holds two of, a craftable item and the configuration.
+constexpr const char* DESCRIPTIONS = R"([
+  {"typeId": "shards", "default_value": 0, "behavior_list": {"Currency": true, "Collectible": true}},
+  {"typeId": "emily", "name": "HERO-EMILY-NAME", "genericView": "hero-emily", "displayorder": 1,
+   "behavior_list": {"Hero": {"control": "player"}, "Purchase": {"purchaseCost": [{"typeId": "shards", "value": 900}]}, "Collectible": true}},
+  {"typeId": "aura_fire", "behavior_list": {"Aura": {}, "Purchase": {}}},
+  {"typeId": "potion-healing", "default_value": 2, "behavior_list": {"Potion": {}}},
+  {"typeId": "elixir", "behavior_list": {"Craft": {"amount": 1}}},
+  {"typeId": "config-game", "behavior_list": {"Config": {}}}
+])";
+
+class LoginReplyFixture {
+public:
+    LoginReplyFixture() : world(DESCRIPTIONS) {
+        AppSettings::setOverride(AppSettings::REMOTE_KEY, KEY);
+        engine::LocalStorage::setProvider(std::make_shared<engine::MemoryLocalStorage>());
+        engine::CredentialStorage::setProvider(std::make_shared<engine::MemoryCredentialStore>());
+        FlashCookies::init("Vrt_Account");
+        AccountCache::instance().init(&cacheBus);
+    }
+    ~LoginReplyFixture() {
+        AccountCache::resetInstance();
+        FlashCookies::reset();
+        engine::LocalStorage::setProvider(nullptr);
+        engine::CredentialStorage::setProvider(nullptr);
+        AppSettings::reset();
+        CorrectTimestamp::reset();
+    }
+    void apply(const Value& reply) { UpdateRemoteDataCommand().execute(reply); }
+    // Every owned item as "uid=value", in the store's order.
+    std::vector<std::string> dump() const {
+        std::vector<std::string> lines;
+        for (const auto& item : world.store->getAllResources()) lines.push_back(item->uid() + "=" + std::to_string(item->value()));
+        return lines;
+    }
+    ResourceDescription& description(std::string_view typeId) { return *world.store->getResourceDescriptionByTypeId(typeId); }
+
+    test::LogCapture log;
+    engine::EventDispatcher cacheBus;
+    test::StoreFixture world;
+};
+
+Value parse(const char* json) { return engine::Json::parse(json).value; }
+
+TEST(UpdateRemoteDataCommand, ARestoredPlayerMatchesTheServersStateAndAmounts) {
+    LoginReplyFixture fixture;
+    // The state as the server sends it: enciphered by the reference encoder, its items named
+    // under their uids (one of a type whose id holds "_").
+    const Value state = parse(R"({
+        "resources": {"aura_fire_1": {}, "emily": {}, "null": {}, "ghost_1": {}},
+        "volume": {"music": 0.25},
+        "badgeID": "badge-gold"})");
+    const std::string enciphered = SavedStateRestorer::encodeData(state, KEY);
+    ASSERT_EQ(enciphered.find('+'), std::string::npos);
+    const Value reply = Value::object({
+        {"time", 1798502554743.0},
+        {"data", Value::array({Value("state")})},
+        {"state", enciphered},
+        {"inventory", parse(R"({"shards": {"amt": 1250}, "emily": {"amt": 1}, "aura_fire_1": {"amt": 1}, "potion-healing_3": {"amt": 1}, "us_cents": {"amt": 5}})")},
+        {"heroxp", parse(R"({"emily": {"level": 4, "xp": 310, "xpforthislevel": 250, "xpfornextlevel": 400}})")},
+        {"c", "17"},
+        {"build_version", "12"},
+        {"tips", parse(R"([{"stringid": "TIP-A", "active": "TRUE"}, {"stringid": "TIP-B", "active": 1}, {"stringid": "TIP-C", "active": true}])")},
+    });
+    int tipEvents = 0;
+    CustomEventDispatcher::instance().addEventListener("changeTips", [&] { ++tipEvents; });
+    fixture.apply(reply);
+
+    auto items = fixture.dump();
+    std::sort(items.begin(), items.end());
+    // Instances count by being held; the inventory's amounts are set as they come.
+    EXPECT_EQ(items, (std::vector<std::string>{"aura_fire_1=1", "emily=1", "potion-healing_1=0", "potion-healing_2=0",
+                                                "potion-healing_3=1", "shards=1250"}));
+    auto emily = fixture.world.store->getResourceItemByTypeId("emily");
+    EXPECT_EQ(emily->heroComponent()->level, 4);
+    EXPECT_EQ(emily->heroComponent()->xp, 310);
+    EXPECT_EQ(fixture.world.store->counter(), 17);
+    EXPECT_EQ(AccountCache::instance().backendVersion(), 12);
+    EXPECT_DOUBLE_EQ(AccountCache::instance().musicTransform()->volume, 0.25);
+    EXPECT_DOUBLE_EQ(AccountCache::instance().soundsTransform()->volume, 1);
+    EXPECT_EQ(ResourceManager::config()->badgeID(), std::optional<std::string>("badge-gold"));
+    auto tips = *ResourceManager::config()->tips();
+    std::sort(tips.begin(), tips.end());
+    EXPECT_EQ(tips, (std::vector<std::string>{"TIP-A", "TIP-C"}));
+    EXPECT_EQ(tipEvents, 1);
+    EXPECT_TRUE(CorrectTimestamp::offsetIsValid());
+    EXPECT_TRUE(AccountCache::instance().loginReplyApplied());
+    EXPECT_TRUE(fixture.log.anywhereContains("Can't find description for typeId: ghost"));
+    EXPECT_TRUE(fixture.log.anywhereContains("Deserizalized  unexisting Inventory Item.us_cents"));
+}
+
+TEST(UpdateRemoteDataCommand, AStateThatDoesNotDecodeRestoresNothingAndIsNeverSentOver) {
+    struct BadState {
+        const char* name;
+        std::string text;
+    };
+    std::string truncated = SavedStateRestorer::encodeData(parse(R"({"resources": {"aura_fire_1": {}}})"), KEY);
+    truncated.resize(truncated.size() / 2);
+    const BadState cases[] = {
+        {"not Base64", "%%%%"},
+        // Long enough for whole blocks: a shorter stream travels unenciphered.
+        {"enciphered under another key",
+         SavedStateRestorer::encodeData(parse(R"({"resources": {"aura_fire_1": {}, "emily": {}}, "badgeID": "badge-gold"})"),
+                                        "ffffffffffffffffffffffffffffffff")},
+        {"cut short", truncated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginReplyFixture fixture;
+        fixture.apply(Value::object({{"data", Value::array({Value("state")})},
+                                     {"state", c.text},
+                                     {"inventory", parse(R"({"shards": {"amt": 50}})")}}));
+        EXPECT_TRUE(fixture.log.anywhereContains("Occur error during server response parse: "))
+            << (fixture.log.output().empty() ? "" : fixture.log.output().back());
+        // Only the default items; no amount of the inventory.
+        EXPECT_EQ(fixture.world.store->getResourceCountByTypeId("shards"), 0);
+        EXPECT_EQ(fixture.world.store->getResourceItemByUid("aura_fire_1"), nullptr);
+        // The cache saves locally but never sends this state to the server.
+        EXPECT_FALSE(AccountCache::instance().loginReplyApplied());
+        EXPECT_TRUE(AccountCache::instance().enabled());
+    }
+}
+
+TEST(UpdateRemoteDataCommand, NewPlayersGetDefaultItemsOnceAndNoSavedState) {
+    LoginReplyFixture fixture;
+    const Value reply = Value::object({{"data", Value::array()},
+                                       {"state", parse(R"({"resources": {"aura_fire_1": {}}})")},
+                                       {"inventory", parse(R"({"shards": {"amt": 50}})")}});
+    fixture.apply(reply);
+    fixture.apply(reply);  // a second login in the same run does not double them
+    EXPECT_EQ(fixture.dump(), (std::vector<std::string>{"potion-healing_1=0", "potion-healing_2=0", "emily=0", "shards=0"}));
+    EXPECT_EQ(AccountCache::instance().backendVersion(), 7);
+    EXPECT_TRUE(ResourceManager::config()->tips()->empty());
+}
+
+TEST(EconomyDataUpdater, ServerRowsOverrideThePricesAndAddTheServersOwnTypes) {
+    LoginReplyFixture fixture;
+    fixture.apply(Value::object({{"economy", parse(R"({
+        "emily": {"nameid": "SERVER-EMILY", "costitem1": "shards", "costamt1": "750", "allowedpurchasecount": 1},
+        "aura_fire": {"costitem1": "shards", "costamt1": 40, "reward1": "shards", "ramt1": 5, "amountreceived": 2, "storetabid": "tab_special"},
+        "elixir": {"craft1": "shards", "camt1": 3, "craft2": "aura_fire", "camt2": "0", "craft16": "emily", "camt16": 1},
+        "us_cents": {"assetid": "cents-art"},
+        "server-pack": {"costitem1": "us_cents", "costamt1": 499, "googleproductid": "pack.499"}})")}}));
+    auto& emily = fixture.description("emily");
+    EXPECT_EQ(*emily.nameKey(), "SERVER-EMILY");
+    EXPECT_EQ(emily.purchasableBehavior()->getCostByTypeId("shards"), 750);
+    EXPECT_EQ(emily.purchasableBehavior()->allowedPurchaseCount(), 1);
+    EXPECT_EQ(emily.purchasableBehavior()->storeTabId(), std::nullopt);
+    auto& aura = fixture.description("aura_fire");
+    EXPECT_EQ(aura.purchasableBehavior()->buyAmount(), 2);
+    ASSERT_EQ(aura.purchasableBehavior()->sellReward()->list().size(), 1u);
+    EXPECT_EQ(aura.purchasableBehavior()->storeTabId(), std::optional<std::string>("tab_special"));
+    const auto& recipe = fixture.description("elixir").craftBehavior()->cost()->list();
+    ASSERT_EQ(recipe.size(), 1u);  // amount "0" left out, ingredient 16 never read
+    EXPECT_EQ(recipe[0]->typeId(), "shards");
+    auto& cents = fixture.description("us_cents");
+    EXPECT_TRUE(cents.currency());
+    EXPECT_EQ(cents.genericView(), "cents-art");
+    auto& pack = fixture.description("server-pack");
+    EXPECT_EQ(pack.displayOrder(), ResourceDescription::DEFAULT_DISPLAY_ORDER);
+    EXPECT_EQ(pack.rawData().get("googleproductid").toText(), "pack.499");
+    EXPECT_EQ(pack.purchasableBehavior()->getCostByTypeId("us_cents"), 499);
+    // Every type that can be bought or crafted and has no row is reported.
+    fixture.apply(Value::object({{"economy", Value::object()}}));
+    for (const char* typeId : {"emily", "aura_fire", "elixir"})
+        EXPECT_TRUE(fixture.log.anywhereContains(std::string("Missing entry in economy spreadsheet for typeId: '") + typeId + "'."));
+}
+
+TEST(SavedStateRestorer, DecodesWholeBlocksOnlyAndPassesObjectsThrough) {
+    const Value object = parse(R"({"badgeID": "b"})");
+    EXPECT_TRUE(SavedStateRestorer::decodeData(object, KEY)->strictEquals(object));
+    EXPECT_FALSE(SavedStateRestorer::decodeData(Value(), KEY).has_value());
+    // Round trips at every length of trailing partial block.
+    for (const char* badge : {"", "a", "abcdefgh", "abcdefghijklmnopq"}) {
+        const Value state = Value::object({{"badgeID", badge}});
+        const auto decoded = SavedStateRestorer::decodeData(Value(SavedStateRestorer::encodeData(state, KEY)), KEY);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->get("badgeID").toText(), badge);
+    }
+}
+
+}  // namespace
+}  // namespace vortalis
