@@ -1,0 +1,61 @@
+#include "command/LogoutCommand.h"
+
+#include "command/InitRemotingManagerCommand.h"
+#include "command/UpdateRemoteDataCommand.h"
+#include "config/CommandConfig.h"
+#include "config/ControllerConfig.h"
+#include "events/CustomEventDispatcher.h"
+#include "server/RemoteUserData.h"
+#include "server/RemotingManager.h"
+#include "socialTemplate/resources/AccountCache.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "utils/Debug.h"
+
+namespace vortalis {
+
+using engine::Value;
+
+LogoutCommand::~LogoutCommand() {
+    if (_dataLoadedListener) CustomEventDispatcher::instance().removeEventListener(_dataLoadedListener);
+}
+
+void LogoutCommand::execute(const Value&) {
+    auto& bus = CustomEventDispatcher::instance();
+    auto& remoting = RemotingManager::instance();
+    remoting.close();
+    bus.executeCleanControllerCommand(MAIN_HUD_CONTROLLER);
+    bus.executeShowViewCommand(ControllerConfig::PRELOADER_CONTROLLER, PRELOADER_LAYER);
+    bus.executeChangeSceneCommand(START_SCENE, Value::object({{"transition", false}}));
+
+    remoting.clearServer(RemotingManager::MASTER_SERVER);
+    remoting.clearServer(RemotingManager::CHAT_SERVER);
+    RemoteUserData::clearForLogout();
+
+    AccountCache::instance().onLogout();
+    if (auto* store = ResourceManager::instance()) store->removeAllAndRecreateFromBackup();
+
+    // One application per login: a listener left from a logout whose login never answered is
+    // replaced, not doubled.
+    if (_dataLoadedListener) bus.removeEventListener(_dataLoadedListener);
+    std::weak_ptr<int> alive = _alive;
+    _dataLoadedListener = bus.addEventListener(InitRemotingManagerCommand::DATA_LOADED, [this, alive](engine::Event& event) {
+        if (!alive.expired()) onDataLoaded(event.data());
+    });
+    bus.executeCommand(CommandConfig::INIT_REMOTING_MANAGER_COMMAND,
+                       Value::object({{"callback", Value::function([this, alive](const std::vector<Value>&) {
+                                           if (!alive.expired()) ready();
+                                           return Value();
+                                       })}}));
+}
+
+void LogoutCommand::onDataLoaded(const Value& reply) {
+    CustomEventDispatcher::instance().removeEventListener(_dataLoadedListener);
+    _dataLoadedListener = 0;
+    UpdateRemoteDataCommand().execute(reply);
+}
+
+void LogoutCommand::ready() {
+    CustomEventDispatcher::instance().executeChangeSceneCommand(MAIN_MENU_SCENE, Value::object({{"transition", false}}));
+}
+
+}  // namespace vortalis
