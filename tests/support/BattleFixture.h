@@ -79,6 +79,10 @@ struct BattleOptions {
     std::int32_t healthB = 100;
     // Observers of destroyed groups (the gem observers of the game are not built yet).
     HeadlessBoardSetup::ObserverFactory observers;
+    // The board's effects; none: the headless stand-in.
+    std::function<std::shared_ptr<IEffectsController>()> effectsController;
+    // Where the board is drawn; none: no display.
+    engine::DisplayObjectContainer* boardContainer = nullptr;
 };
 
 class BattleFixture {
@@ -110,7 +114,8 @@ public:
         MinigameManager::Services services;
         services.boardSetup = HeadlessBoardSetup::factory(_options.observers);
         services.showInfoText = [this](std::string_view text, std::uint32_t) { infoTexts.emplace_back(text); };
-        minigame = std::make_shared<MinigameManager>(nullptr, battle->playerManager(), hud.get(), std::move(services));
+        services.effectsController = _options.effectsController;
+        minigame = std::make_shared<MinigameManager>(_options.boardContainer, battle->playerManager(), hud.get(), std::move(services));
         auto data = std::make_shared<GameData>();
         data->seed = _options.seed;
         data->gameplayType = _options.gameplayType;

@@ -1,0 +1,301 @@
+#include "minigames/common/effects/EffectsController.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Mesh.h"
+#include "engine/particles/ParticleSystem.h"
+#include "minigames/LayoutHelper.h"
+#include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/common/abilities/ActiveAbility.h"
+#include "minigames/match3/interfaces/IDisplayManager.h"
+#include "minigames/match3/managers/objects/Block.h"
+#include "minigames/players/spells/Spell.h"
+#include "tests/support/BattleFixture.h"
+#include "utils/GameAssetManager.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/display/Texture.h"
+#include "tests/support/DescriptionTesting.h"
+#include "tests/support/GemAtlasFixture.h"
+#include "tests/support/ParticleTesting.h"
+
+namespace vortalis::test {
+namespace {
+
+constexpr std::string_view BOARD = "YBGPB\nYGBYP\nRRGRP\nYPBGY\nBYPBG";
+
+constexpr std::string_view SKILLS = R"([
+  {"typeId": "skill-hold", "behavior_list": {"Skill": {"useType": "offensive", "cost": [{"type": "fire", "value": 3}],
+    "outcome": [{"actions": [{"actionName": "Hold"}]}]}}},
+  {"typeId": "skill-two", "behavior_list": {"Skill": {"useType": "control",
+    "cost": [{"type": "earth", "value": 3}, {"type": "air", "value": 3}],
+    "outcome": [{"actions": [{"actionName": "Hold"}]}]}}}
+])";
+
+// The shared emitters of the top layer, bottom to top, as the controller builds them.
+enum SharedEmitter { BUBBLES, LINE, RING, ORBIT_RING, ORBIT_STAR, GLOW, BURST, SHARED_EMITTERS };
+
+// A displayed battle with the real effects controller; A's spells start ready when `ready`.
+class EffectsBattle {
+public:
+    explicit EffectsBattle(bool ready = false, std::vector<std::string> skillsB = {"skill-hold"}) {
+        LayoutHelper::setStageSize(1024, 576);
+        BattleOptions options;
+        options.board = std::string(BOARD);
+        options.descriptions = std::string(SKILLS);
+        options.skillsA = ready ? std::vector<std::string>{"skill-hold:1", "skill-two:1"}
+                                : std::vector<std::string>{"skill-hold", "skill-two"};
+        options.skillsB = std::move(skillsB);
+        options.effectsController = [] { return EffectsController::create(); };
+        options.boardContainer = board.get();
+        battle = std::make_unique<BattleFixture>(std::move(options));
+        // The end fade's gradient lives in the common scene.
+        auto common = std::make_shared<engine::AssetManager>();
+        common->addTexture(std::string(EffectsController::END_FADE_TEXTURE),
+                           engine::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255)));
+        GameAssetManager::instance().setAssetManager(GameAssetManager::COMMON, common);
+        stage->addChild(board);
+        stage->addChild(effects().bottomLayerShared());
+        stage->addChild(effects().topLayerShared());
+        effects().addShakeLayer(board);
+    }
+
+    EffectsController& effects() const { return *static_cast<EffectsController*>(battle->minigame->effectsController()); }
+    engine::DisplayObjectContainer& top() const { return *effects().topLayer(); }
+    engine::ParticleSystem& shared(SharedEmitter which) const {
+        return *std::static_pointer_cast<engine::ParticleSystem>(top().getChildAt(which));
+    }
+    int particles(SharedEmitter which) const { return shared(which).numParticles(); }
+    void advance(double seconds) const { battle->advance(seconds); }
+    BlockPtr gem(int column, int row) const { return battle->node(column, row)->block(); }
+
+    GemAtlasFixture atlas;
+    std::shared_ptr<engine::DisplayObjectContainer> stage = engine::DisplayObjectContainer::create();
+    std::shared_ptr<engine::DisplayObjectContainer> board = engine::DisplayObjectContainer::create();
+    std::unique_ptr<BattleFixture> battle;
+    ~EffectsBattle() { GameAssetManager::resetInstance(); }
+};
+
+engine::Point centreOf(const EffectsBattle& fx, int column, int row) { return fx.battle->node(column, row)->globalPosition(); }
+
+// ---- Every effect of the contract --------------------------------------------------------
+
+struct EffectCase {
+    const char* name;
+    std::function<void(EffectsBattle&)> request;
+    // The shared emitter that shows it, or SHARED_EMITTERS for an object of its own.
+    SharedEmitter shownBy;
+    // Seconds before anything shows, and when it shows at the latest.
+    double delay;
+    // Objects of its own added to the top layer, and whether they stay until the battle's end.
+    int added;
+    bool addedStays;
+};
+
+const EffectCase kEffectCases[] = {
+    {"gem burst on a fading gem",
+     [](EffectsBattle& fx) {
+         CustomEventDispatcher::instance().dispatchEventWith(
+             Block::BLOCK_DESTROY_EFFECT, false,
+             json(R"({"position": {"x": 300, "y": 200}, "type": "water"})"));
+     },
+     BURST, 0, 0, false},
+    {"destroy line after its delay",
+     [](EffectsBattle& fx) { fx.effects().addDestroyLineEffect(centreOf(fx, 2, 2), {0, 5}, 3.0, 0.5); }, LINE, 0.5, 0,
+     false},
+    {"destroy ring after its delay",
+     [](EffectsBattle& fx) { fx.effects().addDestroyCircleEffect(centreOf(fx, 2, 2), 3, 0.5); }, RING, 0.5, 0, false},
+    {"spell-ready glow", [](EffectsBattle& fx) { fx.effects().addSpellReadyNowEffect({120, 480}); }, GLOW, 0, 0, false},
+    {"immune cloud from the spell's button",
+     [](EffectsBattle& fx) { fx.effects().showImune(*fx.battle->a->spells().front()); }, SHARED_EMITTERS, 0, 1, true},
+    {"end sequence fade", [](EffectsBattle& fx) { fx.effects().endGameEffect(centreOf(fx, 2, 2)); }, SHARED_EMITTERS,
+     0, 1, true},
+};
+
+TEST(EffectsController, EachEffectShowsOnTheTopLayerAndGoesAtClean) {
+    for (const auto& c : kEffectCases) {
+        SCOPED_TRACE(c.name);
+        EffectsBattle fx;
+        fx.battle->start();
+        const int before = fx.top().numChildren();
+        ASSERT_EQ(before, SHARED_EMITTERS);
+        c.request(fx);
+        if (c.delay > 0) {
+            fx.advance(c.delay - 0.1);
+            if (c.shownBy != SHARED_EMITTERS) EXPECT_EQ(fx.particles(c.shownBy), 0) << "nothing before the delay";
+        }
+        fx.advance(0.2);
+        EXPECT_EQ(fx.top().numChildren(), before + c.added);
+        if (c.shownBy != SHARED_EMITTERS) EXPECT_GT(fx.particles(c.shownBy), 0);
+        for (int i = before; i < fx.top().numChildren(); ++i) EXPECT_TRUE(fx.top().getChildAt(i)->visible());
+
+        // Shared emitters empty out on their own; objects of their own stay to the battle's end.
+        fx.advance(6);
+        for (int emitter = 0; emitter < SHARED_EMITTERS; ++emitter)
+            EXPECT_EQ(fx.particles(static_cast<SharedEmitter>(emitter)), 0) << "emitter " << emitter;
+        EXPECT_EQ(fx.top().numChildren(), before + (c.addedStays ? c.added : 0));
+
+        std::shared_ptr<engine::DisplayObjectContainer> top = fx.effects().topLayerShared();
+        std::shared_ptr<engine::DisplayObjectContainer> bottom = fx.effects().bottomLayerShared();
+        const std::size_t clockBefore = fx.battle->clocks.clock().size();
+        fx.battle->minigame->clean();
+        fx.advance(1.0 / 60);
+        EXPECT_EQ(top->parent(), nullptr);
+        EXPECT_EQ(bottom->parent(), nullptr);
+        EXPECT_EQ(top->numChildren(), 0);
+        EXPECT_LT(fx.battle->clocks.clock().size(), clockBefore);
+    }
+}
+
+TEST(EffectsController, BurstTakesTheGemsManaColourAndLineRunsItsFullLength) {
+    EffectsBattle fx;
+    fx.battle->start();
+    SteadyRandom steady(0.5);
+    CustomEventDispatcher::instance().dispatchEventWith(Block::BLOCK_DESTROY_EFFECT, false,
+                                                        json(R"({"position": {"x": 300, "y": 200}, "type": "fire"})"));
+    ASSERT_EQ(fx.particles(BURST), EffectsController::BURST_PARTICLES);
+    const auto& burst = fx.shared(BURST).particleAt(0);
+    EXPECT_NEAR(burst.color.red, 0xDA / 255.0, 1e-9);
+    EXPECT_NEAR(burst.color.green, 0x33 / 255.0, 1e-9);
+
+    // The line sweeps 768 units along the direction, whatever its speed factor, in 1.3312 s.
+    const engine::Point from{100, 300};
+    fx.effects().addDestroyLineEffect(from, {3, 0}, 10.0, 0);
+    fx.advance(EffectsController::LINE_TIME / 2);
+    const double halfway = fx.shared(LINE).emitterX();
+    EXPECT_GT(halfway, from.x + 768 / 2.0) << "eases out";
+    fx.advance(EffectsController::LINE_TIME / 2 + 0.05);
+    EXPECT_NEAR(fx.shared(LINE).emitterX(), from.x + 768, 1e-6);
+    EXPECT_NEAR(fx.shared(LINE).emitterY(), from.y, 1e-6);
+}
+
+// ---- Shake ------------------------------------------------------------------------------
+
+TEST(EffectsController, ShakeAddsUpToItsCapAndComesToRest) {
+    EffectsBattle fx;
+    fx.battle->start();
+    const double shiftX = LayoutHelper::getShiftX();
+    fx.effects().addShake(30);
+    EXPECT_EQ(fx.effects().shakePower(), 25);
+    fx.effects().stopAllEffects();
+    fx.effects().addShake(20);
+    fx.effects().addShake(20);
+    EXPECT_EQ(fx.effects().shakePower(), 25);
+
+    bool moved = false;
+    for (int frame = 0; frame < 180 && fx.effects().shakePower() > 0; ++frame) {
+        fx.advance(1.0 / 60);
+        const double dx = fx.board->x() - shiftX;
+        EXPECT_EQ(dx, std::trunc(dx)) << "whole units";
+        EXPECT_LE(std::abs(dx), 25);
+        moved = moved || dx != 0 || fx.board->y() != 0;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(fx.effects().shakePower(), 0) << "at rest within about 2.25 s";
+    EXPECT_EQ(fx.board->x(), shiftX);
+    EXPECT_EQ(fx.board->y(), 0);
+
+    // A shake of 1 ends at its first step without a visible move.
+    fx.effects().addShake(1);
+    fx.advance(1.0 / 60);
+    EXPECT_EQ(fx.effects().shakePower(), 0);
+    EXPECT_EQ(fx.board->x(), shiftX);
+}
+
+// ---- Warps ------------------------------------------------------------------------------
+
+TEST(EffectsController, WarpsPushGemsAwayFromTheirCentre) {
+    EffectsBattle fx;
+    fx.battle->start();
+    fx.battle->runUntilIdle();
+    const engine::Point centre = centreOf(fx, 2, 2);
+    auto positions = [&fx] {
+        std::vector<engine::Point> at;
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 5; ++column) {
+                const auto& picture = fx.gem(column, row)->graphic();
+                at.push_back({picture->x(), picture->y()});
+            }
+        return at;
+    };
+    const auto rest = positions();
+    fx.effects().addWarpCircleEffect(centre, 1, 0, 0.3);
+    fx.advance(0.25);
+    EXPECT_EQ(positions()[0].x, rest[0].x) << "nothing before the delay";
+    fx.advance(0.15);
+    const auto pushed = positions();
+    const std::size_t corner = 0;  // column 0, row 0: up and to the left of the centre
+    EXPECT_LT(pushed[corner].x, rest[corner].x);
+    EXPECT_LT(pushed[corner].y, rest[corner].y);
+    const std::size_t right = 2 * 5 + 4;  // row 2, column 4
+    EXPECT_GT(pushed[right].x, rest[right].x);
+    fx.advance(3);
+
+    // A vertical warp line leaves the row through its point alone.
+    const auto settled = positions();
+    fx.effects().addWarpLineEffect(centre, true, 0, 0);
+    fx.advance(0.2);
+    const auto lined = positions();
+    for (int column = 0; column < 5; ++column) {
+        EXPECT_EQ(lined[2 * 5 + column].y, settled[2 * 5 + column].y) << "row of the point, column " << column;
+        EXPECT_EQ(lined[0 * 5 + column].x, settled[0 * 5 + column].x) << "pushed up and down only";
+        EXPECT_LT(lined[0 * 5 + column].y, settled[0 * 5 + column].y) << "row above, column " << column;
+        EXPECT_GT(lined[4 * 5 + column].y, settled[4 * 5 + column].y) << "row below, column " << column;
+    }
+}
+
+// ---- Spell orbits and swirls --------------------------------------------------------------
+
+TEST(EffectsController, ReadySpellsOrbitAndBlockedSpellsSwirl) {
+    EffectsBattle fx(true);
+    fx.battle->start();
+    fx.advance(0.5);
+    EXPECT_GT(fx.particles(ORBIT_RING), 0);
+    EXPECT_GT(fx.particles(ORBIT_STAR), 0);
+
+    // B wards its opponent's offensive spells: A's offensive spell swirls, its control spell not.
+    auto ward = ActiveAbility::create("skill-ward", "defensive", fx.battle->minigame.get(),
+                                      json(R"({"block": {"type": ["offensive"]},
+                                               "limits": {"limitType": "LIMIT_TURNS", "limitValue": 5}})"));
+    ward->setOwner(fx.battle->b);
+    fx.battle->minigame->abilitiesController()->addLimitedAbility(ward, fx.battle->b);
+    const int before = fx.top().numChildren();
+    fx.advance(0.2);
+    EXPECT_EQ(fx.effects().blockedSpellEffectCount(), 1u);
+    ASSERT_EQ(fx.top().numChildren(), before + 1);
+    auto swirl = std::static_pointer_cast<engine::ParticleSystem>(fx.top().getChildAt(before));
+    EXPECT_TRUE(swirl->isEmitting());
+
+    // Unblocked, it fades out and leaves the layer once its last particle is gone.
+    fx.battle->minigame->abilitiesController()->removeAbility(ward, fx.battle->b);
+    fx.advance(0.1);
+    EXPECT_EQ(fx.effects().blockedSpellEffectCount(), 0u);
+    EXPECT_FALSE(swirl->isEmitting());
+    fx.advance(5);
+    EXPECT_EQ(swirl->parent(), nullptr);
+    EXPECT_EQ(fx.top().numChildren(), before);
+}
+
+TEST(EffectsController, EndSequenceFadesInTheDarkGradientAndLetsTheGemsDrift) {
+    EffectsBattle fx;
+    fx.battle->start();
+    fx.effects().endGameEffect(centreOf(fx, 2, 2));
+    auto fade = fx.top().getChildAt(fx.top().numChildren() - 1);
+    EXPECT_EQ(fade->alpha(), 0);
+    EXPECT_EQ(fade->y(), LayoutHelper::getHeight() - 300);
+    fx.advance(1.4);
+    EXPECT_EQ(fade->alpha(), 0) << "waits 1.5 s";
+    fx.advance(2.2);
+    EXPECT_NEAR(fade->alpha(), 0.9, 1e-9);
+    EXPECT_EQ(fx.battle->sounds->count("EndSequence"), 1);
+    EXPECT_FALSE(std::static_pointer_cast<Block>(fx.gem(0, 0))->useBackForce()) << "pushed gems drift away";
+}
+
+}  // namespace
+}  // namespace vortalis::test
