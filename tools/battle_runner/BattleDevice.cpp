@@ -173,6 +173,7 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     data->skillList = textsOf(level.skillsList());
     if (level.boardCoverData().isArray()) data->boardCover = level.boardCoverData();
     _minigame->init(data);
+    if (_view && _minigame->effectsController()) _view->mountEffects(*_minigame->effectsController());
     _minigame->showBoard();
     listen();
 
@@ -226,7 +227,27 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
         }
         _sides.push_back(std::move(side));
     }
+    if (_view && !_view->loadSounds(fighterSounds(), error)) return false;
     return true;
+}
+
+std::vector<std::string> BattleDevice::fighterSounds() const {
+    std::vector<std::string> ids;
+    std::function<void(const engine::Value&)> collect = [&](const engine::Value& value) {
+        if (value.isString()) ids.push_back(value.toText());
+        for (std::size_t i = 0; value.isArray() && i < value.size(); ++i) collect(value.at(i));
+        if (value.isObject())
+            for (const auto& entry : value.asObject()) collect(entry.second);
+    };
+    for (const BattleContent::Hero* hero : {&_setup.hero1, &_setup.hero2}) {
+        collect(hero->behavior->soundsData());
+        collect(hero->behavior->emotions());
+    }
+    for (const auto& player : {_player1, _player2})
+        for (const auto& spell : player->spells())
+            for (const auto& ability : spell->abilities())
+                if (ability && ability->castSound()) ids.push_back(*ability->castSound());
+    return ids;
 }
 
 bool BattleDevice::buildView(std::string& error) {

@@ -142,6 +142,8 @@ private:
     bool build(const Setup& setup, std::string& error);
     bool buildView(std::string& error);
     void checkGemPictures();
+    // Every sound id the two fighters name: their voice lines, emotes and spell sounds.
+    std::vector<std::string> fighterSounds() const;
     std::shared_ptr<Player> addPlayer(const BattleContent::Hero& hero, const std::string& id, bool rightSide);
     void listen();
     void onCommand(const engine::Value& request);

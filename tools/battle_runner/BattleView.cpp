@@ -14,24 +14,32 @@
 #include "engine/net/Http.h"
 #include "engine/render/SdlRenderer.h"
 #include "minigames/LayoutHelper.h"
-#include "minigames/headless/HeadlessEffectsController.h"
+#include "minigames/common/effects/EffectsController.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
+#include "utils/GameAssetManager.h"
+#include "utils/sounds/ISoundAssetSource.h"
+#include "utils/sounds/SoundManager.h"
 
 namespace vortalis::runner {
 
 namespace {
 
-// The rules of the headless effects, with layers to draw on.
-class LayeredEffectsController final : public HeadlessEffectsController {
+// The battle's sounds from the loaded groups; a sound the battle asks for and the groups lack
+// is counted as missing, once per name and group.
+class CountingSoundSource final : public ISoundAssetSource {
 public:
-    LayeredEffectsController(engine::DisplayObjectContainer* under, engine::DisplayObjectContainer* over)
-        : _under(under), _over(over) {}
-    engine::DisplayObjectContainer* topLayer() const override { return _over; }
-    engine::DisplayObjectContainer* bottomLayer() const override { return _under; }
+    CountingSoundSource(std::shared_ptr<engine::AssetManager> assets, std::map<std::string, int>& missing)
+        : _assets(std::move(assets)), _missing(missing) {}
+    std::shared_ptr<engine::SoundData> getSound(std::string_view assetId, std::string_view groupKey) const override {
+        auto sound = _assets ? _assets->getSound(assetId) : nullptr;
+        if (!sound)
+            ++_missing["sounds: no sound \"" + std::string(assetId) + "\" in the group \"" + std::string(groupKey) + "\""];
+        return sound;
+    }
 
 private:
-    engine::DisplayObjectContainer* _under;
-    engine::DisplayObjectContainer* _over;
+    std::shared_ptr<engine::AssetManager> _assets;
+    std::map<std::string, int>& _missing;
 };
 
 // Loading is a few thousand polls of local files; far more means a file never came.
@@ -68,10 +76,17 @@ bool BattleView::build(const Settings& settings, std::string& error) {
     if (!load(error)) return false;
     if (auto background = _assets->getTexture(BACKGROUND_TEXTURE)) _stage->addChild(engine::Image::create(background));
     else ++_missing[std::string(BlockAssets::MISSING_TEXTURE) + std::string(BACKGROUND_TEXTURE)];
-    _stage->addChild(_under);
-    _stage->addChild(_board);
-    _stage->addChild(_over);
+    // The shake moves the whole battle but the background.
+    _shaken = engine::DisplayObjectContainer::create();
+    _stage->addChild(_shaken);
+    _shaken->addChild(_under);
+    _shaken->addChild(_board);
+    _shaken->addChild(_over);
     BlockAssets::instance().setAssetManager(_assets);
+    // The battle's other look-ups go through the game's asset facade: the end fade of the common
+    // scene, the heroes' skeletons and settings, the bitmap fonts.
+    for (std::string_view group : ASSET_GROUPS) GameAssetManager::instance().setAssetManager(group, _assets);
+    SoundManager::instance().setAssetSource(std::make_shared<CountingSoundSource>(_assets, _missing));
     return true;
 }
 
@@ -88,12 +103,18 @@ bool BattleView::load(std::string& error) {
         return false;
     }
     const engine::Value scenes = list.value.get("scenes");
-    engine::Value group;
-    for (std::size_t i = 0; i < scenes.size(); ++i)
-        if (scenes.at(i).get("sceneName").toText() == ASSET_GROUP) group = scenes.at(i);
-    if (!group.isObject()) {
-        error = "the asset list \"" + _settings.assetList + "\" has no \"" + std::string(ASSET_GROUP) + "\" group";
-        return false;
+    std::vector<engine::Value> groups;
+    for (std::string_view name : ASSET_GROUPS) {
+        engine::Value group;
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            if (scenes.at(i).get("sceneName").toText() == name) group = scenes.at(i);
+        // Only the battle's own group is required; what the others would hold is counted as
+        // missing when the battle asks for it.
+        if (!group.isObject() && name == ASSET_GROUP) {
+            error = "the asset list \"" + _settings.assetList + "\" has no \"" + std::string(name) + "\" group";
+            return false;
+        }
+        if (group.isObject()) groups.push_back(group);
     }
 
     // The group holds the battle's sounds as well: they load as the game loads them, decoded
@@ -107,10 +128,11 @@ bool BattleView::load(std::string& error) {
     const bool hd = _settings.assetList.find("_hd") != std::string::npos;
     _assets = std::make_shared<engine::AssetManager>(hd ? 2.0 : 1.0);
     _assets->setLogHook([this](std::string_view message) { ++_missing["assets: " + std::string(message)]; });
-    for (const char* key : {"assets", "optional"}) {
-        const engine::Value paths = group.get(key);
-        for (std::size_t i = 0; i < paths.size(); ++i) _assets->enqueue(paths.at(i).toText());
-    }
+    for (const engine::Value& group : groups)
+        for (const char* key : {"assets", "optional"}) {
+            const engine::Value paths = group.get(key);
+            for (std::size_t i = 0; i < paths.size(); ++i) _assets->enqueue(paths.at(i).toText());
+        }
     bool loaded = false;
     _assets->loadQueue([&loaded](double ratio) { loaded = ratio == 1; });
     for (int polls = 0; polls < MAX_LOAD_POLLS && !loaded; ++polls) client->poll();
@@ -122,9 +144,32 @@ bool BattleView::load(std::string& error) {
     return true;
 }
 
+bool BattleView::loadSounds(const std::vector<std::string>& soundIds, std::string& error) {
+    // Only the baked ones: a sound that was never made is counted when the battle asks for it.
+    std::set<std::string> queued;
+    for (const std::string& id : soundIds) {
+        const std::string path = "sounds/" + id + ".wav";
+        if (id.empty() || _assets->getSound(id) || !queued.insert(path).second) continue;
+        if (std::filesystem::exists(std::filesystem::path(_settings.assetDir) / path)) _assets->enqueue(path);
+    }
+    if (_assets->numQueuedAssets() == 0) return true;
+    auto client = std::make_shared<engine::CurlHttpClient>(_settings.assetDir);
+    engine::Http::setClient(client);
+    bool loaded = false;
+    _assets->loadQueue([&loaded](double ratio) { loaded = ratio == 1; });
+    for (int polls = 0; polls < MAX_LOAD_POLLS && !loaded; ++polls) client->poll();
+    engine::Http::setClient(nullptr);
+    if (!loaded) error = "the fighters' sounds of \"" + _settings.assetDir + "\" did not load";
+    return loaded;
+}
+
 BattleView::~BattleView() {
     // The board's pictures go with the view; a later battle without one looks up nothing.
     if (BlockAssets::instance().assetManager() == _assets) BlockAssets::instance().setAssetManager(nullptr);
+    for (std::string_view group : ASSET_GROUPS)
+        if (GameAssetManager::instance().assetManager(group) == _assets)
+            GameAssetManager::instance().setAssetManager(group, nullptr);
+    SoundManager::instance().setAssetSource(nullptr);
     if (_stage) _stage->removeChildren();
     engine::SdlRenderer::setLogSink(nullptr);
     _renderer.reset();
@@ -136,9 +181,14 @@ BattleView::~BattleView() {
 }
 
 std::function<std::shared_ptr<IEffectsController>()> BattleView::effectsControllerFactory() {
-    return [under = _under.get(), over = _over.get()]() -> std::shared_ptr<IEffectsController> {
-        return std::make_shared<LayeredEffectsController>(under, over);
-    };
+    return []() -> std::shared_ptr<IEffectsController> { return EffectsController::create(); };
+}
+
+void BattleView::mountEffects(IEffectsController& effects) {
+    // Both effect layers lie over the board, the lower one under the upper one.
+    if (auto* bottom = effects.bottomLayer()) _over->addChild(bottom->shared_from_this());
+    if (auto* top = effects.topLayer()) _over->addChild(top->shared_from_this());
+    effects.addShakeLayer(_shaken);
 }
 
 void BattleView::drawFrame(double seconds) {

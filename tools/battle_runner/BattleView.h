@@ -45,6 +45,8 @@ public:
     };
 
     static constexpr std::string_view ASSET_GROUP = "battleScene";
+    // Every group a battle draws from, loaded into one store.
+    static constexpr std::string_view ASSET_GROUPS[] = {"battleScene", "common", "heroSpineScene"};
     static constexpr std::string_view BACKGROUND_TEXTURE = "battleScreenBackgroundDefault";
     static constexpr int WIDTH = 1024;
     static constexpr int HEIGHT = 576;
@@ -65,8 +67,13 @@ public:
 
     // Where the battle's board layers go, placed where the battle screen puts the board.
     engine::DisplayObjectContainer* boardContainer() const { return _board.get(); }
-    // Effects controllers whose layers lie under and over the board.
+    // The battle's effects controllers; mountEffects puts an initialised one's layers over the
+    // board and hands it the layers that shake.
     std::function<std::shared_ptr<IEffectsController>()> effectsControllerFactory();
+    void mountEffects(IEffectsController& effects);
+    // Loads the fighters' own sounds (voice lines, emotes, spell sounds), as a battle loads them
+    // with its assets.
+    bool loadSounds(const std::vector<std::string>& soundIds, std::string& error);
 
     // One frame of the stage as it stands; `seconds` of game time have passed since the last.
     void drawFrame(double seconds);
@@ -99,6 +106,7 @@ private:
     bool _audioStarted = false;
     std::shared_ptr<engine::SdlRenderer> _renderer;
     std::shared_ptr<engine::Stage> _stage;
+    std::shared_ptr<engine::DisplayObjectContainer> _shaken;
     std::shared_ptr<engine::DisplayObjectContainer> _under;
     std::shared_ptr<engine::DisplayObjectContainer> _board;
     std::shared_ptr<engine::DisplayObjectContainer> _over;
