@@ -100,7 +100,7 @@ struct EffectCase {
 
 const EffectCase kEffectCases[] = {
     {"gem burst on a fading gem",
-     [](EffectsBattle& fx) {
+     [](EffectsBattle&) {
          CustomEventDispatcher::instance().dispatchEventWith(
              Block::BLOCK_DESTROY_EFFECT, false,
              json(R"({"position": {"x": 300, "y": 200}, "type": "water"})"));
@@ -128,11 +128,15 @@ TEST(EffectsController, EachEffectShowsOnTheTopLayerAndGoesAtClean) {
         c.request(fx);
         if (c.delay > 0) {
             fx.advance(c.delay - 0.1);
-            if (c.shownBy != SHARED_EMITTERS) EXPECT_EQ(fx.particles(c.shownBy), 0) << "nothing before the delay";
+            if (c.shownBy != SHARED_EMITTERS) {
+                EXPECT_EQ(fx.particles(c.shownBy), 0) << "nothing before the delay";
+            }
         }
         fx.advance(0.2);
         EXPECT_EQ(fx.top().numChildren(), before + c.added);
-        if (c.shownBy != SHARED_EMITTERS) EXPECT_GT(fx.particles(c.shownBy), 0);
+        if (c.shownBy != SHARED_EMITTERS) {
+            EXPECT_GT(fx.particles(c.shownBy), 0);
+        }
         for (int i = before; i < fx.top().numChildren(); ++i) EXPECT_TRUE(fx.top().getChildAt(i)->visible());
 
         // Shared emitters empty out on their own; objects of their own stay to the battle's end.
