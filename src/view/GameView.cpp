@@ -7,7 +7,7 @@
 #include "engine/animation/Juggler.h"
 #include "engine/animation/Tween.h"
 #include "engine/display/Mesh.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "view/base/BaseView.h"
 
 namespace vortalis {

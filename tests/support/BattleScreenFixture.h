@@ -20,7 +20,7 @@
 #include "tests/support/PixelTesting.h"
 #include "tests/support/RenderTesting.h"
 #include "tests/support/ScreenAssets.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 
 namespace vortalis::test {
 

@@ -33,7 +33,8 @@
 #include "manager/CommandFactory.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "utils/Debug.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/sounds/SoundManager.h"
 #include "view/GameView.h"
 #include "view/base/BaseView.h"
@@ -243,7 +244,7 @@ protected:
             });
         }
 
-        auto common = std::make_shared<engine::AssetManager>();
+        auto common = CustomAssetManager::create();
         common->addTexture("loader_0001", engine::Texture::fromColor(64, 64, 0xFFFFFFFF));
         GameAssetManager::instance().setAssetManager(GameAssetManager::COMMON, common);
         gameView = std::make_shared<GameView>();

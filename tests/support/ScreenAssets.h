@@ -14,7 +14,8 @@
 #include "support/RepositoryRoot.h"
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/ui/UiBuilder.h"
 #include "view/common/LoaderSpinner.h"
 #include "view/common/VortalisTheme.h"
@@ -51,7 +52,7 @@ inline std::string loadBakedGroup(std::string_view groupName) {
     if (!group.isObject()) return "the asset list has no group \"" + std::string(groupName) + "\"";
     auto client = std::make_shared<engine::CurlHttpClient>(baked + "content");
     engine::Http::setClient(client);
-    auto store = std::make_shared<engine::AssetManager>(1.0);
+    auto store = CustomAssetManager::create(1.0);
     std::string failures;
     store->setLogHook([&failures](std::string_view message) { failures += std::string(message) + "\n"; });
     const engine::Value paths = group.get("assets");

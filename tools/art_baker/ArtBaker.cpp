@@ -761,7 +761,8 @@ std::string atlasXml(const PackedAtlas& atlas, int page, const std::string& imag
 
 bool buildAssetList(const json& source, const std::map<std::string, int>& atlasPages,
                     const std::vector<std::string>& singlePictures, const json& fonts, const json& sounds,
-                    const std::string& resolution, json& list, std::string& error) {
+                    const std::string& resolution, json& list, std::string& error,
+                    const std::vector<std::string>& layouts) {
     if (!source.is_object() || !source.contains("scenes") || !source["scenes"].is_array()) {
         error = "asset list source: needs \"scenes\": [...]";
         return false;
@@ -774,6 +775,7 @@ bool buildAssetList(const json& source, const std::map<std::string, int>& atlasP
         for (const auto& [name, recipe] : entries.items()) soundNames.insert(name);
     }
     const std::set<std::string> pictures(singlePictures.begin(), singlePictures.end());
+    std::set<std::string> unlistedLayouts(layouts.begin(), layouts.end());
     list = json{{"scenes", json::array()}};
     for (const json& scene : source["scenes"]) {
         const std::string sceneName = scene.value("sceneName", std::string());
@@ -812,6 +814,12 @@ bool buildAssetList(const json& source, const std::map<std::string, int>& atlasP
                 assets.push_back("fonts/" + font + ".png");
                 assets.push_back("fonts/" + font + ".fnt");
             }
+            for (const std::string& folder : names("layoutFolders"))
+                for (const std::string& layout : layouts)
+                    if (layout.rfind(folder + "/", 0) == 0) {
+                        assets.push_back(layout);
+                        unlistedLayouts.erase(layout);
+                    }
             auto soundPaths = [&](const char* field, json& into) {
                 for (const std::string& sound : names(field)) {
                     if (!soundNames.count(sound))
@@ -831,8 +839,37 @@ bool buildAssetList(const json& source, const std::map<std::string, int>& atlasP
             return false;
         }
     }
+    if (!unlistedLayouts.empty()) {
+        error = "asset list source: the layout '" + *unlistedLayouts.begin() + "' is in no scene's \"layoutFolders\"";
+        return false;
+    }
     return true;
 }
+
+namespace {
+// The layouts under the folder, as sorted "/"-separated relative paths; each must parse.
+bool findLayouts(const std::string& directory, std::vector<std::string>& layouts, std::string& error) {
+    if (directory.empty()) return true;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(directory, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        json parsed;
+        if (!readJsonFile(it->path().string(), parsed, error)) return false;
+        if (!parsed.is_object()) {
+            error = it->path().string() + ": a layout's root must be an object";
+            return false;
+        }
+        layouts.push_back(std::filesystem::relative(it->path(), directory).generic_string());
+    }
+    if (ec) {
+        error = "cannot read the layout folder " + directory + ": " + ec.message();
+        return false;
+    }
+    std::sort(layouts.begin(), layouts.end());
+    return true;
+}
+}  // namespace
 
 bool writeFile(const std::filesystem::path& path, const std::string& bytes, std::string& error) {
     std::filesystem::create_directories(path.parent_path());
@@ -906,6 +943,15 @@ BakeReport bake(const BakeOptions& options) {
         !readJsonFile(options.fontList, fonts, report.error) || !readJsonFile(options.soundList, sounds, report.error))
         return report;
     const std::filesystem::path out(options.outputDirectory);
+    std::vector<std::string> layouts;
+    if (!findLayouts(options.layoutDirectory, layouts, report.error)) return report;
+    for (const std::string& layout : layouts) {
+        std::ifstream in(std::filesystem::path(options.layoutDirectory) / layout, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        if (!writeFile(out / layout, content.str(), report.error)) return report;
+        report.written.push_back((out / layout).string());
+    }
     std::vector<BakedAvatar> avatars;
     if (!options.heroRig.empty()) {
         HeroArt heroes;
@@ -955,7 +1001,7 @@ BakeReport bake(const BakeOptions& options) {
             singleNames.push_back(picture.name);
         }
         json list;
-        if (!buildAssetList(listSource, atlasPages, singleNames, fonts, sounds, resolution, list, report.error))
+        if (!buildAssetList(listSource, atlasPages, singleNames, fonts, sounds, resolution, list, report.error, layouts))
             return report;
         if (!avatars.empty()) {
             auto scene = std::find_if(list["scenes"].begin(), list["scenes"].end(),

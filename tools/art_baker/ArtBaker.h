@@ -76,6 +76,9 @@ struct BakeOptions {
     std::string assetListSource;
     std::string fontList;
     std::string soundList;
+    // The UI layouts (JSON files in folders); each is copied into the asset folder under its
+    // relative path and listed in the scene whose "layoutFolders" names its folder.
+    std::string layoutDirectory;
     std::string outputDirectory;  // the asset folder: art/hd, art/sd go into it
     std::string listDirectory;    // where asset_list_hd.json and asset_list_sd.json go
     std::string previewDirectory; // empty for no previews
@@ -91,11 +94,12 @@ struct BakeReport {
 BakeReport bake(const BakeOptions& options);
 
 // The asset list of one resolution ("hd" or "sd") from the list source, the art (for atlas
-// page and single picture files), the font list and the sound list; false with a message for
-// a name that none of them has.
+// page and single picture files), the font list, the sound list and the layouts (paths relative
+// to the layout folder); false with a message for a name that none of them has, and for a
+// layout that no scene's "layoutFolders" takes.
 bool buildAssetList(const nlohmann::json& source, const std::map<std::string, int>& atlasPages,
                     const std::vector<std::string>& singlePictures, const nlohmann::json& fonts,
                     const nlohmann::json& sounds, const std::string& resolution, nlohmann::json& list,
-                    std::string& error);
+                    std::string& error, const std::vector<std::string>& layouts = {});
 
 }  // namespace engine::artbaker

@@ -12,7 +12,7 @@
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/localization/Text.h"
 #include "utils/Debug.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/ui/LayoutedImage.h"
 #include "utils/ui/WidgetUtils.h"
 

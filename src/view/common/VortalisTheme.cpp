@@ -16,7 +16,7 @@
 #include "engine/ui/controls/TextInput.h"
 #include "engine/ui/controls/TextRenderer.h"
 #include "engine/ui/controls/ToggleButton.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "view/common/TwoLabelsButton.h"
 
 namespace vortalis {

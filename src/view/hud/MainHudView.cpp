@@ -9,7 +9,7 @@
 #include "events/CustomEventDispatcher.h"
 #include "minigames/LayoutHelper.h"
 #include "utils/Debug.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/ui/LayoutedImage.h"
 #include "utils/ui/UiBuilder.h"
 #include "view/common/TwoLabelsButton.h"

@@ -12,7 +12,7 @@
 #include "engine/text/TextField.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/LayoutHelper.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "view/common/LoaderSpinner.h"
 
 namespace vortalis {

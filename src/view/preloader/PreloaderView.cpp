@@ -7,7 +7,8 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/display/Mesh.h"
 #include "minigames/LayoutHelper.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "view/common/LoaderSpinner.h"
 
 namespace vortalis {

@@ -5,7 +5,7 @@
 #include "engine/display/Mesh.h"
 #include "minigames/LayoutHelper.h"
 #include "utils/Debug.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "view/common/LoaderSpinner.h"
 
 namespace vortalis {

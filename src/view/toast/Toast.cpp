@@ -10,7 +10,7 @@
 #include "engine/ui/controls/Button.h"
 #include "minigames/LayoutHelper.h"
 #include "utils/Debug.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/ui/UiBuilder.h"
 
 namespace vortalis {

@@ -12,7 +12,8 @@
 #include "engine/display/Mesh.h"
 #include "engine/display/Texture.h"
 #include "events/CustomEventDispatcher.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "view/base/BaseView.h"
 
 using namespace vortalis;
@@ -22,7 +23,7 @@ namespace {
 class GameViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto common = std::make_shared<engine::AssetManager>();
+        auto common = CustomAssetManager::create();
         common->addTexture("loader_0001", engine::Texture::fromColor(65, 64, 0xFFFFFFFF));
         GameAssetManager::instance().setAssetManager(GameAssetManager::COMMON, common);
         view = std::make_shared<GameView>();

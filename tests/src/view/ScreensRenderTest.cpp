@@ -26,7 +26,7 @@
 #include "support/PixelTesting.h"
 #include "support/RenderTesting.h"
 #include "support/ScreenAssets.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/ui/UiBuilder.h"
 #include "view/GameView.h"
 #include "view/common/LoaderSpinner.h"

@@ -284,5 +284,22 @@ TEST(ArtAssetList, UnknownNamesInTheListSourceAreRefused) {
     }
 }
 
+TEST(ArtAssetList, LayoutsGoToTheSceneOfTheirFolder) {
+    const json sounds = {{"effects", {{"Tap", json::object()}}}, {"music", json::object()}};
+    const std::vector<std::string> layouts = {"hud/hudMobile.json", "mainMenu/play.json", "toast/defaultToast.json"};
+    const json source = {{"scenes",
+                          {{{"sceneName", "common"}, {"layoutFolders", {"hud", "toast"}}, {"sounds", {"Tap"}}},
+                           {{"sceneName", "mainMenuScene"}, {"layoutFolders", {"mainMenu"}}}}}};
+    json list;
+    std::string error;
+    ASSERT_TRUE(buildAssetList(source, {}, {}, json::object(), sounds, "hd", list, error, layouts)) << error;
+    EXPECT_EQ(list["scenes"][0]["assets"], json({"hud/hudMobile.json", "toast/defaultToast.json", "sounds/Tap.wav"}));
+    EXPECT_EQ(list["scenes"][1]["assets"], json({"mainMenu/play.json"}));
+
+    const std::vector<std::string> stray = {"hud/hudMobile.json", "popups/lost.json"};
+    EXPECT_FALSE(buildAssetList(source, {}, {}, json::object(), sounds, "hd", list, error, stray));
+    EXPECT_NE(error.find("'popups/lost.json' is in no scene"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace engine::artbaker

@@ -18,6 +18,7 @@
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Http.h"
 #include "engine/text/BitmapFont.h"
+#include "support/RepositoryRoot.h"
 
 namespace {
 
@@ -238,6 +239,30 @@ TEST_P(AssetWalk, EveryGemOfTheGameDataHasItsTwoFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScales, AssetWalk, ::testing::Values("hd", "sd"));
+
+// Nothing the build bakes is left where no list can load it.
+TEST(AssetWalkLists, EveryLayoutAndEverySoundIsListed) {
+    const std::string layoutFolder = vortalis::test::repositoryRoot() + "content/layouts";
+    std::ifstream soundFile(VORTALIS_SOUND_LIST);
+    const json soundList = json::parse(soundFile);
+    for (const char* resolution : {"hd", "sd"}) {
+        SCOPED_TRACE(resolution);
+        std::set<std::string> listed;
+        const json list = readList(resolution);
+        for (const json& scene : list["scenes"])
+            for (const char* field : {"assets", "optional"})
+                for (const json& path : scene.value(field, json::array())) listed.insert(path.get<std::string>());
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(layoutFolder)) {
+            if (entry.path().extension() != ".json") continue;
+            const std::string relative = std::filesystem::relative(entry.path(), layoutFolder).generic_string();
+            EXPECT_TRUE(listed.count(relative)) << relative;
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(VORTALIS_ASSET_DIR) / relative)) << relative;
+        }
+        for (const char* section : {"effects", "music"})
+            for (const auto& [name, recipe] : soundList[section].items())
+                EXPECT_TRUE(listed.count("sounds/" + name + ".wav")) << name;
+    }
+}
 
 TEST(AssetWalkLists, HdAndSdNameTheirOwnFilesAndTheSameIds) {
     const json hd = readList("hd"), sd = readList("sd");

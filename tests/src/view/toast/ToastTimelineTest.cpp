@@ -13,7 +13,7 @@
 #include "manager/ToastManager.h"
 #include "minigames/LayoutHelper.h"
 #include "support/ScreenAssets.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/ui/UiBuilder.h"
 #include "view/toast/Toast.h"
 
