@@ -29,6 +29,7 @@
 #include "minigames/players/spells/Spell.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "utils/assets/CustomAssetManager.h"
 #include "utils/assets/GameAssetManager.h"
 
 namespace vortalis {
