@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/storage/DurableWrite.h"
 #include "engine/storage/LocalStorage.h"
 
 namespace engine {
@@ -26,26 +27,8 @@ constexpr const char* CORRUPT_MARK = ".corrupt-";
 
 std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// Writes all of `bytes`, riding out short writes and interruptions.
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// A rename is durable only once the folder's own entry list reaches the device.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+using DurableWrite::syncFolder;
+using DurableWrite::writeAll;
 
 std::optional<std::string> readWhole(const fs::path& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);

@@ -11,6 +11,7 @@
 #include "engine/assets/AssetNaming.h"
 #include "engine/crypto/Md5.h"
 #include "engine/net/Http.h"
+#include "engine/storage/DurableWrite.h"
 #include "engine/storage/FileLocalStorage.h"
 #include "utils/Debug.h"
 
@@ -43,24 +44,8 @@ std::string nameDigest(std::string_view path) {
     return at == std::string::npos ? std::string() : name.substr(at + 1, HASH_LENGTH - 1);
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+using engine::DurableWrite::syncFolder;
+using engine::DurableWrite::writeAll;
 
 }  // namespace
 
