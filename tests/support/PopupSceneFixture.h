@@ -19,7 +19,7 @@
 #include "support/RepositoryRoot.h"
 #include "support/ScreenAssets.h"
 #include "support/UiSceneFixture.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/sounds/SoundManager.h"
 #include "utils/ui/UiBuilder.h"
 #include "view/GameView.h"

@@ -16,7 +16,7 @@
 #include "socialTemplate/resources/AccountCache.h"
 #include "socialTemplate/resources/behaviors/PopupBehavior.h"
 #include "utils/Debug.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/sounds/SoundManager.h"
 #include "utils/ui/UiBuilder.h"
 #include "view/popup/PopUpManager.h"

@@ -191,7 +191,7 @@ TEST_F(PopupBase, AGenericPopupTakesItsDataAsItsDescription) {
 
 TEST_F(PopupBase, ALayoutMissingItsContainersStillGivesAWorkingPopup) {
     auto layout = test::json(R"({"type": "movie clip", "name": "bare", "width": 1024, "height": 768, "children": []})");
-    auto store = std::make_shared<engine::AssetManager>(1.0);
+    auto store = CustomAssetManager::create(1.0);
     store->addObject("barePopup", layout);
     GameAssetManager::instance().setAssetManager("bareGroup", store);
     auto popup = BasePopup::create<BasePopup>(

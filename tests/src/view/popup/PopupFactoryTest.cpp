@@ -96,7 +96,7 @@ TEST_F(PopupFactoryFixture, RefusesWhatItCannotBuildNamingIt) {
         << "types are matched exactly";
 
     // A layout naming a node kind or a texture the game does not have: nothing opens, the id is named.
-    auto layouts = std::make_shared<engine::AssetManager>(1.0);
+    auto layouts = CustomAssetManager::create(1.0);
     layouts->addObject("brokenPopup", test::json(R"({"type": "movie clip", "name": "brokenPopup", "children": [
         {"type": "sprite sheet", "name": "odd", "children": []},
         {"type": "bitmap", "name": "picture", "texture": "noSuchPicture.png", "children": []}]})"));
