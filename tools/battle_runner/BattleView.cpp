@@ -16,7 +16,8 @@
 #include "minigames/LayoutHelper.h"
 #include "minigames/common/effects/EffectsController.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/sounds/ISoundAssetSource.h"
 #include "utils/sounds/SoundManager.h"
 
@@ -126,7 +127,7 @@ bool BattleView::load(std::string& error) {
     engine::Http::setClient(client);
     // The list's scale follows its resolution: the SD list's pictures are one pixel a point.
     const bool hd = _settings.assetList.find("_hd") != std::string::npos;
-    _assets = std::make_shared<engine::AssetManager>(hd ? 2.0 : 1.0);
+    _assets = CustomAssetManager::create(hd ? 2.0 : 1.0);
     _assets->setLogHook([this](std::string_view message) { ++_missing["assets: " + std::string(message)]; });
     for (const engine::Value& group : groups)
         for (const char* key : {"assets", "optional"}) {

@@ -17,6 +17,7 @@ class Stage;
 }  // namespace engine
 
 namespace vortalis {
+class CustomAssetManager;
 class IEffectsController;
 }
 
@@ -110,7 +111,7 @@ private:
     std::shared_ptr<engine::DisplayObjectContainer> _under;
     std::shared_ptr<engine::DisplayObjectContainer> _board;
     std::shared_ptr<engine::DisplayObjectContainer> _over;
-    std::shared_ptr<engine::AssetManager> _assets;
+    std::shared_ptr<CustomAssetManager> _assets;
     std::map<std::string, int> _missing;
     std::set<std::string, std::less<>> _gemPicturesFound;
     std::vector<std::string> _pictures;

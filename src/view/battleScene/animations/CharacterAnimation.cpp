@@ -19,7 +19,8 @@
 #include "minigames/LayoutHelper.h"
 #include "minigames/players/Player.h"
 #include "utils/Debug.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 
 namespace vortalis {
 

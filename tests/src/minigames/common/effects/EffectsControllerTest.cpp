@@ -18,7 +18,8 @@
 #include "minigames/match3/managers/objects/Block.h"
 #include "minigames/players/spells/Spell.h"
 #include "tests/support/BattleFixture.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/display/Texture.h"
 #include "tests/support/DescriptionTesting.h"
@@ -56,7 +57,7 @@ public:
         options.boardContainer = board.get();
         battle = std::make_unique<BattleFixture>(std::move(options));
         // The end fade's gradient lives in the common scene.
-        auto common = std::make_shared<engine::AssetManager>();
+        auto common = vortalis::CustomAssetManager::create();
         common->addTexture(std::string(EffectsController::END_FADE_TEXTURE),
                            engine::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255)));
         GameAssetManager::instance().setAssetManager(GameAssetManager::COMMON, common);

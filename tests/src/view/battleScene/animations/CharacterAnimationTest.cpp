@@ -21,7 +21,8 @@
 #include "tests/support/StrikeBattleFixture.h"
 #include "minigames/common/actions/DamageStrikeBase.h"
 #include "minigames/interfaces/IPlayerView.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 
 namespace vortalis::test {
 namespace {
@@ -66,7 +67,7 @@ public:
             JugglerController::resetInstance();
             JugglerController::instance().init();
         }
-        auto store = std::make_shared<engine::AssetManager>();
+        auto store = vortalis::CustomAssetManager::create();
         store->addObject("hero-json", json(HERO_JSON));
         const std::string_view atlas = SKELETON_FIXTURE_ATLAS;
         store->addByteArray("hero-atlas", std::make_shared<const std::vector<std::uint8_t>>(atlas.begin(), atlas.end()));
@@ -342,7 +343,7 @@ TEST(CharacterAnimation, HeadPointFollowsTheHeadBoneAndCleanLetsGo) {
 
 TEST(CharacterAnimation, MissingSkeletonDrawsNothingAndNeverFails) {
     HeroAssets assets;
-    GameAssetManager::instance().setAssetManager(CharacterAnimation::SCENE, std::make_shared<engine::AssetManager>());
+    GameAssetManager::instance().setAssetManager(CharacterAnimation::SCENE, vortalis::CustomAssetManager::create());
     auto hero = assets.hero();
     EXPECT_EQ(hero->skeletonView(), nullptr);
     hero->playAnim("attack");
