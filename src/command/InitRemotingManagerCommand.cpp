@@ -1,5 +1,7 @@
 #include "command/InitRemotingManagerCommand.h"
 
+#include <algorithm>
+
 #include "config/AppConstants.h"
 #include "config/ControllerConfig.h"
 #include "events/CustomEventDispatcher.h"
@@ -162,11 +164,175 @@ void InitRemotingManagerCommand::startSignIn() {
         Debug::log("Logging in as guest...", Debug::LOG_CHANNEL_STEAM);
         return callRegisterExternal("unknownGuest", std::string(SERVICE_GUEST), "unknownGuest", std::nullopt, std::string(DEFAULT_REFERRAL), -1);
     }
-    if (platform == AppConstants::PLATFORM_MOBILE || platform == AppConstants::PLATFORM_TABLET) {
-        // No identity service of a phone answers on this system: the saved guest, or a new one.
-        return loginFailback();
-    }
+    if (platform == AppConstants::PLATFORM_MOBILE || platform == AppConstants::PLATFORM_TABLET) return mobileLogin();
     logError("No sign-in for the platform " + platform);
+}
+
+// ---- mobile sign-in ----------------------------------------------------------------------------
+
+namespace {
+
+enum class LoginCall { LoginExternal, Login, RegisterGuest };
+
+struct DecisionRow {
+    std::vector<std::string_view> keys;
+    std::string_view line;
+    std::optional<std::string_view> link;
+    LoginCall call;
+    std::string_view service;  // for LoginExternal
+};
+
+const std::vector<DecisionRow>& decisionTable() {
+    static const std::vector<DecisionRow> rows = {
+        {{"00011:00111", "00010:00111", "10011:10111", "10010:10111"}, "Login as a FB and link to GC", "gamecenter", LoginCall::LoginExternal, "facebook"},
+        {{"00011:01011", "00010:01011", "10011:11011", "10010:11011"}, "Login as a FB and link to GP", "google", LoginCall::LoginExternal, "facebook"},
+        {{"10001:10101", "10000:10101"}, "Login as a EM and link to GC", "gamecenter", LoginCall::Login, ""},
+        {{"10001:11001", "10000:11001"}, "Login as a EM and link to GP", "google", LoginCall::Login, ""},
+        {{"00011:00011", "00110:00011", "01010:00011", "00010:00011", "00111:00111", "01011:01011", "10011:10011", "10110:10011",
+          "11010:10011", "10010:10011", "10111:10111", "11011:11011"},
+         "Login FB.", std::nullopt, LoginCall::LoginExternal, "facebook"},
+        {{"00001:00101"}, "Login as a guest and link to GC", "gamecenter", LoginCall::LoginExternal, "guest"},
+        {{"00001:01001"}, "Login as a guest and link to GP", "google", LoginCall::LoginExternal, "guest"},
+        {{"00100:00101", "00110:00101", "00101:00101", "00110:00111", "00111:00101", "10100:10101", "10110:10101", "10101:10101",
+          "10110:10111", "10111:10101"},
+         "Login GC.", std::nullopt, LoginCall::LoginExternal, "gamecenter"},
+        {{"01000:01001", "01010:01001", "01001:01001", "01010:01011", "01011:01001", "11000:11001", "11010:11001", "11001:11001",
+          "11010:11011", "11011:11001"},
+         "Login GP.", std::nullopt, LoginCall::LoginExternal, "google"},
+        {{"00010:00101", "00000:00101"}, "Register GC.", std::nullopt, LoginCall::LoginExternal, "gamecenter"},
+        {{"00010:01001", "00000:01001"}, "Register GP.", std::nullopt, LoginCall::LoginExternal, "google"},
+        {{"00001:00001"}, "Login as a guest.", std::nullopt, LoginCall::LoginExternal, "guest"},
+        {{"10000:10001", "10001:10001", "10001:10011"}, "Login as EM.", std::nullopt, LoginCall::Login, ""},
+    };
+    return rows;
+}
+
+std::string firstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
+
+}  // namespace
+
+std::string InitRemotingManagerCommand::decisionKey(std::int32_t previous, std::int32_t current) {
+    const auto half = [](std::int32_t mask) {
+        std::string bits;
+        for (int bit = 4; bit >= 0; --bit) bits += (mask >> bit) & 1 ? '1' : '0';
+        return bits;
+    };
+    return half(previous) + ":" + half(current);
+}
+
+void InitRemotingManagerCommand::mobileLogin() {
+    _authMethodsToCheck = 14;
+    const std::uint64_t run = _run;
+    std::weak_ptr<int> alive = _alive;
+    auto live = [this, run, alive] { return !alive.expired() && run == _run && _authMethodsToCheck > 0; };
+    auto& cache = AccountCache::instance();
+    auto saveRecord = [&cache](std::string_view service, const IIdentityServices::Profile& profile, const std::string& login) {
+        cache.setServiceData(service, Value::object({{"serviceId", profile.id},
+                                                     {"login", login},
+                                                     {"email", profile.email ? Value(*profile.email) : Value(nullptr)}}));
+    };
+
+    logLogin("GC init");
+    if (_identity && _identity->gameCenterAvailable()) {
+        _identity->gameCenterLogin([this, live, saveRecord](const std::optional<IIdentityServices::Profile>& profile) {
+            if (!live()) return;
+            if (profile) {
+                logLogin("GC success, id: " + profile->id + " login: " + profile->alias);
+                RemoteUserData::gameCenterId = profile->id;
+                saveRecord(SERVICE_GAME_CENTER, *profile, profile->alias);
+                _currentAuth |= SBIT_GC;
+            } else {
+                logLogin("GC fail");
+            }
+            onIdentityAnswered(SBIT_GC);
+        });
+    } else {
+        onIdentityAnswered(SBIT_GC);
+    }
+    if (_run != run || _authMethodsToCheck <= 0) return;
+
+    logLogin("GP init");
+    if (_identity && _identity->googlePlayAvailable()) {
+        _identity->googlePlayLogin([this, live, saveRecord](const std::optional<IIdentityServices::Profile>& profile) {
+            if (!live()) return;
+            if (profile && !profile->id.empty()) {
+                const std::string login = firstWord(profile->alias);
+                logLogin("GP success, id: " + profile->id + " login: " + login);
+                RemoteUserData::googlePlayId = profile->id;
+                saveRecord(SERVICE_GOOGLE_PLAY, *profile, login);
+                _currentAuth |= SBIT_GP;
+            } else {
+                logLogin("GP fail");
+            }
+            onIdentityAnswered(SBIT_GP);
+        });
+    } else {
+        onIdentityAnswered(SBIT_GP);
+    }
+    if (_run != run || _authMethodsToCheck <= 0) return;
+
+    if (_identity && _identity->socialNetworkSupported() && (_previousAuth & SBIT_FB)) {
+        logLogin("FB init");
+        if (_identity->socialNetworkSignedIn()) {
+            _currentAuth |= SBIT_FB;
+            onIdentityAnswered(SBIT_FB);
+            return;
+        }
+        _identity->socialNetworkLogin([this, live, saveRecord](const std::optional<IIdentityServices::Profile>& profile) {
+            if (!live()) return;
+            if (profile && _identity->socialNetworkSignedIn()) {
+                CustomEventDispatcher::instance().executeCleanControllerCommand(ControllerConfig::PRELOADER_CONTROLLER);
+                _currentAuth |= SBIT_FB;
+                const std::string login = firstWord(profile->alias);
+                saveRecord(SERVICE_FACEBOOK, *profile, login);
+                logLogin("FB success, id: " + profile->id + " login: " + login);
+            } else {
+                logLogin("FB fail");
+            }
+            onIdentityAnswered(SBIT_FB);
+        });
+        return;
+    }
+    onIdentityAnswered(SBIT_FB);
+}
+
+void InitRemotingManagerCommand::missingServiceData() {
+    // The saved mask names a sign-in whose record is gone: a guest account rather than a
+    // sign-in that never goes on.
+    logError("Can't find service data.");
+    loginFailback();
+}
+
+void InitRemotingManagerCommand::onIdentityAnswered(std::int32_t bit) {
+    if (_authMethodsToCheck <= 0) return;
+    _authMethodsToCheck &= ~bit;
+    if (_authMethodsToCheck == 0) solveMobileLogin();
+}
+
+void InitRemotingManagerCommand::solveMobileLogin() {
+    _authMethodsToCheck = -1;
+    if (!serviceRecord(SERVICE_EMAIL).isUndefined()) _currentAuth |= SBIT_EM;
+    const std::string key = decisionKey(_previousAuth, _currentAuth);
+    logLogin("solveLogin prev:current " + key);
+    const DecisionRow* row = nullptr;
+    for (const auto& candidate : decisionTable())
+        if (std::find(candidate.keys.begin(), candidate.keys.end(), key) != candidate.keys.end()) row = &candidate;
+    if (!row) {
+        logLogin("Register as a guest. ");
+        return callRegisterExternal("unknownGuest", std::string(SERVICE_GUEST), "unknownGuest", std::nullopt, referralTag(),
+                                    RemoteUserData::refuid);
+    }
+    logLogin(row->line);
+    if (row->link) AccountCache::instance().linkAccounts(std::string(*row->link));
+    if (row->call == LoginCall::Login) {
+        const Value record = serviceRecord(SERVICE_EMAIL);
+        if (record.isUndefined()) return missingServiceData();
+        return callLogin(text(record, "email"), text(record, "pass"));
+    }
+    const Value record = serviceRecord(row->service);
+    if (record.isUndefined()) return missingServiceData();
+    if (row->service == SERVICE_GUEST) return callLoginExternal(std::string(SERVICE_GUEST), text(record, "pass"), std::nullopt);
+    callLoginExternal(std::string(row->service), text(record, "serviceId"), text(record, "email"));
 }
 
 // ---- web and standalone sign-in ---------------------------------------------------------------
@@ -188,13 +354,13 @@ void InitRemotingManagerCommand::solveWebLogin() {
     if (_currentAuth & SBIT_EM) {
         logLogin("Login as EM.");
         const Value record = serviceRecord(SERVICE_EMAIL);
-        if (record.isUndefined()) return logError("Can't find service data.");
+        if (record.isUndefined()) return missingServiceData();
         return callLogin(text(record, "email"), text(record, "pass"));
     }
     if (_currentAuth & SBIT_FB) {
         logLogin("Login as FB.");
         const Value record = serviceRecord(SERVICE_FACEBOOK);
-        if (record.isUndefined()) return logError("Can't find service data.");
+        if (record.isUndefined()) return missingServiceData();
         return callLoginExternal(std::string(SERVICE_FACEBOOK), text(record, "serviceId"), text(record, "email"));
     }
     loginFailback();

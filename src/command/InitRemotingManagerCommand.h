@@ -12,6 +12,7 @@
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 #include "events/ICommand.h"
+#include "server/IIdentityServices.h"
 #include "server/LocalServerProcess.h"
 
 namespace vortalis {
@@ -31,6 +32,7 @@ namespace vortalis {
 //    callback still waiting, so a start-up is not left behind by a retry;
 //  - a re-login the server refuses is never followed by a new account or reported done: the
 //    player sees the error box, then the reconnect popup again;
+//  - a saved mask whose sign-in record is gone signs in as a guest instead of stopping;
 //  - the guest fallback gives up after a few refusals in a row and shows the error box;
 //  - the chat server is optional: when its connection fails, the run finishes without chat;
 //  - in the "local" environment, when nothing answers on the master balancer's port, the game
@@ -73,6 +75,11 @@ public:
 
     bool isLoggedIn() const noexcept { return _isLoggedIn; }
 
+    // The phone's identity services for the mobile sign-in; none: every service unavailable.
+    void identityServices(std::shared_ptr<IIdentityServices> services) { _identity = std::move(services); }
+    // "00011:00111": the previous and the current mask's lowest five bits, EM GP GC FB GT.
+    static std::string decisionKey(std::int32_t previous, std::int32_t current);
+
     // Login calls shared by every sign-in.
     void callLogin(const std::optional<std::string>& email, const std::optional<std::string>& password);
     void callLoginExternal(const std::string& service, const std::optional<std::string>& serviceId,
@@ -95,6 +102,10 @@ private:
     void stopBalancerListeners();
     void startSignIn();
     void webLogin();
+    void mobileLogin();
+    void onIdentityAnswered(std::int32_t bit);
+    void solveMobileLogin();
+    void missingServiceData();
     void solveWebLogin();
     void onLoginPopupClosed(const engine::Value& data);
     void onMasterLoginSuccess(const engine::Value& reply);
@@ -110,6 +121,7 @@ private:
     static std::optional<std::string> text(const engine::Value& object, std::string_view key);
 
     std::shared_ptr<ControllerFactory> _factory;
+    std::shared_ptr<IIdentityServices> _identity;
     std::int32_t _authMethodsToCheck = 0;
     std::int32_t _previousAuth = 0;
     std::int32_t _currentAuth = 1;

@@ -78,7 +78,7 @@ public:
     }
 
     // Runs the command with a callback that counts; true once it was called (within the wait).
-    bool login(bool reconnect = false, double seconds = 10) {
+    bool login(bool reconnect = false, double seconds = 10, std::initializer_list<ScriptedFrameServer*> servers = {}) {
         const int before = callbacks;
         engine::Value data = engine::Value::object({{"callback", engine::Value::function([this](const std::vector<engine::Value>&) {
                                                          ++callbacks;
@@ -86,7 +86,7 @@ public:
                                                      })}});
         if (reconnect) data.set("reconnect", true);
         command->execute(data);
-        return pumpUntil([&] { return callbacks > before; }, {}, seconds);
+        return pumpUntil([&] { return callbacks > before; }, servers, seconds);
     }
 
     // As after quitting and starting the program again: a new link and command, the same disks.
