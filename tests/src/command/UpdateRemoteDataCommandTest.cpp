@@ -46,6 +46,7 @@ constexpr const char* DESCRIPTIONS = R"([
 class LoginReplyFixture {
 public:
     LoginReplyFixture() : world(DESCRIPTIONS) {
+        CustomEventDispatcher::resetInstance();
         AppSettings::setOverride(AppSettings::REMOTE_KEY, KEY);
         engine::LocalStorage::setProvider(std::make_shared<engine::MemoryLocalStorage>());
         engine::CredentialStorage::setProvider(std::make_shared<engine::MemoryCredentialStore>());
@@ -59,6 +60,7 @@ public:
         engine::CredentialStorage::setProvider(nullptr);
         AppSettings::reset();
         CorrectTimestamp::reset();
+        CustomEventDispatcher::resetInstance();
     }
     void apply(const Value& reply) { UpdateRemoteDataCommand().execute(reply); }
     // Every owned item as "uid=value", in the store's order.
