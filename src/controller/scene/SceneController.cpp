@@ -12,6 +12,7 @@
 #include "config/LayerNames.h"
 #include "config/SceneConfig.h"
 #include "controller/JugglerController.h"
+#include "controller/scene/GameAssetSceneLoader.h"
 #include "controller/scene/ISceneAssetLoader.h"
 #include "engine/animation/Juggler.h"
 #include "engine/core/Clock.h"
@@ -123,7 +124,7 @@ std::string_view SceneController::getControllerNameBySceneName(std::string_view 
     return row ? row->controller : std::string_view{};
 }
 
-SceneController::SceneController() {
+SceneController::SceneController() : _assetLoader(std::make_shared<GameAssetSceneLoader>()) {
     bus().addEventListener(CustomEventDispatcher::LOCK_SCREEN, this, &SceneController::onLockScreenHandler);
     bus().addEventListener(CustomEventDispatcher::UNLOCK_SCREEN, this, &SceneController::onUnlockScreenHandler);
 }

@@ -61,8 +61,8 @@ public:
     SceneController(const SceneController&) = delete;
     SceneController& operator=(const SceneController&) = delete;
 
-    // Where the scene groups load. Without a loader nothing is ever loading, so every scene
-    // initialises at once.
+    // Where the scene groups load: the program's asset manager unless another loader is put in.
+    // With none (nullptr) nothing is ever loading, so every scene initialises at once.
     void setAssetLoader(std::shared_ptr<ISceneAssetLoader> loader);
     // The battle's sound ids (into "battleScene") and animation ids (into "heroSpineScene").
     // Without them, or without a "gameConfig", a battle loads no battle-specific optional assets.

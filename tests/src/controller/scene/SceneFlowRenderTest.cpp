@@ -16,7 +16,6 @@
 #include "support/ScreenAssets.h"
 #include "utils/ui/UiBuilder.h"
 #include "view/common/LoaderSpinner.h"
-#include "view/common/VortalisTheme.h"
 #include "view/hud/MainHudView.h"
 
 using namespace vortalis;
@@ -33,11 +32,8 @@ protected:
         test::SceneFlowFixture::SetUp();
         LayoutHelper::setStageSize(1024, 576);
         ASSERT_EQ(test::loadScreenAssets(), "");
-        UiBuilder::setTextureFactory([](std::string_view id) { return GameAssetManager::instance().getTexture(id); });
-        UiBuilder::registerFontForOverride("OpenSans-Light");
-        UiBuilder::registerFontForOverride("OpenSans-Small", 13);
-        LoaderSpinner::setRootClock(rootClock);
-        VortalisTheme::create();
+        test::setUpScreenKit(rootClock);
+        JugglerController::instance().attachMenu(*rootClock);
         MainHudView::setCountSources([] { return 0; }, [] { return 0; });
         controllers->registerController<StartSceneController>(ControllerConfig::START_SCENE_CONTROLLER);
         controllers->registerController<MainHudController>(ControllerConfig::MAIN_HUD_CONTROLLER);
