@@ -9,6 +9,7 @@
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
 #include "server/ServerEvent.h"
+#include "server/Steamworks.h"
 #include "server/commands/LinkPlayerChatServicesCommand.h"
 #include "server/commands/LinkPlayerMasterServicesCommand.h"
 #include "server/commands/LoginExternalCommand.h"
@@ -159,10 +160,18 @@ void InitRemotingManagerCommand::startSignIn() {
     const std::string& platform = AppConstants::platform;
     if (webOrStandalone()) return webLogin();
     if (platform == AppConstants::PLATFORM_STEAM) {
-        // The store's client is not part of this build: a new guest on each such start.
-        Debug::log("Steamworks initialization failed!", Debug::LOG_CHANNEL_STEAM);
-        Debug::log("Logging in as guest...", Debug::LOG_CHANNEL_STEAM);
-        return callRegisterExternal("unknownGuest", std::string(SERVICE_GUEST), "unknownGuest", std::nullopt, std::string(DEFAULT_REFERRAL), -1);
+        auto& store = Steamworks::instance().api();
+        if (!store.ready()) {
+            // Without the store's client: a new guest on each such start.
+            return callRegisterExternal("unknownGuest", std::string(SERVICE_GUEST), "unknownGuest", std::nullopt,
+                                        std::string(DEFAULT_REFERRAL), -1);
+        }
+        RemoteUserData::service = std::string(SERVICE_STEAM);
+        RemoteUserData::serviceId = store.userId();
+        RemoteUserData::userLogin = store.personaName();
+        AccountCache::instance().setServiceData(SERVICE_STEAM,
+                                                Value::object({{"serviceId", store.userId()}, {"login", store.personaName()}}));
+        return callLoginExternal(std::string(SERVICE_STEAM), store.userId(), std::nullopt);
     }
     if (platform == AppConstants::PLATFORM_MOBILE || platform == AppConstants::PLATFORM_TABLET) return mobileLogin();
     logError("No sign-in for the platform " + platform);
@@ -237,7 +246,7 @@ void InitRemotingManagerCommand::mobileLogin() {
         _identity->gameCenterLogin([this, live, saveRecord](const std::optional<IIdentityServices::Profile>& profile) {
             if (!live()) return;
             if (profile) {
-                logLogin("GC success, id: " + profile->id + " login: " + profile->alias);
+                logLogin("GC success, login: " + profile->alias);
                 RemoteUserData::gameCenterId = profile->id;
                 saveRecord(SERVICE_GAME_CENTER, *profile, profile->alias);
                 _currentAuth |= SBIT_GC;
@@ -257,7 +266,7 @@ void InitRemotingManagerCommand::mobileLogin() {
             if (!live()) return;
             if (profile && !profile->id.empty()) {
                 const std::string login = firstWord(profile->alias);
-                logLogin("GP success, id: " + profile->id + " login: " + login);
+                logLogin("GP success, login: " + login);
                 RemoteUserData::googlePlayId = profile->id;
                 saveRecord(SERVICE_GOOGLE_PLAY, *profile, login);
                 _currentAuth |= SBIT_GP;
@@ -285,7 +294,7 @@ void InitRemotingManagerCommand::mobileLogin() {
                 _currentAuth |= SBIT_FB;
                 const std::string login = firstWord(profile->alias);
                 saveRecord(SERVICE_FACEBOOK, *profile, login);
-                logLogin("FB success, id: " + profile->id + " login: " + login);
+                logLogin("FB success, login: " + login);
             } else {
                 logLogin("FB fail");
             }
@@ -467,9 +476,8 @@ void InitRemotingManagerCommand::callRegisterExternal(const std::optional<std::s
                                                       const std::optional<std::string>& serviceId,
                                                       const std::optional<std::string>& email,
                                                       const std::optional<std::string>& ref, std::int32_t refuid) {
-    // The service id of a guest is its credential: never in the log.
-    logLogin("callRegisterExternal: '" + service.value_or("null") + "'" +
-             (service == std::string(SERVICE_GUEST) ? std::string() : " serviceId: '" + serviceId.value_or("null") + "'"));
+    // A service id signs the account in (a guest's is its credential): never in the log.
+    logLogin("callRegisterExternal: '" + service.value_or("null") + "'");
     if (!login || !service || !serviceId || (!ref && refuid == 0)) {
         logError("Login, service, serviceId and ref must be set.");
         return;

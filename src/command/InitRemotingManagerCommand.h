@@ -37,7 +37,8 @@ namespace vortalis {
 //  - the chat server is optional: when its connection fails, the run finishes without chat;
 //  - in the "local" environment, when nothing answers on the master balancer's port, the game
 //    starts its own server program once (LocalServerProcess) and connects again.
-// No password, guest credential or service id is ever logged.
+// No password, guest credential or service id is ever logged (the lines that would name an
+// id name the login only).
 class InitRemotingManagerCommand : public ICommand {
 public:
     static constexpr std::string_view SERVICE_GUEST = "guest";

@@ -82,7 +82,8 @@ TEST(MobileSignIn, TheDecisionTablePicksOneWayToSignIn) {
         EXPECT_EQ(cache.linkAccounts().value_or(""), c.link);
         if (c.gameCenter) EXPECT_EQ(fixture.saved("gamecenter").get("serviceId").toText(), "gc-id");
         if (c.googlePlay) EXPECT_EQ(fixture.saved("google").get("login").toText(), "Ann");
-        EXPECT_FALSE(fixture.log.anywhereContains("guest-credential"));
+        for (const char* secret : {"guest-credential", "gc-id", "gp-id", "facebook-id", "gamecenter-id", "google-id"})
+            EXPECT_FALSE(fixture.log.anywhereContains(secret)) << secret;
     }
 }
 
