@@ -8,10 +8,12 @@
 
 #include "config/AppConstants.h"
 #include "config/CommandConfig.h"
+#include "config/GameConfig.h"
 #include "config/ControllerConfig.h"
 #include "config/LayerNames.h"
 #include "config/SceneConfig.h"
 #include "controller/JugglerController.h"
+#include "controller/battleScene/BattleSceneAssetsHelper.h"
 #include "controller/scene/GameAssetSceneLoader.h"
 #include "controller/scene/ISceneAssetLoader.h"
 #include "engine/animation/Juggler.h"
@@ -124,7 +126,14 @@ std::string_view SceneController::getControllerNameBySceneName(std::string_view 
     return row ? row->controller : std::string_view{};
 }
 
-SceneController::SceneController() : _assetLoader(std::make_shared<GameAssetSceneLoader>()) {
+SceneController::SceneController()
+    : _assetLoader(std::make_shared<GameAssetSceneLoader>()),
+      _battleSounds([](const Value& gameConfig) {
+          return BattleSceneAssetsHelper::getDynamicSoundAssets(GameConfig::fromValue(gameConfig));
+      }),
+      _battleAvatars([](const Value& gameConfig) {
+          return BattleSceneAssetsHelper::getDynamicAvatarAssets(GameConfig::fromValue(gameConfig));
+      }) {
     bus().addEventListener(CustomEventDispatcher::LOCK_SCREEN, this, &SceneController::onLockScreenHandler);
     bus().addEventListener(CustomEventDispatcher::UNLOCK_SCREEN, this, &SceneController::onUnlockScreenHandler);
 }

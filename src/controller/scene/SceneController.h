@@ -64,8 +64,9 @@ public:
     // Where the scene groups load: the program's asset manager unless another loader is put in.
     // With none (nullptr) nothing is ever loading, so every scene initialises at once.
     void setAssetLoader(std::shared_ptr<ISceneAssetLoader> loader);
-    // The battle's sound ids (into "battleScene") and animation ids (into "heroSpineScene").
-    // Without them, or without a "gameConfig", a battle loads no battle-specific optional assets.
+    // The battle's sound ids (into "battleScene") and animation ids (into "heroSpineScene"),
+    // by default those BattleSceneAssetsHelper names for the game configuration. Without them, or
+    // without a "gameConfig", a battle loads no battle-specific optional assets.
     void setBattleAssetSources(BattleAssetIds sounds, BattleAssetIds avatars);
     void setAnalytics(AnalyticsEvent analytics) { _analytics = std::move(analytics); }
 
