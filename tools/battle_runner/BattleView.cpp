@@ -15,6 +15,9 @@
 #include "engine/render/SdlRenderer.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/common/effects/EffectsController.h"
+#include "minigames/interfaces/IPlayerView.h"
+#include "minigames/players/Player.h"
+#include "view/battleScene/animations/CharacterAnimation.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
 #include "utils/assets/CustomAssetManager.h"
 #include "utils/assets/GameAssetManager.h"
@@ -41,6 +44,37 @@ public:
 private:
     std::shared_ptr<engine::AssetManager> _assets;
     std::map<std::string, int>& _missing;
+};
+
+// A player view that shows only the player's hero: the strikes and the hero attachments find
+// the hero through it, the battle rules play its animations and name whose turn it is.
+class HeroOnlyPlayerView final : public IPlayerView {
+public:
+    explicit HeroOnlyPlayerView(std::shared_ptr<CharacterAnimation> hero) : _hero(std::move(hero)) {}
+    void updateHealth(double, double, double) override {}
+    void showAbsorbedDamage() override {}
+    void showBlockedDamage() override {}
+    void playAnim(std::string_view animationName) override { _hero->playAnim(animationName); }
+    void defenseMode(bool) override {}
+    void setMyTurn(bool myTurn) override { _hero->setMyTurn(myTurn); }
+    void freeze() override {}
+    void unfreeze() override {}
+    void hookUpTooltip(engine::DisplayObject&, std::string_view, std::string_view, std::string_view) override {}
+    void unhookTooltip(engine::DisplayObject&) override {}
+    std::optional<HeroFrame> heroFrame() const override {
+        return HeroFrame{_hero->position(), _hero->width(), _hero->height()};
+    }
+    std::optional<engine::Point> attachmentBonePosition() const override {
+        return _hero->boneWorldPosition(_hero->attachmentBone());
+    }
+    ICharacterAnimation* getAnim() const override { return _hero.get(); }
+    void clean() override {
+        _hero->removeFromParent();
+        _hero->clean();
+    }
+
+private:
+    std::shared_ptr<CharacterAnimation> _hero;
 };
 
 // Loading is a few thousand polls of local files; far more means a file never came.
@@ -77,7 +111,10 @@ bool BattleView::build(const Settings& settings, std::string& error) {
     if (!load(error)) return false;
     if (auto background = _assets->getTexture(BACKGROUND_TEXTURE)) _stage->addChild(engine::Image::create(background));
     else ++_missing[std::string(BlockAssets::MISSING_TEXTURE) + std::string(BACKGROUND_TEXTURE)];
-    // The shake moves the whole battle but the background.
+    // The heroes stand on the landscape, under the board; neither they nor the background shake.
+    _heroes = engine::DisplayObjectContainer::create();
+    _heroes->setTouchable(false);
+    _stage->addChild(_heroes);
     _shaken = engine::DisplayObjectContainer::create();
     _stage->addChild(_shaken);
     _shaken->addChild(_under);
@@ -185,6 +222,22 @@ std::function<std::shared_ptr<IEffectsController>()> BattleView::effectsControll
     return []() -> std::shared_ptr<IEffectsController> { return EffectsController::create(); };
 }
 
+void BattleView::addHero(const std::shared_ptr<Player>& player, const std::string& avatarId, bool rightSide) {
+    auto hero = CharacterAnimation::create(player, avatarId);
+    if (!hero->skeletonView()) {
+        ++_missing["no skeleton for the hero avatar \"" + avatarId + "\""];
+        hero->clean();
+        return;
+    }
+    const engine::Point place = LayoutHelper::getAvatarPosition(!rightSide);
+    hero->setX(place.x);
+    hero->setY(place.y);
+    if (rightSide) hero->setScaleX(-1);
+    hero->setTouchable(false);
+    _heroes->addChild(hero);
+    player->setView(std::make_shared<HeroOnlyPlayerView>(hero));
+}
+
 void BattleView::mountEffects(IEffectsController& effects) {
     // Both effect layers lie over the board, the lower one under the upper one.
     if (auto* bottom = effects.bottomLayer()) _over->addChild(bottom->shared_from_this());
@@ -201,7 +254,7 @@ void BattleView::drawFrame(double seconds) {
     }
     if (_castPictureDue >= 0) {
         _castPictureDue -= seconds;
-        if (_castPictureDue < 0) writePicture("cast-turn" + std::to_string(_castTurn));
+        if (_castPictureDue < 0) writePicture("cast" + std::to_string(_castPictures) + "-turn" + std::to_string(_castTurn));
     }
 }
 

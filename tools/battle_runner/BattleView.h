@@ -19,6 +19,7 @@ class Stage;
 namespace vortalis {
 class CustomAssetManager;
 class IEffectsController;
+class Player;
 }
 
 namespace vortalis::runner {
@@ -72,6 +73,10 @@ public:
     // board and hands it the layers that shake.
     std::function<std::shared_ptr<IEffectsController>()> effectsControllerFactory();
     void mountEffects(IEffectsController& effects);
+    // The fighter's hero animation, standing where the battle screen puts it (the right-hand one
+    // mirrored), given to the player through a view that carries only the hero until the battle
+    // scene's player views draw the rest. Without the avatar's skeleton the player gets no view.
+    void addHero(const std::shared_ptr<Player>& player, const std::string& avatarId, bool rightSide);
     // Loads the fighters' own sounds (voice lines, emotes, spell sounds), as a battle loads them
     // with its assets.
     bool loadSounds(const std::vector<std::string>& soundIds, std::string& error);
@@ -107,6 +112,7 @@ private:
     bool _audioStarted = false;
     std::shared_ptr<engine::SdlRenderer> _renderer;
     std::shared_ptr<engine::Stage> _stage;
+    std::shared_ptr<engine::DisplayObjectContainer> _heroes;
     std::shared_ptr<engine::DisplayObjectContainer> _shaken;
     std::shared_ptr<engine::DisplayObjectContainer> _under;
     std::shared_ptr<engine::DisplayObjectContainer> _board;
