@@ -630,6 +630,11 @@ def ui_file():
               bevel_panel(1, 1, 62, 22, 10, "#0a0e14", "#1a2230", rim="#c8a05a")})
     u.append({"name": "progressBarFill", "size": [32, 16], "grid": [7, 7, 18, 2], "layers": [
         {"rect": [1, 1, 30, 14], "radius": 7, "fill": {"linear": [0, 1, 0, 15], "stops": [[0, "#9af07a"], [1, "#2a8a20"]]}}]})
+    # The sign-in screen: a white frame the inputs and buttons tint, and the Facebook mark.
+    u.append({"name": "loginFrame", "size": [36, 36], "grid": [5, 5, 26, 26], "layers": [
+        {"rect": [1, 1, 34, 34], "radius": 5, "fill": "#ffffff"}]})
+    u.append({"name": "facebookLogo", "size": [24, 24], "layers": [
+        {"path": "M 16 4 C 12 4 11 6 11 9 L 11 22 M 7 12 L 16 12", "stroke": {"width": 3.5, "fill": "#ffffff"}}]})
     return {"atlas": "common", "pictures": u}
 
 

@@ -196,6 +196,8 @@ void VortalisTheme::setTextStyles() {
         label.textRendererProperties()->set("size", 22);
         label.textRendererProperties()->set("color", static_cast<double>(FontNames::COLOR_WHITE));
     });
+    // An input whose owner draws it.
+    setStyle(engine::TextInput::STYLE_KIND, ThemeNames::NONE, {});
     setDefaultStyle(engine::TextInput::STYLE_KIND, [](Control& control) {
         auto& input = static_cast<engine::TextInput&>(control);
         input.setBackgroundSkin(scale9("frame_sharp_transparent_dark", {13, 13, 26, 23}, 0x1A1A22));

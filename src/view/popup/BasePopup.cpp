@@ -114,8 +114,12 @@ void BasePopup::initStyle() {
     if (!_layoutProblems.empty()) {
         Debug::error("Popup of type \"" + popupType() + "\": " + _layoutProblems, Debug::LOG_LEVEL_CRITICAL, false);
     }
-    _skin = layout.isObject() ? UiBuilder::buildUI(layout, _styleJsonFileId) : engine::Sprite::create();
-    setBackgroundSkin(_skin);
+    useSkin(layout.isObject() ? UiBuilder::buildUI(layout, _styleJsonFileId) : nullptr);
+}
+
+void BasePopup::useSkin(std::shared_ptr<engine::DisplayObject> skin) {
+    _skin = std::move(skin);
+    if (_skin) setBackgroundSkin(_skin);
     _closeButtonContainer = takeContainer(CONTAINER_NAMES[0]);
     _buttonsContainer = takeContainer(CONTAINER_NAMES[1]);
     _descContainer = takeContainer(CONTAINER_NAMES[2]);

@@ -131,6 +131,9 @@ protected:
     // Construction steps, run by `create`: the skin, then the first-stage hook.
     virtual void construct();
     virtual void initStyle();
+    // Wears the skin (none: no background) and takes the five containers from it, making empty
+    // ones on the panel for those it lacks; then fits the popup to the stage.
+    void useSkin(std::shared_ptr<engine::DisplayObject> skin);
     virtual void initializeHandler();
     virtual void createLayout();
     virtual void createButtons();

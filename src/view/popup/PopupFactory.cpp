@@ -10,6 +10,7 @@
 #include "view/popup/BasePopup.h"
 #include "view/popup/DisconnectedPopup.h"
 #include "view/popup/InternetConnectionPopup.h"
+#include "view/popup/LoginPopup.h"
 
 namespace vortalis {
 
@@ -29,6 +30,7 @@ const std::map<std::string, PopupFactory::Maker, std::less<>>& table() {
         {std::string(F::REFRESH_POPUP), maker<BasePopup>()},
         {std::string(F::DISCONNECTED_POPUP), maker<DisconnectedPopup>()},
         {std::string(F::INTERNET_CONNECTION_POPUP), maker<InternetConnectionPopup>()},
+        {std::string(F::LOGIN_POPUP), maker<LoginPopup>()},
     };
     return types;
 }
