@@ -581,6 +581,10 @@ popup("popup-refresh", "refreshPopup", ("REFRESH-POPUP-HEADER", "A new version i
       ("REFRESH-POPUP-MESSAGE", "Update Vortalis to keep playing online with everyone else."), "BUTTON-OK")
 popup("popup-disconnected", "disconnected", ("DISCONNECTED-POPUP-HEADER", "Signed out"),
       ("DISCONNECTED-POPUP-MESSAGE", "You signed in on another device. Sign in again to play here."), "BUTTON-OK")
+popup("popup-settings", "settings")
+popup("popup-whipeOutGuest", "base", ("WHIPE-OUT-GUEST-HEADER", "Leave the guest account?"),
+      ("WHIPE-OUT-GUEST-MESSAGE", "A guest's progress is kept on this device only. If you log out now, it is lost for good."),
+      ("BUTTON-LOGOUT-ANYWAY", "Log out anyway"), "BUTTON-CANCEL", footerCancel=True)
 popup("popup-internetConnection", "internetConnection", ("INTERNET-CONNECTION-POPUP-HEADER", "No connection"),
       ("INTERNET-CONNECTION-POPUP-MESSAGE", "Vortalis needs the internet. This message closes by itself once you are back online."),
       ("INTERNET-CONNECTION-POPUP-WAITING", "Waiting..."))

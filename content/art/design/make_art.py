@@ -630,6 +630,10 @@ def ui_file():
               bevel_panel(1, 1, 62, 22, 10, "#0a0e14", "#1a2230", rim="#c8a05a")})
     u.append({"name": "progressBarFill", "size": [32, 16], "grid": [7, 7, 18, 2], "layers": [
         {"rect": [1, 1, 30, 14], "radius": 7, "fill": {"linear": [0, 1, 0, 15], "stops": [[0, "#9af07a"], [1, "#2a8a20"]]}}]})
+    # The settings' volume sliders: a round knob over the progress-bar track.
+    u.append({"name": "sliderThumb", "size": [32, 32], "layers": [
+        {"circle": [16, 16, 13], "fill": {"radial": [12, 11, 16], "stops": [[0, "#ffffff"], [1, "#9aa6b8"]]},
+         "stroke": {"width": 2, "fill": "#1a2230"}, "shadow": {"offset": [0, 1.5], "blur": 1.5}}]})
     # The sign-in screen: a white frame the inputs and buttons tint, and the Facebook mark.
     u.append({"name": "loginFrame", "size": [36, 36], "grid": [5, 5, 26, 26], "layers": [
         {"rect": [1, 1, 34, 34], "radius": 5, "fill": "#ffffff"}]})

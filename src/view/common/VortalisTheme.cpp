@@ -158,6 +158,21 @@ void VortalisTheme::setButtonStyles() {
             defaultButton(control);
             roundedSkins(static_cast<Button&>(control), "Red", 0x9E2E2E);
         });
+        setStyle(kind, ThemeNames::MENU_CLOSE_RED_SMALL_BUTTON, [](Control& control) {
+            defaultButton(control);
+            roundedSkins(static_cast<Button&>(control), "Red", 0x9E2E2E);
+            labelFont(static_cast<Button&>(control), FontNames::MENU_REGULAR, 18, FontNames::COLOR_WHITE);
+        });
+        setStyle(kind, ThemeNames::MENU_NEXT_SMALL_BUTTON, [](Control& control) {
+            defaultButton(control);
+            roundedSkins(static_cast<Button&>(control), "Green", 0x2C7E36);
+            labelFont(static_cast<Button&>(control), FontNames::MENU_REGULAR, 18, FontNames::COLOR_WHITE);
+        });
+        setStyle(kind, ThemeNames::MENU_BIG_BUTTON, [](Control& control) {
+            defaultButton(control);
+            labelFont(static_cast<Button&>(control), FontNames::MENU_REGULAR, 22, FontNames::COLOR_WHITE);
+            static_cast<Button&>(control).setPadding(12);
+        });
         setStyle(kind, ThemeNames::PURCHASE_BUTTON, purchaseButton);
         setStyle(kind, ThemeNames::IAP_BUTTON, purchaseButton);
         setStyle(kind, ThemeNames::MENU_BACK_BUTTON, [](Control& c) { sideBarButton(c, "buttonArrowCircle"); });

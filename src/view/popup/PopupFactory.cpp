@@ -11,6 +11,7 @@
 #include "view/popup/DisconnectedPopup.h"
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/LoginPopup.h"
+#include "view/popup/SettingsPopup.h"
 
 namespace vortalis {
 
@@ -31,6 +32,7 @@ const std::map<std::string, PopupFactory::Maker, std::less<>>& table() {
         {std::string(F::DISCONNECTED_POPUP), maker<DisconnectedPopup>()},
         {std::string(F::INTERNET_CONNECTION_POPUP), maker<InternetConnectionPopup>()},
         {std::string(F::LOGIN_POPUP), maker<LoginPopup>()},
+        {std::string(F::SETTINGS_POPUP), maker<SettingsPopup>()},
     };
     return types;
 }
