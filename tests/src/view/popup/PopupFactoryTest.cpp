@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "engine/text/TextField.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Label.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/behaviors/PopupBehavior.h"
@@ -21,6 +23,7 @@
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/PopupFactory.h"
+#include "view/popup/SettingsPopup.h"
 
 using namespace vortalis;
 
@@ -51,6 +54,23 @@ protected:
 // The data each opener passes, by type id (the rest get {}).
 const std::map<std::string, const char*> kOpenerData = {
     {"popup-refresh", "null"},
+    {"popup-settings", R"({"from": "mainMenu"})"},
+};
+
+// How a player closes a popup of each type: the control to press, the answer it gives, and
+// whether the back event (Escape, the window's back button) closes it. The rest close by their
+// first OK button (else cancel button) and stay on the back event.
+struct Closing {
+    std::function<std::shared_ptr<engine::Button>(BasePopup&)> control;
+    const char* exitBy;
+    bool back;
+};
+std::shared_ptr<engine::Button> firstButton(BasePopup& popup) {
+    if (!popup.okButtons().empty()) return popup.okButtons().front();
+    return popup.cancelButtons().empty() ? nullptr : popup.cancelButtons().front();
+}
+const std::map<std::string, Closing> kClosing = {
+    {"settings", {[](BasePopup& p) { return static_cast<SettingsPopup&>(p).okButton(); }, "ok", true}},
 };
 
 }  // namespace
@@ -120,28 +140,42 @@ TEST_F(PopupFactoryFixture, EveryPopupOfTheGameDataOpensWithItsLayoutAndClosesBy
         SCOPED_TRACE(description->typeId());
         ++walked;
         const auto opener = kOpenerData.find(description->typeId());
-        const engine::Value data = test::json(opener == kOpenerData.end() ? "{}" : opener->second);
-        auto popup = PopupFactory::createPopupByTypeId(description->typeId(), data);
+        const auto make = [&] {
+            auto made = PopupFactory::createPopupByTypeId(
+                description->typeId(), test::json(opener == kOpenerData.end() ? "{}" : opener->second));
+            if (made) PopUpManager::addPopUp(made, "defaultPopupLayer");
+            step(0.5);
+            return made;
+        };
+        auto popup = make();
         ASSERT_TRUE(popup) << "the game data names a popup type the program cannot show";
         EXPECT_EQ(popup->layoutProblems(), "");
-        PopUpManager::addPopUp(popup, "defaultPopupLayer");
-        step(0.5);
         draw(description->typeId());
         if (auto header = popup->headerField()) EXPECT_EQ(header->text().find("KEY#"), std::string::npos);
         for (const auto& label : popup->messageLabels()) EXPECT_EQ(label->text().find("KEY#"), std::string::npos);
-        const auto& buttons = popup->okButtons().empty() ? popup->cancelButtons() : popup->okButtons();
-        ASSERT_FALSE(buttons.empty()) << "a player can close it";
         for (const auto& button : popup->buttons()) EXPECT_EQ(button->label().find("KEY#"), std::string::npos);
-        const bool ok = !popup->okButtons().empty();
+
+        const auto special = kClosing.find(popup->popupType());
+        const auto button = special != kClosing.end() ? special->second.control(*popup) : firstButton(*popup);
+        ASSERT_TRUE(button) << "a player can close it";
+        const std::string expected = special != kClosing.end()               ? special->second.exitBy
+                                     : !popup->okButtons().empty() ? "ok"
+                                                                             : "cancel";
         auto exit = std::make_shared<engine::Value>();
         popup->addEventListener(BasePopup::CLOSE, [exit](engine::Event& event) { *exit = event.data(); });
-        if (buttons.front()->isEnabled()) {
-            tapOn(*buttons.front());
-            EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), ok ? "ok" : "cancel");
+        if (button->isEnabled()) {
+            tapOn(*button);
+            EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), expected);
         } else {
             popup->closePopup();  // the network popup's OK waits for the network
         }
         EXPECT_FALSE(PopUpManager::isPopUp(popup.get()));
+
+        auto again = make();
+        CustomEventDispatcher::instance().dispatchEventWith(BasePopup::GO_BACK);
+        const bool back = special != kClosing.end() && special->second.back;
+        EXPECT_EQ(!PopUpManager::isPopUp(again.get()), back) << "the back event";
+        if (!back) again->closePopup();
     }
     EXPECT_GT(walked, 0) << "the game data describes popups";
 }
