@@ -630,6 +630,38 @@ def ui_file():
               bevel_panel(1, 1, 62, 22, 10, "#0a0e14", "#1a2230", rim="#c8a05a")})
     u.append({"name": "progressBarFill", "size": [32, 16], "grid": [7, 7, 18, 2], "layers": [
         {"rect": [1, 1, 30, 14], "radius": 7, "fill": {"linear": [0, 1, 0, 15], "stops": [[0, "#9af07a"], [1, "#2a8a20"]]}}]})
+    # Reward and result popups: the turning golden burst behind them, the shard crystals that
+    # fly into the counter, the plates under their texts, the card frame and its laurels.
+    rays = []
+    for i in range(16):
+        a0, a1 = (i * 2) * math.pi / 16, (i * 2 + 1) * math.pi / 16
+        rays.append("M 128 128 L %.1f %.1f L %.1f %.1f Z" % (128 + 128 * math.cos(a0), 128 + 128 * math.sin(a0),
+                                                          128 + 128 * math.cos(a1), 128 + 128 * math.sin(a1)))
+    u.append({"name": "overlayGoldenBurst", "size": [256, 256], "layers": [
+        {"path": " ".join(rays), "fill": {"radial": [128, 128, 128], "stops": [[0, "#ffe89acc"], [0.6, "#e0a82a55"], [1, "#e0a82a00"]]}}]})
+    crystal = [(16, 2), (28, 12), (22, 30), (10, 30), (4, 12)]
+    u.append({"name": "iconShards", "size": [32, 32], "layers": faceted(crystal, "#c04ad0", centre=(16, 17), table_lift=(0, -0.8))})
+    u.append({"name": "rewardShards", "size": [128, 128], "layers":
+              faceted([(x * 2.6 + 22, y * 2.6 + 18) for x, y in crystal], "#a03ac0", centre=(64, 62)) +
+              faceted([(x * 1.4 + 6, y * 1.4 + 70) for x, y in crystal], "#c04ad0", centre=(28, 94)) +
+              faceted([(x * 1.4 + 78, y * 1.4 + 72) for x, y in crystal], "#d266d0", centre=(100, 96))})
+    u.append({"name": "frameReward", "size": [64, 48], "grid": [16, 16, 32, 16], "layers":
+              bevel_panel(1, 1, 62, 46, 10, "#6a4a1a", "#2a1a08", rim="#e0b050", inner="#ffe0a060")})
+    u.append({"name": "rewardShardsAmount", "size": [64, 40], "grid": [14, 14, 36, 12], "layers":
+              bevel_panel(1, 1, 62, 38, 12, "#2a1238", "#12061a", rim="#d266d0", inner="#ffffff30")})
+    u.append({"name": "cardFrame", "size": [242, 423], "grid": [20, 20, 202, 383], "layers": [
+        {"rect": [4, 4, 234, 415], "radius": 14, "stroke": {"width": 8, "fill": {"linear": [0, 0, 0, 423], "stops": [[0, "#f0d080"], [1, "#8a5a18"]]}}},
+        {"rect": [9, 9, 224, 405], "radius": 10, "stroke": {"width": 1.5, "fill": "#2a1a08"}}]})
+    leaves = []
+    for i in range(7):
+        y = 280 - i * 38
+        x = 52 - 24 * math.sin(i / 6 * math.pi * 0.9)
+        leaves.append({"circle": [x + 10, y - 6, 9], "fill": {"radial": [x + 7, y - 9, 12], "stops": [[0, "#ffe9a0"], [1, "#b8862a"]]},
+                       "stroke": {"width": 1, "fill": "#5a3a08"}})
+        leaves.append({"circle": [x - 8, y - 14, 8], "fill": {"radial": [x - 10, y - 17, 11], "stops": [[0, "#ffe9a0"], [1, "#b8862a"]]},
+                       "stroke": {"width": 1, "fill": "#5a3a08"}})
+    u.append({"name": "frameRewardLaurels", "size": [80, 300], "layers": [
+        {"path": "M 60 296 C 20 240 14 120 44 20", "stroke": {"width": 4, "fill": "#8a5a18"}}] + leaves})
     # The settings' volume sliders: a round knob over the progress-bar track.
     u.append({"name": "sliderThumb", "size": [32, 32], "layers": [
         {"circle": [16, 16, 13], "fill": {"radial": [12, 11, 16], "stops": [[0, "#ffffff"], [1, "#9aa6b8"]]},

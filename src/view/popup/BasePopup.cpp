@@ -242,6 +242,12 @@ void BasePopup::addCancelButton(const std::shared_ptr<engine::Button>& button, b
     (footerCancel ? _cancelButtonsContainer : _closeButtonContainer)->addChild(button);
 }
 
+void BasePopup::registerOkButton(const std::shared_ptr<engine::Button>& button) {
+    _okButtons.push_back(button);
+    if (std::find(_buttons.begin(), _buttons.end(), button) == _buttons.end()) _otherButtons.push_back(button);
+    wireTrigger(button, true);
+}
+
 void BasePopup::addFooterButton(const std::shared_ptr<engine::Button>& button) { _buttonsContainer->addChild(button); }
 
 void BasePopup::addHeaderCancelButton(const std::shared_ptr<engine::Button>& button) {

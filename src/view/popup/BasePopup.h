@@ -149,6 +149,8 @@ protected:
     void addFooterCancelButton(const std::shared_ptr<engine::Button>& button, bool footerCancel = false);
     void addCancelButton(const std::shared_ptr<engine::Button>& button, bool footerCancel = false);
     void addFooterButton(const std::shared_ptr<engine::Button>& button);
+    // A button placed by the subclass that answers "ok" (appended to the OK buttons).
+    void registerOkButton(const std::shared_ptr<engine::Button>& button);
     void addHeaderCancelButton(const std::shared_ptr<engine::Button>& button);
     void removeButton(const std::shared_ptr<engine::Button>& button);
     void disableButtons(bool any = true, bool okButtons = true, bool cancelButtons = true);

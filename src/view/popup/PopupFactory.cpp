@@ -12,6 +12,7 @@
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/LoginPopup.h"
 #include "view/popup/SettingsPopup.h"
+#include "view/popup/ShardsRewardPopup.h"
 
 namespace vortalis {
 
@@ -33,6 +34,7 @@ const std::map<std::string, PopupFactory::Maker, std::less<>>& table() {
         {std::string(F::INTERNET_CONNECTION_POPUP), maker<InternetConnectionPopup>()},
         {std::string(F::LOGIN_POPUP), maker<LoginPopup>()},
         {std::string(F::SETTINGS_POPUP), maker<SettingsPopup>()},
+        {std::string(F::SHARDS_REWARD_POPUP), maker<ShardsRewardPopup>()},
     };
     return types;
 }

@@ -23,6 +23,7 @@
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/PopupFactory.h"
+#include "view/popup/RewardPopup.h"
 #include "view/popup/SettingsPopup.h"
 
 using namespace vortalis;
@@ -55,6 +56,7 @@ protected:
 const std::map<std::string, const char*> kOpenerData = {
     {"popup-refresh", "null"},
     {"popup-settings", R"({"from": "mainMenu"})"},
+    {"popup-shardsRewardPopup", R"({"amount": 25, "from": "gameEnd"})"},
 };
 
 // How a player closes a popup of each type: the control to press, the answer it gives, and
@@ -69,7 +71,10 @@ std::shared_ptr<engine::Button> firstButton(BasePopup& popup) {
     if (!popup.okButtons().empty()) return popup.okButtons().front();
     return popup.cancelButtons().empty() ? nullptr : popup.cancelButtons().front();
 }
+// Reward popups close with "ok" on any touch, after their scale-out.
+std::shared_ptr<engine::Button> rewardOk(BasePopup& popup) { return static_cast<RewardPopup&>(popup).okButton(); }
 const std::map<std::string, Closing> kClosing = {
+    {"shardsRewardPopup", {rewardOk, "ok", false}},
     {"settings", {[](BasePopup& p) { return static_cast<SettingsPopup&>(p).okButton(); }, "ok", true}},
 };
 
@@ -158,13 +163,14 @@ TEST_F(PopupFactoryFixture, EveryPopupOfTheGameDataOpensWithItsLayoutAndClosesBy
         const auto special = kClosing.find(popup->popupType());
         const auto button = special != kClosing.end() ? special->second.control(*popup) : firstButton(*popup);
         ASSERT_TRUE(button) << "a player can close it";
-        const std::string expected = special != kClosing.end()               ? special->second.exitBy
+        const std::string expected = special != kClosing.end()     ? special->second.exitBy
                                      : !popup->okButtons().empty() ? "ok"
-                                                                             : "cancel";
+                                                                   : "cancel";
         auto exit = std::make_shared<engine::Value>();
         popup->addEventListener(BasePopup::CLOSE, [exit](engine::Event& event) { *exit = event.data(); });
         if (button->isEnabled()) {
             tapOn(*button);
+            step(0.6);  // the scale-out of the celebration popups
             EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), expected);
         } else {
             popup->closePopup();  // the network popup's OK waits for the network

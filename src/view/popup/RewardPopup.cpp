@@ -1,0 +1,368 @@
+#include "view/popup/RewardPopup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "controller/JugglerController.h"
+#include "engine/animation/Juggler.h"
+#include "engine/animation/Transitions.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/UnseededRandom.h"
+#include "engine/display/BlendMode.h"
+#include "engine/display/Mesh.h"
+#include "engine/text/TextField.h"
+#include "engine/ui/controls/Button.h"
+#include "minigames/LayoutHelper.h"
+#include "server/RemoteUserData.h"
+#include "socialTemplate/localization/Text.h"
+#include "socialTemplate/resources/AccountCache.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/SoundTransform.h"
+#include "socialTemplate/resources/behaviors/PopupBehavior.h"
+#include "socialTemplate/resources/common/SingleTypeValue.h"
+#include "socialTemplate/resources/common/TypeValueList.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "utils/GameAssetManager.h"
+#include "utils/sounds/SoundManager.h"
+#include "utils/ui/UiBuilder.h"
+
+namespace vortalis {
+
+namespace {
+
+constexpr std::string_view FROM_MAIN_MENU = "mainMenu";
+constexpr std::uint32_t TITLE_COLOR = 0xFFCC00;
+constexpr std::uint32_t SHARDS_COLOR = 0xD266D0;
+
+std::string layoutFor(const std::shared_ptr<PopupBehavior>& description, std::string layoutId) {
+    if (!layoutId.empty()) return layoutId;
+    if (description) {
+        if (auto owner = description->resourceDescription(); owner && !owner->genericView().empty())
+            return owner->genericView();
+    }
+    return std::string(RewardPopup::DEFAULT_LAYOUT);
+}
+
+std::shared_ptr<engine::DisplayObject> findNamed(engine::DisplayObject* root, std::string_view name) {
+    auto* container = root ? root->asContainer() : nullptr;
+    if (!container) return nullptr;
+    for (int i = 0; i < container->numChildren(); ++i) {
+        auto child = container->getChildAt(i);
+        if (child->name() == name) return child;
+        if (auto found = findNamed(child.get(), name)) return found;
+    }
+    return nullptr;
+}
+
+const std::shared_ptr<engine::Juggler>& menuClock() { return JugglerController::instance().menu(); }
+
+}  // namespace
+
+RewardPopup::RewardPopup(std::shared_ptr<PopupBehavior> description, engine::Value data, std::string layoutId)
+    : BasePopup(description, std::move(data), layoutFor(description, std::move(layoutId)), true) {}
+
+std::shared_ptr<engine::DisplayObject> RewardPopup::find(std::string_view name) const {
+    return findNamed(skin().get(), name);
+}
+
+std::shared_ptr<engine::DisplayObject> RewardPopup::findIn(std::string_view group, std::string_view name) const {
+    return findNamed(find(group).get(), name);
+}
+
+void RewardPopup::hideNode(std::string_view name) {
+    if (auto node = find(name)) node->setVisible(false);
+}
+
+void RewardPopup::showNode(std::string_view name) {
+    if (auto node = find(name)) node->setVisible(true);
+}
+
+void RewardPopup::initializeHandler() {
+    BasePopup::initializeHandler();
+    setPadding(0);
+    setupRewards();
+    animateRays();
+}
+
+void RewardPopup::createButtons() {
+    _okButton = buildButton("BUTTON-OK");
+    _okButton->setStyleName("MENU_NEXT_BUTTON");
+    if (auto place = find("backButton"))
+        UiBuilder::replaceUiElement(place, _okButton, true, false);
+    else
+        addFooterButton(_okButton);
+    registerOkButton(_okButton);
+}
+
+void RewardPopup::createTexts() {
+    for (std::string_view group : {"levelTexts", "auraTexts", "shardsText", "questTexts"}) hideNode(group);
+    const auto text = [this](std::string_view group, std::string_view name) {
+        return std::dynamic_pointer_cast<engine::TextField>(group.empty() ? find(name) : findIn(group, name));
+    };
+    _title = text("title", "title");
+    _bigDesc = text("levelTexts", "bigDesc");
+    _smallDesc = text("levelTexts", "smallDesc");
+    _questTitle = text("questTexts", "title");
+    _questDesc = text("questTexts", "desc");
+    if (_title) {
+        _title->setColor(TITLE_COLOR);
+        _title->setVerticalAlign(engine::VerticalAlign::Center);
+        _title->setAutoScale(true);
+        _title->setText("");
+    }
+    for (const auto& field : {_bigDesc, _smallDesc}) {
+        if (!field) continue;
+        field->setVerticalAlign(engine::VerticalAlign::Center);
+        field->setAutoScale(true);
+        field->setText("");
+    }
+    for (const auto& field : {_questTitle, _questDesc})
+        if (field) field->setAutoScale(true);
+    updateToScreenRatio();
+}
+
+void RewardPopup::setupText(const std::shared_ptr<engine::TextField>& field, std::string_view textKey,
+                            std::string_view literal, const engine::Value& parameters) {
+    if (!field) return;
+    field->setText(!textKey.empty() ? Text::byKey(textKey, parameters) : std::string(literal));
+    field->setAutoScale(true);
+}
+
+void RewardPopup::putPicture(std::string_view place, std::string_view textureId) {
+    auto spot = find(place);
+    auto* container = spot ? spot->asContainer() : nullptr;
+    auto texture = GameAssetManager::instance().getTexture(textureId);
+    if (!container || !texture) return;
+    auto picture = engine::Image::create(texture);
+    picture->setTouchable(false);
+    container->addChild(picture);
+}
+
+void RewardPopup::animateRays() {
+    auto texture = GameAssetManager::instance().getTexture("overlayGoldenBurst");
+    auto* root = skin() ? skin()->asContainer() : nullptr;
+    if (!texture || !root) return;
+    if (!_rays) {
+        _rays = engine::Image::create(texture);
+        _rays->setPivotX(std::round(texture->width() / 2));
+        _rays->setPivotY(std::round(texture->height() / 2));
+        _rays->setTouchable(false);
+    } else {
+        // A second burst, turning over the first.
+        auto second = engine::Image::create(texture);
+        second->setPivotX(_rays->pivotX());
+        second->setPivotY(_rays->pivotY());
+        second->setTouchable(false);
+        _rays = second;
+    }
+    const double size = 1.2 * LayoutHelper::getStageWidth();
+    _rays->setWidth(size);
+    _rays->setHeight(size);
+    _rays->setPosition(std::round(LayoutHelper::getStageWidth() / 2.0),
+                       std::round(LayoutHelper::getStageHeight() / 2.0));
+    // The lowest picture but the layout's own backdrop, which would dim it.
+    const auto backdrop = root->getChildByName("background");
+    root->addChildAt(_rays, backdrop ? root->getChildIndex(backdrop.get()) + 1 : 0);
+    if (const auto& clock = menuClock()) {
+        _raysTween = engine::Tween::create(_rays, RAYS_TURN_TIME, engine::Transitions::LINEAR);
+        _raysTween->animate("rotation", _rays->rotation() + 2 * std::numbers::pi);
+        _raysTween->setRepeatCount(RAYS_REPEATS);
+        clock->add(_raysTween);
+    }
+}
+
+void RewardPopup::show() {
+    setScale(0);
+    if (_okButton) _okButton->setVisible(false);
+    const auto& clock = menuClock();
+    if (!clock) {
+        setScale(1);
+        shown();
+        return;
+    }
+    _scaleTween = engine::Tween::create(std::static_pointer_cast<engine::DisplayObject>(shared_from_this()), SCALE_TIME,
+                                        engine::Transitions::EASE_OUT);
+    _scaleTween->scaleTo(1);
+    std::weak_ptr<RewardPopup> weak = std::static_pointer_cast<RewardPopup>(shared_from_this());
+    // It grows from the stage's corner: the layer centred it while it had no size.
+    _scaleTween->onUpdate([weak] {
+        if (auto popup = weak.lock()) popup->setPosition(0, 0);
+    });
+    _scaleTween->onComplete([weak] {
+        if (auto popup = weak.lock(); popup && popup->isLive() && !popup->_hiding) popup->shown();
+    });
+    clock->add(_scaleTween);
+}
+
+void RewardPopup::shown() {
+    if (_okButton) _okButton->setVisible(true);
+}
+
+void RewardPopup::hide() {
+    if (_hiding || !isLive()) return;
+    _hiding = true;
+    // A reward popup closes with "ok" however it was dismissed.
+    _exitData.set(std::string(EXIT_BY), std::string(EXIT_BY_OK));
+    if (_okButton) _okButton->setVisible(false);
+    const auto& clock = menuClock();
+    if (_scaleTween && clock) clock->remove(_scaleTween);
+    if (!clock) {
+        closePopup();
+        return;
+    }
+    _scaleTween = engine::Tween::create(std::static_pointer_cast<engine::DisplayObject>(shared_from_this()), SCALE_TIME,
+                                        engine::Transitions::EASE_OUT);
+    _scaleTween->scaleTo(3);
+    _scaleTween->fadeTo(0);
+    std::weak_ptr<RewardPopup> weak = std::static_pointer_cast<RewardPopup>(shared_from_this());
+    _scaleTween->onComplete([weak] {
+        if (auto popup = weak.lock(); popup && popup->isLive()) popup->closePopup();
+    });
+    clock->add(_scaleTween);
+}
+
+std::shared_ptr<TypeValueList> RewardPopup::rewardList(const engine::Value& data) {
+    const engine::Value reward = data.get("reward");
+    if (auto native = reward.native<TypeValueList>()) return native;
+    if (reward.isArray()) return std::make_shared<TypeValueList>(reward);
+    return nullptr;
+}
+
+void RewardPopup::prepareShardRewards(const TypeValueList* rewards, std::shared_ptr<engine::DisplayObject> container,
+                                      int amount, std::string_view from) {
+    const bool flies = from != FROM_MAIN_MENU;
+    if (!container) container = find("shardsText");
+    if (!container) return;
+    const bool hasEntries = rewards && !rewards->list().empty();
+    if (!hasEntries && amount == 0) {
+        container->setVisible(false);
+        return;
+    }
+    auto text = std::dynamic_pointer_cast<engine::TextField>(findNamed(container.get(), "shards"));
+    if (text) {
+        text->setAutoScale(true);
+        text->setFontName("Lora-Bold-Numerals");
+        text->setColor(SHARDS_COLOR);
+    }
+    int reward = 0;
+    if (rewards) {
+        for (const auto& entry : rewards->list()) {
+            if (entry && entry->typeId() == "shards" && entry->value() != 0) {
+                reward = static_cast<int>(entry->value());
+                break;
+            }
+        }
+        container->setVisible(reward != 0);
+        if (reward == 0) return;
+    } else {
+        if (amount <= 0) return;
+        reward = amount;
+    }
+    if (text) text->setText(std::to_string(reward));
+    if (!flies) return;
+
+    auto flyIn = std::make_shared<FlyIn>();
+    _flyIn = flyIn;
+    flyIn->rewarded = reward;
+    if (GlobalData::preBattleShards != 0) {
+        flyIn->total = GlobalData::preBattleShards;
+    } else {
+        auto* store = ResourceManager::instance();
+        flyIn->total = (store ? store->getResourceCountByTypeId("shards") : 0) - reward;
+    }
+    flyIn->counter = engine::Button::create(std::to_string(flyIn->total));
+    flyIn->counter->setStyleName("SOFT_CURRENCY_BUTTON");
+    flyIn->counter->setAlpha(0);
+    flyIn->counter->setIncludeInLayout(false);
+    flyIn->counter->setTouchable(false);
+    addChild(flyIn->counter);
+    flyIn->area =
+        std::static_pointer_cast<engine::DisplayObjectContainer>(flyIn->counter->parent()->shared_from_this());
+    container->setVisible(true);
+    if (text) {
+        // The text's own place taken as a point inside it, as the counter's area reads stage units.
+        flyIn->start = text->localToGlobal({text->x(), text->y()});
+        flyIn->start.x += 2 * text->width();
+    }
+    flyIn->end = {flyIn->counter->x() + 100, flyIn->counter->y() + 25};
+    const auto& clock = menuClock();
+    if (!clock) return;
+    // The fly-in holds its state, not the popup: it finishes even after the popup has closed.
+    clock->delayCall([flyIn] { launchIcons(flyIn); }, FLY_DELAY);
+    auto fadeIn = engine::Tween::create(flyIn->counter, COUNTER_FADE_TIME);
+    fadeIn->fadeTo(1);
+    clock->add(fadeIn);
+}
+
+void RewardPopup::launchIcons(const std::shared_ptr<FlyIn>& flyIn) {
+    const auto& clock = menuClock();
+    const int icons = (flyIn->rewarded + SHARDS_PER_ICON - 1) / SHARDS_PER_ICON;
+    const double reward = flyIn->rewarded;
+    for (int k = 0; k < icons; ++k) {
+        const double after = k * SHARDS_PER_ICON / reward;
+        flyIn->launchTimes.push_back(after);
+        if (k == 0 || !clock)
+            createShard(flyIn);
+        else
+            clock->delayCall([flyIn] { createShard(flyIn); }, after);
+    }
+}
+
+void RewardPopup::createShard(const std::shared_ptr<FlyIn>& flyIn) {
+    ++flyIn->iconsLaunched;
+    auto area = flyIn->area.lock();
+    auto texture = GameAssetManager::instance().getTexture("iconShards");
+    std::shared_ptr<engine::Image> icon;
+    if (texture)
+        icon = engine::Image::create(texture);
+    else
+        icon = engine::Image::create(engine::Texture::fromColor(16, 16, 0xFFD266D0));
+    icon->setTouchable(false);
+    const auto scatter = [] { return (engine::UnseededRandom::next() * 2 - 1) * ICON_SCATTER; };
+    icon->setPosition(flyIn->start.x + scatter(), flyIn->start.y + scatter());
+    if (area) area->addChild(icon);
+    const auto& clock = menuClock();
+    if (!clock) {
+        incrementShardValue(flyIn, icon);
+        return;
+    }
+    auto tween = engine::Tween::create(icon, FLY_TIME, engine::Transitions::EASE_ACCEL);
+    tween->moveTo(flyIn->end.x, flyIn->end.y);
+    tween->fadeTo(0.75);
+    tween->onComplete([flyIn, icon] { incrementShardValue(flyIn, icon); });
+    clock->add(tween);
+}
+
+void RewardPopup::incrementShardValue(const std::shared_ptr<FlyIn>& flyIn, const std::shared_ptr<engine::Image>& icon) {
+    const int step = std::min(SHARDS_PER_ICON, flyIn->rewarded);
+    flyIn->rewarded -= step;
+    flyIn->total += step;
+    flyIn->carried.push_back(step);
+    flyIn->counter->setLabel(std::to_string(flyIn->total));
+    icon->removeFromParent();
+    icon->dispose();
+    auto request = engine::Value::object({{"name", "GemTap"}, {"sceneName", "battleScene"}, {"duplicate", true}});
+    if (const auto& transform = AccountCache::instance().soundsTransform()) request.set("transform", transform->volume);
+    SoundManager::instance().playSound(request);
+    if (flyIn->rewarded > 0 || flyIn->finished) return;
+    flyIn->finished = true;
+    GlobalData::preBattleShards = flyIn->total;
+    if (const auto& clock = menuClock()) {
+        auto fadeOut = engine::Tween::create(flyIn->counter, COUNTER_FADE_TIME);
+        fadeOut->fadeTo(0);
+        clock->add(fadeOut);
+    }
+}
+
+void RewardPopup::clean() {
+    if (const auto& clock = menuClock()) {
+        if (_raysTween) clock->remove(_raysTween);
+        if (_scaleTween) clock->remove(_scaleTween);
+    }
+    _raysTween.reset();
+    _scaleTween.reset();
+    BasePopup::clean();
+}
+
+}  // namespace vortalis
