@@ -111,16 +111,30 @@ void InitRemotingManagerCommand::connectMasterLoadBalancer() {
 
 void InitRemotingManagerCommand::onMasterBalancerError() {
     // Nothing answers on the balancer's port. In the local environment the game brings its
-    // own server, once per run of the program.
-    if (AppConstants::enviroment != AppConstants::ENVIRONMENT_LOCAL || _localServerTried) return;
+    // own server, once per run of the program, and knocks again until it answers.
+    if (AppConstants::enviroment != AppConstants::ENVIRONMENT_LOCAL) return;
+    if (_localServerTried) {
+        if (!_localServer || !_localServer->running() || std::chrono::steady_clock::now() > _localServerDeadline) {
+            if (_localServer && _localServer->running()) logError("The local server did not answer in time.");
+            return;
+        }
+        remoting().clearServer(RemotingManager::LOAD_BALLANCER);
+        connectMasterLoadBalancer();
+        return;
+    }
     _localServerTried = true;
     _localServer = std::make_shared<LocalServerProcess>();
+    LocalServerProcess::Options options = _localServerOptions;
+    const double startSeconds = options.startSeconds;
+    options.startSeconds = 0;
     std::string error;
-    if (!_localServer->start(_localServerOptions, AppConstants::masterServerLoadBalancer_Port,
-                             AppConstants::chatServerLoadBalancer_Port, error)) {
+    if (!_localServer->start(options, AppConstants::masterServerLoadBalancer_Port, AppConstants::chatServerLoadBalancer_Port,
+                             error)) {
         logError("The local server could not be started: " + error);
         return;
     }
+    _localServerDeadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                   std::chrono::duration<double>(startSeconds));
     remoting().clearServer(RemotingManager::LOAD_BALLANCER);
     connectMasterLoadBalancer();
 }

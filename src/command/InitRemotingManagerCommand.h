@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,7 +37,8 @@ namespace vortalis {
 //  - the guest fallback gives up after a few refusals in a row and shows the error box;
 //  - the chat server is optional: when its connection fails, the run finishes without chat;
 //  - in the "local" environment, when nothing answers on the master balancer's port, the game
-//    starts its own server program once (LocalServerProcess) and connects again.
+//    starts its own server program once (LocalServerProcess) and connects again on every
+//    frame until the program answers (for at most its start time), never blocking the loop.
 // No password, guest credential or service id is ever logged (the lines that would name an
 // id name the login only).
 class InitRemotingManagerCommand : public ICommand {
@@ -141,6 +143,8 @@ private:
     LocalServerProcess::Options _localServerOptions;
     std::shared_ptr<LocalServerProcess> _localServer;
     bool _localServerTried = false;
+    // Until then a refused balancer connect is tried again (the local server is starting).
+    std::chrono::steady_clock::time_point _localServerDeadline;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 

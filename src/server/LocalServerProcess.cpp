@@ -16,9 +16,7 @@
 
 namespace vortalis {
 
-namespace {
-
-bool answers(int port) {
+bool LocalServerProcess::answersOn(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     sockaddr_in address{};
@@ -29,8 +27,6 @@ bool answers(int port) {
     ::close(fd);
     return ok;
 }
-
-}  // namespace
 
 LocalServerProcess::~LocalServerProcess() { stop(); }
 
@@ -75,13 +71,14 @@ bool LocalServerProcess::start(const Options& options, int masterBalancerPort, i
     _pid = pid;
     Debug::log("Started the local server " + executable + " (process " + std::to_string(pid) + ")",
                Debug::LOG_CHANNEL_REMOTING, Debug::LOG_LEVEL_IMPORTANT);
+    if (options.startSeconds <= 0) return true;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.startSeconds);
     while (std::chrono::steady_clock::now() < until) {
         if (!running()) {
             error = "vortalis-server exited at start";
             return false;
         }
-        if (answers(masterBalancerPort)) return true;
+        if (answersOn(masterBalancerPort)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     error = "vortalis-server did not answer within " + std::to_string(options.startSeconds) + " s";

@@ -22,7 +22,8 @@ public:
         // The port the chat balancer names (no chat server listens there yet).
         std::optional<int> chatPort;
         std::string database;
-        // How long start() waits for the master balancer to answer.
+        // How long start() waits for the master balancer to answer; 0: not at all (the caller
+        // connects again until it answers, see answersOn).
         double startSeconds = 10;
     };
 
@@ -37,6 +38,8 @@ public:
     // stopped).
     bool start(const Options& options, int masterBalancerPort, int chatBalancerPort, std::string& error);
     bool running();
+    // Whether something accepts connections on that loopback port now.
+    static bool answersOn(int port);
     void stop();
     pid_t pid() const noexcept { return _pid; }
 

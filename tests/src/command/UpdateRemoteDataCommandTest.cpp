@@ -202,6 +202,26 @@ TEST(EconomyDataUpdater, ServerRowsOverrideThePricesAndAddTheServersOwnTypes) {
         EXPECT_TRUE(fixture.log.anywhereContains(std::string("Missing entry in economy spreadsheet for typeId: '") + typeId + "'."));
 }
 
+TEST(SavedStateRestorer, ReadsTheTextAnIndependentEncoderMade) {
+    // Made outside this program (Python's zlib and an AES-ECB of the cryptography package) from
+    // {"resources":{"aura_fire_1":{},"emily":{"c::H":{"wins":3}}},"volume":{"music":0.5},
+    //  "badgeID":"badge-gold"}, under the test key.
+    const char* reference =
+        "Fe/fECO60Nxt8Rfno3o8MHKlvsRQ6AeuvkmiT0vkWSiMUdVF49Qa37EqAteDqx-S//qJ3ik0huJJX6-m-p6qJdJC1VHv4uG/RE/TnR91D4N6uihZQVi66fk5KUq1AA==";
+    const auto decoded = SavedStateRestorer::decodeData(Value(reference), KEY);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(engine::Json::stringify(*decoded),
+              R"({"resources":{"aura_fire_1":{},"emily":{"c::H":{"wins":3}}},"volume":{"music":0.5},"badgeID":"badge-gold"})");
+    // And the login reply restores it into the store.
+    LoginReplyFixture fixture;
+    fixture.apply(Value::object({{"data", Value::array({Value("state")})},
+                                 {"state", reference},
+                                 {"inventory", parse(R"({"emily": {"amt": 1}, "aura_fire_1": {"amt": 1}})")}}));
+    EXPECT_EQ(fixture.world.store->getResourceItemByTypeId("emily")->heroComponent()->wins, 3);
+    EXPECT_TRUE(fixture.world.store->getResourceItemByUid("aura_fire_1"));
+    EXPECT_DOUBLE_EQ(AccountCache::instance().musicTransform()->volume, 0.5);
+}
+
 TEST(SavedStateRestorer, DecodesWholeBlocksOnlyAndPassesObjectsThrough) {
     const Value object = parse(R"({"badgeID": "b"})");
     EXPECT_TRUE(SavedStateRestorer::decodeData(object, KEY)->strictEquals(object));
