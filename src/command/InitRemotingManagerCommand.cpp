@@ -10,6 +10,7 @@
 #include "server/RemotingManager.h"
 #include "server/ServerEvent.h"
 #include "server/Steamworks.h"
+#include "server/commands/ForgotPasswordCommand.h"
 #include "server/commands/LinkPlayerChatServicesCommand.h"
 #include "server/commands/LinkPlayerMasterServicesCommand.h"
 #include "server/commands/LoginExternalCommand.h"
@@ -20,6 +21,7 @@
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/DataUtils.h"
 #include "utils/Debug.h"
+#include "view/popup/LoginPopup.h"
 
 namespace vortalis {
 
@@ -35,6 +37,20 @@ RemotingManager& remoting() { return RemotingManager::instance(); }
 CustomEventDispatcher& bus() { return CustomEventDispatcher::instance(); }
 
 }  // namespace
+
+InitRemotingManagerCommand::InitRemotingManagerCommand() {
+    // The login popup's password reset and error texts go through the server link.
+    LoginPopup::setPasswordReset([](const std::string& email, std::function<void()> success, std::function<void(int)> failure) {
+        std::make_shared<ForgotPasswordCommand>(email)->execute(
+            [success](const Value&) {
+                if (success) success();
+            },
+            [failure](const Value& args) {
+                if (failure) failure(DataUtils::intValue(args, "r", 0));
+            });
+    });
+    LoginPopup::setErrorMessageKey([](int code) { return ServerEvent::errorCodeToMessageKey(code).value_or(""); });
+}
 
 InitRemotingManagerCommand::~InitRemotingManagerCommand() {
     *_alive = 1;

@@ -65,7 +65,7 @@ public:
     // Refusals of the guest fallback in a row before the error box.
     static constexpr int GUEST_ATTEMPTS = 3;
 
-    InitRemotingManagerCommand() = default;
+    InitRemotingManagerCommand();
     ~InitRemotingManagerCommand() override;
 
     void initControllerFactory(std::shared_ptr<ControllerFactory> factory) override { _factory = std::move(factory); }

@@ -2,8 +2,10 @@
 
 #include "socialTemplate/localization/Text.h"
 #include "view/popup/BasePopup.h"
+#include "view/popup/LoginPopup.h"
 #include "view/popup/NativePopup.h"
 #include "view/popup/PopUpManager.h"
+#include "view/popup/PopupFactory.h"
 #include "view/popup/ReconnectPopup.h"
 
 namespace vortalis {
@@ -34,7 +36,15 @@ void ServerLinkPopups::showMessageBox(const std::string& headerKey, const std::s
     show(NativePopup::create(Text::byKey(headerKey), Text::byKey(messageKey), true), std::move(onClose));
 }
 
-bool ServerLinkPopups::showLoginPopup(std::function<void(const engine::Value&)>) { return false; }
+bool ServerLinkPopups::showLoginPopup(std::function<void(const engine::Value&)> onClose) {
+    auto popup = PopupFactory::createPopupByBehavior(LoginPopup::makeDescription());
+    if (!popup) return false;
+    popup->addEventListener(BasePopup::CLOSE, [onClose = std::move(onClose)](engine::Event& event) {
+        if (onClose) onClose(event.data());
+    });
+    PopUpManager::addPopUp(popup, PopUpManager::DEFAULT_POPUP_LAYER, true, true, PopUpManager::darkOverlayFactory);
+    return true;
+}
 
 std::vector<std::shared_ptr<NativePopup>> ServerLinkPopups::shownBoxes() const {
     std::vector<std::shared_ptr<NativePopup>> shown;

@@ -14,8 +14,7 @@ class NativePopup;
 // The game's popups for the server link: connection errors and sign-in errors as native message
 // boxes (they can show before any asset exists), each with an OK button so that no failure
 // leaves the player behind a box that cannot be closed; the server-disconnected popup on
-// "reconnectPopupLayer". The game has no login popup yet, so the sign-in falls back to a guest
-// account.
+// "reconnectPopupLayer"; the login popup on "defaultPopupLayer" over the dark overlay.
 class ServerLinkPopups : public IServerLinkPopups {
 public:
     void showConnectionError(const std::string& headerKey, const std::string& messageKey, const std::string& detail) override;

@@ -5,6 +5,7 @@
 
 #include "engine/ui/overlay/NativeOverlay.h"
 #include "support/PopupSceneFixture.h"
+#include "view/popup/LoginPopup.h"
 #include "view/popup/NativePopup.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/QueuePopupManager.h"
@@ -40,7 +41,18 @@ TEST_F(ServerLinkPopupsTest, ConnectionAndSignInErrorsAreBoxesThePlayerCanClose)
     EXPECT_EQ(closed, 1);
     boxes[0]->clickOk();
     EXPECT_TRUE(popups.shownBoxes().empty());
-    EXPECT_FALSE(popups.showLoginPopup([](const engine::Value&) {}));
+}
+
+TEST_F(ServerLinkPopupsTest, TheLoginPopupHandsThePlayersChoiceBack) {
+    engine::Value choice;
+    ASSERT_TRUE(popups.showLoginPopup([&](const engine::Value& data) { choice = data; }));
+    frame();
+    auto layer = PopUpManager::getLayerPopupManager(PopUpManager::DEFAULT_POPUP_LAYER);
+    auto login = std::dynamic_pointer_cast<LoginPopup>(layer->shownPopUp());
+    ASSERT_TRUE(login);
+    tapOn(*login->guestButton());
+    ASSERT_TRUE(choice.isObject());
+    EXPECT_EQ(choice.get("service").toText(), "guest");
 }
 
 TEST_F(ServerLinkPopupsTest, TheDisconnectedPopupStandsOnTheReconnectLayerAndItsRetrySignsInAgain) {
