@@ -2,8 +2,9 @@
 
 // A match from its game configuration to the screen after the result, without a window: the
 // game's own content, the battle host with its headless view and HUD, the end of battle with a
-// recording server link and popup layers, and the bus requests carried out as the game manager
-// carries them (commands run, scene changes recorded, the result scene's controller made).
+// recording server link and popup layers, the game's scene controller on a real root view with
+// the scene commands, and the bus requests carried out as the game manager carries them
+// (registered commands run; every request recorded).
 // Time moves only in step(): the run time and the display framework's root clock together.
 // Header-only; links the battle scene, the commands and the battle runner's content loader.
 
@@ -18,6 +19,8 @@
 
 #include "BattleContent.h"
 #include "command/ConcedeCommand.h"
+#include "command/InitBattleSceneCommand.h"
+#include "command/SceneCommands.h"
 #include "command/EndGameCommand.h"
 #include "command/IMatchFlowLink.h"
 #include "config/CommandConfig.h"
@@ -27,11 +30,18 @@
 #include "controller/JugglerController.h"
 #include "controller/battleScene/BattleResultViewController.h"
 #include "controller/battleScene/BattleSceneController.h"
+#include "controller/scene/SceneController.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/display/Texture.h"
+#include "utils/GameAssetManager.h"
+#include "view/GameView.h"
 #include "engine/animation/Juggler.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/UnseededRandom.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "view/base/BaseView.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/CommandFactory.h"
 #include "minigames/BattleManager.h"
@@ -163,14 +173,26 @@ protected:
         controllers->registerController(ControllerConfig::BATTLE_SCENE_CONTROLLER, [this] {
             BattleSceneController::Services services;
             services.rootClock = rootClock;
+            services.makeView = makeView;
             services.levelLayout = [](const std::string& name) -> std::optional<std::string> {
                 return readFile(repositoryRoot() + "/content/levels/" + name + ".xml");
             };
             return std::make_shared<BattleSceneController>(services);
         });
         controllers->registerController<BattleResultViewController>(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER);
+        controllers->registerController<SceneController>(ControllerConfig::SCENE_CONTROLLER);
+        SceneCommands::registerCommands(commands);
+        commands.registerCommand<InitBattleSceneCommand>(CommandConfig::INIT_BATTLE_SCENE_COMMAND);
         CustomEventDispatcher::instance().addEventListener(CustomEventDispatcher::UPDATE_GAME_MANAGER,
                                                            [this](engine::Event& event) { onRequest(event.data()); });
+        auto common = std::make_shared<engine::AssetManager>();
+        common->addTexture("loader_0001", engine::Texture::fromColor(64, 64, 0xFFFFFFFF));
+        GameAssetManager::instance().setAssetManager(GameAssetManager::COMMON, common);
+        gameView = std::make_shared<GameView>();
+        gameView->setRootClock(rootClock);
+        gameView->initLayers();
+        scenes = std::dynamic_pointer_cast<SceneController>(controllers->getControllerByName(ControllerConfig::SCENE_CONTROLLER));
+        scenes->init(engine::Value::object({{"gameView", engine::Value::native(gameView)}}));
         // The game manager runs the end of battle once at start-up.
         runCommand(CommandConfig::END_GAME_COMMAND, engine::Value());
     }
@@ -178,7 +200,10 @@ protected:
     void TearDown() override {
         controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
         controllers->cleanControllerByName(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER);
+        controllers->cleanControllerByName(ControllerConfig::SCENE_CONTROLLER);
         commands.cleanInitializedCommands();
+        gameView.reset();
+        GameAssetManager::resetInstance();
         BattleManager::resetStatics();
         SoundManager::resetInstance();
         engine::UnseededRandom::setSource({});
@@ -216,14 +241,17 @@ protected:
         return config;
     }
 
-    // The scene change to "battleScene" as the scene controller makes it once its assets are in.
+    // The scene change to "battleScene" (its assets load at once here).
     std::shared_ptr<BattleSceneController> enterBattle(const std::shared_ptr<GameConfig>& config) {
-        auto host = std::dynamic_pointer_cast<BattleSceneController>(
-            controllers->getControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER));
-        host->init(engine::Value::object({{"gameConfig", GameConfig::toValue(config)}, {"transition", false}}));
-        host->setSceneAsset(nullptr);
-        host->initBattle();
-        return host;
+        CustomEventDispatcher::instance().executeChangeSceneCommand(
+            "battleScene", engine::Value::object({{"gameConfig", GameConfig::toValue(config)}, {"transition", false}}));
+        return liveHost();
+    }
+    // The battle scene's controller while one lives.
+    std::shared_ptr<BattleSceneController> liveHost() {
+        for (const auto& controller : controllers->getActiveControllers())
+            if (auto host = std::dynamic_pointer_cast<BattleSceneController>(controller)) return host;
+        return nullptr;
     }
 
     void step(double seconds = FRAME) {
@@ -275,27 +303,15 @@ protected:
         command->execute(args);
     }
 
-    // The game manager's part: commands run, scene changes recorded and the result scene
-    // entered as the scene controller enters it.
+    // The game manager's part: a registered command runs; every request is recorded (a scene
+    // change with its scene).
     void onRequest(const engine::Value& request) {
         const std::string name = request.get(CustomEventDispatcher::COMMAND_NAME).toText();
         requests.push_back(name == CommandConfig::CHANGE_SCENE_COMMAND || name == CommandConfig::CHANGE_OVERLAY_SCENE_COMMAND
                                ? name + " " + request.get(CustomEventDispatcher::SCENE_NAME).toText()
                                : name);
-        if (commands.isRegistered(name)) {
-            runCommand(name, request);
-            return;
-        }
-        if (name != CommandConfig::CHANGE_SCENE_COMMAND) return;
-        const std::string scene = request.get(CustomEventDispatcher::SCENE_NAME).toText();
-        lastSceneData = request;
-        if (scene == "battleResultScene") {
-            // Leaving the battle scene cleans its controller.
-            controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
-            auto result = controllers->getControllerByName(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER);
-            result->init(request);
-            result->setSceneAsset(nullptr);
-        }
+        if (name == CommandConfig::CHANGE_SCENE_COMMAND) lastSceneData = request;
+        if (commands.isRegistered(name)) runCommand(name, request);
     }
 
     int countRequests(std::string_view line) const {
@@ -312,6 +328,10 @@ protected:
     CommandFactory commands;
     std::shared_ptr<ControllerFactory> controllers = std::make_shared<ControllerFactory>();
     std::shared_ptr<EndGameCommand> endGame;
+    std::shared_ptr<GameView> gameView;
+    std::shared_ptr<SceneController> scenes;
+    // The battle host's view; none: the headless one.
+    std::function<std::shared_ptr<IBattleSceneView>(const std::string& backgroundTexture)> makeView;
     std::function<void(const std::string&)> pendingConfirmation;
     std::vector<std::string> requests;
     engine::Value lastSceneData;

@@ -26,6 +26,9 @@ protected:
                    engine::Value::object({{"rewards", engine::Value::array({engine::Value::object({{"itemid", "shards"}, {"amount", 25}})})}}));
     }
     bool resultShown() const { return link->count("popup popup-levelComplete") > 0; }
+
+    // What the bus carried, for the tests that read an order (the fixture's bus outlives them).
+    std::vector<std::string> order;
 };
 
 TEST_F(EndGameCommandTest, PracticeBattleFromItsConfigurationToTheResultAndBackToTheMenu) {
@@ -117,10 +120,9 @@ TEST_F(EndGameCommandTest, ARewardPushBeforeTheEndCountsInAdvance) {
 
 TEST_F(EndGameCommandTest, ConcedeConfirmedRaisesTheConcedeRecordFirstThenEndsTheBattleLost) {
     auto host = enterBattle(practiceConfig());
-    std::vector<std::string> order;
     CustomEventDispatcher::instance().addEventListener(BattleSceneController::SEND_CONCEDE,
-                                                       [&](engine::Event&) { order.push_back("SEND_CONCEDE"); });
-    CustomEventDispatcher::instance().addEventListener(CustomEventDispatcher::UPDATE_GAME_MANAGER, [&](engine::Event& event) {
+                                                       [this](engine::Event&) { order.push_back("SEND_CONCEDE"); });
+    CustomEventDispatcher::instance().addEventListener(CustomEventDispatcher::UPDATE_GAME_MANAGER, [this](engine::Event& event) {
         order.push_back(event.data().get(CustomEventDispatcher::COMMAND_NAME).toText());
     });
 
@@ -154,12 +156,12 @@ TEST_F(EndGameCommandTest, ConcedeConfirmedRaisesTheConcedeRecordFirstThenEndsTh
 
 TEST_F(EndGameCommandTest, ConcedeOnThePreparationScreenDoesNotEndABattle) {
     auto host = enterBattle(practiceConfig());
-    int concedes = 0;
-    CustomEventDispatcher::instance().addEventListener(BattleSceneController::SEND_CONCEDE, [&](engine::Event&) { ++concedes; });
+    CustomEventDispatcher::instance().addEventListener(BattleSceneController::SEND_CONCEDE,
+                                                       [this](engine::Event&) { order.push_back("SEND_CONCEDE"); });
     CustomEventDispatcher::instance().executeCommand(CommandConfig::CONCEDE_COMMAND,
                                                      engine::Value::object({{"from", "preparationView"}}));
     pendingConfirmation("ok");
-    EXPECT_EQ(concedes, 1);
+    EXPECT_EQ(order, std::vector<std::string>{"SEND_CONCEDE"});
     EXPECT_FALSE(host->battleManager()->gameEnded());
     EXPECT_EQ(link->count("server MS CompleteBotMatch"), 0);
 }

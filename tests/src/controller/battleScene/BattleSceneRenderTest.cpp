@@ -1,0 +1,86 @@
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "controller/battleScene/BattleSceneViewAdapter.h"
+#include "engine/display/Stage.h"
+#include "engine/ui/core/Theme.h"
+#include "engine/ui/core/ValidationQueue.h"
+#include "minigames/LayoutHelper.h"
+#include "minigames/match3/managers/display/BlockAssets.h"
+#include "tests/support/MatchFlowFixture.h"
+#include "tests/support/PixelTesting.h"
+#include "tests/support/RenderTesting.h"
+#include "tests/support/ScreenAssets.h"
+#include "utils/GameAssetManager.h"
+#include "view/battleScene/BattleSceneView.h"
+
+namespace vortalis::test {
+namespace {
+
+// A battle against the computer hosted by the battle scene with the game's drawn view and the
+// baked art, drawn to PNG beside the test (hostedBattle/).
+class BattleSceneRenderTest : public MatchFlowFixture {
+protected:
+    static constexpr int WIDTH = 1024;
+    static constexpr int HEIGHT = 576;
+
+    void SetUp() override {
+        MatchFlowFixture::SetUp();
+        LayoutHelper::setStageSize(WIDTH, HEIGHT);
+        ASSERT_EQ(loadBakedGroup(GameAssetManager::COMMON), "");
+        ASSERT_EQ(loadBakedGroup(GameAssetManager::BATTLE_SCENE), "");
+        BlockAssets::instance().setAssetManager(GameAssetManager::instance().assetManager(GameAssetManager::BATTLE_SCENE));
+        stage = engine::Stage::create(WIDTH, HEIGHT);
+        folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "hostedBattle";
+        std::filesystem::create_directories(folder);
+        makeView = [this](const std::string& background) {
+            backgroundAsked = background;
+            return BattleSceneViewAdapter::create(background);
+        };
+    }
+    void TearDown() override {
+        MatchFlowFixture::TearDown();
+        stage.reset();
+        BlockAssets::instance().setAssetManager(nullptr);
+        engine::Theme::resetForTests();
+        engine::ValidationQueue::resetForTests();
+        GameAssetManager::resetInstance();
+    }
+    engine::PixelBuffer draw(const std::string& name) {
+        return drawStageToPng(*stage, WIDTH, HEIGHT, (folder / (name + ".png")).string());
+    }
+
+    std::shared_ptr<engine::Stage> stage;
+    std::filesystem::path folder;
+    std::string backgroundAsked;
+};
+
+TEST_F(BattleSceneRenderTest, AHostedBattleIsDrawnWithItsEnvironmentAndBoard) {
+    auto config = practiceConfig();
+    stage->addChild(gameView);
+    auto host = enterBattle(config);
+    ASSERT_TRUE(host && host->battleStarted());
+    // The cover fades and the first gems drop.
+    ASSERT_TRUE(runUntil([&] { return host->battleManager()->playerManager()->turnUnderWay(); }, 15));
+    step(1);
+    const engine::PixelBuffer start = draw("hosted-battle-start");
+    ASSERT_FALSE(start.isEmpty());
+    EXPECT_TRUE(GameAssetManager::instance().hasTexture(backgroundAsked)) << backgroundAsked;
+    // The board's cells hold gem pictures of many colours, not the plain shade behind them.
+    std::set<std::uint32_t> colours;
+    for (int y = 40; y < 440; y += 4)
+        for (int x = 330; x < 730; x += 4) {
+            const Rgba p = pixelAt(start, x, y);
+            colours.insert((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);
+        }
+    EXPECT_GT(colours.size(), 200u);
+
+    ASSERT_TRUE(playToTheEnd(*host));
+    step(2);
+    draw("hosted-battle-end");
+}
+
+}  // namespace
+}  // namespace vortalis::test
