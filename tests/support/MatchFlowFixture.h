@@ -31,7 +31,7 @@
 #include "controller/battleScene/BattleResultViewController.h"
 #include "controller/battleScene/BattleSceneController.h"
 #include "controller/scene/SceneController.h"
-#include "engine/assets/AssetManager.h"
+#include "utils/assets/CustomAssetManager.h"
 #include "engine/display/Texture.h"
 #include "utils/GameAssetManager.h"
 #include "view/GameView.h"
@@ -185,7 +185,7 @@ protected:
         commands.registerCommand<InitBattleSceneCommand>(CommandConfig::INIT_BATTLE_SCENE_COMMAND);
         CustomEventDispatcher::instance().addEventListener(CustomEventDispatcher::UPDATE_GAME_MANAGER,
                                                            [this](engine::Event& event) { onRequest(event.data()); });
-        auto common = std::make_shared<engine::AssetManager>();
+        auto common = CustomAssetManager::create();
         common->addTexture("loader_0001", engine::Texture::fromColor(64, 64, 0xFFFFFFFF));
         GameAssetManager::instance().setAssetManager(GameAssetManager::COMMON, common);
         gameView = std::make_shared<GameView>();
