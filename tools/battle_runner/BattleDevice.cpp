@@ -161,7 +161,12 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
 
     MinigameManager::Services services;
     services.boardSetup = SetupCommands::factory();
-    if (_view) services.effectsController = _view->effectsControllerFactory();
+    if (_view) {
+        services.effectsController = _view->effectsControllerFactory();
+        services.showInfoText = [view = _view.get()](std::string_view text, std::uint32_t color) {
+            view->showInfoText(text, color);
+        };
+    }
     _minigame = std::make_shared<MinigameManager>(_view ? _view->boardContainer() : nullptr, _battle->playerManager(),
                                                   _hud.get(), std::move(services));
     auto data = std::make_shared<GameData>();

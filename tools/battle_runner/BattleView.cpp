@@ -17,6 +17,7 @@
 #include "minigames/common/effects/EffectsController.h"
 #include "minigames/interfaces/IPlayerView.h"
 #include "minigames/players/Player.h"
+#include "minigames/ui/FloatingText.h"
 #include "view/battleScene/animations/CharacterAnimation.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
 #include "utils/assets/CustomAssetManager.h"
@@ -236,6 +237,11 @@ void BattleView::addHero(const std::shared_ptr<Player>& player, const std::strin
     hero->setTouchable(false);
     _heroes->addChild(hero);
     player->setView(std::make_shared<HeroOnlyPlayerView>(hero));
+}
+
+void BattleView::showInfoText(std::string_view text, std::uint32_t color) {
+    // The over layer's origin is the stage's, as the battle screen's board container has it.
+    FloatingText::showInfoText(*_over, text, color);
 }
 
 void BattleView::mountEffects(IEffectsController& effects) {

@@ -77,6 +77,8 @@ public:
     // mirrored), given to the player through a view that carries only the hero until the battle
     // scene's player views draw the rest. Without the avatar's skeleton the player gets no view.
     void addHero(const std::shared_ptr<Player>& player, const std::string& avatarId, bool rightSide);
+    // A floating info text over the board (a spell's name, a notice).
+    void showInfoText(std::string_view text, std::uint32_t color);
     // Loads the fighters' own sounds (voice lines, emotes, spell sounds), as a battle loads them
     // with its assets.
     bool loadSounds(const std::vector<std::string>& soundIds, std::string& error);

@@ -37,6 +37,8 @@ public:
     // A layer of the battle screen that moves with the shake, appended to the shaken ones; a
     // controller without a shake on screen keeps none.
     virtual void addShakeLayer(const std::shared_ptr<engine::DisplayObject>& /*layer*/) {}
+    // The end-of-battle sequence at a stage point, under the result text.
+    virtual void endGameEffect(const engine::Point& /*point*/) {}
     // A fireball from the stage point along the direction (taken as a unit vector), 768 units in
     // 1.3312 s, starting after `delay` seconds of the gameplay clock. The speed factor is accepted
     // for the callers' sake and has no effect.

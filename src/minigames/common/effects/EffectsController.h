@@ -108,7 +108,7 @@ public:
 
     // The end of the battle at that stage point: the board's frame opens, the gems drift apart,
     // the sequence sound plays, the music dips and returns, and a dark fade rises from below.
-    void endGameEffect(const engine::Point& point);
+    void endGameEffect(const engine::Point& point) override;
 
     const std::shared_ptr<engine::DisplayObjectContainer>& topLayerShared() const { return _topLayer; }
     const std::shared_ptr<engine::DisplayObjectContainer>& bottomLayerShared() const { return _bottomLayer; }

@@ -1,0 +1,113 @@
+#include "minigames/ui/FloatingText.h"
+
+#include "controller/JugglerController.h"
+#include "engine/animation/ITweenTarget.h"
+#include "engine/animation/Juggler.h"
+#include "engine/animation/Transitions.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/UnseededRandom.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/text/TextField.h"
+#include "minigames/LayoutHelper.h"
+#include "engine/text/TextFormat.h"
+
+namespace vortalis {
+
+void FloatingText::showInfoText(engine::DisplayObjectContainer& container, std::string_view text, std::uint32_t color) {
+    const double rise = 75 + 10 * engine::UnseededRandom::next();
+    const double time = 2.4 + engine::UnseededRandom::next();
+    auto floating = create({0, -rise}, time);
+    floating->createView(text, color, INFO_TEXT_SIZE, GAMEPLAY_FONT, INFO_TEXT_WIDTH, INFO_TEXT_HEIGHT);
+    floating->view()->setPosition(LayoutHelper::getCenterX(), LayoutHelper::getHeight() + 40);
+    container.addChild(floating->view());
+    floating->start();
+}
+
+FloatingText::FloatingText(engine::Point direction, double time, std::optional<engine::Point> controlPoint)
+    : _target(direction), _time(time), _controlPoint(controlPoint) {}
+
+FloatingText::~FloatingText() = default;
+
+void FloatingText::createView(std::string_view text, std::uint32_t color, double size, std::string_view fontName,
+                              double width, double height) {
+    engine::TextFormat format;
+    format.font = std::string(fontName);
+    format.size = size;
+    format.color = color;
+    format.horizontalAlign = engine::HorizontalAlign::Center;
+    format.verticalAlign = engine::VerticalAlign::Center;
+    _view = engine::TextField::create(width, height, std::string(text), format);
+    _view->setAutoScale(true);
+    _view->setPivot(width / 2, height / 2);
+    _view->setTouchable(false);
+}
+
+void FloatingText::start() {
+    if (_started || !_view) return;
+    _started = true;
+    auto clock = JugglerController::instance().gameplay();
+    if (!clock) {
+        clean();
+        return;
+    }
+    const engine::Point from{_view->x(), _view->y()};
+    std::weak_ptr<FloatingText> weak = weak_from_this();
+    std::shared_ptr<engine::Tween> tween;
+    if (_controlPoint) {
+        auto start = std::make_shared<engine::Point>(from);
+        auto control = std::make_shared<engine::Point>(from.x + _controlPoint->x, from.y + _controlPoint->y);
+        auto end = std::make_shared<engine::Point>(from.x + _target.x, from.y + _target.y);
+        _target = *end;
+        _controlPoint = *control;
+        _bezier.emplace(start, control, end);
+        _bezierLength = _bezier->length();
+        tween = engine::Tween::create(_time, engine::Transitions::EASE_OUT);
+        tween->animate(
+            [weak] {
+                auto self = weak.lock();
+                return self ? self->_bezierPosition : 0.0;
+            },
+            [weak](double distance) {
+                if (auto self = weak.lock()) self->setBezierPosition(distance);
+            },
+            _bezierLength);
+    } else {
+        tween = engine::Tween::create(_view, _time, engine::Transitions::EASE_OUT);
+        tween->moveTo(from.x + _target.x, from.y + _target.y);
+    }
+    tween->onComplete([self = shared_from_this()] { self->finishMovement(); });
+    _tween = tween;
+    clock->add(tween);
+}
+
+void FloatingText::setBezierPosition(double distance) {
+    _bezierPosition = distance;
+    if (!_bezier || !_view) return;
+    const engine::Point at = _bezier->pointAt(_bezier->parameterAtLength(distance));
+    _view->setPosition(at.x, at.y);
+    if (_bezierLength > 0 && distance > FADE_FROM * _bezierLength)
+        _view->setAlpha(1 - (distance - FADE_FROM * _bezierLength) / ((1 - FADE_FROM) * _bezierLength));
+}
+
+void FloatingText::finishMovement() {
+    auto clock = JugglerController::instance().gameplay();
+    if (!clock) {
+        clean();
+        return;
+    }
+    // Held where it stopped a moment longer, then gone.
+    clock->delayCall([self = shared_from_this()] { self->clean(); }, LINGER_SECONDS);
+}
+
+void FloatingText::clean() {
+    if (auto tween = _tween.lock())
+        if (auto clock = JugglerController::instance().gameplay()) clock->remove(tween);
+    _tween.reset();
+    if (_view) {
+        _view->removeEventListeners();
+        _view->removeFromParent(true);
+        _view.reset();
+    }
+}
+
+}  // namespace vortalis

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Point.h"
+#include "utils/QuadraticBezier.h"
+
+namespace engine {
+class DisplayObjectContainer;
+class TextField;
+class Tween;
+}  // namespace engine
+
+namespace vortalis {
+
+// A line of bitmap-font text shown at a point that floats by an offset over a time, lingers a
+// tenth of a second and is gone: the spell names and notices over the board, the added time or
+// moves of a turn.
+//
+// Use: construct, createView, place view() (its position is the start point) and add it to a
+// layer, start once. The text cleans itself at its end; everything runs on the gameplay clock,
+// so a paused battle freezes it where it is. The clock's tween or wait holds the text, so a
+// user need not keep it, and a battle that empties its clock lets it go.
+//
+// With a control point the text runs along a quadratic curve from the start through start +
+// control to start + offset, measured by distance along the curve, and fades out linearly over
+// the last fifth of the way.
+class FloatingText : public std::enable_shared_from_this<FloatingText> {
+public:
+    static constexpr double LINGER_SECONDS = 0.1;
+    static constexpr double FADE_FROM = 0.8;
+
+    // The board's info texts: size 36 in the gameplay font in a 460 x 120 box, rising 75 to 85
+    // units over 2.4 to 3.4 s from 40 units below the stage into view, at the stage's centre.
+    static constexpr double INFO_TEXT_SIZE = 36;
+    static constexpr double INFO_TEXT_WIDTH = 460;
+    static constexpr double INFO_TEXT_HEIGHT = 120;
+    static constexpr std::string_view GAMEPLAY_FONT = "vozEzEvoGameplay";
+    // Shows one info text in the container (whose origin is the stage's, as the board
+    // container's is) and starts it; the variety comes from the unseeded generator.
+    static void showInfoText(engine::DisplayObjectContainer& container, std::string_view text, std::uint32_t color);
+
+    static std::shared_ptr<FloatingText> create(engine::Point direction, double time,
+                                                std::optional<engine::Point> controlPoint = std::nullopt) {
+        return std::make_shared<FloatingText>(direction, time, controlPoint);
+    }
+    FloatingText(engine::Point direction, double time, std::optional<engine::Point> controlPoint = std::nullopt);
+    ~FloatingText();
+    FloatingText(const FloatingText&) = delete;
+    FloatingText& operator=(const FloatingText&) = delete;
+
+    // The text in a box, centred both ways and shrunk to fit, its pivot at the box's centre.
+    void createView(std::string_view text, std::uint32_t color, double size, std::string_view fontName,
+                    double width = 140, double height = 40);
+    // nullptr before createView and after the end.
+    const std::shared_ptr<engine::TextField>& view() const { return _view; }
+    // Once; a second call, or a call without a view, does nothing.
+    void start();
+    // Stops the movement, takes the text off its layer and disposes of it.
+    void clean();
+
+    double bezierPosition() const { return _bezierPosition; }
+    void setBezierPosition(double distance);
+
+private:
+    void finishMovement();
+
+    engine::Point _target;
+    double _time;
+    std::optional<engine::Point> _controlPoint;
+    std::shared_ptr<engine::TextField> _view;
+    // The clock holds the tween and the tween holds the text; a purged clock lets both go.
+    std::weak_ptr<engine::Tween> _tween;
+    std::optional<QuadraticBezier> _bezier;
+    double _bezierLength = 0;
+    double _bezierPosition = 0;
+    bool _started = false;
+};
+
+}  // namespace vortalis

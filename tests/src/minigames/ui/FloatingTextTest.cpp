@@ -1,0 +1,94 @@
+#include "minigames/ui/FloatingText.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/text/TextField.h"
+#include "minigames/LayoutHelper.h"
+#include "tests/support/Match3BoardFixture.h"
+#include "tests/support/ParticleTesting.h"
+
+namespace vortalis::test {
+namespace {
+
+struct FloatingTextScene {
+    GameplayClockFixture clocks;
+    std::shared_ptr<engine::DisplayObjectContainer> layer = engine::DisplayObjectContainer::create();
+
+    std::weak_ptr<engine::TextField> show(engine::Point offset, double time, std::optional<engine::Point> control = {}) {
+        auto text = FloatingText::create(offset, time, control);
+        text->createView("+2.0 sec.", 0xFFFFFF, 25, "vozEzEvoGameplay");
+        text->view()->setPosition(500, 300);
+        layer->addChild(text->view());
+        text->start();
+        return text->view();
+    }
+};
+
+TEST(FloatingText, StraightTextFloatsItsOffsetLingersAndGoes) {
+    FloatingTextScene scene;
+    auto field = scene.show({0, -60}, 2);
+    ASSERT_FALSE(field.expired()) << "the clock keeps the text while it floats";
+    EXPECT_EQ(field.lock()->pivotX(), 70) << "pivot at the box's centre";
+    scene.clocks.advance(1);
+    EXPECT_LT(field.lock()->y(), 300 - 30) << "eases out: past half-way at half time";
+    scene.clocks.advance(1.05);
+    ASSERT_FALSE(field.expired());
+    EXPECT_NEAR(field.lock()->y(), 240, 1e-9);
+    EXPECT_EQ(field.lock()->alpha(), 1) << "fully opaque to the end";
+    EXPECT_EQ(scene.layer->numChildren(), 1);
+    scene.clocks.advance(0.1);
+    EXPECT_EQ(scene.layer->numChildren(), 0) << "gone 0.1 s after its movement";
+    EXPECT_TRUE(field.expired());
+}
+
+TEST(FloatingText, CurveTextFadesOverTheLastFifthOfItsPath) {
+    FloatingTextScene scene;
+    // From (100, 100) through (200, 0) to (300, 100).
+    const QuadraticBezier path(std::make_shared<engine::Point>(100, 100), std::make_shared<engine::Point>(200, 0),
+                               std::make_shared<engine::Point>(300, 100));
+    const double length = path.length();
+    auto text = FloatingText::create({200, 0}, 1, engine::Point{100, -100});
+    text->createView("GAME-SPELL-IMMUNE", 0xFDCD2F, 36, "vozEzEvoGameplay", 460, 120);
+    text->view()->setPosition(100, 100);
+    scene.layer->addChild(text->view());
+    text->start();
+    scene.clocks.advance(0.2);
+    EXPECT_LT(text->view()->y(), 100) << "on the curve, above the straight line";
+    EXPECT_EQ(text->view()->alpha(), 1);
+    const engine::Point middle = path.pointAt(path.parameterAtLength(length / 2));
+    text->setBezierPosition(length / 2);
+    EXPECT_NEAR(text->view()->x(), middle.x, 1e-6) << "placed by distance along the curve";
+    EXPECT_NEAR(text->view()->y(), middle.y, 1e-6);
+    text->setBezierPosition(0.8 * length);
+    EXPECT_EQ(text->view()->alpha(), 1) << "opaque up to four fifths";
+    text->setBezierPosition(0.9 * length);
+    EXPECT_NEAR(text->view()->alpha(), 0.5, 1e-9);
+    scene.clocks.advance(0.95);
+    EXPECT_EQ(scene.layer->numChildren(), 0) << "gone 0.1 s after its 1 s movement";
+}
+
+TEST(FloatingText, InfoTextsRiseIntoViewFromBelowTheStage) {
+    FloatingTextScene scene;
+    LayoutHelper::setStageSize(1024, 576);
+    SteadyRandom steady(0.5);
+    FloatingText::showInfoText(*scene.layer, "Fireball", 0xFDCD2F);
+    ASSERT_EQ(scene.layer->numChildren(), 1);
+    auto field = std::static_pointer_cast<engine::TextField>(scene.layer->getChildAt(0));
+    EXPECT_EQ(field->x(), 512);
+    EXPECT_EQ(field->y(), 576 + 40);
+    scene.clocks.advance(2.9);
+    EXPECT_NEAR(field->y(), 576 + 40 - 80, 1e-9);
+    scene.clocks.advance(0.11);
+    EXPECT_EQ(scene.layer->numChildren(), 0);
+}
+
+TEST(FloatingText, AnEmptiedClockLetsTheTextGo) {
+    FloatingTextScene scene;
+    auto field = scene.show({0, -60}, 2);
+    scene.clocks.clock().purge();
+    EXPECT_TRUE(field.expired() || field.lock()->parent() != nullptr) << "no crash";
+}
+
+}  // namespace
+}  // namespace vortalis::test
