@@ -11,6 +11,7 @@
 #include "server/ServerEvent.h"
 #include "server/Steamworks.h"
 #include "server/commands/ForgotPasswordCommand.h"
+#include "server/commands/ServerArgs.h"
 #include "server/commands/LinkPlayerChatServicesCommand.h"
 #include "server/commands/LinkPlayerMasterServicesCommand.h"
 #include "server/commands/LoginExternalCommand.h"
@@ -652,7 +653,9 @@ void InitRemotingManagerCommand::onMasterLoginSuccess(const Value& reply) {
             _currentAuth &= ~static_cast<std::int32_t>(SBIT_GT);
         }
         cache.setServiceData(AccountCache::SERVICE_PREVIOUS_SESSION, Value(_currentAuth));
+        if (_register) ServerArgs::track("newPlayer");
         _register = false;
+        ServerArgs::track("login");
         bus().dispatchEventWith(DATA_LOADED, false, reply);
         const Value services = DataUtils::safeValue(reply, "services", Value::object());
         if (const auto facebook = text(services, "facebook")) RemoteUserData::fbId = facebook;

@@ -14,6 +14,7 @@
 #include "socialTemplate/resources/behaviors/PurchaseBehavior.h"
 #include "socialTemplate/resources/components/HeroComponent.h"
 #include "socialTemplate/resources/components/ResourceItem.h"
+#include "socialTemplate/resources/dataBank/ITrackingService.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "socialTemplate/resources/events/DataEventsReporter.h"
 #include "utils/CorrectTimestamp.h"
@@ -79,6 +80,10 @@ void UpdateRemoteDataCommand::execute(const Value& reply) {
         cache.onLoginReplyApplied();
     }
     if (reporter) reporter->enabled(true);
+    if (const auto& tracking = store->tracking()) {
+        tracking->trackEvent("loginshards", {{"os", AppConstants::systemCode()}, {"version", AppConstants::platform}},
+                             store->getResourceCountByTypeId("shards"));
+    }
     Debug::log("Init Remoting Manager complete .", Debug::LOG_CHANNEL_REMOTING);
     clean();
 }

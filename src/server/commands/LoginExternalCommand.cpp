@@ -10,7 +10,9 @@
 namespace vortalis {
 
 LoginExternalCommand::LoginExternalCommand(const std::string& service, const std::string& serviceid, const std::optional<std::string>& email, std::string_view role)
-    : SingleCallCommand("LoginExternal", std::string(role), makeArgs(service, serviceid, email, role), true) {}
+    : SingleCallCommand("LoginExternal", std::string(role), makeArgs(service, serviceid, email, role), true) {
+    ServerArgs::track("loginExternal");
+}
 
 engine::Value LoginExternalCommand::makeArgs(const std::string& service, const std::string& serviceid, const std::optional<std::string>& email, std::string_view role) {
     engine::Value a = engine::Value::object();

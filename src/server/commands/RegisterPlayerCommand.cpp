@@ -10,7 +10,9 @@
 namespace vortalis {
 
 RegisterPlayerCommand::RegisterPlayerCommand(const std::string& username, const std::string& password, const std::string& email, const std::optional<std::string>& ref, std::int32_t refuid)
-    : SingleCallCommand("Register", std::string(RemotingManager::MASTER_SERVER), makeArgs(username, password, email, ref, refuid), true) {}
+    : SingleCallCommand("Register", std::string(RemotingManager::MASTER_SERVER), makeArgs(username, password, email, ref, refuid), true) {
+    ServerArgs::track("register");
+}
 
 engine::Value RegisterPlayerCommand::makeArgs(const std::string& username, const std::string& password, const std::string& email, const std::optional<std::string>& ref, std::int32_t refuid) {
     engine::Value a = engine::Value::object();

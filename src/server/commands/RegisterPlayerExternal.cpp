@@ -10,7 +10,9 @@
 namespace vortalis {
 
 RegisterPlayerExternal::RegisterPlayerExternal(const std::optional<std::string>& username, const std::string& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& email, const std::optional<std::string>& ref, std::int32_t refuid)
-    : SingleCallCommand("RegisterExternal", std::string(RemotingManager::MASTER_SERVER), makeArgs(username, service, serviceid, email, ref, refuid), true) {}
+    : SingleCallCommand("RegisterExternal", std::string(RemotingManager::MASTER_SERVER), makeArgs(username, service, serviceid, email, ref, refuid), true) {
+    ServerArgs::track("registerExternal");
+}
 
 engine::Value RegisterPlayerExternal::makeArgs(const std::optional<std::string>& username, const std::string& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& email, const std::optional<std::string>& ref, std::int32_t refuid) {
     engine::Value a = engine::Value::object();

@@ -5,6 +5,8 @@
 
 #include "config/AppConstants.h"
 #include "engine/crypto/Md5.h"
+#include "socialTemplate/resources/dataBank/ITrackingService.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/ConversionUtils.h"
 
 namespace vortalis {
@@ -39,6 +41,11 @@ engine::Value ServerArgs::linkServiceArgs(const std::string& service, const std:
                                   {"login", textOrNull(login)},
                                   {"email", textOrNull(email)},
                                   {"password", password ? engine::Value(passwordDigest(*password)) : engine::Value(nullptr)}});
+}
+
+void ServerArgs::track(std::string_view eventName) {
+    auto* store = ResourceManager::instance();
+    if (store && store->tracking()) store->tracking()->trackEvent(eventName, {});
 }
 
 engine::Value ServerArgs::textOrNull(const std::optional<std::string>& text) {

@@ -25,6 +25,8 @@ struct ServerArgs {
     static engine::Value linkServiceArgs(const std::string& service, const std::optional<std::string>& serviceId,
                                          const std::optional<std::string>& login, const std::optional<std::string>& email,
                                          const std::optional<std::string>& password);
+    // An analytics event through the resource store's tracking, when there is one.
+    static void track(std::string_view eventName);
     // A text or JSON null.
     static engine::Value textOrNull(const std::optional<std::string>& text);
 };

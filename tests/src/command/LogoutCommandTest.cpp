@@ -46,6 +46,9 @@ TEST(LogoutCommand, ClosesEveryLinkSignsInAgainAndAppliesEachReplyOnce) {
     ASSERT_TRUE(fixture.startServer());
     ASSERT_TRUE(fixture.login());
     const std::string uid = *RemoteUserData::userId;
+    // A new player is announced once, with the registration (the chat login counts as an
+    // external login of its own).
+    EXPECT_EQ(fixture.world.tracking->lines, (std::vector<std::string>{"registerExternal", "newPlayer", "login", "loginExternal"}));
     // A battle's game-server link is open.
     ASSERT_TRUE(fixture.manager().createServer("GS", "127.0.0.1", *fixture.serverOptions.gamePort));
     ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.manager().getServer("GS")->connected(); }, {}));
@@ -65,6 +68,9 @@ TEST(LogoutCommand, ClosesEveryLinkSignsInAgainAndAppliesEachReplyOnce) {
         EXPECT_EQ(RemoteUserData::userId, uid);
         EXPECT_EQ(fixture.applications(), 1u);
         EXPECT_TRUE(AccountCache::instance().loginReplyApplied());
+        const auto& events = fixture.world.tracking->lines;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "newPlayer"), 1);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "loginshards os=" + AppConstants::systemCode() + " version=standalone value=0"), round);
         EXPECT_TRUE(fixture.manager().getServer("MS")->connected());
     }
     EXPECT_EQ(fixture.dataLoaded.size(), 3u);
