@@ -11,6 +11,7 @@
 #include "utils/Debug.h"
 #include "utils/assets/CustomAssetManager.h"
 #include "utils/assets/DynamicLoader.h"
+#include "utils/assets/EmbeddedTextures.h"
 
 namespace vortalis {
 
@@ -98,6 +99,9 @@ void GameAssetManager::onAssetListLoaded(const std::string& location) {
         group->initAssetList(sceneName.string(), entry.get("assets"), entry.get("optional"), entry.get("lazy"),
                              entry.get("raw"));
     }
+    if (auto common = assetManager(COMMON))
+        for (std::string_view id : EmbeddedTextures::IDS)
+            if (auto texture = EmbeddedTextures::texture(id, _textureScale)) common->addTexture(std::string(id), texture);
     dispatchEventWith(INIT_COMPLETE);
 }
 
@@ -279,6 +283,10 @@ bool GameAssetManager::isLoadingForScenes(const std::vector<std::string>& groupK
         }
     }
     return false;
+}
+
+std::optional<engine::PixelBuffer> GameAssetManager::getBitmapDataByTextureName(std::string_view textureId) const {
+    return EmbeddedTextures::draw(textureId, _textureScale);
 }
 
 void GameAssetManager::startDownloadDynamicAssets() { _dynamicLoader->startDownload(); }

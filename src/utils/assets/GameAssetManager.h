@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/Value.h"
+#include "engine/display/PixelBuffer.h"
 #include "engine/events/EventDispatcher.h"
 
 namespace engine {
@@ -105,6 +106,10 @@ public:
                                                                   std::string_view groupKey = {}) const;
     // Only in the named group: without a key there is no sound.
     std::shared_ptr<engine::SoundData> getSound(std::string_view assetId, std::string_view groupKey) const;
+    // A new picture of a texture built into the program ("splash", "progressBarBG", ...: see
+    // EmbeddedTextures), drawn as init() draws it, so a view can upload it again after the
+    // graphics context was lost; nothing for any other id.
+    std::optional<engine::PixelBuffer> getBitmapDataByTextureName(std::string_view textureId) const;
     // Logs "No dictionary for scene " and the key, and stores nothing, for a key of no group.
     void addTexture(std::shared_ptr<engine::Texture> texture, const std::string& assetId, std::string_view groupKey);
 

@@ -193,6 +193,39 @@ TEST_F(GameAssetManagerTest, HdReadsTheHdListAtTwiceThePixels) {
     EXPECT_DOUBLE_EQ(hd->width(), sdWidth);
 }
 
+// The loader's pictures are there from "INIT_COMPLETE" on, before any group has loaded.
+TEST_F(GameAssetManagerTest, BuiltInPicturesAreThereBeforeAnyGroupLoads) {
+    writeList(R"({"scenes": []})");
+    ASSERT_TRUE(fixture.initAssets());
+    for (const char* id : {"splash", "progressBarBG", "progressBarBGBottom", "progressBarBar", "preloaderLogo",
+                           "facebookLogo", "twitchLogo", "loginFrame", "loader"}) {
+        SCOPED_TRACE(id);
+        const auto texture = assets.getTexture(id, GameAssetManager::COMMON);
+        ASSERT_TRUE(texture);
+        const auto picture = assets.getBitmapDataByTextureName(id);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, texture->nativeWidth());
+        EXPECT_EQ(texture->scale(), 1);
+    }
+    EXPECT_FALSE(assets.getBitmapDataByTextureName("buttonClose"));
+    EXPECT_EQ(assets.getTexture("splash")->width(), 1024);
+
+    // The bar is drawn over itself: where it is translucent it covers more than its picture.
+    const auto bar = assets.getBitmapDataByTextureName("progressBarBar");
+    const std::uint8_t* lowerEdge = bar->pixel(bar->width / 2, bar->height - 2);
+    EXPECT_GT(lowerEdge[3], 0xA0);  // the picture covers about half there: 0x80 over itself is 0xC0
+
+    // HD: twice the pixels of the splash, the same size on the stage; the others unchanged.
+    const int sdPixels = assets.getTexture("splash")->nativeWidth();
+    fixture.write("asset_list_hd.json", R"({"scenes": []})");
+    assets.switchToHD();
+    ASSERT_TRUE(fixture.pumpUntil([&] { return assets.hasTexture("splash"); }));
+    const auto hd = assets.getTexture("splash");
+    EXPECT_EQ(hd->nativeWidth(), 2 * sdPixels);
+    EXPECT_EQ(hd->width(), 1024);
+    EXPECT_EQ(assets.getTexture("loader")->scale(), 1);
+}
+
 struct BrokenListCase { const char* name; const char* content; const char* error; };
 
 // A list that cannot be read ends the initialisation with an error instead of a wait.
