@@ -16,14 +16,14 @@ namespace {
 std::string_view pictureOf(std::string_view textureId) {
     constexpr std::pair<std::string_view, std::string_view> PICTURES[] = {
         {"splash", "splash"},
-        {"progressBarBG", "progressBarClipBg"},
-        {"progressBarBGBottom", "progressBarClipBgBottom"},
-        {"progressBarBar", "progressBarClipBar"},
+        {"progressBarBG", "builtInProgressBarBg"},
+        {"progressBarBGBottom", "builtInProgressBarBgBottom"},
+        {"progressBarBar", "builtInProgressBarBar"},
         {"preloaderLogo", "preloaderLogo"},
-        {"facebookLogo", "facebookLogo"},
-        {"twitchLogo", "twitchLogo"},
-        {"loginFrame", "loginFrame"},
-        {"loader", "loaderSpinner"},
+        {"facebookLogo", "builtInFacebookLogo"},
+        {"twitchLogo", "builtInTwitchLogo"},
+        {"loginFrame", "builtInLoginFrame"},
+        {"loader", "builtInLoader"},
     };
     for (const auto& [id, picture] : PICTURES)
         if (id == textureId) return picture;
