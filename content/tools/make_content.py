@@ -587,6 +587,7 @@ popup("popup-whipeOutGuest", "base", ("WHIPE-OUT-GUEST-HEADER", "Leave the guest
       ("BUTTON-LOGOUT-ANYWAY", "Log out anyway"), "BUTTON-CANCEL", footerCancel=True)
 popup("popup-shardsRewardPopup", "shardsRewardPopup", ("SHARDS-REWARD-POPUP-HEADER", "Shards won"),
       data={"messageA": text("SHARDS-REWARD-POPUP-MESSAGE", "They are in your treasury. Spend them in the store.")})
+popup("popup-levelComplete", "levelComplete")
 popup("popup-internetConnection", "internetConnection", ("INTERNET-CONNECTION-POPUP-HEADER", "No connection"),
       ("INTERNET-CONNECTION-POPUP-MESSAGE", "Vortalis needs the internet. This message closes by itself once you are back online."),
       ("INTERNET-CONNECTION-POPUP-WAITING", "Waiting..."))

@@ -637,7 +637,9 @@ def ui_file():
         a0, a1 = (i * 2) * math.pi / 16, (i * 2 + 1) * math.pi / 16
         rays.append("M 128 128 L %.1f %.1f L %.1f %.1f Z" % (128 + 128 * math.cos(a0), 128 + 128 * math.sin(a0),
                                                           128 + 128 * math.cos(a1), 128 + 128 * math.sin(a1)))
-    u.append({"name": "overlayGoldenBurst", "size": [256, 256], "layers": [
+    # A picture of its own, outside the atlas: it turns at several times the stage's size, and a
+    # renderer that clips its far corners may sample beyond its own rectangle.
+    u.append({"name": "overlayGoldenBurst", "size": [256, 256], "atlas": "", "trim": False, "layers": [
         {"path": " ".join(rays), "fill": {"radial": [128, 128, 128], "stops": [[0, "#ffe89acc"], [0.6, "#e0a82a55"], [1, "#e0a82a00"]]}}]})
     crystal = [(16, 2), (28, 12), (22, 30), (10, 30), (4, 12)]
     u.append({"name": "iconShards", "size": [32, 32], "layers": faceted(crystal, "#c04ad0", centre=(16, 17), table_lift=(0, -0.8))})
@@ -662,6 +664,26 @@ def ui_file():
                        "stroke": {"width": 1, "fill": "#5a3a08"}})
     u.append({"name": "frameRewardLaurels", "size": [80, 300], "layers": [
         {"path": "M 60 296 C 20 240 14 120 44 20", "stroke": {"width": 4, "fill": "#8a5a18"}}] + leaves})
+    # The battle result's banner: a rod, the cloth hanging from it, a cap over the rod and the
+    # plate that carries the result's word; gold and blue for a win, iron and red for a defeat.
+    for result, cloth_top, cloth_bottom, metal_top, metal_bottom, rim in (
+            ("Win", "#2f5fb8", "#142a5c", "#f5d77a", "#a8741e", "#4a2a04"),
+            ("Lose", "#8a2a22", "#3a0e0a", "#b8bcc4", "#5a5e66", "#1a1c20")):
+        u.append({"name": "battleResults%sStick" % result, "size": [400, 30], "layers": [
+            {"rect": [4, 8, 392, 14], "radius": 7, "fill": {"linear": [0, 8, 0, 22], "stops": [[0, metal_top], [1, metal_bottom]]},
+             "stroke": {"width": 1.5, "fill": rim}, "shadow": {"offset": [0, 2], "blur": 2}},
+            {"circle": [12, 15, 11], "fill": metal_top, "stroke": {"width": 1.5, "fill": rim}},
+            {"circle": [388, 15, 11], "fill": metal_top, "stroke": {"width": 1.5, "fill": rim}}]})
+        u.append({"name": "battleResults%sBody" % result, "size": [300, 320], "layers": [
+            {"path": "M 4 0 L 296 0 L 296 290 L 150 318 L 4 290 Z",
+             "fill": {"linear": [0, 0, 0, 320], "stops": [[0, cloth_top], [1, cloth_bottom]]},
+             "stroke": {"width": 3, "fill": metal_bottom}, "shadow": {"offset": [0, 3], "blur": 3}},
+            {"path": "M 20 0 L 20 280 M 280 0 L 280 280", "stroke": {"width": 3, "fill": metal_top + "88"}}]})
+        u.append({"name": "battleResults%sHeader" % result, "size": [380, 80], "layers":
+                  bevel_panel(2, 2, 376, 76, 18, metal_top, metal_bottom, rim=rim, inner="#ffffff50") +
+                  [{"star": [190, 40, 24, 10], "points": 5, "fill": cloth_top, "stroke": {"width": 2, "fill": rim}}]})
+        u.append({"name": "battleResults%sTitle" % result, "size": [340, 90], "layers":
+                  bevel_panel(2, 2, 336, 86, 14, cloth_top, cloth_bottom, rim=metal_top, inner="#ffffff40")})
     # The settings' volume sliders: a round knob over the progress-bar track.
     u.append({"name": "sliderThumb", "size": [32, 32], "layers": [
         {"circle": [16, 16, 13], "fill": {"radial": [12, 11, 16], "stops": [[0, "#ffffff"], [1, "#9aa6b8"]]},
@@ -775,7 +797,7 @@ def asset_lists():
         "scenes": [
             {"sceneName": "common", "atlases": ["common"], "fonts": common_fonts + ["blockText"],
              "sounds": spot + ["TutorialText%d" % i for i in range(1, 8)], "optionalSounds": ["ButtonSound"] + spot,
-             "lazy": [], "raw": [], "pictures": ["splash", "splashArtGroupShot", "preloaderLogo"],
+             "lazy": [], "raw": [], "pictures": ["splash", "splashArtGroupShot", "preloaderLogo", "overlayGoldenBurst"],
              "layoutFolders": ["common", "popup", "hud", "toast", "chat", "leaderboard", "tutorial"]},
             {"sceneName": "mainMenuScene", "sounds": ["VRT-music-01"], "layoutFolders": ["mainMenu"]},
             {"sceneName": "battleScene", "atlases": ["battle"],

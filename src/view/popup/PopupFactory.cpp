@@ -8,6 +8,7 @@
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/Debug.h"
 #include "view/popup/BasePopup.h"
+#include "view/popup/BattleResultPopup.h"
 #include "view/popup/DisconnectedPopup.h"
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/LoginPopup.h"
@@ -35,6 +36,8 @@ const std::map<std::string, PopupFactory::Maker, std::less<>>& table() {
         {std::string(F::LOGIN_POPUP), maker<LoginPopup>()},
         {std::string(F::SETTINGS_POPUP), maker<SettingsPopup>()},
         {std::string(F::SHARDS_REWARD_POPUP), maker<ShardsRewardPopup>()},
+        {std::string(F::LEVEL_COMPLETE_POPUP), maker<BattleResultPopup>()},
+        {std::string(F::PVP_RESULT_POPUP), maker<BattleResultPopup>()},
     };
     return types;
 }

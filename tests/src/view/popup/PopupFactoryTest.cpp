@@ -19,10 +19,12 @@
 #include "support/PopupSceneFixture.h"
 #include "support/ResourceStoreFixture.h"
 #include "view/popup/BasePopup.h"
+#include "view/popup/BattleResultPopup.h"
 #include "view/popup/DisconnectedPopup.h"
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/PopupFactory.h"
+#include "view/popup/QueuePopupManager.h"
 #include "view/popup/RewardPopup.h"
 #include "view/popup/SettingsPopup.h"
 
@@ -57,6 +59,8 @@ const std::map<std::string, const char*> kOpenerData = {
     {"popup-refresh", "null"},
     {"popup-settings", R"({"from": "mainMenu"})"},
     {"popup-shardsRewardPopup", R"({"amount": 25, "from": "gameEnd"})"},
+    {"popup-levelComplete",
+     R"({"result": true, "rankChange": 5, "heroXp": {"change": 40, "prev": 0.1, "current": 0.3}})"},
 };
 
 // How a player closes a popup of each type: the control to press, the answer it gives, and
@@ -75,6 +79,7 @@ std::shared_ptr<engine::Button> firstButton(BasePopup& popup) {
 std::shared_ptr<engine::Button> rewardOk(BasePopup& popup) { return static_cast<RewardPopup&>(popup).okButton(); }
 const std::map<std::string, Closing> kClosing = {
     {"shardsRewardPopup", {rewardOk, "ok", false}},
+    {"levelComplete", {[](BasePopup& p) { return static_cast<BattleResultPopup&>(p).okButton(); }, "ok", false}},
     {"settings", {[](BasePopup& p) { return static_cast<SettingsPopup&>(p).okButton(); }, "ok", true}},
 };
 
@@ -139,6 +144,8 @@ TEST_F(PopupFactoryFixture, RefusesWhatItCannotBuildNamingIt) {
 }
 
 TEST_F(PopupFactoryFixture, EveryPopupOfTheGameDataOpensWithItsLayoutAndClosesByItsButton) {
+    // Offline, so the network popup waits for the player instead of closing itself.
+    InternetConnectionPopup::setNetworkTypeSource([] { return std::string("none"); });
     int walked = 0;
     for (const auto& description : store->store->getAllDescriptions()) {
         if (!description->typeId().starts_with("popup-") || !description->popupBehavior()) continue;
@@ -149,7 +156,7 @@ TEST_F(PopupFactoryFixture, EveryPopupOfTheGameDataOpensWithItsLayoutAndClosesBy
             auto made = PopupFactory::createPopupByTypeId(
                 description->typeId(), test::json(opener == kOpenerData.end() ? "{}" : opener->second));
             if (made) PopUpManager::addPopUp(made, "defaultPopupLayer");
-            step(0.5);
+            step(3.5);  // past every entry animation
             return made;
         };
         auto popup = make();
@@ -162,7 +169,8 @@ TEST_F(PopupFactoryFixture, EveryPopupOfTheGameDataOpensWithItsLayoutAndClosesBy
 
         const auto special = kClosing.find(popup->popupType());
         const auto button = special != kClosing.end() ? special->second.control(*popup) : firstButton(*popup);
-        ASSERT_TRUE(button) << "a player can close it";
+        ASSERT_TRUE(button) << "a player can close it; the layer shows "
+                            << (PopUpManager::getLayerPopupManager("defaultPopupLayer")->shownPopUp() == popup);
         const std::string expected = special != kClosing.end()     ? special->second.exitBy
                                      : !popup->okButtons().empty() ? "ok"
                                                                    : "cancel";
@@ -184,4 +192,5 @@ TEST_F(PopupFactoryFixture, EveryPopupOfTheGameDataOpensWithItsLayoutAndClosesBy
         if (!back) again->closePopup();
     }
     EXPECT_GT(walked, 0) << "the game data describes popups";
+    InternetConnectionPopup::setNetworkTypeSource({});
 }
