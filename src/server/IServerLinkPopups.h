@@ -27,6 +27,10 @@ public:
     // alpha 0.7; onClose gets the data of its "close" ({"service"}, {"email", "pass"} or
     // {"email", "pass", "username"}). False when this game has no login popup to show.
     virtual bool showLoginPopup(std::function<void(const engine::Value& closeData)> onClose) = 0;
+    // The e-mail link popup ("popup-linkWebPopup") on "defaultPopupLayer"; onClose gets its
+    // close data ({"exitBy": "ok", "email", "pass"} when both were given). False when this game
+    // has none.
+    virtual bool showLinkWebPopup(std::function<void(const engine::Value& closeData)> onClose) = 0;
 };
 
 }  // namespace vortalis

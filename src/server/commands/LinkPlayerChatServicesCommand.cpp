@@ -9,10 +9,10 @@
 
 namespace vortalis {
 
-LinkPlayerChatServicesCommand::LinkPlayerChatServicesCommand(const std::string& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password)
+LinkPlayerChatServicesCommand::LinkPlayerChatServicesCommand(const std::optional<std::string>& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password)
     : SingleCallCommand("LinkService", std::string(RemotingManager::CHAT_SERVER), makeArgs(service, serviceid, login, email, password), true) {}
 
-engine::Value LinkPlayerChatServicesCommand::makeArgs(const std::string& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password) {
+engine::Value LinkPlayerChatServicesCommand::makeArgs(const std::optional<std::string>& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password) {
     return ServerArgs::linkServiceArgs(service, serviceid, login, email, password);
 }
 

@@ -14,13 +14,13 @@ namespace vortalis {
 // "LinkService" on the chat server. Links a further sign-in service on the chat server.
 class LinkPlayerChatServicesCommand : public SingleCallCommand {
 public:
-    explicit LinkPlayerChatServicesCommand(const std::string& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email = std::nullopt, const std::optional<std::string>& password = std::nullopt);
+    explicit LinkPlayerChatServicesCommand(const std::optional<std::string>& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email = std::nullopt, const std::optional<std::string>& password = std::nullopt);
 
 protected:
     std::string_view className() const override { return "server.commands::LinkPlayerChatServicesCommand"; }
 
 private:
-    static engine::Value makeArgs(const std::string& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password);
+    static engine::Value makeArgs(const std::optional<std::string>& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password);
 };
 
 }  // namespace vortalis

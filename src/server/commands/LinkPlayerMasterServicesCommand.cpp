@@ -9,12 +9,12 @@
 
 namespace vortalis {
 
-LinkPlayerMasterServicesCommand::LinkPlayerMasterServicesCommand(const std::string& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password)
+LinkPlayerMasterServicesCommand::LinkPlayerMasterServicesCommand(const std::optional<std::string>& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password)
     : SingleCallCommand("LinkService", std::string(RemotingManager::MASTER_SERVER), makeArgs(service, serviceid, login, email, password), true) {
     ServerArgs::track("register");
 }
 
-engine::Value LinkPlayerMasterServicesCommand::makeArgs(const std::string& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password) {
+engine::Value LinkPlayerMasterServicesCommand::makeArgs(const std::optional<std::string>& service, const std::optional<std::string>& serviceid, const std::optional<std::string>& login, const std::optional<std::string>& email, const std::optional<std::string>& password) {
     return ServerArgs::linkServiceArgs(service, serviceid, login, email, password);
 }
 

@@ -33,10 +33,10 @@ double ServerArgs::timezone() {
 
 std::string ServerArgs::passwordDigest(std::string_view password) { return engine::Md5::hexDigest(password); }
 
-engine::Value ServerArgs::linkServiceArgs(const std::string& service, const std::optional<std::string>& serviceId,
+engine::Value ServerArgs::linkServiceArgs(const std::optional<std::string>& service, const std::optional<std::string>& serviceId,
                                           const std::optional<std::string>& login, const std::optional<std::string>& email,
                                           const std::optional<std::string>& password) {
-    return engine::Value::object({{"service", service},
+    return engine::Value::object({{"service", textOrNull(service)},
                                   {"serviceid", textOrNull(serviceId)},
                                   {"login", textOrNull(login)},
                                   {"email", textOrNull(email)},

@@ -22,7 +22,7 @@ struct ServerArgs {
     static std::string passwordDigest(std::string_view password);
     // "LinkService" takes the same arguments on the master and on the chat server; a password
     // travels as its digest, an absent one as null.
-    static engine::Value linkServiceArgs(const std::string& service, const std::optional<std::string>& serviceId,
+    static engine::Value linkServiceArgs(const std::optional<std::string>& service, const std::optional<std::string>& serviceId,
                                          const std::optional<std::string>& login, const std::optional<std::string>& email,
                                          const std::optional<std::string>& password);
     // An analytics event through the resource store's tracking, when there is one.

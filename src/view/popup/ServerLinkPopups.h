@@ -21,6 +21,8 @@ public:
     void showReconnectPopup(const std::string& headerKey, const std::string& messageKey) override;
     void showMessageBox(const std::string& headerKey, const std::string& messageKey, std::function<void()> onClose) override;
     bool showLoginPopup(std::function<void(const engine::Value& closeData)> onClose) override;
+    // The game has no e-mail link popup yet.
+    bool showLinkWebPopup(std::function<void(const engine::Value&)>) override { return false; }
 
     // The boxes still on the native stage, oldest first.
     std::vector<std::shared_ptr<NativePopup>> shownBoxes() const;

@@ -32,6 +32,11 @@ struct PopupsDouble : IServerLinkPopups {
     }
     // The login popup: false as a game without one; otherwise kept open until the test closes it.
     bool hasLoginPopup = true;
+    std::vector<std::function<void(const engine::Value&)>> linkPopups;
+    bool showLinkWebPopup(std::function<void(const engine::Value&)> onClose) override {
+        linkPopups.push_back(std::move(onClose));
+        return true;
+    }
     std::vector<std::function<void(const engine::Value&)>> loginPopups;
     bool showLoginPopup(std::function<void(const engine::Value&)> onClose) override {
         if (!hasLoginPopup) return false;
