@@ -51,6 +51,9 @@ public:
     virtual std::string attachmentBone() const = 0;
     virtual std::string targetBone() const = 0;
     virtual double attackEventAtTime() const = 0;
+    // The bone of the hero's head (where the emote wheel opens); empty when the settings name
+    // none.
+    virtual std::string headBone() const { return {}; }
 
     // The hero's turn flag; the idle animation dims while it is off.
     virtual void setMyTurn(bool myTurn) = 0;

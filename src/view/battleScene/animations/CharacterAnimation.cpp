@@ -397,6 +397,8 @@ std::string CharacterAnimation::attachmentBone() const { return textOr(_settings
 
 std::string CharacterAnimation::targetBone() const { return textOr(_settings.get(SETTINGS).get("targetBone")); }
 
+std::string CharacterAnimation::headBone() const { return textOr(_settings.get(SETTINGS).get("headBone")); }
+
 double CharacterAnimation::attackEventAtTime() const { return block(ATTACK, "eventAtTime", 0); }
 
 ICharacterAnimation::ListenerId CharacterAnimation::addUpdateListener(UpdateListener listener) {

@@ -101,6 +101,7 @@ public:
     std::string attachmentBone() const override;
     std::string targetBone() const override;
     double attackEventAtTime() const override;
+    std::string headBone() const override;
     ListenerId addUpdateListener(UpdateListener listener) override;
     void removeUpdateListener(ListenerId id) override;
     ListenerId addEventListener(EventListener listener) override;
