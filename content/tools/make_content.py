@@ -588,6 +588,16 @@ popup("popup-whipeOutGuest", "base", ("WHIPE-OUT-GUEST-HEADER", "Leave the guest
 popup("popup-shardsRewardPopup", "shardsRewardPopup", ("SHARDS-REWARD-POPUP-HEADER", "Shards won"),
       data={"messageA": text("SHARDS-REWARD-POPUP-MESSAGE", "They are in your treasury. Spend them in the store.")})
 popup("popup-levelComplete", "levelComplete")
+popup("popup-notEnough", "notEnough", ("NOT-ENOUGH-POPUP-HEADER", "Not enough shards"),
+      ("NOT-ENOUGH-POPUP-MESSAGE", "You need more shards for this. Win duels and complete quests to earn them."),
+      "BUTTON-OK", "BUTTON-BUY-SHARDS", footerCancel=True)
+popup("popup-spellInfo", "spellInfo")
+popup("popup-auraInfo", "auraInfo")
+popup("popup-confirmTransaction", "confirmTansaction", ("CONFIRM-TRANSACTION-POPUP-HEADER", "Confirm the purchase"),
+      ("CONFIRM-TRANSACTION-POPUP-MESSAGE", "Spend the price below on this?"), "BUTTON-CONFIRM", "BUTTON-CANCEL",
+      footerCancel=True)
+popup("popup-questReroll", "questReroll", ("QUEST-REROLL-POPUP-HEADER", "Replace this quest?"),
+      ("QUEST-REROLL-POPUP-MESSAGE", "${name} makes way for a new quest. ${desc}"), "BUTTON-OK", "BUTTON-CANCEL", footerCancel=True)
 popup("popup-internetConnection", "internetConnection", ("INTERNET-CONNECTION-POPUP-HEADER", "No connection"),
       ("INTERNET-CONNECTION-POPUP-MESSAGE", "Vortalis needs the internet. This message closes by itself once you are back online."),
       ("INTERNET-CONNECTION-POPUP-WAITING", "Waiting..."))

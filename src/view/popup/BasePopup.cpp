@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/UnseededRandom.h"
 #include "engine/display/Scale9Image.h"
@@ -75,6 +76,11 @@ void BasePopup::construct() {
 std::shared_ptr<engine::DisplayObjectContainer> BasePopup::takeContainer(std::string_view name) {
     if (auto* skin = _skin ? _skin->asContainer() : nullptr) {
         if (auto child = skin->getChildByName(name)) {
+            // The layout's box is a placeholder: the group measures what it is given, so a
+            // second button grows the corner's stack instead of falling off the screen.
+            if (auto group = std::dynamic_pointer_cast<engine::LayoutGroup>(child)) {
+                group->setSize(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
+            }
             if (auto container = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(child)) return container;
         }
     }
@@ -254,7 +260,10 @@ void BasePopup::addHeaderCancelButton(const std::shared_ptr<engine::Button>& but
     button->styleNameList().add(CLOSE_BUTTON);
     button->setIncludeInLayout(false);
     engine::DisplayObjectContainer::addChild(button);
-    button->setPosition(width() - 15, -5);
+    // Inside the top right corner: a popup as wide as the stage would leave a cross placed past
+    // its edge off the screen.
+    button->validate();
+    button->setPosition(width() - button->width() - 15, 14);
     _cancelButtons.push_back(button);
     if (std::find(_buttons.begin(), _buttons.end(), button) == _buttons.end()) _otherButtons.push_back(button);
     wireTrigger(button, false);

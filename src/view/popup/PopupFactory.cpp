@@ -12,6 +12,8 @@
 #include "view/popup/DisconnectedPopup.h"
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/LoginPopup.h"
+#include "view/popup/NotEnoughPopup.h"
+#include "view/popup/SpellInfoPopup.h"
 #include "view/popup/SettingsPopup.h"
 #include "view/popup/ShardsRewardPopup.h"
 
@@ -37,6 +39,11 @@ const std::map<std::string, PopupFactory::Maker, std::less<>>& table() {
         {std::string(F::SETTINGS_POPUP), maker<SettingsPopup>()},
         {std::string(F::SHARDS_REWARD_POPUP), maker<ShardsRewardPopup>()},
         {std::string(F::LEVEL_COMPLETE_POPUP), maker<BattleResultPopup>()},
+        {std::string(F::SPELL_INFO_POPUP), maker<SpellInfoPopup>()},
+        {std::string(F::AURA_INFO_POPUP), maker<AuraInfoPopup>()},
+        {std::string(F::NOT_ENOUGH_POPUP), maker<NotEnoughPopup>()},
+        {std::string(F::CONFIRM_TRANSACTION_POPUP), maker<ConfirmTransactionPopup>()},
+        {std::string(F::QUEST_REROLL_POPUP), maker<QuestRerollPopup>()},
         {std::string(F::PVP_RESULT_POPUP), maker<BattleResultPopup>()},
     };
     return types;

@@ -59,6 +59,13 @@ const std::map<std::string, const char*> kOpenerData = {
     {"popup-refresh", "null"},
     {"popup-settings", R"({"from": "mainMenu"})"},
     {"popup-shardsRewardPopup", R"({"amount": 25, "from": "gameEnd"})"},
+    {"popup-spellInfo",
+     R"({"header": "Ember Lance", "description": "Hurls a lance of fire for 12 damage.", "canCast": true})"},
+    {"popup-auraInfo", R"({"typeId": "aura-ConcentrationAura"})"},
+    {"popup-confirmTransaction",
+     R"({"cost": [{"typeId": "coins", "value": 50}, {"typeId": "gems", "value": 2}], "action": "Buy"})"},
+    {"popup-questReroll", R"("level-7x7")"},
+    {"popup-notEnough", R"({"missing": [{"typeId": "coins", "value": 20}], "noStore": null})"},
     {"popup-levelComplete",
      R"({"result": true, "rankChange": 5, "heroXp": {"change": 40, "prev": 0.1, "current": 0.3}})"},
 };
@@ -78,6 +85,7 @@ std::shared_ptr<engine::Button> firstButton(BasePopup& popup) {
 // Reward popups close with "ok" on any touch, after their scale-out.
 std::shared_ptr<engine::Button> rewardOk(BasePopup& popup) { return static_cast<RewardPopup&>(popup).okButton(); }
 const std::map<std::string, Closing> kClosing = {
+    {"auraInfo", {[](BasePopup& p) { return p.cancelButtons().front(); }, "cancel", false}},
     {"shardsRewardPopup", {rewardOk, "ok", false}},
     {"levelComplete", {[](BasePopup& p) { return static_cast<BattleResultPopup&>(p).okButton(); }, "ok", false}},
     {"settings", {[](BasePopup& p) { return static_cast<SettingsPopup&>(p).okButton(); }, "ok", true}},

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "view/popup/BasePopup.h"
+
+namespace vortalis {
+
+// "notEnough": the player lacks currency. Texts and buttons from the description; its first
+// cancel button stands for the store and is taken away where there is no store (every edition
+// today) or when "noStore" is set. The exit data is the data object itself with "exitBy".
+// "missing" (the lacking amounts) is not shown.
+class NotEnoughPopup : public BasePopup {
+public:
+    NotEnoughPopup(std::shared_ptr<PopupBehavior> description, engine::Value data);
+
+protected:
+    void createButtons() override;
+};
+
+// "confirmTansaction": a question with the currencies a transaction costs and an action button
+// (the data's "action", as given) beside the description's OK; both answer "ok". The message key
+// is filled with every key of the data object; the cost line lists the currency entries of
+// "cost". The exit data is the data object itself with "exitBy".
+class ConfirmTransactionPopup : public BasePopup {
+public:
+    ConfirmTransactionPopup(std::shared_ptr<PopupBehavior> description, engine::Value data);
+
+protected:
+    void createButtons() override;
+    void createTexts() override;
+};
+
+// "questReroll": asks whether to replace a quest, naming it; the data is the quest's type id.
+// Every close adds "typeId" to the exit data.
+class QuestRerollPopup : public BasePopup {
+public:
+    QuestRerollPopup(std::shared_ptr<PopupBehavior> description, engine::Value data)
+        : BasePopup(std::move(description), std::move(data)) {}
+
+    void closePopup() override;
+
+protected:
+    void createTexts() override;
+};
+
+}  // namespace vortalis

@@ -1,0 +1,118 @@
+// The small info and confirmation popups: which buttons each shows and what its close hands back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/text/TextField.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Label.h"
+#include "support/DescriptionTesting.h"
+#include "support/PopupSceneFixture.h"
+#include "support/ResourceStoreFixture.h"
+#include "view/popup/BasePopup.h"
+#include "view/popup/PopUpManager.h"
+#include "view/popup/PopupFactory.h"
+
+using namespace vortalis;
+
+namespace {
+
+constexpr const char* kDescriptions = R"([
+    {"typeId": "coins", "name": "CURRENCY-COINS-NAME", "behavior_list": {"Collectible": true, "Currency": true}},
+    {"typeId": "sword", "name": "CURRENCY-GEMS-NAME", "behavior_list": {"Collectible": true}},
+    {"typeId": "quest-win3", "name": "ERROR-HEADER", "description": "ERROR-DB", "behavior_list": {"Collectible": true}}])";
+
+class InfoPopups : public test::PopupSceneFixture {
+protected:
+    void SetUp() override {
+        test::PopupSceneFixture::SetUp();
+        store = std::make_unique<test::StoreFixture>(kDescriptions);
+    }
+    void TearDown() override {
+        store.reset();
+        test::PopupSceneFixture::TearDown();
+    }
+    std::shared_ptr<BasePopup> open(std::string_view behavior, std::string_view data) {
+        auto description =
+            test::describe(R"({"typeId": "popup-test", "behavior_list": {"Popup": )" + std::string(behavior) + "}}");
+        auto popup = PopupFactory::createPopupByDescription(description, test::json(data));
+        EXPECT_TRUE(popup);
+        PopUpManager::addPopUp(popup);
+        exit = std::make_shared<engine::Value>();
+        popup->addEventListener(BasePopup::CLOSE, [e = exit](engine::Event& event) { *e = event.data(); });
+        frame();
+        return popup;
+    }
+    std::shared_ptr<engine::Value> exit;
+    std::unique_ptr<test::StoreFixture> store;
+};
+
+}  // namespace
+
+TEST_F(InfoPopups, ASpellShowsItsTextsAndACastButtonOnlyWhenItCanBeCast) {
+    for (const bool canCast : {false, true}) {
+        SCOPED_TRACE(canCast);
+        auto popup = open(R"({"popupType": "spellInfo", "okBtnText": "BUTTON-OK", "cancelBtnText": "BUTTON-CANCEL"})",
+                          std::string(R"({"header": "Ember Lance", "description": "Hurls fire.", "canCast": )") +
+                              (canCast ? "true" : "false") + "}");
+        EXPECT_EQ(popup->headerField()->text(), "Ember Lance") << "shown as given";
+        EXPECT_EQ(popup->messageLabels().front()->text(), "Hurls fire.");
+        EXPECT_EQ(popup->okButtons().size(), canCast ? 1u : 0u) << "the description's buttons are not used";
+        ASSERT_EQ(popup->cancelButtons().size(), 1u);
+        EXPECT_DOUBLE_EQ(popup->height(), 420);
+        const auto cross = popup->cancelButtons().front()->getBounds(nullptr);
+        EXPECT_LE(cross.right(), 1024) << "the cross stays on the screen";
+        tapOn(canCast ? *popup->okButtons().front() : *popup->cancelButtons().front());
+        EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), canCast ? "ok" : "cancel");
+    }
+}
+
+TEST_F(InfoPopups, AConfirmationHandsBackItsOwnDataAndListsOnlyCurrencies) {
+    const auto data = test::json(R"({"cost": [{"typeId": "sword", "value": 1}], "action": "Buy it", "item": "x"})");
+    auto description = test::describe(R"({"typeId": "popup-confirm", "behavior_list": {"Popup": {
+        "popupType": "confirmTansaction", "header": "ERROR-HEADER", "message": "ERROR-DB", "okBtnText": "BUTTON-OK"}}})");
+    auto popup = PopupFactory::createPopupByDescription(description, data);
+    PopUpManager::addPopUp(popup);
+    frame();
+    EXPECT_EQ(popup->messageLabels().size(), 1u) << "no cost line without a currency";
+    ASSERT_EQ(popup->okButtons().size(), 2u);
+    EXPECT_EQ(popup->okButtons().back()->label(), "Buy it");
+    engine::Value exitData;
+    popup->addEventListener(BasePopup::CLOSE, [&](engine::Event& event) { exitData = event.data(); });
+    tapOn(*popup->okButtons().back());
+    EXPECT_TRUE(exitData.strictEquals(data)) << "the data object itself";
+    EXPECT_EQ(data.get(BasePopup::EXIT_BY).toText(), "ok");
+
+    auto priced = open(R"({"popupType": "confirmTansaction", "message": "ERROR-DB", "okBtnText": "BUTTON-OK"})",
+                       R"({"cost": [{"typeId": "coins", "value": 50}, {"typeId": "sword", "value": 1}]})");
+    ASSERT_EQ(priced->messageLabels().size(), 2u);
+    EXPECT_EQ(priced->messageLabels().back()->text(), "50 Coins");
+    priced->closePopup();
+}
+
+TEST_F(InfoPopups, NotEnoughLosesItsStoreButtonWhereThereIsNoStore) {
+    auto withStore =
+        open(R"({"popupType": "notEnough", "okBtnText": "BUTTON-OK", "cancelBtnText": "BUTTON-BUY-SHARDS"})",
+             R"({"missing": [], "noStore": null})");
+    EXPECT_TRUE(withStore->cancelButtons().empty());
+    EXPECT_EQ(withStore->okButtons().size(), 1u);
+    tapOn(*withStore->okButtons().front());
+    EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), "ok");
+    EXPECT_TRUE(exit->has("missing")) << "the data object with exitBy";
+
+    auto plain = open(R"({"popupType": "notEnough", "okBtnText": "BUTTON-OK"})", R"({"noStore": true})");
+    EXPECT_EQ(plain->buttons().size(), 1u) << "nothing else to take away";
+    plain->closePopup();
+}
+
+TEST_F(InfoPopups, AQuestRerollNamesTheQuestAndAlwaysCarriesItsTypeId) {
+    auto popup = open(R"({"popupType": "questReroll", "message": "QUEST-REROLL-POPUP-MESSAGE",
+                          "okBtnText": "BUTTON-OK", "cancelBtnText": "BUTTON-CANCEL", "footerCancel": true})",
+                      R"("quest-win3")");
+    EXPECT_NE(popup->messageLabels().front()->text().find("Something went wrong"), std::string::npos)
+        << popup->messageLabels().front()->text();
+    tapOn(*popup->cancelButtons().front());
+    EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), "cancel");
+    EXPECT_EQ(exit->get("typeId").toText(), "quest-win3");
+}
