@@ -5,6 +5,7 @@
 #include "config/CommandConfig.h"
 #include "config/ControllerConfig.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/DailyRewardManager.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
 #include "socialTemplate/resources/AccountCache.h"
@@ -30,6 +31,7 @@ void LogoutCommand::execute(const Value&) {
     remoting.clearServer(RemotingManager::MASTER_SERVER);
     remoting.clearServer(RemotingManager::CHAT_SERVER);
     RemoteUserData::clearForLogout();
+    DailyRewardManager::instance().clean();
 
     AccountCache::instance().onLogout();
     if (auto* store = ResourceManager::instance()) store->removeAllAndRecreateFromBackup();

@@ -8,6 +8,8 @@
 #include "config/AppConstants.h"
 #include "engine/core/UnseededRandom.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/DailyRewardManager.h"
+#include "manager/LoginRewardManager.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
@@ -55,6 +57,8 @@ void UpdateRemoteDataCommand::execute(const Value& reply) {
     initNewUserData();
     parseTips(DataUtils::safeValue(reply, "tips"));
     AccountCache::instance().backendVersion(DataUtils::intValue(reply, "build_version", DEFAULT_BUILD_VERSION));
+    DailyRewardManager::instance().init(DataUtils::safeValue(reply, DailyRewardManager::TIME_CHALLENGE_DATA, Value::object()));
+    LoginRewardManager::instance().init(DataUtils::safeValue(reply, "rewards"));
 
     _stateUnreadable = false;
     if (!newUser) {

@@ -88,7 +88,65 @@ void sideBarButton(Control& control, std::string_view iconId) {
     button.setDownSkin(down);
 }
 
+// The main menu's wide buttons carry the side bar's style names with a label: a rounded bar
+// with the side bar's icon on the left and the label beside it.
+void menuButton(Control& control, std::string_view iconId, std::string_view colour, std::uint32_t fallback) {
+    auto& button = static_cast<Button&>(control);
+    roundedSkins(button, colour, fallback);
+    labelFont(button, FontNames::MENU_REGULAR, 24, FontNames::COLOR_WHITE);
+    button.setHorizontalAlign(engine::ContentHorizontalAlign::Left);
+    button.setVerticalAlign(engine::ContentVerticalAlign::Middle);
+    button.setIconPosition(engine::IconPosition::Left);
+    button.setPadding(4);
+    button.setPaddingLeft(14);
+    button.setGap(16);
+    if (iconId.empty()) return;
+    if (auto picture = texture(iconId)) {
+        auto icon = engine::Image::create(picture);
+        icon->setScale(0.72);
+        button.setDefaultIcon(icon);
+    }
+}
+
+// A side-bar icon button, or the main menu's labelled bar when the button has a label.
+void sideBarOrMenuButton(Control& control, std::string_view iconId, std::string_view colour = "Blue",
+                         std::uint32_t fallback = 0x2E5E9E) {
+    auto& button = static_cast<Button&>(control);
+    if (button.hasLabelTextRenderer() && !button.label().empty()) {
+        menuButton(control, iconId, colour, fallback);
+    } else {
+        sideBarButton(control, iconId);
+    }
+}
+
+// The play and practice screens' mode tiles: a large framed panel, the title in large type at
+// the top and the details line below it.
+void modeTile(Control& control, std::string_view colour, std::uint32_t fallback) {
+    auto& button = static_cast<TwoLabelsButton&>(control);
+    roundedSkins(button, colour, fallback);
+    labelFont(button, FontNames::MENU_TITLE, 40, FontNames::COLOR_WHITE);
+    auto details = button.defaultLabel2Properties();
+    details->set("font", FontNames::MENU_REGULAR);
+    details->set("size", 18);
+    details->set("color", static_cast<double>(0xF0E6D2));
+    details->set("wordWrap", true);
+    button.setHorizontalAlign(engine::ContentHorizontalAlign::Center);
+    button.setVerticalAlign(engine::ContentVerticalAlign::Middle);
+    button.setPadding(24);
+    button.setLabel2OffsetY(52);
+}
+
 void counterButton(Control& control) {
+    if (auto& button = static_cast<TwoLabelsButton&>(control); !button.label().empty()) {
+        menuButton(control, "", "Blue", 0x2E5E9E);
+        auto badge = button.defaultLabel2Properties();
+        badge->set("font", FontNames::MENU_NUMBERS);
+        badge->set("size", 22);
+        badge->set("color", static_cast<double>(FontNames::COLOR_YELLOW));
+        button.setLabel2OffsetX(12);
+        return;
+    }
+
     auto& button = static_cast<TwoLabelsButton&>(control);
     button.setDefaultSkin(flat(0x000000, 0));
     auto hover = engine::Sprite::create();
@@ -176,10 +234,11 @@ void VortalisTheme::setButtonStyles() {
         setStyle(kind, ThemeNames::PURCHASE_BUTTON, purchaseButton);
         setStyle(kind, ThemeNames::IAP_BUTTON, purchaseButton);
         setStyle(kind, ThemeNames::MENU_BACK_BUTTON, [](Control& c) { sideBarButton(c, "buttonArrowCircle"); });
-        setStyle(kind, ThemeNames::MENU_PLAY_BUTTON, [](Control& c) { sideBarButton(c, "sidebarIconPlay"); });
-        setStyle(kind, ThemeNames::MENU_QUESTS_BUTTON, [](Control& c) { sideBarButton(c, "sidebarIconQuests"); });
-        setStyle(kind, ThemeNames::MENU_RANK_BUTTON, [](Control& c) { sideBarButton(c, "sidebarIconRank"); });
-        setStyle(kind, ThemeNames::MENU_STORE_BUTTON, [](Control& c) { sideBarButton(c, "sidebarIconStore"); });
+        setStyle(kind, ThemeNames::MENU_PLAY_BUTTON,
+                 [](Control& c) { sideBarOrMenuButton(c, "sidebarIconPlay", "Green", 0x2C7E36); });
+        setStyle(kind, ThemeNames::MENU_QUESTS_BUTTON, [](Control& c) { sideBarOrMenuButton(c, "sidebarIconQuests"); });
+        setStyle(kind, ThemeNames::MENU_RANK_BUTTON, [](Control& c) { sideBarOrMenuButton(c, "sidebarIconRank"); });
+        setStyle(kind, ThemeNames::MENU_STORE_BUTTON, [](Control& c) { sideBarOrMenuButton(c, "sidebarIconStore"); });
         setStyle(kind, ThemeNames::CLOSE_BUTTON, [](Control& control) {
             auto& button = static_cast<Button&>(control);
             button.setDefaultSkin(image("buttonClose", 0x8A1C14));
@@ -196,6 +255,14 @@ void VortalisTheme::setButtonStyles() {
     setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::MENU_FRIENDS_BUTTON, counterButton);
     setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::HUD_CHAT_BUTTON, counterButton);
     setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::MENU_CHAT_BUTTON, counterButton);
+    setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::TIMED_MODE_TILE_BUTTON, [](Control& c) { modeTile(c, "Blue", 0x2E5E9E); });
+    setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::MOVES_MODE_TILE_BUTTON, [](Control& c) { modeTile(c, "Red", 0x9E2E2E); });
+    setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::LEARN_MODE_TILE_BUTTON, [](Control& c) { modeTile(c, "Green", 0x2C7E36); });
+    setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::PRACTICE_MODE_TILE_BUTTON, [](Control& c) { modeTile(c, "Gold", 0xB57F2E); });
+    setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::TIMED_MODE_PRACTICE_TILE_BUTTON,
+             [](Control& c) { modeTile(c, "Blue", 0x2E5E9E); });
+    setStyle(TwoLabelsButton::STYLE_KIND, ThemeNames::MOVES_MODE_PRACTICE_TILE_BUTTON,
+             [](Control& c) { modeTile(c, "Red", 0x9E2E2E); });
 }
 
 void VortalisTheme::setTextStyles() {

@@ -46,6 +46,32 @@ void MainHudView::setCountSources(CountSource onlineFriends, CountSource unreadM
     sources() = {std::move(onlineFriends), std::move(unreadMessages)};
 }
 
+engine::Button::StateToDisplayFunction MainHudView::countIcon(std::string_view iconWith, std::string_view iconWithout,
+                                                              double scale) {
+    // One icon, re-pointed at the picture the count asks for; it rises a unit under the pointer.
+    std::shared_ptr<LayoutedImage> icon;
+    return [icon, scale, with = std::string(iconWith), without = std::string(iconWithout)](
+               engine::Button& owner, std::string_view state,
+               const std::shared_ptr<engine::DisplayObject>&) mutable -> std::shared_ptr<engine::DisplayObject> {
+        const auto& twoLabels = static_cast<TwoLabelsButton&>(owner);
+        const std::string& id = twoLabels.label2().empty() ? without : with;
+        auto picture = GameAssetManager::instance().getTexture(id, GameAssetManager::COMMON);
+        if (!picture) return icon;
+        if (!icon) {
+            icon = LayoutedImage::create(picture);
+            icon->setScale(scale);
+        } else {
+            icon->setTexture(picture);
+        }
+        icon->setPivotY(state == engine::Button::STATE_HOVER ? 1 / scale : 0);
+        return icon;
+    };
+}
+
+long long MainHudView::onlineFriendsCount() { return read(sources().onlineFriends); }
+
+long long MainHudView::unreadMessagesCount() { return read(sources().unreadMessages); }
+
 std::shared_ptr<engine::DisplayObject> MainHudView::placeholder(std::string_view container, std::string_view name) const {
     std::shared_ptr<engine::DisplayObject> parent = _tree;
     if (!container.empty()) parent = _tree->getChildByName(container);
@@ -80,24 +106,7 @@ std::shared_ptr<TwoLabelsButton> MainHudView::placeCounterButton(std::string_vie
     auto button = TwoLabelsButton::create();
     button->setStyleName(styleName);
     button->addEventListener(engine::Event::TRIGGERED, [scene = std::string(sceneName)] { changeScene(scene); });
-    // One icon, re-pointed at the picture the count asks for; it rises a unit under the pointer.
-    std::shared_ptr<LayoutedImage> icon;
-    button->setStateToIconFunction([icon, with = std::string(iconWith), without = std::string(iconWithout)](
-                                       engine::Button& owner, std::string_view state,
-                                       const std::shared_ptr<engine::DisplayObject>&) mutable
-                                   -> std::shared_ptr<engine::DisplayObject> {
-        const auto& twoLabels = static_cast<TwoLabelsButton&>(owner);
-        const std::string& id = twoLabels.label2().empty() ? without : with;
-        auto picture = GameAssetManager::instance().getTexture(id, GameAssetManager::COMMON);
-        if (!picture) return icon;
-        if (!icon) {
-            icon = LayoutedImage::create(picture);
-        } else {
-            icon->setTexture(picture);
-        }
-        icon->setPivotY(state == engine::Button::STATE_HOVER ? 1 : 0);
-        return icon;
-    });
+    button->setStateToIconFunction(countIcon(iconWith, iconWithout));
     UiBuilder::replaceUiElement(slot, button);
     return button;
 }

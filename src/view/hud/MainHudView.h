@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/ui/controls/Button.h"
 #include "view/base/BaseView.h"
 
 namespace engine {
-class Button;
 class DisplayObject;
 class LayoutGroup;
 }  // namespace engine
@@ -36,6 +36,13 @@ public:
 
     using CountSource = std::function<long long()>;
     static void setCountSources(CountSource onlineFriends, CountSource unreadMessages);
+    // The counts as the sources give them now (0 without a source); the main menu shows the same.
+    static long long onlineFriendsCount();
+    static long long unreadMessagesCount();
+    // The icon of a counter button (a TwoLabelsButton): `iconWith` while its second label shows
+    // a count, else `iconWithout`, at the scale given, one unit higher under the pointer.
+    static engine::Button::StateToDisplayFunction countIcon(std::string_view iconWith, std::string_view iconWithout,
+                                                           double scale = 1);
 
     void createView();
     void clean() override;

@@ -1,0 +1,75 @@
+#include "controller/mainMenu/MainMenuController.h"
+
+#include "config/AppConstants.h"
+#include "config/ApplicationVersion.h"
+#include "controller/mainMenu/MenuRewardPopups.h"
+#include "events/CustomEventDispatcher.h"
+#include "manager/ChallengeManager.h"
+#include "server/RemoteUserData.h"
+#include "socialTemplate/resources/AccountCache.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "utils/Debug.h"
+#include "view/mainMenu/MainMenuView.h"
+#include "view/popup/BasePopup.h"
+#include "view/popup/PopUpManager.h"
+#include "view/popup/PopupFactory.h"
+
+namespace vortalis {
+
+MainMenuController::MainMenuController() : _view(std::make_shared<MainMenuView>()) {}
+
+void MainMenuController::setSceneAsset(std::shared_ptr<engine::Image>) {
+    if (!_view) return;
+    auto& bus = CustomEventDispatcher::instance();
+    _view->createView();
+    bus.executeCleanControllerCommand("MainLoaderController");
+    bus.executePushStateCommand(-1, -1, ChallengeManager::IN_MENU);
+    if (auto* store = ResourceManager::instance()) GlobalData::preBattleShards = store->getResourceCountByTypeId("shards");
+    MenuRewardPopups::showDailyReward();
+    MenuRewardPopups::showLoginRewards();
+    checkServerVersion();
+    offerSocialConnect();
+}
+
+void MainMenuController::checkServerVersion() {
+    if (ApplicationVersion::minServerVersion <= AccountCache::instance().backendVersion()) return;
+    if (!AppConstants::isProdOrStaging()) {
+        Debug::warning(VERSION_IS_OLD);
+        return;
+    }
+    Debug::error(VERSION_IS_OLD, Debug::LOG_LEVEL_CRITICAL, false);
+    if (auto popup = PopupFactory::createPopupByTypeId(REFRESH_POPUP))
+        PopUpManager::addPopUp(popup, PopUpManager::DEFAULT_POPUP_LAYER, true, true);
+}
+
+void MainMenuController::offerSocialConnect() {
+    if (!RemoteUserData::fbId.value_or(std::string()).empty() || AppConstants::platform == AppConstants::PLATFORM_STEAM)
+        return;
+    _view->addFBConnectButton();
+    std::weak_ptr<MainMenuView> view = _view;
+    _facebookListener = CustomEventDispatcher::instance().addEventListener(FACEBOOK_CONNECTED, [this, view] {
+        auto shown = view.lock();
+        if (!shown || shown != _view) return;
+        CustomEventDispatcher::instance().removeEventListener(_facebookListener);
+        _facebookListener = 0;
+        shown->removeFBConnectButton();
+    });
+}
+
+std::shared_ptr<BaseView> MainMenuController::currentView() const { return _view; }
+
+double MainMenuController::transintonIn() { return _view ? _view->transitionIn() : 0; }
+
+double MainMenuController::transintonOut() { return _view ? _view->transitionOut() : 0; }
+
+void MainMenuController::clean() {
+    if (_facebookListener) CustomEventDispatcher::instance().removeEventListener(_facebookListener);
+    _facebookListener = 0;
+    if (_view) {
+        _view->clean();
+        _view->removeFromParent(true);
+        _view.reset();
+    }
+}
+
+}  // namespace vortalis

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/events/EventDispatcher.h"
+#include "view/base/BaseView.h"
+#include "view/mainMenu/MenuKeyNavigation.h"
+
+namespace engine {
+class Button;
+class DisplayObject;
+class LayoutGroup;
+class TextField;
+}  // namespace engine
+
+namespace vortalis {
+
+class TwoLabelsButton;
+
+// The hub screen, built from the layout "mainMenu" of group "mainMenuScene": the player card
+// (name, level badge, experience bar), the column of six buttons that lead to the play, quests,
+// leaderboards, friends, shop and chat screens (the friends and chat ones count friends online
+// and unread messages), the settings button of the desktop-store edition and the hidden
+// social-connect button.
+//
+// Every resize builds the whole screen anew from the current state and goes on listening; the
+// counters are the only parts that follow changes while the screen is up.
+class MainMenuView : public BaseView {
+public:
+    static constexpr std::string_view LAYOUT_ID = "mainMenu";
+    static constexpr std::string_view SCENE_GROUP = "mainMenuScene";
+    static constexpr double MENU_BUTTON_WIDTH = 300;
+    static constexpr double LOGO_WIDE_SHRINK = 0.28;
+
+    void createView();
+    void updateToScreenRatio(bool fullScreenChange = true) override;
+    void clean() override;
+
+    void addFBConnectButton();
+    void removeFBConnectButton();
+
+    const std::shared_ptr<engine::LayoutGroup>& tree() const { return _tree; }
+    // The six menu buttons in column order (play, quests, rank, friends, store, chat).
+    const std::vector<std::shared_ptr<engine::Button>>& menuButtons() const { return _menuButtons; }
+    const std::shared_ptr<TwoLabelsButton>& friendsButton() const { return _friendsButton; }
+    const std::shared_ptr<TwoLabelsButton>& chatButton() const { return _chatButton; }
+    const std::shared_ptr<engine::Button>& settingsButton() const { return _settingsButton; }
+    const std::shared_ptr<engine::Button>& fbButton() const { return _fbButton; }
+    std::shared_ptr<engine::TextField> userNameText() const;
+    std::shared_ptr<engine::DisplayObject> logo() const;
+    const MenuKeyNavigation& keys() const { return _keys; }
+
+private:
+    std::shared_ptr<engine::DisplayObject> node(std::initializer_list<std::string_view> path) const;
+    void buildPlayerCard();
+    std::shared_ptr<engine::Button> placeMenuButton(std::string_view name, std::shared_ptr<engine::Button> button,
+                                                    std::string_view styleName, std::string_view labelKey,
+                                                    std::string_view sceneName, bool keepOwnSize);
+    std::shared_ptr<TwoLabelsButton> placeCounterButton(std::string_view name, std::string_view styleName,
+                                                        std::string_view labelKey, std::string_view sceneName,
+                                                        std::string_view iconWith, std::string_view iconWithout,
+                                                        bool keepOwnSize);
+    void scaleLogo();
+    void buildSettingsButton();
+    void buildFBConnectButton();
+    void updateFriendsCounter();
+    void updateChatCounter();
+    void teardown();
+    void attachKeys();
+
+    std::shared_ptr<engine::LayoutGroup> _tree;
+    std::vector<std::shared_ptr<engine::Button>> _menuButtons;
+    std::shared_ptr<TwoLabelsButton> _friendsButton;
+    std::shared_ptr<TwoLabelsButton> _chatButton;
+    std::shared_ptr<engine::Button> _settingsButton;
+    std::shared_ptr<engine::Button> _fbButton;
+    bool _fbButtonWanted = false;
+    engine::ListenerId _unreadListener = 0;
+    engine::ListenerId _statusListener = 0;
+    engine::ListenerId _stageListener = 0;
+    MenuKeyNavigation _keys;
+};
+
+}  // namespace vortalis

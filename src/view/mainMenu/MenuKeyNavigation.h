@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/events/EventDispatcher.h"
+
+namespace engine {
+class Button;
+class DisplayObject;
+class DisplayObjectContainer;
+class KeyboardEvent;
+class Quad;
+class Sprite;
+}  // namespace engine
+
+namespace vortalis {
+
+// Keyboard reach for a menu screen's buttons: Tab, the arrow keys, Home and End move a focus
+// frame along the buttons in the order given (Shift+Tab, Up and Left go back; both ends wrap),
+// Enter and Space press the focused one as a tap does. Nothing is focused until the first key,
+// so a mouse player never sees the frame. Hidden or disabled buttons are skipped.
+//
+// The buttons are held weakly and the stage listeners go in `clean` (or on destruction), so a
+// screen that is rebuilt or left leaves nothing listening.
+class MenuKeyNavigation {
+public:
+    MenuKeyNavigation() = default;
+    ~MenuKeyNavigation();
+    MenuKeyNavigation(const MenuKeyNavigation&) = delete;
+    MenuKeyNavigation& operator=(const MenuKeyNavigation&) = delete;
+
+    // Listens on the stage for keys; the focus frame is drawn on `frameLayer` (above the buttons).
+    void attach(engine::EventDispatcher& stage, std::shared_ptr<engine::DisplayObjectContainer> frameLayer);
+    void setButtons(std::vector<std::shared_ptr<engine::Button>> buttons);
+    void clean();
+
+    // The focused button, or null.
+    std::shared_ptr<engine::Button> focused() const;
+    const std::shared_ptr<engine::Sprite>& frame() const { return _frame; }
+
+private:
+    void onKeyDownHandler(engine::KeyboardEvent& event);
+    void move(int step);
+    bool usable(std::size_t index) const;
+    void drawFrame();
+
+    engine::EventDispatcher* _stage = nullptr;
+    engine::ListenerId _keyDown = 0;
+    std::weak_ptr<engine::DisplayObjectContainer> _frameLayer;
+    std::vector<std::weak_ptr<engine::Button>> _buttons;
+    std::shared_ptr<engine::Sprite> _frame;
+    int _focus = -1;
+};
+
+}  // namespace vortalis

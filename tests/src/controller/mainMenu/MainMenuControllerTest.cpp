@@ -1,0 +1,226 @@
+// The main menu: its entry sequence (the once-per-run reward popups, in order, through the
+// default layer's queue), the way out to every screen by pointer and by keyboard, and the
+// screen drawn with its layout, strings and art.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "controller/mainMenu/MainMenuController.h"
+#include "controller/mainMenu/MenuRewardPopups.h"
+#include "engine/display/KeyboardEvent.h"
+#include "engine/text/TextField.h"
+#include "engine/ui/controls/Button.h"
+#include "support/LogCapture.h"
+#include "support/MenuScreenFixture.h"
+#include "support/PixelTesting.h"
+#include "view/common/TwoLabelsButton.h"
+#include "view/mainMenu/MainMenuView.h"
+
+using namespace vortalis;
+using vortalis::test::countNear;
+using vortalis::test::Rgba;
+
+namespace {
+
+class MainMenu : public test::MenuScreenFixture {
+protected:
+    std::shared_ptr<MainMenuController> open() {
+        auto controller = std::make_shared<MainMenuController>();
+        controller->init();
+        controller->setSceneAsset(nullptr);
+        root->addViewToLayer("mainMenuLayer", controller->currentView());
+        step(0.1);
+        return controller;
+    }
+    MainMenuView& viewOf(const std::shared_ptr<MainMenuController>& controller) { return *controller->view(); }
+
+    // A sign-in on the first day of a seven-day calendar, with login rewards of two lists: 50
+    // shards, then a skin and a potion.
+    void signInOnFirstDay() {
+        DailyRewardManager::instance().init(test::json(
+            R"({"total": 7, "cur": 1, "displayreward": true,
+                "allrewards": [{"reward1": "shards", "ramt1": 20}, {"reward1": "shards", "ramt1": 30}]})"));
+        LoginRewardManager::instance().init(test::json(
+            R"([[{"itemid": "shards", "amount": 50}],
+                [{"itemid": ")" + skinTypeId() + R"(", "amount": 1}, {"itemid": "potion-health", "amount": 2}]])"));
+    }
+    std::string skinTypeId() const {
+        for (const auto& description : store->store->getAllDescriptions()) {
+            if (description->skinBehavior()) return description->typeId();
+        }
+        ADD_FAILURE() << "the game data holds no skin";
+        return {};
+    }
+};
+
+TEST_F(MainMenu, TheFirstVisitShowsTheRewardsOfTheSignInInOrderAndTheSecondNone) {
+    signInOnFirstDay();
+    store->hold("shards", 140);
+    test::LogCapture log;
+    auto first = open();
+    EXPECT_EQ(GlobalData::preBattleShards, 140) << "the reward popups count on from here";
+    EXPECT_EQ(drainDefaultLayer(), (std::vector<std::string>{"popup-dailyRewardShardsPopup",
+                                                             "popup-shardsRewardPopup", "popup-skinUnlockedPopup"}));
+    EXPECT_TRUE(log.anywhereContains("No popup for the current reward type: potion-health"));
+    EXPECT_FALSE(DailyRewardManager::instance().displayReward());
+    EXPECT_FALSE(LoginRewardManager::instance().showPopup());
+    first->clean();
+
+    auto commands = recordCommands();
+    auto second = open();
+    EXPECT_EQ(drainDefaultLayer(), std::vector<std::string>{}) << "shown once per sign-in and once per run";
+    ASSERT_GE(commands->names.size(), 2u) << "the presence and the loader go on every visit";
+    EXPECT_EQ(commands->names[0], "cleanControllerCommand");
+    EXPECT_EQ(commands->data[0].get("controllerName").toText(), "MainLoaderController");
+    EXPECT_EQ(commands->names[1], "pushStateCommand");
+    EXPECT_EQ(commands->data[1].get("status").toText(), "inMenu");
+    EXPECT_EQ(commands->data[1].get("battleType").toInt32(), -1);
+    second->clean();
+}
+
+TEST_F(MainMenu, TheChestDayOpensTheSkinPopupAndNoCalendarOpensNothing) {
+    DailyRewardManager::instance().init(
+        test::json(R"({"total": 7, "cur": 7, "displayreward": true, "allrewards": []})"));
+    auto chest = open();
+    EXPECT_EQ(drainDefaultLayer(), std::vector<std::string>{"popup-dailyRewardSkinPopup"});
+    chest->clean();
+
+    DailyRewardManager::instance().init(engine::Value::object());
+    LoginRewardManager::resetInstance();
+    auto none = open();
+    EXPECT_EQ(drainDefaultLayer(), std::vector<std::string>{});
+    none->clean();
+}
+
+struct ButtonCase {
+    const char* name;
+    std::size_t index;
+    const char* label;
+    const char* scene;
+};
+const ButtonCase kButtons[] = {
+    {"play", 0, "Play", "playScene"},         {"quests", 1, "Quests", "questLog"},
+    {"rank", 2, "Ranked", "leaderboardsScene"}, {"friends", 3, "Friends", "friendsScene"},
+    {"shop", 4, "Shop", "shopView"},          {"chat", 5, "Chat", "chatScene"},
+};
+
+TEST_F(MainMenu, EachButtonShowsTheSideBarThenChangesToItsScreenByTapAndByKeyboard) {
+    for (const auto& c : kButtons) {
+        SCOPED_TRACE(c.name);
+        for (const bool byKeyboard : {false, true}) {
+            SCOPED_TRACE(byKeyboard ? "keyboard" : "tap");
+            auto controller = open();
+            auto& view = viewOf(controller);
+            ASSERT_EQ(view.menuButtons().size(), 6u);
+            const auto& button = view.menuButtons()[c.index];
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->label(), c.label);
+            auto commands = recordCommands();
+            if (byKeyboard) {
+                for (std::size_t i = 0; i <= c.index; ++i) key(engine::KeyCode::DOWN);
+                EXPECT_EQ(view.keys().focused(), button);
+                key(engine::KeyCode::ENTER);
+            } else {
+                tapOn(*button);
+            }
+            ASSERT_EQ(commands->names.size(), 2u);
+            EXPECT_EQ(commands->names[0], "changeOverlaySceneCommand");
+            EXPECT_EQ(commands->data[0].get("sceneName").toText(), "mainHudScene");
+            EXPECT_TRUE(commands->data[0].get("overlayScene").toBoolean());
+            EXPECT_EQ(commands->names[1], "changeSceneCommand");
+            EXPECT_EQ(commands->data[1].get("sceneName").toText(), c.scene);
+            controller->clean();
+        }
+    }
+}
+
+TEST_F(MainMenu, KeysWrapSkipHiddenButtonsAndWaitWhileAPopupIsUp) {
+    auto controller = open();
+    auto& view = viewOf(controller);
+    key(engine::KeyCode::UP);
+    EXPECT_EQ(view.keys().focused(), view.menuButtons().back()) << "hidden settings and connect buttons are skipped";
+    key(engine::KeyCode::TAB);
+    EXPECT_EQ(view.keys().focused(), view.menuButtons().front()) << "wraps to the first";
+    MenuRewardPopups::open("popup-dailyRewardShardsPopup", engine::Value::object());
+    step(0.5);
+    auto commands = recordCommands();
+    key(engine::KeyCode::TAB);
+    key(engine::KeyCode::ENTER);
+    EXPECT_EQ(view.keys().focused(), view.menuButtons().front());
+    EXPECT_TRUE(commands->names.empty()) << "the popup owns the keys";
+    controller->clean();
+}
+
+TEST_F(MainMenu, CountersAndTheSocialConnectButtonFollowTheirEvents) {
+    long long online = 0, unread = 12;
+    MainHudView::setCountSources([&] { return online; }, [&] { return unread; });
+    RemoteUserData::fbId.reset();
+    auto controller = open();
+    auto& view = viewOf(controller);
+    EXPECT_EQ(view.friendsButton()->label2(), "");
+    EXPECT_EQ(view.chatButton()->label2(), "12");
+    online = 3;
+    CustomEventDispatcher::instance().dispatchEventWith("UPDATE_STATUS_COUNT");
+    EXPECT_EQ(view.friendsButton()->label2(), "3");
+    ASSERT_TRUE(view.fbButton());
+    EXPECT_TRUE(view.fbButton()->visible()) << "an account without a link is offered the connect";
+    CustomEventDispatcher::instance().dispatchEventWith("FACEBOOK_CONNECTED");
+    EXPECT_FALSE(view.fbButton()->visible());
+    controller->clean();
+
+    AppConstants::platform = std::string(AppConstants::PLATFORM_STEAM);
+    auto steam = open();
+    EXPECT_FALSE(viewOf(steam).fbButton()->visible()) << "never on the desktop-store edition";
+    EXPECT_TRUE(viewOf(steam).settingsButton()->visible()) << "which alone shows the settings button";
+    steam->clean();
+}
+
+TEST_F(MainMenu, AResizeRebuildsTheScreenOnceAndKeepsListening) {
+    auto controller = open();
+    auto& view = viewOf(controller);
+    auto before = view.menuButtons().front();
+    CustomEventDispatcher::instance().dispatchEventWith(engine::Event::RESIZE);
+    CustomEventDispatcher::instance().dispatchEventWith(engine::Event::RESIZE);
+    step(0.1);
+    ASSERT_EQ(view.menuButtons().size(), 6u);
+    EXPECT_NE(view.menuButtons().front(), before) << "built anew";
+    EXPECT_EQ(view.numChildren(), 1) << "one screen, not a stack of them";
+    auto commands = recordCommands();
+    key(engine::KeyCode::DOWN);
+    key(engine::KeyCode::ENTER);
+    ASSERT_EQ(commands->names.size(), 2u) << "the rebuilt screen still answers the keys";
+    controller->clean();
+    EXPECT_EQ(root->getLayerByName("mainMenuLayer")->numChildren(), 0);
+}
+
+TEST_F(MainMenu, IsDrawnWithItsLayoutTextAndArt) {
+    auto controller = open();
+    step(0.5);
+    const auto picture = draw("mainMenu");
+    ASSERT_FALSE(picture.isEmpty());
+    auto& view = viewOf(controller);
+    EXPECT_EQ(view.userNameText()->text(), "Ann");
+    for (const auto& button : view.menuButtons()) {
+        SCOPED_TRACE(button->label());
+        const auto bounds = button->getBounds(nullptr);
+        EXPECT_GE(bounds.x, 0);
+        EXPECT_LE(bounds.x + bounds.width, 1024);
+        EXPECT_GE(bounds.y, 0);
+        EXPECT_LE(bounds.y + bounds.height, 576);
+        EXPECT_GT(countNear(picture, static_cast<int>(bounds.x + 60), static_cast<int>(bounds.y + 8),
+                            static_cast<int>(bounds.x + bounds.width - 8), static_cast<int>(bounds.y + bounds.height - 8),
+                            {255, 255, 255, 255}, 60),
+                  20)
+            << "its white label";
+    }
+    const auto name = view.userNameText()->getBounds(nullptr);
+    EXPECT_GT(countNear(picture, static_cast<int>(name.x), static_cast<int>(name.y), static_cast<int>(name.x + 80),
+                        static_cast<int>(name.y + name.height), {255, 255, 255, 255}, 60),
+              20)
+        << "the player's name top right";
+    controller->clean();
+}
+
+}  // namespace
