@@ -31,6 +31,8 @@ void InitAssetsCommand::execute(const engine::Value& args) {
     _failCallback = args.get(FAIL_CALLBACK);
     stopListening();
     auto& assets = GameAssetManager::instance();
+    _assets = &assets;
+    _assetsLifetime = assets.lifetime();
     const std::weak_ptr<InitAssetsCommand> weak = weak_from_this();
     _initComplete = assets.addEventListener(GameAssetManager::INIT_COMPLETE, [weak] {
         if (auto self = weak.lock()) self->onInitComplete();
@@ -42,10 +44,11 @@ void InitAssetsCommand::execute(const engine::Value& args) {
 }
 
 void InitAssetsCommand::stopListening() {
-    if (_initComplete == 0 && _initFailed == 0) return;
-    auto& assets = GameAssetManager::instance();
-    assets.removeEventListener(_initComplete);
-    assets.removeEventListener(_initFailed);
+    // The asset manager may be gone already (the command dropped at exit during the step).
+    if (!_assetsLifetime.expired()) {
+        _assets->removeEventListener(_initComplete);
+        _assets->removeEventListener(_initFailed);
+    }
     _initComplete = _initFailed = 0;
 }
 

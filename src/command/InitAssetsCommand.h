@@ -12,6 +12,8 @@ class xml_document;
 
 namespace vortalis {
 
+class GameAssetManager;
+
 // The start-up step "initAssets": reads the asset list into the asset groups (GameAssetManager),
 // on the mobile edition also the version map of downloadable assets, then rewrites every listed
 // path into the location it is loaded from (mobile: the packaged file or its downloaded copy;
@@ -46,12 +48,13 @@ private:
     void stopListening();
 
     std::shared_ptr<ControllerFactory> _controllerFactory;
+    GameAssetManager* _assets = nullptr;
+    std::weak_ptr<const void> _assetsLifetime;
     engine::Value _callback;
     engine::Value _callbackParam;
     engine::Value _failCallback;
     engine::ListenerId _initComplete = 0;
     engine::ListenerId _initFailed = 0;
-    engine::ListenerId _downloadComplete = 0;
 };
 
 }  // namespace vortalis

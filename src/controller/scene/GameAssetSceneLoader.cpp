@@ -5,14 +5,17 @@
 
 namespace vortalis {
 
-GameAssetSceneLoader::GameAssetSceneLoader() {
-    _forwarding = GameAssetManager::instance().addEventListener(
+GameAssetSceneLoader::GameAssetSceneLoader()
+    : _assets(&GameAssetManager::instance()), _assetsLifetime(_assets->lifetime()) {
+    _forwarding = _assets->addEventListener(
         GameAssetManager::PRELOAD_COMPLETE, [this](engine::Event& event) {
             _events.dispatchEventWith(PRELOAD_COMPLETE, false, event.data());
         });
 }
 
-GameAssetSceneLoader::~GameAssetSceneLoader() { GameAssetManager::instance().removeEventListener(_forwarding); }
+GameAssetSceneLoader::~GameAssetSceneLoader() {
+    if (!_assetsLifetime.expired()) _assets->removeEventListener(_forwarding);
+}
 
 void GameAssetSceneLoader::preloadMainAssetsForScene(std::string_view groupName) {
     GameAssetManager::instance().preloadMainAssetsForScene(groupName);

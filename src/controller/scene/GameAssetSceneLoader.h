@@ -7,6 +7,8 @@
 
 namespace vortalis {
 
+class GameAssetManager;
+
 // The scene controller's view of the program's asset store: every request goes to
 // GameAssetManager::instance(), and its "preloadComplete" announcements are passed on from the
 // loader's own dispatcher for as long as the loader lives.
@@ -28,6 +30,9 @@ public:
 
 private:
     engine::EventDispatcher _events;
+    // The asset manager listened to, and whether it is still there.
+    GameAssetManager* _assets = nullptr;
+    std::weak_ptr<const void> _assetsLifetime;
     engine::ListenerId _forwarding = 0;
 };
 

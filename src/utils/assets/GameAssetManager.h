@@ -69,6 +69,9 @@ public:
     ~GameAssetManager() override;
 
     static GameAssetManager& instance();
+    // Expires when this asset manager goes, so an object that outlives it (one destroyed at exit,
+    // or across a reset in tests) can tell before it touches it.
+    std::weak_ptr<const void> lifetime() const { return _lifetime; }
     // Drops the asset manager with its groups and download manager (tests).
     static void resetInstance();
 
@@ -154,6 +157,7 @@ private:
     std::vector<std::pair<std::weak_ptr<CustomAssetManager>, engine::ListenerId>> _groupListeners;
     std::unique_ptr<DynamicLoader> _dynamicLoader;
     bool _dynamicAssetsReady = true;
+    std::shared_ptr<const void> _lifetime = std::make_shared<int>(0);
     // Bumped by every init(), so the list load of an earlier one is ignored.
     std::uint64_t _initRound = 0;
 };

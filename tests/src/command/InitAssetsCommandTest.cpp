@@ -83,3 +83,21 @@ TEST_F(InitAssetsCommandTest, AnUnreadableListEndsTheStepWithItsFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dropped in the middle of its step after the asset manager went (as at exit): nothing of the
+// asset manager is touched (the sanitizer build checks), and nothing is called back.
+TEST_F(InitAssetsCommandTest, ACommandOutlivingTheAssetManagerLetsGo) {
+    fixture.write("asset_list_sd.json", R"({"scenes": []})");
+    command->execute(engine::Value::object({{"callback", engine::Value::function([this](const auto&) {
+                                                 nextSteps.push_back("called");
+                                                 return engine::Value();
+                                             })}}));
+    GameAssetManager::resetInstance();
+    command.reset();
+    fixture.pumpUntil([] { return false; });
+    EXPECT_TRUE(nextSteps.empty());
+}
+
+}  // namespace

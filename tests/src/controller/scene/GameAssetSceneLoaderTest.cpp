@@ -34,3 +34,15 @@ TEST(GameAssetSceneLoader, TheSceneControllerDrivesTheProgramsAssetGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene controller (and its loader) may outlive the asset manager: at exit, or across a reset.
+TEST(GameAssetSceneLoader, OutlivingTheAssetManagerIsHarmless) {
+    vortalis::test::AssetFixture fixture;
+    auto loader = std::make_unique<GameAssetSceneLoader>();
+    GameAssetManager::resetInstance();
+    loader.reset();  // touches nothing of the asset manager that went (the sanitizer build checks)
+}
+
+}  // namespace
