@@ -11,6 +11,7 @@
 #include "engine/core/Point.h"
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
+#include "minigames/interfaces/IBattleSceneGraphics.h"
 #include "view/base/BaseView.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ class Spell;
 // while the view is on the stage and the keyboard is enabled. Tooltips are asked for on the bus
 // ("addtooltip" with {origin, title, message, iconId, direction}) and closed by "cleantooltip",
 // or by "CHECK_TOOLTIP" naming their origin.
-class BattleSceneView : public BaseView {
+class BattleSceneView : public BaseView, public IBattleSceneGraphics {
 public:
     static constexpr std::string_view BACK_TO_MENU = "backToMenu";
     static constexpr std::string_view POPUP_HIDDEN = "popupHidden";
@@ -65,32 +66,6 @@ public:
     static constexpr double TOOLTIP_FADE_TIME = 0.2;
     static constexpr double LIFEBAR_WIDTH = 216;
     static constexpr std::array<std::uint32_t, 5> LIFEBAR_COLOURS = {0x000000, 0xFFF000, 0x22D100, 0xFF0000, 0x269DF9};
-
-    // What a spell button is made of, for the spell view to animate.
-    struct SpellPieces {
-        // One mana fill for the normal button, one per mana type for the ultimate ring.
-        std::vector<std::shared_ptr<engine::DisplayObjectContainer>> bars;
-        std::shared_ptr<engine::Image> background;
-        std::shared_ptr<engine::Image> touchMask;
-        std::shared_ptr<engine::Image> body;
-        std::shared_ptr<engine::Image> icon;               // spells without mana only
-        std::shared_ptr<engine::DisplayObject> keyHint;  // left-hand player off mobile only
-    };
-    // A health-bar header: the header picture and the four bars the player view resizes.
-    struct PlayerPieces {
-        std::shared_ptr<engine::Image> header;
-        std::shared_ptr<engine::Image> hit;
-        std::shared_ptr<engine::Image> heal;
-        std::shared_ptr<engine::Image> main;
-        std::shared_ptr<engine::Image> shield;
-    };
-    // The timer graphics: the five pizza slices, or the hourglass's two covers and drip.
-    struct TimerPieces {
-        std::vector<std::shared_ptr<engine::DisplayObject>> slices;
-        std::shared_ptr<engine::Quad> topCover;
-        std::shared_ptr<engine::Quad> bottomCover;
-        std::shared_ptr<engine::Image> drip;
-    };
 
     // Builds the hero animation of an avatar id (its "-json", "-texture", "-atlas" and "-settings"
     // assets); nullptr when the hero cannot be built.
@@ -114,10 +89,10 @@ public:
     // The hero of the avatar id on layer 2 (mirrored on the right); no hero when the skeleton
     // is missing or no builder was given.
     void createAvatar(const Player& player, bool leftSide, bool soloMode, const std::string& avatarId);
-    PlayerPieces createPlayerView(const Player& player, bool soloMode);
-    void createPlayerName(const Player& player);
+    PlayerPieces createPlayerView(const Player& player, bool soloMode) override;
+    void createPlayerName(const Player& player) override;
     // The spell's charge point must be set first; solo and brawl modes change nothing.
-    SpellPieces createSpellView(const Spell& spell, const Player& player, bool soloMode, bool brawlMode);
+    SpellPieces createSpellView(const Spell& spell, const Player& player, bool soloMode, bool brawlMode) override;
     // The pizza when `moves` is not 0, else the hourglass.
     TimerPieces createTimer(std::int32_t moves, std::int32_t time, bool soloMode);
     std::shared_ptr<engine::Button> createSettings();
@@ -135,15 +110,15 @@ public:
     const std::shared_ptr<engine::Sprite>& flatBottomContainer() const { return _layers[3]; }
     const std::shared_ptr<engine::Sprite>& dynamicBottomContainer() const { return _layers[4]; }
     const std::shared_ptr<engine::Sprite>& flatTopContainer() const { return _layers[5]; }
-    const std::shared_ptr<engine::Sprite>& dynamicTopContainer() const { return _layers[6]; }
+    const std::shared_ptr<engine::Sprite>& dynamicTopContainer() const override { return _layers[6]; }
     const std::shared_ptr<engine::Sprite>& effectBottomContainer() const { return _layers[7]; }
     const std::shared_ptr<engine::Sprite>& effectTopContainer() const { return _layers[8]; }
     const std::shared_ptr<engine::Sprite>& fadeTopContainer() const { return _layers[9]; }
     const std::shared_ptr<engine::Sprite>& layer(int index) const { return _layers.at(static_cast<std::size_t>(index)); }
     // The layers that shake, in the order the effects controller is given them.
     std::vector<std::shared_ptr<engine::DisplayObject>> shakingLayers() const;
-    const std::shared_ptr<ICharacterAnimation>& leftSideAnim() const { return _leftAvatar; }
-    const std::shared_ptr<ICharacterAnimation>& rightSideAnim() const { return _rightAvatar; }
+    const std::shared_ptr<ICharacterAnimation>& leftSideAnim() const override { return _leftAvatar; }
+    const std::shared_ptr<ICharacterAnimation>& rightSideAnim() const override { return _rightAvatar; }
     const std::shared_ptr<engine::Quad>& fadeCover() const { return _fadeCover; }
     const std::shared_ptr<engine::Callout>& tooltip() const { return _tooltip; }
     bool keyboardActive() const { return _keyboardActive && _keyboardEnabled; }

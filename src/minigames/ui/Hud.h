@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/DelayedCall.h"
+#include "engine/core/Value.h"
+#include "minigames/interfaces/IBattleSceneGraphics.h"
+#include "minigames/interfaces/IHud.h"
+
+namespace engine {
+class Button;
+class ParticleSystem;
+class Sprite;
+class TextField;
+class Tween;
+}  // namespace engine
+
+namespace vortalis {
+
+class BaseTimer;
+class BattleManager;
+class NotificationView;
+class Player;
+
+// The battle's heads-up display: the owner of the turn timer, the builder of each player's
+// health bar and spell buttons from the battle screen's graphics, the player of the big centre
+// texts (the 3-2-1 start, the turn banners, the no-more-moves text, the result), the keeper of
+// the players' property badges and of the settings button.
+//
+// Every text grows in (0.8 s, "easeOutElastic") and shrinks away (0.5 s, "easeInBack") at the
+// screen's centre, each scaled by its entry of the speed list; the event that ends a sequence
+// comes as the last text has gone. The texts, their sounds and the result particles run on the
+// gameplay clock, so a paused battle holds them (and the turn that waits for them).
+class Hud final : public IHud, public std::enable_shared_from_this<Hud> {
+public:
+    static constexpr std::string_view FONT = "vozEzEvoGameplay";
+    static constexpr std::string_view MULTI_PLAYER = "multiPlayer";
+    static constexpr std::string_view UPDATE_BATTLE_SCENE_CONTROLLER = "updateBattleSceneController";
+    static constexpr std::string_view OPPONENT_FLAG = "opponentFlag";
+    static constexpr std::string_view SETTINGS_POPUP = "popup-settings";
+    static constexpr double GROW_TIME = 0.8;
+    static constexpr double SHRINK_TIME = 0.5;
+    static constexpr double NEXT_TEXT_DELAY = 0.2;
+    static constexpr double SOUND_DELAY = 0.1;
+    static constexpr double DIM_STRENGTH = 0.6;
+    static constexpr double TEXT_Y = 320;
+    static constexpr double RESULT_Y = 340;
+    static constexpr double RESULT_SWEEP = 170;
+    static constexpr std::uint32_t PLAYER_COLOUR = 0xFFE04F;
+    static constexpr std::uint32_t OPPONENT_COLOUR = 0xFC3F3F;
+
+    // Opens the settings popup with its data ({"from": "battle"} or {"from": "tutorial"}) and
+    // gives back what closes it, if it is still open.
+    using SettingsPopupOpener = std::function<std::function<void()>(const engine::Value& data)>;
+
+    // `gameData` is the battle's game data: "levelTypeId" and "gameType" are read.
+    explicit Hud(engine::Value gameData = {});
+    ~Hud() override;
+
+    void initView(std::shared_ptr<engine::Sprite> topContainer, std::shared_ptr<engine::Sprite> bottomContainer,
+                  bool movesBased, std::string gameType);
+    void registerBattleManager(BattleManager* battleManager) { _battleManager = battleManager; }
+    ITurnTimer* timer() override;
+    const std::shared_ptr<BaseTimer>& turnTimer() const { return _timer; }
+
+    void setPlayers(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second, IBattleSceneGraphics& scene);
+    void setPlayerSoloMode(const std::shared_ptr<Player>& player, IBattleSceneGraphics& scene);
+    void initSettings(std::shared_ptr<engine::Button> settingsButton);
+    void setSettingsPopupOpener(SettingsPopupOpener opener) { _openSettings = std::move(opener); }
+
+    void showStartSequence(bool opponent, double delay) override;
+    void showTurnSignal(bool opponent) override { showTurnSignal(opponent, 0); }
+    void showTurnSignal(bool opponent, double delay);
+    void showNoMovesText() override;
+    void showResultText(bool won);
+    void updatePlayerPropertyIcons() override;
+    void closeSettings();
+    void showEmoPanel() {}
+    void clean();
+
+    const std::shared_ptr<engine::Sprite>& topContainer() const { return _topContainer; }
+    const std::shared_ptr<engine::Button>& settingsButton() const { return _settingsButton; }
+    // The badge of a player's property, or nullptr.
+    std::shared_ptr<NotificationView> badge(const Player& player, std::string_view property) const;
+    const std::shared_ptr<engine::ParticleSystem>& resultParticles() const { return _resultParticles; }
+
+private:
+    std::shared_ptr<engine::TextField> makeText(std::string text, std::uint32_t colour, double size, double boxHeight) const;
+    void centreText(std::shared_ptr<engine::TextField> text, double delay, std::string event, engine::Value eventData,
+                    std::shared_ptr<std::vector<std::shared_ptr<engine::TextField>>> queue,
+                    std::shared_ptr<std::vector<double>> speeds);
+    void playLater(std::string_view sound, double delay);
+    void dimBoard(bool dim);
+    void setUpPlayer(const std::shared_ptr<Player>& player, IBattleSceneGraphics& scene, bool solo);
+    void onSettingsPressed();
+    void schedule(std::function<void()> step, double delay);
+
+    engine::Value _gameData;
+    std::string _gameType;
+    BattleManager* _battleManager = nullptr;
+    std::shared_ptr<BaseTimer> _timer;
+    std::shared_ptr<engine::Sprite> _topContainer;
+    std::shared_ptr<engine::Sprite> _bottomContainer;
+    std::shared_ptr<engine::Button> _settingsButton;
+    engine::ListenerId _settingsListener = 0;
+    SettingsPopupOpener _openSettings;
+    std::function<void()> _closeSettingsPopup;
+    std::shared_ptr<engine::ParticleSystem> _resultParticles;
+    std::weak_ptr<engine::Tween> _resultTween;
+    std::vector<std::shared_ptr<engine::TextField>> _shownTexts;
+    std::vector<engine::DelayedCallHandle> _pending;
+    std::map<std::string, std::shared_ptr<NotificationView>, std::less<>> _badges;
+    std::vector<std::weak_ptr<Player>> _players;
+    bool _settingsClosed = false;
+};
+
+}  // namespace vortalis

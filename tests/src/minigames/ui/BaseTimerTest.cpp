@@ -1,0 +1,209 @@
+// The two turn-timer faces on a stepped gameplay clock: what they draw, when the time is out,
+// when the low-time sounds and blinks start and stop, and how the battle's total counts.
+#include <gtest/gtest.h>
+
+#include "controller/JugglerController.h"
+#include "engine/animation/Juggler.h"
+#include "engine/display/Mesh.h"
+#include "events/CustomEventDispatcher.h"
+#include "minigames/events/GameplayEvent.h"
+#include "minigames/ui/BaseTimer.h"
+#include "tests/support/BattleFixture.h"
+#include "utils/sounds/SoundManager.h"
+
+namespace vortalis {
+namespace {
+
+class TimerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CustomEventDispatcher::resetInstance();
+        SoundManager::resetInstance();
+        SoundManager::instance().setAssetSource(sounds);
+        CustomEventDispatcher::instance().addEventListener(ITurnTimer::LIMIT_TIME_UPDATE, [this](engine::Event&) { ++seconds; });
+    }
+    void TearDown() override {
+        SoundManager::resetInstance();
+        CustomEventDispatcher::resetInstance();
+    }
+    // Steps the gameplay clock frame by frame.
+    void run(double time, double frame = 1.0 / 60) {
+        for (double done = 0; done + 1e-9 < time; done += frame) clocks.clock().advanceTime(std::min(frame, time - done));
+    }
+    std::shared_ptr<Hourglass> hourglass(std::int32_t time) {
+        IBattleSceneGraphics::TimerPieces pieces;
+        pieces.topCover = engine::Quad::create(40, 30);
+        pieces.bottomCover = engine::Quad::create(40, 22);
+        auto timer = std::make_shared<Hourglass>();
+        timer->init(pieces, 0, time);
+        timer->addEventListener(GameplayEvent::TIME_UP, [this](engine::Event&) { ++timeUps; });
+        topCover = pieces.topCover;
+        bottomCover = pieces.bottomCover;
+        return timer;
+    }
+    std::shared_ptr<Pizza> pizza(std::int32_t moves, std::int32_t time) {
+        IBattleSceneGraphics::TimerPieces pieces;
+        slices.clear();
+        for (int i = 0; i < 5; ++i) {
+            auto slice = engine::Quad::create(10, 20);
+            slices.push_back(slice);
+            pieces.slices.push_back(slice);
+        }
+        auto timer = std::make_shared<Pizza>();
+        timer->init(pieces, moves, time);
+        timer->addEventListener(GameplayEvent::TIME_UP, [this](engine::Event&) { ++timeUps; });
+        return timer;
+    }
+    // The slices shown, as a text: '.' hidden, 'w' white, 'o' orange.
+    std::string pie() const {
+        std::string shown;
+        for (const auto& slice : slices)
+            shown += !slice->visible() ? '.' : slice->color() == Pizza::EXTRA_MOVE_TINT ? 'o' : 'w';
+        return shown;
+    }
+
+    test::GameplayClockFixture clocks;
+    std::shared_ptr<test::RecordingSoundSource> sounds = std::make_shared<test::RecordingSoundSource>();
+    std::shared_ptr<engine::Quad> topCover, bottomCover;
+    std::vector<std::shared_ptr<engine::Quad>> slices;
+    int timeUps = 0;
+    int seconds = 0;
+};
+
+TEST_F(TimerTest, TheHourglassCoversTheTopAndUncoversTheBottomAsTimePasses) {
+    auto timer = hourglass(30);
+    timer->startTimer();
+    run(15);
+    EXPECT_NEAR(topCover->height(), 15, 0.01);
+    EXPECT_NEAR(bottomCover->height(), 11, 0.01);
+    EXPECT_NEAR(timer->timeLeft(), 15, 1e-6);
+    timer->clean();
+}
+
+TEST_F(TimerTest, TheHourglassSoundsFromThreeSecondsAndAgainAfterAddedTime) {
+    auto timer = hourglass(10);
+    timer->startTimer();
+    run(6.9);
+    EXPECT_FALSE(timer->lowTimeSounds());
+    EXPECT_EQ(sounds->count("Heartbeat"), 0);
+    run(0.2);
+    EXPECT_TRUE(timer->lowTimeSounds());
+    EXPECT_EQ(sounds->count("Heartbeat"), 1);
+    EXPECT_EQ(sounds->count("TimeLowUrgent"), 1);
+    run(1);
+    EXPECT_EQ(sounds->count("Heartbeat"), 2);
+    EXPECT_EQ(sounds->count("TimeLowUrgent"), 2);
+    // Time added above 3 s clears the flag; the loops go on until the sounds are reset.
+    timer->addTime(5);
+    EXPECT_FALSE(timer->lowTimeSounds());
+    run(1);
+    EXPECT_GE(sounds->count("TimeLowUrgent"), 3);
+    timer->resetSounds();
+    const int urgent = sounds->count("TimeLowUrgent");
+    run(2);
+    EXPECT_EQ(sounds->count("TimeLowUrgent"), urgent);
+    // Falling to 3 s again starts both loops at once.
+    run(0.95);
+    EXPECT_TRUE(timer->lowTimeSounds());
+    EXPECT_EQ(sounds->count("TimeLowUrgent"), urgent + 1);
+    timer->clean();
+}
+
+TEST_F(TimerTest, TheTimeIsOutBelowZeroForTheHourglassAndBelowAFiftiethForThePizza) {
+    auto glass = hourglass(1);
+    glass->startTimer();
+    run(1, 0.25);
+    EXPECT_EQ(timeUps, 0) << "exactly 0 is not out";
+    run(0.25, 0.25);
+    EXPECT_EQ(timeUps, 1);
+    run(0.5, 0.25);
+    EXPECT_EQ(timeUps, 3) << "every advance while out";
+    glass->addTime(5);
+    EXPECT_DOUBLE_EQ(glass->runningTimeLeft(), 5);
+    glass->clean();
+
+    timeUps = 0;
+    auto pie = pizza(3, 1);
+    pie->startTimer();
+    run(0.94, 0.47);
+    EXPECT_EQ(timeUps, 0);
+    run(0.02, 0.02);
+    EXPECT_EQ(timeUps, 1);
+    pie->clean();
+}
+
+TEST_F(TimerTest, AddedTimeAfterTheEndCountsFromZeroOnlyInTheHourglass) {
+    auto glass = hourglass(1);
+    glass->startTimer();
+    run(1.2, 0.2);
+    glass->addTime(5);
+    EXPECT_NEAR(glass->runningTimeLeft(), 5, 1e-9);
+    glass->clean();
+    auto pie = pizza(3, 1);
+    pie->startTimer();
+    run(1.2, 0.2);
+    pie->addTime(5);
+    EXPECT_NEAR(pie->runningTimeLeft(), 4.8, 1e-9);
+    pie->clean();
+}
+
+TEST_F(TimerTest, ThePizzaShowsTheMovesLeftWithExtraMovesInOrange) {
+    struct Case {
+        std::int32_t moves;
+        const char* shown;
+    };
+    auto timer = pizza(5, 30);
+    for (const Case& c : {Case{5, "wwwww"}, Case{3, "www.."}, Case{7, "oowww"}, Case{12, "ooooo"}, Case{0, "....."}}) {
+        SCOPED_TRACE(c.moves);
+        timer->setMovesLeft(c.moves);
+        EXPECT_EQ(pie(), c.shown);
+    }
+    timer->clean();
+}
+
+TEST_F(TimerTest, ThePizzaBlinksAndTicksInItsLastTenSeconds) {
+    auto timer = pizza(5, 12);
+    timer->startTimer();
+    run(2, 0.5);
+    EXPECT_FALSE(timer->blinking()) << "10 s left is not yet low";
+    run(1.0 / 60);
+    EXPECT_TRUE(timer->blinking());
+    EXPECT_EQ(sounds->count("TimeLow"), 1);
+    EXPECT_EQ(sounds->count("TimeLowUrgent"), 0);
+    run(0.5);
+    EXPECT_LT(slices[0]->alpha(), 0.5) << "the slices fade";
+    run(7.2);
+    EXPECT_EQ(sounds->count("TimeLowUrgent"), 1) << "the first tick below 3 s is urgent";
+    // A move made switches the blink off until the next advance.
+    timer->setMovesLeft(4);
+    EXPECT_FALSE(timer->blinking());
+    run(1.0 / 60);
+    EXPECT_TRUE(timer->blinking());
+    timer->clean();
+}
+
+TEST_F(TimerTest, TheTotalCountsOnlyRunningTimeAndRaisesEachWholeSecondOnce) {
+    auto timer = hourglass(30);
+    timer->startTimer();
+    run(2.5, 2.5);
+    EXPECT_EQ(seconds, 1) << "one step over two seconds raises once";
+    seconds = 0;
+    run(2, 0.4);
+    EXPECT_EQ(seconds, 2);
+    timer->pause();
+    run(3);
+    EXPECT_DOUBLE_EQ(timer->totalGameTime(), 4.5);
+    timer->resume();
+    run(0.5);
+    EXPECT_NEAR(timer->totalGameTime(), 5, 1e-9);
+    // Right after a start the time left is still the last advance's.
+    const double before = timer->timeLeft();
+    timer->startTimer();
+    EXPECT_DOUBLE_EQ(timer->timeLeft(), before);
+    run(1.0 / 60);
+    EXPECT_NEAR(timer->timeLeft(), 30 - 1.0 / 60, 1e-9);
+    timer->clean();
+}
+
+}  // namespace
+}  // namespace vortalis
