@@ -23,6 +23,9 @@
 #include "minigames/events/MinigameEvent.h"
 #include "minigames/common/observer/SetupCommands.h"
 #include "minigames/headless/HeadlessHud.h"
+#include "minigames/ui/BaseTimer.h"
+#include "minigames/ui/Hud.h"
+#include "view/battleScene/BattleSceneView.h"
 #include "minigames/interfaces/IEffectsController.h"
 #include "minigames/match3/data/BlockDataFactory.h"
 #include "minigames/match3/data/LevelParser.h"
@@ -149,8 +152,18 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     BattleManager::WIN_CONDITION = std::string(GameplayTypeNames::getWinConditionByType(level.gameplayType()));
     BattleManager::LOSE_CONDITION = std::string(GameplayTypeNames::getLoseConditionByType(level.gameplayType()));
 
-    _hud = std::make_shared<HeadlessHud>();
     _battle = std::make_unique<BattleManager>();
+    if (_view) {
+        _sceneHud = std::make_shared<Hud>(engine::Value::object({{"gameType", "multiPlayer"}}));
+        BattleSceneView& scene = _view->scene();
+        _sceneHud->initView(scene.dynamicTopContainer(), scene.dynamicBottomContainer(), BattleManager::MODE_MOVES_BASED,
+                            "multiPlayer");
+        _sceneHud->registerBattleManager(_battle.get());
+        _hud = _sceneHud;
+    } else {
+        _headlessHud = std::make_shared<HeadlessHud>();
+        _hud = _headlessHud;
+    }
     _battle->registerHud(_hud.get());
     if (setup.role == Role::Local) {
         _battle->playerManager()->setSinglePlayer();
@@ -233,7 +246,45 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
         _sides.push_back(std::move(side));
     }
     if (_view && !_view->loadSounds(fighterSounds(), error)) return false;
+    if (_view) buildScreen();
     return true;
+}
+
+void BattleDevice::buildScreen() {
+    BattleSceneView& scene = _view->scene();
+    scene.createBoard({LayoutHelper::getCenterX() - 224.0, 0}, 457, LayoutHelper::getHeight());
+    const auto& left = _player1->rightSidePlayer() ? _player2 : _player1;
+    const auto& right = _player1->rightSidePlayer() ? _player1 : _player2;
+    _sceneHud->setPlayers(left, right, scene);
+    _sceneHud->turnTimer()->init(scene.createTimer(BattleManager::MOVES, BattleManager::TIME, false), BattleManager::MOVES,
+                                 BattleManager::TIME);
+    _sceneHud->initSettings(scene.createSettings());
+}
+
+void BattleDevice::showResult(bool won) {
+    if (!_sceneHud) return;
+    _sceneHud->showResultText(won);
+    if (auto* timer = _sceneHud->timer()) {
+        timer->resetSounds();
+        timer->stopTimer();
+    }
+    _sceneHud->closeSettings();
+    _resultPictureDue = true;
+}
+
+void BattleDevice::drawResult() {
+    // The end came inside an advance of the clocks: the text grows in on later frames, drawn
+    // once the clocks are free, before the last picture.
+    _resultPictureDue = false;
+    const double frame = _setup.options.frame;
+    JugglerController& clocks = JugglerController::instance();
+    for (double shown = 0; shown < BattleView::RESULT_PICTURE_DELAY; shown += frame) {
+        _time->advance(frame * 1000);
+        for (const auto* clock : {&clocks.gameplay(), &clocks.gameplayAnim(), &clocks.menu()})
+            if (*clock) (*clock)->advanceTime(frame);
+        _view->drawFrame(frame);
+    }
+    _view->finish();
 }
 
 std::vector<std::string> BattleDevice::fighterSounds() const {
@@ -310,6 +361,7 @@ void BattleDevice::listen() {
         const IEngineSettings& settings = *engine->engineSettings();
         noteAction("swap " + cellOf((*gems)[0], settings) + "-" + cellOf((*gems)[1], settings));
         noteRunState();
+        if (_view) _view->noteSwap();
     });
     engine->eventDispatcher()->addEventListener(TutorialEvent::TUTORIAL_EVENT, [this](TutorialEvent& event) {
         if (event.gameplayEventName() == Player::PRE_CAST_SPELL) noteRunState();
@@ -406,10 +458,18 @@ void BattleDevice::start() {
     if (_setup.role == Role::Local && _setup.firstMover == 2) std::swap(first, second);
     _battle->start(first, second);
     _minigame->startGameplay();
+    if (_view) {
+        _view->scene().flattenOnStart();
+        _view->scene().fadeOut();
+    }
 }
 
 void BattleDevice::step() {
-    if (_result.finished) return;
+    if (_result.finished) {
+        // An end that came with a peer's record, outside this device's frames.
+        if (_resultPictureDue) drawResult();
+        return;
+    }
     const double frame = _setup.options.frame;
     _time->advance(frame * 1000);
     // Every clock a live, unpaused battle has attached: the fighters' projectiles and their
@@ -418,7 +478,12 @@ void BattleDevice::step() {
     for (const auto* clock : {&clocks.gameplay(), &clocks.gameplayAnim(), &clocks.tutorial(), &clocks.menu()})
         if (*clock) (*clock)->advanceTime(frame);
     ++_frame;
-    if (_view) _view->drawFrame(frame);
+    if (_resultPictureDue) drawResult();
+    if (_view) {
+        const auto& timer = _sceneHud->turnTimer();
+        if (timer && timer->counting() && timer->runningTimeLeft() < BattleView::TIMER_LOW) _view->noteTimerLow();
+        _view->drawFrame(frame);
+    }
     for (auto& side : _sides)
         if (side->drivenHere && !_result.finished) drive(*side);
     if (_result.finished) return;
@@ -641,6 +706,9 @@ void BattleDevice::onCommand(const engine::Value& request) {
     if (_hud->timer()) _hud->timer()->stopTimer();
     _result.won = request.get("won").toBoolean();
     _result.winner = winnerOf(request);
+    // The screen tells the device's own user: the left-hand player on one device.
+    if (_view) showResult(_setup.role == Role::Local ? _result.winner == (_player1->rightSidePlayer() ? _player2 : _player1)->id()
+                                                     : _result.won.value_or(false));
     finish({}, false);
 }
 
@@ -686,7 +754,7 @@ void BattleDevice::finish(std::string problem, bool failed) {
     _result.checksum = BoardChecksum::compute(*_minigame->engine()->engineSettings());
     for (auto& side : _sides)
         if (side->autopilot) side->autopilot->disable();
-    if (_view) _view->finish();
+    if (_view && !_resultPictureDue) _view->finish();
 }
 
 std::vector<BattleDevice::OutgoingRecord> BattleDevice::takeOutbox() { return std::exchange(_outbox, {}); }
@@ -700,7 +768,8 @@ BattleDevice::~BattleDevice() {
         if (side->autopilot) side->autopilot->clean();
     // The battle scene's clean-up order: the board instance, then the HUD and the battle manager.
     if (_minigame) _minigame->clean();
-    if (_hud) _hud->clean();
+    if (_sceneHud) _sceneHud->clean();
+    if (_headlessHud) _headlessHud->clean();
     if (_battle) _battle->clean();
     _sides.clear();
     _player1.reset();
@@ -708,6 +777,8 @@ BattleDevice::~BattleDevice() {
     _battle.reset();
     _minigame.reset();
     _hud.reset();
+    _sceneHud.reset();
+    _headlessHud.reset();
     ISkillActionFactory::reset();
     CustomEventDispatcher::resetInstance();
     JugglerController::resetInstance();

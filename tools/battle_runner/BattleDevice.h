@@ -21,6 +21,8 @@ namespace vortalis {
 class AdvancedAI;
 class BattleManager;
 class HeadlessHud;
+class Hud;
+class IHud;
 class MinigameManager;
 class Player;
 class Random;
@@ -130,7 +132,7 @@ public:
 
     BattleManager& battle() const { return *_battle; }
     MinigameManager& minigame() const { return *_minigame; }
-    HeadlessHud& hud() const { return *_hud; }
+    IHud& hud() const { return *_hud; }
     // The players of hero 1 and hero 2.
     const std::shared_ptr<Player>& player1() const { return _player1; }
     const std::shared_ptr<Player>& player2() const { return _player2; }
@@ -163,6 +165,13 @@ private:
     void noteRunState();
     void closeRun();
     void finish(std::string problem, bool failed);
+    // The battle screen's part of the set-up once both players stand: their headers, spell
+    // buttons and names, the timer, the settings button.
+    void buildScreen();
+    // The result text on the battle screen; drawResult draws it until it has grown in, then
+    // takes the last picture.
+    void showResult(bool won);
+    void drawResult();
     std::string winnerOf(const engine::Value& request) const;
 
     Setup _setup;
@@ -170,13 +179,18 @@ private:
     std::unique_ptr<BattleView> _view;
     std::shared_ptr<engine::ManualClockSource> _time;
     std::shared_ptr<Random> _cosmetic;
-    std::shared_ptr<HeadlessHud> _hud;
+    // The HUD as the battle rules see it: the real one on the battle screen when rendering, else
+    // the stand-in without a display.
+    std::shared_ptr<IHud> _hud;
+    std::shared_ptr<HeadlessHud> _headlessHud;
+    std::shared_ptr<Hud> _sceneHud;
     std::unique_ptr<BattleManager> _battle;
     std::shared_ptr<MinigameManager> _minigame;
     std::vector<std::unique_ptr<Side>> _sides;
     std::shared_ptr<Player> _player1;
     std::shared_ptr<Player> _player2;
     Result _result;
+    bool _resultPictureDue = false;
     std::vector<OutgoingRecord> _outbox;
     std::uint32_t _order = 0;
     std::vector<std::string> _turnLines;

@@ -13,6 +13,7 @@
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Http.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/core/ValidationQueue.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/common/effects/EffectsController.h"
 #include "minigames/interfaces/IPlayerView.h"
@@ -24,6 +25,8 @@
 #include "utils/assets/GameAssetManager.h"
 #include "utils/sounds/ISoundAssetSource.h"
 #include "utils/sounds/SoundManager.h"
+#include "socialTemplate/localization/Text.h"
+#include "view/battleScene/BattleSceneView.h"
 
 namespace vortalis::runner {
 
@@ -103,28 +106,35 @@ bool BattleView::build(const Settings& settings, std::string& error) {
     }
     engine::SdlRenderer::setLogSink([this](std::string_view line) { ++_missing["renderer: " + std::string(line)]; });
     _stage = engine::Stage::create(WIDTH, HEIGHT);
-    _under = engine::DisplayObjectContainer::create();
     _board = engine::DisplayObjectContainer::create();
-    _over = engine::DisplayObjectContainer::create();
     const engine::Point boardPosition = LayoutHelper::getBoardPosition();
     _board->setX(boardPosition.x);
     _board->setY(boardPosition.y);
     if (!load(error)) return false;
-    if (auto background = _assets->getTexture(BACKGROUND_TEXTURE)) _stage->addChild(engine::Image::create(background));
-    else ++_missing[std::string(BlockAssets::MISSING_TEXTURE) + std::string(BACKGROUND_TEXTURE)];
-    // The heroes stand on the landscape, under the board; neither they nor the background shake.
-    _heroes = engine::DisplayObjectContainer::create();
-    _heroes->setTouchable(false);
-    _stage->addChild(_heroes);
-    _shaken = engine::DisplayObjectContainer::create();
-    _stage->addChild(_shaken);
-    _shaken->addChild(_under);
-    _shaken->addChild(_board);
-    _shaken->addChild(_over);
+    if (!_assets->getTexture(BACKGROUND_TEXTURE))
+        ++_missing[std::string(BlockAssets::MISSING_TEXTURE) + std::string(BACKGROUND_TEXTURE)];
     BlockAssets::instance().setAssetManager(_assets);
     // The battle's other look-ups go through the game's asset facade: the end fade of the common
-    // scene, the heroes' skeletons and settings, the bitmap fonts.
+    // scene, the heroes' skeletons and settings, the bitmap fonts, the battle screen's pictures.
     for (std::string_view group : ASSET_GROUPS) GameAssetManager::instance().setAssetManager(group, _assets);
+    // The screen's texts are the game's English strings.
+    std::ifstream strings(std::string(VORTALIS_CONTENT_DIR) + "/strings/lang_en-US.json", std::ios::binary);
+    if (!strings) {
+        error = "cannot read the strings file";
+        return false;
+    }
+    Text::init(std::string((std::istreambuf_iterator<char>(strings)), std::istreambuf_iterator<char>()));
+    _scene = BattleSceneView::create(std::string(BACKGROUND_TEXTURE));
+    _scene->setAvatarBuilder([this](const Player& player, const std::string& avatarId) -> std::shared_ptr<ICharacterAnimation> {
+        auto hero = CharacterAnimation::create(std::const_pointer_cast<Player>(player.shared_from_this()), avatarId);
+        if (hero->skeletonView()) return hero;
+        ++_missing["no skeleton for the hero avatar \"" + avatarId + "\""];
+        hero->clean();
+        return nullptr;
+    });
+    _scene->createView();
+    _stage->addChild(_scene);
+    _scene->boardContainer()->addChild(_board);
     SoundManager::instance().setAssetSource(std::make_shared<CountingSoundSource>(_assets, _missing));
     return true;
 }
@@ -209,6 +219,9 @@ BattleView::~BattleView() {
         if (GameAssetManager::instance().assetManager(group) == _assets)
             GameAssetManager::instance().setAssetManager(group, nullptr);
     SoundManager::instance().setAssetSource(nullptr);
+    if (_scene) _scene->clean();
+    _scene.reset();
+    Text::reset();
     if (_stage) _stage->removeChildren();
     engine::SdlRenderer::setLogSink(nullptr);
     _renderer.reset();
@@ -224,39 +237,34 @@ std::function<std::shared_ptr<IEffectsController>()> BattleView::effectsControll
 }
 
 void BattleView::addHero(const std::shared_ptr<Player>& player, const std::string& avatarId, bool rightSide) {
-    auto hero = CharacterAnimation::create(player, avatarId);
-    if (!hero->skeletonView()) {
-        ++_missing["no skeleton for the hero avatar \"" + avatarId + "\""];
-        hero->clean();
-        return;
-    }
-    const engine::Point place = LayoutHelper::getAvatarPosition(!rightSide);
-    hero->setX(place.x);
-    hero->setY(place.y);
-    if (rightSide) hero->setScaleX(-1);
-    hero->setTouchable(false);
-    _heroes->addChild(hero);
-    player->setView(std::make_shared<HeroOnlyPlayerView>(hero));
+    _scene->createAvatar(*player, !rightSide, false, avatarId);
+    const auto& hero = rightSide ? _scene->rightSideAnim() : _scene->leftSideAnim();
+    if (auto shown = std::dynamic_pointer_cast<CharacterAnimation>(hero)) player->setView(std::make_shared<HeroOnlyPlayerView>(shown));
 }
 
 void BattleView::showInfoText(std::string_view text, std::uint32_t color) {
-    // The over layer's origin is the stage's, as the battle screen's board container has it.
-    FloatingText::showInfoText(*_over, text, color);
+    // The effect layers' origin is the stage's, as the battle screen's board container has it.
+    FloatingText::showInfoText(*_scene->effectTopContainer(), text, color);
 }
 
-void BattleView::mountEffects(IEffectsController& effects) {
-    // Both effect layers lie over the board, the lower one under the upper one.
-    if (auto* bottom = effects.bottomLayer()) _over->addChild(bottom->shared_from_this());
-    if (auto* top = effects.topLayer()) _over->addChild(top->shared_from_this());
-    effects.addShakeLayer(_shaken);
-}
+void BattleView::mountEffects(IEffectsController& effects) { _scene->addEffectLayers(effects); }
 
 void BattleView::drawFrame(double seconds) {
+    // The kit's controls (the settings button, the icon columns) lay themselves out first.
+    engine::ValidationQueue::instance().process();
     _renderer->renderStage(*_stage);
     ++_frames;
     if (_startPictureDue) {
         _startPictureDue = false;
         writePicture("start");
+    }
+    if (_timerLowDue) {
+        _timerLowDue = false;
+        writePicture("timer-low");
+    }
+    if (_swapPictureDue >= 0) {
+        _swapPictureDue -= seconds;
+        if (_swapPictureDue < 0) writePicture("swap");
     }
     if (_castPictureDue >= 0) {
         _castPictureDue -= seconds;
@@ -270,6 +278,18 @@ void BattleView::noteSettle() {
     _startPictureDue = true;
 }
 
+void BattleView::noteSwap() {
+    if (_swapPictured || !_settled) return;
+    _swapPictured = true;
+    _swapPictureDue = SWAP_PICTURE_DELAY;
+}
+
+void BattleView::noteTimerLow() {
+    if (_timerLowPictured) return;
+    _timerLowPictured = true;
+    _timerLowDue = true;
+}
+
 void BattleView::noteCast(std::int32_t turn) {
     if (_castPictureDue >= 0 || _castPictures >= MAX_CAST_PICTURES) return;
     ++_castPictures;
@@ -280,6 +300,7 @@ void BattleView::noteCast(std::int32_t turn) {
 void BattleView::finish() {
     if (_finished) return;
     _finished = true;
+    engine::ValidationQueue::instance().process();
     _renderer->renderStage(*_stage);
     writePicture("end");
 }

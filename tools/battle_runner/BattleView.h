@@ -17,6 +17,7 @@ class Stage;
 }  // namespace engine
 
 namespace vortalis {
+class BattleSceneView;
 class CustomAssetManager;
 class IEffectsController;
 class Player;
@@ -56,6 +57,11 @@ public:
     // most this many are written per battle.
     static constexpr double CAST_PICTURE_DELAY = 0.5;
     static constexpr int MAX_CAST_PICTURES = 4;
+    // The picture of a swap comes as its gems are on their way; the one of a turn's timer
+    // when it runs below 3 s (once a battle); the last one once the result text has grown in.
+    static constexpr double SWAP_PICTURE_DELAY = 0.15;
+    static constexpr double TIMER_LOW = 3;
+    static constexpr double RESULT_PICTURE_DELAY = 0.9;
 
     // The build's baked assets and its SD asset list.
     static std::string defaultAssetDir();
@@ -69,6 +75,8 @@ public:
 
     // Where the battle's board layers go, placed where the battle screen puts the board.
     engine::DisplayObjectContainer* boardContainer() const { return _board.get(); }
+    // The battle screen the board, the heroes, the effects and the HUD are drawn on.
+    BattleSceneView& scene() const { return *_scene; }
     // The battle's effects controllers; mountEffects puts an initialised one's layers over the
     // board and hands it the layers that shake.
     std::function<std::shared_ptr<IEffectsController>()> effectsControllerFactory();
@@ -90,6 +98,10 @@ public:
     void noteSettle();
     // A skill was cast: a picture of its visuals follows shortly.
     void noteCast(std::int32_t turn);
+    // The first swap of the battle: a picture follows shortly.
+    void noteSwap();
+    // The running turn's time is low: the first time, the next frame is pictured.
+    void noteTimerLow();
     // The battle ended: the last picture.
     void finish();
     // A log line of the battle; a missing picture in it is counted.
@@ -114,11 +126,8 @@ private:
     bool _audioStarted = false;
     std::shared_ptr<engine::SdlRenderer> _renderer;
     std::shared_ptr<engine::Stage> _stage;
-    std::shared_ptr<engine::DisplayObjectContainer> _heroes;
-    std::shared_ptr<engine::DisplayObjectContainer> _shaken;
-    std::shared_ptr<engine::DisplayObjectContainer> _under;
+    std::shared_ptr<BattleSceneView> _scene;
     std::shared_ptr<engine::DisplayObjectContainer> _board;
-    std::shared_ptr<engine::DisplayObjectContainer> _over;
     std::shared_ptr<CustomAssetManager> _assets;
     std::map<std::string, int> _missing;
     std::set<std::string, std::less<>> _gemPicturesFound;
@@ -127,6 +136,10 @@ private:
     double _castPictureDue = -1;
     std::int32_t _castTurn = 0;
     int _castPictures = 0;
+    double _swapPictureDue = -1;
+    bool _swapPictured = false;
+    bool _timerLowPictured = false;
+    bool _timerLowDue = false;
     bool _settled = false;
     bool _startPictureDue = false;
     bool _finished = false;

@@ -405,6 +405,11 @@ def bevel_panel(x, y, w, h, r, top, bottom, rim="#1a1008", inner=None):
     return layers
 
 
+# Pictures of the HUD baked smaller than drawn, by name prefix.
+HUD_SCALES = [("spellIconBase", 2 / 3), ("spellIconMana", 2 / 3), ("spellIconFrameUltimate", 2 / 3), ("spellIconFrame", 2 / 3),
+              ("spellIconGem", 0.75), ("battleKeyboardTooltip", 4 / 7)]
+
+
 def hud_file():
     p = []
     # The header behind each player's name and health bar; its pivot is at its right edge.
@@ -429,19 +434,12 @@ def hud_file():
         p.append({"name": "auraLargeTier%d" % lvl, "size": [60, 80], "layers": layers})
     p.append({"name": "spellIconBase", "size": [84, 84], "layers": [
         {"circle": [42, 42, 38], "fill": {"radial": [36, 32, 46], "stops": [[0, "#ffffff"], [1, "#c8d0d8"]]}}]})
-    manas = ["#2f7df0", "#2fb24a", "#9a45e0", "#e8352b", "#f4c430"]
-    for level in range(11):
-        h = 76 * level / 10
-        layers = []
-        if level > 0:
-            layers.append({"rect": [4, 80 - h, 76, h], "fill": {"linear": [0, 4, 0, 80], "stops": [[0, "#8fe8ff"], [1, "#1a7ac8"]]}})
-            layers.append({"circle": [42, 42, 38], "fill": "#ffffff00", "stroke": {"width": 0.1, "fill": "#ffffff00"}})
-            layers[-1] = {"rect": [4, 80 - h, 76, 2.5], "fill": "#e8fcffcc", "clip": True}
-        if not layers:
-            layers = [{"circle": [42, 42, 1], "fill": "#00000000"}]
-        # Only the part of the fill inside the round icon shows.
-        p.append({"name": "spellIconMana%02d" % level, "size": [84, 84], "layers":
-                  [{"circle": [42, 42, 37], "fill": "#0a1a2a80"}] + [dict(l, clip=True) for l in layers]})
+    # The mana fill, one frame per mana type in the spell gem's order (water, earth, void, fire,
+    # air): the spell view clips it from the bottom to show how full the spell is.
+    for i, (name, _, colour, _) in enumerate([ELEMENTS[0], ELEMENTS[1], ELEMENTS[4], ELEMENTS[2], ELEMENTS[3]]):
+        p.append({"name": "spellIconMana%d" % i, "size": [84, 84], "layers": [
+            {"circle": [42, 42, 37], "fill": {"linear": [0, 5, 0, 79], "stops": [[0, lighten(colour, 0.45)], [1, darken(colour, 0.6)]]}},
+            {"ellipse": [42, 22, 22, 9], "fill": "#ffffff40", "blend": "add"}]})
     for i, (rim, hi) in enumerate((("#c89a40", "#ffe6a0"), ("#7a50c0", "#d8c0ff"), ("#3a90d0", "#c0e8ff"))):
         p.append({"name": "spellIconFrame%d" % i, "size": [96, 96], "layers": [
             {"circle": [48, 48, 43], "stroke": {"width": 7, "fill": {"linear": [0, 5, 0, 91], "stops": [[0, hi], [0.5, rim], [1, darken(rim, 0.5)]]}},
@@ -456,12 +454,13 @@ def hud_file():
     for i, (name, _, colour, outline) in enumerate([ELEMENTS[0], ELEMENTS[1], ELEMENTS[4], ELEMENTS[2], ELEMENTS[3]]):
         scaled = [(16 + (x - 32) * 0.42, 16 + (y - 32) * 0.42) for x, y in outline]
         p.append({"name": "spellIconGem%d" % i, "size": [32, 32], "layers": faceted(scaled, colour, centre=(16, 16), table_lift=(0, -0.6))})
-    for level in range(9):
-        h = 40 * level / 8
-        layers = [{"path": "M 4 44 C 4 20 10 4 16 4 C 22 4 28 20 28 44 Z", "fill": "#0a1a2a90"}]
-        if level:
-            layers.append({"rect": [0, 46 - h, 32, h], "fill": {"linear": [0, 4, 0, 44], "stops": [[0, "#ffe890"], [1, "#f08010"]]}, "clip": True})
-        p.append({"name": "spellIconUltimateMana%d" % level, "size": [32, 48], "layers": layers})
+    # The ultimate's fills: a wedge above the charge point, one frame per mana type; the spell
+    # view turns one per mana type around the ring and scales it by its charge.
+    for i, (name, _, colour, _) in enumerate([ELEMENTS[0], ELEMENTS[1], ELEMENTS[4], ELEMENTS[2], ELEMENTS[3]]):
+        p.append({"name": "spellIconUltimateMana%d" % i, "size": [48, 34], "layers": [
+            {"path": "M 24 34 L 1 11 C 14 -1 34 -1 47 11 Z",
+             "fill": {"linear": [0, 0, 0, 34], "stops": [[0, lighten(colour, 0.4)], [1, darken(colour, 0.55)]]},
+             "stroke": {"width": 1, "fill": darken(colour, 0.4)}}]})
     # Turn timer: the pizza of five slices for move-based battles, the hourglass for timed ones.
     p.append({"name": "battleHeaderTurnsSlice", "size": [46, 40], "layers": [
         {"path": "M 23 40 L 0 8 C 14 -1 32 -1 46 8 Z", "fill": {"linear": [0, 0, 0, 40], "stops": [[0, "#ffd75a"], [1, "#e08a1a"]]},
@@ -533,7 +532,22 @@ def hud_file():
             {"regular": [16, 16, 14], "sides": 6, "fill": {"radial": [13, 11, 18], "stops": [[0, lighten(colour, 0.5)], [1, darken(colour, 0.4)]]},
              "stroke": {"width": 1.5, "fill": "#0a0e14"}},
             {"star": [16, 16, 7, 3], "points": 5, "fill": "#ffffffdd"}]})
-    return {"atlas": "battle", "pictures": p}
+    # The spell buttons are drawn large and baked at the battle layout's size (charge points 68
+    # apart, the gem 31 above the centre, fills 8 to 47 units high, the key hint at +13): each
+    # keeps its drawing as a def and is painted from it at that scale.
+    defs = {}
+    for picture in p:
+        name = picture["name"]
+        scale = next((k for prefix, k in HUD_SCALES if name.startswith(prefix)), None)
+        if scale is None:
+            continue
+        defs["_" + name] = picture["layers"]
+        picture["layers"] = [{"use": "_" + name, "transform": {"scale": scale}}]
+        picture["size"] = [round(v * scale) for v in picture["size"]]
+        if "grid" in picture:
+            gx, gy = (round(v * scale) for v in picture["grid"][:2])
+            picture["grid"] = [gx, gy, picture["size"][0] - 2 * gx, picture["size"][1] - 2 * gy]
+    return {"atlas": "battle", "defs": defs, "pictures": p}
 
 
 def frame(name, grid, top, bottom, rim, alpha="ff", radius=6, sharp=False, inner="#ffffff30", rim_width=1.6):

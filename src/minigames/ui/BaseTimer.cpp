@@ -114,32 +114,28 @@ void Hourglass::draw(double time) {
     }
 }
 
+void BaseTimer::rearm(std::shared_ptr<engine::Tween>& slot, double period, std::function<void(BaseTimer&)> step) {
+    auto clock = gameplayClock();
+    if (!clock) return;
+    if (slot) clock->remove(slot.get());
+    slot = engine::Tween::create(period);
+    std::weak_ptr<BaseTimer> weak = weak_from_this();
+    slot->onComplete([weak, step] {
+        if (auto self = weak.lock()) step(*self);
+    });
+    clock->add(slot);
+}
+
 void Hourglass::heartbeat() {
     HudSounds::stop(HEARTBEAT);
     HudSounds::play(HEARTBEAT, HudSounds::COMMON, false);
-    auto clock = gameplayClock();
-    if (!clock) return;
-    if (_heartbeatTween) clock->remove(_heartbeatTween.get());
-    _heartbeatTween = engine::Tween::create(HEARTBEAT_PERIOD);
-    std::weak_ptr<BaseTimer> weak = weak_from_this();
-    _heartbeatTween->onComplete([weak] {
-        if (auto self = std::static_pointer_cast<Hourglass>(weak.lock())) self->heartbeat();
-    });
-    clock->add(_heartbeatTween);
+    rearm(_heartbeatTween, HEARTBEAT_PERIOD, [](BaseTimer& self) { static_cast<Hourglass&>(self).heartbeat(); });
 }
 
 void Hourglass::tick() {
     HudSounds::stop(TIME_LOW_URGENT);
     HudSounds::play(TIME_LOW_URGENT, HudSounds::BATTLE_SCENE, false);
-    auto clock = gameplayClock();
-    if (!clock) return;
-    if (_clockTween) clock->remove(_clockTween.get());
-    _clockTween = engine::Tween::create(TICK_PERIOD);
-    std::weak_ptr<BaseTimer> weak = weak_from_this();
-    _clockTween->onComplete([weak] {
-        if (auto self = std::static_pointer_cast<Hourglass>(weak.lock())) self->tick();
-    });
-    clock->add(_clockTween);
+    rearm(_clockTween, TICK_PERIOD, [](BaseTimer& self) { static_cast<Hourglass&>(self).tick(); });
 }
 
 void Hourglass::resetSounds() {
@@ -234,18 +230,11 @@ void Pizza::setBlinking(bool on) {
 }
 
 void Pizza::tick() {
+    if (!_timedFinishAnimation) return;
     HudSounds::stop(TIME_LOW);
     HudSounds::stop(TIME_LOW_URGENT);
     HudSounds::play(_timeLeft < URGENT_BELOW ? TIME_LOW_URGENT : TIME_LOW, HudSounds::BATTLE_SCENE, false);
-    auto clock = gameplayClock();
-    if (!clock) return;
-    if (_clockTween) clock->remove(_clockTween.get());
-    _clockTween = engine::Tween::create(1.0);
-    std::weak_ptr<BaseTimer> weak = weak_from_this();
-    _clockTween->onComplete([weak] {
-        if (auto self = std::static_pointer_cast<Pizza>(weak.lock()); self && self->_timedFinishAnimation) self->tick();
-    });
-    clock->add(_clockTween);
+    rearm(_clockTween, 1.0, [](BaseTimer& self) { static_cast<Pizza&>(self).tick(); });
 }
 
 void Pizza::clean() {

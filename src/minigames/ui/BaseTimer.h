@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -52,6 +53,9 @@ protected:
     void attach();
     void detach();
     static std::shared_ptr<engine::Juggler> gameplayClock();
+    // Puts a fresh tween of `period` seconds in the slot, on the gameplay clock, whose end runs
+    // the step (a sound loop's next beat); the slot's earlier tween leaves the clock.
+    void rearm(std::shared_ptr<engine::Tween>& slot, double period, std::function<void(BaseTimer&)> step);
 
     double _runningTimeLeft = 0;
     double _timeLeft = 0;

@@ -34,7 +34,7 @@
 #include "minigames/ui/PlayerView.h"
 #include "minigames/ui/SpellView.h"
 #include "socialTemplate/localization/Text.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 
 namespace vortalis {
 
@@ -260,15 +260,24 @@ void Hud::centreText(std::shared_ptr<engine::TextField> text, double delay, std:
     if (!clock) return;
     std::weak_ptr<Hud> weak = weak_from_this();
     std::weak_ptr<engine::TextField> weakText = text;
+    // A text shrunk to nothing is hidden: a collapsed glyph mesh draws nothing useful.
+    const auto hideWhenTiny = [weakText] {
+        if (auto shown = weakText.lock()) shown->setVisible(std::abs(shown->scaleX()) >= MIN_SHOWN_SCALE);
+    };
+    text->setVisible(false);
     auto grow = engine::Tween::create(text, GROW_TIME * factor, engine::Transitions::EASE_OUT_ELASTIC);
     grow->scaleTo(1);
     grow->setDelay(delay);
+    grow->onUpdate(hideWhenTiny);
     grow->onComplete([weak, weakText, factor, event, eventData, queue, speeds] {
         auto hud = weak.lock();
         auto shown = weakText.lock();
         if (!hud || !shown) return;
         auto shrink = engine::Tween::create(shown, SHRINK_TIME * factor, engine::Transitions::EASE_IN_BACK);
         shrink->scaleTo(0);
+        shrink->onUpdate([weakText] {
+            if (auto tiny = weakText.lock()) tiny->setVisible(std::abs(tiny->scaleX()) >= MIN_SHOWN_SCALE);
+        });
         shrink->onComplete([weak, weakText, event, eventData, queue, speeds] {
             auto owner = weak.lock();
             if (!owner) return;

@@ -48,6 +48,7 @@ public:
     static constexpr double SHRINK_TIME = 0.5;
     static constexpr double NEXT_TEXT_DELAY = 0.2;
     static constexpr double SOUND_DELAY = 0.1;
+    static constexpr double MIN_SHOWN_SCALE = 0.01;
     static constexpr double DIM_STRENGTH = 0.6;
     static constexpr double TEXT_Y = 320;
     static constexpr double RESULT_Y = 340;

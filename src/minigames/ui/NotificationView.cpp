@@ -2,7 +2,7 @@
 
 #include "engine/display/Mesh.h"
 #include "engine/text/TextField.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 
 namespace vortalis {
 

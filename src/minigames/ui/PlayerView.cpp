@@ -21,7 +21,7 @@
 #include "minigames/players/spells/ManaLevel.h"
 #include "minigames/players/spells/Spell.h"
 #include "socialTemplate/resources/ResourceDescription.h"
-#include "utils/GameAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 
 namespace vortalis {
 

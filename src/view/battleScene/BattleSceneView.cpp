@@ -226,14 +226,13 @@ void BattleSceneView::onKeyUp(engine::KeyboardEvent& event) {
 }
 
 void BattleSceneView::createAvatar(const Player& player, bool leftSide, bool soloMode, const std::string& avatarId) {
-    (void)player;
     auto& slot = leftSide ? _leftAvatar : _rightAvatar;
     if (slot) {
         if (auto* shown = slot->displayObject()) shown->removeFromParent(true);
         slot.reset();
     }
     if (!_avatarBuilder || avatarId.empty()) return;
-    auto anim = _avatarBuilder(avatarId);
+    auto anim = _avatarBuilder(player, avatarId);
     if (!anim) return;
     if (auto* shown = anim->displayObject()) {
         const engine::Point at = LayoutHelper::getAvatarPosition(leftSide, soloMode);
@@ -251,8 +250,8 @@ BattleSceneView::PlayerPieces BattleSceneView::createPlayerView(const Player& pl
     const double cx = LayoutHelper::getCenterX();
     const double mirror = right ? -1 : 1;
 
-    pieces.header = engine::Image::create(texture("battleHeader"));
-    if (pieces.header && pieces.header->texture()) {
+    if (auto picture = texture("battleHeader")) {
+        pieces.header = engine::Image::create(picture);
         pieces.header->setPivotX(pieces.header->width());
         pieces.header->setPosition(cx, HEADER_Y);
         pieces.header->setScaleX(mirror);

@@ -67,9 +67,9 @@ public:
     static constexpr double LIFEBAR_WIDTH = 216;
     static constexpr std::array<std::uint32_t, 5> LIFEBAR_COLOURS = {0x000000, 0xFFF000, 0x22D100, 0xFF0000, 0x269DF9};
 
-    // Builds the hero animation of an avatar id (its "-json", "-texture", "-atlas" and "-settings"
-    // assets); nullptr when the hero cannot be built.
-    using AvatarBuilder = std::function<std::shared_ptr<ICharacterAnimation>(const std::string& avatarId)>;
+    // Builds a player's hero animation from an avatar id (its "-json", "-texture", "-atlas" and
+    // "-settings" assets); nullptr when the hero cannot be built.
+    using AvatarBuilder = std::function<std::shared_ptr<ICharacterAnimation>(const Player& player, const std::string& avatarId)>;
     // The aura's level in its upgrade chain plus 1 (frames are drawn for 1 to 3).
     using AuraLevelQuery = std::function<int(std::string_view auraTypeId)>;
 

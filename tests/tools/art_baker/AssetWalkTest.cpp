@@ -72,7 +72,7 @@ const std::vector<std::pair<std::string, std::size_t>>& framePrefixes() {
         {"powerGemRed", 2},  {"powerGemYellow", 2}, {"powerGemPurple", 2}, {"powerGemSwords", 2},
         {"gemAmplifier", 2}, {"gemBomb", 2},       {"gemWild", 2},        {"gemStone", 2},
         {"gemGhost", 2},     {"gemInert", 2},      {"gemSkull", 2},       {"gemVine", 2},
-        {"spellIconMana", 11}, {"spellIconFrame", 4}, {"spellIconGem", 5}, {"spellIconUltimateMana", 9}};
+        {"spellIconMana", 5}, {"spellIconFrame", 4}, {"spellIconGem", 5}, {"spellIconUltimateMana", 5}};
     return prefixes;
 }
 

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/PngFile.h"
+#include "tests/support/PixelTesting.h"
+#include "tests/support/RenderTesting.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -90,6 +93,46 @@ TEST(RenderedBattle, PicturesOfTheBattleAreWritten) {
     }
     EXPECT_NE(run.out.find("render: picture " + (pictures / "battle-seed4-start.png").string()), std::string::npos)
         << run.out;
+}
+
+// A whole battle of the computer against itself on the battle screen, pictured at its start, its
+// first swap, a turn's time running low and its result; the screen's pieces are where a player
+// expects them. The stage is 1024 x 576: its centre x is 512, the spell buttons stand at 534.
+TEST(RenderedBattle, TheBattleScreenIsPicturedAtItsMoments) {
+    TempFolder folder;
+    const std::filesystem::path pictures = folder.path() / "pictures";
+    const ProgramRun run =
+        runProgram(folder, "--render-png " + pictures.string() + " --quiet --seed 7 --time 5 --frame 0.1");
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("frames drawn, 0 missing"), std::string::npos) << run.out;
+    const auto picture = [&pictures](const char* moment) {
+        std::string error;
+        engine::PixelBuffer loaded = engine::PngFile::load((pictures / ("battle-seed7-" + std::string(moment) + ".png")).string(), &error);
+        EXPECT_EQ(error, "") << moment;
+        return loaded;
+    };
+    using vortalis::test::pixelAt;
+    const auto red = [](vortalis::test::Rgba p) { return p.r > 150 && p.g < 60 && p.b < 60; };
+
+    const engine::PixelBuffer start = picture("start");
+    ASSERT_EQ(start.width, 1024);
+    // Both health bars full, each in its header's window, either side of the timer.
+    EXPECT_TRUE(red(pixelAt(start, 512 - 150, 33))) << pixelAt(start, 362, 33);
+    EXPECT_TRUE(red(pixelAt(start, 512 + 150, 33))) << pixelAt(start, 662, 33);
+    // The left offensive spell's light body at its charge point, above its mana fill.
+    const vortalis::test::Rgba body = pixelAt(start, 512 - 470, 534 - 16);
+    EXPECT_GT(body.r + body.g + body.b, 3 * 150) << body;
+    // The players' names in white on the headers.
+    EXPECT_GT(vortalis::test::countNear(start, 512 - 311, 5, 512 - 95, 31, {255, 255, 255, 255}, 40), 20);
+    EXPECT_GT(vortalis::test::countNear(start, 512 + 95, 5, 512 + 311, 31, {255, 255, 255, 255}, 40), 20);
+
+    for (const char* moment : {"swap", "timer-low"}) EXPECT_GT(picture(moment).width, 0) << moment;
+
+    // The result across the board's centre, in the winner's yellow or the loser's red.
+    const engine::PixelBuffer end = picture("end");
+    const int won = vortalis::test::countNear(end, 212, 270, 812, 370, {0xFF, 0xE0, 0x4F, 255}, 40);
+    const int lost = vortalis::test::countNear(end, 212, 270, 812, 370, {0xFC, 0x3F, 0x3F, 255}, 40);
+    EXPECT_GT(std::max(won, lost), 800) << won << " " << lost;
 }
 
 // The board's atlas without the background picture, and a file that is not there.
