@@ -598,6 +598,22 @@ popup("popup-confirmTransaction", "confirmTansaction", ("CONFIRM-TRANSACTION-POP
       footerCancel=True)
 popup("popup-questReroll", "questReroll", ("QUEST-REROLL-POPUP-HEADER", "Replace this quest?"),
       ("QUEST-REROLL-POPUP-MESSAGE", "${name} makes way for a new quest. ${desc}"), "BUTTON-OK", "BUTTON-CANCEL", footerCancel=True)
+popup("popup-challengeRequest", "challengeRequest", message=("CHALLENGE-REQUEST-POPUP-MESSAGE", "Waiting for ${opponentName} to answer your challenge..."),
+      cancel="BUTTON-CANCEL")
+popup("popup-challengeRequested", "challengeRequested", message=("CHALLENGE-REQUESTED-POPUP-MESSAGE", "${opponentName} challenges you to a duel!"),
+      ok="BUTTON-ACCEPT", cancel="BUTTON-CANCEL")
+popup("popup-challengeDeclined", "challengeDeclined", message=("CHALLENGE-DECLINED-POPUP-MESSAGE", "${opponentName} turned the duel down."),
+      ok="BUTTON-OK")
+popup("popup-challengeSent", "challengeSent", message=("CHALLENGE-SENT-POPUP-MESSAGE", "${opponentName} has a challenge from you already."),
+      ok="BUTTON-OK")
+popup("popup-opponentDisconnected", "opponentDisconnected", message=("OPPONENT-DISCONNECTED-POPUP-MESSAGE", "${opponentName} went offline."),
+      ok="BUTTON-OK")
+popup("popup-challengeBlocked", "challengeBlocked", ("CHALLENGE-BLOCKED-POPUP-HEADER", "Cannot challenge"),
+      ("CHALLENGE-BLOCKED-POPUP-MESSAGE", "${opponentName} is not taking challenges right now."), "BUTTON-OK")
+popup("popup-challengeTooFast", "challengeTooFast", ("CHALLENGE-TOO-FAST-POPUP-HEADER", "Not so fast"),
+      ("CHALLENGE-TOO-FAST-POPUP-MESSAGE", "Give ${opponentName} a moment before you challenge again."), "BUTTON-OK")
+popup("popup-waitingForOpponent", "waitingForOpponent", ("WAITING-FOR-OPPONENT-POPUP-HEADER", "Opponent found"),
+      ("WAITING-FOR-OPPONENT-POPUP-MESSAGE", "Waiting for your opponent to join the duel..."), cancel="BUTTON-CANCEL")
 popup("popup-internetConnection", "internetConnection", ("INTERNET-CONNECTION-POPUP-HEADER", "No connection"),
       ("INTERNET-CONNECTION-POPUP-MESSAGE", "Vortalis needs the internet. This message closes by itself once you are back online."),
       ("INTERNET-CONNECTION-POPUP-WAITING", "Waiting..."))

@@ -698,6 +698,17 @@ def ui_file():
                   [{"star": [190, 40, 24, 10], "points": 5, "fill": cloth_top, "stroke": {"width": 2, "fill": rim}}]})
         u.append({"name": "battleResults%sTitle" % result, "size": [340, 90], "layers":
                   bevel_panel(2, 2, 336, 86, 14, cloth_top, cloth_bottom, rim=metal_top, inner="#ffffff40")})
+    # Challenge popups: the game-type marks of a timed and of a moves duel.
+    u.append({"name": "challengeTimed", "size": [64, 64], "layers": [
+        {"circle": [32, 32, 28], "fill": {"radial": [26, 24, 32], "stops": [[0, "#3a6ad0"], [1, "#142a5c"]]},
+         "stroke": {"width": 2.5, "fill": "#f5d77a"}},
+        {"path": "M 20 14 L 44 14 L 34 32 L 44 50 L 20 50 L 30 32 Z", "stroke": {"width": 3, "fill": "#f5d77a"}},
+        {"path": "M 24 48 L 40 48 L 32 38 Z", "fill": "#f5d77a"}]})
+    u.append({"name": "challengeTurns", "size": [64, 64], "layers": [
+        {"circle": [32, 32, 28], "fill": {"radial": [26, 24, 32], "stops": [[0, "#3aa848"], [1, "#124a1a"]]},
+         "stroke": {"width": 2.5, "fill": "#f5d77a"}},
+        {"path": "M 18 28 C 20 16 40 14 46 24 M 46 36 C 44 48 24 50 18 40", "stroke": {"width": 4, "fill": "#f5d77a"}},
+        {"path": "M 48 16 L 48 28 L 38 26 Z M 16 48 L 16 36 L 26 38 Z", "fill": "#f5d77a"}]})
     # The settings' volume sliders: a round knob over the progress-bar track.
     u.append({"name": "sliderThumb", "size": [32, 32], "layers": [
         {"circle": [16, 16, 13], "fill": {"radial": [12, 11, 16], "stops": [[0, "#ffffff"], [1, "#9aa6b8"]]},

@@ -9,6 +9,7 @@
 #include "utils/Debug.h"
 #include "view/popup/BasePopup.h"
 #include "view/popup/BattleResultPopup.h"
+#include "view/popup/ChallengePopups.h"
 #include "view/popup/DisconnectedPopup.h"
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/LoginPopup.h"
@@ -40,6 +41,14 @@ const std::map<std::string, PopupFactory::Maker, std::less<>>& table() {
         {std::string(F::SHARDS_REWARD_POPUP), maker<ShardsRewardPopup>()},
         {std::string(F::LEVEL_COMPLETE_POPUP), maker<BattleResultPopup>()},
         {std::string(F::SPELL_INFO_POPUP), maker<SpellInfoPopup>()},
+        {std::string(F::CHALLENGE_REQUEST_POPUP), maker<ChallengeInfoPopup>()},
+        {std::string(F::CHALLENGE_REQUESTED_POPUP), maker<ChallengeInfoPopup>()},
+        {std::string(F::CHALLENGE_DECLINED_POPUP), maker<ChallengeDeclinedPopup>()},
+        {std::string(F::CHALLENGE_SENT_POPUP), maker<ChallengeDeclinedPopup>()},
+        {std::string(F::OPPONENT_DISCONNECTED_POPUP), maker<ChallengeDeclinedPopup>()},
+        {std::string(F::CHALLENGE_BLOCKED_POPUP), maker<ChallengeBlockedPopup>()},
+        {std::string(F::CHALLENGE_TOO_FAST_POPUP), maker<ChallengeBlockedPopup>()},
+        {std::string(F::WAITING_FOR_OPPONENT_POPUP), maker<WaitingForOpponentPopup>()},
         {std::string(F::AURA_INFO_POPUP), maker<AuraInfoPopup>()},
         {std::string(F::NOT_ENOUGH_POPUP), maker<NotEnoughPopup>()},
         {std::string(F::CONFIRM_TRANSACTION_POPUP), maker<ConfirmTransactionPopup>()},

@@ -66,6 +66,13 @@ const std::map<std::string, const char*> kOpenerData = {
      R"({"cost": [{"typeId": "coins", "value": 50}, {"typeId": "gems", "value": 2}], "action": "Buy"})"},
     {"popup-questReroll", R"("level-7x7")"},
     {"popup-notEnough", R"({"missing": [{"typeId": "coins", "value": 20}], "noStore": null})"},
+    {"popup-challengeRequest", R"({"userName": "Ann", "uid": "42", "type": 2})"},
+    {"popup-challengeRequested", R"({"userName": "Ann", "uid": "42", "type": 1})"},
+    {"popup-challengeDeclined", R"({"userName": "Ann", "uid": "42"})"},
+    {"popup-challengeSent", R"({"userName": "Ann", "uid": "42", "type": 1})"},
+    {"popup-opponentDisconnected", R"({"userName": "Opponent", "uid": "42"})"},
+    {"popup-challengeBlocked", R"({"userName": "Ann", "uid": "42"})"},
+    {"popup-challengeTooFast", R"({"userName": "Ann", "uid": "42"})"},
     {"popup-levelComplete",
      R"({"result": true, "rankChange": 5, "heroXp": {"change": 40, "prev": 0.1, "current": 0.3}})"},
 };
