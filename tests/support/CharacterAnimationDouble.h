@@ -48,6 +48,7 @@ public:
     void removeBone(const std::string& name) { _bones.erase(name); }
     void setAttachmentBone(std::string name) { _attachmentBone = std::move(name); }
     void setTargetBone(std::string name) { _targetBone = std::move(name); }
+    void setHeadBone(std::string name) { _headBone = std::move(name); }
     void setAttackEventAtTime(double seconds) { _attackEventAtTime = seconds; }
     // Names that count as attack animations; by default every name but the idle and the
     // flinches.
@@ -77,6 +78,7 @@ public:
     }
     std::string attachmentBone() const override { return _attachmentBone; }
     std::string targetBone() const override { return _targetBone; }
+    std::string headBone() const override { return _headBone; }
     double attackEventAtTime() const override { return _attackEventAtTime; }
     void setMyTurn(bool myTurn) override { _myTurn = myTurn; }
     bool isMyTurn() const override { return _myTurn; }
@@ -157,6 +159,7 @@ private:
     std::map<std::string, engine::Point> _bones;
     std::string _attachmentBone = "attachment";
     std::string _targetBone = "target";
+    std::string _headBone;
     double _attackEventAtTime = 0.5;
     std::optional<std::set<std::string>> _attackAnimations;
     std::map<std::string, std::vector<std::pair<double, std::string>>> _animationEvents;

@@ -94,10 +94,6 @@ void EmotePanel::init(const std::shared_ptr<Player>& player, engine::Value ownEm
     if (_initialised) return;
     _initialised = true;
     _player = player;
-    if (player && player->view()) {
-        _hero = player->view()->getAnim();
-        if (_hero && _hero->displayObject()) _heroObject = _hero->displayObject()->weak_from_this();
-    }
     if (player) _headOffset = LayoutHelper::getHeadAnimationOffset(player->heroType());
     _ownEmotions = ownEmotions.isObject() ? std::move(ownEmotions) : engine::Value::object();
     _opponentEmotions = opponentEmotions.isObject() ? std::move(opponentEmotions) : engine::Value::object();
@@ -232,10 +228,13 @@ void EmotePanel::openWheel() {
     } else {
         setButtonsEnabled(true);
     }
-    if (_hero && !_heroObject.expired()) {
-        const std::string head = _hero->headBone();
-        if (auto bone = head.empty() ? std::nullopt : _hero->boneWorldPosition(head)) {
-            const engine::Point at = _hero->position();
+    // The hero is looked up through the player's view each time: the view owns it.
+    auto player = _player.lock();
+    ICharacterAnimation* hero = player && player->view() ? player->view()->getAnim() : nullptr;
+    if (hero) {
+        const std::string head = hero->headBone();
+        if (auto bone = head.empty() ? std::nullopt : hero->boneWorldPosition(head)) {
+            const engine::Point at = hero->position();
             _wheel->setPosition(std::max(130.0, at.x + bone->x + _headOffset.x),
                                 std::max(160.0, at.y + bone->y + _headOffset.y));
         }
@@ -444,7 +443,6 @@ void EmotePanel::clean() {
     _wheel.reset();
     _buttons = {};
     _bubbles = {};
-    _hero = nullptr;
     _player.reset();
     _initialised = false;
 }

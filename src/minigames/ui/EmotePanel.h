@@ -134,8 +134,6 @@ private:
     int drawVariation(const engine::Value& emotions, std::string_view emotion) const;
 
     std::weak_ptr<Player> _player;
-    ICharacterAnimation* _hero = nullptr;
-    std::weak_ptr<engine::DisplayObject> _heroObject;
     engine::Point _headOffset;
     engine::Value _ownEmotions;
     engine::Value _opponentEmotions;

@@ -13,6 +13,11 @@
 #include "engine/display/Stage.h"
 #include "engine/events/Event.h"
 #include "socialTemplate/localization/Text.h"
+#include "engine/display/Mesh.h"
+#include "engine/display/TouchProcessor.h"
+#include "engine/ui/core/ValidationQueue.h"
+#include "tests/support/BattleFixture.h"
+#include "tests/support/CharacterAnimationDouble.h"
 #include "tests/support/DescriptionTesting.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ParticleTesting.h"
@@ -208,6 +213,52 @@ TEST(EmotePanel, BubblesGrowHoldAndShrinkAway) {
     scene.advance(0.4);
     EXPECT_FALSE(bubble->visible());
     EXPECT_NEAR(bubble->scaleX(), 0.1, 1e-9);
+}
+
+// The wheel opens on a tap of one's own hero, at its head (never further left than 130 or
+// higher than 160), and closes on a touch elsewhere in its container.
+TEST(EmotePanel, TheWheelOpensAtTheHeadAndClosesOnATouchElsewhere) {
+    BattleFixture battle;
+    auto runtime = std::make_shared<engine::ManualClockSource>();
+    runtime->setMsSinceStart(60000);
+    engine::Clock::setSource(runtime);
+    auto hero = CharacterAnimationDouble::create({100, 400});
+    hero->setHeadBone("head");
+    hero->setBone("head", {80, -300});
+    battle.a->setView(std::make_shared<PlayerViewDouble>(hero));
+    auto stage = engine::Stage::create(1024, 576);
+    auto top = engine::DisplayObjectContainer::create();
+    auto elsewhere = engine::Quad::create(1024, 576, 0);
+    top->addChild(elsewhere);
+    stage->addChild(top);
+    auto panel = EmotePanel::create();
+    top->addChild(panel);
+    panel->init(battle.a, json(OWN), json(OPPONENT), false);
+    engine::TouchProcessor touches(stage);
+    auto tap = [&](double x, double y) {
+        for (auto phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
+            engine::ValidationQueue::instance().process();
+            touches.enqueue(1, phase, x, y);
+            touches.advanceTime(1.0 / 60);
+            engine::ValidationQueue::instance().process();
+            battle.advance(1.0 / 60);
+        }
+    };
+    tap(150, 300);  // on the show button, over the left-hand hero
+    ASSERT_TRUE(panel->wheelVisible());
+    battle.advance(0.3);
+    EXPECT_TRUE(panel->buttonsEnabled()) << "no emote yet: the cooldown is long over";
+    const engine::DisplayObject* wheel = panel->getChildAt(panel->numChildren() - 1).get();
+    EXPECT_EQ(wheel->x(), 180);
+    EXPECT_EQ(wheel->y(), 160) << "never higher than 160";
+
+    tap(700, 300);  // elsewhere in the container
+    battle.advance(0.3);
+    EXPECT_FALSE(panel->wheelVisible());
+    tap(700, 300);
+    EXPECT_FALSE(panel->wheelVisible()) << "a closed wheel stays closed";
+    panel->clean();
+    engine::Clock::setSource(nullptr);
 }
 
 TEST(EmotePanel, NothingRunsAfterClean) {

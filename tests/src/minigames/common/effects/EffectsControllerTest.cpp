@@ -15,6 +15,7 @@
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/common/abilities/ActiveAbility.h"
 #include "minigames/match3/interfaces/IDisplayManager.h"
+#include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/managers/objects/Block.h"
 #include "minigames/players/spells/Spell.h"
 #include "tests/support/BattleFixture.h"
@@ -285,6 +286,31 @@ TEST(EffectsController, ReadySpellsOrbitAndBlockedSpellsSwirl) {
     fx.advance(5);
     EXPECT_EQ(swirl->parent(), nullptr);
     EXPECT_EQ(fx.top().numChildren(), before);
+}
+
+TEST(EffectsController, HallucinogenGemsChangeTheirPictureButNotTheirType) {
+    EffectsBattle fx;
+    fx.battle->start();
+    fx.battle->runUntilIdle();
+    const BlockPtr marked = fx.gem(1, 1);
+    const BlockPtr plain = fx.gem(2, 1);
+    marked->addProperty(BlockProperties::HALLUCINOGEN);
+    marked->setPropertyParam(BlockProperties::HALLUCINOGEN, json(R"(["gemSkull"])"));
+    const std::string type = marked->type();
+    const auto before = marked->graphic();
+    const auto plainBefore = plain->graphic();
+    {
+        SteadyRandom rare(0.5);
+        fx.advance(0.5);
+    }
+    EXPECT_EQ(marked->graphic(), before) << "a draw of 0.01 or more leaves the picture";
+    {
+        SteadyRandom often(0.005);
+        fx.advance(1.0 / 60);
+    }
+    EXPECT_NE(marked->graphic(), before);
+    EXPECT_EQ(plain->graphic(), plainBefore) << "only gems with the mark";
+    EXPECT_EQ(marked->type(), type) << "it still matches as its real type";
 }
 
 TEST(EffectsController, EndSequenceFadesInTheDarkGradientAndLetsTheGemsDrift) {
