@@ -65,8 +65,7 @@ void CustomAssetManager::initAssetList(std::string sceneName, const engine::Valu
     _optionalAssetList = pathsOf(optionalList, where);
     _lazyAssets = lazyEntriesOf(lazyList, where);
     _rawAssets = pathsOf(rawList, where);
-    const std::string& assetFolder = AppConstants::assetPath;
-    rewritePaths([&assetFolder](const std::string& path) { return assetFolder + path; });
+    rewritePaths([folder = AppConstants::assetPath](const std::string& path) { return folder + path; });
 }
 
 void CustomAssetManager::rewritePaths(const std::function<std::string(const std::string&)>& rewrite) {

@@ -157,7 +157,8 @@ void DynamicLoader::startDownload() {
     std::map<std::string, Download> prepared = std::move(_prepared);
     _prepared.clear();
     engine::IHttpClient& client = engine::Http::client();
-    for (auto& [location, download] : prepared) {
+    for (auto& [preparedLocation, download] : prepared) {
+        const std::string location = preparedLocation;
         const std::weak_ptr<bool> alive = _alive;
         engine::HttpHandlers handlers;
         handlers.onComplete = [this, alive, location](const engine::HttpResponse& response) {

@@ -1,0 +1,1 @@
+vortalis_fuzz(AssetLists vortalis_assets)
