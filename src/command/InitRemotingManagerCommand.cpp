@@ -53,12 +53,9 @@ InitRemotingManagerCommand::InitRemotingManagerCommand() {
     LoginPopup::setErrorMessageKey([](int code) { return ServerEvent::errorCodeToMessageKey(code).value_or(""); });
 }
 
-InitRemotingManagerCommand::~InitRemotingManagerCommand() {
-    *_alive = 1;
-    if (RemotingManager* manager = &remoting()) {
-        for (auto id : _balancerListeners) manager->removeEventListener(id);
-    }
-}
+// The listeners it leaves on the manager hold it weakly and do nothing once it is gone: the
+// manager may already be gone itself when the program ends.
+InitRemotingManagerCommand::~InitRemotingManagerCommand() = default;
 
 std::optional<std::string> InitRemotingManagerCommand::text(const Value& object, std::string_view key) {
     const Value* value = object.find(key);

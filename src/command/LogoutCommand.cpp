@@ -16,9 +16,9 @@ namespace vortalis {
 
 using engine::Value;
 
-LogoutCommand::~LogoutCommand() {
-    if (_dataLoadedListener) CustomEventDispatcher::instance().removeEventListener(_dataLoadedListener);
-}
+// Its bus listener holds it weakly and does nothing once it is gone: the bus may already be
+// gone itself when the program ends.
+LogoutCommand::~LogoutCommand() = default;
 
 void LogoutCommand::execute(const Value&) {
     auto& bus = CustomEventDispatcher::instance();
