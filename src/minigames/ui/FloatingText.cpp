@@ -55,8 +55,8 @@ void FloatingText::start() {
     std::shared_ptr<engine::Tween> tween;
     if (_controlPoint) {
         auto start = std::make_shared<engine::Point>(from);
-        auto control = std::make_shared<engine::Point>(from.x + _controlPoint->x, from.y + _controlPoint->y);
-        auto end = std::make_shared<engine::Point>(from.x + _target.x, from.y + _target.y);
+        auto control = std::make_shared<engine::Point>(engine::Point{from.x + _controlPoint->x, from.y + _controlPoint->y});
+        auto end = std::make_shared<engine::Point>(engine::Point{from.x + _target.x, from.y + _target.y});
         _target = *end;
         _controlPoint = *control;
         _bezier.emplace(start, control, end);

@@ -453,9 +453,11 @@ void EffectsController::showImune(const Spell& spell) {
     // From the button to somewhere about the middle of the screen, in zig-zags.
     const double centreX = LayoutHelper::getCenterX();
     const double centreY = LayoutHelper::getCenterY();
-    SmoothCurve path(std::make_shared<engine::Point>(charge),
-                     std::make_shared<engine::Point>(centreX * 0.5 + random() * centreX, centreY * 0.5 + random() * centreY));
-    path.pushControl(std::make_shared<engine::Point>(centreX, centreY + 100));
+    // The height is drawn before the width, as this program has always drawn them.
+    const double aimY = centreY * 0.5 + random() * centreY;
+    const double aimX = centreX * 0.5 + random() * centreX;
+    SmoothCurve path(std::make_shared<engine::Point>(charge), std::make_shared<engine::Point>(engine::Point{aimX, aimY}));
+    path.pushControl(std::make_shared<engine::Point>(engine::Point{centreX, centreY + 100}));
     path.preCalculate();
     const int turns = 3 + static_cast<int>(3 * random());
     const double length = path.length();
