@@ -33,6 +33,7 @@
 #include "controller/scene/SceneController.h"
 #include "utils/assets/CustomAssetManager.h"
 #include "engine/display/Texture.h"
+#include "server/RemoteUserData.h"
 #include "utils/GameAssetManager.h"
 #include "view/GameView.h"
 #include "engine/animation/Juggler.h"
@@ -159,6 +160,8 @@ protected:
         engine::UnseededRandom::setSource([this] { return platformRandom.nextNumber(); });
         Debug::reset();
         Debug::setOutput([this](std::string_view line) { logLines.emplace_back(line); });
+        RemoteUserData::reset();
+        RemoteUserData::userLogin = "anna";
 
         std::string error;
         content = runner::BattleContent::load(repositoryRoot() + "/content", error);
@@ -210,6 +213,7 @@ protected:
         engine::Clock::setSource(nullptr);
         JugglerController::resetInstance();
         CustomEventDispatcher::resetInstance();
+        RemoteUserData::reset();
         Debug::reset();
     }
 

@@ -40,6 +40,7 @@
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/spells/Spell.h"
+#include "server/RemoteUserData.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/SoundTransform.h"
@@ -342,7 +343,7 @@ void BattleSceneController::startSinglePlayer() {
         if (levelHealth != 0) return levelHealth;
         return hero ? hero->health() : 0;
     };
-    const std::string signedIn = textOf(gameData, GameConfig::LOGIN);
+    const std::string signedIn = RemoteUserData::userLogin.value_or(std::string());
     const std::string login1 = signedIn.empty() ? levelBehavior->getNameByPlayerId(LevelBehavior::PLAYER_1) : signedIn;
     const engine::Value skills1 =
         duel && hero1 ? hero1->skills() : levelBehavior->getSkillsByPlayerId(LevelBehavior::PLAYER_1);
@@ -433,7 +434,7 @@ void BattleSceneController::startAIMultiPlayer() {
     if (opponentName.empty()) opponentName = aiHero->heroTitle();
 
     auto player1 = _battleManager->createPlayer(
-        _minigame.get(), std::string(LevelBehavior::PLAYER_1), textOf(gameData, GameConfig::LOGIN), health, false,
+        _minigame.get(), std::string(LevelBehavior::PLAYER_1), RemoteUserData::userLogin.value_or(std::string()), health, false,
         look1.sounds, createSkillsForPlayer(true, skills1, {}, potions),
         createSkillsForPlayer(false, skills1, textOf(gameData, GameConfig::AURA)), textsOf(hero->elements()),
         textOf(gameData, GameConfig::BADGE_ID), hero->heroType(), gameData);

@@ -6,7 +6,13 @@
 #include "controller/battleScene/HeadlessBattleSceneView.h"
 #include "controller/battleScene/IBattleSceneView.h"
 #include "minigames/players/spells/Spell.h"
+#include "engine/core/Json.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/managers/objects/Node.h"
+#include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/behaviors/LevelBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tests/support/MatchFlowFixture.h"
 
 namespace vortalis::test {
@@ -160,6 +166,70 @@ TEST_F(BattleSceneControllerTest, AReconnectEndsARunningBattleAsLostAndLaterChan
     // waiting for pushes.
     step(3.1);
     EXPECT_EQ(link->count("popup popup-levelComplete"), 1);
+}
+
+
+// A scripted level of two sides: the user's hero named by the level, a computer side made of
+// the level's own tables, a fixed seed and two predefined gems (one of a colour outside the
+// table).
+void addTutorialLevel() {
+    const engine::Value entry = engine::Json::parse(R"({"typeId": "level-test-tutorial", "behavior_list": {"Level": {
+        "levelXML": "level_7x7", "gameplayType": "ability", "timeLimit": 30, "predefinedSeed": 5,
+        "defaultUnitsList": [{"type": "block-water", "probability": 1}, {"type": "block-earth", "probability": 1},
+                             {"type": "block-fire", "probability": 1}, {"type": "block-air", "probability": 1},
+                             {"type": "block-void", "probability": 1}, {"type": "block-swords", "probability": 1}],
+        "predefinedGems": {"12": "blue", "13": "pink"},
+        "heroPerPlayer": {"player-1": "emily"},
+        "namePerPlayer": {"player-2": "Training dummy"},
+        "skillsPerPlayer": {"player-2": ["skill-knight-offensive"]},
+        "elementsPerPlayer": {"player-2": ["earth"]},
+        "healthPerPlayer": {"player-2": 40},
+        "aiData": {"minDelay": 0.5, "delaySpread": 0.5}}}})").value;
+    auto description = std::make_shared<ResourceDescription>();
+    description->initDescription(entry);
+    ResourceManager::instance()->addResourceDescription(description);
+}
+
+TEST_F(BattleSceneControllerTest, ATutorialLevelStartsTheUserFirstOnItsOwnSeedAndGems) {
+    addTutorialLevel();
+    auto tutorialConfig = [] {
+        auto config = std::make_shared<GameConfig>();
+        config->gameData().set("gameType", GameConfig::SINGLE_PLAYER);
+        config->gameData().set("levelTypeId", "level-test-tutorial");
+        config->gameData().set("tutorial", true);
+        return config;
+    };
+    std::vector<std::string> firstBoards;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto config = tutorialConfig();
+        auto host = enterBattle(config);
+        ASSERT_TRUE(host && host->battleStarted());
+        const auto& players = host->battleManager()->playerManager()->playerList();
+        ASSERT_EQ(players.size(), 2u);
+        EXPECT_EQ(players[0]->id(), "player-1");
+        EXPECT_EQ(players[0]->login(), "anna");
+        EXPECT_EQ(players[0]->heroType(), "emily");
+        EXPECT_EQ(players[0]->maxHealth(), 100) << "no level health: the hero's";
+        EXPECT_NE(players[1]->login().find("Training dummy"), std::string::npos) << "the level's name for the side";
+        EXPECT_EQ(players[1]->maxHealth(), 40);
+        EXPECT_EQ(players[1]->spells().size(), 1u);
+        EXPECT_TRUE(players[1]->AIController());
+        EXPECT_EQ(config->gameData().get("player").toText(), "emily");
+        EXPECT_EQ(host->battleManager()->playerManager()->currentPlayer(), players[0]) << "the user moves first";
+        EXPECT_EQ(hudOf(*host).steps[1], "setPlayers player-1 player-2");
+
+        ASSERT_TRUE(runUntil([&] { return host->battleManager()->playerManager()->turnUnderWay(); }, 15));
+        ASSERT_TRUE(runUntil([&] { return !host->minigame()->anyActionsInProgress(); }, 15));
+        for (const NodePtr& cell : host->minigame()->engine()->engineSettings()->nodesList()) {
+            if (!cell || cell->id() != 12) continue;
+            ASSERT_TRUE(cell->block());
+            EXPECT_EQ(cell->block()->type(), "block-water");
+        }
+        firstBoards.push_back(host->battleManager()->boardCheckSum());
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+    }
+    EXPECT_EQ(firstBoards[0], firstBoards[1]) << "the level's own seed gives the same first board";
 }
 
 }  // namespace
