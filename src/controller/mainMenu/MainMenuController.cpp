@@ -16,7 +16,7 @@
 
 namespace vortalis {
 
-MainMenuController::MainMenuController() : _view(std::make_shared<MainMenuView>()) {}
+MainMenuController::MainMenuController() = default;
 
 void MainMenuController::setSceneAsset(std::shared_ptr<engine::Image>) {
     if (!_view) return;
@@ -56,20 +56,10 @@ void MainMenuController::offerSocialConnect() {
     });
 }
 
-std::shared_ptr<BaseView> MainMenuController::currentView() const { return _view; }
-
-double MainMenuController::transintonIn() { return _view ? _view->transitionIn() : 0; }
-
-double MainMenuController::transintonOut() { return _view ? _view->transitionOut() : 0; }
-
 void MainMenuController::clean() {
     if (_facebookListener) CustomEventDispatcher::instance().removeEventListener(_facebookListener);
     _facebookListener = 0;
-    if (_view) {
-        _view->clean();
-        _view->removeFromParent(true);
-        _view.reset();
-    }
+    ScreenController::clean();
 }
 
 }  // namespace vortalis

@@ -26,7 +26,7 @@ bool MenuRewardPopups::showDailyReward() {
     open(chest ? DAILY_REWARD_SKIN_POPUP : DAILY_REWARD_SHARDS_POPUP,
          engine::Value::object({{"reward", daily.getCurrentReward()}, {"from", "mainMenu"}}));
     daily.setDisplayReward(false);
-    return !chest && daily.curentRewardNum() == 0;
+    return true;
 }
 
 void MenuRewardPopups::showRewardEntry(const engine::Value& entry, std::string_view from) {

@@ -23,7 +23,7 @@ public:
     static void open(std::string_view typeId, const engine::Value& data);
 
     // Today's daily reward when the calendar says it is still to be shown, then clears that.
-    // Whether the shards popup of the calendar's first day was opened.
+    // Whether a popup was asked for.
     static bool showDailyReward();
     // The login rewards, once per run (whichever menu screen comes first clears the flag).
     static void showLoginRewards();

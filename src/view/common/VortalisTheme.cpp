@@ -130,6 +130,7 @@ void modeTile(Control& control, std::string_view colour, std::uint32_t fallback)
     details->set("size", 18);
     details->set("color", static_cast<double>(0xF0E6D2));
     details->set("wordWrap", true);
+    details->set("horizontalAlign", "center");
     button.setHorizontalAlign(engine::ContentHorizontalAlign::Center);
     button.setVerticalAlign(engine::ContentVerticalAlign::Middle);
     button.setPadding(24);

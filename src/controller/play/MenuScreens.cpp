@@ -1,0 +1,27 @@
+#include "controller/play/MenuScreens.h"
+
+#include "config/ControllerConfig.h"
+#include "controller/ControllerFactory.h"
+#include "controller/mainMenu/MainMenuController.h"
+#include "controller/play/PlayViewController.h"
+#include "controller/play/PracticeBattleStarter.h"
+#include "controller/play/PracticeViewController.h"
+
+namespace vortalis {
+
+PracticeBattleStarter& MenuScreens::practiceBattleStarter() {
+    // Never destroyed: it must not reach for the bus while the program's statics go.
+    static auto* starter = new PracticeBattleStarter();
+    return *starter;
+}
+
+void MenuScreens::install(ControllerFactory& factory) {
+    factory.registerController<MainMenuController>(ControllerConfig::MAIN_MENU_CONTROLLER);
+    factory.registerController<PlayViewController>(ControllerConfig::PLAY_VIEW_CONTROLLER);
+    factory.registerController<PracticeViewController>(ControllerConfig::PRACTICE_VIEW_CONTROLLER);
+    practiceBattleStarter().listen();
+}
+
+void MenuScreens::uninstall() { practiceBattleStarter().clean(); }
+
+}  // namespace vortalis
