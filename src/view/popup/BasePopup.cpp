@@ -146,6 +146,17 @@ std::shared_ptr<engine::DisplayObject> BasePopup::getSkinChild(std::string_view 
     return skin ? skin->getChildByName(name) : nullptr;
 }
 
+std::shared_ptr<engine::DisplayObject> BasePopup::findDescendant(engine::DisplayObject* root, std::string_view name) {
+    auto* container = root ? root->asContainer() : nullptr;
+    if (!container) return nullptr;
+    for (int i = 0; i < container->numChildren(); ++i) {
+        auto child = container->getChildAt(i);
+        if (child->name() == name) return child;
+        if (auto found = findDescendant(child.get(), name)) return found;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<engine::TextField> BasePopup::headerField() const {
     if (!_headerContainer) return nullptr;
     return std::dynamic_pointer_cast<engine::TextField>(_headerContainer->getChildByName("header"));

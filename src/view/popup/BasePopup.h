@@ -104,6 +104,8 @@ public:
     std::string popupType() const;
     // The skin's top-level child of that name, or null.
     std::shared_ptr<engine::DisplayObject> getSkinChild(std::string_view name) const;
+    // The first node of that name under the root (depth first, the root excluded), or null.
+    static std::shared_ptr<engine::DisplayObject> findDescendant(engine::DisplayObject* root, std::string_view name);
     const std::shared_ptr<engine::DisplayObject>& skin() const { return _skin; }
     // What the skin's layout lacks (not loaded, node kinds the builder does not know, textures
     // that are not loaded), one line per fault naming the node; empty when it builds whole.

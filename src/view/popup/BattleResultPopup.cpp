@@ -31,17 +31,6 @@ std::function<std::optional<int>(const std::string&)>& auraLevels() {
     return levels;
 }
 
-std::shared_ptr<engine::DisplayObject> findNamed(engine::DisplayObject* root, std::string_view name) {
-    auto* container = root ? root->asContainer() : nullptr;
-    if (!container) return nullptr;
-    for (int i = 0; i < container->numChildren(); ++i) {
-        auto child = container->getChildAt(i);
-        if (child->name() == name) return child;
-        if (auto found = findNamed(child.get(), name)) return found;
-    }
-    return nullptr;
-}
-
 const std::shared_ptr<engine::Juggler>& menuClock() { return JugglerController::instance().menu(); }
 
 std::string signedCount(int sign, double value) {
@@ -98,7 +87,7 @@ BattleResultPopup::BattleResultPopup(std::shared_ptr<PopupBehavior> description,
 }
 
 std::shared_ptr<engine::DisplayObject> BattleResultPopup::node(std::string_view name) const {
-    return findNamed(skin().get(), name);
+    return BasePopup::findDescendant(skin().get(), name);
 }
 
 std::shared_ptr<engine::TextField> BattleResultPopup::text(std::string_view name) const {
@@ -269,12 +258,10 @@ void BattleResultPopup::initializeHandler() {
     const auto bounds = _stats->getBounds(_stats.get());
     _rays->setPosition(std::round(bounds.width / 2), std::round(bounds.height / 2));
     _stats->addChildAt(_rays, 0);
-    if (const auto& clock = menuClock()) {
-        auto turn = engine::Tween::create(_rays, 48, engine::Transitions::LINEAR);
-        turn->animate("rotation", 2 * std::numbers::pi);
-        turn->setRepeatCount(10000);
-        play(turn);
-    }
+    auto turn = engine::Tween::create(_rays, 48, engine::Transitions::LINEAR);
+    turn->animate("rotation", 2 * std::numbers::pi);
+    turn->setRepeatCount(10000);
+    play(turn);
 }
 
 engine::DelayedCallHandle BattleResultPopup::at(double seconds, std::function<void()> call) {

@@ -18,17 +18,6 @@ ChallengeInfoPopup::PictureLoader& pictureLoader() {
     return loader;
 }
 
-std::shared_ptr<engine::DisplayObject> findNamed(engine::DisplayObject* root, std::string_view name) {
-    auto* container = root ? root->asContainer() : nullptr;
-    if (!container) return nullptr;
-    for (int i = 0; i < container->numChildren(); ++i) {
-        auto child = container->getChildAt(i);
-        if (child->name() == name) return child;
-        if (auto found = findNamed(child.get(), name)) return found;
-    }
-    return nullptr;
-}
-
 std::string userNameOf(const engine::Value& data) {
     const auto name = data.get("userName").toTextOrNull();
     return name && !name->empty() ? *name : Text::byKey("INFO-OPPONENT");
@@ -49,7 +38,7 @@ ChallengeInfoPopup::ChallengeInfoPopup(std::shared_ptr<PopupBehavior> descriptio
 }
 
 std::shared_ptr<engine::DisplayObject> ChallengeInfoPopup::content(std::string_view name) const {
-    return findNamed(findNamed(skin().get(), "content").get(), name);
+    return BasePopup::findDescendant(BasePopup::findDescendant(skin().get(), "content").get(), name);
 }
 
 void ChallengeInfoPopup::construct() {
@@ -62,8 +51,8 @@ void ChallengeInfoPopup::construct() {
 void ChallengeInfoPopup::initializeHandler() {
     const bool hasOk = description() && description()->okButtonText();
     const bool hasCancel = description() && (description()->cancelButtonText() || description()->useHeaderX());
-    if (auto place = findNamed(skin().get(), "okButton"); place && !hasOk) place->setVisible(false);
-    if (auto place = findNamed(skin().get(), "cancelButton"); place && !hasCancel) place->setVisible(false);
+    if (auto place = BasePopup::findDescendant(skin().get(), "okButton"); place && !hasOk) place->setVisible(false);
+    if (auto place = BasePopup::findDescendant(skin().get(), "cancelButton"); place && !hasCancel) place->setVisible(false);
     if (content("innerContainer") && !_uid.empty() && pictureLoader()) pictureLoader()(_uid);
     BasePopup::initializeHandler();
 }
@@ -73,7 +62,7 @@ void ChallengeInfoPopup::createButtons() {
     if (description()->okButtonText()) {
         auto ok = buildButton(_okText);
         ok->setStyleName("MENU_NEXT_BUTTON");
-        if (auto place = findNamed(skin().get(), "okButton"))
+        if (auto place = BasePopup::findDescendant(skin().get(), "okButton"))
             UiBuilder::replaceUiElement(place, ok, true, false);
         else
             addFooterButton(ok);
@@ -94,7 +83,7 @@ void ChallengeInfoPopup::createButtons() {
     if (!cancels.empty()) {
         auto kept = cancels.back();
         kept->removeFromParent();
-        if (auto place = findNamed(skin().get(), "cancelButton")) UiBuilder::replaceUiElement(place, kept, true, false);
+        if (auto place = BasePopup::findDescendant(skin().get(), "cancelButton")) UiBuilder::replaceUiElement(place, kept, true, false);
         for (std::size_t i = 0; i + 1 < cancels.size(); ++i) cancels[i]->setVisible(false);
     }
 }

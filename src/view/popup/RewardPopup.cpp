@@ -44,17 +44,6 @@ std::string layoutFor(const std::shared_ptr<PopupBehavior>& description, std::st
     return std::string(RewardPopup::DEFAULT_LAYOUT);
 }
 
-std::shared_ptr<engine::DisplayObject> findNamed(engine::DisplayObject* root, std::string_view name) {
-    auto* container = root ? root->asContainer() : nullptr;
-    if (!container) return nullptr;
-    for (int i = 0; i < container->numChildren(); ++i) {
-        auto child = container->getChildAt(i);
-        if (child->name() == name) return child;
-        if (auto found = findNamed(child.get(), name)) return found;
-    }
-    return nullptr;
-}
-
 const std::shared_ptr<engine::Juggler>& menuClock() { return JugglerController::instance().menu(); }
 
 }  // namespace
@@ -63,11 +52,11 @@ RewardPopup::RewardPopup(std::shared_ptr<PopupBehavior> description, engine::Val
     : BasePopup(description, std::move(data), layoutFor(description, std::move(layoutId)), true) {}
 
 std::shared_ptr<engine::DisplayObject> RewardPopup::find(std::string_view name) const {
-    return findNamed(skin().get(), name);
+    return BasePopup::findDescendant(skin().get(), name);
 }
 
 std::shared_ptr<engine::DisplayObject> RewardPopup::findIn(std::string_view group, std::string_view name) const {
-    return findNamed(find(group).get(), name);
+    return BasePopup::findDescendant(find(group).get(), name);
 }
 
 void RewardPopup::hideNode(std::string_view name) {
@@ -239,7 +228,7 @@ void RewardPopup::prepareShardRewards(const TypeValueList* rewards, std::shared_
         container->setVisible(false);
         return;
     }
-    auto text = std::dynamic_pointer_cast<engine::TextField>(findNamed(container.get(), "shards"));
+    auto text = std::dynamic_pointer_cast<engine::TextField>(BasePopup::findDescendant(container.get(), "shards"));
     if (text) {
         text->setAutoScale(true);
         text->setFontName("Lora-Bold-Numerals");

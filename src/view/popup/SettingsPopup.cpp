@@ -63,17 +63,6 @@ std::shared_ptr<engine::Button> part(std::string_view id, const engine::Rectangl
 }
 
 // The first node of that name under the container, searching depth first.
-std::shared_ptr<engine::DisplayObject> findNamed(engine::DisplayObject* root, std::string_view name) {
-    auto* container = root ? root->asContainer() : nullptr;
-    if (!container) return nullptr;
-    for (int i = 0; i < container->numChildren(); ++i) {
-        auto child = container->getChildAt(i);
-        if (child->name() == name) return child;
-        if (auto found = findNamed(child.get(), name)) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void SettingsPopup::setApplicationExit(std::function<void()> exit) { hooks().exit = std::move(exit); }
@@ -105,8 +94,8 @@ std::shared_ptr<StickySlider> SettingsPopup::makeSlider(std::string_view placeho
     slider->setMinimumTrackFactory([] { return part("progressBarFill", &FILL_GRID, 0x2A8A20); });
     slider->setMaximumTrackFactory([] { return part("progressBarFrame", &FRAME_GRID, 0x1A2230); });
     slider->setValue(std::round(volume * 100));
-    if (auto spot = findNamed(skin().get(), placeholder)) UiBuilder::replaceUiElement(spot, slider);
-    if (auto title = std::dynamic_pointer_cast<engine::TextField>(findNamed(skin().get(), titleName))) {
+    if (auto spot = BasePopup::findDescendant(skin().get(), placeholder)) UiBuilder::replaceUiElement(spot, slider);
+    if (auto title = std::dynamic_pointer_cast<engine::TextField>(BasePopup::findDescendant(skin().get(), titleName))) {
         title->setText(Text::byKey(titleKey));
         title->setTouchable(false);
     }
@@ -124,7 +113,7 @@ std::shared_ptr<engine::Button> SettingsPopup::placeButton(std::string_view plac
     auto button = engine::Button::create(textKey.empty() ? std::string() : Text::byKey(textKey));
     button->setStyleName(styleName);
     if (textKey.empty()) button->setHasLabelTextRenderer(false);
-    if (auto spot = findNamed(skin().get(), placeholder)) UiBuilder::replaceUiElement(spot, button, true, false);
+    if (auto spot = BasePopup::findDescendant(skin().get(), placeholder)) UiBuilder::replaceUiElement(spot, button, true, false);
     _controls.push_back(button);
     return button;
 }
@@ -133,7 +122,7 @@ void SettingsPopup::initializeHandler() {
     BasePopup::initializeHandler();
     updateToScreenRatio();
     hideOnBackEvent();
-    if (auto title = std::dynamic_pointer_cast<engine::TextField>(findNamed(skin().get(), "titleTextField")))
+    if (auto title = std::dynamic_pointer_cast<engine::TextField>(BasePopup::findDescendant(skin().get(), "titleTextField")))
         title->setText(Text::byKey("SETTINGS-TITLE"));
 
     auto& cache = AccountCache::instance();
@@ -181,7 +170,7 @@ void SettingsPopup::initializeHandler() {
     }
 
     _muteToggle = engine::ToggleButton::create(Text::byKey("BUTTON-MUTE-SOUND-SELECTED"));
-    if (auto spot = findNamed(skin().get(), "soundsCheck")) UiBuilder::replaceUiElement(spot, _muteToggle, true, false);
+    if (auto spot = BasePopup::findDescendant(skin().get(), "soundsCheck")) UiBuilder::replaceUiElement(spot, _muteToggle, true, false);
     _controls.push_back(_muteToggle);
     _muteToggle->addEventListener(engine::Event::CHANGE, [weak] {
         if (auto popup = weak.lock(); popup && popup->isLive()) popup->onMuteChange();
@@ -233,7 +222,7 @@ void SettingsPopup::onMuteChange() {
 void SettingsPopup::refreshMuteLook() {
     const bool muted = _muteToggle->isSelected();
     _muteToggle->setLabel(Text::byKey(muted ? "BUTTON-MUTE-SOUND-UNSELECTED" : "BUTTON-MUTE-SOUND-SELECTED"));
-    if (auto inner = findNamed(skin().get(), "innerContainer")) inner->setAlpha(muted ? 0.5 : 1);
+    if (auto inner = BasePopup::findDescendant(skin().get(), "innerContainer")) inner->setAlpha(muted ? 0.5 : 1);
     for (const auto& slider : {_musicSlider, _soundSlider, _voiceSlider}) {
         slider->setTrackLayoutMode(muted ? engine::TrackLayoutMode::Single : engine::TrackLayoutMode::Split);
         slider->setMinimumTrackFactory(muted ? [] { return part("progressBarFrame", &FRAME_GRID, 0x1A2230); }
