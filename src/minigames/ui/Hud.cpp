@@ -29,6 +29,7 @@
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/spells/Spell.h"
 #include "minigames/ui/BaseTimer.h"
+#include "minigames/ui/EmotePanel.h"
 #include "minigames/ui/HudSounds.h"
 #include "minigames/ui/NotificationView.h"
 #include "minigames/ui/PlayerView.h"
@@ -77,6 +78,14 @@ void Hud::initView(std::shared_ptr<engine::Sprite> topContainer, std::shared_ptr
     _gameType = std::move(gameType);
     if (movesBased) _timer = std::make_shared<Pizza>();
     else _timer = std::make_shared<Hourglass>();
+    _emotes = EmotePanel::create();
+}
+
+void Hud::initEmotePanel(const std::shared_ptr<Player>& player, engine::Value ownEmotions, engine::Value opponentEmotions,
+                         bool singlePlayer) {
+    if (!_emotes) return;
+    if (_topContainer) _topContainer->addChild(_emotes);
+    _emotes->init(player, std::move(ownEmotions), std::move(opponentEmotions), singlePlayer);
 }
 
 ITurnTimer* Hud::timer() { return _timer.get(); }
@@ -388,6 +397,11 @@ void Hud::clean() {
     _resultParticles.reset();
     if (_timer) _timer->clean();
     _timer.reset();
+    if (_emotes) {
+        _emotes->clean();
+        _emotes->removeFromParent();
+    }
+    _emotes.reset();
     if (_settingsButton && _settingsListener) _settingsButton->removeEventListener(_settingsListener);
     _settingsListener = 0;
     _settingsButton.reset();

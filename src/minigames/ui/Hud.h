@@ -25,6 +25,7 @@ namespace vortalis {
 
 class BaseTimer;
 class BattleManager;
+class EmotePanel;
 class NotificationView;
 class Player;
 
@@ -69,6 +70,11 @@ public:
     void registerBattleManager(BattleManager* battleManager) { _battleManager = battleManager; }
     ITurnTimer* timer() override;
     const std::shared_ptr<BaseTimer>& turnTimer() const { return _timer; }
+    const std::shared_ptr<EmotePanel>& emotes() const { return _emotes; }
+    // Puts the emote panel on the top container and sets it up (battles against the computer
+    // and against a remote player; never the tutorial's).
+    void initEmotePanel(const std::shared_ptr<Player>& player, engine::Value ownEmotions, engine::Value opponentEmotions,
+                        bool singlePlayer);
 
     void setPlayers(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second, IBattleSceneGraphics& scene);
     void setPlayerSoloMode(const std::shared_ptr<Player>& player, IBattleSceneGraphics& scene);
@@ -106,6 +112,7 @@ private:
     std::string _gameType;
     BattleManager* _battleManager = nullptr;
     std::shared_ptr<BaseTimer> _timer;
+    std::shared_ptr<EmotePanel> _emotes;
     std::shared_ptr<engine::Sprite> _topContainer;
     std::shared_ptr<engine::Sprite> _bottomContainer;
     std::shared_ptr<engine::Button> _settingsButton;

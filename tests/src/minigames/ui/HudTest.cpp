@@ -9,6 +9,8 @@
 #include "engine/ui/controls/Button.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/events/GameplayEvent.h"
+#include "minigames/players/Player.h"
+#include "minigames/ui/EmotePanel.h"
 #include "minigames/ui/Hud.h"
 #include "tests/support/BattleFixture.h"
 #include "utils/sounds/SoundManager.h"
@@ -154,6 +156,17 @@ TEST_F(HudTest, TheSettingsPopupOpensForTheBattleOrTheTutorialAndClosesAtTheEnd)
     EXPECT_EQ(closed, 1);
     settings->dispatchEventWith(engine::Event::TRIGGERED);
     EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(HudTest, TheEmotePanelGoesOnTheTopContainerAndLeavesWithTheHud) {
+    ASSERT_TRUE(hud->emotes());
+    EXPECT_FALSE(hud->emotes()->parent()) << "only battles with emotes set it up";
+    auto player = std::make_shared<Player>("player-1", "hero-a", 100);
+    hud->initEmotePanel(player, engine::Value::object(), engine::Value::object(), true);
+    const auto panel = hud->emotes();
+    EXPECT_EQ(panel->parent(), top.get());
+    hud->clean();
+    EXPECT_FALSE(panel->parent());
 }
 
 }  // namespace
