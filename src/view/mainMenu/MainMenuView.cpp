@@ -9,10 +9,12 @@
 #include "engine/display/Stage.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/TextInput.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/LayoutHelper.h"
 #include "server/RemoteUserData.h"
+#include "server/commands/ChangeUsernameCommand.h"
 #include "socialTemplate/localization/Text.h"
 #include "utils/Debug.h"
 #include "utils/assets/GameAssetManager.h"
@@ -47,7 +49,24 @@ void openPopup(std::string_view typeId, const engine::Value& data) {
     if (auto popup = PopupFactory::createPopupByTypeId(typeId, data)) PopUpManager::addPopUp(popup);
 }
 
+MainMenuView::RenameRequest& renameRequest() {
+    static MainMenuView::RenameRequest request;
+    return request;
+}
+
+void sendRename(const std::string& name, std::function<void()> onSuccess, std::function<void()> onFail) {
+    if (const auto& request = renameRequest()) {
+        request(name, std::move(onSuccess), std::move(onFail));
+        return;
+    }
+    std::make_shared<ChangeUsernameCommand>(name)->execute(
+        [onSuccess = std::move(onSuccess)](const engine::Value&) { onSuccess(); },
+        [onFail = std::move(onFail)](const engine::Value&) { onFail(); });
+}
+
 }  // namespace
+
+void MainMenuView::setRenameRequest(RenameRequest request) { renameRequest() = std::move(request); }
 
 std::shared_ptr<engine::DisplayObject> MainMenuView::node(std::initializer_list<std::string_view> path) const {
     std::shared_ptr<engine::DisplayObject> at = _tree;
@@ -133,6 +152,7 @@ void MainMenuView::buildPlayerCard() {
         name->setFormat(format);
         name->setText(RemoteUserData::userLogin.value_or(std::string()));
     }
+    buildNameEdit();
     // The bar's track is black, the progress solid green, filled from the player's progress.
     if (auto bar = node({"topRight", "progressBar", "progressBar"})) {
         if (auto* holder = bar->asContainer()) {
@@ -177,6 +197,102 @@ std::shared_ptr<TwoLabelsButton> MainMenuView::placeCounterButton(std::string_vi
     auto placed = placeMenuButton(name, button, styleName, labelKey, sceneName, keepOwnSize);
     return placed ? button : nullptr;
 }
+
+void MainMenuView::buildNameEdit() {
+    auto name = userNameText();
+    auto card = node({"topRight"});
+    if (!name || !card || !card->asContainer()) return;
+    // A hit area over the name: the name itself stays the thing the player reads and presses.
+    _editButton = engine::Button::create();
+    _editButton->setStyleName(ThemeNames::NONE);
+    _editButton->setHasLabelTextRenderer(false);
+    auto hitArea = engine::Quad::create(name->width(), name->height(), 0x000000);
+    hitArea->setAlpha(0);
+    _editButton->setDefaultSkin(hitArea);
+    _editButton->setIconPosition(engine::IconPosition::Right);
+    _editButton->setPosition(name->x(), name->y());
+    _editButton->setSize(name->width(), name->height());
+    card->asContainer()->addChild(_editButton);
+    std::weak_ptr<bool> alive = aliveToken();
+    _editButton->addEventListener(engine::Event::TRIGGERED, [this, alive] {
+        if (alive.lock()) openNameEditor();
+    });
+
+    _nameInput = engine::TextInput::create();
+    _nameInput->setStyleName(ThemeNames::LOGIN_USER_NAME_TEXT_INPUT);
+    _nameInput->setPosition(name->x() - 2, name->y() - 7);
+    _nameInput->setSize(name->width(), name->height());
+    _nameInput->setVisible(false);
+    card->asContainer()->addChild(_nameInput);
+    _nameInput->addEventListener(engine::TextInput::EVENT_ENTER, [this, alive] {
+        if (alive.lock() && _editorOpen) confirmNameEdit();
+    });
+}
+
+void MainMenuView::openNameEditor() {
+    auto name = userNameText();
+    if (_editorOpen || !_dimContainer || !_nameInput || !name) return;
+    _editorOpen = true;
+    PopUpManager::addPopUp(_dimContainer, PopUpManager::DEFAULT_POPUP_LAYER, true, false,
+                           PopUpManager::emptyOverlayFactory);
+    _dimContainer->setVisible(true);
+    _editButton->setVisible(false);
+    name->setVisible(false);
+    _nameInput->setText(name->text());
+    _nameInput->setVisible(true);
+    // Above the dim layer while typing, where the card held it, so the name stays legible.
+    if (auto* card = _nameInput->parent()) {
+        const auto at = card->localToGlobal({_nameInput->x(), _nameInput->y()});
+        const auto inDim = _dimContainer->globalToLocal(at);
+        _nameInput->setPosition(inDim.x, inDim.y);
+        _dimContainer->addChild(_nameInput);
+    }
+    _nameInput->setFocus();
+    _nameInput->selectRange(_nameInput->text().size(), _nameInput->text().size());
+}
+
+void MainMenuView::confirmNameEdit() {
+    auto name = userNameText();
+    if (!_editorOpen || !name) return;
+    const std::string wanted = _nameInput->text();
+    _oldName = name->text();
+    name->setText(wanted);
+    closeNameEditor();
+    std::weak_ptr<bool> alive = aliveToken();
+    std::weak_ptr<engine::TextField> shown = name;
+    sendRename(
+        wanted, [wanted] { RemoteUserData::userLogin = wanted; },
+        [alive, shown, old = _oldName] {
+            // A refused name goes back to the one shown before; the screen may be gone by then.
+            if (!alive.lock()) return;
+            if (auto field = shown.lock()) field->setText(old);
+        });
+}
+
+void MainMenuView::closeNameEditor() {
+    if (!_editorOpen) return;
+    _editorOpen = false;
+    if (_dimContainer) {
+        PopUpManager::removePopUp(_dimContainer, PopUpManager::DEFAULT_POPUP_LAYER);
+        _dimContainer->setVisible(false);
+    }
+    if (_editButton) _editButton->setVisible(true);
+    if (auto name = userNameText()) name->setVisible(true);
+    if (_nameInput) {
+        _nameInput->clearFocus();
+        _nameInput->setVisible(false);
+        auto name = userNameText();
+        auto card = node({"topRight"});
+        if (name && card && card->asContainer() && _nameInput->parent() != card.get()) {
+            _nameInput->setPosition(name->x() - 2, name->y() - 7);
+            card->asContainer()->addChild(_nameInput);
+        }
+    }
+}
+
+void MainMenuView::onCancelAfterDim(engine::Event&) { closeNameEditor(); }
+
+void MainMenuView::onConfirmAfterDim(engine::Event&) { confirmNameEdit(); }
 
 void MainMenuView::scaleLogo() {
     auto picture = logo();
@@ -258,6 +374,8 @@ void MainMenuView::attachKeys() {
 }
 
 void MainMenuView::teardown() {
+    // An open editor closes as a cancel does, so its dim layer never outlives the screen.
+    closeNameEditor();
     _keys.clean();
     if (_stageListener) removeEventListener(_stageListener);
     _stageListener = 0;
@@ -270,6 +388,9 @@ void MainMenuView::teardown() {
     _chatButton.reset();
     _settingsButton.reset();
     _fbButton.reset();
+    if (_nameInput) _nameInput->removeFromParent(true);
+    _nameInput.reset();
+    _editButton.reset();
     if (_dimContainer) _dimContainer->removeFromParent(true);
     _dimContainer.reset();
     _dimIMG.reset();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace engine {
 class Button;
 class DisplayObject;
 class LayoutGroup;
+class TextInput;
 class TextField;
 }  // namespace engine
 
@@ -38,6 +41,24 @@ public:
     void updateToScreenRatio(bool fullScreenChange = true) override;
     void clean() override;
 
+    // Sends a rename to the server and answers through exactly one of the two callbacks; the
+    // default sends "ChangeUsername" to the master server.
+    using RenameRequest =
+        std::function<void(const std::string& name, std::function<void()> onSuccess, std::function<void()> onFail)>;
+    static void setRenameRequest(RenameRequest request);
+
+    // The name editor over the player card: the dim layer on the default popup layer, the input
+    // in place of the name. Confirming (Enter or the confirm button) shows the new name at once
+    // and sends it; the dim layer cancels.
+    void openNameEditor();
+    void confirmNameEdit();
+    void closeNameEditor();
+    bool nameEditorOpen() const { return _editorOpen; }
+    void onCancelAfterDim(engine::Event& event) override;
+    void onConfirmAfterDim(engine::Event& event) override;
+    const std::shared_ptr<engine::Button>& editButton() const { return _editButton; }
+    const std::shared_ptr<engine::TextInput>& nameInput() const { return _nameInput; }
+
     void addFBConnectButton();
     void removeFBConnectButton();
 
@@ -55,6 +76,7 @@ public:
 private:
     std::shared_ptr<engine::DisplayObject> node(std::initializer_list<std::string_view> path) const;
     void buildPlayerCard();
+    void buildNameEdit();
     std::shared_ptr<engine::Button> placeMenuButton(std::string_view name, std::shared_ptr<engine::Button> button,
                                                     std::string_view styleName, std::string_view labelKey,
                                                     std::string_view sceneName, bool keepOwnSize);
@@ -76,6 +98,10 @@ private:
     std::shared_ptr<TwoLabelsButton> _chatButton;
     std::shared_ptr<engine::Button> _settingsButton;
     std::shared_ptr<engine::Button> _fbButton;
+    std::shared_ptr<engine::Button> _editButton;
+    std::shared_ptr<engine::TextInput> _nameInput;
+    std::string _oldName;
+    bool _editorOpen = false;
     bool _fbButtonWanted = false;
     engine::ListenerId _unreadListener = 0;
     engine::ListenerId _statusListener = 0;

@@ -2,6 +2,7 @@
 // default layer's queue), the way out to every screen by pointer and by keyboard, and the
 // screen drawn with its layout, strings and art.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/display/KeyboardEvent.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/TextInput.h"
 #include "support/LogCapture.h"
 #include "support/MenuScreenFixture.h"
 #include "support/PixelTesting.h"
@@ -221,6 +223,65 @@ TEST_F(MainMenu, IsDrawnWithItsLayoutTextAndArt) {
               20)
         << "the player's name top right";
     controller->clean();
+}
+
+TEST_F(MainMenu, TheNameEditShowsTheNewNameAtOnceAndRestoresItWhenRefused) {
+    std::vector<std::string> sent;
+    std::function<void()> succeed, fail;
+    MainMenuView::setRenameRequest([&](const std::string& name, std::function<void()> onSuccess,
+                                       std::function<void()> onFail) {
+        sent.push_back(name);
+        succeed = std::move(onSuccess);
+        fail = std::move(onFail);
+    });
+    auto controller = open();
+    auto& view = viewOf(controller);
+    auto name = view.userNameText();
+
+    // Typing, then pressing the dim layer, sends nothing.
+    tapOn(*view.editButton());
+    ASSERT_TRUE(view.nameEditorOpen());
+    EXPECT_TRUE(view.nameInput()->visible());
+    EXPECT_FALSE(name->visible());
+    type("Zed");
+    step(0.2);
+    const auto editing = draw("mainMenuNameEdit");
+    const auto input = view.nameInput()->getBounds(nullptr);
+    EXPECT_GT(countNear(editing, static_cast<int>(input.x), static_cast<int>(input.y),
+                        static_cast<int>(input.x + input.width), static_cast<int>(input.y + input.height),
+                        {255, 255, 255, 255}, 60),
+              20)
+        << "the typed name in the input, above the dim layer";
+    tap(200, 500);
+    EXPECT_FALSE(view.nameEditorOpen());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(name->text(), "Ann");
+
+    // Enter confirms: the new name shows before the reply; a refusal brings the old one back.
+    tapOn(*view.editButton());
+    view.nameInput()->setText("Bob");
+    key(engine::KeyCode::ENTER);
+    ASSERT_EQ(sent, std::vector<std::string>{"Bob"});
+    EXPECT_EQ(name->text(), "Bob");
+    EXPECT_FALSE(view.nameEditorOpen());
+    fail();
+    EXPECT_EQ(name->text(), "Ann");
+    EXPECT_EQ(RemoteUserData::userLogin, "Ann");
+
+    // A success makes it the user's name for the rest of the run.
+    tapOn(*view.editButton());
+    view.nameInput()->setText("Cy");
+    view.confirmNameEdit();
+    succeed();
+    EXPECT_EQ(RemoteUserData::userLogin, "Cy");
+    EXPECT_EQ(name->text(), "Cy");
+
+    // Leaving with the editor open takes its dim layer off the popup layer.
+    tapOn(*view.editButton());
+    controller->clean();
+    auto queue = PopUpManager::getLayerPopupManager(PopUpManager::DEFAULT_POPUP_LAYER);
+    EXPECT_EQ(queue->shownPopUp(), nullptr);
+    MainMenuView::setRenameRequest(nullptr);
 }
 
 }  // namespace
