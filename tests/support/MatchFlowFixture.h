@@ -177,6 +177,7 @@ protected:
             BattleSceneController::Services services;
             services.rootClock = rootClock;
             services.makeView = makeView;
+            services.makeHud = makeHud;
             services.levelLayout = [](const std::string& name) -> std::optional<std::string> {
                 return readFile(repositoryRoot() + "/content/levels/" + name + ".xml");
             };
@@ -336,6 +337,7 @@ protected:
     std::shared_ptr<SceneController> scenes;
     // The battle host's view; none: the headless one.
     std::function<std::shared_ptr<IBattleSceneView>(const std::string& backgroundTexture)> makeView;
+    std::function<std::shared_ptr<IBattleHud>(const std::shared_ptr<GameConfig>&, const std::shared_ptr<IBattleSceneView>&)> makeHud;
     std::function<void(const std::string&)> pendingConfirmation;
     std::vector<std::string> requests;
     engine::Value lastSceneData;

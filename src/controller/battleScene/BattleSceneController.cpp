@@ -106,7 +106,9 @@ BattleSceneController::BattleSceneController(Services services) : _services(std:
             return std::make_shared<HeadlessBattleSceneView>(background);
         };
     if (!_services.makeHud)
-        _services.makeHud = [](const std::shared_ptr<GameConfig>&) { return std::make_shared<HeadlessBattleHud>(); };
+        _services.makeHud = [](const std::shared_ptr<GameConfig>&, const std::shared_ptr<IBattleSceneView>&) {
+            return std::make_shared<HeadlessBattleHud>();
+        };
     if (!_services.boardSetup) _services.boardSetup = SetupCommands::factory();
 }
 
@@ -199,7 +201,7 @@ void BattleSceneController::initBattle() {
 }
 
 void BattleSceneController::createBattle() {
-    _hud = _services.makeHud(_gameConfig);
+    _hud = _services.makeHud(_gameConfig, _view);
     if (!setupBattleConfig()) return;
     _battleManager = std::make_unique<BattleManager>(_view->boardContainer());
     listenOnBus(BattleManager::TURN_CHANGE, [](engine::Event&) {

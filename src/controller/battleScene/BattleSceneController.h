@@ -68,7 +68,10 @@ public:
         // are driven by hand (tests, headless runs).
         std::shared_ptr<engine::Juggler> rootClock;
         std::function<std::shared_ptr<IBattleSceneView>(const std::string& backgroundTexture)> makeView;
-        std::function<std::shared_ptr<IBattleHud>(const std::shared_ptr<GameConfig>& config)> makeHud;
+        // The HUD of the battle on its view.
+        std::function<std::shared_ptr<IBattleHud>(const std::shared_ptr<GameConfig>& config,
+                                                  const std::shared_ptr<IBattleSceneView>& view)>
+            makeHud;
         BoardSetupFactory boardSetup;
         // The text of the board layout of that name ("level_7x7"); none when it cannot be read.
         std::function<std::optional<std::string>(const std::string& layoutName)> levelLayout;

@@ -38,9 +38,9 @@ void BattleSceneViewAdapter::createAvatar(const std::shared_ptr<Player>& player,
 
 std::shared_ptr<engine::DisplayObject> BattleSceneViewAdapter::createTimer(std::int32_t moves, std::int32_t time, bool solo) {
     // The pieces hang on the view's layers; the HUD's timer animates them through the view.
-    const BattleSceneView::TimerPieces pieces = _view->createTimer(moves, time, solo);
-    if (!pieces.slices.empty()) return pieces.slices.front();
-    return pieces.drip;
+    _timerPieces = _view->createTimer(moves, time, solo);
+    if (!_timerPieces.slices.empty()) return _timerPieces.slices.front();
+    return _timerPieces.drip;
 }
 
 std::vector<std::shared_ptr<engine::DisplayObject>> BattleSceneViewAdapter::createSettings() {

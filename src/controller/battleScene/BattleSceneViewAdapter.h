@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller/battleScene/IBattleSceneView.h"
+#include "minigames/interfaces/IBattleSceneGraphics.h"
 
 namespace vortalis {
 
@@ -34,9 +35,12 @@ public:
     void clean() override;
 
     const std::shared_ptr<BattleSceneView>& view() const { return _view; }
+    // The pieces of the last timer made, which the HUD's timer animates.
+    const IBattleSceneGraphics::TimerPieces& timerPieces() const { return _timerPieces; }
 
 private:
     std::shared_ptr<BattleSceneView> _view;
+    IBattleSceneGraphics::TimerPieces _timerPieces;
 };
 
 }  // namespace vortalis

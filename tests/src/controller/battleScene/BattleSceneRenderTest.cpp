@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/battleScene/BattleHudAdapter.h"
 #include "controller/battleScene/BattleSceneViewAdapter.h"
+#include "minigames/ui/Hud.h"
+#include "socialTemplate/localization/Text.h"
 #include "engine/display/Stage.h"
 #include "engine/ui/core/Theme.h"
 #include "engine/ui/core/ValidationQueue.h"
@@ -20,7 +23,7 @@ namespace vortalis::test {
 namespace {
 
 // A battle against the computer hosted by the battle scene with the game's drawn view and the
-// baked art, drawn to PNG beside the test (hostedBattle/).
+// baked art and the drawn HUD, drawn to PNG beside the test (hostedBattle/).
 class BattleSceneRenderTest : public MatchFlowFixture {
 protected:
     static constexpr int WIDTH = 1024;
@@ -33,15 +36,22 @@ protected:
         ASSERT_EQ(loadBakedGroup(GameAssetManager::BATTLE_SCENE), "");
         BlockAssets::instance().setAssetManager(GameAssetManager::instance().assetManager(GameAssetManager::BATTLE_SCENE));
         stage = engine::Stage::create(WIDTH, HEIGHT);
+        // The English strings, as the start-up loads them.
+        Text::init(*readFile(repositoryRoot() + "/content/strings/lang_en-US.json"));
         folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "hostedBattle";
         std::filesystem::create_directories(folder);
         makeView = [this](const std::string& background) {
             backgroundAsked = background;
             return BattleSceneViewAdapter::create(background);
         };
+        makeHud = [](const std::shared_ptr<GameConfig>& config, const std::shared_ptr<IBattleSceneView>& view) {
+            return std::make_shared<BattleHudAdapter>(std::make_shared<Hud>(config->gameData()),
+                                                      std::dynamic_pointer_cast<BattleSceneViewAdapter>(view));
+        };
     }
     void TearDown() override {
         MatchFlowFixture::TearDown();
+        Text::reset();
         stage.reset();
         BlockAssets::instance().setAssetManager(nullptr);
         engine::Theme::resetForTests();
@@ -76,6 +86,9 @@ TEST_F(BattleSceneRenderTest, AHostedBattleIsDrawnWithItsEnvironmentAndBoard) {
             colours.insert((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);
         }
     EXPECT_GT(colours.size(), 200u);
+    // The HUD on top: both health bars full and red in their headers.
+    EXPECT_GT(countNear(start, 250, 24, 468, 42, Rgba{0xFF, 0, 0, 0xFF}, 60), 2000);
+    EXPECT_GT(countNear(start, 556, 24, 774, 42, Rgba{0xFF, 0, 0, 0xFF}, 60), 2000);
 
     ASSERT_TRUE(playToTheEnd(*host));
     step(2);
