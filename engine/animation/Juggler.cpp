@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationRegistry.h"
+#include "engine/core/ErrorBoundary.h"
 
 namespace engine {
 
@@ -140,6 +141,15 @@ void Juggler::advanceTime(double seconds) {
     // A callback may drop the last owner of this clock; it must outlive its own advance.
     const auto self = weak_from_this().lock();
     _advancing = true;
+    // An error that leaves a callback must not leave the clock marked as advancing: it would
+    // never advance again.
+    struct AdvanceScope {
+        Juggler& juggler;
+        ~AdvanceScope() {
+            juggler._advancing = false;
+            juggler.compact();
+        }
+    } scope{*this};
     _elapsedTime += seconds;
     // Slots appended by callbacks lie beyond this count and wait for the next advance.
     const std::size_t count = _slots.size();
@@ -147,20 +157,24 @@ void Juggler::advanceTime(double seconds) {
         if (!_slots[index].active) continue;
         IAnimatable* object = _slots[index].object.get();
         // The slot holds the object until compact, after this advance.
-        bool finished;
-        if (_slots[index].kind == Kind::Tween) {
-            auto* tween = static_cast<Tween*>(object);
-            tween->advanceHeld(seconds);
-            finished = tween->isFinished();
-        } else {
-            object->advanceTime(seconds);
-            finished = object->isFinished();
-        }
+        bool finished = false;
+        const bool isTween = _slots[index].kind == Kind::Tween;
+        // One failing callback ends its own object's step only; the others still run.
+        const bool failed = ErrorBoundary::run(isTween ? "tween" : "delayed call", [&] {
+            if (isTween) {
+                auto* tween = static_cast<Tween*>(object);
+                tween->advanceHeld(seconds);
+                finished = tween->isFinished();
+            } else {
+                object->advanceTime(seconds);
+                finished = object->isFinished();
+            }
+        });
+        // A failed object is taken off: run again, it would most likely fail every frame.
+        if (failed) finished = true;
         // Re-read the slot: callbacks may have grown the vector or removed this object.
         if (finished && _slots[index].active) deactivate(_slots[index]);
     }
-    _advancing = false;
-    compact();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/app/SdlKeyCodes.h"
 #include "engine/core/Clock.h"
+#include "engine/core/ErrorBoundary.h"
 #include "engine/display/KeyboardEvent.h"
 #include "engine/net/Http.h"
 #include "engine/ui/core/ValidationQueue.h"
@@ -88,27 +89,29 @@ void App::removePoller(PollerId id) {
 void App::advanceFrame(double seconds) {
     if (!(seconds > 0)) seconds = 0;
     ++_frameCount;
+    // Each piece of a frame is one unit of work: an error that escapes one (with an error
+    // handler installed) ends that piece only, and the frame goes on with the next.
     if (_window) pumpEvents();
-    if (_started) _touchProcessor.advanceTime(seconds);
+    if (_started) ErrorBoundary::run("touch", [&] { _touchProcessor.advanceTime(seconds); });
 
-    Http::client().poll();
+    ErrorBoundary::run("HTTP", [] { Http::client().poll(); });
     for (std::size_t i = 0; i < _pollers.size(); ++i) {
         if (_pollers[i].poll) {
             auto poll = _pollers[i].poll;  // a copy: the poller may remove itself
-            poll();
+            ErrorBoundary::run("poller", poll);
         }
     }
     std::erase_if(_pollers, [](const Poller& p) { return !p.poll; });
 
     if (hasEventListener(ENTER_FRAME)) {
         _enterFrameData.set("passedTime", seconds);
-        dispatchEvent(_enterFrame);
+        ErrorBoundary::run("frame", [&] { dispatchEvent(_enterFrame); });
     }
     if (!_started) return;
-    NativeOverlay::instance().touchProcessor().advanceTime(seconds);
-    _juggler->advanceTime(seconds);
+    ErrorBoundary::run("touch", [&] { NativeOverlay::instance().touchProcessor().advanceTime(seconds); });
+    ErrorBoundary::run("clock", [&] { _juggler->advanceTime(seconds); });
     // Controls invalidated by this frame's input and clocks redraw before the frame is drawn.
-    ValidationQueue::instance().process();
+    ErrorBoundary::run("validation", [] { ValidationQueue::instance().process(); });
     if (_rendering) {
         draw();
         _renderer->present();
@@ -158,7 +161,7 @@ bool App::resizeViewport(int widthPixels, int heightPixels, std::string* error) 
 
 void App::pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(event);
+    while (SDL_PollEvent(&event)) ErrorBoundary::run("input", [&] { handleEvent(event); });
 }
 
 Point App::windowToStage(double x, double y) const { return _stage->viewportToStage(x, y); }

@@ -46,6 +46,10 @@ struct AppOptions {
 // network and raise "enterFrame", but deliver no touches, advance no clock and draw nothing, as
 // the display tree of a paused app does.
 //
+// Errors: each piece of a frame (one window event, the touches, the HTTP poll, each poller, the
+// "enterFrame" delivery, the clocks, validation) runs through ErrorBoundary, so with an error
+// handler installed an exception ends only the piece that raised it.
+//
 // The app raises "activate" and "deactivate" when its window gains and loses the input focus,
 // and when a phone system brings it to the foreground or sends it to the background.
 class App : public EventDispatcher {

@@ -218,7 +218,8 @@ EventDispatcher::TargetScope::TargetScope(Event& event, EventDispatcher* target)
       _target(event._target),
       _currentTarget(event._currentTarget),
       _stopsPropagation(event._stopsPropagation),
-      _stopsImmediately(event._stopsImmediately) {
+      _stopsImmediately(event._stopsImmediately),
+      _unwindNote(event.type()) {
     event._target = target;
     event._currentTarget = target;
     event._stopsPropagation = false;

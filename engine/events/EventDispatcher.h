@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ErrorBoundary.h"
 #include "engine/events/Event.h"
 
 namespace engine {
@@ -195,6 +196,8 @@ protected:
         EventDispatcher* _currentTarget;
         bool _stopsPropagation;
         bool _stopsImmediately;
+        // Names the event in the stack of an uncaught error that leaves this scope.
+        ErrorBoundary::UnwindNote _unwindNote;
     };
 
 private:

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/animation/TweenTestTarget.h"
+#include "engine/core/ErrorBoundary.h"
 
 namespace engine {
 namespace {
@@ -299,6 +301,36 @@ TEST_F(JugglerTest, CallOnADetachedClockWaitsUntilItIsAttached) {
     clock->add(gameplay);
     clock->advanceTime(0.5);
     EXPECT_EQ(calls, 1);
+}
+
+// A failing callback must neither end the others of its advance nor leave the clock stuck.
+TEST_F(JugglerTest, AFailingObjectEndsItsOwnStepOnly) {
+    auto first = recorder("first");
+    auto failing = recorder("failing");
+    auto last = recorder("last");
+    failing->action = [] { throw std::runtime_error("broken callback"); };
+    clock->add(first);
+    clock->add(failing);
+    clock->add(last);
+
+    // Without an error handler the error reaches the caller, and the clock still advances later.
+    EXPECT_THROW(clock->advanceTime(FRAME), std::runtime_error);
+    log.clear();
+    failing->action = nullptr;
+    clock->advanceTime(FRAME);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "failing", "last"}));
+
+    // With one, the failing object is reported and taken off; the rest run on.
+    std::vector<std::string> reported;
+    ErrorBoundary::setHandler([&](const UncaughtError& error) { reported.push_back(error.message); });
+    failing->action = [] { throw std::runtime_error("broken callback"); };
+    log.clear();
+    clock->advanceTime(FRAME);
+    clock->advanceTime(FRAME);
+    ErrorBoundary::setHandler(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "failing", "last", "first", "last"}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"broken callback"}));
+    EXPECT_FALSE(clock->contains(failing.get()));
 }
 
 }  // namespace

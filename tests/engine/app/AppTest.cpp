@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/app/SdlKeyCodes.h"
 #include "engine/core/Clock.h"
+#include "engine/core/ErrorBoundary.h"
 #include "engine/display/KeyboardEvent.h"
 #include "engine/display/Mesh.h"
 #include "engine/net/Http.h"
@@ -139,6 +141,37 @@ TEST_F(HeadlessAppFixture, PollersMayRemoveThemselves) {
     app->advanceFrame(0);
     app->advanceFrame(0);
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
+}
+
+// With an error handler installed, an error ends only the piece of the frame that raised it.
+TEST_F(HeadlessAppFixture, AnErrorEndsOnlyItsPieceOfTheFrame) {
+    std::vector<UncaughtError> reports;
+    ErrorBoundary::setHandler([&](const UncaughtError& error) { reports.push_back(error); });
+    std::vector<std::string> steps;
+    auto button = Quad::create(100, 100);
+    app->stage()->addChild(button);
+    button->addEventListener(TouchEvent::TOUCH, [&] { throw std::runtime_error("touch handler"); });
+    app->addPoller([] { throw std::runtime_error("poller"); });
+    app->addPoller([&] { steps.push_back("second poller"); });
+    EventDispatcher bus;
+    bus.addEventListener("updateGameManager", [] { throw std::invalid_argument("Invalid action."); });
+    app->addEventListener(App::ENTER_FRAME, [&] { bus.dispatchEventWith("updateGameManager"); });
+    app->juggler()->delayCall([&] { steps.push_back("clock"); }, 0);
+
+    app->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    app->advanceFrame(0.1);
+    app->advanceFrame(0.1);
+    ErrorBoundary::setHandler(nullptr);
+
+    EXPECT_EQ(steps, (std::vector<std::string>{"second poller", "clock", "second poller"}));
+    ASSERT_EQ(reports.size(), 5u);
+    EXPECT_EQ(reports[0].message, "touch handler");
+    EXPECT_EQ(reports[0].eventStack, (std::vector<std::string>{"touch", "touch"}));
+    EXPECT_EQ(reports[1].eventStack, (std::vector<std::string>{"poller"}));
+    EXPECT_EQ(reports[2].message, "Invalid action.");
+    EXPECT_EQ(reports[2].eventStack, (std::vector<std::string>{"updateGameManager", "enterFrame", "frame"}));
+    EXPECT_EQ(reports[4].eventStack, (std::vector<std::string>{"updateGameManager", "enterFrame", "frame"}));
+    EXPECT_EQ(app->frameCount(), 2u);
 }
 
 TEST_F(HeadlessAppFixture, MouseAndFingersBecomeTouchesInStageUnits) {
