@@ -7,6 +7,7 @@
 
 #include "config/AppSettings.h"
 #include "config/ApplicationVersion.h"
+#include "config/LocalFolders.h"
 #include "engine/core/NumberText.h"
 #include "utils/Debug.h"
 #include "utils/FlashCookies.h"
@@ -26,7 +27,6 @@ constexpr std::int32_t PAYMENT_SERVER_PORT = 8081;
 // Deployment defaults. The remote environments' hosts are names under the reserved ".example"
 // domain, which never resolve: a deployment sets the real ones. "local" is this machine.
 constexpr std::string_view LOOPBACK = "127.0.0.1";
-constexpr std::string_view DEFAULT_LOCAL_CONTENT_ROOT = "content";
 
 struct HostSetting {
     const AppSettings::Setting& setting;
@@ -146,16 +146,18 @@ void applyEnvironmentRow(const EnvironmentRow& row) {
             AppConstants::assetBundlePath = AppConstants::domain + "/assets_external/";
             break;
         case DataFiles::LocalContent: {
-            // This machine's own files: data, assets and asset lists all live under the content
-            // folder, and the servers on the loopback address.
-            const auto root = AppSettings::get(AppSettings::LOCAL_CONTENT_ROOT, DEFAULT_LOCAL_CONTENT_ROOT);
+            // This machine's own files: the game data and strings from the repository's content
+            // folder, the baked assets and their lists from the build, the servers on the
+            // loopback address.
+            const auto root = AppSettings::get(AppSettings::LOCAL_CONTENT_ROOT, LocalFolders::contentRoot());
+            const auto build = AppSettings::get(AppSettings::LOCAL_BUILD_ROOT, LocalFolders::buildRoot());
             AppConstants::enviromentPath = root;
-            AppConstants::descriptionFilePath = root + "/data/" + dataFileName("descriptions", ".json");
-            AppConstants::stringsFilePath = root + "/data/" + dataFileName("lang_en-US", ".json");
-            AppConstants::assetPath = root + "/assets/";
-            AppConstants::assetBundlePath = root + "/assets_external/";
-            AppConstants::assetVersionMapPath = root + "/version_map.xml";
-            AppConstants::assetListPath = root + "/";
+            AppConstants::descriptionFilePath = root + "/" + dataFileName("descriptions", ".json");
+            AppConstants::stringsFilePath = root + "/strings/" + dataFileName("lang_en-US", ".json");
+            AppConstants::assetPath = build + "/content/";
+            AppConstants::assetBundlePath = build + "/assets_external/";
+            AppConstants::assetVersionMapPath = build + "/version_map.xml";
+            AppConstants::assetListPath = build + "/";
             break;
         }
     }

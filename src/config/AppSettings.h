@@ -36,8 +36,11 @@ public:
     static constexpr Setting FACEBOOK_APP_ID{"facebookAppId", "facebook-app-id"};
     // The host of the social network's profile pictures (friend records); none is built in.
     static constexpr Setting SOCIAL_PICTURE_HOST{"socialPictureHost", "social-picture-host"};
-    // Root folder of the game's own files for the "local" environment.
+    // The "local" environment's files: the repository's content folder (descriptions.json,
+    // strings/) and the build folder (the baked assets under content/ and the asset lists).
+    // Unset, both are found from the program's own place in the build.
     static constexpr Setting LOCAL_CONTENT_ROOT{"localContentRoot", "local-content-root"};
+    static constexpr Setting LOCAL_BUILD_ROOT{"localBuildRoot", "local-build-root"};
     // The hosts behind each role of the environment table.
     static constexpr Setting DEV_WEB_HOST{"devWebHost", "dev-web-host"};
     static constexpr Setting MAIN_WEB_HOST{"mainWebHost", "main-web-host"};

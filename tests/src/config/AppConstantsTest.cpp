@@ -144,9 +144,9 @@ const EnvironmentCase kEnvironments[] = {
      "https://pay.prod", false},
     {"prod_as", "", "http://asia/data/descriptions.json?v=6830", "http://asia/data/strings.json?v=6830", "./assets/",
      "http://asia/assets_external/", "lb.as", "https://pay.test", false},
-    {"local", "/srv/vortalis", "/srv/vortalis/data/descriptions.json?v=6830",
-     "/srv/vortalis/data/lang_en-US.json?v=6830", "/srv/vortalis/assets/", "/srv/vortalis/assets_external/", "lb.local",
-     "https://pay.local", true},
+    {"local", "/srv/vortalis/content", "/srv/vortalis/content/descriptions.json?v=6830",
+     "/srv/vortalis/content/strings/lang_en-US.json?v=6830", "/srv/build/content/", "/srv/build/assets_external/",
+     "lb.local", "https://pay.local", true},
     {"marketing (not in the table: the dev row)", "http://dev/vrt-dev",
      "http://dev/vrt-dev/data/descriptions.json.gz?v=6830", "http://dev/vrt-dev/data/lang_en-US.json.gz?v=6830",
      "./assets/", "http://dev/vrt-dev/assets_external/", "lb.dev", "https://pay.dev", true},
@@ -170,7 +170,8 @@ void setShortHostNames() {
         {&AppSettings::PROD_EU_LOAD_BALANCER, "lb.eu"},
         {&AppSettings::PROD_BD_LOAD_BALANCER, "lb.bd"},
         {&AppSettings::PROD_AS_LOAD_BALANCER, "lb.as"},
-        {&AppSettings::LOCAL_CONTENT_ROOT, "/srv/vortalis"},
+        {&AppSettings::LOCAL_CONTENT_ROOT, "/srv/vortalis/content"},
+        {&AppSettings::LOCAL_BUILD_ROOT, "/srv/build"},
     };
     for (const auto& [setting, value] : hosts) AppSettings::setOverride(*setting, value);
 }

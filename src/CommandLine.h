@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vortalis {
+
+// The program's command line. "--platform NAME", "--environment NAME" and "--settings FILE"
+// (also written "--name=value"), "--help", and the developer's "--headless" run without a
+// window; every other "--name=value" is a setting (AppSettings reads it). Anything else is
+// refused with a message, so a mistyped option never passes unnoticed.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    // Headless: end the run with success once this scene is shown, or with failure when it is
+    // not shown within the seconds of game time.
+    std::optional<std::string> exitOnScene;
+    double exitAfterSeconds = 30;
+    // The arguments for AppSettings::parseCommandLine, every option as "--name=value".
+    std::vector<std::string> settings;
+    // Empty when the line is fine.
+    std::string error;
+
+    static CommandLine parse(int argc, const char* const* argv);
+    static std::string usage();
+};
+
+}  // namespace vortalis

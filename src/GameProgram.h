@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GameManager.h"
+#include "engine/events/EventDispatcher.h"
+
+namespace engine {
+class App;
+}
+
+namespace vortalis {
+
+class MainClass;
+
+// The whole program on one thread: the HTTP client under its limits, the sound output, the app
+// (a window, or none), the entry object with the game manager, and the frame loop that runs
+// input, the HTTP client and the sockets, the sound manager and the clocks.
+class GameProgram {
+public:
+    struct Config {
+        bool headless = false;
+        int width = 1280;  // window or viewport size
+        int height = 720;
+        // Set: the program starts with these services and registrations (tests, benchmarks).
+        std::shared_ptr<GameManager::Options> options;
+        // Off: the HTTP client in place stays (tests put in their scripted one).
+        bool installHttpClient = true;
+    };
+
+    // Null, and why in `error`, when no window (or no offscreen output) can be made.
+    static std::unique_ptr<GameProgram> create(const Config& config, std::string* error = nullptr);
+    ~GameProgram();
+
+    // The real program's services, wired for this app.
+    static GameManager::Options programOptions(engine::App& app);
+
+    engine::App& app() { return *_app; }
+    MainClass& mainClass() { return *_main; }
+    // The scenes announced by "SCENE_INIT", in order.
+    const std::vector<std::string>& scenesShown() const { return _scenes; }
+    bool sceneShown(std::string_view sceneName) const;
+
+    // Windowed: frames until the window closes.
+    void run();
+    // Headless: frames of `frameSeconds` until the scene is shown or `maxSeconds` of game time
+    // have passed; whether it was shown.
+    bool runUntilScene(std::string_view sceneName, double maxSeconds, double frameSeconds = 1.0 / 60);
+
+private:
+    GameProgram() = default;
+
+    std::unique_ptr<engine::App> _app;
+    std::shared_ptr<MainClass> _main;
+    std::vector<std::string> _scenes;
+    engine::ListenerId _sceneListener = 0;
+    engine::ListenerId _frameListener = 0;
+    bool _ownsAudio = false;
+};
+
+}  // namespace vortalis

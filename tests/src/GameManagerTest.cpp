@@ -1,0 +1,241 @@
+#include "GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "StartupFixture.h"
+#include "command/startup/InitResourceManagerCommand.h"
+#include "command/startup/InitStringsCommand.h"
+#include "config/HttpSettings.h"
+#include "controller/preloader/MainLoaderController.h"
+#include "engine/net/CurlHttpClient.h"
+#include "support/LoopbackHttpServer.h"
+#include "view/preloader/MainLoaderView.h"
+
+namespace vortalis::test {
+namespace {
+
+const std::vector<std::string> kAllSteps = {"initAssets", "checkInternetConnection", "preInit", "SHOW_FIRST_SCENE",
+                                            "SHOW_SECOND_SCENE"};
+
+class GameManagerStartup : public StartupFixture {
+protected:
+    std::shared_ptr<MainLoaderView> loaderView() {
+        auto loader = std::dynamic_pointer_cast<MainLoaderController>(factory()->getControllerByName("MainLoaderController"));
+        return loader ? loader->view() : nullptr;
+    }
+    void returningPlayer() {
+        // The tutorial flag as a previous run stored it.
+        disk->files["Vrt_Account"] = R"({"TUTORIAL_SHOWN":true,"NEW_USER":"false"})";
+    }
+};
+
+// S: the strings file arrives, D: the descriptions file, L: the login (the master server's reply
+// and then the end of the chat login), C: the common assets finish loading.
+TEST_F(GameManagerStartup, EveryCompletionOrderReachesTheMainMenuWithTheReplyAppliedOnceAfterTheDescriptions) {
+    std::string order = "CDLS";
+    do {
+        SCOPED_TRACE(order);
+        restart();
+        start();
+        frames(2);
+        EXPECT_EQ(program->mainClass().gameManager()->stepsRun(),
+                  (std::vector<std::string>{"initAssets", "checkInternetConnection", "preInit"}));
+        for (char piece : order) {
+            EXPECT_TRUE(scenes.empty()) << "the main menu came before " << piece;
+            if (piece == 'S') answerStrings();
+            if (piece == 'D') answerDescriptions();
+            if (piece == 'L') releaseLogin();
+            if (piece == 'C') finishCommonAssets();
+        }
+        frames(2);
+        EXPECT_EQ(scenes, (std::vector<std::string>{"mainMenuScene"}));
+        EXPECT_EQ(program->scenesShown(), (std::vector<std::string>{"mainMenuScene"}));
+        EXPECT_EQ(program->mainClass().gameManager()->stepsRun(), kAllSteps);
+        ASSERT_EQ(appliedReplies.size(), 1u);
+        EXPECT_EQ(appliedReplies[0].get("login").toText(), "reply");
+        EXPECT_TRUE(descriptionsLoadedAtApply[0]);
+        EXPECT_EQ(commonAssetLoads, 1);
+        EXPECT_EQ(themesCreated, 1);
+        EXPECT_EQ(shownViews, (std::vector<std::string>{"MainLoaderController on toastLayer"}));
+        EXPECT_EQ(Text::byKey("BUTTON-OK").find("KEY#"), std::string::npos);
+        // The loader bar saw every step once it was shown: pre-initialisation's four, then one
+        // for the first scene and one for the second.
+        EXPECT_EQ(nextSteps, 6);
+        auto loader = loaderView();
+        ASSERT_TRUE(loader);
+        EXPECT_EQ(loader->steps(), 6);
+        EXPECT_EQ(loader->stepsDone(), 6);
+        EXPECT_TRUE(failureBoxes.empty());
+        program.reset();
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(GameManagerStartup, AFirstRunGoesToTheTutorialWithTheFlagStoredBeforeTheBattle) {
+    bool flagStoredWhenTheBattleStarts = false;
+    start([&](ControllerFactory&, CommandFactory& commands) {
+        register_(commands, "TUTORIAL_COMMAND", [&](const engine::Value&) {
+            // The battle itself starts from later events; by then the flag is on disk.
+            program->app().juggler()->delayCall(
+                [&] { flagStoredWhenTheBattleStarts = disk->files["Vrt_Account"].find("\"TUTORIAL_SHOWN\":true") != std::string::npos; },
+                0);
+        });
+    });
+    frames(2);
+    answerStrings();
+    answerDescriptions();
+    releaseLogin();
+    finishCommonAssets();
+    frames(2);
+    ASSERT_TRUE(doubles.count("TUTORIAL_COMMAND"));
+    ASSERT_EQ(doubles["TUTORIAL_COMMAND"]->executions.size(), 1u);
+    EXPECT_EQ(doubles["TUTORIAL_COMMAND"]->executions[0].get("tutorialLevelId").toText(), "level-tutorial-07");
+    EXPECT_TRUE(flagStoredWhenTheBattleStarts);
+    EXPECT_TRUE(scenes.empty());
+    EXPECT_EQ(shownViews, (std::vector<std::string>{"MainLoaderController on toastLayer",
+                                                    "PreloaderController on preloaderLayer"}));
+    EXPECT_EQ(nextSteps, 4 + 1 + 3);
+
+    // The next start is a returning one: straight to the main menu.
+    restart();
+    start([&](ControllerFactory&, CommandFactory& commands) { register_(commands, "TUTORIAL_COMMAND", {}); });
+    frames(2);
+    answerStrings();
+    answerDescriptions();
+    releaseLogin();
+    finishCommonAssets();
+    frames(2);
+    EXPECT_FALSE(doubles.count("TUTORIAL_COMMAND") && !doubles["TUTORIAL_COMMAND"]->executions.empty());
+    EXPECT_EQ(scenes, (std::vector<std::string>{"mainMenuScene"}));
+}
+
+TEST_F(GameManagerStartup, NoStepRunsTwiceAndABadActionEndsOnlyItsOwnEvent) {
+    LogCapture log;
+    returningPlayer();
+    start();
+    frames(2);
+    auto& bus = CustomEventDispatcher::instance();
+    // A network change, and a direct request of the step, while pre-initialisation runs.
+    bus.dispatchEventWith("checkInternetConnection");
+    bus.dispatchEventWith("updateGameManager", false,
+                          engine::Value::object({{"actionName", "updateInitSteps"}, {"stepName", "preInit"}}));
+    answerStrings();
+    answerDescriptions();
+    releaseLogin();
+    finishCommonAssets();
+    frames(2);
+    std::size_t stringsRequests = 0;
+    for (const auto& sent : http->requests()) stringsRequests += sent.request.url == AppConstants::stringsFilePath;
+    EXPECT_EQ(stringsRequests, 1u);
+    EXPECT_EQ(doubles["initRemotingManagerCommand"]->executions.size(), 1u);
+
+    // A later "proceedToMainScene" asks for nothing more.
+    bus.dispatchEventWith("updateGameManager", false, engine::Value::object({{"actionName", "proceedToMainScene"}}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"mainMenuScene"}));
+
+    // An action nobody knows is an error of that event only: the frame loop goes on.
+    program->app().addEventListener(engine::App::ENTER_FRAME, [fired = false]() mutable {
+        if (fired) return;
+        fired = true;
+        CustomEventDispatcher::instance().dispatchEventWith("updateGameManager", false,
+                                                            engine::Value::object({{"actionName", "promote"}}));
+    });
+    int later = 0;
+    program->app().juggler()->delayCall([&] { ++later; }, 0.05);
+    frames(6);
+    EXPECT_EQ(later, 1);
+    const auto& lines = log.output();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "ERROR: Occur uncaught error: std::logic_error / Invalid action."),
+              lines.end());
+}
+
+struct DataFailureCase {
+    const char* name;
+    bool strings;  // which file fails
+    std::function<void(engine::ScriptedHttpClient&, engine::HttpRequestId)> fail;
+    const char* box;
+};
+
+TEST_F(GameManagerStartup, ADataFileThatFailsOrDoesNotParseShowsTheFailureBox) {
+    const DataFailureCase cases[] = {
+        {"strings download error", true,
+         [](engine::ScriptedHttpClient& http, engine::HttpRequestId id) {
+             http.complete(id, engine::ScriptedHttpClient::Reply::networkFailure("connection refused"));
+         },
+         "Ooops! We have a problem with Language file download."},
+        {"strings file that is no JSON", true,
+         [](engine::ScriptedHttpClient& http, engine::HttpRequestId id) {
+             http.complete(id, engine::ScriptedHttpClient::Reply::ok("<html>maintenance</html>"));
+         },
+         "Ooops! We have a problem with Language file download."},
+        {"empty descriptions", false,
+         [](engine::ScriptedHttpClient& http, engine::HttpRequestId id) {
+             http.complete(id, engine::ScriptedHttpClient::Reply::ok(""));
+         },
+         "Ooops! We have a problem with Descriptions file download."},
+        {"descriptions cut short", false,
+         [](engine::ScriptedHttpClient& http, engine::HttpRequestId id) {
+             http.complete(id, engine::ScriptedHttpClient::Reply::ok(readRepositoryFile("content/descriptions.json").substr(0, 4000)));
+         },
+         "Ooops! We have a problem with Descriptions file download."},
+        {"descriptions server error", false,
+         [](engine::ScriptedHttpClient& http, engine::HttpRequestId id) {
+             http.complete(id, engine::ScriptedHttpClient::Reply::withStatus(503, "busy"));
+         },
+         "Ooops! We have a problem with Descriptions file download."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        returningPlayer();
+        start();
+        frames(2);
+        if (c.strings) {
+            answerDescriptions();
+        } else {
+            answerStrings();
+        }
+        const auto url = c.strings ? AppConstants::stringsFilePath : AppConstants::descriptionFilePath;
+        c.fail(*http, requestFor(url));
+        releaseLogin();
+        finishCommonAssets();
+        frames(3);
+        EXPECT_EQ(failureBoxes, (std::vector<std::string>{c.box}));
+        EXPECT_TRUE(scenes.empty());
+        program.reset();
+    }
+}
+
+// A server that takes the connection and never answers: the stall limit ends the download and
+// the start-up shows its failure box, instead of waiting behind the loader for ever.
+TEST_F(GameManagerStartup, AServerThatNeverAnswersShowsTheFailureBoxWithinTheTimeout) {
+    LoopbackHttpServer server;
+    server.route("/vrt-dev/data/descriptions.json.gz", LoopbackHttpServer::Route::stalled());
+    server.route("/vrt-dev/data/lang_en-US.json.gz", LoopbackHttpServer::Route::stalled());
+    returningPlayer();
+    start();
+    AppSettings::setOverride(AppSettings::ENVIRONMENT, "dev");
+    AppSettings::setOverride(AppSettings::DEV_WEB_HOST, "127.0.0.1:" + std::to_string(server.port()));
+    AppSettings::setOverride(AppSettings::HTTP_STALL_TIMEOUT_MS, "400");
+    AppConstants::setupConstants("app:/");
+    engine::Http::setClient(std::make_shared<engine::CurlHttpClient>(".", HttpSettings::limits()));
+
+    const auto begin = std::chrono::steady_clock::now();
+    const bool shown = server.runUntil([this] { frames(); }, [this] { return failureBoxes.size() == 2; }, 5000);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+    EXPECT_TRUE(shown);
+    EXPECT_LT(waited.count(), 3000);
+    EXPECT_EQ(server.received().size(), 2u);
+    std::sort(failureBoxes.begin(), failureBoxes.end());
+    EXPECT_EQ(failureBoxes, (std::vector<std::string>{"Ooops! We have a problem with Descriptions file download.",
+                                                      "Ooops! We have a problem with Language file download."}));
+    EXPECT_TRUE(scenes.empty());
+}
+
+}  // namespace
+}  // namespace vortalis::test
