@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "command/SceneCommands.h"
 #include "command/startup/FadeLoaderCommand.h"
 #include "command/startup/IniMainMenuCommand.h"
 #include "command/startup/InitMainHudCommand.h"
@@ -18,6 +19,8 @@
 #include "controller/hud/MainHudController.h"
 #include "controller/preloader/MainLoaderController.h"
 #include "controller/preloader/PreloaderController.h"
+#include "controller/scene/BackNavigationKeys.h"
+#include "controller/scene/SceneController.h"
 #include "controller/start/StartSceneController.h"
 #include "engine/app/App.h"
 #include "engine/ui/controls/UiClock.h"
@@ -72,10 +75,12 @@ GameManager::~GameManager() {
     if (_updateListener) bus.removeEventListener(_updateListener);
     if (_connectionListener) bus.removeEventListener(_connectionListener);
     if (_resizeListener && _app) _app->stage()->removeEventListener(_resizeListener);
+    _backKeys.reset();
 }
 
 void GameManager::registerControllers() {
     auto& factory = *_controllerFactory;
+    factory.registerController<SceneController>(ControllerConfig::SCENE_CONTROLLER);
     factory.registerController<MainHudController>(ControllerConfig::MAIN_HUD_CONTROLLER);
     factory.registerController<PreloaderController>(ControllerConfig::PRELOADER_CONTROLLER);
     factory.registerController<MainLoaderController>(ControllerConfig::MAIN_LOADER_CONTROLLER);
@@ -84,6 +89,7 @@ void GameManager::registerControllers() {
 
 void GameManager::registerCommands() {
     auto& factory = *_commandFactory;
+    SceneCommands::registerCommands(factory);
     const StartupServices& services = _options.services;
     registerWithServices<InitStringsCommand>(factory, CommandConfig::INIT_STRINGS_COMMAND, services);
     registerWithServices<InitResourceManagerCommand>(factory, CommandConfig::INIT_RESOURCE_MANAGER_COMMAND, services);
@@ -142,6 +148,11 @@ void GameManager::onRootReady() {
     if (_rootReady) return;
     _rootReady = true;
     _gameView->initLayers();
+    // Escape and the window's back button step back as the side bar's back button does.
+    if (auto scenes = std::dynamic_pointer_cast<SceneController>(
+            _controllerFactory->getControllerByName(ControllerConfig::SCENE_CONTROLLER))) {
+        _backKeys = std::make_unique<BackNavigationKeys>(*_app->stage(), scenes);
+    }
     ToastManager::getInstance().init(_gameView->getLayerByName(LayerNames::TOAST_LAYER));
     if (!AppConstants::isProdOrStaging() && _commandFactory->isRegistered(CommandConfig::INIT_CHEAT_MANAGER)) {
         flowLog("initCheatManager");

@@ -15,6 +15,7 @@ class App;
 
 namespace vortalis {
 
+class BackNavigationKeys;
 class CommandFactory;
 class ControllerFactory;
 class GameView;
@@ -110,6 +111,7 @@ private:
     engine::ListenerId _updateListener = 0;
     engine::ListenerId _connectionListener = 0;
     engine::ListenerId _resizeListener = 0;
+    std::unique_ptr<BackNavigationKeys> _backKeys;
 };
 
 }  // namespace vortalis

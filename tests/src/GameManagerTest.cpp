@@ -154,6 +154,30 @@ TEST_F(GameManagerStartup, NoStepRunsTwiceAndABadActionEndsOnlyItsOwnEvent) {
               lines.end());
 }
 
+// With the game's own scene controller and scene commands: the main menu scene is shown in its
+// layer (the start scene stands in for the menu screen, which the game does not have yet), above
+// it the first-load screen with a full bar.
+TEST_F(GameManagerStartup, TheGamesOwnScenesBringUpTheMainMenuScene) {
+    returningPlayer();
+    start({}, false);
+    frames(2);
+    answerStrings();
+    answerDescriptions();
+    releaseLogin();
+    finishCommonAssets();
+    frames(2);
+    EXPECT_EQ(program->scenesShown(), (std::vector<std::string>{"mainMenuScene"}));
+    auto root = program->mainClass().gameManager()->gameView();
+    ASSERT_TRUE(root);
+    auto menuLayer = root->getLayerByName("mainMenuLayer");
+    ASSERT_TRUE(menuLayer);
+    EXPECT_EQ(menuLayer->numChildren(), 1u);
+    auto loader = loaderView();
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(loader->parent(), root->getLayerByName("toastLayer").get());
+    EXPECT_EQ(loader->progressWidth(), program->app().stage()->stageWidth());
+}
+
 struct DataFailureCase {
     const char* name;
     bool strings;  // which file fails

@@ -133,7 +133,8 @@ protected:
     }
 
     // Every double registered; `extra` adds or replaces registrations.
-    void start(std::function<void(ControllerFactory&, CommandFactory&)> extra = {}) {
+    // sceneDoubles off: the game's own scene controller and scene and view commands run.
+    void start(std::function<void(ControllerFactory&, CommandFactory&)> extra = {}, bool sceneDoubles = true) {
         engine::LocalStorage::setProvider(std::make_shared<engine::MemoryLocalStorage>(disk));
         engine::CredentialStorage::setProvider(std::make_shared<engine::MemoryCredentialStore>(vault));
         http = std::make_shared<engine::ScriptedHttpClient>();
@@ -153,13 +154,19 @@ protected:
             failureBoxes.push_back(std::string(title) + " " + std::string(text));
         };
         options->services.createTheme = [this] { themesCreated++; };
-        options->registrations = [this, extra](ControllerFactory& controllers, CommandFactory& commands) {
+        options->registrations = [this, extra, sceneDoubles](ControllerFactory& controllers, CommandFactory& commands) {
+            register_(commands, "initAssetsCommand", [](const engine::Value& args) {
+                args.get("callback").call({args.get("callbackParam")});
+            });
+            register_(commands, "initRemotingManagerCommand", [this](const engine::Value& args) {
+                loginCallback = args.get("callback");
+                if (loginReleased) finishLogin();
+            });
+            if (extra) extra(controllers, commands);
+            if (!sceneDoubles) return;
             controllers.registerController("SceneController", [this] {
                 sceneController = std::make_shared<SceneControllerDouble>();
                 return sceneController;
-            });
-            register_(commands, "initAssetsCommand", [this](const engine::Value& args) {
-                args.get("callback").call({args.get("callbackParam")});
             });
             register_(commands, "showViewCommand", [this](const engine::Value& args) {
                 shownViews.push_back(args.get("controllerName").toText() + " on " + args.get("layerName").toText());
@@ -175,11 +182,6 @@ protected:
                 scenes.push_back(args.get("sceneName").toText());
                 CustomEventDispatcher::instance().dispatchEventWith("SCENE_INIT", false, args.get("sceneName"));
             });
-            register_(commands, "initRemotingManagerCommand", [this](const engine::Value& args) {
-                loginCallback = args.get("callback");
-                if (loginReleased) finishLogin();
-            });
-            if (extra) extra(controllers, commands);
         };
         GameProgram::Config config;
         config.headless = true;
