@@ -11,14 +11,17 @@
 
 #include "config/AppSettings.h"
 #include "config/ApplicationVersion.h"
+#include "config/LocalFolders.h"
 #include "engine/storage/LocalStorage.h"
 #include "engine/storage/MemoryLocalStorage.h"
 #include "support/LogCapture.h"
+#include "support/RepositoryRoot.h"
 #include "support/TempFolder.h"
 #include "utils/FlashCookies.h"
 
 using vortalis::AppConstants;
 using vortalis::AppSettings;
+using vortalis::LocalFolders;
 
 namespace {
 
@@ -60,10 +63,11 @@ TEST_F(AppConstantsTest, ThisBuildRunsTheDesktopEditionOnThisMachine) {
     EXPECT_EQ(AppConstants::chatServerLoadBalancer_IP, "127.0.0.1");
     EXPECT_EQ(AppConstants::masterServerLoadBalancer_Port, 5222);
     EXPECT_EQ(AppConstants::chatServerLoadBalancer_Port, 5223);
-    EXPECT_EQ(AppConstants::descriptionFilePath, "content/data/descriptions.json?v=6830");
-    EXPECT_EQ(AppConstants::stringsFilePath, "content/data/lang_en-US.json?v=6830");
-    EXPECT_EQ(AppConstants::assetPath, "content/assets/");
-    EXPECT_EQ(AppConstants::assetListPath, "content/");
+    // The repository's own data files, and the baked assets of the build this test is part of.
+    EXPECT_EQ(AppConstants::descriptionFilePath, vortalis::test::repositoryRoot() + "content/descriptions.json?v=6830");
+    EXPECT_EQ(AppConstants::stringsFilePath, vortalis::test::repositoryRoot() + "content/strings/lang_en-US.json?v=6830");
+    EXPECT_EQ(AppConstants::assetPath, LocalFolders::buildRoot() + "/content/");
+    EXPECT_EQ(AppConstants::assetListPath, LocalFolders::buildRoot() + "/");
     EXPECT_EQ(AppConstants::paymentUrl, "https://127.0.0.1:8081/");
     EXPECT_TRUE(AppConstants::bUseTestServer);
     EXPECT_FALSE(AppConstants::isProdOrStaging());
