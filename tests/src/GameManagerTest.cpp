@@ -181,37 +181,21 @@ TEST_F(GameManagerStartup, TheGamesOwnScenesBringUpTheMainMenuScene) {
 struct DataFailureCase {
     const char* name;
     bool strings;  // which file fails
-    std::function<void(engine::ScriptedHttpClient&, engine::HttpRequestId)> fail;
+    engine::ScriptedHttpClient::Reply reply;
     const char* box;
 };
 
 TEST_F(GameManagerStartup, ADataFileThatFailsOrDoesNotParseShowsTheFailureBox) {
+    using Reply = engine::ScriptedHttpClient::Reply;
+    const std::string strings = "Ooops! We have a problem with Language file download.";
+    const std::string descriptions = "Ooops! We have a problem with Descriptions file download.";
     const DataFailureCase cases[] = {
-        {"strings download error", true,
-         [](engine::ScriptedHttpClient& http, engine::HttpRequestId id) {
-             http.complete(id, engine::ScriptedHttpClient::Reply::networkFailure("connection refused"));
-         },
-         "Ooops! We have a problem with Language file download."},
-        {"strings file that is no JSON", true,
-         [](engine::ScriptedHttpClient& http, engine::HttpRequestId id) {
-             http.complete(id, engine::ScriptedHttpClient::Reply::ok("<html>maintenance</html>"));
-         },
-         "Ooops! We have a problem with Language file download."},
-        {"empty descriptions", false,
-         [](engine::ScriptedHttpClient& http, engine::HttpRequestId id) {
-             http.complete(id, engine::ScriptedHttpClient::Reply::ok(""));
-         },
-         "Ooops! We have a problem with Descriptions file download."},
-        {"descriptions cut short", false,
-         [](engine::ScriptedHttpClient& http, engine::HttpRequestId id) {
-             http.complete(id, engine::ScriptedHttpClient::Reply::ok(readRepositoryFile("content/descriptions.json").substr(0, 4000)));
-         },
-         "Ooops! We have a problem with Descriptions file download."},
-        {"descriptions server error", false,
-         [](engine::ScriptedHttpClient& http, engine::HttpRequestId id) {
-             http.complete(id, engine::ScriptedHttpClient::Reply::withStatus(503, "busy"));
-         },
-         "Ooops! We have a problem with Descriptions file download."},
+        {"strings download error", true, Reply::networkFailure("connection refused"), strings.c_str()},
+        {"strings file that is no JSON", true, Reply::ok("<html>maintenance</html>"), strings.c_str()},
+        {"empty descriptions", false, Reply::ok(""), descriptions.c_str()},
+        {"descriptions cut short", false, Reply::ok(readRepositoryFile("content/descriptions.json").substr(0, 4000)),
+         descriptions.c_str()},
+        {"descriptions server error", false, Reply::withStatus(503, "busy"), descriptions.c_str()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +209,7 @@ TEST_F(GameManagerStartup, ADataFileThatFailsOrDoesNotParseShowsTheFailureBox) {
             answerStrings();
         }
         const auto url = c.strings ? AppConstants::stringsFilePath : AppConstants::descriptionFilePath;
-        c.fail(*http, requestFor(url));
+        http->complete(requestFor(url), c.reply);
         releaseLogin();
         finishCommonAssets();
         frames(3);
