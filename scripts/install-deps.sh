@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libfreetype-dev fonts-open-sans fonts-liberation2 fonts-league-spartan fonts-dejavu-core
   clang libclang-rt-14-dev
+  xvfb xauth xdotool
 )
 
 missing=()

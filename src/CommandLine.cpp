@@ -7,8 +7,8 @@ namespace vortalis {
 
 namespace {
 // Options that take their value as the next argument too.
-constexpr std::array<std::string_view, 5> VALUE_OPTIONS = {"platform", "environment", "settings", "exit-on-scene",
-                                                           "exit-after-seconds"};
+constexpr std::array<std::string_view, 6> VALUE_OPTIONS = {"platform",      "environment",        "settings",
+                                                           "exit-on-scene", "exit-after-seconds", "screenshot"};
 
 bool takesValue(std::string_view name) {
     for (auto option : VALUE_OPTIONS) {
@@ -54,7 +54,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             line.error = "Unknown argument \"" + std::string(argument) + "\".";
             return line;
         }
-        if (name == "exit-on-scene") {
+        if (name == "screenshot") {
+            line.screenshotPath = value;
+        } else if (name == "exit-on-scene") {
             line.exitOnScene = value;
         } else if (name == "exit-after-seconds") {
             try {
@@ -81,6 +83,7 @@ std::string CommandLine::usage() {
            "  --headless             run without a window (developers)\n"
            "  --exit-on-scene NAME   headless: stop with success once the scene is shown\n"
            "  --exit-after-seconds S headless: stop with failure after S seconds of game time (30)\n"
+           "  --screenshot FILE      F12 saves the window's picture to FILE (PNG)\n"
            "  --help                 this text\n"
            "\n"
            "Settings also come from environment variables VORTALIS_<NAME> (e.g. VORTALIS_PLATFORM).\n";

@@ -17,6 +17,8 @@ struct CommandLine {
     // not shown within the seconds of game time.
     std::optional<std::string> exitOnScene;
     double exitAfterSeconds = 30;
+    // Windowed: F12 saves the window's picture to this PNG file.
+    std::optional<std::string> screenshotPath;
     // The arguments for AppSettings::parseCommandLine, every option as "--name=value".
     std::vector<std::string> settings;
     // Empty when the line is fine.

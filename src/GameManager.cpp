@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include "command/InitAssetsCommand.h"
+#include "command/InitBattleSceneCommand.h"
+#include "command/InitRemotingManagerCommand.h"
+#include "command/LogoutCommand.h"
 #include "command/SceneCommands.h"
 #include "command/startup/FadeLoaderCommand.h"
 #include "command/startup/IniMainMenuCommand.h"
@@ -9,6 +13,7 @@
 #include "command/startup/InitResourceManagerCommand.h"
 #include "command/startup/InitStringsCommand.h"
 #include "command/startup/PreInitCommand.h"
+#include "command/startup/PushStateCommand.h"
 #include "command/startup/UpdateNotificationsCommand.h"
 #include "config/AppConstants.h"
 #include "config/CommandConfig.h"
@@ -17,6 +22,7 @@
 #include "controller/ControllerFactory.h"
 #include "controller/JugglerController.h"
 #include "controller/hud/MainHudController.h"
+#include "controller/mainMenu/MainMenuController.h"
 #include "controller/preloader/MainLoaderController.h"
 #include "controller/preloader/PreloaderController.h"
 #include "controller/scene/BackNavigationKeys.h"
@@ -32,6 +38,7 @@
 #include "socialTemplate/resources/AccountCache.h"
 #include "utils/Debug.h"
 #include "view/GameView.h"
+#include "view/popup/PopUpManager.h"
 
 namespace vortalis {
 
@@ -82,6 +89,7 @@ void GameManager::registerControllers() {
     auto& factory = *_controllerFactory;
     factory.registerController<SceneController>(ControllerConfig::SCENE_CONTROLLER);
     factory.registerController<MainHudController>(ControllerConfig::MAIN_HUD_CONTROLLER);
+    factory.registerController<MainMenuController>(ControllerConfig::MAIN_MENU_CONTROLLER);
     factory.registerController<PreloaderController>(ControllerConfig::PRELOADER_CONTROLLER);
     factory.registerController<MainLoaderController>(ControllerConfig::MAIN_LOADER_CONTROLLER);
     factory.registerController<StartSceneController>(ControllerConfig::START_SCENE_CONTROLLER);
@@ -90,6 +98,11 @@ void GameManager::registerControllers() {
 void GameManager::registerCommands() {
     auto& factory = *_commandFactory;
     SceneCommands::registerCommands(factory);
+    factory.registerCommand<InitAssetsCommand>(CommandConfig::INIT_ASSETS_COMMAND);
+    factory.registerCommand<InitRemotingManagerCommand>(CommandConfig::INIT_REMOTING_MANAGER_COMMAND);
+    factory.registerCommand<LogoutCommand>(CommandConfig::LOGOUT_COMMAND);
+    factory.registerCommand<PushStateCommand>(CommandConfig::PUSH_STATE_COMMAND);
+    factory.registerCommand<InitBattleSceneCommand>(CommandConfig::INIT_BATTLE_SCENE_COMMAND);
     const StartupServices& services = _options.services;
     registerWithServices<InitStringsCommand>(factory, CommandConfig::INIT_STRINGS_COMMAND, services);
     registerWithServices<InitResourceManagerCommand>(factory, CommandConfig::INIT_RESOURCE_MANAGER_COMMAND, services);
@@ -148,10 +161,13 @@ void GameManager::onRootReady() {
     if (_rootReady) return;
     _rootReady = true;
     _gameView->initLayers();
+    // A popup addressed to a layer waits in that layer's queue.
+    PopUpManager::createLayerPopupManagers(*_gameView);
     // Escape and the window's back button step back as the side bar's back button does.
     if (auto scenes = std::dynamic_pointer_cast<SceneController>(
             _controllerFactory->getControllerByName(ControllerConfig::SCENE_CONTROLLER))) {
         _backKeys = std::make_unique<BackNavigationKeys>(*_app->stage(), scenes);
+        if (_options.sceneAssets) scenes->setAssetLoader(_options.sceneAssets);
     }
     ToastManager::getInstance().init(_gameView->getLayerByName(LayerNames::TOAST_LAYER));
     if (!AppConstants::isProdOrStaging() && _commandFactory->isRegistered(CommandConfig::INIT_CHEAT_MANAGER)) {
@@ -197,9 +213,19 @@ void GameManager::runStep(std::string_view stepName) {
     if (stepName == INIT_ASSETS) {
         if (!markRun(stepName)) return;
         flowLog("initAssets");
+        std::weak_ptr<GameManager> weak = weak_from_this();
+        // An asset list that cannot be read ends the start-up in the failure box, not behind
+        // the loader.
+        auto failed = engine::Value::function([weak](const std::vector<engine::Value>&) {
+            auto self = weak.lock();
+            if (self && self->_options.services.showFailureBox)
+                self->_options.services.showFailureBox(ASSETS_BOX_TITLE, ASSETS_BOX_TEXT);
+            return engine::Value();
+        });
         bus.executeCommand(CommandConfig::INIT_ASSETS_COMMAND,
                            engine::Value::object({{"callback", stepCallback()},
-                                                  {"callbackParam", std::string(CHECK_INTERNET_CONNECTION)}}));
+                                                  {"callbackParam", std::string(CHECK_INTERNET_CONNECTION)},
+                                                  {"failCallback", failed}}));
     } else if (stepName == CHECK_INTERNET_CONNECTION) {
         if (!markRun(stepName)) return;
         _stepMarker = PRE_INIT;

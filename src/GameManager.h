@@ -16,6 +16,7 @@ class App;
 namespace vortalis {
 
 class BackNavigationKeys;
+class ISceneAssetLoader;
 class CommandFactory;
 class ControllerFactory;
 class GameView;
@@ -50,6 +51,8 @@ public:
     static constexpr std::string_view FIRST_TUTORIAL_LEVEL = "level-tutorial-07";
     // The device reports no network.
     static constexpr int NETWORK_NONE = 0;
+    static constexpr std::string_view ASSETS_BOX_TITLE = "Ooops!";
+    static constexpr std::string_view ASSETS_BOX_TEXT = "We have a problem with the game's asset list.";
 
     // What the program around the game manager provides. Tests replace any of it.
     struct Options {
@@ -63,6 +66,8 @@ public:
         // popups while the phone edition is in the background.
         std::function<void(bool paused)> pauseServerLink;
         std::function<void(bool paused)> pausePopups;
+        // Where the scene controller loads the scenes' asset groups; none: nothing ever loads.
+        std::shared_ptr<ISceneAssetLoader> sceneAssets;
     };
 
     // Registers every controller and command, and makes the commands that must listen from the

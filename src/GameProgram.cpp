@@ -1,12 +1,24 @@
 #include "GameProgram.h"
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "MainClass.h"
+#include "command/UpdateRemoteDataCommand.h"
 #include "config/HttpSettings.h"
+#include "controller/scene/GameAssetSceneLoader.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
+#include "engine/display/KeyboardEvent.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Http.h"
 #include "events/CustomEventDispatcher.h"
+#include "server/RemotingManager.h"
+#include "utils/assets/GameAssetManager.h"
+#include "view/popup/NativePopup.h"
+#include "view/popup/PopUpManager.h"
+#include "view/popup/ServerLinkPopups.h"
 #include "utils/sounds/SoundManager.h"
 
 namespace vortalis {
@@ -45,6 +57,15 @@ std::unique_ptr<GameProgram> GameProgram::create(const Config& config, std::stri
     program->_sceneListener = CustomEventDispatcher::instance().addEventListener(
         SCENE_INIT, [self](engine::Event& event) { self->_scenes.push_back(sceneNameOf(event.data())); });
 
+    if (!config.screenshotPath.empty()) {
+        program->_screenshotListener = app.stage()->addEventListener(
+            engine::KeyboardEvent::KEY_DOWN, [&app, path = config.screenshotPath](engine::KeyboardEvent& event) {
+                if (event.keyCode() != engine::KeyCode::F1 + 11) return;
+                std::string error;
+                if (!app.saveScreenshot(path, &error)) std::fprintf(stderr, "Screenshot failed: %s\n", error.c_str());
+            });
+    }
+
     GameManager::Options options = config.options ? *config.options : programOptions(app);
     if (!options.services.rootClock) options.services.rootClock = app.juggler();
     program->_main = std::make_shared<MainClass>(false, std::move(options));
@@ -55,6 +76,7 @@ std::unique_ptr<GameProgram> GameProgram::create(const Config& config, std::stri
 GameProgram::~GameProgram() {
     CustomEventDispatcher::instance().removeEventListener(_sceneListener);
     if (_app) _app->removeEventListener(_frameListener);
+    if (_app && _screenshotListener) _app->stage()->removeEventListener(_screenshotListener);
     _main.reset();
     _app.reset();
     if (_ownsAudio) engine::Audio::shutdown();
@@ -62,7 +84,48 @@ GameProgram::~GameProgram() {
 
 GameManager::Options GameProgram::programOptions(engine::App& app) {
     GameManager::Options options;
-    options.services.rootClock = app.juggler();
+    auto& services = options.services;
+    services.rootClock = app.juggler();
+    services.loadCommonAssets = [](std::function<void()> done) {
+        auto& assets = GameAssetManager::instance();
+        auto listener = std::make_shared<engine::ListenerId>(0);
+        auto finished = std::make_shared<bool>(false);
+        auto finish = [listener, finished, done] {
+            if (*finished) return;
+            *finished = true;
+            GameAssetManager::instance().removeEventListener(*listener);
+            done();
+        };
+        *listener = assets.addEventListener(GameAssetManager::PRELOAD_COMPLETE, [finish](engine::Event& event) {
+            if (event.data().get(std::string(CustomEventDispatcher::SCENE_NAME)).toText() == GameAssetManager::COMMON)
+                finish();
+        });
+        assets.preloadMainAssetsForScene(GameAssetManager::COMMON);
+        // Already loaded: no load starts and no completion will come.
+        if (!assets.isLoadingForScenes({std::string(GameAssetManager::COMMON)})) finish();
+    };
+    services.applyLoginReply = [](const engine::Value& reply) {
+        auto apply = std::make_shared<UpdateRemoteDataCommand>();
+        apply->execute(reply);
+    };
+    // The failure box and the internet-lost message: no button, above everything.
+    auto box = std::make_shared<std::shared_ptr<NativePopup>>();
+    services.showFailureBox = [box](std::string_view title, std::string_view text) {
+        if (*box) (*box)->hide();
+        *box = NativePopup::create(std::string(title), std::string(text), false);
+        (*box)->showOnNativeStage();
+    };
+    services.hideFailureBox = [box] {
+        if (*box) (*box)->hide();
+        box->reset();
+    };
+    options.sceneAssets = std::make_shared<GameAssetSceneLoader>();
+    options.pauseServerLink = [](bool paused) {
+        paused ? RemotingManager::instance().pause() : RemotingManager::instance().resume();
+    };
+    options.pausePopups = [](bool paused) { paused ? PopUpManager::pause() : PopUpManager::resume(); };
+    RemotingManager::instance().popups(std::make_shared<ServerLinkPopups>());
+    app.addPoller([] { RemotingManager::instance().poll(); });
     return options;
 }
 
@@ -75,10 +138,12 @@ bool GameProgram::sceneShown(std::string_view sceneName) const {
 
 void GameProgram::run() { _app->run(); }
 
-bool GameProgram::runUntilScene(std::string_view sceneName, double maxSeconds, double frameSeconds) {
+bool GameProgram::runUntilScene(std::string_view sceneName, double maxSeconds, double frameSeconds, bool realTime) {
     for (double time = 0; time <= maxSeconds; time += frameSeconds) {
         if (sceneShown(sceneName)) return true;
+        const auto frameStart = std::chrono::steady_clock::now();
         _app->advanceFrame(frameSeconds);
+        if (realTime) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(frameSeconds));
     }
     return sceneShown(sceneName);
 }

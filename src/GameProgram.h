@@ -29,6 +29,8 @@ public:
         std::shared_ptr<GameManager::Options> options;
         // Off: the HTTP client in place stays (tests put in their scripted one).
         bool installHttpClient = true;
+        // Set: the key F12 saves the stage's picture to this PNG file.
+        std::string screenshotPath;
     };
 
     // Null, and why in `error`, when no window (or no offscreen output) can be made.
@@ -48,7 +50,9 @@ public:
     void run();
     // Headless: frames of `frameSeconds` until the scene is shown or `maxSeconds` of game time
     // have passed; whether it was shown.
-    bool runUntilScene(std::string_view sceneName, double maxSeconds, double frameSeconds = 1.0 / 60);
+    // realTime: each frame waits out its share of the wall clock, as a window's frames do.
+    bool runUntilScene(std::string_view sceneName, double maxSeconds, double frameSeconds = 1.0 / 60,
+                       bool realTime = false);
 
 private:
     GameProgram() = default;
@@ -58,6 +62,7 @@ private:
     std::vector<std::string> _scenes;
     engine::ListenerId _sceneListener = 0;
     engine::ListenerId _frameListener = 0;
+    engine::ListenerId _screenshotListener = 0;
     bool _ownsAudio = false;
 };
 

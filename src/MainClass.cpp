@@ -19,6 +19,7 @@
 #include "events/CustomEventDispatcher.h"
 #include "manager/CommandFactory.h"
 #include "minigames/LayoutHelper.h"
+#include "server/RemoteUserData.h"
 #include "utils/Debug.h"
 #include "utils/FlashCookies.h"
 #include "utils/sounds/SoundManager.h"
@@ -52,6 +53,7 @@ void requestPresence(std::string_view status) {
 MainClass::MainClass(bool preloader, GameManager::Options options)
     : _options(std::move(options)), _preloader(preloader) {
     launchData().userHash = makeRunTag();
+    publishLaunchData();
     _startMs = engine::Clock::source().msSinceStart();
     _loadTime = _startMs;
 }
@@ -187,6 +189,16 @@ void MainClass::onInvoke(const std::vector<std::string>& arguments, std::string_
             1);
     }
     readLaunchParameters(first, launchData());
+    publishLaunchData();
+}
+
+void MainClass::publishLaunchData() {
+    // The server link sends these with a new account's registration and the chat login.
+    const LaunchData& data = launchData();
+    RemoteUserData::userHash = data.userHash;
+    if (data.refSet) RemoteUserData::ref = data.ref;
+    RemoteUserData::refuid = data.refuid;
+    RemoteUserData::reffriend = data.reffriend;
 }
 
 void MainClass::readLaunchParameters(std::string_view address, LaunchData& data) {

@@ -80,6 +80,7 @@ private:
     void buildSplash();
     void removeSplash();
     void showInternetLost(bool show);
+    static void publishLaunchData();
 
     GameManager::Options _options;
     bool _preloader;

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
 
     GameProgram::Config config;
     config.headless = line.headless;
+    if (line.screenshotPath) config.screenshotPath = *line.screenshotPath;
     std::string error;
     auto program = GameProgram::create(config, &error);
     if (!program) {
@@ -35,10 +36,10 @@ int main(int argc, char** argv) {
     }
     if (!line.exitOnScene) {
         // Headless without a goal: run until the game time runs out.
-        program->runUntilScene("", line.exitAfterSeconds);
+        program->runUntilScene("", line.exitAfterSeconds, 1.0 / 60, true);
         return 0;
     }
-    if (program->runUntilScene(*line.exitOnScene, line.exitAfterSeconds)) {
+    if (program->runUntilScene(*line.exitOnScene, line.exitAfterSeconds, 1.0 / 60, true)) {
         std::fprintf(stdout, "Scene shown: %s\n", line.exitOnScene->c_str());
         return 0;
     }

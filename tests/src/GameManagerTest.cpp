@@ -12,7 +12,9 @@
 #include "command/startup/InitResourceManagerCommand.h"
 #include "command/startup/InitStringsCommand.h"
 #include "config/HttpSettings.h"
+#include "controller/mainMenu/MainMenuController.h"
 #include "controller/preloader/MainLoaderController.h"
+#include "manager/ChallengeManager.h"
 #include "engine/net/CurlHttpClient.h"
 #include "support/LoopbackHttpServer.h"
 #include "view/preloader/MainLoaderView.h"
@@ -154,9 +156,8 @@ TEST_F(GameManagerStartup, NoStepRunsTwiceAndABadActionEndsOnlyItsOwnEvent) {
               lines.end());
 }
 
-// With the game's own scene controller and scene commands: the main menu scene is shown in its
-// layer (the start scene stands in for the menu screen, which the game does not have yet), above
-// it the first-load screen with a full bar.
+// With the game's own scene controller, scene commands and main menu: the menu screen is shown in
+// its layer, the presence becomes "inMenu" and the first-load screen, its bar full, goes.
 TEST_F(GameManagerStartup, TheGamesOwnScenesBringUpTheMainMenuScene) {
     returningPlayer();
     start({}, false);
@@ -172,10 +173,14 @@ TEST_F(GameManagerStartup, TheGamesOwnScenesBringUpTheMainMenuScene) {
     auto menuLayer = root->getLayerByName("mainMenuLayer");
     ASSERT_TRUE(menuLayer);
     EXPECT_EQ(menuLayer->numChildren(), 1u);
-    auto loader = loaderView();
-    ASSERT_TRUE(loader);
-    EXPECT_EQ(loader->parent(), root->getLayerByName("toastLayer").get());
-    EXPECT_EQ(loader->progressWidth(), program->app().stage()->stageWidth());
+    auto menu = std::dynamic_pointer_cast<MainMenuController>(factory()->getControllerByName("MainMenuController"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menuLayer->getChildAt(0).get(), static_cast<engine::DisplayObject*>(menu->currentView().get()));
+    // The bar was full when the menu came; the menu then takes the first-load screen down.
+    EXPECT_EQ(nextSteps, 6);
+    EXPECT_EQ(ChallengeManager::status, "inMenu");
+    frames(150);
+    EXPECT_EQ(root->getLayerByName("toastLayer")->numChildren(), 0u);
 }
 
 struct DataFailureCase {

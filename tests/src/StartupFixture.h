@@ -42,6 +42,7 @@
 #include "utils/LightLoader.h"
 #include "utils/sounds/SoundManager.h"
 #include "view/GameView.h"
+#include "view/popup/PopUpManager.h"
 
 namespace vortalis::test {
 
@@ -130,6 +131,7 @@ protected:
         engine::UiClock::resetForTests();
         engine::Theme::resetForTests();
         engine::Http::setClient(nullptr);
+        PopUpManager::reset();
     }
 
     // Every double registered; `extra` adds or replaces registrations.
