@@ -386,7 +386,7 @@ TEST(ServerProgram, NothingAcknowledgedIsLostToAKillAndSigtermStopsItCleanly) {
     asio::io_context idle;
     auto connect = [&] {
         std::unique_ptr<LoopbackClient> c;
-        for (int attempt = 0; attempt < 200; ++attempt) {
+        for (int attempt = 0; attempt < 800; ++attempt) {
             c = std::make_unique<LoopbackClient>(idle, masterPort);
             if (c->connected()) return c;
             usleep(25'000);

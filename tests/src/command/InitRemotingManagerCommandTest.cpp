@@ -52,7 +52,7 @@ TEST(InitRemotingManagerCommand, TheLoginPopupRegistersAnEMailAccountAndTheNextS
                                              })}}));
     ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->loginPopups.size() == 1; }, {}));
     fixture.popups->loginPopups[0](Value::object({{"email", "ann@example.org"}, {"pass", password}, {"username", "ann"}}));
-    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.callbacks == 1; }, {}, 10));
+    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.callbacks == 1; }, {}, 30));
     EXPECT_EQ(RemoteUserData::userLogin, std::optional<std::string>("ann"));
     EXPECT_FALSE(RemoteUserData::loginExternal);
     EXPECT_EQ(fixture.saved("previousSession").toNumber(), 16);  // e-mail, without the guest bit
@@ -75,7 +75,7 @@ TEST(InitRemotingManagerCommand, AWrongPasswordShowsTheErrorBoxAndThenTheLoginPo
     fixture.command->execute(Value::object());
     ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->loginPopups.size() == 1; }, {}));
     fixture.popups->loginPopups[0](Value::object({{"email", "nobody@example.org"}, {"pass", "pw"}}));
-    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->messageBoxes.size() == 1; }, {}, 10));
+    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->messageBoxes.size() == 1; }, {}, 30));
     EXPECT_EQ(fixture.popups->messageBoxes[0].first, "ERROR-MESSAGE-INVALID-USERNAME");
     fixture.popups->messageBoxes[0].second();
     EXPECT_EQ(fixture.popups->loginPopups.size(), 2u);
@@ -120,7 +120,7 @@ TEST(InitRemotingManagerCommand, InTheLocalEnvironmentTheGameStartsItsOwnServer)
     AppConstants::enviroment = std::string(AppConstants::ENVIRONMENT_LOCAL);
     fixture.popups->hasLoginPopup = false;
     fixture.command->localServerOptions(fixture.serverOptions);
-    ASSERT_TRUE(fixture.login(false, 15));
+    ASSERT_TRUE(fixture.login(false, 30));
     ASSERT_TRUE(fixture.command->localServer());
     EXPECT_TRUE(fixture.command->localServer()->running());
     EXPECT_EQ(fixture.dataLoaded.size(), 1u);

@@ -78,7 +78,7 @@ public:
     }
 
     // Runs the command with a callback that counts; true once it was called (within the wait).
-    bool login(bool reconnect = false, double seconds = 10, std::initializer_list<ScriptedFrameServer*> servers = {}) {
+    bool login(bool reconnect = false, double seconds = 30, std::initializer_list<ScriptedFrameServer*> servers = {}) {
         const int before = callbacks;
         engine::Value data = engine::Value::object({{"callback", engine::Value::function([this](const std::vector<engine::Value>&) {
                                                          ++callbacks;

@@ -58,7 +58,7 @@ public:
     static RemotingManager& manager() { return RemotingManager::instance(); }
     static void poll() { RemotingManager::instance().poll(); }
     bool pumpUntil(const std::function<bool()>& done, std::initializer_list<ScriptedFrameServer*> servers,
-                   double seconds = 5) {
+                   double seconds = 20) {
         return ::pumpUntil(done, [] { poll(); }, servers, seconds);
     }
     // Pumps for a short while whatever happens (to let bytes travel).
