@@ -78,6 +78,10 @@ GameProgram::~GameProgram() {
     if (_app) _app->removeEventListener(_frameListener);
     if (_app && _screenshotListener) _app->stage()->removeEventListener(_screenshotListener);
     _main.reset();
+    // The asset groups and the server link go while the registries they unregister from still
+    // live: left to the end of the process, they would reach into registries already destroyed.
+    RemotingManager::resetInstance();
+    GameAssetManager::resetInstance();
     _app.reset();
     if (_ownsAudio) engine::Audio::shutdown();
 }

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "config/AppConstants.h"
 #include "config/AppSettings.h"
+#include "config/LocalFolders.h"
 #include "engine/core/Json.h"
+#include "engine/render/PngFile.h"
+#include "support/PixelTesting.h"
+#include "support/RepositoryRoot.h"
+#include "support/TempFolder.h"
 
 namespace vortalis::test {
 namespace {
@@ -51,6 +58,55 @@ TEST(GameProgramLocalFiles, EveryFileTheLocalEnvironmentNamesExists) {
             }
         }
     }
+}
+
+std::string gameExecutable() { return LocalFolders::buildRoot() + "/src/vortalis"; }
+
+int brightness(const Rgba& pixel) { return pixel.r + pixel.g + pixel.b; }
+
+// The real program, as "bash scripts/run.sh" starts it, in a window on a virtual X display:
+// driven by real input events (the player takes the guest account in the login popup of a first
+// run), with the first-load screen, the login popup and the main menu taken as pictures, and
+// closed cleanly by the system's request to quit.
+TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
+    TempFolder scratch;
+    const std::string out = scratch.path().string();
+    const std::string windowed = "xvfb-run -a -s '-screen 0 1280x720x24' bash " + repositoryRoot() +
+                                 "tests/src/window_test.sh " + gameExecutable() + " " + out + " >" + out +
+                                 "/xvfb.log 2>&1";
+    const int status = std::system(windowed.c_str());
+    ASSERT_EQ(status, 0) << readFile(out + "/game.log") << readFile(out + "/xvfb.log");
+
+    // Kept beside the build for a look by eye.
+    const fs::path kept = LocalFolders::buildRoot() + "/window-test";
+    fs::create_directories(kept);
+    std::string error;
+    std::map<std::string, engine::PixelBuffer> pictures;
+    for (const char* name : {"loader.png", "login.png", "menu.png"}) {
+        fs::copy_file(out + "/" + name, kept / name, fs::copy_options::overwrite_existing);
+        pictures[name] = engine::PngFile::load(out + "/" + name, &error);
+        ASSERT_EQ(pictures[name].width, 1280) << name << error;
+        ASSERT_EQ(pictures[name].height, 720) << name;
+    }
+    // The loader's bar runs along the bottom edge, part of the way: lit on the left, dark on the
+    // right of its end.
+    const auto& loader = pictures["loader.png"];
+    EXPECT_GT(brightness(pixelAt(loader, 40, 713)), brightness(pixelAt(loader, 1270, 713)) + 30);
+    // The login popup's green guest button at the middle, where the click went.
+    const Rgba guest = pixelAt(pictures["login.png"], 560, 505);
+    EXPECT_GT(guest.g, guest.r + 40);
+    EXPECT_GT(guest.g, guest.b + 40);
+    // The main menu: the green "Play" button at the top of the column, blue buttons below it,
+    // and the loader gone from the bottom edge.
+    const auto& menu = pictures["menu.png"];
+    const Rgba play = pixelAt(menu, 760, 230), quests = pixelAt(menu, 760, 305);
+    EXPECT_GT(play.g, play.r + 40);
+    EXPECT_GT(play.g, play.b + 20);
+    EXPECT_GT(quests.b, quests.r + 60);
+    const Rgba bottom = pixelAt(menu, 40, 713);
+    EXPECT_LT(std::abs(bottom.b - pixelAt(menu, 1270, 713).b), 40);
 }
 
 }  // namespace

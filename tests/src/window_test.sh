@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs the game in a window on the X display it is given (xvfb-run), drives it with real input
+# events through xdotool, and keeps three screenshots: the first-load screen, the login popup and the main menu.
+# Arguments: the game's executable, a scratch folder. Exit status 0 when all three were taken and
+# the game closed cleanly.
+set -u
+game=$1
+out=$2
+export HOME="$out/home" XDG_DATA_HOME="$out/data" SDL_AUDIODRIVER=dummy
+mkdir -p "$HOME" "$XDG_DATA_HOME"
+
+"$game" --screenshot "$out/shot.png" >"$out/game.log" 2>&1 &
+pid=$!
+fail() {
+    echo "window test: $1" >>"$out/game.log"
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    exit 1
+}
+# F12 saves the window's picture; wait until the file is there.
+screenshot() {
+    rm -f "$out/shot.png"
+    xdotool key F12
+    for _ in $(seq 1 50); do
+        [ -s "$out/shot.png" ] && { mv "$out/shot.png" "$out/$1"; return 0; }
+        sleep 0.1
+    done
+    fail "no screenshot for $1"
+}
+
+window=$(timeout 20 xdotool search --sync --name '^Vortalis$' | head -1)
+[ -n "$window" ] || fail "no window"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+for _ in $(seq 1 100); do
+    grep -q "Scene Controller Ready" "$out/game.log" && break
+    sleep 0.05
+done
+sleep 0.2
+screenshot loader.png
+
+# A first run signs in through the login popup: the player takes the guest account.
+for _ in $(seq 1 300); do
+    grep -q "Server Connected: MS" "$out/game.log" && break
+    sleep 0.1
+done
+sleep 1.5
+screenshot login.png
+xdotool mousemove --sync 640 505 click 1
+
+for _ in $(seq 1 300); do
+    grep -q "initScene: mainMenuScene" "$out/game.log" && break
+    sleep 0.1
+done
+grep -q "initScene: mainMenuScene" "$out/game.log" || fail "the main menu scene never came"
+# The first-load screen fades out over 1.6 s.
+sleep 2.5
+# A real click on an empty part of the screen, then the picture.
+xdotool mousemove --sync 20 400 click 1
+sleep 0.3
+screenshot menu.png
+
+kill -TERM "$pid"
+for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the game did not close with its window"
+wait "$pid"
