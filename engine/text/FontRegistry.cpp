@@ -12,9 +12,11 @@ struct Registry {
     std::uint64_t revision = 1;
 };
 
+// Never destroyed: asset managers held by other statics unregister their fonts when they go at
+// exit, which may be after this file's statics are gone.
 Registry& registry() {
-    static Registry instance;
-    return instance;
+    static Registry* const instance = new Registry;
+    return *instance;
 }
 }  // namespace
 
