@@ -29,6 +29,7 @@
 #include "controller/scene/SceneController.h"
 #include "controller/start/StartSceneController.h"
 #include "engine/app/App.h"
+#include "engine/core/Clock.h"
 #include "engine/ui/controls/UiClock.h"
 #include "events/ActionConfig.h"
 #include "events/CustomEventDispatcher.h"
@@ -205,6 +206,7 @@ bool GameManager::markRun(std::string_view stepName) {
         }
     }
     _stepsRun.emplace_back(stepName);
+    _stepTimes.emplace_back(stepName, engine::Clock::source().msSinceStart());
     return true;
 }
 
@@ -247,6 +249,7 @@ void GameManager::runStep(std::string_view stepName) {
         if (!_firstInit) return;
         _firstInit = false;
         _stepsRun.emplace_back(stepName);
+        _stepTimes.emplace_back(stepName, engine::Clock::source().msSinceStart());
         showSecondScene();
     }
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "command/startup/StartupServices.h"
@@ -91,6 +92,8 @@ public:
     const std::string& stepMarker() const { return _stepMarker; }
     // The steps run so far, in order.
     const std::vector<std::string>& stepsRun() const { return _stepsRun; }
+    // When each step began, in milliseconds of the program's clock.
+    const std::vector<std::pair<std::string, double>>& stepTimes() const { return _stepTimes; }
 
 private:
     void registerControllers();
@@ -113,6 +116,7 @@ private:
     bool _rootReady = false;
     std::string _stepMarker;
     std::vector<std::string> _stepsRun;
+    std::vector<std::pair<std::string, double>> _stepTimes;
     engine::ListenerId _updateListener = 0;
     engine::ListenerId _connectionListener = 0;
     engine::ListenerId _resizeListener = 0;

@@ -68,6 +68,7 @@ std::unique_ptr<GameProgram> GameProgram::create(const Config& config, std::stri
 
     GameManager::Options options = config.options ? *config.options : programOptions(app);
     if (!options.services.rootClock) options.services.rootClock = app.juggler();
+    if (config.registrations) options.registrations = config.registrations;
     program->_main = std::make_shared<MainClass>(false, std::move(options));
     program->_main->addedToStage(app);
     return program;

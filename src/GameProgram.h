@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ public:
         bool installHttpClient = true;
         // Set: the key F12 saves the stage's picture to this PNG file.
         std::string screenshotPath;
+        // Added to the real program's registrations (benchmarks put their stand-ins in here).
+        std::function<void(ControllerFactory&, CommandFactory&)> registrations;
     };
 
     // Null, and why in `error`, when no window (or no offscreen output) can be made.
