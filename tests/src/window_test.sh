@@ -17,13 +17,16 @@ fail() {
     wait "$pid" 2>/dev/null
     exit 1
 }
-# F12 saves the window's picture; wait until the file is there.
+# F12 saves the window's picture; wait until the file is there. A loaded machine may answer
+# slowly or miss the first key press: press again every two seconds, for up to half a minute.
 screenshot() {
     rm -f "$out/shot.png"
-    xdotool key F12
-    for _ in $(seq 1 50); do
-        [ -s "$out/shot.png" ] && { mv "$out/shot.png" "$out/$1"; return 0; }
-        sleep 0.1
+    for _ in $(seq 1 15); do
+        xdotool key F12
+        for _ in $(seq 1 20); do
+            [ -s "$out/shot.png" ] && { sleep 0.2; mv "$out/shot.png" "$out/$1"; return 0; }
+            sleep 0.1
+        done
     done
     fail "no screenshot for $1"
 }
