@@ -65,6 +65,18 @@ public:
     static constexpr Setting HTTP_STALL_TIMEOUT_MS{"httpStallTimeoutMs", "http-stall-timeout-ms"};
     static constexpr Setting HTTP_MAX_RESPONSE_BYTES{"httpMaxResponseBytes", "http-max-response-bytes"};
 
+    // Analytics: the event-collection service (scheme and host), its live and development
+    // environment keys, and the attribution SDK's app token and event tokens.
+    static constexpr Setting ANALYTICS_ENDPOINT{"analyticsEndpoint", "analytics-endpoint"};
+    static constexpr Setting ANALYTICS_LIVE_KEY{"analyticsLiveKey", "", true};
+    static constexpr Setting ANALYTICS_DEV_KEY{"analyticsDevKey", "", true};
+    static constexpr Setting ATTRIBUTION_APP_TOKEN{"attributionAppToken", "", true};
+    static constexpr Setting ATTRIBUTION_BATTLE_TOKEN{"attributionBattleToken", "attribution-battle-token"};
+    static constexpr Setting ATTRIBUTION_PLAYER_LEVEL_TOKEN{"attributionPlayerLevelToken", "attribution-player-level-token"};
+    static constexpr Setting ATTRIBUTION_HERO_LEVEL_TOKEN{"attributionHeroLevelToken", "attribution-hero-level-token"};
+    static constexpr Setting ATTRIBUTION_PURCHASE_TOKEN{"attributionPurchaseToken", "attribution-purchase-token"};
+    static constexpr Setting ATTRIBUTION_CONNECT_TOKEN{"attributionConnectToken", "attribution-connect-token"};
+
     static constexpr std::string_view SETTINGS_FILE_OPTION = "settings";
     static constexpr std::string_view SETTINGS_FILE_VARIABLE = "VORTALIS_SETTINGS_FILE";
 
