@@ -77,6 +77,18 @@ void Tracking::trackEvent(std::string_view eventName, const Pair& subtype1, cons
                    subtype3.name, textOf(subtype3.value));
 }
 
+void Tracking::trackValues(std::string_view eventName, const Value& pairs, double value) {
+    Pair given[3];
+    if (pairs.isObject()) {
+        std::size_t i = 0;
+        for (const auto& [name, entry] : pairs.asObject()) {
+            if (i == 3) break;
+            given[i++] = {name, entry};
+        }
+    }
+    trackEvent(eventName, given[0], given[1], given[2], Value(value));
+}
+
 void Tracking::trackPurchase(std::string_view transactionName, std::string_view transactionID,
                              std::string_view transactorID, std::string_view productID,
                              std::string_view transactionReceipt, const Value& recvdObj, const Value& spentObj) {

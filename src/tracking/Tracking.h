@@ -87,6 +87,9 @@ public:
     // value: undefined or null for none; any other value is sent as a 32-bit integer.
     static void trackEvent(std::string_view eventName, const Pair& subtype1 = {}, const Pair& subtype2 = {},
                            const Pair& subtype3 = {}, const engine::Value& value = {});
+    // The same with the pairs as the entries of a key-value object, in order (at most three);
+    // fits the scene controller's analytics hook.
+    static void trackValues(std::string_view eventName, const engine::Value& pairs, double value);
     static void trackPurchase(std::string_view transactionName, std::string_view transactionID,
                               std::string_view transactorID, std::string_view productID,
                               std::string_view transactionReceipt, const engine::Value& recvdObj = {},

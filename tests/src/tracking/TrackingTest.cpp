@@ -301,4 +301,17 @@ TEST(TrackingTest, TheResourceStoreReportsThroughTheFacade) {
     EXPECT_EQ(text(docs[0].get("eventParams")), R"({"platform":"ANDROID","itemid":"gold","value":25})");
 }
 
+TEST(TrackingTest, SceneChangesAreReportedWithTheirParameterObject) {
+    TrackingRun run;
+    // As the scene controller reports a removed scene: the next scene may be none.
+    Tracking::trackValues(Tracking::CHANGE_SCENE,
+                          Value::object({{"scene", Value("mainMenuScene")}, {"newscene", Value("battleScene")}}), 42.9);
+    Tracking::trackValues(Tracking::CHANGE_SCENE, Value::object({{"scene", Value("battleScene")}, {"newscene", Value()}}), 3);
+    const auto docs = run.documents(2);
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(text(docs[0].get("eventParams")),
+              R"({"platform":"ANDROID","scene":"mainMenuScene","newscene":"battleScene","value":42})");
+    EXPECT_EQ(text(docs[1].get("eventParams")), R"({"platform":"ANDROID","scene":"battleScene","value":3})");
+}
+
 }  // namespace
