@@ -1011,7 +1011,8 @@ BakeReport bake(const BakeOptions& options) {
                 return report;
             }
             for (const BakedAvatar& avatar : avatars)
-                for (const std::string& path : avatarAssetPaths(avatar, resolution)) (*scene)["assets"].push_back(path);
+                // Optional: a battle loads only its two fighters' files, by asset id.
+                for (const std::string& path : avatarAssetPaths(avatar, resolution)) (*scene)["optional"].push_back(path);
         }
         const std::filesystem::path listPath = std::filesystem::path(options.listDirectory) / ("asset_list_" + resolution + ".json");
         if (!writeFile(listPath, list.dump(2) + "\n", report.error)) return report;

@@ -189,7 +189,7 @@ TEST_P(AssetWalk, EveryIdTheProgramAsksForResolves) {
     std::set<std::string> avatars;
     for (const json& scene : list["scenes"])
         if (scene["sceneName"] == "heroSpineScene")
-            for (const json& path : scene["assets"]) {
+            for (const json& path : scene["optional"]) {
                 const std::string id = std::filesystem::path(path.get<std::string>()).stem().string();
                 if (id.size() > 5 && id.ends_with("-json")) avatars.insert(id.substr(0, id.size() - 5));
             }

@@ -67,7 +67,7 @@ std::map<std::string, std::string> avatarFiles(const std::string& resolution, co
     if (!list.is_object()) return files;
     for (const json& scene : list["scenes"]) {
         if (scene["sceneName"] != "heroSpineScene") continue;
-        for (const json& path : scene["assets"])
+        for (const json& path : scene["optional"])
             for (const char* suffix : {"-json", "-texture", "-atlas", "-settings"})
                 if (assetId(path.get<std::string>()) == avatar + suffix) files[suffix] = path.get<std::string>();
     }
