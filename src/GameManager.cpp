@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "command/InitAssetsCommand.h"
-#include "command/InitBattleSceneCommand.h"
 #include "command/InitRemotingManagerCommand.h"
 #include "command/LogoutCommand.h"
+#include "command/MatchFlowCommands.h"
 #include "command/SceneCommands.h"
 #include "command/startup/FadeLoaderCommand.h"
 #include "command/startup/IniMainMenuCommand.h"
@@ -21,8 +21,9 @@
 #include "config/LayerNames.h"
 #include "controller/ControllerFactory.h"
 #include "controller/JugglerController.h"
+#include "controller/battleScene/BattleSceneInstall.h"
 #include "controller/hud/MainHudController.h"
-#include "controller/mainMenu/MainMenuController.h"
+#include "controller/play/MenuScreens.h"
 #include "controller/preloader/MainLoaderController.h"
 #include "controller/preloader/PreloaderController.h"
 #include "controller/scene/BackNavigationKeys.h"
@@ -90,10 +91,11 @@ void GameManager::registerControllers() {
     auto& factory = *_controllerFactory;
     factory.registerController<SceneController>(ControllerConfig::SCENE_CONTROLLER);
     factory.registerController<MainHudController>(ControllerConfig::MAIN_HUD_CONTROLLER);
-    factory.registerController<MainMenuController>(ControllerConfig::MAIN_MENU_CONTROLLER);
     factory.registerController<PreloaderController>(ControllerConfig::PRELOADER_CONTROLLER);
     factory.registerController<MainLoaderController>(ControllerConfig::MAIN_LOADER_CONTROLLER);
     factory.registerController<StartSceneController>(ControllerConfig::START_SCENE_CONTROLLER);
+    MenuScreens::install(factory);
+    BattleSceneInstall::install(factory, _options.services.rootClock);
 }
 
 void GameManager::registerCommands() {
@@ -103,7 +105,7 @@ void GameManager::registerCommands() {
     factory.registerCommand<InitRemotingManagerCommand>(CommandConfig::INIT_REMOTING_MANAGER_COMMAND);
     factory.registerCommand<LogoutCommand>(CommandConfig::LOGOUT_COMMAND);
     factory.registerCommand<PushStateCommand>(CommandConfig::PUSH_STATE_COMMAND);
-    factory.registerCommand<InitBattleSceneCommand>(CommandConfig::INIT_BATTLE_SCENE_COMMAND);
+    MatchFlowCommands::registerCommands(factory);
     const StartupServices& services = _options.services;
     registerWithServices<InitStringsCommand>(factory, CommandConfig::INIT_STRINGS_COMMAND, services);
     registerWithServices<InitResourceManagerCommand>(factory, CommandConfig::INIT_RESOURCE_MANAGER_COMMAND, services);

@@ -38,15 +38,7 @@ std::string listOf(const std::vector<std::string>& ids) {
 engine::Value blockBehaviorOf(const ResourceManager& store, std::string_view typeId) {
     auto description = store.getResourceDescriptionByTypeId(typeId);
     const BlockBehavior* behavior = description ? description->blockBehavior().get() : nullptr;
-    if (!behavior) return {};
-    engine::Value record = engine::Value::object({
-        {"blockMatchType", behavior->blockMatchType()},
-        {"blockProperties", behavior->blockProperties()},
-        {"blockPropertyParams", behavior->blockPropertyParams()},
-        {"view", engine::Value::array({behavior->assetId(), behavior->assetPivot().x, behavior->assetPivot().y})},
-    });
-    if (behavior->particles()) record.set("particles", *behavior->particles());
-    return record;
+    return behavior ? behavior->gemRecord() : engine::Value();
 }
 
 }  // namespace

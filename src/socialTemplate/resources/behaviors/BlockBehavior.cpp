@@ -21,4 +21,15 @@ BlockBehavior::BlockBehavior(const Value& settings, std::string_view typeId)
     }
 }
 
+Value BlockBehavior::gemRecord() const {
+    Value record = Value::object({
+        {"blockMatchType", _blockMatchType},
+        {"blockProperties", _blockProperties},
+        {"blockPropertyParams", _blockPropertyParams},
+        {"view", Value::array({_assetId, _assetPivot.x, _assetPivot.y})},
+    });
+    if (_particles) record.set("particles", *_particles);
+    return record;
+}
+
 }  // namespace vortalis

@@ -28,6 +28,10 @@ public:
     // Entries 1 and 2 of "view" (a missing coordinate is 0).
     const engine::Point& assetPivot() const noexcept { return _assetPivot; }
 
+    // The record the board's gem factory reads for this gem type: match type, properties and
+    // their parameters, the picture with its pivot, and the particle preset if any.
+    engine::Value gemRecord() const;
+
 private:
     std::string _blockMatchType;
     engine::Value _blockProperties;

@@ -1,0 +1,81 @@
+#include "controller/battleScene/BattleSceneInstall.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "config/AppConstants.h"
+#include "config/ControllerConfig.h"
+#include "config/GameConfig.h"
+#include "controller/ControllerFactory.h"
+#include "controller/battleScene/BattleHudAdapter.h"
+#include "controller/battleScene/BattleResultViewController.h"
+#include "controller/battleScene/BattleSceneController.h"
+#include "controller/battleScene/BattleSceneViewAdapter.h"
+#include "minigames/common/actions/SkillActionFactory.h"
+#include "minigames/match3/data/BlockDataFactory.h"
+#include "minigames/match3/managers/display/BlockAssets.h"
+#include "minigames/players/Player.h"
+#include "minigames/ui/Hud.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/behaviors/BlockBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "utils/Debug.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
+#include "view/battleScene/BattleSceneView.h"
+#include "view/battleScene/animations/CharacterAnimation.h"
+
+namespace vortalis {
+
+namespace {
+
+std::shared_ptr<IBattleSceneView> makeView(const std::string& background) {
+    // The gems, effects and emotes take their pictures from the battle's group, loaded by now.
+    BlockAssets::instance().setAssetManager(GameAssetManager::instance().assetManager(GameAssetManager::BATTLE_SCENE));
+    auto adapter = BattleSceneViewAdapter::create(background);
+    adapter->view()->setAvatarBuilder([](const Player& player, const std::string& avatarId) -> std::shared_ptr<ICharacterAnimation> {
+        auto hero = CharacterAnimation::create(std::const_pointer_cast<Player>(player.shared_from_this()), avatarId);
+        if (hero->skeletonView()) return hero;
+        Debug::warning("No skeleton for the hero avatar \"" + avatarId + "\": the hero is not drawn");
+        hero->clean();
+        return nullptr;
+    });
+    return adapter;
+}
+
+std::shared_ptr<IBattleHud> makeHud(const std::shared_ptr<GameConfig>& config, const std::shared_ptr<IBattleSceneView>& view) {
+    return std::make_shared<BattleHudAdapter>(std::make_shared<Hud>(config->gameData()),
+                                              std::dynamic_pointer_cast<BattleSceneViewAdapter>(view));
+}
+
+// Board layouts travel with the game data: the content folder of the environment.
+std::optional<std::string> levelLayout(const std::string& name) {
+    std::ifstream file(AppConstants::enviromentPath + "/levels/" + name + ".xml", std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+engine::Value gemRecord(std::string_view typeId) {
+    const ResourceManager* store = ResourceManager::instance();
+    auto description = store ? store->getResourceDescriptionByTypeId(typeId) : nullptr;
+    const BlockBehavior* behavior = description ? description->blockBehavior().get() : nullptr;
+    return behavior ? behavior->gemRecord() : engine::Value();
+}
+
+}  // namespace
+
+void BattleSceneInstall::install(ControllerFactory& controllers, std::shared_ptr<engine::Juggler> rootClock) {
+    SkillActionFactory::install();
+    BlockDataFactory::setBehaviorSource(gemRecord);
+    controllers.registerController(ControllerConfig::BATTLE_SCENE_CONTROLLER, [rootClock] {
+        BattleSceneController::Services services;
+        services.rootClock = rootClock;
+        services.makeView = makeView;
+        services.makeHud = makeHud;
+        services.levelLayout = levelLayout;
+        return std::make_shared<BattleSceneController>(services);
+    });
+    controllers.registerController<BattleResultViewController>(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER);
+}
+
+}  // namespace vortalis
