@@ -13,7 +13,7 @@
 #include "command/startup/InitResourceManagerCommand.h"
 #include "command/startup/InitStringsCommand.h"
 #include "command/startup/PreInitCommand.h"
-#include "command/startup/PushStateCommand.h"
+#include "command/PushStateCommand.h"
 #include "command/startup/UpdateNotificationsCommand.h"
 #include "config/AppConstants.h"
 #include "config/CommandConfig.h"
@@ -40,6 +40,7 @@
 #include "socialTemplate/resources/AccountCache.h"
 #include "utils/Debug.h"
 #include "view/GameView.h"
+#include "tracking/Tracking.h"
 #include "view/popup/PopUpManager.h"
 
 namespace vortalis {
@@ -104,7 +105,7 @@ void GameManager::registerCommands() {
     factory.registerCommand<InitAssetsCommand>(CommandConfig::INIT_ASSETS_COMMAND);
     factory.registerCommand<InitRemotingManagerCommand>(CommandConfig::INIT_REMOTING_MANAGER_COMMAND);
     factory.registerCommand<LogoutCommand>(CommandConfig::LOGOUT_COMMAND);
-    factory.registerCommand<PushStateCommand>(CommandConfig::PUSH_STATE_COMMAND);
+    PresenceCommands::registerCommands(factory);
     MatchFlowCommands::registerCommands(factory);
     const StartupServices& services = _options.services;
     registerWithServices<InitStringsCommand>(factory, CommandConfig::INIT_STRINGS_COMMAND, services);
@@ -171,6 +172,7 @@ void GameManager::onRootReady() {
             _controllerFactory->getControllerByName(ControllerConfig::SCENE_CONTROLLER))) {
         _backKeys = std::make_unique<BackNavigationKeys>(*_app->stage(), scenes);
         if (_options.sceneAssets) scenes->setAssetLoader(_options.sceneAssets);
+        scenes->setAnalytics(Tracking::trackValues);
     }
     ToastManager::getInstance().init(_gameView->getLayerByName(LayerNames::TOAST_LAYER));
     if (!AppConstants::isProdOrStaging() && _commandFactory->isRegistered(CommandConfig::INIT_CHEAT_MANAGER)) {

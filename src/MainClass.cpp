@@ -8,6 +8,7 @@
 #include "config/AppConstants.h"
 #include "config/CommandConfig.h"
 #include "engine/app/App.h"
+#include "tracking/Tracking.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/UnseededRandom.h"
@@ -125,6 +126,10 @@ void MainClass::addedToStage(engine::App& app, std::string_view loaderUrl) {
         Debug::error(std::string("Local storage could not be opened: ") + error.what(), Debug::LOG_LEVEL_CRITICAL,
                      Debug::LOG_DONT_THROW_ERROR);
     }
+    Tracking::init(AppConstants::bUseTestServer);
+    Tracking::trackEvent(Tracking::GAME_STARTED);
+    Tracking::trackEvent(Tracking::CLIENT_DEVICE, {"deviceType", Tracking::getDeviceType()},
+                         {"ratio", Tracking::getDeviceRatio()});
 }
 
 void MainClass::buildSplash() {
