@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -84,7 +85,7 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     fs::create_directories(kept);
     std::string error;
     std::map<std::string, engine::PixelBuffer> pictures;
-    for (const char* name : {"loader.png", "login.png", "menu.png"}) {
+    for (const char* name : {"loader.png", "login.png", "menu.png", "battle.png"}) {
         fs::copy_file(out + "/" + name, kept / name, fs::copy_options::overwrite_existing);
         pictures[name] = engine::PngFile::load(out + "/" + name, &error);
         ASSERT_EQ(pictures[name].width, 1280) << name << error;
@@ -107,6 +108,26 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     EXPECT_GT(quests.b, quests.r + 60);
     const Rgba bottom = pixelAt(menu, 40, 713);
     EXPECT_LT(std::abs(bottom.b - pixelAt(menu, 1270, 713).b), 40);
+    // The battle: the board's cells hold gems of many colours, the player's health bar is full
+    // and red in its header, and the player's hero stands left of the board.
+    const auto& battle = pictures["battle.png"];
+    std::set<std::uint32_t> colours;
+    for (int y = 120; y < 660; y += 5)
+        for (int x = 370; x < 910; x += 5) {
+            const Rgba p = pixelAt(battle, x, y);
+            colours.insert((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);
+        }
+    EXPECT_GT(colours.size(), 200u);
+    const Rgba health = pixelAt(battle, 450, 40);
+    EXPECT_GT(health.r, 180);
+    EXPECT_LT(health.g, 60);
+    std::set<std::uint32_t> heroColours;
+    for (int y = 380; y < 640; y += 4)
+        for (int x = 80; x < 180; x += 4) {
+            const Rgba p = pixelAt(battle, x, y);
+            heroColours.insert((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);
+        }
+    EXPECT_GT(heroColours.size(), 60u) << "no hero drawn left of the board";
 }
 
 }  // namespace

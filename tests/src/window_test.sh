@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the game in a window on the X display it is given (xvfb-run), drives it with real input
-# events through xdotool, and keeps three screenshots: the first-load screen, the login popup and the main menu.
-# Arguments: the game's executable, a scratch folder. Exit status 0 when all three were taken and
+# events through xdotool, and keeps four screenshots: the first-load screen, the login popup, the main
+# menu and a battle against the computer reached from the menu's play tile.
+# Arguments: the game's executable, a scratch folder. Exit status 0 when all four were taken and
 # the game closed cleanly.
 set -u
 game=$1
@@ -61,6 +62,26 @@ sleep 2.5
 xdotool mousemove --sync 20 400 click 1
 sleep 0.3
 screenshot menu.png
+
+# Play, then the practice tile, then a moves duel against the computer.
+waitFor() {
+    for _ in $(seq 1 300); do
+        grep -q "$1" "$out/game.log" && return 0
+        sleep 0.1
+    done
+    fail "never saw: $1"
+}
+xdotool mousemove --sync 640 215 click 1
+waitFor "initScene: playScene"
+sleep 1
+xdotool mousemove --sync 980 615 click 1
+waitFor "initScene: practiceScene"
+sleep 1
+xdotool mousemove --sync 980 360 click 1
+waitFor "initScene: battleScene"
+# The cover fades and the count-down runs before the gems drop.
+sleep 7
+screenshot battle.png
 
 kill -TERM "$pid"
 for _ in $(seq 1 50); do
