@@ -8,12 +8,14 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ToggleButton.h"
 #include "engine/ui/controls/ToggleGroup.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/localization/Text.h"
 #include "utils/Debug.h"
 #include "utils/assets/GameAssetManager.h"
 #include "utils/ui/LayoutedImage.h"
+#include "utils/ui/UiBuilder.h"
 #include "utils/ui/WidgetUtils.h"
 
 namespace vortalis {
@@ -69,6 +71,20 @@ void BaseView::onCancelAfterDim(engine::Event& event) { Debug::log("onCancelAfte
 
 void BaseView::onConfirmAfterDim(engine::Event& event) {
     Debug::log("onConfirmAfterDim " + std::string(event.type()));
+}
+
+std::shared_ptr<engine::LayoutGroup> BaseView::buildLayoutTree(std::string_view layoutId, std::string_view groupKey,
+                                                              std::string_view whatStaysEmpty) {
+    const engine::Value layout = GameAssetManager::instance().getJson(layoutId, groupKey);
+    if (!layout.isObject()) {
+        Debug::error("Layout \"" + std::string(layoutId) + "\" is not loaded; " + std::string(whatStaysEmpty) + " stays empty.",
+                     Debug::LOG_LEVEL_CRITICAL, false);
+        return nullptr;
+    }
+    auto tree = std::dynamic_pointer_cast<engine::LayoutGroup>(UiBuilder::buildUI(layout, layoutId));
+    if (!tree)
+        Debug::error("Layout \"" + std::string(layoutId) + "\" has no container at its root.", Debug::LOG_LEVEL_CRITICAL, false);
+    return tree;
 }
 
 void BaseView::createDim() {

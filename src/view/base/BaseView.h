@@ -9,6 +9,7 @@
 #include "engine/events/EventDispatcher.h"
 
 namespace engine {
+class LayoutGroup;
 class BitmapFont;
 class Event;
 class Quad;
@@ -77,6 +78,11 @@ public:
 
 protected:
     void createDim();
+    // The display tree of a screen's layout from the asset group (any group when none is
+    // named); null, and the reason logged naming the layout and what stays empty, when the
+    // layout is not loaded or has no container at its root.
+    static std::shared_ptr<engine::LayoutGroup> buildLayoutTree(std::string_view layoutId, std::string_view groupKey,
+                                                                std::string_view whatStaysEmpty);
     // Lets listeners held elsewhere (the bus) tell that the view is gone without reaching into it.
     const std::shared_ptr<bool>& aliveToken() const { return _alive; }
 

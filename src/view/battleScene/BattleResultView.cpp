@@ -49,13 +49,8 @@ void BattleResultView::createView(const engine::Value& sceneData) {
     _ranked = sceneData.get("ranked").toBoolean();
     _fromTutorial = sceneData.get("fromTutorial").toBoolean();
 
-    const engine::Value layout = GameAssetManager::instance().getJson(LAYOUT_ID);
-    _layout = layout.isObject() ? std::dynamic_pointer_cast<engine::LayoutGroup>(UiBuilder::buildUI(layout, LAYOUT_ID)) : nullptr;
-    if (!_layout) {
-        Debug::error("Layout \"" + std::string(LAYOUT_ID) + "\" is not loaded; the result screen stays empty.",
-                     Debug::LOG_LEVEL_CRITICAL, false);
-        return;
-    }
+    _layout = buildLayoutTree(LAYOUT_ID, {}, "the result screen");
+    if (!_layout) return;
     addChild(_layout);
     updateToScreenRatio();
     if (auto bg = _layout->getChildByName("bg")) _bg = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(bg);

@@ -112,18 +112,8 @@ std::shared_ptr<TwoLabelsButton> MainHudView::placeCounterButton(std::string_vie
 }
 
 void MainHudView::createView() {
-    const engine::Value layout = GameAssetManager::instance().getJson(LAYOUT_ID, GameAssetManager::COMMON);
-    if (!layout.isObject()) {
-        Debug::error("Layout \"" + std::string(LAYOUT_ID) + "\" is not loaded; the side bar stays empty.",
-                     Debug::LOG_LEVEL_CRITICAL, false);
-        return;
-    }
-    _tree = std::dynamic_pointer_cast<engine::LayoutGroup>(UiBuilder::buildUI(layout, LAYOUT_ID));
-    if (!_tree) {
-        Debug::error("Layout \"" + std::string(LAYOUT_ID) + "\" has no container at its root.",
-                     Debug::LOG_LEVEL_CRITICAL, false);
-        return;
-    }
+    _tree = buildLayoutTree(LAYOUT_ID, GameAssetManager::COMMON, "the side bar");
+    if (!_tree) return;
     _tree->setHeight(LayoutHelper::getStageHeight());
     _tree->addChildAt(engine::Quad::create(_tree->width(), _tree->height(), 0x000000), 0);
     addChild(_tree);

@@ -90,19 +90,8 @@ std::shared_ptr<engine::TextField> MainMenuView::userNameText() const {
 std::shared_ptr<engine::DisplayObject> MainMenuView::logo() const { return node({"logo"}); }
 
 void MainMenuView::createView() {
-    auto& assets = GameAssetManager::instance();
-    engine::Value layout = assets.getJson(LAYOUT_ID, SCENE_GROUP);
-    if (!layout.isObject()) {
-        Debug::error("Layout \"" + std::string(LAYOUT_ID) + "\" is not loaded; the main menu stays empty.",
-                     Debug::LOG_LEVEL_CRITICAL, false);
-        return;
-    }
-    _tree = std::dynamic_pointer_cast<engine::LayoutGroup>(UiBuilder::buildUI(layout, LAYOUT_ID));
-    if (!_tree) {
-        Debug::error("Layout \"" + std::string(LAYOUT_ID) + "\" has no container at its root.",
-                     Debug::LOG_LEVEL_CRITICAL, false);
-        return;
-    }
+    _tree = buildLayoutTree(LAYOUT_ID, SCENE_GROUP, "the main menu");
+    if (!_tree) return;
     _tree->setSize(LayoutHelper::getStageWidth(), LayoutHelper::getStageHeight());
     addChild(_tree);
 
