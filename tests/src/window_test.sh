@@ -8,6 +8,10 @@ set -u
 game=$1
 out=$2
 export HOME="$out/home" XDG_DATA_HOME="$out/data" SDL_AUDIODRIVER=dummy
+# In the sanitizer build the window's system libraries (D-Bus, and the X client libraries SDL
+# loads and unloads at quit) leave allocations that the leak checker cannot attribute or free;
+# memory errors are still caught, and the game's own lifetimes are leak-checked headless.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$HOME" "$XDG_DATA_HOME"
 
 "$game" --screenshot "$out/shot.png" >"$out/game.log" 2>&1 &
