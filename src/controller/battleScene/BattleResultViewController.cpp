@@ -1,13 +1,12 @@
 #include "controller/battleScene/BattleResultViewController.h"
 
-#include <cmath>
 
 #include "config/ControllerConfig.h"
 #include "config/GameConfig.h"
 #include "config/LayerNames.h"
 #include "controller/battleScene/HeadlessBattleResultView.h"
 #include "controller/battleScene/IBattleResultView.h"
-#include "engine/core/UnseededRandom.h"
+#include "controller/play/PlayConfigs.h"
 #include "events/CustomEventDispatcher.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
@@ -85,20 +84,6 @@ void BattleResultViewController::rematchHandler(const engine::Value& data) {
     startBattle(true);
 }
 
-std::string BattleResultViewController::drawEasyComputerHero() {
-    ResourceManager* store = ResourceManager::instance();
-    if (!store) return {};
-    std::vector<std::string> candidates;
-    for (const auto& description : store->getAllDescriptions()) {
-        const HeroBehavior* hero = description ? description->heroBehavior().get() : nullptr;
-        if (!hero || hero->critter() || !hero->isAI() || hero->difficulty() != GameConfig::DIFFICULTY_EASY) continue;
-        candidates.push_back(description->typeId());
-    }
-    if (candidates.empty()) return {};
-    auto index = static_cast<std::size_t>(std::floor(engine::UnseededRandom::next() * static_cast<double>(candidates.size())));
-    return candidates[std::min(index, candidates.size() - 1)];
-}
-
 void BattleResultViewController::startBattle(bool rematch) {
     Debug::log("End game startBattle.");
     removeViewListeners();
@@ -108,7 +93,7 @@ void BattleResultViewController::startBattle(bool rematch) {
     const std::int32_t battleType = intOf(gameData, GameConfig::BATTLE_TYPE);
     const std::int32_t battleMode = intOf(gameData, GameConfig::BATTLE_MODE);
     if (DataUtils::booleanValue(gameData, GameConfig::PRACTICE, false)) {
-        const std::string aiHero = drawEasyComputerHero();
+        const std::string aiHero = PlayConfigs::drawEasyComputerHero();
         gameData.set(std::string(GameConfig::AI_TYPE_ID), aiHero.empty() ? engine::Value(nullptr) : engine::Value(aiHero));
         gameData.set(std::string(GameConfig::OPPONENT_NAME), "");
         auto description = ResourceManager::instance() && !aiHero.empty()

@@ -40,10 +40,6 @@ public:
     std::shared_ptr<BaseView> currentView() const override;
     void clean() override;
 
-    // A computer hero for a practice battle: one of the easy computer heroes of the player's
-    // store that are no critters, drawn from the unseeded source; empty when there is none.
-    static std::string drawEasyComputerHero();
-
     const std::shared_ptr<GameConfig>& gameConfig() const { return _gameConfig; }
     bool purgesBackground() const { return _purgeBackground; }
 

@@ -5,6 +5,9 @@
 #include "controller/battleScene/HeadlessBattleHud.h"
 #include "controller/battleScene/HeadlessBattleResultView.h"
 #include "controller/battleScene/IBattleResultView.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/behaviors/HeroBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tests/support/MatchFlowFixture.h"
 
 namespace vortalis::test {
@@ -77,6 +80,40 @@ TEST_F(EndGameCommandTest, PracticeBattleFromItsConfigurationToTheResultAndBackT
     result->currentView()->dispatchEventWith(IBattleResultView::NEXT);
     EXPECT_EQ(countRequests("changeOverlaySceneCommand mainHudScene"), 1);
     EXPECT_EQ(countRequests("changeSceneCommand playScene"), 1);
+}
+
+// A practice rematch faces a computer hero the player holds, never one that is only described.
+TEST_F(EndGameCommandTest, APracticeRematchDrawsOnlyAnEasyComputerHeroThePlayerHolds) {
+    ResourceManager* store = ResourceManager::instance();
+    ASSERT_TRUE(store);
+    std::vector<std::string> easy;
+    for (const auto& description : store->getAllDescriptions()) {
+        const HeroBehavior* hero = description ? description->heroBehavior().get() : nullptr;
+        if (hero && !hero->critter() && hero->isAI() && hero->difficulty() == GameConfig::DIFFICULTY_EASY)
+            easy.push_back(description->typeId());
+    }
+    ASSERT_GE(easy.size(), 2u) << "the content describes several easy computer heroes";
+    const std::string held = easy.back();
+    store->addResourceItemByDesc(store->getResourceDescriptionByTypeId(held));
+
+    CustomEventDispatcher::instance().executeChangeSceneCommand(
+        "battleResultScene", engine::Value::object({{"gameConfig", GameConfig::toValue(practiceConfig())}, {"transition", false}}));
+    auto result = std::dynamic_pointer_cast<BattleResultViewController>(
+        controllers->getControllerByName(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER));
+    ASSERT_TRUE(result && result->currentView());
+    for (int round = 0; round < 8; ++round) {
+        result->currentView()->dispatchEventWith(IBattleResultView::REMATCH, false, engine::Value::object({{"ranked", false}}));
+        ASSERT_EQ(countRequests("changeSceneCommand battleScene"), round + 1) << "a practice rematch skips the preparation";
+        const auto next = GameConfig::fromSceneData(lastSceneData);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->gameData().get("aiTypeId").toText(), held);
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        CustomEventDispatcher::instance().executeChangeSceneCommand(
+            "battleResultScene", engine::Value::object({{"gameConfig", GameConfig::toValue(practiceConfig())}, {"transition", false}}));
+        result = std::dynamic_pointer_cast<BattleResultViewController>(
+            controllers->getControllerByName(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER));
+        ASSERT_TRUE(result && result->currentView());
+    }
 }
 
 TEST_F(EndGameCommandTest, ABattleEndsOnceAndTheResultNeverWaitsForEverForPushes) {
