@@ -5,6 +5,7 @@
 #include "controller/scene/SceneController.h"
 #include "engine/display/KeyboardEvent.h"
 #include "events/CustomEventDispatcher.h"
+#include "view/popup/PopUpManager.h"
 
 namespace vortalis {
 
@@ -37,8 +38,15 @@ void BackNavigationKeys::onKeyDownHandler(engine::KeyboardEvent& event) {
     const std::string& current = scenes->currentSceneId();
     // Nothing to go back to before the menu; a battle is left only through its own concede, so
     // a stray key never walks out of a match; a locked screen is mid-transition.
+    if (scenes->screenLock() > 0) return;
     if (current.empty() || current == SceneConfig::START_SCENE || current == SceneConfig::MAIN_MENU_SCENE ||
-        current == SceneConfig::BATTLE_SCENE || scenes->screenLock() > 0) {
+        current == SceneConfig::BATTLE_SCENE) {
+        // No step back here, and so no "GO_BACK" from the back command: the key still closes
+        // the popup on top when that popup closes on the back event.
+        if (PopUpManager::hideTopPopUpOnBack()) {
+            _held = true;
+            event.preventDefault();
+        }
         return;
     }
     _held = true;

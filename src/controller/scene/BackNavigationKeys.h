@@ -17,7 +17,8 @@ class SceneController;
 // Escape and the window's back button take the player one step back ("GO_BACK_COMMAND"), as
 // the side bar's back button does. The key is left alone where a step back makes no sense: before
 // the menu (no scene, "startScene"), on the main menu, in a battle (left only by conceding) and
-// while the screen is locked. A held key steps back once: the next step needs a release first.
+// while the screen is locked; there (the lock aside) it only closes the top popup when that popup
+// closes on the back event. A held key steps back once: the next step needs a release first.
 class BackNavigationKeys {
 public:
     // Listens to "keyDown" and "keyUp" on the stage until clean (or destruction). The scene

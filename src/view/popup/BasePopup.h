@@ -99,6 +99,9 @@ public:
     const engine::Value& data() const { return _data; }
     const std::string& styleJsonFileId() const { return _styleJsonFileId; }
     bool isCleaned() const { return _cleaned; }
+    // Whether the back event closes it (`hideOnBackEvent`) and a touch anywhere does (`easyClose`).
+    bool listensToBack() const { return _listensToBack; }
+    bool isEasyClosing() const { return _touchListener != 0; }
     bool isClosing() const { return _closing; }
     // The popup type of the description, or "" without one.
     std::string popupType() const;

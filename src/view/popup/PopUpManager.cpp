@@ -122,6 +122,21 @@ bool PopUpManager::isPopUp(const engine::DisplayObject* popup) {
     return false;
 }
 
+std::shared_ptr<engine::DisplayObject> PopUpManager::topPopUp() {
+    // Registered bottom to top.
+    for (auto it = registry().rbegin(); it != registry().rend(); ++it)
+        if (auto shown = it->second.manager->shownPopUp()) return shown;
+    return nullptr;
+}
+
+bool PopUpManager::hideTopPopUpOnBack() {
+    auto top = std::dynamic_pointer_cast<BasePopup>(topPopUp());
+    // A popup that does not close on the back event keeps the key from the ones beneath it.
+    if (!top || !top->listensToBack() || top->isCleaned()) return false;
+    top->hide();
+    return true;
+}
+
 void PopUpManager::pause() {
     for (auto& [name, entry] : registry()) entry.manager->pause();
 }

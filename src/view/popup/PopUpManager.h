@@ -51,6 +51,11 @@ public:
     // Takes a closed popup off every held-back list; whether one held it.
     static bool dropHeldBack(const engine::DisplayObject* popup);
     static bool isPopUp(const engine::DisplayObject* popup);
+    // The popup shown on the highest layer that shows one, or null.
+    static std::shared_ptr<engine::DisplayObject> topPopUp();
+    // Where the back key takes no step back (the main menu, a battle), it still closes what the
+    // player sees on top: the top popup, when that popup closes on the back event. Whether it did.
+    static bool hideTopPopUpOnBack();
     static void pause();
     static void resume();
 

@@ -5,6 +5,8 @@
 
 #include "engine/display/KeyboardEvent.h"
 #include "support/SceneFlowFixture.h"
+#include "view/popup/BasePopup.h"
+#include "view/popup/PopUpManager.h"
 
 using namespace vortalis;
 using ::testing::ElementsAre;
@@ -79,4 +81,44 @@ TEST_F(BackNavigationKeysTest, TheKeyIsLeftAloneWhereThereIsNoStepBack) {
     journal->clear();
     EXPECT_FALSE(press(engine::KeyCode::ESCAPE));
     EXPECT_THAT(steps(), IsEmpty());
+}
+
+TEST_F(BackNavigationKeysTest, WhereThereIsNoStepBackTheKeyClosesTheTopPopupThatAllowsIt) {
+    BackNavigationKeys keys(stage, scenes);
+    PopUpManager::createLayerPopupManagers(*gameView);
+    for (std::string_view scene : {"mainMenuScene", "battleScene"}) {
+        SCOPED_TRACE(scene);
+        bus().executeChangeSceneCommand(scene);
+        auto beneath = BasePopup::create<BasePopup>(nullptr);
+        beneath->hideOnBackEvent();
+        auto above = BasePopup::create<BasePopup>(nullptr);
+        above->hideOnBackEvent();
+        PopUpManager::addPopUp(beneath, "defaultPopupLayer");
+        PopUpManager::addPopUp(above, "topPopupLayer");
+        auto exit = std::make_shared<engine::Value>(engine::Value::object({{"seen", false}}));
+        above->addEventListener(BasePopup::CLOSE, [exit](engine::Event& event) { *exit = event.data(); });
+        journal->clear();
+
+        EXPECT_TRUE(press(engine::KeyCode::ESCAPE, false)) << "the key is taken";
+        press(engine::KeyCode::ESCAPE, false);  // the window's key repeat closes nothing more
+        EXPECT_FALSE(PopUpManager::isPopUp(above.get()));
+        EXPECT_TRUE(exit->isObject() && !exit->has("seen") && !exit->has(BasePopup::EXIT_BY))
+            << "closed as by the back event: no answer";
+        EXPECT_TRUE(PopUpManager::isPopUp(beneath.get())) << "only the top one";
+        EXPECT_THAT(steps(), IsEmpty()) << "no step back, no scene change";
+
+        // A popup that wants an answer keeps the key from the one beneath it.
+        auto question = BasePopup::create<BasePopup>(nullptr);
+        PopUpManager::addPopUp(question, "middlePopupLayer");
+        engine::KeyboardEvent up(engine::KeyboardEvent::KEY_UP, engine::KeyCode::ESCAPE);
+        stage.dispatchEvent(up);
+        EXPECT_FALSE(press(engine::KeyCode::BACK));
+        EXPECT_TRUE(PopUpManager::isPopUp(question.get()));
+        EXPECT_TRUE(PopUpManager::isPopUp(beneath.get()));
+        question->closePopup();
+        EXPECT_TRUE(press(engine::KeyCode::BACK));
+        EXPECT_FALSE(PopUpManager::isPopUp(beneath.get()));
+        EXPECT_FALSE(press(engine::KeyCode::ESCAPE)) << "nothing left to close";
+    }
+    PopUpManager::reset();
 }

@@ -205,6 +205,19 @@ TEST_F(PopupFactoryFixture, EveryPopupOfTheGameDataOpensWithItsLayoutAndClosesBy
         const bool back = special != kClosing.end() && special->second.back;
         EXPECT_EQ(!PopUpManager::isPopUp(again.get()), back) << "the back event";
         if (!back) again->closePopup();
+
+        // A click away from every control, at the top edge: only an easy-close popup goes, with "ok".
+        auto clicked = make();
+        const bool easy = clicked->isEasyClosing();
+        auto clickExit = std::make_shared<engine::Value>();
+        clicked->addEventListener(BasePopup::CLOSE, [clickExit](engine::Event& event) { *clickExit = event.data(); });
+        tap(512, 6);
+        step(0.6);
+        EXPECT_EQ(!PopUpManager::isPopUp(clicked.get()), easy) << "a click outside, easy close " << easy;
+        if (easy)
+            EXPECT_EQ(clickExit->get(BasePopup::EXIT_BY).toText(), "ok");
+        else
+            clicked->closePopup();
     }
     EXPECT_GT(walked, 0) << "the game data describes popups";
     InternetConnectionPopup::setNetworkTypeSource({});
