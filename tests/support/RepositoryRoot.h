@@ -14,7 +14,8 @@ inline const std::string& repositoryRoot() {
         std::error_code error;
         auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
         while (!error && !folder.empty()) {
-            if (std::filesystem::exists(folder / "content" / "levels") &&
+            // The build folder holds "content" and "tests" of its own: only the root has the presets.
+            if (std::filesystem::exists(folder / "CMakePresets.json") &&
                 std::filesystem::exists(folder / "tests" / "support")) {
                 return folder.string() + "/";
             }

@@ -932,6 +932,38 @@ void writePreview(const std::vector<const Picture*>& pictures, const std::filesy
     }
     writePng(path, width, height, sheet, error);
 }
+// The asset folder's home of the board layouts, and the "layoutFolders" name that lists them.
+const std::string LEVEL_FOLDER = "levels/";
+
+// The board layouts of the folder (no subfolders), as "levels/<file>.xml", sorted; each is a level
+// file the game's level parser reads, so only its name is checked here.
+bool findLevels(const std::string& directory, std::vector<std::string>& layouts, std::string& error) {
+    if (directory.empty()) return true;
+    std::error_code ec;
+    std::vector<std::string> levels;
+    for (auto it = std::filesystem::directory_iterator(directory, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".xml") continue;
+        const std::string name = it->path().filename().string();
+        if (!safeFileName(name)) {
+            error = it->path().string() + ": not a name a level file may have";
+            return false;
+        }
+        levels.push_back(LEVEL_FOLDER + name);
+    }
+    if (ec) {
+        error = directory + ": " + ec.message();
+        return false;
+    }
+    if (levels.empty()) {
+        error = directory + ": no level file";
+        return false;
+    }
+    std::sort(levels.begin(), levels.end());
+    layouts.insert(layouts.end(), levels.begin(), levels.end());
+    return true;
+}
+
 }  // namespace
 
 BakeReport bake(const BakeOptions& options) {
@@ -945,10 +977,19 @@ BakeReport bake(const BakeOptions& options) {
     const std::filesystem::path out(options.outputDirectory);
     std::vector<std::string> layouts;
     if (!findLayouts(options.layoutDirectory, layouts, report.error)) return report;
+    if (!findLevels(options.levelDirectory, layouts, report.error)) return report;
     for (const std::string& layout : layouts) {
-        std::ifstream in(std::filesystem::path(options.layoutDirectory) / layout, std::ios::binary);
+        const bool level = layout.rfind(LEVEL_FOLDER, 0) == 0;
+        const std::filesystem::path source = level
+            ? std::filesystem::path(options.levelDirectory) / layout.substr(LEVEL_FOLDER.size())
+            : std::filesystem::path(options.layoutDirectory) / layout;
+        std::ifstream in(source, std::ios::binary);
         std::stringstream content;
         content << in.rdbuf();
+        if (!in.good() && !in.eof()) {
+            report.error = source.string() + ": cannot be read";
+            return report;
+        }
         if (!writeFile(out / layout, content.str(), report.error)) return report;
         report.written.push_back((out / layout).string());
     }

@@ -79,6 +79,9 @@ struct BakeOptions {
     // The UI layouts (JSON files in folders); each is copied into the asset folder under its
     // relative path and listed in the scene whose "layoutFolders" names its folder.
     std::string layoutDirectory;
+    // The board layouts (level XML files); each is copied into the asset folder's "levels/" and
+    // listed like a UI layout of the folder "levels", so the scene that plays them names that folder.
+    std::string levelDirectory;
     std::string outputDirectory;  // the asset folder: art/hd, art/sd go into it
     std::string listDirectory;    // where asset_list_hd.json and asset_list_sd.json go
     std::string previewDirectory; // empty for no previews

@@ -1,7 +1,7 @@
 // Draws the game's art from its vector descriptions into HD and SD atlases, and writes the
 // two asset lists:
 //   art_baker --art FILE [--art FILE ...] --lists SOURCE --fonts FILE --sounds FILE
-//             [--hero-rig FILE --hero FILE ...] --out ASSET_DIR --list-out DIR [--layouts DIR] [--preview DIR]
+//             [--hero-rig FILE --hero FILE ...] --out ASSET_DIR --list-out DIR [--layouts DIR] [--levels DIR] [--preview DIR]
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -12,7 +12,7 @@ namespace {
 int usage(const std::string& problem) {
     std::cerr << "art_baker: " << problem << "\n"
               << "usage: art_baker --art FILE [--art FILE ...] --lists SOURCE --fonts FILE --sounds FILE "
-                 "[--hero-rig FILE --hero FILE ...] --out ASSET_DIR --list-out DIR [--layouts DIR] [--preview DIR]\n";
+                 "[--hero-rig FILE --hero FILE ...] --out ASSET_DIR --list-out DIR [--layouts DIR] [--levels DIR] [--preview DIR]\n";
     return 2;
 }
 }  // namespace
@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
             options.heroFiles.push_back(value);
         else if (flag == "--layouts")
             options.layoutDirectory = value;
+        else if (flag == "--levels")
+            options.levelDirectory = value;
         else if (flag == "--preview")
             options.previewDirectory = value;
         else

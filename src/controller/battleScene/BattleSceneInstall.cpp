@@ -1,9 +1,9 @@
 #include "controller/battleScene/BattleSceneInstall.h"
 
-#include <fstream>
-#include <iterator>
+#include <sstream>
 
-#include "config/AppConstants.h"
+#include <pugixml.hpp>
+
 #include "config/ControllerConfig.h"
 #include "config/GameConfig.h"
 #include "controller/ControllerFactory.h"
@@ -48,11 +48,14 @@ std::shared_ptr<IBattleHud> makeHud(const std::shared_ptr<GameConfig>& config, c
                                               std::dynamic_pointer_cast<BattleSceneViewAdapter>(view));
 }
 
-// Board layouts travel with the game data: the content folder of the environment.
+// A board layout is an XML asset of the battle's group, loaded with the scene. The board reads
+// its text through the level parser, which checks what it accepts.
 std::optional<std::string> levelLayout(const std::string& name) {
-    std::ifstream file(AppConstants::enviromentPath + "/levels/" + name + ".xml", std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const auto document = GameAssetManager::instance().getXML(name, GameAssetManager::BATTLE_SCENE);
+    if (!document) return std::nullopt;
+    std::ostringstream text;
+    document->save(text, "", pugi::format_raw);
+    return text.str();
 }
 
 engine::Value gemRecord(std::string_view typeId) {

@@ -260,6 +260,49 @@ TEST(ArtBake, ABadDescriptionFileStopsTheBakeWithItsName) {
     }
 }
 
+TEST(ArtBake, BoardLayoutsAreCopiedAndListedUnderTheSceneThatNamesTheirFolder) {
+    TempFolder folder;
+    const std::filesystem::path art = folder.path() / "art.json";
+    std::ofstream(art) << R"({"atlas": "", "pictures": [{"name": "dot", "size": [4, 4]}]})";
+    const std::filesystem::path levels = folder.path() / "levels";
+    std::filesystem::create_directories(levels);
+    const std::string level = "<level><cell id=\"1\"/></level>\n";
+    std::ofstream(levels / "level_3x3.xml") << level;
+    std::ofstream(levels / "notes.txt") << "not a level";
+    struct Case {
+        std::string listSource;
+        std::string expectedError;  // empty: the bake succeeds
+    };
+    for (const Case& c : {Case{R"({"scenes": [{"sceneName": "battleScene", "layoutFolders": ["levels"]}]})", ""},
+                          Case{R"({"scenes": [{"sceneName": "battleScene"}]})", "'levels/level_3x3.xml' is in no scene"}}) {
+        const std::filesystem::path listSource = folder.path() / "lists.json";
+        std::ofstream(listSource) << c.listSource;
+        const std::filesystem::path out = folder.path() / "out";
+        std::filesystem::remove_all(out);
+        BakeOptions options;
+        options.artFiles = {art.string()};
+        options.assetListSource = listSource.string();
+        options.fontList = VORTALIS_FONT_LIST;
+        options.soundList = VORTALIS_SOUND_LIST;
+        options.levelDirectory = levels.string();
+        options.outputDirectory = (out / "content").string();
+        options.listDirectory = out.string();
+        const BakeReport report = bake(options);
+        if (!c.expectedError.empty()) {
+            EXPECT_FALSE(report.ok);
+            EXPECT_NE(report.error.find(c.expectedError), std::string::npos) << report.error;
+            continue;
+        }
+        ASSERT_TRUE(report.ok) << report.error;
+        std::ifstream copied(out / "content" / "levels" / "level_3x3.xml", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), std::istreambuf_iterator<char>()), level);
+        EXPECT_FALSE(std::filesystem::exists(out / "content" / "levels" / "notes.txt"));
+        std::ifstream listFile(out / "asset_list_sd.json");
+        const json list = json::parse(listFile);
+        EXPECT_EQ(list["scenes"][0]["assets"], json({"levels/level_3x3.xml"}));
+    }
+}
+
 TEST(ArtAssetList, UnknownNamesInTheListSourceAreRefused) {
     const json fonts = {{"fonts", {{{"id", "Body"}}}}};
     const json sounds = {{"effects", {{"Tap", json::object()}}}, {"music", json::object()}};
