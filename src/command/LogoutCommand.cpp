@@ -6,6 +6,8 @@
 #include "config/ControllerConfig.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/DailyRewardManager.h"
+#include "manager/RankingManager.h"
+#include "manager/XpManager.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
 #include "socialTemplate/resources/AccountCache.h"
@@ -32,6 +34,8 @@ void LogoutCommand::execute(const Value&) {
     remoting.clearServer(RemotingManager::CHAT_SERVER);
     RemoteUserData::clearForLogout();
     DailyRewardManager::instance().clean();
+    XpManager::clean();
+    RankingManager::clean();
 
     AccountCache::instance().onLogout();
     if (auto* store = ResourceManager::instance()) store->removeAllAndRecreateFromBackup();

@@ -10,6 +10,8 @@
 #include "events/CustomEventDispatcher.h"
 #include "manager/DailyRewardManager.h"
 #include "manager/LoginRewardManager.h"
+#include "manager/RankingManager.h"
+#include "manager/XpManager.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
@@ -51,6 +53,9 @@ void UpdateRemoteDataCommand::execute(const Value& reply) {
     EconomyDataUpdater(*store).updateDescriptionsWithEconomyData(DataUtils::safeValue(reply, "economy", Value::object()));
     feedDescriptionsWithPurchaseHistoryData(DataUtils::safeValue(reply, "limitedpurchasehistory", Value::object()));
     feedDescriptionsWithHeroXpData(DataUtils::safeValue(reply, "heroxp", Value::object()));
+    XpManager::init(DataUtils::safeValue(reply, "xp", Value::object()), DataUtils::safeValue(reply, "heroLevelFixes", Value::object()));
+    RankingManager::init(DataUtils::safeValue(reply, "rankingdata", Value::object()), DataUtils::safeValue(reply, "rewards"),
+                         DataUtils::safeValue(reply, "ranktiers"));
     store->counter(DataUtils::intValue(reply, "c", 0));
     const Value data = DataUtils::safeValue(reply, "data");
     const bool newUser = data.isArray() && data.size() == 0;

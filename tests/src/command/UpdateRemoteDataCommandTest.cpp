@@ -5,6 +5,9 @@
 #include "command/SavedStateRestorer.h"
 #include "config/AppConstants.h"
 #include "config/AppSettings.h"
+#include "manager/RankingManager.h"
+#include "manager/XpManager.h"
+#include "server/RemotingManager.h"
 #include "engine/core/Json.h"
 #include "engine/storage/ICredentialStore.h"
 #include "events/CustomEventDispatcher.h"
@@ -167,6 +170,44 @@ TEST(UpdateRemoteDataCommand, NewPlayersGetDefaultItemsOnceAndNoSavedState) {
     EXPECT_EQ(fixture.dump(), (std::vector<std::string>{"potion-healing_1=0", "potion-healing_2=0", "emily=0", "shards=0"}));
     EXPECT_EQ(AccountCache::instance().backendVersion(), 7);
     EXPECT_TRUE(ResourceManager::config()->tips()->empty());
+}
+
+// A recorded reply's progression keys reach their managers, which then hear the server's pushes
+// until the logout.
+TEST(UpdateRemoteDataCommand, HandsTheProgressionKeysToTheirManagers) {
+    LoginReplyFixture fixture;
+    const Value reply = parse(R"({
+        "xp": {"level": 6, "xp": 2300, "xpforthislevel": 2000, "xpfornextlevel": 2600},
+        "heroLevelFixes": {},
+        "rankingdata": {"tier": "tier-silver2-name", "level": 1, "type": 2, "rating": 240, "minimumbp": 200,
+                        "maximumbp": 299, "wins": 9, "losses": 3, "remaining": 0},
+        "rewards": {"rewards": [{"itemid": "shards", "amount": 40}]},
+        "ranktiers": [{"minbattlepoints": 0, "tiernameid": "tier-bronze1-name", "level": 1, "tiertype": "bronze"},
+                      {"minbattlepoints": 200, "tiernameid": "tier-silver2-name", "level": 1, "tiertype": "silver"}]})");
+    fixture.apply(reply);
+    EXPECT_EQ(XpManager::level(), 6);
+    EXPECT_EQ(XpManager::progressDescription(), "300 / 600");
+    EXPECT_EQ(RankingManager::currentRatingValue(), 240);
+    EXPECT_EQ(RankingManager::findTier(240).get("tiertype").toText(), "silver");
+    EXPECT_EQ(fixture.world.count("shards"), 40) << "the season rewards the sign-in carried";
+
+    std::vector<std::string> heard;
+    for (auto type : {XpManager::PLAYER_XP_CHANGE, RankingManager::RANKING_CHANGE})
+        CustomEventDispatcher::instance().addEventListener(type, [&, type] { heard.emplace_back(type); });
+    auto deliver = [](const char* function, const char* args) {
+        RemotingManager::instance().responseHandler(Value::object({{"f", function}, {"args", parse(args)}}));
+    };
+    deliver("PlayerLevelProgressI", R"({"xp": 2450})");
+    deliver("RankingDataI", R"({"type": 2, "rating": 265, "bpchanged": 25})");
+    EXPECT_EQ(heard, (std::vector<std::string>{"player_xp_change", "RANKING_CHANGE"}));
+    EXPECT_DOUBLE_EQ(XpManager::progress(), 0.75);
+    EXPECT_EQ(RankingManager::currentRatingValue(), 265);
+
+    XpManager::clean();
+    RankingManager::clean();
+    deliver("PlayerLevelProgressI", R"({"xp": 2500})");
+    EXPECT_EQ(heard.size(), 2u);
+    RemotingManager::resetInstance();
 }
 
 TEST(EconomyDataUpdater, ServerRowsOverrideThePricesAndAddTheServersOwnTypes) {

@@ -1,0 +1,144 @@
+#include "manager/RankingManager.h"
+
+#include "engine/core/Json.h"
+#include "events/CustomEventDispatcher.h"
+#include "manager/RewardIntake.h"
+#include "manager/ServerPushes.h"
+#include "socialTemplate/localization/Text.h"
+#include "utils/DataUtils.h"
+#include "utils/Debug.h"
+
+namespace vortalis {
+
+using engine::Value;
+
+namespace {
+
+ServerPushes& pushes() {
+    static ServerPushes held;
+    return held;
+}
+
+void copyText(const Value& record, std::string_view key, std::string& into) {
+    const Value* value = DataUtils::find(record, key);
+    if (value && !value->isNullish()) into = value->toText();
+}
+
+void copyInt(const Value& record, std::string_view key, std::int32_t& into) {
+    into = DataUtils::intValue(record, key, into);
+}
+
+}  // namespace
+
+void RankingManager::init(const Value& rankingData, const Value& rewards, const Value& rankTiers) {
+    update(rankingData.isObject() ? rankingData : Value::object());
+    pushes().listen(ON_RANKING_DATA, &RankingManager::rankingDataPush);
+    pushes().listen(ON_SEASON_REWARDS, &RankingManager::seasonRewardsPush);
+    pushes().listen(ON_SEASON_END, &RankingManager::seasonEndPush);
+    if ((rewards.isArray() || rewards.isObject()) && rewards.size() > 0) seasonRewardsPush(rewards);
+    if (rankTiers.isArray()) _tierTable = rankTiers;
+}
+
+void RankingManager::clean() {
+    pushes().clear();
+    _tier = "tier-bronze1-name";
+    _badge = "rankIcon_Tier1_Base";
+    _icon = "rankIcon_Tier1_Gem";
+    _level = 1;
+    _matchType = -1;
+    _rating = 1;
+    _minimum = 1;
+    _maximum = 1;
+    _lastChange = 0;
+    _wins = 0;
+    _losses = 0;
+    _remaining = 10;
+}
+
+void RankingManager::update(const Value& record) {
+    Debug::log("Ranking data update: " + engine::Json::stringify(record));
+    copyText(record, "tier", _tier);
+    if (const Value* next = DataUtils::find(record, "nexttier"); next && !next->isNullish()) _nextTier = next->toText();
+    copyText(record, "badge", _badge);
+    copyText(record, "icon", _icon);
+    copyInt(record, "level", _level);
+    copyInt(record, "type", _matchType);
+    copyInt(record, "rating", _rating);
+    copyInt(record, "minimumbp", _minimum);
+    copyInt(record, "maximumbp", _maximum);
+    copyInt(record, "bpchanged", _lastChange);
+    copyInt(record, "wins", _wins);
+    copyInt(record, "losses", _losses);
+    copyInt(record, "remaining", _remaining);
+    // No device of this program offers the iOS game service, so the rating is reported to no
+    // leaderboard from here.
+}
+
+void RankingManager::rankingDataPush(const Value& record) {
+    const std::int32_t type = DataUtils::intValue(record, "type", 0);
+    std::int32_t change = DataUtils::intValue(record, "bpchanged", _lastChange);
+    bool promoted = false;
+    if (type == RANKED_BATTLE_TYPE) {
+        const Value* tier = DataUtils::find(record, "tier");
+        promoted = tier && !tier->isNullish() && tier->toText() != _tier && change > 0;
+        update(record);
+    } else {
+        change = 0;
+    }
+    CustomEventDispatcher::instance().dispatchEventWith(RANKING_CHANGE, false, change);
+    if (promoted) openProgressionPopup(POPUP_RANK_UP);
+}
+
+void RankingManager::seasonRewardsPush(const Value& data) {
+    RewardIntake::addRewards(DataUtils::safeValue(data, "rewards"), REWARD_KIND);
+}
+
+void RankingManager::seasonEndPush(const Value& data) { openProgressionPopup(POPUP_SEASON_END, data); }
+
+Value RankingManager::findTier(std::int32_t points) {
+    Value found(nullptr);
+    for (std::size_t i = 0; _tierTable.isArray() && i < _tierTable.size(); ++i) {
+        const Value tier = _tierTable.at(i);
+        const Value* minimum = DataUtils::find(tier, "minbattlepoints");
+        if (!minimum || !minimum->isNumber()) continue;
+        const double least = minimum->number();
+        if (least != -1 && least <= points) found = tier;
+    }
+    return found;
+}
+
+std::string RankingManager::getRankNameByBattlePoints(std::int32_t points) {
+    Value tier = findTier(points);
+    if (tier.isNull()) {
+        if (!_tierTable.isArray() || _tierTable.size() == 0) return {};
+        tier = _tierTable.at(0);
+    }
+    return Text::byKey(DataUtils::safeValue(tier, "tiernameid", "").toText());
+}
+
+std::uint32_t RankingManager::getColorByTierType(std::string_view tierType) {
+    if (tierType == TIER_TYPE_BRONZE) return 0xF9E0A4;
+    if (tierType == TIER_TYPE_SILVER) return 0xF0EDFF;
+    if (tierType == TIER_TYPE_GOLD) return 0xFFFFB9;
+    if (tierType == TIER_TYPE_DIAMOND) return 0x437E99;
+    return 0xFFFFFF;
+}
+
+std::int32_t RankingManager::footerNumber(std::string_view tierType) {
+    if (tierType == TIER_TYPE_BRONZE) return 1;
+    if (tierType == TIER_TYPE_SILVER) return 2;
+    if (tierType == TIER_TYPE_GOLD) return 3;
+    if (tierType == TIER_TYPE_DIAMOND) return 4;
+    return 5;
+}
+
+std::string RankingManager::levelNumeral(std::int32_t level) {
+    switch (level) {
+        case 1: return "I";
+        case 2: return "II";
+        case 3: return "III";
+        default: return {};
+    }
+}
+
+}  // namespace vortalis

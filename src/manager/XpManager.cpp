@@ -1,0 +1,175 @@
+#include "manager/XpManager.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/display/Mesh.h"
+#include "engine/display/Sprite.h"
+#include "engine/text/TextField.h"
+#include "events/CustomEventDispatcher.h"
+#include "manager/RewardIntake.h"
+#include "manager/ServerPushes.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/components/HeroComponent.h"
+#include "socialTemplate/resources/components/ResourceItem.h"
+#include "socialTemplate/resources/dataBank/ITrackingService.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "utils/DataUtils.h"
+#include "utils/assets/GameAssetManager.h"
+
+namespace vortalis {
+
+using engine::Value;
+
+namespace {
+
+ServerPushes& pushes() {
+    static ServerPushes held;
+    return held;
+}
+
+void track(std::string_view event, std::int32_t level) {
+    ResourceManager* store = ResourceManager::instance();
+    if (store && store->tracking()) store->tracking()->trackEvent(event, {{"level", std::to_string(level)}});
+}
+
+double share(std::int32_t xp, std::int32_t from, std::int32_t to) {
+    if (to == from) return 0;
+    return (static_cast<double>(xp) - from) / (static_cast<double>(to) - from);
+}
+
+}  // namespace
+
+void XpManager::init(const Value& xpData, const Value& levelFixes) {
+    (void)levelFixes;
+    pushes().listen(ON_PLAYER_LEVEL_PROGRESS, &XpManager::playerProgress);
+    pushes().listen(ON_HERO_LEVEL_PROGRESS, &XpManager::heroProgress);
+    _level = DataUtils::intValue(xpData, "level", _level);
+    _xp = DataUtils::intValue(xpData, "xp", _xp);
+    _xpForThisLevel = DataUtils::intValue(xpData, "xpforthislevel", _xpForThisLevel);
+    _xpForNextLevel = DataUtils::intValue(xpData, "xpfornextlevel", _xpForNextLevel);
+}
+
+void XpManager::clean() {
+    pushes().clear();
+    _level = _xp = _xpForThisLevel = _xpForNextLevel = 1;
+}
+
+double XpManager::progress() { return share(_xp, _xpForThisLevel, _xpForNextLevel); }
+
+std::string XpManager::progressDescription() {
+    return std::to_string(static_cast<std::int64_t>(_xp) - _xpForThisLevel) + " / " +
+           std::to_string(static_cast<std::int64_t>(_xpForNextLevel) - _xpForThisLevel);
+}
+
+void XpManager::playerProgress(const Value& record) {
+    const double prev = progress();
+    _level = DataUtils::intValue(record, "level", _level);
+    const std::int32_t change = DataUtils::find(record, "xp") ? DataUtils::intValue(record, "xp", _xp) - _xp : 0;
+    _xp = DataUtils::intValue(record, "xp", _xp);
+    _xpForThisLevel = DataUtils::intValue(record, "xpforthislevel", _xpForThisLevel);
+    _xpForNextLevel = DataUtils::intValue(record, "xpfornextlevel", _xpForNextLevel);
+    const double current = progress();
+    const bool levelUp = DataUtils::booleanValue(record, "didlevelup", false);
+    Value levelUpData(nullptr);
+    if (levelUp) {
+        track("playerlevelup", _level);
+        const Value reward = RewardIntake::addRewards(DataUtils::safeValue(record, "levelrewards"), REWARD_KIND);
+        levelUpData = Value::object({{"reward", reward}, {"level", DataUtils::intValue(record, "level", 0)}});
+    }
+    CustomEventDispatcher::instance().dispatchEventWith(
+        PLAYER_XP_CHANGE, false,
+        Value::object({{"change", change}, {"prev", prev}, {"current", current}, {"levelUp", levelUp}, {"playerXpData", levelUpData}}));
+}
+
+void XpManager::heroProgress(const Value& record) {
+    ResourceManager* store = ResourceManager::instance();
+    const std::string heroId = DataUtils::safeValue(record, "heroid", "").toText();
+    auto item = store && !heroId.empty() ? store->getResourceItemByTypeId(heroId) : nullptr;
+    std::shared_ptr<HeroComponent> hero = item ? item->heroComponent() : nullptr;
+    Value data = Value::object({{"change", 0},
+                                {"prev", std::numeric_limits<double>::quiet_NaN()},
+                                {"current", std::numeric_limits<double>::quiet_NaN()},
+                                {"levelUp", false},
+                                {"heroXpData", nullptr}});
+    if (hero) {
+        const auto number = [&](std::string_view key, std::int32_t held) {
+            return static_cast<std::int32_t>(DataUtils::numberValue(record, key, held));
+        };
+        const std::int32_t xp = number("heroxp", hero->xp);
+        data.set("change", static_cast<std::int64_t>(xp) - hero->xp);
+        data.set("prev", hero->xpProgress());
+        hero->level = number("herolevel", hero->level);
+        hero->xpForThisLevel = number("xpforthislevel", hero->xpForThisLevel);
+        hero->xpForNextLevel = number("xpfornextlevel", hero->xpForNextLevel);
+        hero->xp = xp;
+        data.set("current", hero->xpProgress());
+        if (DataUtils::booleanValue(record, "didlevelup", false)) {
+            data.set("levelUp", true);
+            // The account's level, not the hero's: that is what the analytics count by.
+            track("herolevelup", _level);
+            const Value reward = RewardIntake::addRewards(DataUtils::safeValue(record, "herolevelingrewards"), REWARD_KIND);
+            data.set("heroXpData", Value::object({{"hero", heroId}, {"heroLevel", hero->level}, {"reward", reward}}));
+        }
+    }
+    // Also for a hero the player does not own: the end of a battle counts this event.
+    CustomEventDispatcher::instance().dispatchEventWith(HERO_XP_CHANGE, false, data);
+}
+
+bool XpManager::isSkinUnlocked(const Value& rewardEntries) {
+    ResourceManager* store = ResourceManager::instance();
+    if (!store || !rewardEntries.isArray()) return false;
+    for (std::size_t i = 0; i < rewardEntries.size(); ++i) {
+        const Value entry = rewardEntries.at(i);
+        Value typeId = DataUtils::safeValue(entry, "typeId");
+        if (typeId.isNullish()) typeId = DataUtils::safeValue(entry, "itemid");
+        auto description = store->getResourceDescriptionByTypeId(typeId.toText());
+        if (description && description->skinBehavior()) return true;
+    }
+    return false;
+}
+
+std::int32_t XpManager::badgeBand(std::int32_t level) {
+    if (level < 3) return 1;
+    if (level < 5) return 3;
+    if (level < 20) return 5;
+    if (level <= 50) return 20;
+    if (level < 99) return 51;
+    return 99;
+}
+
+std::int32_t XpManager::frameBand(std::int32_t level) {
+    const std::int32_t band = badgeBand(level);
+    return band == 51 ? 50 : band;
+}
+
+std::shared_ptr<engine::DisplayObjectContainer> XpManager::getLevelBadge(std::int32_t level, double scale,
+                                                                         std::uint32_t textColor) {
+    auto badge = engine::Sprite::create();
+    auto texture = GameAssetManager::instance().getTexture("level" + std::to_string(badgeBand(level)),
+                                                           GameAssetManager::COMMON);
+    const double width = texture ? texture->width() : 0;
+    const double height = texture ? texture->height() : 0;
+    if (texture) {
+        auto icon = engine::Image::create(texture);
+        icon->setName("icon");
+        icon->setPivot(width / 2, height / 2);
+        badge->addChild(icon);
+    }
+    engine::TextFormat format;
+    format.font = std::string(BADGE_FONT);
+    format.size = BADGE_FONT_SIZE;
+    format.color = textColor;
+    format.horizontalAlign = engine::HorizontalAlign::Center;
+    format.verticalAlign = engine::VerticalAlign::Center;
+    auto number = engine::TextField::create(width, height, std::to_string(level), format);
+    number->setName("level");
+    // Its pivot 10 units above the centre puts the number 10 units below it.
+    number->setPivot(width / 2, height / 2 - BADGE_TEXT_DROP);
+    badge->addChild(number);
+    badge->setScale(scale);
+    badge->flatten();
+    return badge;
+}
+
+}  // namespace vortalis
