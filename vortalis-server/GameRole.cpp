@@ -311,6 +311,8 @@ void GameRole::decide(std::uint64_t roomId, const ReplayVerdict& verdict) {
     result.players = room.players;
     result.turns = verdict.turns;
     result.reason = verdict.reason;
+    result.heroes = room.log.heroes;
+    result.auras = room.log.auras;
     auto forfeit = [&](int side, const std::string& why) {
         result.forfeited = room.players[side];
         result.winner = room.players[1 - side];

@@ -28,6 +28,9 @@ struct MatchResult {
     std::uint32_t forfeited = 0;
     std::string reason;
     std::int32_t turns = 0;
+    // Each side's hero and aura, as its game data named them.
+    std::array<std::string, 2> heroes;
+    std::array<std::optional<std::string>, 2> auras;
 };
 
 // The game-server role: rooms of two players. Both join ("GameJoin", with the seat ticket the

@@ -73,7 +73,7 @@ std::optional<Economy> Economy::fromDescriptions(const std::string& json, std::s
 }
 
 MasterRole::MasterRole(IStorage& storage, GameRole& game, Economy economy, Options options)
-    : _storage(storage), _game(game), _economy(std::move(economy)), _options(std::move(options)) {
+    : _storage(storage), _game(game), _economy(std::move(economy)), _options(std::move(options)), _progression(storage) {
     _game.checkChoices = [this](std::uint32_t uid, const Value& data) { return unheldChoice(uid, data); };
 }
 
@@ -218,6 +218,7 @@ void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const S
     }
     if (connection->userId != 0 && connection->userId != uid) leaveQueues(connection->userId);
     connection->userId = uid;
+    _signedIn[uid] = connection;
     Value inventory = Value::object();
     for (const auto& [itemUid, item] : _storage.items(uid)) inventory.set(itemUid, Value::object({{"amt", item.amount}}));
     const auto saved = _storage.playerState(uid);
@@ -235,6 +236,7 @@ void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const S
                                  {"build_version", _options.buildVersion},
                                  {"services", Value::object()},
                                  {"status", ""}});
+    _progression.addToLoginReply(uid, reply);
     if (!guestCredential.empty()) reply.set("serviceid", guestCredential);
     ServerLog::info(connection->describe() + " signed in as account " + std::to_string(uid));
     connection->reply(message, reply);
@@ -281,6 +283,7 @@ void MasterRole::waitingAdd(const std::shared_ptr<Connection>& connection, const
         queue.pop_front();
         if (!other || !other->isOpen() || other->userId == 0 || other->userId == connection->userId) continue;
         const auto seats = _game.openRoom(other->userId, connection->userId);
+        _roomTypes[seats.roomId] = type;
         // Each player's "ticket" is its own: the game server seats only the connection that brings it.
         auto join = [&](const std::string& ticket) {
             return Value::object({{"ip", _options.gameHost}, {"port", _options.gamePort}, {"type", type}, {"mode", mode},
@@ -304,7 +307,26 @@ void MasterRole::leaveQueues(std::uint32_t uid) {
 }
 
 void MasterRole::onClosed(const std::shared_ptr<Connection>& connection) {
-    if (connection->userId != 0) leaveQueues(connection->userId);
+    if (connection->userId == 0) return;
+    leaveQueues(connection->userId);
+    auto signedIn = _signedIn.find(connection->userId);
+    if (signedIn != _signedIn.end() && signedIn->second.lock() == connection) _signedIn.erase(signedIn);
+}
+
+void MasterRole::matchEnded(const MatchResult& result) {
+    const auto room = _roomTypes.find(result.roomId);
+    if (room == _roomTypes.end()) {
+        ServerLog::warning("room " + std::to_string(result.roomId) + " ended, but the master opened no such room");
+        return;
+    }
+    const std::int32_t type = room->second;
+    _roomTypes.erase(room);
+    for (const auto& push : _progression.matchEnded(result, type)) {
+        const auto found = _signedIn.find(push.uid);
+        auto connection = found == _signedIn.end() ? nullptr : found->second.lock();
+        // A player who left hears it at the next sign-in, from the login reply.
+        if (connection && connection->isOpen() && connection->userId == push.uid) connection->send(push.function, push.args);
+    }
 }
 
 }  // namespace vortalis::server

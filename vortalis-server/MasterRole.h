@@ -9,12 +9,14 @@
 #include <utility>
 
 #include "Connection.h"
+#include "Progression.h"
 #include "engine/core/Value.h"
 
 namespace vortalis::server {
 
 class GameRole;
 class IStorage;
+struct MatchResult;
 
 // What the master server tells every client of the game's economy, from the game's own
 // descriptions: a row per hero, skin, aura, potion and currency with its name, picture,
@@ -58,6 +60,10 @@ public:
     // empty potion slot ("" or "none") and an aura of "none" name nothing.
     std::string unheldChoice(std::uint32_t uid, const engine::Value& data);
 
+    // A match the game server decided: what it earns both players is granted and stored, and
+    // each player still signed in here hears it.
+    void matchEnded(const MatchResult& result);
+
     void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
     void onClosed(const std::shared_ptr<Connection>& connection) override;
 
@@ -78,6 +84,11 @@ private:
     Options _options;
     // (battle type, battle mode) -> the players waiting, oldest first.
     std::map<std::pair<std::int32_t, std::int32_t>, std::deque<std::weak_ptr<Connection>>> _queues;
+    Progression _progression;
+    // The battle type of every room opened and not yet decided.
+    std::map<std::uint64_t, std::int32_t> _roomTypes;
+    // The master connection of each signed-in account, for its pushes.
+    std::map<std::uint32_t, std::weak_ptr<Connection>> _signedIn;
 };
 
 }  // namespace vortalis::server

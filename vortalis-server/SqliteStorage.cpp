@@ -44,6 +44,9 @@ const char* const SCHEMA[] = {
          ended INTEGER NOT NULL DEFAULT (strftime('%s','now')));
        CREATE INDEX matches_host ON matches(host);
        CREATE INDEX matches_guest ON matches(guest);)",
+    R"(CREATE TABLE progress (
+         uid INTEGER PRIMARY KEY REFERENCES accounts(uid),
+         record TEXT NOT NULL);)",
 };
 
 class Statement {
@@ -149,6 +152,33 @@ public:
                               "ON CONFLICT (uid) DO UPDATE SET state = excluded.state");
         upsert.bind(1, static_cast<std::int64_t>(uid)).bind(2, json);
         check(upsert.step(), "store a player state");
+    }
+
+    std::optional<std::string> progress(std::uint32_t uid) override {
+        Statement select(_db, "SELECT record FROM progress WHERE uid = ?");
+        select.bind(1, static_cast<std::int64_t>(uid));
+        if (select.step() != SQLITE_ROW) return std::nullopt;
+        return select.text(0);
+    }
+    bool setProgress(std::uint32_t uid, const std::string& json, const std::map<std::string, StoredItem>& items) override {
+        if (!exec("BEGIN IMMEDIATE")) return false;
+        Statement upsert(_db, "INSERT INTO progress (uid, record) VALUES (?, ?) "
+                              "ON CONFLICT (uid) DO UPDATE SET record = excluded.record");
+        upsert.bind(1, static_cast<std::int64_t>(uid)).bind(2, json);
+        bool stored = upsert.step() == SQLITE_DONE;
+        for (const auto& [itemUid, item] : items) {
+            if (!stored) break;
+            Statement change(_db, "INSERT INTO items (uid, item_uid, type_id, amount) VALUES (?, ?, ?, ?) "
+                                  "ON CONFLICT (uid, item_uid) DO UPDATE SET type_id = excluded.type_id, amount = excluded.amount");
+            change.bind(1, static_cast<std::int64_t>(uid)).bind(2, itemUid).bind(3, item.typeId).bind(4, item.amount);
+            stored = change.step() == SQLITE_DONE;
+        }
+        if (!stored) {
+            check(SQLITE_ERROR, "store a progression grant");
+            exec("ROLLBACK");
+            return false;
+        }
+        return exec("COMMIT");
     }
 
     void recordMatch(const MatchResult& result) override {

@@ -58,6 +58,11 @@ public:
     virtual std::optional<std::string> playerState(std::uint32_t uid) = 0;
     virtual void setPlayerState(std::uint32_t uid, const std::string& json) = 0;
 
+    // The account's progression record as JSON text; nothing before anything was granted.
+    virtual std::optional<std::string> progress(std::uint32_t uid) = 0;
+    // The record and the items a grant changed, in one transaction: both are stored or neither.
+    virtual bool setProgress(std::uint32_t uid, const std::string& json, const std::map<std::string, StoredItem>& items) = 0;
+
     virtual void recordMatch(const MatchResult& result) = 0;
     virtual std::vector<MatchResult> matchesOf(std::uint32_t uid) = 0;
 };

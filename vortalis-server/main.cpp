@@ -67,8 +67,11 @@ int main(int argc, char** argv) {
     const std::string publicHost = settings.publicHost.empty() ? settings.host : settings.publicHost;
     ReplayService replays(io, *content, settings.replayWorkers, settings.replaySeconds);
     GameRole game(io, replays);
-    game.onMatchEnded = [&storage](const MatchResult& result) { storage->recordMatch(result); };
     MasterRole master(*storage, game, std::move(*economy), MasterRole::Options{publicHost, settings.gamePort, 7});
+    game.onMatchEnded = [&storage, &master](const MatchResult& result) {
+        storage->recordMatch(result);
+        master.matchEnded(result);
+    };
     LoadBalancerRole masterBalancer("ConnectMaster", publicHost, settings.masterPort);
     LoadBalancerRole chatBalancer("ConnectChat", publicHost, settings.chatPort);
 

@@ -12,6 +12,7 @@
 #include "Listener.h"
 #include "LoopbackClient.h"
 #include "MasterRole.h"
+#include "Progression.h"
 #include "ReplayService.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
@@ -290,6 +291,97 @@ TEST_F(MasterServerTest, AJoinWithAnUnheldAuraIsRefusedAndNothingOfItRelayed) {
     bobGame.send("SendData", Value::object({{"uid", bobUid}, {"data", R"({"login":"bob","potions":["potion-time"]})"}}), std::string("cmd:2"));
     EXPECT_EQ(bobGame.nextOf("SendData")->args.get("r").toNumber(), ResultCode::FAILED);
     EXPECT_FALSE(annGame.nextOf("SendData", 0.1));
+}
+
+// The server, not the client, grants what a decided match earns; both players hear it in the
+// order the end of a battle counts, and it is all in the next login reply.
+TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBothPlayers) {
+    auto ann = client();
+    auto bob = client();
+    const std::string digest = engine::Md5::hexDigest("pw");
+    std::uint32_t uids[2];
+    LoopbackClient* players[2] = {ann.get(), bob.get()};
+    const char* names[2] = {"ann", "bob"};
+    double startShards = 0;
+    for (int i = 0; i < 2; ++i) {
+        const Value reply = call(*players[i], "Register", Value::object({{"username", names[i]}, {"password", digest},
+                                                                          {"email", std::string(names[i]) + "@example.org"}}));
+        uids[i] = reply.get("uid").toUint32();
+        EXPECT_EQ(engine::Json::stringify(reply.get("xp")), R"({"level":1,"xp":0,"xpforthislevel":0,"xpfornextlevel":100})");
+        EXPECT_EQ(reply.get("rankingdata").get("remaining").toNumber(), Progression::PLACEMENT_MATCHES);
+        EXPECT_EQ(reply.get("ranktiers").size(), 13u);
+        const Value held = reply.get("inventory").get("shards").get("amt");
+        startShards = held.isNumber() ? held.number() : 0;
+    }
+    // Each match: both queue for it, the game server decides it, the master grants it.
+    std::uint64_t room = 0;
+    auto play = [&](std::int32_t type, std::uint32_t winner, std::uint32_t forfeited = 0) {
+        for (auto* player : players) call(*player, "WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", 1}}));
+        for (auto* player : players) EXPECT_TRUE(player->nextOf("GameJoin"));
+        MatchResult result;
+        result.roomId = ++room;  // the game server numbers its rooms from 1
+        result.players = {uids[0], uids[1]};
+        result.winner = winner;
+        result.forfeited = forfeited;
+        result.heroes = {"emily", "ki"};
+        result.auras = {std::string("aura-FuryAura"), std::nullopt};
+        master->matchEnded(result);
+    };
+    // The pushes a player heard, "function args" each, until none comes for a while.
+    auto heard = [](LoopbackClient& player) {
+        std::vector<std::string> lines;
+        while (auto message = player.next(0.3)) {
+            if (message->function == "Ping") continue;
+            lines.push_back(message->function + " " + engine::Json::stringify(message->args));
+        }
+        return lines;
+    };
+
+    play(2, uids[0]);
+    EXPECT_EQ(heard(*ann), (std::vector<std::string>{
+        R"(PlayerLevelProgressI {"level":1,"xp":50,"xpforthislevel":0,"xpfornextlevel":100,"didlevelup":false,"levelrewards":[]})",
+        R"(HeroLevelProgressI {"heroid":"emily","heroxp":14,"herolevel":1,"xpforthislevel":0,"xpfornextlevel":20,"didlevelup":false,"herolevelingrewards":[]})",
+        R"(AuraProgressI {"auraid":"aura-FuryAura","aurausage":1,"didlevelup":false,"rewards":[]})",
+        R"(RewardMatchI {"rewards":[{"itemid":"shards","amount":10}]})",
+        R"(RankingDataI {"tier":"tier-bronze1-name","badge":"rankIcon_Tier1_Base","icon":"rankIcon_Tier1_Gem","level":1,"type":2,"rating":25,"minimumbp":0,"maximumbp":99,"bpchanged":25,"wins":1,"losses":0,"remaining":9,"nexttier":"tier-bronze1-name"})"}));
+    const auto bobHeard = heard(*bob);
+    ASSERT_EQ(bobHeard.size(), 5u);
+    EXPECT_EQ(bobHeard[2], R"(AuraProgressI {"auraid":"aura-ConcentrationAura","aurausage":1,"didlevelup":false,"rewards":[]})")
+        << "a player who names no aura plays the default one";
+    EXPECT_NE(bobHeard[4].find(R"("rating":0,"minimumbp":0,"maximumbp":99,"bpchanged":0,"wins":0,"losses":1)"), std::string::npos)
+        << "the rating never drops below 0: " << bobHeard[4];
+
+    // A casual match moves no rating; the second win is ann's level-up, with its reward.
+    play(1, uids[0]);
+    const auto annHeard = heard(*ann);
+    ASSERT_EQ(annHeard.size(), 4u) << "no ranking after a casual match";
+    EXPECT_EQ(annHeard[0], R"(PlayerLevelProgressI {"level":2,"xp":100,"xpforthislevel":100,"xpfornextlevel":300,"didlevelup":true,"levelrewards":[{"itemid":"shards","amount":20}]})");
+    EXPECT_EQ(annHeard[1], R"(HeroLevelProgressI {"heroid":"emily","heroxp":28,"herolevel":2,"xpforthislevel":20,"xpfornextlevel":60,"didlevelup":true,"herolevelingrewards":[{"itemid":"shards","amount":10}]})");
+    heard(*bob);
+
+    // A forfeit is the forfeiter's loss; an undecided match and a room the master never opened grant nothing.
+    play(2, uids[1], uids[0]);
+    EXPECT_NE(heard(*ann).back().find(R"("rating":5,)"), std::string::npos);
+    heard(*bob);
+    play(2, 0);
+    MatchResult stray;
+    stray.roomId = 99;
+    stray.players = {uids[0], uids[1]};
+    stray.winner = uids[0];
+    master->matchEnded(stray);
+    EXPECT_TRUE(heard(*ann).empty());
+    EXPECT_TRUE(heard(*bob).empty());
+
+    // All of it is the server's record: the next login reply says so, and the shards are held.
+    auto again = client();
+    const Value reply = call(*again, "Login", Value::object({{"email", "ann@example.org"}, {"password", digest}}));
+    EXPECT_EQ(engine::Json::stringify(reply.get("xp")), R"({"level":2,"xp":120,"xpforthislevel":100,"xpfornextlevel":300})");
+    EXPECT_EQ(engine::Json::stringify(reply.get("heroxp")), R"({"emily":{"level":2,"xp":32,"xpforthislevel":20,"xpfornextlevel":60}})");
+    EXPECT_EQ(reply.get("rankingdata").get("rating").toNumber(), 5);
+    EXPECT_EQ(reply.get("rankingdata").get("wins").toNumber(), 1);
+    EXPECT_EQ(reply.get("rankingdata").get("losses").toNumber(), 1);
+    EXPECT_EQ(engine::Json::stringify(reply.get("aurausage")), R"({"aura-FuryAura":3})");
+    EXPECT_EQ(reply.get("inventory").get("shards").get("amt").toNumber(), startShards + 10 + 10 + 20 + 10 + 2);
 }
 
 TEST(SqliteStorage, WhatWasStoredIsThereAfterReopening) {

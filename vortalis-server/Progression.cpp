@@ -1,0 +1,236 @@
+#include "Progression.h"
+
+#include <algorithm>
+
+#include "GameRole.h"
+#include "ServerLog.h"
+#include "Storage.h"
+#include "engine/core/Json.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
+
+namespace vortalis::server {
+
+using engine::Value;
+
+namespace {
+
+constexpr const char* SHARDS = "shards";
+
+std::int64_t integer(const Value& record, std::string_view key) {
+    const Value value = record.get(key);
+    return value.isNumber() ? static_cast<std::int64_t>(value.number()) : 0;
+}
+
+Value object(const Value& record, std::string_view key) {
+    const Value value = record.get(key);
+    return value.isObject() ? value : Value::object();
+}
+
+// The tier a rating reaches: the last of the ascending table whose minimum it reaches.
+Value tierOf(std::int64_t rating) {
+    const Value& tiers = Progression::rankTiers();
+    Value found = tiers.at(0);
+    for (std::size_t i = 0; i < tiers.size(); ++i)
+        if (tiers.at(i).get("minbattlepoints").number() <= static_cast<double>(rating)) found = tiers.at(i);
+    return found;
+}
+
+Value rewardList(std::int32_t shards) {
+    if (shards <= 0) return Value::array();
+    return Value::array({Value::object({{"itemid", SHARDS}, {"amount", shards}})});
+}
+
+}  // namespace
+
+std::int64_t Progression::accountLevelStart(std::int32_t level) {
+    const std::int64_t n = std::max(level, 1);
+    return 100 * (n - 1) * n / 2;
+}
+
+std::int64_t Progression::heroLevelStart(std::int32_t level) {
+    const std::int64_t n = std::max(level, 1);
+    return 20 * (n - 1) * n / 2;
+}
+
+std::int32_t Progression::accountLevelOf(std::int64_t xp) {
+    std::int32_t level = 1;
+    while (level < 999 && accountLevelStart(level + 1) <= xp) ++level;
+    return level;
+}
+
+std::int32_t Progression::heroLevelOf(std::int64_t xp) {
+    std::int32_t level = 1;
+    while (level < 999 && heroLevelStart(level + 1) <= xp) ++level;
+    return level;
+}
+
+const Value& Progression::rankTiers() {
+    static const Value tiers = [] {
+        Value list = Value::array();
+        const char* const types[] = {"bronze", "silver", "gold", "diamond"};
+        for (int t = 0; t < 4; ++t) {
+            const std::string k = std::to_string(t + 1);
+            for (int level = 1; level <= 3; ++level) {
+                list.push(Value::object({{"minbattlepoints", (t * 3 + level - 1) * 100},
+                                         {"tiernameid", "tier-" + std::string(types[t]) + k + "-name"},
+                                         {"badgeid", "rankIcon_Tier" + k + "_Base"},
+                                         {"iconid", "rankIcon_Tier" + k + "_Gem"},
+                                         {"level", level},
+                                         {"tiertype", types[t]}}));
+            }
+        }
+        list.push(Value::object({{"minbattlepoints", 1200}, {"tiernameid", "tier-ascendant5-name"},
+                                 {"badgeid", "rankIcon_Tier5_Base"}, {"iconid", "rankIcon_Tier5_Gem"}, {"level", 1},
+                                 {"tiertype", "ascendant"}}));
+        return list;
+    }();
+    return tiers;
+}
+
+Value Progression::record(std::uint32_t uid) {
+    const auto text = _storage.progress(uid);
+    if (!text) return Value::object();
+    const auto parsed = engine::Json::parse(*text);
+    if (parsed.ok() && parsed.value.isObject()) return parsed.value;
+    ServerLog::error("account " + std::to_string(uid) + ": its progression record does not read: " + parsed.error);
+    return Value::object();
+}
+
+Value Progression::rankingRecord(const Value& record, std::int32_t change) {
+    const std::int64_t rating = integer(record, "rating");
+    const Value tier = tierOf(rating);
+    const Value& tiers = rankTiers();
+    Value next;
+    double maximum = -1;
+    for (std::size_t i = 0; i + 1 < tiers.size(); ++i) {
+        if (tiers.at(i).get("minbattlepoints").number() == tier.get("minbattlepoints").number()) {
+            next = tiers.at(i + 1).get("tiernameid");
+            maximum = tiers.at(i + 1).get("minbattlepoints").number() - 1;
+        }
+    }
+    Value ranking = Value::object({{"tier", tier.get("tiernameid")},
+                                   {"badge", tier.get("badgeid")},
+                                   {"icon", tier.get("iconid")},
+                                   {"level", tier.get("level")},
+                                   {"type", RANKED_BATTLE_TYPE},
+                                   {"rating", rating},
+                                   {"minimumbp", tier.get("minbattlepoints")},
+                                   {"maximumbp", maximum},
+                                   {"bpchanged", change},
+                                   {"wins", integer(record, "wins")},
+                                   {"losses", integer(record, "losses")},
+                                   {"remaining", record.has("remaining") ? integer(record, "remaining") : PLACEMENT_MATCHES}});
+    if (!next.isUndefined()) ranking.set("nexttier", next);
+    return ranking;
+}
+
+void Progression::addToLoginReply(std::uint32_t uid, Value& reply) {
+    const Value held = record(uid);
+    const std::int64_t xp = integer(held, "xp");
+    const std::int32_t level = accountLevelOf(xp);
+    reply.set("xp", Value::object({{"level", level},
+                                   {"xp", xp},
+                                   {"xpforthislevel", accountLevelStart(level)},
+                                   {"xpfornextlevel", accountLevelStart(level + 1)}}));
+    Value heroes = Value::object();
+    for (const auto& [hero, heroXp] : object(held, "heroxp").asObject()) {
+        const std::int64_t total = heroXp.isNumber() ? static_cast<std::int64_t>(heroXp.number()) : 0;
+        const std::int32_t heroLevel = heroLevelOf(total);
+        heroes.set(hero, Value::object({{"level", heroLevel},
+                                        {"xp", total},
+                                        {"xpforthislevel", heroLevelStart(heroLevel)},
+                                        {"xpfornextlevel", heroLevelStart(heroLevel + 1)}}));
+    }
+    reply.set("heroxp", heroes);
+    reply.set("rankingdata", rankingRecord(held, integer(held, "bpchanged")));
+    reply.set("ranktiers", rankTiers());
+    reply.set("aurausage", object(held, "aurausage"));
+}
+
+std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result, std::int32_t battleType) {
+    std::vector<Push> pushes;
+    if (result.winner == 0) return pushes;
+    const bool ranked = battleType == RANKED_BATTLE_TYPE;
+    for (int side = 0; side < 2; ++side) {
+        const std::uint32_t uid = result.players[side];
+        if (uid == 0) continue;
+        const bool won = result.winner == uid;
+        Value held = record(uid);
+        auto items = _storage.items(uid);
+        StoredItem shards = items.count(SHARDS) ? items[SHARDS] : StoredItem{SHARDS, 0};
+        std::int32_t paid = won ? WIN_SHARDS : LOSS_SHARDS;
+
+        const std::int64_t xpBefore = integer(held, "xp");
+        const std::int64_t xp = xpBefore + (won ? WIN_XP : LOSS_XP);
+        const std::int32_t levelBefore = accountLevelOf(xpBefore), level = accountLevelOf(xp);
+        held.set("xp", xp);
+        // Each level reached pays ten shards per level.
+        std::int32_t levelShards = 0;
+        for (std::int32_t reached = levelBefore + 1; reached <= level; ++reached) levelShards += 10 * reached;
+        Value player = Value::object({{"level", level},
+                                      {"xp", xp},
+                                      {"xpforthislevel", accountLevelStart(level)},
+                                      {"xpfornextlevel", accountLevelStart(level + 1)},
+                                      {"didlevelup", level > levelBefore},
+                                      {"levelrewards", rewardList(levelShards)}});
+
+        const std::string& hero = result.heroes[side];
+        // Sent also without a hero: the client counts this push before it shows the result.
+        Value heroPush = Value::object({{"heroid", hero}, {"didlevelup", false}});
+        std::int32_t heroShards = 0;
+        if (!hero.empty()) {
+            Value heroes = object(held, "heroxp");
+            const std::int64_t before = integer(heroes, hero);
+            const std::int64_t total = before + (won ? HERO_WIN_XP : HERO_LOSS_XP);
+            const std::int32_t heroLevelBefore = heroLevelOf(before), heroLevel = heroLevelOf(total);
+            for (std::int32_t reached = heroLevelBefore + 1; reached <= heroLevel; ++reached) heroShards += 5 * reached;
+            heroes.set(hero, total);
+            held.set("heroxp", heroes);
+            heroPush = Value::object({{"heroid", hero},
+                                      {"heroxp", total},
+                                      {"herolevel", heroLevel},
+                                      {"xpforthislevel", heroLevelStart(heroLevel)},
+                                      {"xpfornextlevel", heroLevelStart(heroLevel + 1)},
+                                      {"didlevelup", heroLevel > heroLevelBefore},
+                                      {"herolevelingrewards", rewardList(heroShards)}});
+        }
+
+        const std::string aura = result.auras[side].value_or(std::string(ConfigBehavior().defaultAura()));
+        Value usage = object(held, "aurausage");
+        const std::int64_t uses = integer(usage, aura) + 1;
+        usage.set(aura, uses);
+        held.set("aurausage", usage);
+
+        std::int32_t change = 0;
+        if (ranked) {
+            const std::int64_t rating = integer(held, "rating");
+            const std::int64_t after = won ? rating + WIN_POINTS : std::max<std::int64_t>(0, rating - LOSS_POINTS);
+            change = static_cast<std::int32_t>(after - rating);
+            held.set("rating", after);
+            held.set("bpchanged", change);
+            held.set(won ? "wins" : "losses", integer(held, won ? "wins" : "losses") + 1);
+            const std::int64_t remaining = held.has("remaining") ? integer(held, "remaining") : PLACEMENT_MATCHES;
+            held.set("remaining", std::max<std::int64_t>(0, remaining - 1));
+        }
+
+        shards.amount += paid + levelShards + heroShards;
+        if (!_storage.setProgress(uid, engine::Json::stringify(held), {{SHARDS, shards}})) {
+            // Nothing was granted, so nothing is told.
+            ServerLog::error("account " + std::to_string(uid) + ": the grant of room " + std::to_string(result.roomId) +
+                             " was not stored");
+            continue;
+        }
+        ServerLog::info("account " + std::to_string(uid) + " granted for room " + std::to_string(result.roomId) + ": " +
+                        std::to_string(xp - xpBefore) + " xp, " + std::to_string(paid + levelShards + heroShards) +
+                        " shards" + (ranked ? ", " + std::to_string(change) + " points" : std::string()));
+        pushes.push_back({uid, "PlayerLevelProgressI", player});
+        pushes.push_back({uid, "HeroLevelProgressI", heroPush});
+        pushes.push_back({uid, "AuraProgressI", Value::object({{"auraid", aura}, {"aurausage", uses}, {"didlevelup", false},
+                                                               {"rewards", Value::array()}})});
+        pushes.push_back({uid, "RewardMatchI", Value::object({{"rewards", rewardList(paid)}})});
+        if (ranked) pushes.push_back({uid, "RankingDataI", rankingRecord(held, change)});
+    }
+    return pushes;
+}
+
+}  // namespace vortalis::server
