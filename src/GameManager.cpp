@@ -42,6 +42,11 @@
 #include "view/GameView.h"
 #include "tracking/Tracking.h"
 #include "view/popup/PopUpManager.h"
+#include "engine/ui/overlay/NativeOverlay.h"
+#include "socialTemplate/resources/DevelopmentBuild.h"
+#if VORTALIS_DEVELOPMENT_BUILD
+#include "console/InitCheatManagerCommand.h"
+#endif
 
 namespace vortalis {
 
@@ -116,6 +121,9 @@ void GameManager::registerCommands() {
     registerWithServices<InitMainHudCommand>(factory, CommandConfig::INIT_MAIN_HUD_COMMAND, services);
     registerWithServices<FadeLoaderCommand>(factory, CommandConfig::FADE_LOADER_COMMAND, services);
     registerWithServices<UpdateNotificationsCommand>(factory, CommandConfig::UPDATE_NOTIFICATIONS_COMMAND, services);
+#if VORTALIS_DEVELOPMENT_BUILD
+    factory.registerCommand<InitCheatManagerCommand>(CommandConfig::INIT_CHEAT_MANAGER);
+#endif
 }
 
 void GameManager::initEventDispatcher() {
@@ -175,10 +183,20 @@ void GameManager::onRootReady() {
         scenes->setAnalytics(Tracking::trackValues);
     }
     ToastManager::getInstance().init(_gameView->getLayerByName(LayerNames::TOAST_LAYER));
-    if (!AppConstants::isProdOrStaging() && _commandFactory->isRegistered(CommandConfig::INIT_CHEAT_MANAGER)) {
-        flowLog("initCheatManager");
-        CustomEventDispatcher::instance().executeCommand(CommandConfig::INIT_CHEAT_MANAGER);
+#if VORTALIS_DEVELOPMENT_BUILD
+    if (_commandFactory->isRegistered(CommandConfig::INIT_CHEAT_MANAGER)) {
+        engine::App* app = _app;
+        auto access = std::make_shared<CheatConsoleAccess>(engine::Value::object(
+            {{"mainClass", engine::Value::native(engine::NativeOverlay::instance().nativeStage())},
+             {"stage", engine::Value::native(app->stage())},
+             {"rootClock", engine::Value::native(app->juggler())},
+             {"fullScreen", engine::Value::function([app](const std::vector<engine::Value>&) {
+                  return engine::Value(app->setFullScreen(true));
+              })}}));
+        access->onRootReady();
+        _cheatConsoleAccess = access;
     }
+#endif
     runStep(INIT_ASSETS);
 }
 

@@ -121,6 +121,8 @@ private:
     engine::ListenerId _connectionListener = 0;
     engine::ListenerId _resizeListener = 0;
     std::unique_ptr<BackNavigationKeys> _backKeys;
+    // The developers' console access of development builds (none in others).
+    std::shared_ptr<void> _cheatConsoleAccess;
 };
 
 }  // namespace vortalis

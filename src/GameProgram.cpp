@@ -66,6 +66,14 @@ std::unique_ptr<GameProgram> GameProgram::create(const Config& config, std::stri
             });
     }
 
+    if (!app.isHeadless()) {
+        // F11 turns full screen on and off, as in most desktop programs.
+        program->_fullScreenListener =
+            app.stage()->addEventListener(engine::KeyboardEvent::KEY_DOWN, [&app](engine::KeyboardEvent& event) {
+                if (event.keyCode() == engine::KeyCode::F1 + 10) app.setFullScreen(!app.isFullScreen());
+            });
+    }
+
     GameManager::Options options = config.options ? *config.options : programOptions(app);
     if (!options.services.rootClock) options.services.rootClock = app.juggler();
     if (config.registrations) options.registrations = config.registrations;
@@ -78,6 +86,7 @@ GameProgram::~GameProgram() {
     CustomEventDispatcher::instance().removeEventListener(_sceneListener);
     if (_app) _app->removeEventListener(_frameListener);
     if (_app && _screenshotListener) _app->stage()->removeEventListener(_screenshotListener);
+    if (_app && _fullScreenListener) _app->stage()->removeEventListener(_fullScreenListener);
     _main.reset();
     // The asset groups and the server link go while the registries they unregister from still
     // live: left to the end of the process, they would reach into registries already destroyed.

@@ -66,6 +66,7 @@ private:
     engine::ListenerId _sceneListener = 0;
     engine::ListenerId _frameListener = 0;
     engine::ListenerId _screenshotListener = 0;
+    engine::ListenerId _fullScreenListener = 0;
     bool _ownsAudio = false;
 };
 

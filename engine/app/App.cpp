@@ -148,6 +148,20 @@ bool App::saveScreenshot(const std::string& path, std::string* error) {
     return _renderer->saveScreenshot(path, error);
 }
 
+bool App::setFullScreen(bool fullScreen) {
+    if (!_window) return false;
+    return SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool App::isFullScreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void App::setKeepAwake(bool awake) {
+    if (!_window) return;
+    awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
 bool App::resizeViewport(int widthPixels, int heightPixels, std::string* error) {
     if (_window) {
         SDL_SetWindowSize(_window, widthPixels, heightPixels);

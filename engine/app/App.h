@@ -102,6 +102,13 @@ public:
     void setRendering(bool enabled) { _rendering = enabled; }
     bool rendering() const { return _rendering; }
 
+    // Windowed: the window fills its display (true) or goes back to its own size; false when
+    // there is no window or the video driver refuses.
+    bool setFullScreen(bool fullScreen);
+    bool isFullScreen() const;
+    // Whether the display may sleep or start its screen saver while the app runs.
+    void setKeepAwake(bool awake);
+
     // Headless: a new viewport size in pixels (the output is remade and the stage resized).
     bool resizeViewport(int widthPixels, int heightPixels, std::string* error = nullptr);
 

@@ -77,6 +77,9 @@ public:
     static constexpr Setting ATTRIBUTION_PURCHASE_TOKEN{"attributionPurchaseToken", "attribution-purchase-token"};
     static constexpr Setting ATTRIBUTION_CONNECT_TOKEN{"attributionConnectToken", "attribution-connect-token"};
 
+    // The developers' console password (development builds only).
+    static constexpr Setting CONSOLE_PASSWORD{"consolePassword", "", true};
+
     static constexpr std::string_view SETTINGS_FILE_OPTION = "settings";
     static constexpr std::string_view SETTINGS_FILE_VARIABLE = "VORTALIS_SETTINGS_FILE";
 
