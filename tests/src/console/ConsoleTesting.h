@@ -63,9 +63,10 @@ public:
     }
 
     void frame(double seconds = 1.0 / 60) { app->advanceFrame(seconds); }
-    // Whole seconds of frames.
+    // Frames of a tenth of a second, for about that long.
     void run(double seconds) {
-        for (double t = 0; t < seconds; t += 0.1) frame(0.1);
+        const int frames = static_cast<int>(seconds * 10 + 0.5);
+        for (int i = 0; i < frames; ++i) frame(0.1);
     }
 
     // A key press as SDL reports it, with the text it types (if any) in the same pump.
