@@ -36,8 +36,9 @@ inline std::string bakedAssetFolder() {
 }
 
 // Loads the baked SD pictures and fonts (not the sounds) of an asset group of the list into
-// the asset facade's store of the same name. Gives an empty text or what went wrong.
-inline std::string loadBakedGroup(std::string_view groupName) {
+// the asset facade's store of the same name, and with `withOptional` its optional assets of
+// every kind too (the heroes' skeletons). Gives an empty text or what went wrong.
+inline std::string loadBakedGroup(std::string_view groupName, bool withOptional = false) {
     const std::string baked = bakedAssetFolder();
     if (baked.empty()) return "no baked assets beside the test";
     std::ifstream listFile(baked + "asset_list_sd.json");
@@ -59,6 +60,11 @@ inline std::string loadBakedGroup(std::string_view groupName) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string path = paths.at(i).toText();
         if (path.ends_with(".png") || path.ends_with(".xml") || path.ends_with(".fnt")) store->enqueue(path);
+    }
+    const engine::Value optional = withOptional ? group.get("optional") : engine::Value();
+    for (std::size_t i = 0; optional.isArray() && i < optional.size(); ++i) {
+        const std::string path = optional.at(i).toText();
+        if (!path.ends_with(".wav")) store->enqueue(path);
     }
     bool loaded = false;
     store->loadQueue([&loaded](double ratio) { loaded = ratio == 1; });

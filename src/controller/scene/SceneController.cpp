@@ -84,7 +84,11 @@ const std::vector<SceneRow>& sceneTable() {
             {SceneConfig::IAP_SCENE, ControllerConfig::IAP_VIEW_CONTROLLER, menuLoads()},
             {SceneConfig::BATTLE_RESULT_SCENE_VIEW, ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER, menuLoads()},
             {SceneConfig::HEROES_SHOP_SCENE, ControllerConfig::HEROES_SHOP_CONTROLLER, optionalMenu},
-            {SceneConfig::PREPARATION_SCENE, ControllerConfig::PREPARATION_CONTROLLER, optionalMenu},
+            // The preparation screen shows the heroes as their skeletons.
+            {SceneConfig::PREPARATION_SCENE, ControllerConfig::PREPARATION_CONTROLLER,
+             {{SceneConfig::MAIN_MENU_SCENE, Load::Optional},
+              {SceneConfig::COMMON, Load::Optional},
+              {SceneConfig::HERO_SPINE_SCENE, Load::Optional}}},
             {SceneConfig::BATTLE_SCENE, ControllerConfig::BATTLE_SCENE_CONTROLLER,
              {{SceneConfig::BATTLE_SCENE, Load::Main},
               {SceneConfig::COMMON, Load::Main},
@@ -212,6 +216,7 @@ void SceneController::changeScene(std::string_view sceneName, bool overlay, cons
             _requieredAssetsForScene.emplace_back(SceneConfig::BATTLE_SCENE);
             _requieredAssetsForScene.emplace_back(SceneConfig::HERO_SPINE_SCENE);
         }
+        if (scene == SceneConfig::PREPARATION_SCENE) _requieredAssetsForScene.emplace_back(SceneConfig::HERO_SPINE_SCENE);
         startLoads(scene, data);
     } else {
         // The scene named now is never shown; a scene still waiting from an earlier change was

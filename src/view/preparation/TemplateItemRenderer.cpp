@@ -1,0 +1,25 @@
+#include "view/preparation/TemplateItemRenderer.h"
+
+#include "config/ThemeNames.h"
+#include "engine/display/Mesh.h"
+#include "utils/ui/UiBuilder.h"
+#include "view/preparation/PreparationView.h"
+
+namespace vortalis {
+
+TemplateItemRenderer::TemplateItemRenderer(const engine::Value& itemTemplate, double fallbackWidth, double fallbackHeight) {
+    setHasLabelTextRenderer(false);
+    setStyleName(ThemeNames::NONE);
+    _tree = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(UiBuilder::buildUI(itemTemplate, PreparationView::LAYOUT_ID));
+    const double width = _tree ? _tree->width() : fallbackWidth;
+    const double height = _tree ? _tree->height() : fallbackHeight;
+    auto box = engine::Quad::create(width, height, 0x000000);
+    box->setAlpha(0);
+    setDefaultSkin(box);
+    setSize(width, height);
+    if (!_tree) return;
+    _tree->setTouchable(false);
+    addChild(_tree);
+}
+
+}  // namespace vortalis

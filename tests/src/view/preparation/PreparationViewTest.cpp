@@ -1,0 +1,342 @@
+// The preparation screen: what each choice offers (ready, a price, or why not), the elements of
+// every phase drawn with the real layout and art, the hero, skin, aura and potion panels, and
+// the keyboard.
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/GameConfig.h"
+#include "engine/display/KeyboardEvent.h"
+#include "engine/ui/controls/List.h"
+#include "engine/ui/controls/ToggleButton.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "socialTemplate/resources/behaviors/PurchaseBehavior.h"
+#include "support/MenuScreenFixture.h"
+#include "support/PixelTesting.h"
+#include "view/common/TwoLabelsButton.h"
+#include "view/preparation/AuraPanel.h"
+#include "view/preparation/ChampionPanel.h"
+#include "view/preparation/ChampionSkinItem.h"
+#include "view/preparation/HeroPortrait.h"
+#include "view/preparation/HeroesItem.h"
+#include "view/preparation/ItemRenderer.h"
+#include "view/preparation/PotionPanel.h"
+#include "view/preparation/PreparationView.h"
+
+using namespace vortalis;
+
+namespace {
+
+// A skin of the default hero that costs 300 shards, for the purchase and lock paths.
+constexpr const char* PRICED_SKIN =
+    R"({"typeId": "skin-ki-ember", "name": "SKIN-KI-DEFAULT-NAME", "displayorder": 1, "behavior_list": {"Skin": {"champions": ["ki"], "avatar": "anim-ki", "rarity": "Rare"}, "Purchase": {"purchaseCost": [{"typeId": "shards", "value": 300}]}}})";
+
+class PreparationScreen : public test::MenuScreenFixture {
+protected:
+    void SetUp() override {
+        MenuScreenFixture::SetUp();
+        ASSERT_EQ(test::loadBakedGroup("heroSpineScene", true), "");
+        store->store->addResourceDescription(test::describe(PRICED_SKIN));
+    }
+
+    std::shared_ptr<PreparationView> open(bool trial = false) {
+        config = std::make_shared<GameConfig>();
+        config->gameData().set("trial", trial);
+        auto view = std::make_shared<PreparationView>();
+        root->addViewToLayer("mainMenuLayer", view);
+        view->createView(config);
+        for (const char* type : {"CHAMPION_CHANGE", "SKIN_CHANGE", "AURA_CHANGE", "POTIONS_CHANGE", "BUY_HERO", "BUY_SKIN",
+                                 "BUY_AURA", "BACK"}) {
+            view->addEventListener(type, [this, t = std::string(type)](engine::Event& event) {
+                events.push_back(t + " " + engine::Json::stringify(event.data()));
+            });
+        }
+        return view;
+    }
+    void give(std::string_view typeId, int amount) {
+        for (int i = 0; i < amount; ++i) store->store->addResourceItemByDesc(store->store->getResourceDescriptionByTypeId(typeId));
+    }
+    // The on-screen bounds of a control lie on the stage.
+    static void expectOnStage(const engine::DisplayObject& object, const char* what) {
+        const auto bounds = object.getBounds(nullptr);
+        EXPECT_GE(bounds.x, 0) << what;
+        EXPECT_GE(bounds.y, 0) << what;
+        EXPECT_LE(bounds.x + bounds.width, 1024) << what;
+        EXPECT_LE(bounds.y + bounds.height, 576) << what;
+        EXPECT_GT(bounds.width, 10) << what;
+    }
+
+    std::shared_ptr<GameConfig> config;
+    std::vector<std::string> events;
+};
+
+std::shared_ptr<ResourceDescription> withPurchase(const std::string& typeId, const std::string& behaviour, double price) {
+    return test::describe(R"({"typeId": ")" + typeId + R"(", "name": "AURA-FURYAURA-NAME", "description": "AURA-FURYAURA-DESC", "behavior_list": {")" +
+                          behaviour + R"(": {}, "Purchase": {"purchaseCost": [{"typeId": "shards", "value": )" +
+                          std::to_string(price) + "}]}}}");
+}
+
+TEST_F(PreparationScreen, TheGateDecidesWhatAChoiceOffers) {
+    give("hero-ki-player", 1);
+    auto priced = withPurchase("hero-priced", "Hero", 250);
+    auto free = withPurchase("hero-free", "Hero", 0);
+    auto soldOut = withPurchase("hero-soldOut", "Hero", 250);
+    soldOut->purchasableBehavior()->allowedPurchaseCount(0);
+    auto lockedByItem = withPurchase("hero-lockedByItem", "Hero", 250);
+    lockedByItem->purchasableBehavior()->update(1, lockedByItem->purchasableBehavior()->buyCost(), nullptr,
+                                                std::string("aura-FuryAura"));
+    auto lockedByUnknown = withPurchase("hero-lockedByUnknown", "Hero", 250);
+    lockedByUnknown->purchasableBehavior()->update(1, lockedByUnknown->purchasableBehavior()->buyCost(), nullptr,
+                                                   std::string("item-nowhere"));
+    auto pricedAura = withPurchase("aura-priced", "Aura", 120);
+    for (const auto& d : {priced, free, soldOut, lockedByItem, lockedByUnknown, pricedAura})
+        store->store->addResourceDescription(d);
+    auto described = [this](const char* id) { return store->store->getResourceDescriptionByTypeId(id); };
+    struct Case {
+        const char* name;
+        std::shared_ptr<ResourceDescription> item;
+        PreparationGate::Decision expected;
+    };
+    const Case cases[] = {
+        {"no item", nullptr, {true, false, 0, ""}},
+        {"a held hero", described("hero-ki-player"), {true, false, 0, ""}},
+        {"a hero not for sale is everyone's", described("emily"), {true, false, 0, ""}},
+        {"a hero at a price", priced, {false, true, 250, ""}},
+        {"a price of 0", free, {true, false, 0, ""}},
+        {"no purchase left", soldOut, {false, false, 0, "Can't find null in economy data."}},
+        {"its lock item not held", lockedByItem, {false, false, 0, "Blade gems strike 1 harder."}},
+        {"its lock item unknown", lockedByUnknown, {false, false, 0, "Can't find item-nowhere in economy data."}},
+        {"the default aura needs no item", described("aura-ConcentrationAura"), {true, false, 0, ""}},
+        {"an aura not held and not for sale", described("aura-FuryAura"), {false, false, 0, "You do not hold this aura."}},
+        {"an aura at a price", pricedAura, {false, true, 120, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decision = PreparationGate::decide(c.item);
+        EXPECT_EQ(decision.ready, c.expected.ready);
+        EXPECT_EQ(decision.purchase, c.expected.purchase);
+        EXPECT_EQ(decision.price, c.expected.price);
+        EXPECT_EQ(decision.lockedMessage, c.expected.lockedMessage);
+    }
+    give("aura-FuryAura", 1);
+    EXPECT_TRUE(PreparationGate::decide(described("aura-FuryAura")).ready) << "once held";
+}
+
+struct PhaseCase {
+    const char* phase;
+    bool trial;
+    std::set<std::string> shown;
+};
+const std::set<std::string> kElements = {"hero", "heroListGradient", "skinList", "heroDetail", "auraDetail", "heroContainer",
+                                         "opponentContainer", "trialOpponentList", "spell", "setup", "message", "trialHeroInfo",
+                                         "title", "backButton", "shardsButton"};
+
+TEST_F(PreparationScreen, EveryPhaseShowsItsElementsAndIsDrawnLegibly) {
+    const PhaseCase cases[] = {
+        {"PHASE_HERO", false,
+         {"hero", "heroListGradient", "skinList", "heroDetail", "heroContainer", "title", "backButton", "shardsButton"}},
+        {"PHASE_SIDEKICK", false, {"auraDetail", "heroContainer", "title", "backButton", "shardsButton"}},
+        {"PHASE_WAIT", false, {"heroContainer", "spell", "setup", "message", "backButton", "shardsButton"}},
+        {"PHASE_TRIAL_HERO", true,
+         {"hero", "heroListGradient", "heroContainer", "trialHeroInfo", "title", "backButton", "shardsButton"}},
+        {"PHASE_TRIAL_AURA", true, {"auraDetail", "heroContainer", "title", "backButton", "shardsButton"}},
+        {"PHASE_TRIAL_OPPONENT", true,
+         {"opponentContainer", "trialOpponentList", "trialHeroInfo", "title", "backButton", "shardsButton"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        auto view = open(c.trial);
+        view->defaultVales("hero-ki-player", std::string("aura-ConcentrationAura"));
+        view->changeDisplay(c.phase, 2, true);
+        if (std::string(c.phase) == "PHASE_WAIT") view->startPrepareMessage();
+        step(0.6);
+        for (const auto& name : kElements) EXPECT_EQ(view->shows(name), c.shown.count(name) == 1) << name;
+        const auto picture = draw(std::string("preparation-") + c.phase);
+        ASSERT_FALSE(picture.isEmpty());
+        if (std::string(c.phase) != "PHASE_WAIT" && !c.trial) {
+            ASSERT_TRUE(view->readyButton()->visible());
+            expectOnStage(*view->readyButton(), "ready");
+            const auto bounds = view->readyButton()->getBounds(nullptr);
+            EXPECT_GT(bounds.x, 700) << "ready stands at the bottom right";
+            EXPECT_GT(bounds.y, 450);
+        }
+        expectOnStage(*view->backButton(), "back");
+        view->clean();
+        view->removeFromParent(true);
+    }
+}
+
+TEST_F(PreparationScreen, TheHeroPanelReportsHeroThenSkinAndRemembersSkinsPerHero) {
+    auto view = open();
+    const auto heroes = ChampionPanel::heroesFor(false);
+    ASSERT_GE(heroes.size(), 3u);
+    EXPECT_EQ(heroes.front(), "hero-ki-player") << "the default hero first, one hero per hero type";
+    EXPECT_EQ(std::count(heroes.begin(), heroes.end(), "ki"), 0);
+    EXPECT_TRUE(ChampionPanel::heroesFor(true).empty()) << "no hero has a trial in the game data";
+    view->defaultVales("hero-ki-player", std::nullopt);
+    view->changeDisplay("PHASE_HERO");
+    step(0.2);
+    EXPECT_EQ(events, (std::vector<std::string>{"CHAMPION_CHANGE \"hero-ki-player\"", "SKIN_CHANGE null"}));
+    const auto& panel = view->championPanel();
+    ASSERT_NE(panel->newChampionImage(), nullptr);
+    EXPECT_TRUE(panel->newChampionImage()->drawsHero()) << "the hero's baked skeleton stands large";
+    ASSERT_EQ(panel->skinList()->dataProvider()->length(), 2u) << "its own look and the skin for sale";
+
+    // The skin for sale: a lock on its row, the purchase at its price instead of ready.
+    auto* pricedRow = dynamic_cast<ChampionSkinItem*>(panel->skinList()->rendererAt(1));
+    ASSERT_NE(pricedRow, nullptr);
+    EXPECT_TRUE(pricedRow->showsLock());
+    auto* ownLook = dynamic_cast<ChampionSkinItem*>(panel->skinList()->rendererAt(0));
+    EXPECT_FALSE(ownLook->showsLock());
+    events.clear();
+    tapOn(*pricedRow);
+    step(0.1);
+    EXPECT_EQ(events, std::vector<std::string>{"SKIN_CHANGE \"skin-ki-ember\""});
+    EXPECT_FALSE(view->readyButton()->visible());
+    EXPECT_TRUE(view->purchaseButton()->visible());
+    EXPECT_EQ(view->purchaseButton()->label(), "300");
+    EXPECT_EQ(pricedRow->contentShift(), ChampionSkinItem::SELECTED_SHIFT) << "the chosen row stands out";
+    events.clear();
+    tapOn(*view->purchaseButton());
+    EXPECT_EQ(events, std::vector<std::string>{R"(BUY_SKIN {"heroTypeId":"hero-ki-player","skinTypeId":"skin-ki-ember","transition":false})"});
+
+    // Another hero, then back: the skin comes back with it.
+    events.clear();
+    panel->heroList()->setSelectedIndex(1);
+    step(0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"CHAMPION_CHANGE \"" + heroes[1] + "\"", "SKIN_CHANGE null"}));
+    EXPECT_TRUE(view->readyButton()->visible());
+    events.clear();
+    panel->heroList()->setSelectedIndex(0);
+    step(0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"CHAMPION_CHANGE \"hero-ki-player\"", "SKIN_CHANGE \"skin-ki-ember\"",
+                                                "SKIN_CHANGE \"skin-ki-ember\""}));
+    EXPECT_EQ(panel->skinList()->selectedIndex(), 1);
+
+    // The hero tiles: odd rows a half tile lower, the chosen one framed in gold.
+    auto* first = dynamic_cast<HeroesItem*>(panel->heroList()->rendererAt(0));
+    auto* second = dynamic_cast<HeroesItem*>(panel->heroList()->rendererAt(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->contentOffset(), 0);
+    EXPECT_EQ(second->contentOffset(), HeroesItem::TILE_HEIGHT / 2);
+    EXPECT_TRUE(first->showsSelectedFrame());
+    EXPECT_FALSE(first->showsDefaultFrame());
+    EXPECT_TRUE(second->showsDefaultFrame());
+    EXPECT_FALSE(first->showsStar());
+    EXPECT_FALSE(first->locked()) << "heroes not for sale are everyone's";
+    // A tap on the lower part of a lowered tile picks the hero it shows, not the one below.
+    const auto shown = second->getBounds(nullptr);
+    tap(shown.x + shown.width / 2, shown.y + shown.height - 12);
+    step(0.1);
+    EXPECT_EQ(panel->heroList()->selectedIndex(), 1);
+}
+
+TEST_F(PreparationScreen, TheAuraPanelLocksWhatThePlayerCannotTake) {
+    auto view = open();
+    view->defaultVales("hero-ki-player", std::string("aura-ConcentrationAura"));
+    view->changeDisplay("PHASE_SIDEKICK");
+    step(0.2);
+    const auto& panel = view->auraPanel();
+    EXPECT_EQ(panel->currentAuraId(), std::optional<std::string>("aura-ConcentrationAura"));
+    EXPECT_TRUE(view->readyButton()->visible());
+    const int rows = static_cast<int>(panel->list()->dataProvider()->length());
+    ASSERT_EQ(rows, 3);
+    int fury = -1;
+    for (int i = 0; i < rows; ++i) {
+        auto* row = dynamic_cast<ItemRenderer*>(panel->list()->rendererAt(i));
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->showsIcon());
+        EXPECT_EQ(row->contentOffset(), i % 2 == 1 ? row->height() + 10 : 0) << "two staggered rows";
+        if (panel->list()->dataProvider()->getItemAt(i).get("typeId").toText() == "aura-FuryAura") fury = i;
+    }
+    ASSERT_GE(fury, 0);
+    auto* furyRow = dynamic_cast<ItemRenderer*>(panel->list()->rendererAt(fury));
+    EXPECT_TRUE(furyRow->showsLock());
+    EXPECT_EQ(furyRow->shownLevel(), 0);
+    events.clear();
+    tapOn(*furyRow);
+    step(0.1);
+    EXPECT_EQ(events, std::vector<std::string>{R"(AURA_CHANGE {"typeId":"aura-FuryAura","count":0})"});
+    EXPECT_FALSE(view->readyButton()->visible()) << "an aura not held cannot go into a battle";
+    EXPECT_EQ(view->lockedMessage(), "You do not hold this aura.");
+    EXPECT_TRUE(furyRow->showsSelection());
+    draw("preparation-lockedAura");
+    events.clear();
+    tapOn(*furyRow);
+    EXPECT_TRUE(events.empty()) << "the current aura again raises nothing";
+
+    // Held now: the next choice of it shows it open.
+    give("aura-FuryAura", 2);
+    panel->defaultValue("aura-ConcentrationAura");
+    panel->defaultValue("aura-FuryAura");
+    step(0.1);
+    EXPECT_TRUE(view->readyButton()->visible());
+    EXPECT_FALSE(furyRow->showsLock());
+    EXPECT_EQ(furyRow->shownLevel(), AuraPanel::LEVEL_WITHOUT_LEVELS);
+}
+
+TEST_F(PreparationScreen, OnlyHeldPotionsCanBeChosen) {
+    give("potion-mana", 2);
+    auto view = open();
+    view->defaultVales("hero-ki-player", std::string("aura-ConcentrationAura"), {"potion-mana", "potion-healing"});
+    view->changeDisplay("PHASE_SIDEKICK");
+    step(0.2);
+    const auto& potions = view->potionPanel();
+    ASSERT_EQ(potions->slots().size(), 3u);
+    EXPECT_EQ(potions->chosen(), std::vector<std::string>{"potion-mana"}) << "a potion not held is dropped";
+    for (std::size_t i = 0; i < potions->slots().size(); ++i) {
+        SCOPED_TRACE(potions->slotTypeIds()[i]);
+        EXPECT_EQ(potions->slots()[i]->isEnabled(), potions->slotTypeIds()[i] == "potion-mana");
+        expectOnStage(*potions->slots()[i], "slot");
+    }
+    events.clear();
+    const auto mana = std::find(potions->slotTypeIds().begin(), potions->slotTypeIds().end(), "potion-mana") -
+                      potions->slotTypeIds().begin();
+    tapOn(*potions->slots()[mana]);
+    EXPECT_EQ(events, std::vector<std::string>{"POTIONS_CHANGE []"});
+    tapOn(*potions->slots()[mana]);
+    EXPECT_EQ(events.back(), R"(POTIONS_CHANGE ["potion-mana"])");
+    events.clear();
+    const auto healing = std::find(potions->slotTypeIds().begin(), potions->slotTypeIds().end(), "potion-healing") -
+                         potions->slotTypeIds().begin();
+    tapOn(*potions->slots()[healing]);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(PreparationScreen, TheKeyboardWalksTheChoicesAndEscapeStepsBackOncePerPress) {
+    auto view = open();
+    view->defaultVales("hero-ki-player", std::string("aura-ConcentrationAura"));
+    view->changeDisplay("PHASE_HERO");
+    step(0.2);
+    events.clear();
+    key(engine::KeyCode::TAB);
+    key(engine::KeyCode::TAB);
+    ASSERT_NE(view->keys().focused(), nullptr);
+    EXPECT_EQ(view->keys().focused().get(), view->championPanel()->heroList()->rendererAt(1)) << "the second hero";
+    key(engine::KeyCode::ENTER);
+    step(0.1);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "CHAMPION_CHANGE \"" + ChampionPanel::heroesFor(false)[1] + "\"");
+    // Back from the first key: Shift+Tab wraps to the last button, which is back.
+    key(engine::KeyCode::HOME);
+    key(engine::KeyCode::TAB, true);
+    EXPECT_EQ(view->keys().focused(), view->backButton());
+
+    events.clear();
+    key(engine::KeyCode::ESCAPE);
+    key(engine::KeyCode::ESCAPE);
+    EXPECT_EQ(events, std::vector<std::string>{"BACK "}) << "a held key steps back once";
+    engine::KeyboardEvent up(engine::KeyboardEvent::KEY_UP, engine::KeyCode::ESCAPE, 0, false, false);
+    stage->dispatchEvent(up);
+    key(engine::KeyCode::ESCAPE);
+    EXPECT_EQ(events.size(), 2u);
+
+    view->clean();
+    events.clear();
+    key(engine::KeyCode::ESCAPE);
+    EXPECT_TRUE(events.empty()) << "a cleaned screen hears no keys";
+}
+
+}  // namespace
