@@ -13,7 +13,9 @@
 #include "command/startup/InitResourceManagerCommand.h"
 #include "command/startup/InitStringsCommand.h"
 #include "command/startup/PreInitCommand.h"
+#include "command/PromoteCommand.h"
 #include "command/PushStateCommand.h"
+#include "command/SwitchToHDCommand.h"
 #include "command/startup/UpdateNotificationsCommand.h"
 #include "config/AppConstants.h"
 #include "config/CommandConfig.h"
@@ -39,6 +41,7 @@
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "utils/Debug.h"
+#include "utils/assets/PreloadTables.h"
 #include "view/GameView.h"
 #include "tracking/Tracking.h"
 #include "view/popup/PopUpManager.h"
@@ -63,7 +66,8 @@ void registerWithServices(CommandFactory& commands, std::string_view name, const
 GameManager::GameManager(Options options)
     : _options(std::move(options)),
       _controllerFactory(std::make_shared<ControllerFactory>()),
-      _commandFactory(std::make_shared<CommandFactory>()) {
+      _commandFactory(std::make_shared<CommandFactory>()),
+      _preloadTables(std::make_shared<PreloadTables>()) {
     if (!_options.services.addViewToLayer) {
         // Screens go into the root view's layers; the root view exists once the steps run.
         _options.services.addViewToLayer = [this](std::string_view layerName, const std::shared_ptr<BaseView>& view) {
@@ -121,6 +125,10 @@ void GameManager::registerCommands() {
     registerWithServices<InitMainHudCommand>(factory, CommandConfig::INIT_MAIN_HUD_COMMAND, services);
     registerWithServices<FadeLoaderCommand>(factory, CommandConfig::FADE_LOADER_COMMAND, services);
     registerWithServices<UpdateNotificationsCommand>(factory, CommandConfig::UPDATE_NOTIFICATIONS_COMMAND, services);
+    factory.registerCommand<PromoteCommand>(CommandConfig::PROMOTE_COMMAND);
+    factory.registerCommand(CommandConfig::SWITCH_TO_HD, [services] {
+        return std::make_shared<SwitchToHDCommand>(services.rootClock, services.createTheme);
+    });
 #if VORTALIS_DEVELOPMENT_BUILD
     factory.registerCommand<InitCheatManagerCommand>(CommandConfig::INIT_CHEAT_MANAGER);
 #endif
@@ -249,7 +257,8 @@ void GameManager::runStep(std::string_view stepName) {
         bus.executeCommand(CommandConfig::INIT_ASSETS_COMMAND,
                            engine::Value::object({{"callback", stepCallback()},
                                                   {"callbackParam", std::string(CHECK_INTERNET_CONNECTION)},
-                                                  {"failCallback", failed}}));
+                                                  {"failCallback", failed},
+                                                  {"preloadTables", engine::Value::native(_preloadTables)}}));
     } else if (stepName == CHECK_INTERNET_CONNECTION) {
         if (!markRun(stepName)) return;
         _stepMarker = PRE_INIT;
@@ -262,6 +271,7 @@ void GameManager::runStep(std::string_view stepName) {
                            engine::Value::object({{"callback", stepCallback()},
                                                   {"callbackParam", std::string(SHOW_FIRST_SCENE)},
                                                   {"gameView", engine::Value::native(_gameView)},
+                                                  {"preloadTables", engine::Value::native(_preloadTables)},
                                                   {"stringsUrl", AppConstants::stringsFilePath}}));
     } else if (stepName == SHOW_FIRST_SCENE) {
         if (!markRun(stepName)) return;
@@ -341,6 +351,9 @@ void GameManager::onUpdateGameManager(engine::Event& event) {
             engine::Value::object({{std::string(CustomEventDispatcher::ACTION_NAME),
                                     std::string(ActionConfig::UPDATE_INIT_STEPS)},
                                    {"stepName", std::string(SHOW_SECOND_SCENE)}}));
+    } else if (action == ActionConfig::PROMOTE) {
+        // The promotion ends with the start scene; nothing in the game asks for more yet.
+        flowLog("promote");
     } else {
         throw std::logic_error("Invalid action.");
     }

@@ -21,6 +21,7 @@ class ISceneAssetLoader;
 class CommandFactory;
 class ControllerFactory;
 class GameView;
+class PreloadTables;
 
 // The program's backbone. It registers every screen controller and command under its name,
 // starts the display tree (a logical stage 1024 units wide, as high as the window's aspect
@@ -123,6 +124,8 @@ private:
     std::unique_ptr<BackNavigationKeys> _backKeys;
     // The developers' console access of development builds (none in others).
     std::shared_ptr<void> _cheatConsoleAccess;
+    // Handed to the asset and pre-initialisation steps; nothing fills it yet.
+    std::shared_ptr<PreloadTables> _preloadTables;
 };
 
 }  // namespace vortalis
