@@ -351,9 +351,6 @@ void GameManager::onUpdateGameManager(engine::Event& event) {
             engine::Value::object({{std::string(CustomEventDispatcher::ACTION_NAME),
                                     std::string(ActionConfig::UPDATE_INIT_STEPS)},
                                    {"stepName", std::string(SHOW_SECOND_SCENE)}}));
-    } else if (action == ActionConfig::PROMOTE) {
-        // The promotion ends with the start scene; nothing in the game asks for more yet.
-        flowLog("promote");
     } else {
         throw std::logic_error("Invalid action.");
     }
