@@ -21,6 +21,8 @@
 #include "minigames/SoundProxy.h"
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/common/abilities/SkillSetup.h"
+#include "minigames/common/actions/SkillActionFactory.h"
+#include "socialTemplate/resources/DevelopmentBuild.h"
 #include "minigames/common/observer/SetupCommands.h"
 #include "minigames/consts/GameplayTypeNames.h"
 #include "minigames/data/GameData.h"
@@ -150,6 +152,9 @@ void BattleSceneController::setSceneAsset(std::shared_ptr<engine::Image> image) 
     listenOnBus(RESUME, [weak](engine::Event&) {
         if (auto self = weak.lock()) self->resume();
     });
+#if VORTALIS_DEVELOPMENT_BUILD
+    listenToConsole();
+#endif
     if (!_view) return;
     _view->createView();
     auto base = _view->baseView();
@@ -536,6 +541,35 @@ void BattleSceneController::endBattle() {
 
 // ---- Clean-up ---------------------------------------------------------------------------------
 
+void BattleSceneController::listenToConsole() {
+    std::weak_ptr<BattleSceneController> weak = weak_from_this();
+    // Both values, or nothing: the console checks them, a hand-made event may not.
+    auto forceBoth = [weak](const engine::Value& values, void (Player::*force)(double)) {
+        auto self = weak.lock();
+        if (!self || !self->_battleManager || values.size() < 2) return;
+        const double mine = values.at(0).toNumber(), theirs = values.at(1).toNumber();
+        if (std::isnan(mine) || std::isnan(theirs)) return;
+        auto* players = self->_battleManager->playerManager();
+        if (!players || !players->currentPlayer() || !players->currentEnemy()) return;
+        ((*players->currentPlayer()).*force)(mine);
+        ((*players->currentEnemy()).*force)(theirs);
+    };
+    listenOnBus(CHEAT_HEALTH, [forceBoth](engine::Event& event) { forceBoth(event.data(), &Player::forceHealth); });
+    listenOnBus(CHEAT_SHIELD, [forceBoth](engine::Event& event) { forceBoth(event.data(), &Player::forceShield); });
+    listenOnBus(CHEAT_SHUFFLE, [weak](engine::Event&) {
+        auto self = weak.lock();
+        if (self && self->_minigame) self->_minigame->shuffleBoard();
+    });
+    listenOnBus(CHEAT_CHANGE_BLOCK, [weak](engine::Event& event) {
+        auto self = weak.lock();
+        if (!self || !self->_minigame) return;
+        if (self->_consoleAction) self->_consoleAction->clean();
+        self->_consoleAction = SkillActionFactory::createAction(
+            "SelectAndChange", engine::Value::object({{"newBlockType", event.data().toText()}}), self->_minigame.get());
+        if (self->_consoleAction) self->_consoleAction->execute([] {}, engine::Value::object());
+    });
+}
+
 void BattleSceneController::listenOnBus(std::string_view type, std::function<void(engine::Event&)> handler) {
     _busListeners.emplace_back(std::string(type), CustomEventDispatcher::instance().addEventListener(type, std::move(handler)));
 }
@@ -558,6 +592,8 @@ void BattleSceneController::clean() {
         for (const engine::ListenerId id : _viewListeners) _view->baseView()->removeEventListener(id);
     }
     _viewListeners.clear();
+    if (_consoleAction) _consoleAction->clean();
+    _consoleAction.reset();
     if (_minigame) {
         _minigame->clean();
         _minigame.reset();

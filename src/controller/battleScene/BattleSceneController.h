@@ -29,6 +29,7 @@ class LevelBehavior;
 class MinigameManager;
 class Player;
 class Skill;
+class ISkillAction;
 struct GameData;
 
 // The controller of the scene "battleScene": it hosts exactly one battle. From the game
@@ -51,6 +52,13 @@ public:
     static constexpr std::string_view SEND_TIME_LIMIT = "sendTimeLimit";
     static constexpr std::string_view PAUSE = "pause";
     static constexpr std::string_view RESUME = "resume";
+    // The developers' console (development builds): health and shields of the current player
+    // and enemy (data: two texts), a gem the user picks changed to a type (data: its type id),
+    // and a shuffle of the board.
+    static constexpr std::string_view CHEAT_HEALTH = "cheatHealt";
+    static constexpr std::string_view CHEAT_SHIELD = "cheatShield";
+    static constexpr std::string_view CHEAT_CHANGE_BLOCK = "cheatChangeBlock";
+    static constexpr std::string_view CHEAT_SHUFFLE = "cheatShuffle";
     static constexpr std::string_view TURN_CHANGE_SOUND = "TurnChange";
     static constexpr std::string_view LOG_CHANNEL = "multiplayer";
     static constexpr std::string_view DEFAULT_LAYOUT = "level_7x7";
@@ -135,6 +143,7 @@ private:
     void startGameplay();
     void playOpeningLines(const std::string& keys);
     void listenOnBus(std::string_view type, std::function<void(engine::Event&)> handler);
+    void listenToConsole();
     void removeBusListeners();
     std::shared_ptr<LevelBehavior> level() const;
     std::int32_t randomSeed() const;
@@ -148,6 +157,8 @@ private:
     std::shared_ptr<GameConfig> _gameConfig;
     std::shared_ptr<GameData> _gameData;
     std::vector<std::pair<std::string, engine::ListenerId>> _busListeners;
+    // The console's gem change under way.
+    std::shared_ptr<ISkillAction> _consoleAction;
     std::vector<engine::ListenerId> _viewListeners;
     bool _battleStarted = false;
     bool _cleaned = false;

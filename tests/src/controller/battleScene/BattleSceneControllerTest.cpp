@@ -232,5 +232,30 @@ TEST_F(BattleSceneControllerTest, ATutorialLevelStartsTheUserFirstOnItsOwnSeedAn
     EXPECT_EQ(firstBoards[0], firstBoards[1]) << "the level's own seed gives the same first board";
 }
 
+
+TEST_F(BattleSceneControllerTest, TheConsoleSetsHealthAndShieldsOfTheRunningBattle) {
+    auto host = enterBattle(practiceConfig());
+    ASSERT_TRUE(started(*host));
+    auto& bus = CustomEventDispatcher::instance();
+    auto* players = host->battleManager()->playerManager();
+    const auto me = players->currentPlayer(), enemy = players->currentEnemy();
+    bus.dispatchEventWith(BattleSceneController::CHEAT_HEALTH, false, engine::Value::array({"40", "30"}));
+    bus.dispatchEventWith(BattleSceneController::CHEAT_SHIELD, false, engine::Value::array({"7", "9"}));
+    EXPECT_EQ(me->health(), 40);
+    EXPECT_EQ(enemy->health(), 30);
+    EXPECT_EQ(me->shield(), 7);
+    EXPECT_EQ(enemy->shield(), 9);
+    // Anything but two numbers changes nothing.
+    bus.dispatchEventWith(BattleSceneController::CHEAT_HEALTH, false, engine::Value::array({"5"}));
+    bus.dispatchEventWith(BattleSceneController::CHEAT_HEALTH, false, engine::Value::array({"x", "5"}));
+    EXPECT_EQ(me->health(), 40);
+    EXPECT_EQ(enemy->health(), 30);
+    bus.dispatchEventWith(BattleSceneController::CHEAT_CHANGE_BLOCK, false, engine::Value("block-fire"));
+    bus.dispatchEventWith(BattleSceneController::CHEAT_SHUFFLE);
+    step(2);
+    controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+    EXPECT_FALSE(bus.hasEventListener(BattleSceneController::CHEAT_HEALTH)) << "a cleaned battle hears no more";
+}
+
 }  // namespace
 }  // namespace vortalis::test
