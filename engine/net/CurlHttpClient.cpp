@@ -260,7 +260,9 @@ void CurlHttpClient::poll() {
         if (result == CURLE_FILESIZE_EXCEEDED || (result == CURLE_WRITE_ERROR && transfer->overCap)) {
             transfer->outcome = tooLarge(transfer->maxBytes, transfer->request.url);
         } else if (result != CURLE_OK) {
-            transfer->outcome = HttpError{HttpError::Kind::Network, 0, curl_easy_strerror(result), {}};
+            // The failure names its address: the log of a start-up that stalled must tell which.
+            transfer->outcome = HttpError{HttpError::Kind::Network, 0,
+                                          std::string(curl_easy_strerror(result)) + ": " + transfer->request.url, {}};
         } else {
             long status = 0;
             curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
