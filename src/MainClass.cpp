@@ -101,6 +101,8 @@ void MainClass::addedToStage(engine::App& app, std::string_view loaderUrl) {
         });
     }
 
+    // A duel is watched more than it is touched: the screen must not sleep while the game runs.
+    app.setKeepAwake(true);
     _gameManager = std::make_shared<GameManager>(_options);
     _gameManager->initEventDispatcher();
     _gameManager->initDisplayTree(app);
@@ -263,6 +265,7 @@ void MainClass::pause() {
     if (_app) {
         _app->stop();
         _app->setFrameRate(0.1);
+        _app->setKeepAwake(false);
     }
 }
 
@@ -282,6 +285,7 @@ void MainClass::resume() {
     if (_app) {
         _app->setFrameRate(60);
         _app->start();
+        _app->setKeepAwake(true);
     }
 }
 

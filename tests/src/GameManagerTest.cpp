@@ -18,6 +18,8 @@
 #include "engine/net/CurlHttpClient.h"
 #include "support/LoopbackHttpServer.h"
 #include "view/preloader/MainLoaderView.h"
+#include "engine/ui/console/DebugConsolePanel.h"
+#include "engine/ui/overlay/NativeOverlay.h"
 
 namespace vortalis::test {
 namespace {
@@ -248,6 +250,24 @@ TEST_F(GameManagerStartup, AServerThatNeverAnswersShowsTheFailureBoxWithinTheTim
     EXPECT_EQ(failureBoxes, (std::vector<std::string>{"Ooops! We have a problem with Descriptions file download.",
                                                       "Ooops! We have a problem with Language file download."}));
     EXPECT_TRUE(scenes.empty());
+}
+
+
+TEST_F(GameManagerStartup, TheGameSetsUpItsConsoleOnTheNativeLayerAndItsKeyOpensIt) {
+    returningPlayer();
+    start();
+    frames(2);
+    const auto& panel = engine::DebugConsolePanel::instance();
+    ASSERT_TRUE(panel->isStarted());
+    EXPECT_EQ(panel->view()->parent(), engine::NativeOverlay::instance().nativeStage().get());
+    EXPECT_FALSE(panel->visible());
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKQUOTE;
+    program->app().handleEvent(key);
+    EXPECT_TRUE(panel->visible());
+    panel->submit("vexor");
+    EXPECT_TRUE(panel->hasSlashCommand("setRes"));
 }
 
 }  // namespace
