@@ -36,7 +36,17 @@ BENCHMARK(BM_Match3AvailableSwaps)->Unit(benchmark::kMicrosecond);
 
 void BM_Match3AllAvailableMoves(benchmark::State& state) {
     SettledBoard settled;
-    for (auto _ : state) benchmark::DoNotOptimize(settled.board->refill().getAllAvailableMoves());
+    std::size_t allocations = 0;
+    std::size_t moves = 0;
+    for (auto _ : state) {
+        AllocationCount counted;
+        const MoveList found = settled.board->refill().getAllAvailableMoves();
+        moves = found.size();
+        allocations += counted.count();
+    }
+    state.counters["allocs/call"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["moves"] = static_cast<double>(moves);
 }
 BENCHMARK(BM_Match3AllAvailableMoves)->Unit(benchmark::kMicrosecond);
 

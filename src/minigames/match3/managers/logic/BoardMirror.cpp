@@ -215,6 +215,66 @@ long long BoardMirror::chainGroupSize(std::uint32_t slot, int minimum) {
     return members >= wanted ? static_cast<long long>(members) : 0;
 }
 
+long long BoardMirror::numberChainGroups(int minimum) {
+    if (!chainsAreGroups() || minimum <= 1) return -1;
+    const auto wanted = static_cast<std::uint32_t>(minimum);
+    const auto count = static_cast<std::uint32_t>(_hot.size());
+    // Union-find over the slots: a chain long enough joins its gems, and a gem in two chains
+    // joins them. The number of a group is its root slot plus one.
+    _chainGroup.assign(count, 0);
+    _chainGroupSlots.clear();
+    _groupQueue.resize(count);
+    std::uint32_t* parent = _groupQueue.data();
+    const auto root = [parent](std::uint32_t slot) {
+        while (parent[slot] != slot) slot = parent[slot] = parent[parent[slot]];
+        return slot;
+    };
+    const auto join = [&](std::uint32_t first, std::uint32_t last, int axis) {
+        std::uint32_t at = first;
+        std::uint32_t into = first;
+        if (_chainGroup[first]) into = root(first);
+        else {
+            _chainGroup[first] = 1;
+            parent[first] = first;
+            _chainGroupSlots.push_back(first);
+        }
+        while (at != last) {
+            at = _around[at].after[axis];
+            if (!_chainGroup[at]) {
+                _chainGroup[at] = 1;
+                parent[at] = into;
+                _chainGroupSlots.push_back(at);
+            } else {
+                parent[root(at)] = into;
+            }
+        }
+    };
+    const std::uint16_t* keys = _keys.data();
+    for (int axis = 0; axis < 2; ++axis) {
+        const std::size_t firstLine = axis == 0 ? 0 : _columnLines;
+        const std::size_t lastLine = axis == 0 ? _columnLines : _lines.size();
+        for (std::size_t l = firstLine; l < lastLine; ++l) {
+            std::uint32_t length = 0;
+            std::uint32_t start = 0, previous = count;  // the "no neighbour" slot, key 0
+            for (std::uint32_t i = _lines[l].begin; i < _lines[l].end; ++i) {
+                const std::uint32_t slot = _lineSlots[i];
+                const std::uint16_t key = keys[slot];
+                if (key != 0 && key == keys[previous] && _around[slot].before[axis] == previous) {
+                    ++length;
+                } else {
+                    if (length >= wanted) join(start, previous, axis);
+                    start = slot;
+                    length = 1;
+                }
+                previous = slot;
+            }
+            if (length >= wanted && keys[previous] != 0) join(start, previous, axis);
+        }
+    }
+    for (const std::uint32_t slot : _chainGroupSlots) _chainGroup[slot] = root(slot) + 1;
+    return static_cast<long long>(_chainGroupSlots.size());
+}
+
 bool BoardMirror::anyMayGroup(int minimum) const {
     if (!filterOn() || minimum <= 1) return true;
     const auto wanted = static_cast<std::uint32_t>(minimum);
@@ -250,16 +310,6 @@ void BoardMirror::setGemFlags(std::uint32_t slot, std::uint8_t flags) {
     _hot[slot].gem = flags;
     refreshKey(slot);
     updateFilter();
-}
-
-bool BoardMirror::slotOf(const Node* cell, std::uint32_t& slot) const {
-    if (!cell || cell->_mirror != this) return false;
-    slot = cell->_mirrorSlot;
-    return slot < _cells.size() && _cells[slot] == cell;
-}
-
-bool BoardMirror::cleanSlotOf(const IBlock& gem, std::uint32_t& slot) const {
-    return slotOf(gem.holdingCell(), slot) && (_hot[slot].gem & CLEAN) && _gems[slot] == &gem;
 }
 
 std::uint16_t BoardMirror::typeId(const std::string& matchType) {

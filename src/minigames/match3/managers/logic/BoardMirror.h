@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "engine/core/Point.h"
+#include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/Match3Types.h"
+#include "minigames/match3/managers/objects/Node.h"
 
 namespace vortalis {
-
-class IBlock;
-class Node;
 
 // A flat copy of what the board searches read, one slot per cell: the gem's match type (as a
 // small number), the gem's and the cell's search flags, the cell's neighbours with their edges.
@@ -83,9 +82,18 @@ public:
     const Link* linksEnd(std::uint32_t slot) const { return _links.data() + _firstLink[slot + 1]; }
     std::size_t size() const { return _hot.size(); }
     // The slot of a cell of this mirror; false for any other cell.
-    bool slotOf(const Node* cell, std::uint32_t& slot) const;
+    // Inline: every search asks it of every gem.
+    bool slotOf(const Node* cell, std::uint32_t& slot) const {
+        if (!cell || cell->_mirror != this) return false;
+        slot = cell->_mirrorSlot;
+        return slot < _cells.size() && _cells[slot] == cell;
+    }
     // The clean slot holding this gem as its own; false when there is none.
-    bool cleanSlotOf(const IBlock& gem, std::uint32_t& slot) const;
+    bool cleanSlotOf(const IBlock& gem, std::uint32_t& slot) const {
+        return slotOf(gem.holdingCell(), slot) && (_hot[slot].gem & CLEAN) && _gems[slot] == &gem;
+    }
+    // The slots numberChainGroups put in a group, in no particular order.
+    const std::vector<std::uint32_t>& chainGroupSlots() const { return _chainGroupSlots; }
 
     // A trial swap in the mirror only: the gem halves of two clean slots change places. The
     // objects do not move; swap again to undo.
@@ -100,6 +108,32 @@ public:
         _keys[a] = eligible(toFirst) ? toFirst.type : 0;
         _keys[b] = eligible(toSecond) ? toSecond.type : 0;
         std::swap(_gems[a], _gems[b]);
+    }
+
+    // Where chainsAreGroups: whether swapping the gems of two clean neighbouring slots gives the
+    // gem arriving in `first`, or with `either` the one arriving in `second` too, a group of at
+    // least `minimum` (mayGroup after trialSwap). Reads and restores the match keys only.
+    bool trialSwapGroups(std::uint32_t a, std::uint32_t b, std::uint32_t first, bool either, int minimum) {
+        const std::uint16_t keyA = _keys[a];
+        const std::uint16_t keyB = _keys[b];
+        // A gem may join a group in its new cell when it may by its own flags and the cell is
+        // not locked: the key the slot takes after trialSwap.
+        const auto arriving = [this](std::uint32_t from, std::uint32_t to) -> std::uint16_t {
+            const Hot& gem = _hot[from];
+            return (gem.gem & (HAS_GEM | EXCLUDED)) == HAS_GEM && !(_hot[to].cell & LOCKED) ? gem.type : 0;
+        };
+        _keys[a] = arriving(b, a);
+        _keys[b] = arriving(a, b);
+        const auto wanted = static_cast<std::uint32_t>(minimum);
+        const auto groups = [&](std::uint32_t slot) {
+            const std::uint16_t key = _keys[slot];
+            return key != 0 && (chainThrough(slot, 0, key, wanted) >= wanted || chainThrough(slot, 1, key, wanted) >= wanted);
+        };
+        const std::uint32_t second = first == a ? b : a;
+        const bool found = groups(first) || (either && groups(second));
+        _keys[a] = keyA;
+        _keys[b] = keyB;
+        return found;
     }
 
     // The strict rule's answer can only be a group where gems of one type stand in a straight
@@ -126,6 +160,14 @@ public:
     // True when mayGroup's answer is exact (and chainGroupSize answers): a gem has a group
     // exactly when mayGroup says so.
     bool chainsAreGroups() const { return _filterOn && _chainsAreGroups; }
+    // Every group of the board at once, where chainsAreGroups: each slot gets the number of the
+    // group its gem belongs to (0: none), the groups being chainGroupSize's (chains of at least
+    // `minimum` joined where they share a gem). One pass over the lines instead of a search per
+    // gem. Returns how many slots are in a group, or -1, with nothing numbered, where the
+    // chains cannot tell.
+    long long numberChainGroups(int minimum);
+    // The group number numberChainGroups gave a slot.
+    std::uint32_t chainGroupOf(std::uint32_t slot) const { return _chainGroup[slot]; }
     // Gems with "AUTO_DESTROY" in the cells.
     std::uint32_t autoDestroyCount() const { return _autoDestroys; }
 
@@ -203,6 +245,8 @@ private:
     bool _regular = false;
     bool _chainsAreGroups = false;  // see chainGroupSize
     bool _filterOn = false;         // mayGroup can tell
+    std::vector<std::uint32_t> _chainGroup;  // by slot: numberChainGroups' answer
+    std::vector<std::uint32_t> _chainGroupSlots;
     std::vector<std::uint32_t> _groupStamp;
     std::vector<std::uint32_t> _groupQueue;
     std::uint32_t _stamp = 0;

@@ -222,6 +222,42 @@ bool Match3LogicManager::noGroupsAnywhere(const BoardMirror& mirror, int ruleMin
     return true;
 }
 
+bool Match3LogicManager::chainGroups(BoardMirror& mirror, int ruleMinimum, int minimumSize, bool singleGroup,
+                                     GroupList& groups) {
+    if (!mirror.chainsAreGroups() || ruleMinimum <= 1) return false;
+    _listSlots.clear();
+    for (const BlockPtr& block : _blockList) {
+        std::uint32_t slot = 0;
+        if (!block) continue;
+        if (!mirror.cleanSlotOf(*block, slot)) return false;
+        _listSlots.push_back(slot);
+    }
+    const long long grouped = mirror.numberChainGroups(ruleMinimum);
+    if (grouped < 0) return false;
+    if (grouped == 0) return true;
+    // A gem's group holds every gem of its chains and of theirs, so each member, taken as the
+    // root, finds the same group: the first listed member finds it, the others skip it.
+    _groupNumbers.clear();
+    const std::vector<std::uint32_t>& members = mirror.chainGroupSlots();
+    for (const std::uint32_t slot : _listSlots) {
+        const std::uint32_t number = mirror.chainGroupOf(slot);
+        if (number == 0 || std::find(_groupNumbers.begin(), _groupNumbers.end(), number) != _groupNumbers.end())
+            continue;
+        _groupNumbers.push_back(number);
+        long long size = 0;
+        for (const std::uint32_t member : members) size += mirror.chainGroupOf(member) == number;
+        if (size < minimumSize) continue;
+        BlockList group;
+        group.reserve(static_cast<std::size_t>(size));
+        for (const std::uint32_t member : members)
+            if (mirror.chainGroupOf(member) == number) group.push_back(mirror.cell(member)->block());
+        if (group.size() > 1) sortInBoardOrder(group);
+        groups.push_back(std::move(group));
+        if (singleGroup) break;
+    }
+    return true;
+}
+
 void Match3LogicManager::rememberMirroredSmallFlood(const BoardMirror& mirror) {
     // As rememberSmallFlood: every slot of the flood is clean, its gem in the cell it names.
     const std::uint16_t rootType = mirror.hot(_foundSlots.front()).type;
@@ -272,6 +308,9 @@ GroupList Match3LogicManager::retrieveGroups(int minimumSize, bool singleGroup) 
     IMatchingRules* rules = record ? record->matchingRules().get() : nullptr;
     BoardMirror* mirror = rules ? followedMirror(*record) : nullptr;
     VerticalAndHorizontalStrict* strict = strictRule(rules);
+    if (minimumSize > 0 && strict && mirror && mirror->autoDestroyCount() == 0 &&
+        chainGroups(*mirror, record->minimumGroupSize(), minimumSize, singleGroup, groups))
+        return groups;
     if (minimumSize > 0 && strict && mirror && noGroupsAnywhere(*mirror, record->minimumGroupSize())) return groups;
     for (std::size_t i = 0; i < _blockList.size(); ++i) {
         const BlockPtr& block = _blockList[i];

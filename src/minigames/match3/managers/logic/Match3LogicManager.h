@@ -89,6 +89,10 @@ private:
     // with "AUTO_DESTROY", no straight line that could make a group, every listed gem a clean
     // gem of the mirror.
     bool noGroupsAnywhere(const BoardMirror& mirror, int ruleMinimum) const;
+    // retrieveGroups read from the mirror's numbered chain groups, where they are the rule's
+    // groups: the same groups in the same order, each found from the first listed gem it holds.
+    // False, with `groups` untouched, where a listed gem is not a clean gem of the mirror.
+    bool chainGroups(BoardMirror& mirror, int ruleMinimum, int minimumSize, bool singleGroup, GroupList& groups);
     // rememberSmallFlood for a flood over the mirror.
     void rememberMirroredSmallFlood(const BoardMirror& mirror);
     // Board order under the settings' mirrored and top-to-bottom flags of the moment.
@@ -151,6 +155,8 @@ private:
     std::vector<std::uint32_t> _takenStamp;  // by slot: the flood that took it
     std::uint32_t _floodStamp = 0;
     std::vector<engine::Point> _foundPositions;
+    std::vector<std::uint32_t> _listSlots;     // chainGroups': each listed gem's slot
+    std::vector<std::uint32_t> _groupNumbers;  // chainGroups': the groups listed so far
     bool _floodTooSmall = false;  // the last search found fewer gems than a group needs
 };
 

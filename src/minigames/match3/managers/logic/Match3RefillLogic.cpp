@@ -491,7 +491,15 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
         _memo.addTrial(cell, neighbour);
 
         int answer = -1;  // 1 a move, 0 none, -1 only the objects can tell
-        if (next.gem & BoardMirror::CLEAN) {
+        // Where the chains are the rule's runs and a size from 1 up to the rule's minimum is
+        // asked for, a move is a chain through a moved gem, which the match keys alone tell.
+        const bool keysTell = mirror->chainsAreGroups() && _searchMinimum > 1 && minimumSize > 0 &&
+                              minimumSize <= _searchMinimum;
+        if ((next.gem & BoardMirror::CLEAN) && keysTell) {
+            const bool typed = !type.empty();
+            const std::uint32_t first = typed && partner->type() != type ? link->to : slot;
+            answer = mirror->trialSwapGroups(slot, link->to, first, !typed, _searchMinimum) ? 1 : 0;
+        } else if (next.gem & BoardMirror::CLEAN) {
             mirror->trialSwap(slot, link->to);
             // The partner now stands in the gem's slot, the gem in the partner's.
             // Most trial swaps line up nothing, which the mirror tells at once. Where its chains
@@ -581,8 +589,12 @@ MoveList Match3RefillLogic::getAllAvailableMoves(int size) {
     ILogicManager* board = logic();
     if (!board) return moves;
     const int minimumSize = sizeOrMinimum(size);
-    TriedEdges tried;
+    // The kept scratch, as validate's: the computer asks this at every decision.
+    TriedEdges& tried = _tried;
+    tried.clear();
     BoardMirror* mirror = searchMirror();
+    // At most one move per gem: one allocation for the list.
+    moves.reserve(board->blockList().size());
     // Trial swaps move gems between cells, never in or out of the list.
     for (const auto& block : board->blockList()) {
         Move move = validateWithNeighbours(block, minimumSize, tried, {}, mirror);
@@ -596,7 +608,8 @@ MoveList Match3RefillLogic::getMovesCreatingGroupsOfType(std::string_view type, 
     ILogicManager* board = logic();
     if (!board) return moves;
     const int minimumSize = sizeOrMinimum(size);
-    TriedEdges tried;
+    TriedEdges& tried = _tried;
+    tried.clear();
     BoardMirror* mirror = searchMirror();
     for (const auto& block : board->getBlocksOfType(type)) {
         Move move = validateWithNeighbours(block, minimumSize, tried, type, mirror);

@@ -227,6 +227,12 @@ TEST(BoardMirror, GroupsOfABoardWithMatchesAsTheObjectsFindThem) {
         "RRRGBYP\nGBYPKRG\nBYPKRGB\nYPKGGGY\nPKRGBYP\nKRGBYPK\nRGBYPKR",
         "RRRRBYP\nRBYPKRG\nRYPKRGB\nYPKGGGY\nPKGGBYP\nKRGBYPK\nRGBYPKR",
         "BBBGBYP\nBBBPKRG\nBBBKRGB\nYPKRGRY\nPKRRRYP\nKRGRYPK\nRGBYPKR",
+        // Two runs side by side share no gem: two groups, though one flood reaches both.
+        "RRRGBYP\nRRRPKYG\nBYPKRGB\nYPKGBKY\nPKRGBYP\nKRGBYPK\nRGBYPKR",
+        // A run of five crossed by a column in its middle, and an L at the far corner.
+        "GBRBYPK\nYPRKGBY\nRRRRRGB\nYPRKGBY\nGBKPYKK\nBYPGBPK\nPGBYPKK",
+        // A gem of the run's type beside it, in no run of its own, stays out.
+        "RRRYBYP\nGRYPKBG\nBYPKRGB\nYPKGBKY\nPKRGBYP\nKRGBYPK\nRGBYPKR",
     };
     for (const char* drawing : boards) {
         SCOPED_TRACE(drawing);
