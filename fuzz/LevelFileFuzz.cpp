@@ -1,7 +1,7 @@
 // Any text as a level file: it either makes a board or is refused with a LevelError, and a
 // board it makes answers the grid queries. A level that gets through the board set-up is then
 // filled and settled with a step limit: one that parses but cannot play (cascades that never
-// end, a board that never offers a move) aborts.
+// end, a board that never offers a move, too few gems of every type to match) aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -98,14 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     battle.currentLevelName = "fuzz input";
     battle.blockList = elementGems();
     const auto trial = vortalis::LevelTrial::run(battle, 60 * 60, 100);
-    // Only levels on the strict rule, the one every level of the game uses, must play. A level
-    // that names no rule or an unknown one falls back to the board's default rule, whose shuffles
-    // can go on without ever offering a move on such a grid; the set-up does not refuse those yet.
-    const bool strictRule =
-        document->child("map").attribute("matchingRule").value() == vortalis::LevelParser::RULE_STRICT_MATCH3;
-    if (!strictRule) return 0;
-    if (trial.outcome == vortalis::LevelTrial::Outcome::NeverSettles ||
-        trial.outcome == vortalis::LevelTrial::Outcome::NeverOffersAMove) {
+    // Whatever rule it names, a level the board set-up accepts must play.
+    if (trial.outcome != vortalis::LevelTrial::Outcome::Refused && trial.outcome != vortalis::LevelTrial::Outcome::Playable) {
         std::fprintf(stderr, "a level the board set-up accepts cannot be played: %s\n", trial.message.c_str());
         std::abort();
     }

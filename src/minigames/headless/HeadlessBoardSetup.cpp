@@ -13,6 +13,7 @@
 #include "minigames/match3/managers/logic/Match3LogicManager.h"
 #include "minigames/match3/managers/logic/Match3RefillLogic.h"
 #include "minigames/match3/managers/objects/BlockFactory.h"
+#include "minigames/match3/matchingRules/VerticalAndHorizontalStrict.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "utils/Random.h"
 
@@ -104,7 +105,11 @@ void HeadlessBoardSetup::setupBlockFactory(const GameData& gameData) {
     _settings->setBlockFactory(factory);
 }
 
-void HeadlessBoardSetup::setupLogicManager() { _settings->setLogicManager(std::make_shared<Match3LogicManager>()); }
+void HeadlessBoardSetup::setupLogicManager() {
+    _settings->setLogicManager(std::make_shared<Match3LogicManager>());
+    // As the game's set-up: the rule of a level that names none.
+    _settings->setMatchingRules(std::make_shared<VerticalAndHorizontalStrict>());
+}
 
 void HeadlessBoardSetup::setupRefillLogic() { _settings->setRefillLogic(std::make_shared<Match3RefillLogic>()); }
 

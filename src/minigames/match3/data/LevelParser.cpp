@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IGameEngine.h"
 #include "minigames/match3/managers/objects/Area.h"
+#include "minigames/match3/managers/objects/BlockFactory.h"
 #include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/managers/objects/Path.h"
 #include "minigames/match3/matchingRules/Default.h"
@@ -173,6 +175,10 @@ void LevelParser::fail(const std::string& what) const {
 
 void LevelParser::checkPlayable(IEngineSettings& settings) const {
     if (settings.pathsList().empty()) fail("<edges> lists no edge, so gems can neither fall nor be swapped");
+    const IMatchingRules* rules = settings.matchingRules().get();
+    if (!rules || typeid(*rules) == typeid(Default))
+        fail("its matching rule (the graph rule \"" + std::string(RULE_QUENLITH) +
+             "\") never makes a group, so the board could never offer a move");
     const int groupSize = std::max(1, static_cast<int>(settings.minimumGroupSize()));
     bool moveShape = false;
     for (const PathPtr& edge : settings.pathsList()) {
@@ -186,6 +192,23 @@ void LevelParser::checkPlayable(IEngineSettings& settings) const {
     if (!moveShape)
         fail("no swap across an edge (enabled=\"false\") can line up " + std::to_string(groupSize) +
              " gems in a row or column, so the board could never offer a move");
+    checkGemTable(settings);
+}
+
+void LevelParser::checkGemTable(IEngineSettings& settings) const {
+    const auto* factory = dynamic_cast<const BlockFactory*>(settings.blockFactory().get());
+    if (!factory) return;
+    const long long groupSize = std::max(1, static_cast<int>(settings.minimumGroupSize()));
+    const auto types = static_cast<long long>(factory->drawnMatchTypes().size());
+    long long gems = 0;
+    for (const NodePtr& cell : settings.nodesList()) gems += cell && !cell->dontFill() ? 1 : 0;
+    // With no more gems than (group size - 1) per match type, a fill can leave every type short
+    // of a group; the no-moves shuffle only rearranges those gems, so it would never end.
+    if (types > 0 && gems <= (groupSize - 1) * types)
+        fail("its " + std::to_string(gems) + " cells that hold gems are too few for the " + std::to_string(types) +
+             " match types of the gem table: a fill may hold fewer than " + std::to_string(groupSize) +
+             " gems of every type, and no shuffle then offers a move (it takes more than " +
+             std::to_string((groupSize - 1) * types) + ")");
 }
 
 std::unique_ptr<pugi::xml_document> LevelParser::loadDocument(std::string_view text, std::string_view sourceName) {
@@ -214,7 +237,14 @@ void LevelParser::createLevel(const pugi::xml_document* mapXML, IGameEngine& eng
         settings->setFLAG_gridMode(true);
         fx = width / LEVEL_CELL_SIZE;
         fy = height / LEVEL_CELL_SIZE;
+    } else if (!rule.empty()) {
+        // A misspelt rule is no rule the level's author meant; played as if none were named, it
+        // would match by whatever rule the set-up left, at the wrong scale.
+        fail("matchingRule \"" + std::string(rule) + "\" is no rule of the game (\"" + std::string(RULE_STRICT_MATCH3) +
+             "\" or \"" + std::string(RULE_QUENLITH) + "\")");
     }
+    // No rule named: the rule the board set-up installed stays (the strict one, in the game and
+    // headless alike), on the file's own scale.
 
     NodeList& nodes = settings->nodesList();
     std::vector<PathPtr>& paths = settings->pathsList();

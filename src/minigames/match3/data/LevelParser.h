@@ -38,13 +38,18 @@ public:
 
     // Throws "Level not loaded!" without a document, and LevelError for a level that names an
     // unknown cell or edge, lacks a required value, has no width or height to place cells in,
-    // repeats a cell or edge id, joins a cell to itself or puts two cells in one place.
+    // repeats a cell or edge id, joins a cell to itself, puts two cells in one place, or names a
+    // matching rule the game does not have. A level that names none keeps the rule the board
+    // set-up installed (the strict rule) on the file's scale, without grid mode.
     void createLevel(const pugi::xml_document* mapXML, IGameEngine& engine, MinigameSettings& minigameSettings,
                      bool top2bottom = true, bool mirrored = false, int width = 64, int height = 64) const;
 
     // After createLevel, at the board set-up: refuses (LevelError) a board that could never
-    // be played, where the no-moves shuffle would follow the no-moves text for ever: no edge,
-    // or no swap across an edge that could line up the minimum group.
+    // be played, where the no-moves shuffle would follow the no-moves text for ever: a rule
+    // that never makes a group (the graph rule), no edge, no swap across an edge that could line
+    // up the minimum group, or too few cells for the gem table's match types (see checkGemTable).
+    // The headless set-up leaves it out, so tests may still draw tiny boards on purpose; the
+    // game's set-up, the battle runner and the level trial run it.
     void checkPlayable(IEngineSettings& settings) const;
 
     // Parses level text; LevelError names the source and the offset of malformed XML.
@@ -52,6 +57,9 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& what) const;
+    // Refuses a board whose gem cells number no more than (group size - 1) per match type the
+    // settings' gem factory draws; nothing to check without a factory.
+    void checkGemTable(IEngineSettings& settings) const;
 
     std::string _sourceName;
 };

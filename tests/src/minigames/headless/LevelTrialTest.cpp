@@ -67,6 +67,12 @@ struct RefusalCase {
 TEST_F(LevelTrialTest, TheBoardSetUpRefusesWhatCouldNeverBePlayedNamingTheFile) {
     std::string noEdges = shipped();
     noEdges.replace(noEdges.find("<edges>"), noEdges.find("</edges>") - noEdges.find("<edges>"), "<edges>");
+    const auto withRule = [](std::string level, const std::string& rule) {
+        const std::string named = "matchingRule=\"Strict Match 3\"";
+        return level.replace(level.find(named), named.size(), rule);
+    };
+    const std::string graphRule = withRule(shipped(), "matchingRule=\"Quenlith\"");
+    const std::string garbledRule = withRule(shipped(), "matchingRule=\"Strict Match3\"");
     const RefusalCase cases[] = {
         {"a gem table of one type", shipped(), {{"block-fire", 1}}, "Gem table of levels/trial.xml refused"},
         {"a gem table of one match type", shipped(), {{"block-fire", 1}, {"block-firePower", 1}, {"block-water", 0}},
@@ -74,6 +80,11 @@ TEST_F(LevelTrialTest, TheBoardSetUpRefusesWhatCouldNeverBePlayedNamingTheFile) 
         {"a gem table that draws nothing", shipped(), {{"block-fire", 0}}, "no gem type is drawn at random"},
         {"a level without edges", noEdges, elements(), "Level file levels/trial.xml refused: <edges> lists no edge"},
         {"a square of four", test::gridLevelXml("..\n.."), elements(), "no swap across an edge"},
+        // Nine cells can hold one or two gems of each of six match types and no third of any.
+        {"nine cells for six match types", test::gridLevelXml("...\n...\n..."), elements(),
+         "9 cells that hold gems are too few for the 6 match types"},
+        {"the graph rule", graphRule, elements(), "never makes a group"},
+        {"a rule the game does not have", garbledRule, elements(), "is no rule of the game"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +95,18 @@ TEST_F(LevelTrialTest, TheBoardSetUpRefusesWhatCouldNeverBePlayedNamingTheFile) 
     // A small board that could make a group is accepted and plays.
     const auto result = play(test::gridLevelXml("....\n....\n....\n...."), elements());
     EXPECT_EQ(result.outcome, LevelTrial::Outcome::Playable) << result.message;
+}
+
+// A level that names no rule plays by the strict rule the set-up installs, on its file's scale.
+TEST_F(LevelTrialTest, ALevelNamingNoRulePlaysByTheStrictRule) {
+    std::string level = shipped();
+    const std::string named = "matchingRule=\"Strict Match 3\"";
+    level.erase(level.find(named), named.size());
+    for (std::int32_t seed : {3, 40033, 918273}) {
+        SCOPED_TRACE(seed);
+        const auto result = play(level, elements(), seed);
+        EXPECT_EQ(result.outcome, LevelTrial::Outcome::Playable) << result.message;
+    }
 }
 
 TEST_F(LevelTrialTest, EveryRandomOrMutatedLevelThatIsAcceptedAlsoPlays) {
@@ -104,10 +127,8 @@ TEST_F(LevelTrialTest, EveryRandomOrMutatedLevelThatIsAcceptedAlsoPlays) {
         data.currentLevel = std::move(document);
         for (const std::string& type : test::elementTypes()) data.blockList.push_back(BlockDataFactory::buildBlockData(type));
         const auto result = LevelTrial::run(data);
-        // A board too small for its gem table may settle with too few gems of each type to
-        // match; every other board the set-up accepts must settle and offer a move.
-        EXPECT_TRUE(result.outcome == LevelTrial::Outcome::Refused || result.outcome == LevelTrial::Outcome::Playable ||
-                    result.outcome == LevelTrial::Outcome::TooFewGems)
+        // Every board the set-up accepts must settle and offer a move.
+        EXPECT_TRUE(result.outcome == LevelTrial::Outcome::Refused || result.outcome == LevelTrial::Outcome::Playable)
             << result.message << "\n" << level;
         played += result.outcome == LevelTrial::Outcome::Playable ? 1 : 0;
     }

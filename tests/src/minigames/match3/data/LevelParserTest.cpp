@@ -121,15 +121,36 @@ TEST(LevelParser, TheRuleChoosesTheModeTheScaleAndTheMatchingRule) {
         double cell;
         bool strictRule;
     };
-    const Case cases[] = {{"Strict Match 3", true, 64, true}, {"Quenlith", false, 59, false}, {"Other", false, 59, false}};
+    // No rule named: the rule the set-up installed stays (here the strict one), at scale 1.
+    const Case cases[] = {{"Strict Match 3", true, 64, true}, {"Quenlith", false, 59, false}, {"", false, 59, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        Parsed level(twoByTwo(c.rule));
-        EXPECT_EQ(level.settings->FLAG_gridMode(), c.gridMode);
-        EXPECT_EQ(level.settings->blockWidth(), c.cell);
-        EXPECT_EQ(std::dynamic_pointer_cast<VerticalAndHorizontalStrict>(level.settings->matchingRules()) != nullptr,
+        test::SettingsHostEngine engine;
+        auto settings = std::make_shared<Match3Settings>();
+        engine.setEngineSettings(settings);
+        settings->setMatchingRules(std::make_shared<VerticalAndHorizontalStrict>());
+        MinigameSettings board;
+        const auto document = LevelParser::loadDocument(twoByTwo(c.rule), "test level");
+        LevelParser().createLevel(document.get(), engine, board);
+        EXPECT_EQ(settings->FLAG_gridMode(), c.gridMode);
+        EXPECT_EQ(settings->blockWidth(), c.cell);
+        EXPECT_EQ(std::dynamic_pointer_cast<VerticalAndHorizontalStrict>(settings->matchingRules()) != nullptr,
                   c.strictRule);
-        EXPECT_NE(level.settings->matchingRules(), nullptr);
+    }
+}
+
+// A misspelt rule would leave the level on a rule and a scale its author never meant.
+TEST(LevelParser, ARuleTheGameDoesNotHaveIsRefusedByName) {
+    for (const char* rule : {"Other", "strict match 3", "Strict Match 3 "}) {
+        SCOPED_TRACE(rule);
+        try {
+            Parsed level(twoByTwo(rule));
+            ADD_FAILURE() << "accepted";
+        } catch (const LevelError& error) {
+            EXPECT_NE(std::string(error.what()).find("matchingRule \"" + std::string(rule) + "\" is no rule of the game"),
+                      std::string::npos)
+                << error.what();
+        }
     }
 }
 
@@ -299,6 +320,7 @@ TEST(LevelParser, ABoardNoSwapCanEverMakeAGroupOnIsRefused) {
         {"edges that let no gem swap", twoByTwo("Strict Match 3", ""), "no swap across an edge"},
         {"a square of four", twoByTwo("Strict Match 3"), "can line up 3 gems"},
         {"a row of three over holes", test::gridLevelXml("...\n###"), "no swap across an edge"},
+        {"the graph rule, which never makes a group", twoByTwo("Quenlith", "enabled=\"true\""), "never makes a group"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
