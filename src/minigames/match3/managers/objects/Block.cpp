@@ -38,11 +38,6 @@ void showFrame(engine::DisplayObject* image, int frame) {
 
 }  // namespace
 
-double& Block::orderCounter() {
-    static double counter = 1;
-    return counter;
-}
-
 int& Block::nameCounter() {
     static int counter = 1;
     return counter;

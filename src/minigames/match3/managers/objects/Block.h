@@ -178,7 +178,11 @@ public:
     static void skipOrderNumbers(int count) { orderCounter() += count; }
 
 private:
-    static double& orderCounter();
+    // Inline: the move search hands out four numbers per trial swap.
+    static double& orderCounter() {
+        static double counter = 1;
+        return counter;
+    }
     static int& nameCounter();
 
     void startDestroyAnimation();
