@@ -29,6 +29,8 @@ public:
     void initEmotePanel(const std::shared_ptr<Player>& player, const engine::Value& ownEmotes,
                         const engine::Value& opponentEmotes, bool singlePlayer) override;
     std::shared_ptr<engine::DisplayObject> emotes() override { return nullptr; }
+    // Without a panel the opponent's emote has nowhere to show.
+    void remoteEmotion(const engine::Value&) override {}
     void closeSettings() override;
     void showResultText(bool won) override;
     void clean() override;

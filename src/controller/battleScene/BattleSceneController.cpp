@@ -42,7 +42,20 @@
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/spells/Spell.h"
+#include "engine/core/Json.h"
+#include "minigames/players/RemoteDataType.h"
+#include "minigames/players/RemoteReplay.h"
+#include "minigames/ui/EmotePanel.h"
 #include "server/RemoteUserData.h"
+#include "server/RemotingManager.h"
+#include "server/commands/CastSpellCommand.h"
+#include "server/commands/DoEmoteCommand.h"
+#include "server/commands/GameReadyToStartCommand.h"
+#include "server/commands/MakeMoveCommand.h"
+#include "tracking/Tracking.h"
+#include "view/popup/BasePopup.h"
+#include "view/popup/PopUpManager.h"
+#include "view/popup/PopupFactory.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/SoundTransform.h"
@@ -112,6 +125,13 @@ BattleSceneController::BattleSceneController(Services services) : _services(std:
             return std::make_shared<HeadlessBattleHud>();
         };
     if (!_services.boardSetup) _services.boardSetup = SetupCommands::factory();
+    if (!_services.showPopup)
+        _services.showPopup = [](std::string_view typeId, std::string_view layer) -> std::shared_ptr<engine::EventDispatcher> {
+            auto popup = PopupFactory::createPopupByTypeId(typeId);
+            if (!popup) return nullptr;
+            PopUpManager::addPopUp(popup, layer, false);
+            return popup;
+        };
 }
 
 BattleSceneController::~BattleSceneController() { clean(); }
@@ -155,6 +175,11 @@ void BattleSceneController::setSceneAsset(std::shared_ptr<engine::Image> image) 
 #if VORTALIS_DEVELOPMENT_BUILD
     listenToConsole();
 #endif
+    // In every kind of battle: a server-assigned bot's game server closing is its leaving too.
+    for (const std::string_view type : {GAME_SERVER_CLOSE, ON_OPPONENT_LEFT})
+        listenOnServer(type, [weak](engine::Event&) {
+            if (auto self = weak.lock()) self->onOpponentLeftHandler();
+        });
     if (!_view) return;
     _view->createView();
     auto base = _view->baseView();
@@ -183,7 +208,12 @@ void BattleSceneController::reconnect() {
                                                      engine::Value::object({{"byDisconnect", true}, {"won", false}}));
 }
 
-void BattleSceneController::cleanBeforeTransition() {}
+void BattleSceneController::cleanBeforeTransition() {
+    // After the end of the battle a closing game-server connection is no opponent leaving.
+    stopListeningOnServer(GAME_SERVER_CLOSE);
+    stopListeningOnServer(ON_OPPONENT_LEFT);
+    stopListeningOnServer(ON_GAME_START);
+}
 
 std::shared_ptr<BaseView> BattleSceneController::currentView() const { return _view ? _view->baseView() : nullptr; }
 
@@ -467,8 +497,314 @@ void BattleSceneController::startAIMultiPlayer() {
     startGameplay();
 }
 
+std::int32_t BattleSceneController::boardSeedOf(const engine::Value& seed) {
+    const double number = seed.isNumber() ? seed.number() : engine::Value(seed.toText()).toNumber();
+    if (!std::isfinite(number)) return 0;
+    // The integer part, wrapping at 32 bits as both devices must.
+    const double whole = std::trunc(number);
+    const double wrapped = std::fmod(whole, 4294967296.0);
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(wrapped < 0 ? wrapped + 4294967296.0 : wrapped));
+    return static_cast<std::int32_t>(bits);
+}
+
 void BattleSceneController::startMultiplayer() {
-    Debug::warning("startMultiplayer: a battle against a person cannot start on this build yet");
+    const engine::Value& gameData = _gameConfig->gameData();
+    const engine::Value& opponentData = _gameConfig->remotePlayerGameData();
+    const std::string heroId = textOf(gameData, GameConfig::PLAYER);
+    const std::string opponentHeroId = textOf(opponentData, GameConfig::PLAYER);
+    const auto hero = heroOf(heroId);
+    const auto opponentHero = heroOf(opponentHeroId);
+    if (!hero || !opponentHero) {
+        // A hero this device does not describe cannot be played alike on both devices.
+        Debug::error("startMultiplayer: no hero description for '" + (hero ? opponentHeroId : heroId) +
+                     "'; the battle does not start");
+        return;
+    }
+
+    const double enterTime = Tracking::getTimestamp(Tracking::BATTLE_ENTER_TIME);
+    if (std::isfinite(enterTime) && enterTime != 0) {
+        Tracking::trackEvent(Tracking::BATTLE_ENTER_TIME, {}, {}, {},
+                             engine::Value(std::trunc((Tracking::getTimestamp() - enterTime) / 1000)));
+        Tracking::deleteTimestamp(Tracking::BATTLE_ENTER_TIME);
+    }
+    const std::int32_t battleMode = DataUtils::safeValue(gameData, GameConfig::BATTLE_MODE, 0).toInt32();
+    const std::int32_t battleType = DataUtils::safeValue(gameData, GameConfig::BATTLE_TYPE, 0).toInt32();
+    Tracking::trackEvent(Tracking::BATTLE_BEGIN, {"player", gameData.get(GameConfig::PLAYER)},
+                         {"aura", gameData.get(GameConfig::AURA)});
+    const auto modeName = GameConfig::modeName(battleMode);
+    Tracking::trackEvent(Tracking::BATTLE_TYPE_BEGIN,
+                         {modeName ? std::optional<std::string>("mode") : std::nullopt,
+                          modeName ? engine::Value(std::string(*modeName)) : engine::Value()},
+                         {"type", std::string(GameConfig::typeName(battleType))}, {"player", gameData.get(GameConfig::PLAYER)});
+
+    // From here on the opponent's records are received.
+    auto order = std::make_shared<BattleOrderCounter>();
+    _makeMoveCommand = std::make_shared<MakeMoveCommand>(order);
+    _castSpellCommand = std::make_shared<CastSpellCommand>(order);
+    _doEmoteCommand = std::make_shared<DoEmoteCommand>(order);
+    std::weak_ptr<BattleSceneController> weak = weak_from_this();
+    _makeMoveCommand->registerCommand([weak](const engine::Value& args) {
+        if (auto self = weak.lock()) self->onRemoteRecord(args, "move");
+    });
+    _castSpellCommand->registerCommand([weak](const engine::Value& args) {
+        if (auto self = weak.lock()) self->onRemoteRecord(args, "spell");
+    });
+    _doEmoteCommand->registerCommand([weak](const engine::Value& args) {
+        if (auto self = weak.lock()) self->onRemoteEmote(args);
+    });
+
+    _remoteSession = std::make_unique<RemoteSessionSettings>();
+    const bool host = DataUtils::booleanValue(gameData, GameConfig::IS_HOST, false);
+    _remoteSession->host = host;
+    _remoteSession->boardCreationSeed1 = boardSeedOf(gameData.get(GameConfig::SEED));
+    Debug::log("Start Mulitplayer. " + std::string(host ? "true" : "false") + " " +
+                   std::to_string(_remoteSession->boardCreationSeed1),
+               LOG_CHANNEL);
+    _battleManager->playerManager()->setMultiplayer();
+    _battleManager->playerManager()->setHost(host);
+    if (RemoteReplay* replay = _battleManager->remoteReplay()) {
+        RemoteReplay::ServerLink link;
+        link.hasMasterConnection = [] { return RemotingManager::instance().hasServer(RemotingManager::MASTER_SERVER); };
+        link.showOpponentLeftPopup = [weak] {
+            if (auto self = weak.lock()) self->_services.showPopup(OPPONENT_LEFT_POPUP, LayerNames::TOP_POPUP_LAYER);
+        };
+        replay->setServerLink(std::move(link));
+    }
+
+    const auto levelBehavior = level();
+    const std::int32_t seed =
+        levelBehavior->predefinedSeed() != -1 ? levelBehavior->predefinedSeed() : _remoteSession->boardCreationSeed1;
+    if (!initMinigame(seed, levelBehavior->levelXML(), gameData.get(GameConfig::BLOCKS), gameData.get(GameConfig::SKILLS)))
+        return;
+
+    const auto config = ResourceManager::config();
+    const std::int32_t health = config ? config->pvpMaxHP() : hero->health();
+    const HeroLook look1 = lookBySkin(*hero, gameData.get(GameConfig::SKIN));
+    const HeroLook look2 = lookBySkin(*opponentHero, opponentData.get(GameConfig::SKIN));
+    const std::vector<std::string> skills1 = textsOf(hero->skills());
+    const std::vector<std::string> skills2 = textsOf(opponentHero->skills());
+    auto potionsOf = [](const engine::Value& record) {
+        return textsOf(DataUtils::safeValue(record, GameConfig::POTIONS, engine::Value::array()));
+    };
+    const std::string localId(host ? PLAYER_1_BATTLE_ID : PLAYER_2_BATTLE_ID);
+    const std::string remoteId(host ? PLAYER_2_BATTLE_ID : PLAYER_1_BATTLE_ID);
+    // Made second, the remote player is the one the peer's records drive.
+    auto local = _battleManager->createPlayer(
+        _minigame.get(), localId, RemoteUserData::userLogin.value_or(std::string()), health, false, look1.sounds,
+        createSkillsForPlayer(true, skills1, {}, potionsOf(gameData)),
+        createSkillsForPlayer(false, skills1, textOf(gameData, GameConfig::AURA)), textsOf(hero->elements()),
+        textOf(gameData, GameConfig::BADGE_ID), hero->heroType(), gameData);
+    auto remote = _battleManager->createPlayer(
+        _minigame.get(), remoteId, textOf(gameData, GameConfig::OPPONENT_NAME), health, true, look2.sounds,
+        createSkillsForPlayer(true, skills2, {}, potionsOf(opponentData)),
+        createSkillsForPlayer(false, skills2, textOf(opponentData, GameConfig::AURA)), textsOf(opponentHero->elements()),
+        textOf(opponentData, GameConfig::BADGE_ID), opponentHero->heroType(), gameData);
+    _view->createAvatar(local, true, false, look1.avatarId);
+    _view->createAvatar(remote, false, false, look2.avatarId);
+    // On both devices: the guest's hero type, then the host's; the host's hero speaks first.
+    _remoteSession->openingLines = host ? opponentHero->heroType() + "|" + hero->heroType()
+                                        : hero->heroType() + "|" + opponentHero->heroType();
+
+    _hud->setPlayers(local, remote);
+    _hud->initTimer(_view->createTimer(BattleManager::MOVES, BattleManager::TIME, false), BattleManager::MOVES,
+                    BattleManager::TIME);
+    _hud->initSettings(_view->createSettings());
+    _hud->initEmotePanel(local, look1.emotes, look2.emotes, false);
+    if (const auto panel = _hud->emotes()) {
+        _emotePanel = panel;
+        _emoteListener = panel->addEventListener(EmotePanel::SEND_EMOTION, [weak](engine::Event& event) {
+            auto self = weak.lock();
+            if (!self || !self->_doEmoteCommand) return;
+            engine::Value record = event.data().isObject() ? event.data().shallowCopy() : engine::Value::object();
+            record.set("dataType", "emo");
+            Debug::log(" Send EMO. Data: " + engine::Json::stringify(record), LOG_CHANNEL);
+            self->_doEmoteCommand->doEmote(record);
+        });
+    }
+    _view->addEffectLayers(_minigame.get());
+    addRelayListeners();
+    Debug::log("maxHealth: " + std::to_string(health), LOG_CHANNEL);
+    if (host)
+        handShakeAndStart(local, remote);
+    else
+        handShakeAndStart(remote, local);
+}
+
+void BattleSceneController::handShakeAndStart(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second) {
+    Debug::log("handShakeAndStart " + first->id() + " " + second->id(), LOG_CHANNEL);
+    Debug::log(std::string("opponentReady: ") + (_remoteSession->opponentReady ? "true" : "false"), LOG_CHANNEL);
+    _remoteSession->first = first;
+    _remoteSession->second = second;
+    std::weak_ptr<BattleSceneController> weak = weak_from_this();
+    // The listener first: the push cannot come before it.
+    listenOnServer(ON_GAME_START, [weak](engine::Event&) {
+        if (auto self = weak.lock()) self->onOpponentReadyHandler();
+    });
+    std::make_shared<GameReadyToStartCommand>()->registerCommand();
+}
+
+void BattleSceneController::onOpponentReadyHandler() {
+    // Once per battle.
+    stopListeningOnServer(ON_GAME_START);
+    if (!_remoteSession || _remoteSession->opponentReady || !_battleManager) return;
+    _remoteSession->opponentReady = true;
+    Debug::log("onOpponentReadyHandler ", LOG_CHANNEL);
+    _battleManager->start(_remoteSession->first, _remoteSession->second);
+    _environment.registerPassives(_minigame.get());
+    playOpeningLines(_remoteSession->openingLines);
+    startGameplay();
+}
+
+void BattleSceneController::addRelayListeners() {
+    std::weak_ptr<BattleSceneController> weak = weak_from_this();
+    auto relay = [&](std::string_view event, std::string_view dataType, bool withMoveState, std::string_view logText) {
+        _battleListeners.push_back(
+            _battleManager->addEventListener(event, [weak, dataType, withMoveState, logText](engine::Event& raised) {
+                auto self = weak.lock();
+                if (!self) return;
+                engine::Value record = raised.data().isObject() ? raised.data().shallowCopy() : engine::Value::object();
+                self->sendRecord(std::move(record), dataType, withMoveState, logText);
+            }));
+    };
+    relay(BattleManager::SEND_MOVE_COORDINATES, RemoteDataType::MOVE_COORDINATES, true, " Send Move. Data: ");
+    relay(BattleManager::SEND_SKILL_USE, RemoteDataType::SKILL_USE_PARAMETERS, false, " Send Skill. Data: ");
+    relay(BattleManager::SEND_SKILL_CHARGE, RemoteDataType::SKILL_CHARGE_PARAMETERS, false, " Send Charge. Data: ");
+    relay(BattleManager::SEND_NODE_POINTED, RemoteDataType::POINTED_NODE, false, " Send Pointed Node. Data: ");
+    _battleListeners.push_back(_battleManager->addEventListener(BattleManager::SEND_DAMAGE_OVER_TIME, [weak](engine::Event& raised) {
+        auto self = weak.lock();
+        if (!self) return;
+        // The tick's identity and its dodge roll go along: the peer's checker matches the tick it
+        // works out itself against them.
+        engine::Value record = engine::Value::object();
+        for (const std::string_view key : {RemoteDataType::KEY_OVER_TIME_ID, RemoteDataType::KEY_DODGE_ROLL}) {
+            const engine::Value value = DataUtils::safeValue(raised.data(), key);
+            if (!value.isUndefined()) record.set(std::string(key), value);
+        }
+        self->sendRecord(std::move(record), RemoteDataType::DAMAGE_OVER_TIME, false, " Send Damage Over TIme ");
+    }));
+    listenOnBus(SEND_TIME_LIMIT, [weak](engine::Event& event) {
+        auto self = weak.lock();
+        if (!self || !self->_battleManager) return;
+        // Only the player on turn tells the peer; the peer's own limit comes in its records.
+        const auto current = self->_battleManager->playerManager()->currentPlayer();
+        if (!current || current->rightSidePlayer() || !current->userControlled()) return;
+        engine::Value record = engine::Value::object({{std::string(RemoteDataType::KEY_VALUE), event.data().get("value")}});
+        for (const std::string_view key :
+             {RemoteDataType::KEY_PLAYER_ID, RemoteDataType::KEY_ABILITY_ID, RemoteDataType::KEY_ABILITY_INDEX}) {
+            const engine::Value value = DataUtils::safeValue(event.data(), key);
+            if (!value.isUndefined()) record.set(std::string(key), value);
+        }
+        self->sendRecord(std::move(record), RemoteDataType::SEND_TIME_LIMIT, false, " Send Time Limit.");
+    });
+    listenOnBus(SEND_CONCEDE, [weak](engine::Event&) {
+        if (auto self = weak.lock())
+            self->sendRecord(engine::Value::object(), RemoteDataType::CONCEDE, false, " Send Concede.");
+    });
+}
+
+void BattleSceneController::sendRecord(engine::Value record, std::string_view dataType, bool withMoveState,
+                                       std::string_view logText) {
+    if (!_makeMoveCommand || !_battleManager) return;
+    record.set(std::string(RemoteDataType::KEY_DATA_TYPE), dataType);
+    if (withMoveState) {
+        // Taken as the event comes: for a swap, before the board carries it out.
+        record.set(std::string(RemoteDataType::KEY_TURNS_LEFT), _battleManager->moveUsed());
+        record.set(std::string(RemoteDataType::KEY_CHECKSUM), _battleManager->boardCheckSum());
+    }
+    const bool withData = std::string_view(logText).find("Data") != std::string_view::npos;
+    Debug::log(std::to_string(_makeMoveCommand->messageCounter()) + std::string(logText) +
+                   (withData ? engine::Json::stringify(record) : std::string()),
+               LOG_CHANNEL);
+    if (dataType == RemoteDataType::SKILL_USE_PARAMETERS)
+        _castSpellCommand->castSpell(record);
+    else
+        _makeMoveCommand->makeMove(record);
+}
+
+void BattleSceneController::onRemoteRecord(const engine::Value& args, std::string_view key) {
+    if (!_battleManager) return;
+    const engine::Value text = DataUtils::safeValue(args, key);
+    const auto parsed = engine::Json::parse(text.isString() ? text.string() : std::string());
+    if (!parsed.ok() || !parsed.value.isObject()) {
+        // Nothing an honest peer sends: dropped, and the battle goes on.
+        Debug::warning("The opponent's record under \"" + std::string(key) + "\" is no JSON object; it is dropped: " +
+                       text.toText().substr(0, 200));
+        return;
+    }
+    _battleManager->addRemoteData(parsed.value);
+}
+
+void BattleSceneController::onRemoteEmote(const engine::Value& args) {
+    if (!_hud) return;
+    const engine::Value text = DataUtils::safeValue(args, "emote");
+    const auto parsed = engine::Json::parse(text.isString() ? text.string() : std::string());
+    if (!parsed.ok() || !parsed.value.isObject()) {
+        Debug::warning("The opponent's emote is no JSON object; it is dropped.");
+        return;
+    }
+    _hud->remoteEmotion(parsed.value);
+}
+
+void BattleSceneController::onOpponentLeftHandler() {
+    Debug::log(std::string("Opponent left. gameEnded: ") +
+                   (_battleManager && _battleManager->gameEnded() ? "true" : "false"),
+               LOG_CHANNEL);
+    // The opponent leaves once.
+    stopListeningOnServer(GAME_SERVER_CLOSE);
+    stopListeningOnServer(ON_OPPONENT_LEFT);
+    if (_gameConfig) {
+        const engine::Value& gameData = _gameConfig->gameData();
+        Tracking::trackEvent(Tracking::BATTLE_DISCONNECT, {"player", gameData.get(GameConfig::PLAYER)},
+                             {"aura", gameData.get(GameConfig::AURA)},
+                             {"type", std::string(GameConfig::typeName(
+                                          DataUtils::safeValue(gameData, GameConfig::BATTLE_TYPE, 0).toInt32()))});
+    }
+    if (_remoteSession && _remoteSession->opponentReady) {
+        // Everything the opponent sent before it left acts first.
+        if (_battleManager && !_battleManager->gameEnded()) _battleManager->addRemoteEndGameData();
+        return;
+    }
+    auto endAsWin = [] {
+        CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND,
+                                                         engine::Value::object({{"opponentLeft", true}, {"won", true}}));
+    };
+    _opponentLeftPopup = _services.showPopup(OPPONENT_LEFT_POPUP, LayerNames::TOP_POPUP_LAYER);
+    if (!_opponentLeftPopup) {
+        Debug::error("Opponent left: there is no popup \"" + std::string(OPPONENT_LEFT_POPUP) + "\"; the battle ends as a win");
+        endAsWin();
+        return;
+    }
+    std::weak_ptr<BattleSceneController> weak = weak_from_this();
+    _opponentLeftPopupListener = _opponentLeftPopup->addEventListener("close", [weak, endAsWin](engine::Event&) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->_opponentLeftPopup) self->_opponentLeftPopup->removeEventListener(self->_opponentLeftPopupListener);
+        self->_opponentLeftPopupListener = 0;
+        self->_opponentLeftPopup.reset();
+        endAsWin();
+    });
+}
+
+void BattleSceneController::cleanRelay() {
+    for (const auto& command : std::initializer_list<std::shared_ptr<BattleCommand>>{_makeMoveCommand, _castSpellCommand,
+                                                                                   _doEmoteCommand})
+        if (command) command->clean();
+    _makeMoveCommand.reset();
+    _castSpellCommand.reset();
+    _doEmoteCommand.reset();
+    if (_battleManager)
+        for (const engine::ListenerId id : _battleListeners) _battleManager->removeEventListener(id);
+    _battleListeners.clear();
+    if (auto panel = _emotePanel.lock()) panel->removeEventListener(_emoteListener);
+    _emotePanel.reset();
+    _emoteListener = 0;
+    if (_opponentLeftPopup && _opponentLeftPopupListener) _opponentLeftPopup->removeEventListener(_opponentLeftPopupListener);
+    _opponentLeftPopup.reset();
+    _opponentLeftPopupListener = 0;
+    if (_remoteSession) {
+        _remoteSession->first.reset();
+        _remoteSession->second.reset();
+    }
 }
 
 void BattleSceneController::playOpeningLines(const std::string& keys) {
@@ -574,6 +910,20 @@ void BattleSceneController::listenOnBus(std::string_view type, std::function<voi
     _busListeners.emplace_back(std::string(type), CustomEventDispatcher::instance().addEventListener(type, std::move(handler)));
 }
 
+void BattleSceneController::listenOnServer(std::string_view type, std::function<void(engine::Event&)> handler) {
+    stopListeningOnServer(type);
+    _serverListeners.emplace_back(std::string(type), RemotingManager::instance().addEventListener(type, std::move(handler)));
+}
+
+void BattleSceneController::stopListeningOnServer(std::string_view type) {
+    auto& link = RemotingManager::instance();
+    std::erase_if(_serverListeners, [&](const auto& entry) {
+        if (entry.first != type) return false;
+        link.removeEventListener(entry.second);
+        return true;
+    });
+}
+
 void BattleSceneController::removeBusListeners() {
     auto& bus = CustomEventDispatcher::instance();
     for (const auto& [type, id] : _busListeners) bus.removeEventListener(id);
@@ -585,6 +935,10 @@ void BattleSceneController::clean() {
     _cleaned = true;
     _environment.stopMusic();
     removeBusListeners();
+    for (const auto& [type, id] : _serverListeners) RemotingManager::instance().removeEventListener(id);
+    _serverListeners.clear();
+    const bool pvp = _remoteSession != nullptr;
+    cleanRelay();
     auto& sounds = SoundManager::instance();
     sounds.stopSound(engine::Value::object({{"group", SoundManager::GROUP_SOUNDS}}));
     sounds.stopSound(engine::Value::object({{"group", SoundProxy::VOICE_GROUP}}));
@@ -612,6 +966,8 @@ void BattleSceneController::clean() {
     else if (const auto& gameplay = JugglerController::instance().gameplay()) gameplay->purge();
     if (_gameData) _gameData->clean();
     _gameData.reset();
+    // The match's game-server connection lives until its battle is gone.
+    if (pvp) RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
 }
 
 }  // namespace vortalis

@@ -21,7 +21,10 @@ class Juggler;
 namespace vortalis {
 
 class BattleManager;
+class CastSpellCommand;
+class DoEmoteCommand;
 class GameConfig;
+class MakeMoveCommand;
 class HeroBehavior;
 class IBattleHud;
 class IBattleSceneView;
@@ -38,6 +41,19 @@ struct GameData;
 // tutorial level against the computer or alone, or a battle of two heroes against the
 // computer), freezes it when the end of battle asks (endBattle) and releases everything in
 // clean. Each battle scene gets a new instance.
+//
+// A battle against a person (startMultiplayer) is built alike on both devices: the host's
+// player is "player-1-battleId" and moves first everywhere, the local player is made first and
+// stands on the left. The battle is built but held (no timer, no opening line, the loading
+// screen up) until the game server's "GameStart"; its listener is in place before
+// "GameReadyToStart" goes out. From then on the battle manager's records leave through the
+// battle's "MakeMove", "CastSpell" and "DoEmote" commands (one "order" counter for the first
+// two) and the peer's come back through the battle manager's replay, which checks each before
+// it acts; emotes go straight to the HUD.
+//
+// In every kind of battle the first "GSclose" or "onOpponentLeft" (from setSceneAsset until
+// cleanBeforeTransition) ends it as a win: once the PvP battle runs, after every record the
+// peer sent before leaving; before that, when the player closes "popup-opponentLeft".
 //
 // The battle's objects are the controller's: the board instance (shared, since abilities and
 // delayed calls reach it) goes first in clean, then the HUD and the battle manager, then the
@@ -83,7 +99,32 @@ public:
         BoardSetupFactory boardSetup;
         // The text of the board layout of that name ("level_7x7"); none when it cannot be read.
         std::function<std::optional<std::string>(const std::string& layoutName)> levelLayout;
+        // Shows a popup of that type on the layer and returns what raises its "close"; nullptr
+        // when there is no such popup (the battle then goes on as if it had been closed).
+        // Empty: the game's popup factory on the popup layers.
+        std::function<std::shared_ptr<engine::EventDispatcher>(std::string_view typeId, std::string_view layer)> showPopup;
     };
+
+    // The PvP state of one battle: who hosts, the board seed, and the start order held until
+    // the game server says both sides are ready.
+    struct RemoteSessionSettings {
+        bool host = false;
+        std::int32_t boardCreationSeed1 = 0;
+        bool opponentReady = false;
+        std::shared_ptr<Player> first;
+        std::shared_ptr<Player> second;
+        std::string openingLines;
+    };
+
+    static constexpr std::string_view ON_GAME_START = "onGameStart";
+    static constexpr std::string_view ON_OPPONENT_LEFT = "onOpponentLeft";
+    static constexpr std::string_view GAME_SERVER_CLOSE = "GSclose";
+    static constexpr std::string_view OPPONENT_LEFT_POPUP = "popup-opponentLeft";
+    static constexpr std::string_view PLAYER_1_BATTLE_ID = "player-1-battleId";
+    static constexpr std::string_view PLAYER_2_BATTLE_ID = "player-2-battleId";
+
+    // The board seed of a configuration's "seed": its integer part, wrapping at 32 bits.
+    static std::int32_t boardSeedOf(const engine::Value& seed);
 
     explicit BattleSceneController(Services services = {});
     ~BattleSceneController() override;
@@ -101,7 +142,6 @@ public:
     void createBattle();
     void startSinglePlayer();
     void startAIMultiPlayer();
-    // A battle against a person has no start here yet: it logs and builds nothing further.
     void startMultiplayer();
     // Freezes the battle once its end is accepted: no gem is clickable, effects and timers
     // stop; the view and the players stay until clean.
@@ -118,6 +158,8 @@ public:
     EnvironmentController& environment() { return _environment; }
     // Whether a battle was started (a start ran to its end).
     bool battleStarted() const { return _battleStarted; }
+    // The PvP state; nullptr outside a battle against a person.
+    const RemoteSessionSettings* remoteSession() const { return _remoteSession.get(); }
 
     // The spells the keys Q W E R T Y pick, when the current player is the user's.
     void triggerAbilityByKey(std::int32_t keyCode);
@@ -145,6 +187,16 @@ private:
     void listenOnBus(std::string_view type, std::function<void(engine::Event&)> handler);
     void listenToConsole();
     void removeBusListeners();
+    void listenOnServer(std::string_view type, std::function<void(engine::Event&)> handler);
+    void stopListeningOnServer(std::string_view type);
+    void handShakeAndStart(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second);
+    void onOpponentReadyHandler();
+    void addRelayListeners();
+    void sendRecord(engine::Value record, std::string_view dataType, bool withMoveState, std::string_view logText);
+    void onRemoteRecord(const engine::Value& args, std::string_view key);
+    void onRemoteEmote(const engine::Value& args);
+    void onOpponentLeftHandler();
+    void cleanRelay();
     std::shared_ptr<LevelBehavior> level() const;
     std::int32_t randomSeed() const;
 
@@ -160,6 +212,16 @@ private:
     // The console's gem change under way.
     std::shared_ptr<ISkillAction> _consoleAction;
     std::vector<engine::ListenerId> _viewListeners;
+    std::vector<std::pair<std::string, engine::ListenerId>> _serverListeners;
+    std::vector<engine::ListenerId> _battleListeners;
+    std::unique_ptr<RemoteSessionSettings> _remoteSession;
+    std::shared_ptr<MakeMoveCommand> _makeMoveCommand;
+    std::shared_ptr<CastSpellCommand> _castSpellCommand;
+    std::shared_ptr<DoEmoteCommand> _doEmoteCommand;
+    std::weak_ptr<engine::EventDispatcher> _emotePanel;
+    engine::ListenerId _emoteListener = 0;
+    std::shared_ptr<engine::EventDispatcher> _opponentLeftPopup;
+    engine::ListenerId _opponentLeftPopupListener = 0;
     bool _battleStarted = false;
     bool _cleaned = false;
     bool _solo = false;

@@ -28,6 +28,7 @@ public:
     void initEmotePanel(const std::shared_ptr<Player>& player, const engine::Value& ownEmotes,
                         const engine::Value& opponentEmotes, bool singlePlayer) override;
     std::shared_ptr<engine::DisplayObject> emotes() override { return _emotes; }
+    void remoteEmotion(const engine::Value& emote) override { remoteEmotes.push_back(emote); }
     void closeSettings() override { settingsClosed = true; }
     void showResultText(bool won) override { resultText = won; }
     void clean() override;
@@ -37,6 +38,7 @@ public:
 
     std::vector<std::string> steps;
     std::optional<bool> resultText;
+    std::vector<engine::Value> remoteEmotes;
     bool settingsClosed = false;
     bool cleaned = false;
 

@@ -39,8 +39,11 @@ public:
     virtual void initSettings(const std::vector<std::shared_ptr<engine::DisplayObject>>& buttons) = 0;
     virtual void initEmotePanel(const std::shared_ptr<Player>& player, const engine::Value& ownEmotes,
                                 const engine::Value& opponentEmotes, bool singlePlayer) = 0;
-    // The emote panel, which the end of battle lifts above every layer; nullptr without one.
+    // The emote panel, which the end of battle lifts above every layer and whose "sendEmotion"
+    // the PvP relay sends; nullptr without one.
     virtual std::shared_ptr<engine::DisplayObject> emotes() = 0;
+    // The opponent's emote {"type", "variation"}, shown at once.
+    virtual void remoteEmotion(const engine::Value& emote) = 0;
     // The settings button is disabled and an open settings popup closed.
     virtual void closeSettings() = 0;
     // The big "GAME-YOU-WON" or "GAME-YOU-LOST".
