@@ -1,0 +1,343 @@
+// The battle scene's side of a battle against a person: its start on each device, the wait for
+// the game server's "GameStart", the records relayed both ways through a scripted game server,
+// and the opponent leaving.
+#include "controller/battleScene/BattleSceneController.h"
+
+#include <gtest/gtest.h>
+
+#include "controller/battleScene/HeadlessBattleHud.h"
+#include "engine/core/Json.h"
+#include "minigames/players/RemoteReplay.h"
+#include "minigames/ui/EmotePanel.h"
+#include "server/RemotingManager.h"
+#include "tests/support/MatchFlowFixture.h"
+#include "tests/support/ScriptedFrameServer.h"
+
+namespace vortalis::test {
+namespace {
+
+class BattleSceneControllerPvpTest : public MatchFlowFixture {
+protected:
+    void SetUp() override {
+        MatchFlowFixture::SetUp();
+        RemotingManager::resetInstance();
+        RemoteUserData::userId = "41";
+        makePopup = [this](std::string_view type, std::string_view layer) -> std::shared_ptr<engine::EventDispatcher> {
+            shownPopups.push_back(std::string(type) + " " + std::string(layer));
+            return popup = std::make_shared<engine::EventDispatcher>();
+        };
+        // The battle host with the popup double.
+        controllers->registerController(ControllerConfig::BATTLE_SCENE_CONTROLLER, [this] {
+            BattleSceneController::Services services;
+            services.rootClock = rootClock;
+            services.levelLayout = [](const std::string& name) { return readFile(repositoryRoot() + "/content/levels/" + name + ".xml"); };
+            services.showPopup = makePopup;
+            return std::make_shared<BattleSceneController>(services);
+        });
+        // The master server's link decides whether the opponent's leaving is this device's win.
+        ASSERT_TRUE(RemotingManager::instance().createServer(RemotingManager::MASTER_SERVER, "127.0.0.1", masterServer.port()));
+        ASSERT_TRUE(RemotingManager::instance().createServer(RemotingManager::GAME_SERVER, "127.0.0.1", gameServer.port()));
+        pump([&] { return gameServer.clientCount() == 1 && masterServer.clientCount() == 1; });
+    }
+    void TearDown() override {
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        RemotingManager::resetInstance();
+        MatchFlowFixture::TearDown();
+    }
+
+    // A quick fight as the match finder leaves it: this device's hero and the opponent's, the
+    // host role and the server's seed times 100.
+    std::shared_ptr<GameConfig> pvpConfig(bool isHost, double seed = 700, const std::string& level = "level-multiplayer-time") {
+        auto config = std::make_shared<GameConfig>();
+        const engine::Value& data = config->gameData();
+        data.set("gameType", GameConfig::MULTI_PLAYER);
+        data.set("fightType", "quickFight");
+        data.set("levelTypeId", level);
+        data.set("battleType", GameConfig::BATTLE_TYPE_TIME);
+        data.set("battleMode", GameConfig::BATTLE_MODE_RANKED);
+        data.set("aiTypeId", nullptr);
+        data.set("player", isHost ? "emily" : "ki");
+        data.set("aura", "aura-ConcentrationAura");
+        data.set("login", isHost ? "anna" : "bert");
+        data.set("opponentName", isHost ? "bert" : "anna");
+        data.set("isHost", isHost);
+        data.set("seed", seed);
+        data.set("id", 41);
+        const engine::Value& remote = config->remotePlayerGameData();
+        remote.set("player", isHost ? "ki" : "emily");
+        remote.set("aura", "aura-ConcentrationAura");
+        remote.set("id", 42);
+        return config;
+    }
+
+    void pump(const std::function<bool()>& done, double seconds = 5) {
+        pumpUntil(done, [] { RemotingManager::instance().poll(); }, {&gameServer, &masterServer}, seconds);
+    }
+    // Steps the battle's clocks and the link together.
+    void stepFor(double seconds) {
+        for (double passed = 0; passed < seconds; passed += FRAME) {
+            step();
+            RemotingManager::instance().poll();
+            gameServer.pump();
+            masterServer.pump();
+        }
+    }
+    bool started(BattleSceneController& host) {
+        return runUntil([&] { return host.battleManager()->playerManager()->turnUnderWay(); }, 15);
+    }
+    // A fresh game-server connection for the next battle of a test.
+    void reconnectGameServer() {
+        RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
+        ASSERT_TRUE(RemotingManager::instance().createServer(RemotingManager::GAME_SERVER, "127.0.0.1", gameServer.port()));
+        const std::size_t open = gameServer.clientCount();
+        pump([&] { return gameServer.clientCount() > open - 0 && gameServer.openClientCount() >= 1; });
+    }
+    void push(std::string_view function, const engine::Value& args) {
+        gameServer.send(gameServer.clientCount() - 1, function, args);
+        // Delivered on the client's next polls.
+        for (int i = 0; i < 20; ++i) {
+            gameServer.pump();
+            RemotingManager::instance().poll();
+        }
+    }
+    std::vector<engine::Value> sent(std::string_view function) {
+        std::vector<engine::Value> out;
+        for (const auto& message : gameServer.allReceived())
+            if (message.function == function) out.push_back(message.args);
+        return out;
+    }
+    // The records of one function, parsed from their text.
+    std::vector<engine::Value> sentRecords(std::string_view function, std::string_view key) {
+        std::vector<engine::Value> out;
+        for (const auto& args : sent(function)) out.push_back(engine::Json::parse(args.get(key).toText()).value);
+        return out;
+    }
+    std::string seedLine() const {
+        for (const auto& line : logLines)
+            if (line.find("initMinigame | seed: ") != std::string::npos) return line.substr(line.find("seed: ") + 6);
+        return {};
+    }
+    HeadlessBattleHud& hudOf(BattleSceneController& host) { return static_cast<HeadlessBattleHud&>(*host.hud()); }
+
+    ScriptedFrameServer gameServer;
+    ScriptedFrameServer masterServer;
+    std::function<std::shared_ptr<engine::EventDispatcher>(std::string_view, std::string_view)> makePopup;
+    std::shared_ptr<engine::EventDispatcher> popup;
+    std::vector<std::string> shownPopups;
+};
+
+TEST_F(BattleSceneControllerPvpTest, HostAndGuestDevicesAgreeOnIdsFirstMoverOpeningLinesAndBoard) {
+    struct Device {
+        std::string localId, remoteId, firstMover, openingLines, checksum;
+        bool localOnLeft = false;
+    };
+    Device devices[2];
+    for (const bool isHost : {true, false}) {
+        SCOPED_TRACE(isHost ? "host" : "guest");
+        auto host = enterBattle(pvpConfig(isHost));
+        ASSERT_NE(host->battleManager(), nullptr);
+        const auto& players = host->battleManager()->playerManager()->playerList();
+        ASSERT_EQ(players.size(), 2u);
+        Device& device = devices[isHost ? 0 : 1];
+        device.localId = players[0]->id();
+        device.remoteId = players[1]->id();
+        device.localOnLeft = !players[0]->rightSidePlayer() && players[1]->rightSidePlayer();
+        EXPECT_EQ(players[0]->login(), "anna") << "the signed-in login";
+        EXPECT_EQ(players[1]->login(), isHost ? "bert" : "anna") << "the opponent's name";
+        EXPECT_EQ(players[0]->maxHealth(), 100);
+        EXPECT_EQ(players[1]->maxHealth(), 100);
+        device.checksum = host->battleManager()->boardCheckSum();
+        push("GameStart", engine::Value::object());
+        ASSERT_TRUE(host->battleStarted());
+        device.firstMover = host->battleManager()->playerManager()->currentPlayer()->id();
+        device.openingLines = host->remoteSession()->openingLines;
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        EXPECT_FALSE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER)) << "the battle drops its server";
+        reconnectGameServer();
+    }
+    EXPECT_EQ(devices[0].localId, "player-1-battleId");
+    EXPECT_EQ(devices[0].remoteId, "player-2-battleId");
+    EXPECT_EQ(devices[1].localId, "player-2-battleId");
+    EXPECT_EQ(devices[1].remoteId, "player-1-battleId");
+    for (const Device& device : devices) {
+        EXPECT_TRUE(device.localOnLeft);
+        EXPECT_EQ(device.firstMover, "player-1-battleId");
+        EXPECT_EQ(device.openingLines, devices[0].openingLines);
+        EXPECT_EQ(device.checksum, devices[0].checksum);
+    }
+    // The guest's hero type first, then the host's, which speaks first.
+    EXPECT_EQ(devices[0].openingLines, "ki|emily");
+}
+
+TEST_F(BattleSceneControllerPvpTest, TheBoardSeedIsTheLevelsOwnOrTheIntegerPartOfTheServers) {
+    const struct {
+        const char* name;
+        const char* level;
+        double seed;
+        const char* boardSeed;
+    } cases[] = {
+        {"the server's seed times 100", "level-multiplayer-time", 700, "700"},
+        {"a fraction is cut", "level-multiplayer-time", 1234.99, "1234"},
+        {"a seed past 32 bits wraps", "level-multiplayer-time", 4294967296.0 + 5, "5"},
+        {"a level's predefined seed wins", "level-trial", 700, "7741"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logLines.clear();
+        auto host = enterBattle(pvpConfig(true, c.seed, c.level));
+        ASSERT_NE(host->battleManager(), nullptr);
+        EXPECT_EQ(seedLine(), c.boardSeed);
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        reconnectGameServer();
+    }
+}
+
+TEST_F(BattleSceneControllerPvpTest, NothingMovesBeforeGameStartAndASecondGameStartChangesNothing) {
+    auto host = enterBattle(pvpConfig(true));
+    ASSERT_NE(host->battleManager(), nullptr);
+    pump([&] { return !sent("GameReadyToStart").empty(); });
+    ASSERT_EQ(sent("GameReadyToStart").size(), 1u);
+    EXPECT_EQ(sent("GameReadyToStart")[0].get("uid").toNumber(), 41);
+    EXPECT_TRUE(sent("GameReadyToStart")[0].get("data").isObject());
+    stepFor(5);
+    EXPECT_FALSE(host->battleStarted());
+    EXPECT_FALSE(host->battleManager()->playerManager()->turnUnderWay());
+    EXPECT_EQ(countRequests(CommandConfig::FADE_LOADER_COMMAND), 0) << "the loading screen stays";
+    playUserSwaps(*host);
+    stepFor(1);
+    EXPECT_TRUE(sent("MakeMove").empty()) << "no swap before the start";
+
+    push("GameStart", engine::Value::object());
+    ASSERT_TRUE(host->battleStarted());
+    EXPECT_TRUE(started(*host));
+    const auto first = host->battleManager()->playerManager()->currentPlayer();
+    const std::int32_t turns = host->battleManager()->playedTurns();
+    const auto fades = countRequests(CommandConfig::FADE_LOADER_COMMAND);
+    push("GameStart", engine::Value::object());
+    EXPECT_EQ(host->battleManager()->playerManager()->currentPlayer(), first);
+    EXPECT_EQ(host->battleManager()->playedTurns(), turns);
+    EXPECT_EQ(countRequests(CommandConfig::FADE_LOADER_COMMAND), fades);
+    EXPECT_EQ(sent("GameReadyToStart").size(), 1u);
+}
+
+TEST_F(BattleSceneControllerPvpTest, RecordsLeaveNumberedWithTheBoardStateAndThePeersComeBackThroughTheReplay) {
+    auto host = enterBattle(pvpConfig(true));
+    push("GameStart", engine::Value::object());
+    ASSERT_TRUE(started(*host));
+    // The user's first swap, once the board takes one.
+    std::string checksumBefore;
+    std::int32_t movesBefore = -1;
+    for (double passed = 0; passed < 10 && sent("MakeMove").empty(); passed += FRAME) {
+        checksumBefore = host->battleManager()->boardCheckSum();
+        movesBefore = host->battleManager()->moveUsed();
+        playUserSwaps(*host);
+        stepFor(FRAME);
+    }
+    auto moves = sentRecords("MakeMove", "move");
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves[0].get("dataType").toText(), "moveCoordinates");
+    EXPECT_EQ(moves[0].get("order").toNumber(), 0);
+    EXPECT_EQ(moves[0].get("checksum").toText(), checksumBefore) << "the board before the swap";
+    EXPECT_EQ(moves[0].get("turnsLeft").toNumber(), movesBefore);
+    EXPECT_TRUE(moves[0].get("nodeA").isNumber());
+
+    // The user's emote: no "order", and the counter goes on where it was.
+    auto panel = host->hud()->emotes();
+    ASSERT_TRUE(panel);
+    panel->dispatchEventWith(EmotePanel::SEND_EMOTION, false, engine::Value::object({{"type", "greeting"}, {"variation", 1}}));
+    pump([&] { return !sent("DoEmote").empty(); });
+    const auto emotes = sentRecords("DoEmote", "emote");
+    ASSERT_EQ(emotes.size(), 1u);
+    EXPECT_EQ(emotes[0].get("dataType").toText(), "emo");
+    EXPECT_EQ(emotes[0].get("type").toText(), "greeting");
+    EXPECT_TRUE(emotes[0].get("order").isUndefined());
+
+    // Every record, whatever its command, takes the next number.
+    stepFor(3);
+    CustomEventDispatcher::instance().dispatchEventWith(BattleSceneController::SEND_CONCEDE);
+    pump([&] {
+        for (const auto& record : sentRecords("MakeMove", "move"))
+            if (record.get("dataType").toText() == "concede") return true;
+        return false;
+    });
+    std::vector<engine::Value> numbered = sentRecords("MakeMove", "move");
+    for (const auto& spell : sentRecords("CastSpell", "spell")) numbered.push_back(spell);
+    std::vector<double> orders;
+    for (const auto& record : numbered) orders.push_back(record.get("order").toNumber());
+    std::sort(orders.begin(), orders.end());
+    for (std::size_t i = 0; i < orders.size(); ++i) EXPECT_EQ(orders[i], static_cast<double>(i));
+    EXPECT_EQ(numbered.back().get("dataType").toText(), "concede");
+
+    // In: an emote shows at once, a record joins the replay, a text that is no JSON is dropped.
+    const std::size_t queued = host->battleManager()->remoteReplay()->queue().size();
+    push("DoEmote", engine::Value::object({{"emote", R"({"type":"thanks","variation":2,"dataType":"emo"})"}}));
+    ASSERT_EQ(hudOf(*host).remoteEmotes.size(), 1u);
+    EXPECT_EQ(hudOf(*host).remoteEmotes[0].get("type").toText(), "thanks");
+    push("MakeMove", engine::Value::object({{"move", R"({"dataType":"moveCoordinates","type":"timeUp","order":5})"}}));
+    EXPECT_EQ(host->battleManager()->remoteReplay()->queue().size(), queued + 1) << "held until order 0 to 4 came";
+    push("MakeMove", engine::Value::object({{"move", "{not json"}}));
+    push("CastSpell", engine::Value::object({{"spell", 17}}));
+    EXPECT_EQ(host->battleManager()->remoteReplay()->queue().size(), queued + 1);
+    EXPECT_FALSE(host->battleManager()->gameEnded());
+}
+
+TEST_F(BattleSceneControllerPvpTest, ATimeLimitOfTheOpponentsTurnSendsNothing) {
+    // The guest's opponent (the host) moves first.
+    auto host = enterBattle(pvpConfig(false));
+    push("GameStart", engine::Value::object());
+    ASSERT_TRUE(started(*host));
+    ASSERT_TRUE(host->battleManager()->playerManager()->currentPlayer()->rightSidePlayer());
+    CustomEventDispatcher::instance().dispatchEventWith(BattleSceneController::SEND_TIME_LIMIT, false,
+                                                        engine::Value::object({{"value", 5}}));
+    stepFor(0.5);
+    EXPECT_TRUE(sent("MakeMove").empty());
+}
+
+TEST_F(BattleSceneControllerPvpTest, TheOpponentLeavingEndsTheBattleAsAWinOnce) {
+    const struct {
+        const char* name;
+        bool started;
+        std::vector<const char*> leaving;
+    } cases[] = {
+        {"before the start: the popup, then the win on its close", false, {"close", "OpponentLeft"}},
+        {"during the battle: the win after its records", true, {"OpponentLeft", "close"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shownPopups.clear();
+        auto host = enterBattle(pvpConfig(true));
+        if (c.started) {
+            push("GameStart", engine::Value::object());
+            ASSERT_TRUE(started(*host));
+        }
+        for (const char* leaving : c.leaving) {
+            if (std::string_view(leaving) == "close") {
+                gameServer.closeClient(gameServer.clientCount() - 1);
+                stepFor(0.2);
+            } else {
+                push(leaving, engine::Value::object());
+            }
+        }
+        ASSERT_EQ(shownPopups.size(), c.started ? 0u : 1u) << "the first of the two is handled";
+        if (!c.started) {
+            EXPECT_EQ(shownPopups[0], "popup-opponentLeft topPopupLayer");
+            stepFor(2);
+            EXPECT_FALSE(host->battleManager()->gameEnded()) << "nothing ends until the player closes it";
+            popup->dispatchEventWith("close");
+        } else {
+            stepFor(3);
+            EXPECT_EQ(shownPopups, (std::vector<std::string>{"popup-opponentLeft topPopupLayer"}));
+        }
+        EXPECT_TRUE(host->battleManager()->gameEnded());
+        EXPECT_EQ(hudOf(*host).resultText, std::optional<bool>(true));
+        // After the end, the server going away changes nothing.
+        RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
+        stepFor(2);
+        EXPECT_EQ(shownPopups.size(), 1u);
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        reconnectGameServer();
+    }
+}
+
+}  // namespace
+}  // namespace vortalis::test
