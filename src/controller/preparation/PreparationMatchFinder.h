@@ -123,6 +123,7 @@ private:
     void randomLookOfBot(engine::Value& opponent) const;
     void onOpponentGone();
     void runOpponentExitCheck();
+    void leaveAfterOpponentExit();
     void refuseMatch(const std::string& reason);
     void handOver();
     std::uint32_t ownUserId() const;
@@ -137,6 +138,7 @@ private:
     std::optional<engine::Value> _opponentData;
     bool _exitCheckScheduled = false;
     std::vector<std::pair<std::string, engine::ListenerId>> _serverListeners;
+    std::shared_ptr<engine::EventDispatcher> _popup;
     engine::ListenerId _popupListener = 0;
 };
 

@@ -1,0 +1,369 @@
+#include "controller/preparation/PreparationMatchFinder.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "config/CommandConfig.h"
+#include "config/GameConfig.h"
+#include "config/LayerNames.h"
+#include "engine/animation/Juggler.h"
+#include "engine/core/Json.h"
+#include "events/CustomEventDispatcher.h"
+#include "manager/ChallengeManager.h"
+#include "server/RemoteUserData.h"
+#include "server/RemotingManager.h"
+#include "server/ServerEvent.h"
+#include "server/commands/GameJoinCommand.h"
+#include "server/commands/SendDataCommand.h"
+#include "server/commands/WaitingAddCommand.h"
+#include "server/commands/WaitingRemoveCommand.h"
+#include "socialTemplate/resources/AccountCache.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/SoundTransform.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
+#include "socialTemplate/resources/behaviors/HeroBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "tracking/Tracking.h"
+#include "utils/DataUtils.h"
+#include "utils/Debug.h"
+#include "utils/sounds/SoundManager.h"
+#include "view/popup/BasePopup.h"
+#include "view/popup/PopUpManager.h"
+#include "view/popup/PopupFactory.h"
+
+namespace vortalis {
+
+namespace {
+
+constexpr std::string_view GAME_SERVER_CLOSE = "GSclose";
+constexpr std::string_view MATCH_FOUND_SOUND = "challenge-02";
+constexpr std::string_view MATCH_FOUND_SOUND_SCENE = "mainMenuScene";
+
+// A user id as the servers send it: a whole number, or its digits as text; none otherwise.
+std::optional<std::uint32_t> userIdOf(const engine::Value& value) {
+    double number = -1;
+    if (value.isNumber()) {
+        number = value.number();
+    } else if (value.isString() && !value.string().empty() && value.string().size() < 11 &&
+               value.string().find_first_not_of("0123456789") == std::string::npos) {
+        number = std::stod(value.string());
+    }
+    if (!(number >= 1 && number <= 4294967295.0) || number != std::trunc(number)) return std::nullopt;
+    return static_cast<std::uint32_t>(number);
+}
+
+std::string textOf(const engine::Value& record, std::string_view key) {
+    return DataUtils::safeValue(record, key).toTextOrNull().value_or(std::string());
+}
+
+// The other side's game data as JSON text; an empty object for anything else.
+engine::Value parseGameData(const engine::Value& text) {
+    const auto parsed = engine::Json::parse(text.isString() ? text.string() : std::string());
+    return parsed.ok() && parsed.value.isObject() ? parsed.value : engine::Value::object();
+}
+
+}  // namespace
+
+std::shared_ptr<PreparationMatchFinder> PreparationMatchFinder::create(std::shared_ptr<GameConfig> config, Hooks hooks,
+                                                                       std::shared_ptr<engine::Juggler> rootClock) {
+    return std::make_shared<PreparationMatchFinder>(Token{}, std::move(config), std::move(hooks), std::move(rootClock));
+}
+
+PreparationMatchFinder::PreparationMatchFinder(Token, std::shared_ptr<GameConfig> config, Hooks hooks,
+                                               std::shared_ptr<engine::Juggler> rootClock)
+    : _config(config ? std::move(config) : std::make_shared<GameConfig>()),
+      _hooks(std::move(hooks)),
+      _rootClock(std::move(rootClock)) {}
+
+PreparationMatchFinder::~PreparationMatchFinder() { clean(); }
+
+std::uint32_t PreparationMatchFinder::ownUserId() const {
+    return RemoteUserData::userId ? userIdOf(engine::Value(*RemoteUserData::userId)).value_or(0) : 0;
+}
+
+void PreparationMatchFinder::open() {
+    if (_opened || _state == State::Cancelled) return;
+    _opened = true;
+    std::weak_ptr<PreparationMatchFinder> weak = weak_from_this();
+    for (const std::string_view type : {GAME_SERVER_CLOSE, ServerEvent::ON_OPPONENT_LEFT})
+        listenOnServer(type, [weak](engine::Event&) {
+            if (auto self = weak.lock()) self->onOpponentGone();
+        });
+    const engine::Value server = DataUtils::safeValue(_config->gameData(), GameConfig::SERVER_CONFIG);
+    _challengeRoad = server.isObject();
+    if (!_challengeRoad) return;
+    listenOnServer(ServerEvent::ON_SEND_DATA, [weak](engine::Event& event) {
+        if (auto self = weak.lock()) self->onOpponentData(event.data());
+    });
+    const engine::Value ticket = DataUtils::safeValue(server, "ticket");
+    openGameServer(textOf(server, "ip"), DataUtils::safeValue(server, "port", 0).toInt32(),
+                   ticket.isString() ? std::optional<std::string>(ticket.string()) : std::nullopt);
+}
+
+void PreparationMatchFinder::playerReady() {
+    if (_state == State::Cancelled || _state == State::Started) return;
+    Debug::log("PREP startBattle.", LOG_CHANNEL);
+    const engine::Value& gameData = _config->gameData();
+    if (_challengeRoad) {
+        if (_dataSent) return;
+        std::make_shared<SendDataCommand>(ownUserId(), gameData)->registerCommand();
+        _dataSent = true;
+        if (_state == State::Exchanging && _opponentData) handOver();
+        return;
+    }
+    if (_state != State::Idle) return;
+    _state = State::Queued;
+    Tracking::saveTimestamp(Tracking::WAIT_TIME, Tracking::getTimestamp());
+    ChallengeManager::status = std::string(ChallengeManager::IN_BATTLE);
+    std::weak_ptr<PreparationMatchFinder> weak = weak_from_this();
+    listenOnServer(ServerEvent::ON_GAME_JOIN, [weak](engine::Event& event) {
+        if (auto self = weak.lock()) self->onGameJoin(event.data());
+    });
+    std::make_shared<WaitingAddCommand>(DataUtils::safeValue(gameData, GameConfig::BATTLE_TYPE, 0).toInt32(), 0,
+                                        DataUtils::safeValue(gameData, GameConfig::BATTLE_MODE, 0).toInt32())
+        ->registerCommand();
+}
+
+void PreparationMatchFinder::cancel() {
+    if (_state == State::Cancelled) return;
+    const State was = _state;
+    _state = State::Cancelled;
+    clean();
+    if (was == State::Queued) {
+        std::make_shared<WaitingRemoveCommand>()->registerCommand();
+        ChallengeManager::status = std::string(ChallengeManager::IN_MENU);
+    }
+    // The battle has the connection once it is handed over; before, it is this screen's.
+    if (was != State::Started) RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
+}
+
+void PreparationMatchFinder::clean() {
+    auto& link = RemotingManager::instance();
+    for (const auto& [type, id] : _serverListeners) link.removeEventListener(id);
+    _serverListeners.clear();
+    if (_rootClock) _rootClock->removeDelayedCalls(this);
+    if (_popup && _popupListener) _popup->removeEventListener(_popupListener);
+    _popup.reset();
+    _popupListener = 0;
+}
+
+void PreparationMatchFinder::listenOnServer(std::string_view type, std::function<void(engine::Event&)> handler) {
+    stopListening(type);
+    _serverListeners.emplace_back(std::string(type), RemotingManager::instance().addEventListener(type, std::move(handler)));
+}
+
+void PreparationMatchFinder::stopListening(std::string_view type) {
+    auto& link = RemotingManager::instance();
+    std::erase_if(_serverListeners, [&](const auto& entry) {
+        if (entry.first != type) return false;
+        link.removeEventListener(entry.second);
+        return true;
+    });
+}
+
+void PreparationMatchFinder::onGameJoin(const engine::Value& data) {
+    stopListening(ServerEvent::ON_GAME_JOIN);
+    if (_state != State::Queued) return;
+    // The whole wait, in seconds.
+    const double since = Tracking::getTimestamp(Tracking::WAIT_TIME);
+    if (std::isfinite(since) && since != 0) {
+        Tracking::trackEvent(Tracking::WAIT_TIME, {}, {}, {},
+                             engine::Value(std::trunc((Tracking::getTimestamp() - since) / 1000)));
+        Tracking::deleteTimestamp(Tracking::WAIT_TIME);
+    }
+    const auto& transform = AccountCache::instance().soundsTransform();
+    SoundManager::instance().playSound(engine::Value::object({{"name", MATCH_FOUND_SOUND},
+                                                              {"sceneName", MATCH_FOUND_SOUND_SCENE},
+                                                              {"transform", transform ? transform->volume : 1.0}}));
+    const std::int32_t type = DataUtils::safeValue(data, "type", 0).toInt32();
+    Debug::log("BattleType: " + std::to_string(type) + " battleMode: " + DataUtils::safeValue(data, "mode").toText(),
+               LOG_CHANNEL);
+    if (const auto config = ResourceManager::config())
+        _config->gameData().set(std::string(GameConfig::LEVEL_TYPE_ID),
+                                GameConfig::levelTypeIdForBattleType(type, config->multiplayerLevelTypeId_movesMode(),
+                                                                     config->multiplayerLevelTypeId_timeMode()));
+    const engine::Value ticket = DataUtils::safeValue(data, "ticket");
+    openGameServer(textOf(data, "ip"), DataUtils::safeValue(data, "port", 0).toInt32(),
+                   ticket.isString() ? std::optional<std::string>(ticket.string()) : std::nullopt);
+}
+
+void PreparationMatchFinder::openGameServer(const std::string& host, std::int32_t port,
+                                            const std::optional<std::string>& ticket) {
+    Debug::log("Create Game Server " + host + ":" + std::to_string(port), LOG_CHANNEL);
+    if (host.empty() || port <= 0 || port > 65535) {
+        refuseMatch("the game server's address \"" + host + ":" + std::to_string(port) + "\" is unusable");
+        return;
+    }
+    _state = State::Joining;
+    std::weak_ptr<PreparationMatchFinder> weak = weak_from_this();
+    listenOnServer(ServerEvent::ON_GAME_INIT, [weak](engine::Event& event) {
+        if (auto self = weak.lock()) self->onGameInit(event.data());
+    });
+    // A connection that exists already is the match's: it is not replaced and nothing is sent.
+    if (!RemotingManager::instance().createServer(RemotingManager::GAME_SERVER, host, port)) return;
+    _dataSent = false;
+    _opponentData.reset();
+    std::make_shared<GameJoinCommand>(ownUserId(), _config->gameData(), ticket)->registerCommand();
+}
+
+void PreparationMatchFinder::onGameInit(const engine::Value& data) {
+    stopListening(ServerEvent::ON_GAME_INIT);
+    if (_state != State::Joining) return;
+    const std::uint32_t own = ownUserId();
+    const auto uid1 = userIdOf(DataUtils::safeValue(data, "uid1"));
+    const auto uid2 = userIdOf(DataUtils::safeValue(data, "uid2"));
+    const auto turn = userIdOf(DataUtils::safeValue(data, "turn"));
+    // The seat, not the name, says which data is the opponent's: "uid1" owns "data1".
+    if (own == 0 || !uid1 || !uid2 || *uid1 == *uid2 || (own != *uid1 && own != *uid2)) {
+        refuseMatch("the match does not seat this player");
+        return;
+    }
+    // Either player may be on turn; anything else would make both devices host, or neither.
+    if (!turn || (*turn != *uid1 && *turn != *uid2)) {
+        refuseMatch("the match names no player of its own as the first on turn (\"turn\": " +
+                    DataUtils::safeValue(data, "turn").toText() + ")");
+        return;
+    }
+    const bool first = own == *uid1;
+    engine::Value opponent = parseGameData(DataUtils::safeValue(data, first ? "data2" : "data1"));
+    const engine::Value& gameData = _config->gameData();
+    const engine::Value& remote = _config->remotePlayerGameData();
+    const bool isHost = *turn != own;
+    gameData.set(std::string(GameConfig::IS_HOST), isHost);
+    Debug::log(std::string("PREP gameInit: isFirst ") + (isHost ? "true" : "false") + " turn: " + std::to_string(*turn),
+               LOG_CHANNEL);
+    gameData.set(std::string(GameConfig::ID), own);
+    remote.set(std::string(GameConfig::ID), first ? *uid2 : *uid1);
+    gameData.set(std::string(GameConfig::OPPONENT_NAME), textOf(opponent, GameConfig::LOGIN));
+    const std::string botName = textOf(opponent, "botname");
+    if (!botName.empty()) {
+        gameData.set(std::string(GameConfig::OPPONENT_NAME), botName);
+        gameData.set(std::string(GameConfig::AI_TYPE_ID), DataUtils::safeValue(data, "uid2").toText());
+        remote.set(std::string(GameConfig::IS_BOT), true);
+        Debug::log("Starting battle with BOT: " + DataUtils::safeValue(data, "uid2").toText(), LOG_CHANNEL);
+        randomLookOfBot(opponent);
+    }
+    applyOpponentData(opponent);
+    const engine::Value randseed = DataUtils::safeValue(data, "randseed", 0);
+    gameData.set(std::string(GameConfig::SEED), randseed.toNumber() * 100);
+    if (!_challengeRoad) {
+        handOver();
+        return;
+    }
+    _state = State::Exchanging;
+    if (_dataSent && _opponentData) handOver();
+}
+
+void PreparationMatchFinder::onOpponentData(const engine::Value& data) {
+    if (_state == State::Cancelled || _state == State::Started || _opponentData) return;
+    const auto sender = userIdOf(DataUtils::safeValue(data, "uid"));
+    const engine::Value opponentId = DataUtils::safeValue(_config->remotePlayerGameData(), GameConfig::ID);
+    if (sender && sender == ownUserId()) return;
+    if (sender && !opponentId.isNullish() && userIdOf(opponentId) != sender) return;
+    stopListening(ServerEvent::ON_SEND_DATA);
+    _opponentData = parseGameData(DataUtils::safeValue(data, "data"));
+    applyOpponentData(*_opponentData);
+    if (_state == State::Exchanging && _dataSent) handOver();
+}
+
+void PreparationMatchFinder::applyOpponentData(const engine::Value& opponent) {
+    const engine::Value& remote = _config->remotePlayerGameData();
+    for (const std::string_view key : {GameConfig::PLAYER, GameConfig::AURA, GameConfig::POTIONS}) {
+        const engine::Value value = DataUtils::safeValue(opponent, key);
+        if (!value.isUndefined()) remote.set(std::string(key), value);
+    }
+    // A skin this device cannot show is the hero's own look.
+    const std::string skin = textOf(opponent, GameConfig::SKIN);
+    ResourceManager* store = ResourceManager::instance();
+    const auto description = store && !skin.empty() ? store->getResourceDescriptionByTypeId(skin) : nullptr;
+    if (!skin.empty() && !(description && description->skinBehavior())) {
+        Debug::warning("Opponent's skin can't be found. Default is set.");
+        remote.set(std::string(GameConfig::SKIN), engine::Value(nullptr));
+        return;
+    }
+    remote.set(std::string(GameConfig::SKIN), skin.empty() ? engine::Value(nullptr) : engine::Value(skin));
+}
+
+void PreparationMatchFinder::randomLookOfBot(engine::Value& opponent) const {
+    const std::string typeId = textOf(_config->gameData(), GameConfig::AI_TYPE_ID);
+    ResourceManager* store = ResourceManager::instance();
+    const auto description = store ? store->getResourceDescriptionByTypeId(typeId) : nullptr;
+    const auto hero = description ? description->heroBehavior() : nullptr;
+    if (!hero) {
+        Debug::error("Can't find BOT with typeId: " + typeId);
+        return;
+    }
+    if (const auto skin = hero->getRandomSkinTypeId()) opponent.set(std::string(GameConfig::SKIN), *skin);
+    if (const auto aura = hero->getRandomAuraTypeId()) opponent.set(std::string(GameConfig::AURA), *aura);
+}
+
+void PreparationMatchFinder::onOpponentGone() {
+    if (_state == State::Started || _state == State::Cancelled) return;
+    // Several closes within the second give one check; a later one none.
+    if (_exitCheckScheduled || !_rootClock) return;
+    _exitCheckScheduled = true;
+    _rootClock->delayCallFor(shared_from_this(), &PreparationMatchFinder::runOpponentExitCheck, OPPONENT_EXIT_CHECK_DELAY);
+}
+
+void PreparationMatchFinder::runOpponentExitCheck() {
+    if (_state == State::Started || _state == State::Cancelled) return;
+    // Without the master server the server link's reconnect brings the player back.
+    if (!RemotingManager::instance().hasServer(RemotingManager::MASTER_SERVER)) return;
+    stopListening(GAME_SERVER_CLOSE);
+    stopListening(ServerEvent::ON_OPPONENT_LEFT);
+    auto popup = PopupFactory::createPopupByTypeId(OPPONENT_LEFT_POPUP);
+    if (!popup) {
+        Debug::error("The opponent left: there is no popup \"" + std::string(OPPONENT_LEFT_POPUP) + "\"; the screen is left");
+        leaveAfterOpponentExit();
+        return;
+    }
+    PopUpManager::addPopUp(popup, LayerNames::TOP_POPUP_LAYER, false);
+    _popup = popup;
+    std::weak_ptr<PreparationMatchFinder> weak = weak_from_this();
+    _popupListener = popup->addEventListener(BasePopup::CLOSE, [weak](engine::Event&) {
+        if (auto self = weak.lock()) self->leaveAfterOpponentExit();
+    });
+}
+
+void PreparationMatchFinder::leaveAfterOpponentExit() {
+    if (_popup) {
+        if (_popupListener) _popup->removeEventListener(_popupListener);
+        if (auto shown = std::dynamic_pointer_cast<engine::DisplayObject>(_popup)) PopUpManager::removePopUp(shown);
+    }
+    _popup.reset();
+    _popupListener = 0;
+    cancel();
+    if (_hooks.leaveScreen) {
+        _hooks.leaveScreen();
+    } else {
+        CustomEventDispatcher::instance().executeCommand(CommandConfig::GO_BACK_COMMAND, engine::Value("practice"));
+    }
+}
+
+void PreparationMatchFinder::refuseMatch(const std::string& reason) {
+    Debug::error("PREP the match is refused: " + reason);
+    cancel();
+    if (_hooks.matchFailed) {
+        _hooks.matchFailed(reason);
+    } else if (_hooks.leaveScreen) {
+        _hooks.leaveScreen();
+    } else {
+        CustomEventDispatcher::instance().executeCommand(CommandConfig::GO_BACK_COMMAND, engine::Value("practice"));
+    }
+}
+
+void PreparationMatchFinder::handOver() {
+    if (_state == State::Cancelled || _state == State::Started) return;
+    _state = State::Started;
+    clean();
+    if (_hooks.startBattle) {
+        _hooks.startBattle();
+        return;
+    }
+    CustomEventDispatcher::instance().executeChangeSceneCommand(
+        "battleScene", engine::Value::object({{std::string(GameConfig::SCENE_DATA_KEY), GameConfig::toValue(_config)},
+                                              {"transition", false}}));
+}
+
+}  // namespace vortalis
