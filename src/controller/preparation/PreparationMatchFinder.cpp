@@ -312,13 +312,18 @@ void PreparationMatchFinder::runOpponentExitCheck() {
     if (!RemotingManager::instance().hasServer(RemotingManager::MASTER_SERVER)) return;
     stopListening(GAME_SERVER_CLOSE);
     stopListening(ServerEvent::ON_OPPONENT_LEFT);
-    auto popup = PopupFactory::createPopupByTypeId(OPPONENT_LEFT_POPUP);
+    std::shared_ptr<engine::EventDispatcher> popup;
+    if (_hooks.showPopup) {
+        popup = _hooks.showPopup(OPPONENT_LEFT_POPUP, LayerNames::TOP_POPUP_LAYER);
+    } else if (auto made = PopupFactory::createPopupByTypeId(OPPONENT_LEFT_POPUP)) {
+        PopUpManager::addPopUp(made, LayerNames::TOP_POPUP_LAYER, false);
+        popup = made;
+    }
     if (!popup) {
         Debug::error("The opponent left: there is no popup \"" + std::string(OPPONENT_LEFT_POPUP) + "\"; the screen is left");
         leaveAfterOpponentExit();
         return;
     }
-    PopUpManager::addPopUp(popup, LayerNames::TOP_POPUP_LAYER, false);
     _popup = popup;
     std::weak_ptr<PreparationMatchFinder> weak = weak_from_this();
     _popupListener = popup->addEventListener(BasePopup::CLOSE, [weak](engine::Event&) {
@@ -329,7 +334,8 @@ void PreparationMatchFinder::runOpponentExitCheck() {
 void PreparationMatchFinder::leaveAfterOpponentExit() {
     if (_popup) {
         if (_popupListener) _popup->removeEventListener(_popupListener);
-        if (auto shown = std::dynamic_pointer_cast<engine::DisplayObject>(_popup)) PopUpManager::removePopUp(shown);
+        if (auto shown = std::dynamic_pointer_cast<engine::DisplayObject>(_popup); shown && PopUpManager::isPopUp(shown.get()))
+            PopUpManager::removePopUp(shown);
     }
     _popup.reset();
     _popupListener = 0;

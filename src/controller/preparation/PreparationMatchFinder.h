@@ -66,6 +66,9 @@ public:
         std::function<void()> leaveScreen;
         // The match cannot go on (a refused "onGameInit"), with why. Empty: as leaveScreen.
         std::function<void(const std::string& reason)> matchFailed;
+        // Shows a popup of that type on the layer and returns what raises its "close"; nullptr
+        // when there is none (the screen is then left at once). Empty: the game's popups.
+        std::function<std::shared_ptr<engine::EventDispatcher>(std::string_view typeId, std::string_view layer)> showPopup;
     };
 
     enum class State {

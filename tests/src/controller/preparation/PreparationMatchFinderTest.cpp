@@ -1,0 +1,335 @@
+#include "controller/preparation/PreparationMatchFinder.h"
+
+#include <gtest/gtest.h>
+
+#include "BattleContent.h"
+#include "config/GameConfig.h"
+#include "engine/animation/Juggler.h"
+#include "engine/core/Json.h"
+#include "events/CustomEventDispatcher.h"
+#include "manager/ChallengeManager.h"
+#include "server/RemoteUserData.h"
+#include "server/RemotingManager.h"
+#include "tests/support/RepositoryRoot.h"
+#include "tests/support/ScriptedFrameServer.h"
+#include "utils/Debug.h"
+
+namespace vortalis::test {
+namespace {
+
+using State = PreparationMatchFinder::State;
+
+// The finder against a scripted master server and a scripted game server on loopback.
+class PreparationMatchFinderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        CustomEventDispatcher::resetInstance();
+        RemotingManager::resetInstance();
+        Debug::reset();
+        Debug::setOutput([this](std::string_view line) { logLines.emplace_back(line); });
+        RemoteUserData::reset();
+        RemoteUserData::userId = "41";
+        RemoteUserData::userLogin = "anna";
+        ChallengeManager::status = std::string(ChallengeManager::IN_MENU);
+        std::string error;
+        content = runner::BattleContent::load(repositoryRoot() + "/content", error);
+        ASSERT_TRUE(content) << error;
+        content->install();
+        ASSERT_TRUE(RemotingManager::instance().createServer(RemotingManager::MASTER_SERVER, "127.0.0.1", master.port()));
+        pump([&] { return master.clientCount() == 1; });
+        hooks.startBattle = [this] { ++battleStarts; };
+        hooks.leaveScreen = [this] { ++screenLeft; };
+        hooks.matchFailed = [this](const std::string& reason) { failures.push_back(reason); };
+        hooks.showPopup = [this](std::string_view type, std::string_view layer) -> std::shared_ptr<engine::EventDispatcher> {
+            shownPopups.push_back(std::string(type) + " " + std::string(layer));
+            return popup = std::make_shared<engine::EventDispatcher>();
+        };
+    }
+    void TearDown() override {
+        if (finder) finder->clean();
+        finder.reset();
+        RemotingManager::resetInstance();
+        CustomEventDispatcher::resetInstance();
+        RemoteUserData::reset();
+        Debug::reset();
+    }
+
+    // A quick fight from the timed tile, as the preparation screen hands it over.
+    std::shared_ptr<GameConfig> quickFight() {
+        auto config = std::make_shared<GameConfig>();
+        const engine::Value& data = config->gameData();
+        data.set("gameType", GameConfig::MULTI_PLAYER);
+        data.set("fightType", "quickFight");
+        data.set("aiTypeId", nullptr);
+        data.set("login", "anna");
+        data.set("levelTypeId", "level-multiplayer-time");
+        data.set("battleType", GameConfig::BATTLE_TYPE_TIME);
+        data.set("battleMode", GameConfig::BATTLE_MODE_RANKED);
+        data.set("player", "emily");
+        data.set("skin", nullptr);
+        data.set("aura", "aura-ConcentrationAura");
+        return config;
+    }
+    std::shared_ptr<PreparationMatchFinder> makeFinder(std::shared_ptr<GameConfig> config) {
+        this->config = config;
+        finder = PreparationMatchFinder::create(config, hooks, rootClock);
+        return finder;
+    }
+
+    void pump(const std::function<bool()>& done, double seconds = 5) {
+        pumpUntil(done, [] { RemotingManager::instance().poll(); }, {&master, &game}, seconds);
+    }
+    // Pumps a while with nothing to wait for: what would arrive has arrived.
+    void settle() {
+        for (int i = 0; i < 30; ++i) {
+            master.pump();
+            game.pump();
+            RemotingManager::instance().poll();
+        }
+    }
+    void stepClock(double seconds) {
+        for (double passed = 0; passed < seconds; passed += 0.05) {
+            rootClock->advanceTime(0.05);
+            settle();
+        }
+    }
+    std::optional<ScriptedFrameServer::Message> lastOf(ScriptedFrameServer& server, std::string_view function) {
+        std::optional<ScriptedFrameServer::Message> found;
+        for (const auto& message : server.allReceived())
+            if (message.function == function) found = message;
+        return found;
+    }
+    // The master's match push naming the scripted game server.
+    engine::Value matchPush(std::int32_t type = GameConfig::BATTLE_TYPE_TIME) {
+        return engine::Value::object(
+            {{"ip", "127.0.0.1"}, {"port", game.port()}, {"type", type}, {"mode", 0}, {"ticket", "0123456789abcdef0123456789abcdef"}});
+    }
+    // Queued and matched: the finder has joined the game server.
+    void joinQuickFight(std::int32_t type = GameConfig::BATTLE_TYPE_TIME) {
+        const std::size_t waits = master.countOf("WaitingAdd");
+        const std::size_t joins = game.countOf("GameJoin");
+        makeFinder(quickFight());
+        finder->open();
+        finder->playerReady();
+        pump([&] { return master.countOf("WaitingAdd") > waits; });
+        master.send(0, "GameJoin", matchPush(type));
+        pump([&] { return game.countOf("GameJoin") > joins; });
+    }
+    engine::Value init(engine::Value uid1, engine::Value uid2, engine::Value turn, const std::string& data1,
+                       const std::string& data2, double randseed = 7) {
+        engine::Value args = engine::Value::object({{"uid1", uid1}, {"uid2", uid2}, {"data1", data1}, {"data2", data2},
+                                                    {"randseed", randseed}});
+        if (!turn.isUndefined()) args.set("turn", turn);
+        return args;
+    }
+
+    std::shared_ptr<engine::Juggler> rootClock = std::make_shared<engine::Juggler>();
+    std::unique_ptr<runner::BattleContent> content;
+    ScriptedFrameServer master;
+    ScriptedFrameServer game;
+    PreparationMatchFinder::Hooks hooks;
+    std::shared_ptr<GameConfig> config;
+    std::shared_ptr<PreparationMatchFinder> finder;
+    std::shared_ptr<engine::EventDispatcher> popup;
+    std::vector<std::string> shownPopups;
+    std::vector<std::string> failures;
+    std::vector<std::string> logLines;
+    int battleStarts = 0;
+    int screenLeft = 0;
+};
+
+TEST_F(PreparationMatchFinderTest, QuickFightQueuesJoinsWithTheTicketAndTheGameDataThenStartsOnInit) {
+    joinQuickFight(GameConfig::BATTLE_TYPE_MOVES);
+    const auto waiting = lastOf(master, "WaitingAdd");
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->args.get("type").toNumber(), GameConfig::BATTLE_TYPE_TIME);
+    EXPECT_TRUE(waiting->args.get("uid").isNull()) << "the queue, not a named player";
+    EXPECT_EQ(waiting->args.get("mode").toNumber(), GameConfig::BATTLE_MODE_RANKED);
+    EXPECT_EQ(ChallengeManager::status, ChallengeManager::IN_BATTLE) << "challenges are refused while waiting";
+    EXPECT_EQ(config->gameData().get("levelTypeId").toText(), "level-multiplayer-moves") << "the level of the match's type";
+    EXPECT_EQ(config->gameData().get("battleType").toNumber(), GameConfig::BATTLE_TYPE_TIME) << "kept as chosen";
+
+    const auto join = lastOf(game, "GameJoin");
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->args.get("uid").toNumber(), 41);
+    EXPECT_EQ(join->args.get("ticket").toText(), "0123456789abcdef0123456789abcdef");
+    const engine::Value sentData = engine::Json::parse(join->args.get("data").toText()).value;
+    EXPECT_EQ(sentData.get("player").toText(), "emily");
+    EXPECT_EQ(sentData.get("login").toText(), "anna");
+    EXPECT_TRUE(sentData.get("aiTypeId").isNull());
+    EXPECT_EQ(finder->state(), State::Joining);
+    EXPECT_EQ(battleStarts, 0);
+
+    game.send(0, "GameInit",
+              init(41, 42, 42, R"({"login":"anna","player":"emily"})",
+                   R"({"login":"bert","player":"ki","aura":"aura-FuryAura","skin":null,"potions":["potion-healing"]})"));
+    pump([&] { return battleStarts == 1; });
+    EXPECT_EQ(battleStarts, 1);
+    EXPECT_EQ(finder->state(), State::Started);
+    const engine::Value& data = config->gameData();
+    const engine::Value& remote = config->remotePlayerGameData();
+    EXPECT_EQ(data.get("seed").toNumber(), 700);
+    EXPECT_TRUE(data.get("isHost").toBoolean());
+    EXPECT_EQ(data.get("id").toNumber(), 41);
+    EXPECT_EQ(remote.get("id").toNumber(), 42);
+    EXPECT_EQ(data.get("opponentName").toText(), "bert");
+    EXPECT_EQ(remote.get("player").toText(), "ki");
+    EXPECT_EQ(remote.get("aura").toText(), "aura-FuryAura");
+    EXPECT_TRUE(remote.get("skin").isNull());
+    EXPECT_EQ(remote.get("potions").size(), 1u);
+    EXPECT_TRUE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER)) << "the battle takes the connection";
+}
+
+TEST_F(PreparationMatchFinderTest, TheMatchInitIsReadBySeatAndRefusedWhenItSeatsNobodyOrNamesNoFirstMover) {
+    const struct {
+        const char* name;
+        engine::Value uid1, uid2, turn;
+        const char* data1;
+        const char* data2;
+        bool refused;
+        bool isHost;
+        const char* opponent;
+    } cases[] = {
+        {"first seat, the other moves first", 41, 42, 42, R"({"login":"anna","player":"emily"})", R"({"login":"bert","player":"ki"})",
+         false, true, "ki"},
+        {"second seat, own turn first", 42, 41, 41, R"({"login":"bert","player":"ki"})", R"({"login":"anna","player":"emily"})",
+         false, false, "ki"},
+        {"ids as text", "42", "41", "41", R"({"login":"bert","player":"ki"})", R"({"login":"anna","player":"emily"})", false,
+         false, "ki"},
+        {"an opponent who took the player's name", 41, 42, 41, R"({"login":"anna","player":"emily"})",
+         R"({"login":"anna","player":"sol"})", false, false, "sol"},
+        {"no turn", 41, 42, engine::Value(), "{}", "{}", true, false, ""},
+        {"a turn of neither player", 41, 42, 99, "{}", "{}", true, false, ""},
+        {"a match of other players", 7, 8, 7, "{}", "{}", true, false, ""},
+        {"both seats one player", 41, 41, 41, "{}", "{}", true, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battleStarts = 0;
+        failures.clear();
+        RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
+        joinQuickFight();
+        game.send(game.clientCount() - 1, "GameInit", init(c.uid1, c.uid2, c.turn, c.data1, c.data2));
+        pump([&] { return battleStarts + static_cast<int>(failures.size()) > 0; });
+        if (c.refused) {
+            EXPECT_EQ(battleStarts, 0);
+            EXPECT_EQ(failures.size(), 1u);
+            EXPECT_EQ(finder->state(), State::Cancelled);
+            EXPECT_FALSE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER));
+        } else {
+            EXPECT_EQ(battleStarts, 1);
+            EXPECT_EQ(config->gameData().get("isHost").toBoolean(), c.isHost);
+            EXPECT_EQ(config->remotePlayerGameData().get("player").toText(), c.opponent);
+        }
+        finder->clean();
+    }
+}
+
+TEST_F(PreparationMatchFinderTest, ACancelledSearchNeverStartsABattle) {
+    const struct {
+        const char* name;
+        bool cancelAfterJoin;
+    } cases[] = {{"cancelled in the queue", false}, {"cancelled while joining", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t removes = master.countOf("WaitingRemove");
+        const std::size_t joins = game.countOf("GameJoin");
+        makeFinder(quickFight());
+        finder->open();
+        finder->playerReady();
+        pump([&] { return master.countOf("WaitingAdd") > 0; });
+        if (c.cancelAfterJoin) {
+            master.send(0, "GameJoin", matchPush());
+            pump([&] { return game.countOf("GameJoin") > joins; });
+        }
+        finder->cancel();
+        EXPECT_EQ(finder->state(), State::Cancelled);
+        EXPECT_FALSE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER));
+        // What was on its way arrives anyway.
+        master.send(0, "GameJoin", matchPush());
+        settle();
+        if (game.clientCount() > 0) game.send(game.clientCount() - 1, "GameInit", init(41, 42, 42, "{}", R"({"player":"ki"})"));
+        settle();
+        EXPECT_EQ(battleStarts, 0);
+        EXPECT_EQ(master.countOf("WaitingRemove"), removes + (c.cancelAfterJoin ? 0 : 1)) << "only a queued wait leaves the queue";
+        EXPECT_EQ(game.countOf("GameJoin"), joins + (c.cancelAfterJoin ? 1 : 0));
+        EXPECT_FALSE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER));
+    }
+}
+
+TEST_F(PreparationMatchFinderTest, TheChallengeRoadStartsOnlyOnceBothFinalChoicesHaveCrossed) {
+    for (const bool readyFirst : {true, false}) {
+        SCOPED_TRACE(readyFirst ? "the player ready first" : "the opponent's data first");
+        battleStarts = 0;
+        RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
+        auto challenge = quickFight();
+        challenge->gameData().set("serverConfig", engine::Value::object({{"ip", "127.0.0.1"}, {"port", game.port()}, {"ticket", "t"}}));
+        makeFinder(challenge);
+        const std::size_t joins = game.countOf("GameJoin");
+        finder->open();
+        EXPECT_TRUE(finder->challengeRoad());
+        pump([&] { return game.countOf("GameJoin") > joins; });
+        EXPECT_EQ(lastOf(game, "GameJoin")->args.get("ticket").toText(), "t");
+        const std::size_t client = game.clientCount() - 1;
+        game.send(client, "GameInit", init(41, 42, 42, "{}", R"({"login":"bert","player":"ki"})"));
+        settle();
+        EXPECT_EQ(finder->state(), State::Exchanging);
+        EXPECT_EQ(battleStarts, 0) << "the players still choose";
+        auto opponentSends = [&] {
+            game.send(client, "SendData", engine::Value::object({{"uid", 42}, {"data", R"({"login":"bert","player":"sol"})"}}));
+            settle();
+        };
+        const std::size_t sends = game.countOf("SendData");
+        if (readyFirst) {
+            finder->playerReady();
+            settle();
+            EXPECT_EQ(battleStarts, 0);
+            opponentSends();
+        } else {
+            opponentSends();
+            EXPECT_EQ(battleStarts, 0);
+            finder->playerReady();
+            settle();
+        }
+        EXPECT_EQ(game.countOf("SendData"), sends + 1);
+        EXPECT_EQ(engine::Json::parse(lastOf(game, "SendData")->args.get("data").toText()).value.get("player").toText(), "emily");
+        EXPECT_EQ(battleStarts, 1);
+        EXPECT_EQ(config->remotePlayerGameData().get("player").toText(), "sol") << "the opponent's final choice";
+        finder->playerReady();
+        opponentSends();
+        EXPECT_EQ(battleStarts, 1);
+        finder->clean();
+    }
+}
+
+TEST_F(PreparationMatchFinderTest, TheOpponentLeavingGivesOneCheckAndOnePopupWhoseCloseLeavesTheScreen) {
+    joinQuickFight();
+    const std::size_t client = game.clientCount() - 1;
+    game.send(client, "OpponentLeft", engine::Value::object());
+    settle();
+    game.closeClient(client);
+    settle();
+    EXPECT_TRUE(shownPopups.empty()) << "a second later";
+    stepClock(1.2);
+    ASSERT_EQ(shownPopups, (std::vector<std::string>{"popup-opponentLeft topPopupLayer"}));
+    stepClock(2);
+    EXPECT_EQ(shownPopups.size(), 1u);
+    EXPECT_EQ(screenLeft, 0);
+    popup->dispatchEventWith("close");
+    EXPECT_EQ(screenLeft, 1);
+    EXPECT_EQ(finder->state(), State::Cancelled);
+    EXPECT_FALSE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER));
+    EXPECT_EQ(battleStarts, 0);
+}
+
+TEST_F(PreparationMatchFinderTest, WithoutTheMasterServerTheOpponentLeavingShowsNothing) {
+    joinQuickFight();
+    RemotingManager::instance().clearServer(RemotingManager::MASTER_SERVER);
+    game.send(game.clientCount() - 1, "OpponentLeft", engine::Value::object());
+    stepClock(1.5);
+    EXPECT_TRUE(shownPopups.empty());
+    EXPECT_EQ(screenLeft, 0);
+}
+
+}  // namespace
+}  // namespace vortalis::test
