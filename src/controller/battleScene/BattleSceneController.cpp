@@ -649,8 +649,8 @@ void BattleSceneController::onOpponentReadyHandler() {
     if (!_remoteSession || _remoteSession->opponentReady || !_battleManager) return;
     _remoteSession->opponentReady = true;
     Debug::log("onOpponentReadyHandler ", LOG_CHANNEL);
+    // No environment effects here: each device would draw its own, and both boards must stay one.
     _battleManager->start(_remoteSession->first, _remoteSession->second);
-    _environment.registerPassives(_minigame.get());
     playOpeningLines(_remoteSession->openingLines);
     startGameplay();
 }
