@@ -13,7 +13,9 @@
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/RemoteDataType.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/behaviors/LevelBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 
 namespace vortalis::server {
 
@@ -185,6 +187,8 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     setup.level = std::move(*level);
     setup.seed = setup.level.behavior->predefinedSeed() != -1 ? setup.level.behavior->predefinedSeed() : match.seed;
     setup.cosmeticSeed = static_cast<std::uint32_t>(match.seed) * 2654435761u + static_cast<std::uint32_t>(side);
+    // Both devices of a match give both heroes the game's PvP health.
+    if (const auto config = ResourceManager::config()) setup.health = config->pvpMaxHP();
     if (side == 0) {
         setup.options.script1 = script;
     } else {

@@ -331,7 +331,8 @@ std::shared_ptr<Player> BattleDevice::addPlayer(const BattleContent::Hero& hero,
     const HeroBehavior& behavior = *hero.behavior;
     const std::vector<std::string> skills = textsOf(behavior.skills());
     const bool movesBased = BattleManager::MODE_MOVES_BASED;
-    auto player = _battle->createPlayer(_minigame.get(), id, hero.typeId, behavior.health(), rightSide, behavior.soundsData(),
+    auto player = _battle->createPlayer(_minigame.get(), id, hero.typeId, _setup.health.value_or(behavior.health()), rightSide,
+                                        behavior.soundsData(),
                                  SkillSetup::createSkillsForPlayer(true, skills, _minigame.get(), movesBased, {}, hero.potions),
                                  SkillSetup::createSkillsForPlayer(false, skills, _minigame.get(), movesBased, hero.aura),
                                  textsOf(behavior.elements()), "", behavior.heroType(),

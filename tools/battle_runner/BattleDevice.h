@@ -63,6 +63,9 @@ public:
         std::array<std::uint32_t, 2> aiSeeds{1, 2};
         // 1 or 2: the player that moves first in a battle on one device.
         std::int32_t firstMover = 1;
+        // Both heroes' health; none: each hero's own (the game's battles against a person give
+        // both the game's PvP health).
+        std::optional<std::int32_t> health;
         RunnerOptions options;
     };
 
