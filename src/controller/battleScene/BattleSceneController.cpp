@@ -602,7 +602,7 @@ void BattleSceneController::startMultiplayer() {
     _view->createAvatar(local, true, false, look1.avatarId);
     _view->createAvatar(remote, false, false, look2.avatarId);
     // On both devices: the guest's hero type, then the host's; the host's hero speaks first.
-    _remoteSession->openingLines = host ? opponentHero->heroType() + "|" + hero->heroType()
+    _openingLines = host ? opponentHero->heroType() + "|" + hero->heroType()
                                         : hero->heroType() + "|" + opponentHero->heroType();
 
     _hud->setPlayers(local, remote);
@@ -651,7 +651,7 @@ void BattleSceneController::onOpponentReadyHandler() {
     Debug::log("onOpponentReadyHandler ", LOG_CHANNEL);
     // No environment effects here: each device would draw its own, and both boards must stay one.
     _battleManager->start(_remoteSession->first, _remoteSession->second);
-    playOpeningLines(_remoteSession->openingLines);
+    playOpeningLines(_openingLines);
     startGameplay();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 #include "minigames/interfaces/IBoardSetup.h"
+#include "minigames/players/RemoteSessionSettings.h"
 
 namespace engine {
 class Juggler;
@@ -105,17 +106,6 @@ public:
         std::function<std::shared_ptr<engine::EventDispatcher>(std::string_view typeId, std::string_view layer)> showPopup;
     };
 
-    // The PvP state of one battle: who hosts, the board seed, and the start order held until
-    // the game server says both sides are ready.
-    struct RemoteSessionSettings {
-        bool host = false;
-        std::int32_t boardCreationSeed1 = 0;
-        bool opponentReady = false;
-        std::shared_ptr<Player> first;
-        std::shared_ptr<Player> second;
-        std::string openingLines;
-    };
-
     static constexpr std::string_view ON_GAME_START = "onGameStart";
     static constexpr std::string_view ON_OPPONENT_LEFT = "onOpponentLeft";
     static constexpr std::string_view GAME_SERVER_CLOSE = "GSclose";
@@ -160,6 +150,8 @@ public:
     bool battleStarted() const { return _battleStarted; }
     // The PvP state; nullptr outside a battle against a person.
     const RemoteSessionSettings* remoteSession() const { return _remoteSession.get(); }
+    // The opening line pair of a battle against a person, as the start stores it for "GameStart".
+    const std::string& openingLines() const { return _openingLines; }
 
     // The spells the keys Q W E R T Y pick, when the current player is the user's.
     void triggerAbilityByKey(std::int32_t keyCode);
@@ -215,6 +207,7 @@ private:
     std::vector<std::pair<std::string, engine::ListenerId>> _serverListeners;
     std::vector<engine::ListenerId> _battleListeners;
     std::unique_ptr<RemoteSessionSettings> _remoteSession;
+    std::string _openingLines;
     std::shared_ptr<MakeMoveCommand> _makeMoveCommand;
     std::shared_ptr<CastSpellCommand> _castSpellCommand;
     std::shared_ptr<DoEmoteCommand> _doEmoteCommand;

@@ -150,7 +150,7 @@ TEST_F(BattleSceneControllerPvpTest, HostAndGuestDevicesAgreeOnIdsFirstMoverOpen
         push("GameStart", engine::Value::object());
         ASSERT_TRUE(host->battleStarted());
         device.firstMover = host->battleManager()->playerManager()->currentPlayer()->id();
-        device.openingLines = host->remoteSession()->openingLines;
+        device.openingLines = host->openingLines();
         controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
         EXPECT_FALSE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER)) << "the battle drops its server";
         reconnectGameServer();
