@@ -3,9 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
-#include "engine/text/TextField.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/RewardIntake.h"
 #include "manager/ServerPushes.h"
@@ -15,7 +13,7 @@
 #include "socialTemplate/resources/dataBank/ITrackingService.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/DataUtils.h"
-#include "utils/assets/GameAssetManager.h"
+#include "view/common/LevelBadge.h"
 
 namespace vortalis {
 
@@ -129,47 +127,8 @@ bool XpManager::isSkinUnlocked(const Value& rewardEntries) {
     return false;
 }
 
-std::int32_t XpManager::badgeBand(std::int32_t level) {
-    if (level < 3) return 1;
-    if (level < 5) return 3;
-    if (level < 20) return 5;
-    if (level <= 50) return 20;
-    if (level < 99) return 51;
-    return 99;
-}
-
-std::int32_t XpManager::frameBand(std::int32_t level) {
-    const std::int32_t band = badgeBand(level);
-    return band == 51 ? 50 : band;
-}
-
-std::shared_ptr<engine::DisplayObjectContainer> XpManager::getLevelBadge(std::int32_t level, double scale,
-                                                                         std::uint32_t textColor) {
-    auto badge = engine::Sprite::create();
-    auto texture = GameAssetManager::instance().getTexture("level" + std::to_string(badgeBand(level)),
-                                                           GameAssetManager::COMMON);
-    const double width = texture ? texture->width() : 0;
-    const double height = texture ? texture->height() : 0;
-    if (texture) {
-        auto icon = engine::Image::create(texture);
-        icon->setName("icon");
-        icon->setPivot(width / 2, height / 2);
-        badge->addChild(icon);
-    }
-    engine::TextFormat format;
-    format.font = std::string(BADGE_FONT);
-    format.size = BADGE_FONT_SIZE;
-    format.color = textColor;
-    format.horizontalAlign = engine::HorizontalAlign::Center;
-    format.verticalAlign = engine::VerticalAlign::Center;
-    auto number = engine::TextField::create(width, height, std::to_string(level), format);
-    number->setName("level");
-    // Its pivot 10 units above the centre puts the number 10 units below it.
-    number->setPivot(width / 2, height / 2 - BADGE_TEXT_DROP);
-    badge->addChild(number);
-    badge->setScale(scale);
-    badge->flatten();
-    return badge;
+std::shared_ptr<engine::Sprite> XpManager::getLevelBadge(std::int32_t level, double scale, std::uint32_t textColor) {
+    return LevelBadge::create(level, scale, textColor);
 }
 
 }  // namespace vortalis

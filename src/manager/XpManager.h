@@ -8,7 +8,7 @@
 #include "engine/core/Value.h"
 
 namespace engine {
-class DisplayObjectContainer;
+class Sprite;
 }
 
 namespace vortalis {
@@ -30,9 +30,6 @@ public:
     static constexpr std::string_view ON_PLAYER_LEVEL_PROGRESS = "onPlayerLevelProgressI";
     static constexpr std::string_view ON_HERO_LEVEL_PROGRESS = "onHeroLevelProgressI";
     static constexpr std::string_view REWARD_KIND = "xp";
-    static constexpr std::string_view BADGE_FONT = "Lora-Bold-Numerals";
-    static constexpr double BADGE_FONT_SIZE = 72;
-    static constexpr double BADGE_TEXT_DROP = 10;
 
     // The login reply's "xp" (and "heroLevelFixes", which nothing reads): starts hearing the two
     // pushes, then takes the keys the record carries.
@@ -56,13 +53,8 @@ public:
     // Whether a reward (data form [{"typeId", "value"}]) holds a skin.
     static bool isSkinUnlocked(const engine::Value& rewardEntries);
 
-    // The level band a picture is drawn for: 1, 3, 5, 20, 51 or 99; the card frame has 50 in
-    // place of 51.
-    static std::int32_t badgeBand(std::int32_t level);
-    static std::int32_t frameBand(std::int32_t level);
-    // The level badge: picture "level" + band with the level's number in front of it, scaled.
-    static std::shared_ptr<engine::DisplayObjectContainer> getLevelBadge(std::int32_t level, double scale = 0.5,
-                                                                         std::uint32_t textColor = 0);
+    // The level badge (LevelBadge): picture "level" + band with the level's number over it.
+    static std::shared_ptr<engine::Sprite> getLevelBadge(std::int32_t level, double scale = 0.5, std::uint32_t textColor = 0);
 
 private:
     static inline std::int32_t _level = 1;

@@ -5,6 +5,7 @@
 #include "controller/mainMenu/MenuRewardPopups.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/ChallengeManager.h"
+#include "manager/XpManager.h"
 #include "server/RemoteUserData.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
@@ -16,7 +17,12 @@
 
 namespace vortalis {
 
-MainMenuController::MainMenuController() = default;
+MainMenuController::MainMenuController() {
+    if (!_view) return;
+    _view->setPlayerCardSource([] {
+        return MainMenuView::PlayerCard{XpManager::level(), XpManager::progress(), XpManager::progressDescription()};
+    });
+}
 
 void MainMenuController::setSceneAsset(std::shared_ptr<engine::Image>) {
     if (!_view) return;

@@ -1,5 +1,6 @@
 #include "view/mainMenu/MainMenuView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "utils/assets/GameAssetManager.h"
 #include "utils/ui/LayoutedImage.h"
 #include "utils/ui/UiBuilder.h"
+#include "view/common/LevelBadge.h"
 #include "view/common/TwoLabelsButton.h"
 #include "view/hud/MainHudView.h"
 #include "view/popup/BasePopup.h"
@@ -110,6 +112,7 @@ void MainMenuView::createView() {
     _chatButton = placeCounterButton("buttonChat", ThemeNames::MENU_CHAT_BUTTON, "BUTTON-CHAT", "chatScene",
                                      "sidebarIconChatMessage", "sidebarIconChat", true);
     _menuButtons = {play, quests, rank, _friendsButton, store, _chatButton};
+    buildLevelBadge();
 
     auto& bus = CustomEventDispatcher::instance();
     std::weak_ptr<bool> alive = aliveToken();
@@ -142,14 +145,28 @@ void MainMenuView::buildPlayerCard() {
         name->setText(RemoteUserData::userLogin.value_or(std::string()));
     }
     buildNameEdit();
-    // The bar's track is black, the progress solid green, filled from the player's progress.
-    if (auto bar = node({"topRight", "progressBar", "progressBar"})) {
-        if (auto* holder = bar->asContainer()) {
-            auto background = node({"topRight", "progressBar", "bg"});
-            const double trackWidth = background ? background->width() : 195;
-            const double trackHeight = background ? background->height() : 28;
-            holder->addChild(engine::Quad::create(trackWidth, trackHeight, 0x000000));
-        }
+}
+
+// The level badge in "levelIcon" and the experience bar: a black track on "bg", the green bar
+// on "progressBar" as wide as the level's share done, and the text over them.
+void MainMenuView::buildLevelBadge() {
+    const PlayerCard card = _playerCardSource ? _playerCardSource() : PlayerCard{};
+    if (auto holder = node({"topRight", "levelIcon"}); holder && holder->asContainer()) {
+        auto* icon = holder->asContainer();
+        icon->removeChildren(0, -1, true);
+        auto badge = LevelBadge::create(card.level);
+        // The badge is drawn around its centre.
+        badge->setPosition(holder->width() / 2, holder->height() / 2);
+        icon->addChild(badge);
+    }
+    if (auto track = node({"topRight", "progressBar", "bg"}); track && track->asContainer())
+        track->asContainer()->addChild(engine::Quad::create(track->width(), track->height(), 0x000000));
+    if (auto bar = node({"topRight", "progressBar", "progressBar"}); bar && bar->asContainer()) {
+        const double width = std::floor(MAX_PROGRESS_WIDTH * std::clamp(card.progress, 0.0, 1.0));
+        auto fill = engine::Quad::create(std::max(width, 1.0), MAX_PROGRESS_HEIGHT, PROGRESS_COLOR);
+        fill->setName("progress");
+        fill->setVisible(width >= 1);
+        bar->asContainer()->addChild(fill);
     }
     if (auto experience = std::dynamic_pointer_cast<engine::TextField>(node({"topRight", "progressBar", "experienceValue"}))) {
         auto format = experience->format();
@@ -159,7 +176,7 @@ void MainMenuView::buildPlayerCard() {
         format.horizontalAlign = engine::HorizontalAlign::Center;
         format.verticalAlign = engine::VerticalAlign::Center;
         experience->setFormat(format);
-        experience->setText(Text::byKey("EXPERIENCE-POINTS"));
+        experience->setText(Text::byKey("EXPERIENCE-POINTS") + "   " + card.progressDescription);
     }
 }
 

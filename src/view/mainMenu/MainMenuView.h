@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,17 @@ public:
     static constexpr std::string_view SCENE_GROUP = "mainMenuScene";
     static constexpr double MENU_BUTTON_WIDTH = 300;
     static constexpr double LOGO_WIDE_SHRINK = 0.28;
+    static constexpr double MAX_PROGRESS_WIDTH = 195;
+    static constexpr double MAX_PROGRESS_HEIGHT = 28;
+    static constexpr std::uint32_t PROGRESS_COLOR = 0x3FCB4A;
+
+    // What the player card shows of the player's experience, read at every build of the view.
+    struct PlayerCard {
+        std::int32_t level = 1;
+        double progress = 0;
+        std::string progressDescription = "0 / 0";
+    };
+    void setPlayerCardSource(std::function<PlayerCard()> source) { _playerCardSource = std::move(source); }
 
     void createView();
     void updateToScreenRatio(bool fullScreenChange = true) override;
@@ -73,10 +85,13 @@ public:
     std::shared_ptr<engine::DisplayObject> logo() const;
     const MenuKeyNavigation& keys() const { return _keys; }
 
-private:
+    // A node of the built layout by its path of names; null (and a warning) when it lacks one.
     std::shared_ptr<engine::DisplayObject> node(std::initializer_list<std::string_view> path) const;
+
+private:
     void buildPlayerCard();
     void buildNameEdit();
+    void buildLevelBadge();
     std::shared_ptr<engine::Button> placeMenuButton(std::string_view name, std::shared_ptr<engine::Button> button,
                                                     std::string_view styleName, std::string_view labelKey,
                                                     std::string_view sceneName, bool keepOwnSize);
@@ -107,6 +122,7 @@ private:
     engine::ListenerId _statusListener = 0;
     engine::ListenerId _stageListener = 0;
     MenuKeyNavigation _keys;
+    std::function<PlayerCard()> _playerCardSource;
 };
 
 }  // namespace vortalis

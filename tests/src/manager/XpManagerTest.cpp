@@ -8,6 +8,7 @@
 #include "socialTemplate/resources/components/HeroComponent.h"
 #include "socialTemplate/resources/components/ResourceItem.h"
 #include "support/ProgressionFixture.h"
+#include "view/common/LevelBadge.h"
 
 namespace vortalis::test {
 namespace {
@@ -126,14 +127,14 @@ TEST_F(XpManagerTest, PushesAreHeardFromSignInToLogoutOnly) {
     EXPECT_EQ(XpManager::progressDescription(), "0 / 0");
 }
 
-TEST(XpManagerBands, PicturesFollowTheLevelBands) {
+TEST(LevelBadge, PicturesFollowTheLevelBands) {
     struct Band { int level, badge, frame; };
     const Band bands[] = {{0, 1, 1},   {2, 1, 1},   {3, 3, 3},   {4, 3, 3},   {5, 5, 5},    {19, 5, 5},
                           {20, 20, 20}, {50, 20, 20}, {51, 51, 50}, {98, 51, 50}, {99, 99, 99}, {150, 99, 99}};
     for (const auto& b : bands) {
         SCOPED_TRACE(b.level);
-        EXPECT_EQ(XpManager::badgeBand(b.level), b.badge);
-        EXPECT_EQ(XpManager::frameBand(b.level), b.frame);
+        EXPECT_EQ(LevelBadge::badgeBand(b.level), b.badge);
+        EXPECT_EQ(LevelBadge::frameBand(b.level), b.frame);
     }
 }
 

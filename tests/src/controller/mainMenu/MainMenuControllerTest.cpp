@@ -14,6 +14,7 @@
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
+#include "manager/XpManager.h"
 #include "support/LogCapture.h"
 #include "support/MenuScreenFixture.h"
 #include "support/PixelTesting.h"
@@ -223,6 +224,56 @@ TEST_F(MainMenu, IsDrawnWithItsLayoutTextAndArt) {
               20)
         << "the player's name top right";
     controller->clean();
+}
+
+// The player card shows the level badge of the player's band and the bar of the level's share
+// done, read from the experience mirror at every build of the screen.
+TEST_F(MainMenu, ThePlayerCardShowsTheLevelBadgeAndTheExperienceBar) {
+    struct CardCase {
+        const char* name;
+        const char* xp;
+        const char* text;
+        int barWidth;
+        Rgba medal;  // the band's colour on the badge's rim
+    };
+    const CardCase cases[] = {
+        {"level 12 half way", R"({"level": 12, "xp": 1250, "xpforthislevel": 1000, "xpfornextlevel": 1500})", "XP   250 / 500", 97,
+         {95, 191, 122, 255}},
+        {"level 2 at its start", R"({"level": 2, "xp": 100, "xpforthislevel": 100, "xpfornextlevel": 300})", "XP   0 / 200", 0,
+         {168, 113, 74, 255}},
+        {"level 99 nearly done", R"({"level": 99, "xp": 990, "xpforthislevel": 0, "xpfornextlevel": 1000})", "XP   990 / 1000", 193,
+         {255, 213, 106, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XpManager::init(test::json(c.xp));
+        auto controller = open();
+        auto& view = viewOf(controller);
+        const auto picture = draw(std::string("mainMenu-card-") + std::to_string(XpManager::level()));
+        ASSERT_FALSE(picture.isEmpty());
+        auto text = std::dynamic_pointer_cast<engine::TextField>(view.node({"topRight", "progressBar", "experienceValue"}));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text(), c.text);
+
+        const auto track = view.node({"topRight", "progressBar", "bg"})->getBounds(nullptr);
+        const int y = static_cast<int>(track.y + 4);  // above the text
+        const Rgba green{0x3F, 0xCB, 0x4A, 255}, black{0, 0, 0, 255};
+        if (c.barWidth > 2) EXPECT_THAT(test::pixelAt(picture, static_cast<int>(track.x) + c.barWidth - 2, y), test::NearColor(green, 12));
+        EXPECT_THAT(test::pixelAt(picture, static_cast<int>(track.x) + c.barWidth + 1, y), test::NearColor(black, 12))
+            << "the track beyond the bar";
+
+        const auto badge = view.node({"topRight", "levelIcon"})->getBounds(nullptr);
+        EXPECT_GT(countNear(picture, static_cast<int>(badge.x), static_cast<int>(badge.y), static_cast<int>(badge.x + badge.width),
+                            static_cast<int>(badge.y + badge.height), c.medal, 40),
+                  20)
+            << "the medal of the level's band";
+        EXPECT_GT(countNear(picture, static_cast<int>(badge.x + 20), static_cast<int>(badge.y + 22), static_cast<int>(badge.x + 52),
+                            static_cast<int>(badge.y + 56), {0, 0, 0, 255}, 60),
+                  15)
+            << "the level's number on the light centre";
+        controller->clean();
+        XpManager::clean();
+    }
 }
 
 TEST_F(MainMenu, TheNameEditShowsTheNewNameAtOnceAndRestoresItWhenRefused) {
