@@ -5,7 +5,10 @@
 #include "config/CommandConfig.h"
 #include "config/ControllerConfig.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/AuraUpgradeManager.h"
 #include "manager/DailyRewardManager.h"
+#include "manager/QuestManager.h"
+#include "manager/UserInteractionManager.h"
 #include "manager/RankingManager.h"
 #include "manager/XpManager.h"
 #include "server/RemoteUserData.h"
@@ -34,8 +37,11 @@ void LogoutCommand::execute(const Value&) {
     remoting.clearServer(RemotingManager::CHAT_SERVER);
     RemoteUserData::clearForLogout();
     DailyRewardManager::instance().clean();
+    QuestManager::clean();
     XpManager::clean();
     RankingManager::clean();
+    AuraUpgradeManager::clean();
+    UserInteractionManager::instance().clean();
 
     AccountCache::instance().onLogout();
     if (auto* store = ResourceManager::instance()) store->removeAllAndRecreateFromBackup();

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Json.h"
+#include "manager/TrialManager.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
 #include "server/commands/BotBattleCompleteCommand.h"
-#include "server/commands/CompleteTrialLevelCommand.h"
 #include "server/commands/GameEndCommand.h"
 #include "utils/Debug.h"
 #include "view/popup/BasePopup.h"
@@ -81,7 +81,7 @@ void ServerMatchFlowLink::trackEvent(std::string_view name, const engine::Value&
 
 void ServerMatchFlowLink::completeTrialLevel(const std::string& trialId, const std::string& levelId, bool won,
                                              const engine::Value& battleData) {
-    send<CompleteTrialLevelCommand>(trialId, levelId, won, battleData);
+    TrialManager::completeLevel(trialId, levelId, won, battleData);
 }
 
 bool ServerMatchFlowLink::isTutorialLevel(const std::string& levelTypeId) const {

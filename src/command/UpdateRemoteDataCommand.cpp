@@ -8,9 +8,13 @@
 #include "config/AppConstants.h"
 #include "engine/core/UnseededRandom.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/AuraUpgradeManager.h"
 #include "manager/DailyRewardManager.h"
 #include "manager/LoginRewardManager.h"
+#include "manager/QuestManager.h"
 #include "manager/RankingManager.h"
+#include "manager/TrialManager.h"
+#include "manager/UserInteractionManager.h"
 #include "manager/XpManager.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "socialTemplate/resources/ResourceDescription.h"
@@ -53,9 +57,15 @@ void UpdateRemoteDataCommand::execute(const Value& reply) {
     EconomyDataUpdater(*store).updateDescriptionsWithEconomyData(DataUtils::safeValue(reply, "economy", Value::object()));
     feedDescriptionsWithPurchaseHistoryData(DataUtils::safeValue(reply, "limitedpurchasehistory", Value::object()));
     feedDescriptionsWithHeroXpData(DataUtils::safeValue(reply, "heroxp", Value::object()));
+    QuestManager::init(DataUtils::safeValue(reply, "quests", Value::object()),
+                       DataUtils::safeValue(reply, "achievements", Value::array()));
     XpManager::init(DataUtils::safeValue(reply, "xp", Value::object()), DataUtils::safeValue(reply, "heroLevelFixes", Value::object()));
     RankingManager::init(DataUtils::safeValue(reply, "rankingdata", Value::object()), DataUtils::safeValue(reply, "rewards"),
                          DataUtils::safeValue(reply, "ranktiers"));
+    AuraUpgradeManager::init(DataUtils::safeValue(reply, "auraupgrading", Value::object()),
+                             DataUtils::safeValue(reply, "aurausage", Value::object()),
+                             DataUtils::safeValue(reply, "inventory", Value::object()));
+    TrialManager::init(DataUtils::safeValue(reply, "trials", Value::object()));
     store->counter(DataUtils::intValue(reply, "c", 0));
     const Value data = DataUtils::safeValue(reply, "data");
     const bool newUser = data.isArray() && data.size() == 0;
@@ -77,7 +87,9 @@ void UpdateRemoteDataCommand::execute(const Value& reply) {
         }
         _stateUnreadable = state.isString() && !decoded;
         SavedStateRestorer(*store).recreateData(decoded, DataUtils::safeValue(reply, "inventory", Value::object()));
+        if (decoded) UserInteractionManager::instance().deserialize(decoded->get(UserInteractionManager::PLAYER_STATE_KEY));
     }
+    UserInteractionManager::instance().init();
 
     auto& cache = AccountCache::instance();
     if (_stateUnreadable) {

@@ -14,11 +14,6 @@ using engine::Value;
 
 namespace {
 
-ServerPushes& pushes() {
-    static ServerPushes held;
-    return held;
-}
-
 void copyText(const Value& record, std::string_view key, std::string& into) {
     const Value* value = DataUtils::find(record, key);
     if (value && !value->isNullish()) into = value->toText();
@@ -32,15 +27,15 @@ void copyInt(const Value& record, std::string_view key, std::int32_t& into) {
 
 void RankingManager::init(const Value& rankingData, const Value& rewards, const Value& rankTiers) {
     update(rankingData.isObject() ? rankingData : Value::object());
-    pushes().listen(ON_RANKING_DATA, &RankingManager::rankingDataPush);
-    pushes().listen(ON_SEASON_REWARDS, &RankingManager::seasonRewardsPush);
-    pushes().listen(ON_SEASON_END, &RankingManager::seasonEndPush);
+    _pushes.listen(ON_RANKING_DATA, &RankingManager::rankingDataPush);
+    _pushes.listen(ON_SEASON_REWARDS, &RankingManager::seasonRewardsPush);
+    _pushes.listen(ON_SEASON_END, &RankingManager::seasonEndPush);
     if ((rewards.isArray() || rewards.isObject()) && rewards.size() > 0) seasonRewardsPush(rewards);
     if (rankTiers.isArray()) _tierTable = rankTiers;
 }
 
 void RankingManager::clean() {
-    pushes().clear();
+    _pushes.clear();
     _tier = "tier-bronze1-name";
     _badge = "rankIcon_Tier1_Base";
     _icon = "rankIcon_Tier1_Gem";

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Value.h"
+#include "manager/ServerPushes.h"
 
 namespace vortalis {
 
@@ -94,6 +95,7 @@ private:
     static inline std::int32_t _losses = 0;
     static inline std::int32_t _remaining = 10;
     static inline engine::Value _tierTable;
+    static inline ServerPushes _pushes;
 };
 
 }  // namespace vortalis

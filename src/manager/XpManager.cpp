@@ -21,11 +21,6 @@ using engine::Value;
 
 namespace {
 
-ServerPushes& pushes() {
-    static ServerPushes held;
-    return held;
-}
-
 void track(std::string_view event, std::int32_t level) {
     ResourceManager* store = ResourceManager::instance();
     if (store && store->tracking()) store->tracking()->trackEvent(event, {{"level", std::to_string(level)}});
@@ -40,8 +35,8 @@ double share(std::int32_t xp, std::int32_t from, std::int32_t to) {
 
 void XpManager::init(const Value& xpData, const Value& levelFixes) {
     (void)levelFixes;
-    pushes().listen(ON_PLAYER_LEVEL_PROGRESS, &XpManager::playerProgress);
-    pushes().listen(ON_HERO_LEVEL_PROGRESS, &XpManager::heroProgress);
+    _pushes.listen(ON_PLAYER_LEVEL_PROGRESS, &XpManager::playerProgress);
+    _pushes.listen(ON_HERO_LEVEL_PROGRESS, &XpManager::heroProgress);
     _level = DataUtils::intValue(xpData, "level", _level);
     _xp = DataUtils::intValue(xpData, "xp", _xp);
     _xpForThisLevel = DataUtils::intValue(xpData, "xpforthislevel", _xpForThisLevel);
@@ -49,7 +44,7 @@ void XpManager::init(const Value& xpData, const Value& levelFixes) {
 }
 
 void XpManager::clean() {
-    pushes().clear();
+    _pushes.clear();
     _level = _xp = _xpForThisLevel = _xpForNextLevel = 1;
 }
 

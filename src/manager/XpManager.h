@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Value.h"
+#include "manager/ServerPushes.h"
 
 namespace engine {
 class Sprite;
@@ -61,6 +62,7 @@ private:
     static inline std::int32_t _xp = 1;
     static inline std::int32_t _xpForThisLevel = 1;
     static inline std::int32_t _xpForNextLevel = 1;
+    static inline ServerPushes _pushes;
 };
 
 }  // namespace vortalis

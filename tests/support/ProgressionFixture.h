@@ -36,11 +36,11 @@ protected:
         MenuScreenFixture::TearDown();
     }
 
-    // Records every later event of these types on the bus.
+    // Records every later event of these types on the bus ("TYPE" alone for one without data).
     void record(std::initializer_list<std::string_view> types) {
         for (auto type : types) {
             CustomEventDispatcher::instance().addEventListener(type, [this, name = std::string(type)](engine::Event& event) {
-                events.push_back(name + " " + engine::Json::stringify(event.data()));
+                events.push_back(event.data().isUndefined() ? name : name + " " + engine::Json::stringify(event.data()));
             });
         }
     }

@@ -5,7 +5,13 @@
 #include "command/SavedStateRestorer.h"
 #include "config/AppConstants.h"
 #include "config/AppSettings.h"
+#include "manager/AuraUpgradeManager.h"
+#include "manager/QuestManager.h"
 #include "manager/RankingManager.h"
+#include "manager/TrialManager.h"
+#include "manager/UserInteractionManager.h"
+#include "socialTemplate/resources/components/AchievementComponent.h"
+#include "socialTemplate/resources/components/QuestComponent.h"
 #include "manager/XpManager.h"
 #include "server/RemotingManager.h"
 #include "engine/core/Json.h"
@@ -176,7 +182,14 @@ TEST(UpdateRemoteDataCommand, NewPlayersGetDefaultItemsOnceAndNoSavedState) {
 // until the logout.
 TEST(UpdateRemoteDataCommand, HandsTheProgressionKeysToTheirManagers) {
     LoginReplyFixture fixture;
-    const Value reply = parse(R"({
+    Value reply = parse(R"({
+        "data": ["state"],
+        "quests": {"lastreroll": 5, "current": [{"id": "quest-win3", "nameID": "Q", "current": 1, "required": 3}]},
+        "achievements": [{"id": "ach-first", "nameID": "A", "current": 0, "required": 1}],
+        "auraupgrading": {"aura_fire": {"totalusesrequired": 0, "nextauraid": "aura_ice"}, "aura_ice": {"totalusesrequired": 10}},
+        "aurausage": {"aura_fire": 4},
+        "inventory": {"aura_fire_1": {"amt": 1}, "aura_fire": {"amt": 1}},
+        "trials": [{"id": "trial-emily", "heroid": "emily", "levels": {"a": {"opponentid": "bot-a"}}}],
         "xp": {"level": 6, "xp": 2300, "xpforthislevel": 2000, "xpfornextlevel": 2600},
         "heroLevelFixes": {},
         "rankingdata": {"tier": "tier-silver2-name", "level": 1, "type": 2, "rating": 240, "minimumbp": 200,
@@ -184,7 +197,16 @@ TEST(UpdateRemoteDataCommand, HandsTheProgressionKeysToTheirManagers) {
         "rewards": {"rewards": [{"itemid": "shards", "amount": 40}]},
         "ranktiers": [{"minbattlepoints": 0, "tiernameid": "tier-bronze1-name", "level": 1, "tiertype": "bronze"},
                       {"minbattlepoints": 200, "tiernameid": "tier-silver2-name", "level": 1, "tiertype": "silver"}]})");
+    // The saved state's one-shot triggers come back with it, and go out again with every save.
+    reply.set("state", SavedStateRestorer::encodeData(parse(R"({"resources": {}, "userInteraction": {"friendsShown": true}})"), KEY));
     fixture.apply(reply);
+    EXPECT_TRUE(UserInteractionManager::instance().getData("friendsShown").toBoolean());
+    EXPECT_EQ(engine::Json::stringify(AccountCache::instance().dumpData().get("userInteraction")), R"({"friendsShown":true})");
+    EXPECT_EQ(QuestManager::lastReroll(), 5);
+    EXPECT_TRUE(fixture.world.store->getResourceItemByTypeId("quest-win3")->questComponent());
+    EXPECT_TRUE(fixture.world.store->getResourceItemByTypeId("ach-first")->achievementComponent());
+    EXPECT_DOUBLE_EQ(AuraUpgradeManager::getAuraProgress("aura_fire"), 0.4);
+    EXPECT_EQ(TrialManager::getTrialLevelOpponent("trial-emily", "a"), std::optional<std::string>("bot-a"));
     EXPECT_EQ(XpManager::level(), 6);
     EXPECT_EQ(XpManager::progressDescription(), "300 / 600");
     EXPECT_EQ(RankingManager::currentRatingValue(), 240);
@@ -205,8 +227,11 @@ TEST(UpdateRemoteDataCommand, HandsTheProgressionKeysToTheirManagers) {
 
     XpManager::clean();
     RankingManager::clean();
+    QuestManager::clean();
+    AuraUpgradeManager::clean();
     deliver("PlayerLevelProgressI", R"({"xp": 2500})");
     EXPECT_EQ(heard.size(), 2u);
+    UserInteractionManager::resetInstance();
     RemotingManager::resetInstance();
 }
 
