@@ -5,6 +5,7 @@
 #include "controller/mainMenu/MenuRewardPopups.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/ChallengeManager.h"
+#include "manager/UserInteractionManager.h"
 #include "manager/XpManager.h"
 #include "server/RemoteUserData.h"
 #include "socialTemplate/resources/AccountCache.h"
@@ -60,6 +61,8 @@ void MainMenuController::offerSocialConnect() {
         _facebookListener = 0;
         shown->removeFBConnectButton();
     });
+    // Opens "popup-facebookConnect" on the account's first such visit only.
+    UserInteractionManager::instance().manualTrigger(UserInteractionManager::FACEBOOK_CONNECT);
 }
 
 void MainMenuController::clean() {

@@ -14,6 +14,7 @@
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
+#include "manager/UserInteractionManager.h"
 #include "manager/XpManager.h"
 #include "support/LogCapture.h"
 #include "support/MenuScreenFixture.h"
@@ -178,6 +179,29 @@ TEST_F(MainMenu, CountersAndTheSocialConnectButtonFollowTheirEvents) {
     EXPECT_FALSE(viewOf(steam).fbButton()->visible()) << "never on the desktop-store edition";
     EXPECT_TRUE(viewOf(steam).settingsButton()->visible()) << "which alone shows the settings button";
     steam->clean();
+}
+
+// The social-network offer's popup comes on the account's first visit of the menu only; an
+// account with a link, or the desktop-store edition, is never offered it.
+TEST_F(MainMenu, TheSocialConnectOfferOpensItsPopupOnTheFirstVisitOnly) {
+    UserInteractionManager::resetInstance();
+    UserInteractionManager::instance().init();
+    RemoteUserData::fbId.reset();
+    auto first = open();
+    EXPECT_EQ(drainDefaultLayer(), std::vector<std::string>{"popup-facebookConnect"});
+    first->clean();
+    auto second = open();
+    EXPECT_TRUE(drainDefaultLayer().empty());
+    second->clean();
+    EXPECT_TRUE(UserInteractionManager::instance().getData("facebookConnect").toBoolean());
+
+    UserInteractionManager::resetInstance();
+    UserInteractionManager::instance().init();
+    RemoteUserData::fbId = std::string("fb-1");
+    auto linked = open();
+    EXPECT_TRUE(drainDefaultLayer().empty()) << "a linked account";
+    linked->clean();
+    UserInteractionManager::resetInstance();
 }
 
 TEST_F(MainMenu, AResizeRebuildsTheScreenOnceAndKeepsListening) {
