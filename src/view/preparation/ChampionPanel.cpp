@@ -22,6 +22,7 @@
 #include "view/preparation/ChampionSkinItem.h"
 #include "view/preparation/HeroPortrait.h"
 #include "view/preparation/HeroesItem.h"
+#include "view/preparation/SpellTipPages.h"
 
 namespace vortalis {
 
@@ -152,6 +153,8 @@ ChampionPanel::ChampionPanel(const std::shared_ptr<engine::DisplayObjectContaine
         if (_lock) _lock->setVisible(false);
     }
     if (setup) _summaryName = std::dynamic_pointer_cast<engine::TextField>(setup->getChildByName("name"));
+    _spellTips = std::make_shared<SpellTipPages>(
+        std::dynamic_pointer_cast<engine::DisplayObjectContainer>(root ? root->getChildByName("spell") : nullptr));
     for (const auto& name : {_heroName, _summaryName}) {
         if (!name) continue;
         name->setFontName(std::string(FontNames::MENU_TITLE));
@@ -224,6 +227,7 @@ void ChampionPanel::selectHero(const std::string& heroTypeId) {
 }
 
 void ChampionPanel::rebuildSkins(const std::string& heroTypeId) {
+    if (_spellTips) _spellTips->setHero(heroTypeId);
     if (!_skinList) return;
     _skinHandling = false;
     _skinList->dataProvider()->removeAll();
@@ -287,6 +291,7 @@ void ChampionPanel::clean() {
     _heroListener = 0;
     _skinListener = 0;
     if (_picture) _picture->clean();
+    if (_spellTips) _spellTips->clean();
 }
 
 }  // namespace vortalis

@@ -20,6 +20,7 @@ class TextField;
 namespace vortalis {
 
 class HeroPortrait;
+class SpellTipPages;
 
 // The hero half of the preparation screen: the hero grid (two staggered columns of
 // HeroesItem), the skin list of the chosen hero (ChampionSkinItem rows from the layout's skin
@@ -60,6 +61,8 @@ public:
 
     const std::shared_ptr<engine::List>& heroList() const { return _heroList; }
     const std::shared_ptr<engine::List>& skinList() const { return _skinList; }
+    // The chosen hero's spells, shown while waiting for a match.
+    const std::shared_ptr<SpellTipPages>& spellTips() const { return _spellTips; }
     // The hero tiles and skin rows on show, in order (keyboard reach).
     std::vector<std::shared_ptr<engine::DisplayObject>> heroRenderers() const;
     std::vector<std::shared_ptr<engine::DisplayObject>> skinRenderers() const;
@@ -90,6 +93,7 @@ private:
     std::shared_ptr<engine::TextField> _heroName;
     std::shared_ptr<engine::TextField> _summaryName;
     std::shared_ptr<HeroPortrait> _picture;
+    std::shared_ptr<SpellTipPages> _spellTips;
     std::map<std::string, std::optional<std::string>, std::less<>> _rememberedSkins;
     std::optional<std::string> _presetSkin;
     std::string _currentHero;

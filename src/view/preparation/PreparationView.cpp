@@ -36,6 +36,7 @@
 #include "view/preparation/ChampionPanel.h"
 #include "view/preparation/HeroPortrait.h"
 #include "view/preparation/PotionPanel.h"
+#include "view/preparation/SpellTipPages.h"
 
 namespace vortalis {
 
@@ -381,6 +382,10 @@ void PreparationView::refreshKeys() {
         add(_auraPanel->rowRenderers());
         if (_potionPanel)
             for (const auto& slot : _potionPanel->slots()) buttons.push_back(slot);
+    }
+    if (_phase == WAIT && _championPanel && _championPanel->spellTips()) {
+        buttons.push_back(_championPanel->spellTips()->leftArrow());
+        buttons.push_back(_championPanel->spellTips()->rightArrow());
     }
     for (const auto& button : {_readyButton, std::static_pointer_cast<engine::Button>(_purchaseButton), _backButton})
         if (button) buttons.push_back(button);

@@ -24,6 +24,7 @@
 #include "view/preparation/ItemRenderer.h"
 #include "view/preparation/PotionPanel.h"
 #include "view/preparation/PreparationView.h"
+#include "view/preparation/SpellTipPages.h"
 
 using namespace vortalis;
 
@@ -303,6 +304,30 @@ TEST_F(PreparationScreen, OnlyHeldPotionsCanBeChosen) {
                          potions->slotTypeIds().begin();
     tapOn(*potions->slots()[healing]);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(PreparationScreen, WhileWaitingTheHerosSpellsTurnPageByPageAndWrap) {
+    auto view = open();
+    view->defaultVales("hero-ki-player", std::string("aura-ConcentrationAura"));
+    view->changeDisplay("PHASE_WAIT");
+    step(0.2);
+    const auto& tips = view->championPanel()->spellTips();
+    // Ki has no defensive spell: that kind has no page.
+    EXPECT_EQ(tips->pages(), (std::vector<std::string>{"skill-ki-control", "skill-ki-passive", "skill-ki-offensive",
+                                                       "skill-ki-ultimate"}));
+    EXPECT_EQ(tips->pageIndex(), 0);
+    EXPECT_EQ(tips->shownName(), Text::byKey("SKILL-KI-CONTROL-NAME"));
+    tapOn(*tips->leftArrow());
+    EXPECT_EQ(tips->pageIndex(), 3) << "back from the first is the last";
+    tapOn(*tips->rightArrow());
+    EXPECT_EQ(tips->pageIndex(), 0) << "on from the last is the first";
+    tapOn(*tips->rightArrow());
+    EXPECT_EQ(tips->shownName(), Text::byKey("SKILL-KI-PASSIVE-NAME"));
+    draw("preparation-spellTips");
+    // Another hero starts at its first page.
+    view->championPanel()->heroList()->setSelectedIndex(1);
+    EXPECT_EQ(tips->pageIndex(), 0);
+    EXPECT_NE(tips->shownName(), Text::byKey("SKILL-KI-PASSIVE-NAME"));
 }
 
 TEST_F(PreparationScreen, TheKeyboardWalksTheChoicesAndEscapeStepsBackOncePerPress) {
