@@ -63,7 +63,23 @@ HeroesItem::HeroesItem() {
 
 HeroesItem::~HeroesItem() = default;
 
-double HeroesItem::contentOffset() const { return -pivotY(); }
+double HeroesItem::contentOffset() const { return _content ? _content->y() : 0; }
+
+// The touch box and the bounds follow the lowered content, so a tap lands on the hero it shows
+// and the keyboard's focus frame stands around it.
+engine::DisplayObject* HeroesItem::hitTest(const engine::Point& localPoint) {
+    return DefaultListItemRenderer::hitTest({localPoint.x, localPoint.y - contentOffset()});
+}
+
+engine::Rectangle HeroesItem::getBounds(const engine::DisplayObject* targetSpace) const {
+    // The list lays its rows out by their bounds in its own space: there a row keeps its slot,
+    // or the layout would undo the zig-zag. Seen from anywhere else (the keyboard's focus frame,
+    // the screen) it is where it is drawn.
+    engine::Rectangle bounds = DefaultListItemRenderer::getBounds(targetSpace);
+    if (targetSpace != parent()) bounds.y += contentOffset() * scaleY();
+    return bounds;
+}
+
 bool HeroesItem::showsSelectedFrame() const { return _selectedFrame && _selectedFrame->visible(); }
 bool HeroesItem::showsDefaultFrame() const { return _defaultFrame && _defaultFrame->visible(); }
 bool HeroesItem::showsLockedFrame() const { return _lockedFrame && _lockedFrame->visible(); }
@@ -94,8 +110,7 @@ void HeroesItem::commitData() {
     }
     setTouchable(description != nullptr);
     const double cnt = row.isObject() ? row.get("cnt").toNumber() : 0;
-    // The whole tile moves, its touch box with it, so a tap lands on the hero it shows.
-    setPivotY(static_cast<long long>(cnt) % 2 == 1 ? -std::trunc(TILE_HEIGHT / 2) : 0);
+    _content->setY(static_cast<long long>(cnt) % 2 == 1 ? std::trunc(TILE_HEIGHT / 2) : 0);
     applyFrames();
 }
 

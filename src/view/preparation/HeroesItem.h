@@ -41,6 +41,8 @@ public:
     bool showsStar() const;
     const std::shared_ptr<HeroPortrait>& portrait() const { return _portrait; }
 
+    engine::DisplayObject* hitTest(const engine::Point& localPoint) override;
+    engine::Rectangle getBounds(const engine::DisplayObject* targetSpace) const override;
     void dispose() override;
 
 protected:

@@ -35,7 +35,21 @@ ItemRenderer::ItemRenderer(const engine::Value& itemTemplate) : TemplateItemRend
 bool ItemRenderer::showsLock() const { return _tinyLock && _tinyLock->visible(); }
 bool ItemRenderer::showsIcon() const { return _icon && _icon->numChildren() > 0; }
 bool ItemRenderer::showsSelection() const { return _overlay && _overlay->parent() != nullptr; }
-double ItemRenderer::contentOffset() const { return -pivotY(); }
+double ItemRenderer::contentOffset() const { return _tree ? _tree->y() : 0; }
+
+// The touch box and the bounds follow the lowered item, so a tap lands on the aura it shows.
+engine::DisplayObject* ItemRenderer::hitTest(const engine::Point& localPoint) {
+    return TemplateItemRenderer::hitTest({localPoint.x, localPoint.y - contentOffset()});
+}
+
+engine::Rectangle ItemRenderer::getBounds(const engine::DisplayObject* targetSpace) const {
+    // The list lays its rows out by their bounds in its own space: there a row keeps its slot,
+    // or the layout would undo the zig-zag. Seen from anywhere else (the keyboard's focus frame,
+    // the screen) it is where it is drawn.
+    engine::Rectangle bounds = TemplateItemRenderer::getBounds(targetSpace);
+    if (targetSpace != parent()) bounds.y += contentOffset() * scaleY();
+    return bounds;
+}
 
 void ItemRenderer::commitData() {
     const engine::Value& row = data();
@@ -53,8 +67,7 @@ void ItemRenderer::commitData() {
         }
     }
     const auto cnt = static_cast<long long>(row.get("cnt").toNumber());
-    // The whole item moves, its touch box with it.
-    setPivotY(cnt % 2 == 1 ? -(height() + 10) : 0);
+    _tree->setY(cnt % 2 == 1 ? height() + 10 : 0);
     _shownLevel = row.get("locked").toBoolean() ? 0 : static_cast<int>(row.get("level").toNumber());
     const bool known = _shownLevel >= 1 && _shownLevel <= 3;
     for (int level = 0; level < 3; ++level)

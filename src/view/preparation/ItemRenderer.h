@@ -33,6 +33,9 @@ public:
     bool showsSelection() const;
     double contentOffset() const;
 
+    engine::DisplayObject* hitTest(const engine::Point& localPoint) override;
+    engine::Rectangle getBounds(const engine::DisplayObject* targetSpace) const override;
+
 protected:
     void commitData() override;
     void draw() override;

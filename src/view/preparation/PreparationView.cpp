@@ -25,6 +25,8 @@
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/localization/Text.h"
 #include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/components/HeroComponent.h"
+#include "socialTemplate/resources/components/ResourceItem.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "socialTemplate/resources/events/InterfaceEvent.h"
 #include "utils/DataUtils.h"
@@ -34,6 +36,7 @@
 #include "view/common/TwoLabelsButton.h"
 #include "view/preparation/AuraPanel.h"
 #include "view/preparation/ChampionPanel.h"
+#include "view/preparation/HeroMasteryView.h"
 #include "view/preparation/HeroPortrait.h"
 #include "view/preparation/PotionPanel.h"
 #include "view/preparation/SpellTipPages.h"
@@ -140,7 +143,11 @@ void PreparationView::createView(const std::shared_ptr<GameConfig>& config) {
         if (auto view = weak.lock()) view->dispatchEventWith(POTIONS_CHANGE, false, event.data());
     });
 
-    if (auto detail = node("heroDetail")) detail->setTouchable(false);
+    if (auto detail = node("heroDetail")) {
+        detail->setTouchable(false);
+        _masteryView = std::make_shared<HeroMasteryView>(containerOf(detail));
+        _masteryView->setVisible(false);
+    }
     if (auto spell = containerOf(node("spell"))) {
         auto grey = engine::Quad::create(std::max(1.0, spell->width()), std::max(1.0, spell->height()), 0xAAAAAA);
         grey->setBlendMode(engine::BlendMode::of(engine::BlendMode::Kind::Multiply));
@@ -259,10 +266,12 @@ void PreparationView::heroRule() {
         applyGate(nullptr, {}, {});
     } else if (!PreparationGate::isAvailable(*heroDescription)) {
         _championPanel->setLockedChampionView(true);
+        if (_masteryView) _masteryView->setVisible(false);
         applyGate(heroDescription, BUY_HERO,
                   engine::Value::object({{"heroTypeId", hero}, {"skinTypeId", nullptr}, {"transition", false}}));
     } else {
         _championPanel->setLockedChampionView(false);
+        showMastery(hero);
         const auto skin = _championPanel->currentSkinId();
         auto skinDescription = skin ? describe(*skin) : nullptr;
         if (skinDescription && !PreparationGate::isAvailable(*skinDescription)) {
@@ -274,6 +283,17 @@ void PreparationView::heroRule() {
     }
     // The skin list follows the locked look only while the hero phase shows.
     if (_phase == HERO) setShown("skinList", !_championPanel->lockedChampionView());
+}
+
+void PreparationView::showMastery(const std::string& heroTypeId) {
+    if (!_masteryView) return;
+    // Only a hero the player holds has a mastery to show.
+    ResourceManager* store = ResourceManager::instance();
+    const bool held = store && store->getResourceCountByTypeId(heroTypeId) > 0;
+    const auto item = held ? store->getResourceItemByTypeId(heroTypeId) : nullptr;
+    const auto& hero = item ? item->heroComponent() : nullptr;
+    if (hero) _masteryView->updateValues(hero->level, hero->xpProgress());
+    _masteryView->setVisible(hero != nullptr);
 }
 
 void PreparationView::auraRule(const engine::Value& aura) {
@@ -440,6 +460,7 @@ void PreparationView::clean() {
     _championPanel.reset();
     _auraPanel.reset();
     _potionPanel.reset();
+    _masteryView.reset();
     _readyButton.reset();
     _backButton.reset();
     _shardsButton.reset();

@@ -26,6 +26,7 @@ namespace vortalis {
 class AuraPanel;
 class ChampionPanel;
 class GameConfig;
+class HeroMasteryView;
 class HeroPortrait;
 class PotionPanel;
 class TwoLabelsButton;
@@ -92,6 +93,7 @@ public:
     const std::shared_ptr<ChampionPanel>& championPanel() const { return _championPanel; }
     const std::shared_ptr<AuraPanel>& auraPanel() const { return _auraPanel; }
     const std::shared_ptr<PotionPanel>& potionPanel() const { return _potionPanel; }
+    const std::shared_ptr<HeroMasteryView>& masteryView() const { return _masteryView; }
     const MenuKeyNavigation& keys() const { return _keys; }
     // Whether a named element of the layout is on show.
     bool shows(std::string_view name) const;
@@ -100,6 +102,7 @@ private:
     std::shared_ptr<engine::DisplayObject> node(std::string_view name) const;
     void setShown(std::string_view name, bool shown);
     void heroRule();
+    void showMastery(const std::string& heroTypeId);
     void auraRule(const engine::Value& aura);
     void applyGate(const std::shared_ptr<ResourceDescription>& description, std::string_view buyEvent,
                    engine::Value buyData);
@@ -114,6 +117,7 @@ private:
     std::shared_ptr<ChampionPanel> _championPanel;
     std::shared_ptr<AuraPanel> _auraPanel;
     std::shared_ptr<PotionPanel> _potionPanel;
+    std::shared_ptr<HeroMasteryView> _masteryView;
     std::shared_ptr<engine::Button> _readyButton;
     std::shared_ptr<engine::Button> _backButton;
     std::shared_ptr<engine::Button> _shardsButton;

@@ -13,12 +13,15 @@
 #include "engine/ui/controls/ToggleButton.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "socialTemplate/resources/behaviors/PurchaseBehavior.h"
+#include "socialTemplate/resources/components/HeroComponent.h"
+#include "socialTemplate/resources/components/ResourceItem.h"
 #include "support/MenuScreenFixture.h"
 #include "support/PixelTesting.h"
 #include "view/common/TwoLabelsButton.h"
 #include "view/preparation/AuraPanel.h"
 #include "view/preparation/ChampionPanel.h"
 #include "view/preparation/ChampionSkinItem.h"
+#include "view/preparation/HeroMasteryView.h"
 #include "view/preparation/HeroPortrait.h"
 #include "view/preparation/HeroesItem.h"
 #include "view/preparation/ItemRenderer.h"
@@ -222,6 +225,9 @@ TEST_F(PreparationScreen, TheHeroPanelReportsHeroThenSkinAndRemembersSkinsPerHer
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->contentOffset(), 0);
     EXPECT_EQ(second->contentOffset(), HeroesItem::TILE_HEIGHT / 2);
+    EXPECT_EQ(second->getBounds(nullptr).y - first->getBounds(nullptr).y, HeroesItem::TILE_HEIGHT / 2)
+        << "the right column stands half a tile lower on the screen";
+    EXPECT_GT(second->getBounds(nullptr).x, first->getBounds(nullptr).x) << "two columns";
     EXPECT_TRUE(first->showsSelectedFrame());
     EXPECT_FALSE(first->showsDefaultFrame());
     EXPECT_TRUE(second->showsDefaultFrame());
@@ -250,6 +256,10 @@ TEST_F(PreparationScreen, TheAuraPanelLocksWhatThePlayerCannotTake) {
         ASSERT_NE(row, nullptr);
         EXPECT_TRUE(row->showsIcon());
         EXPECT_EQ(row->contentOffset(), i % 2 == 1 ? row->height() + 10 : 0) << "two staggered rows";
+        if (i == 1) {
+            auto* previous = dynamic_cast<ItemRenderer*>(panel->list()->rendererAt(0));
+            EXPECT_EQ(row->getBounds(nullptr).y - previous->getBounds(nullptr).y, row->height() + 10);
+        }
         if (panel->list()->dataProvider()->getItemAt(i).get("typeId").toText() == "aura-FuryAura") fury = i;
     }
     ASSERT_GE(fury, 0);
@@ -328,6 +338,57 @@ TEST_F(PreparationScreen, WhileWaitingTheHerosSpellsTurnPageByPageAndWrap) {
     view->championPanel()->heroList()->setSelectedIndex(1);
     EXPECT_EQ(tips->pageIndex(), 0);
     EXPECT_NE(tips->shownName(), Text::byKey("SKILL-KI-PASSIVE-NAME"));
+}
+
+TEST_F(PreparationScreen, TheMasteryOfAHeldHeroShowsItsLevelAndTheWayToTheNext) {
+    give("hero-ki-player", 1);
+    auto hero = store->store->getResourceItemByTypeId("hero-ki-player")->heroComponent();
+    ASSERT_NE(hero, nullptr);
+    hero->level = 5;
+    hero->xpForThisLevel = 100;
+    hero->xpForNextLevel = 200;
+    hero->xp = 150;
+    auto view = open();
+    view->defaultVales("hero-ki-player", std::string("aura-ConcentrationAura"));
+    view->changeDisplay("PHASE_HERO");
+    step(0.2);
+    const auto& mastery = view->masteryView();
+    EXPECT_TRUE(mastery->visible());
+    EXPECT_EQ(mastery->fillWidth(), std::trunc(mastery->fullWidth() * 0.5));
+    draw("preparation-mastery");
+    view->championPanel()->heroList()->setSelectedIndex(1);
+    EXPECT_FALSE(mastery->visible()) << "a hero the player does not hold has no mastery";
+
+    struct Case {
+        const char* name;
+        int level;
+        double progress;
+        double fillShare;  // of the full width, cut to whole units
+        bool highest;
+    };
+    const Case cases[] = {
+        {"half way", 5, 0.5, 0.5, false},
+        {"cut, not rounded", 7, 0.999, 0.999, false},
+        {"the highest level fills the bar", 30, 0.2, 1, true},
+        {"past the highest is not the highest", 31, 0.2, 0.2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mastery->setVisible(true);
+        mastery->updateValues(c.level, c.progress);
+        EXPECT_EQ(mastery->fillWidth(), std::trunc(mastery->fullWidth() * c.fillShare));
+        EXPECT_EQ(mastery->atHighestLevel(), c.highest);
+        EXPECT_EQ(view->rootContainer()->getChildByName("heroDetail") != nullptr, true);
+        auto detail = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(view->rootContainer()->getChildByName("heroDetail"));
+        EXPECT_EQ(detail->getChildByName("masteryBgMax")->visible(), c.highest);
+        EXPECT_EQ(detail->getChildByName("masteryLevel")->visible(), !c.highest);
+        // Hidden, then shown again: the look of the last values comes back.
+        mastery->setVisible(false);
+        EXPECT_FALSE(detail->getChildByName("masteryBgMax")->visible());
+        EXPECT_FALSE(detail->getChildByName("masteryBgNormal")->visible());
+        mastery->setVisible(true);
+        EXPECT_EQ(detail->getChildByName("masteryBgNormal")->visible(), !c.highest);
+    }
 }
 
 TEST_F(PreparationScreen, TheKeyboardWalksTheChoicesAndEscapeStepsBackOncePerPress) {
