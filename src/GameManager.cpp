@@ -27,6 +27,7 @@
 #include "controller/hud/MainHudController.h"
 #include "controller/play/MenuScreens.h"
 #include "controller/preloader/MainLoaderController.h"
+#include "controller/preparation/PreparationController.h"
 #include "controller/preloader/PreloaderController.h"
 #include "controller/scene/BackNavigationKeys.h"
 #include "controller/scene/SceneController.h"
@@ -105,6 +106,9 @@ void GameManager::registerControllers() {
     factory.registerController<MainLoaderController>(ControllerConfig::MAIN_LOADER_CONTROLLER);
     factory.registerController<StartSceneController>(ControllerConfig::START_SCENE_CONTROLLER);
     MenuScreens::install(factory);
+    factory.registerController(ControllerConfig::PREPARATION_CONTROLLER, [rootClock = _options.services.rootClock] {
+        return std::make_shared<PreparationController>(rootClock);
+    });
     BattleSceneInstall::install(factory, _options.services.rootClock);
 }
 

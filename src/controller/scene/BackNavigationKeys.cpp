@@ -37,10 +37,11 @@ void BackNavigationKeys::onKeyDownHandler(engine::KeyboardEvent& event) {
     if (!scenes) return;
     const std::string& current = scenes->currentSceneId();
     // Nothing to go back to before the menu; a battle is left only through its own concede, so
-    // a stray key never walks out of a match; a locked screen is mid-transition.
+    // a stray key never walks out of a match; a locked screen is mid-transition; the preparation
+    // screen steps back through its own phases.
     if (scenes->screenLock() > 0) return;
     if (current.empty() || current == SceneConfig::START_SCENE || current == SceneConfig::MAIN_MENU_SCENE ||
-        current == SceneConfig::BATTLE_SCENE) {
+        current == SceneConfig::BATTLE_SCENE || current == SceneConfig::PREPARATION_SCENE) {
         // No step back here, and so no "GO_BACK" from the back command: the key still closes
         // the popup on top when that popup closes on the back event.
         if (PopUpManager::hideTopPopUpOnBack()) {

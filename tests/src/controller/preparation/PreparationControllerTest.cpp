@@ -1,0 +1,336 @@
+// The preparation controller: the phase rules of each road, the choices it writes into the
+// battle's configuration and where its first picks come from, and the road a player takes from
+// the play screen's tile through the preparation screen by mouse and keyboard to a battle
+// against the computer, or back to the play screen.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/GameConfig.h"
+#include "controller/play/PlayConfigs.h"
+#include "controller/play/PlayViewController.h"
+#include "controller/preparation/PreparationController.h"
+#include "controller/preparation/PreparationMatchFinder.h"
+#include "engine/core/Json.h"
+#include "engine/display/KeyboardEvent.h"
+#include "engine/storage/LocalStorage.h"
+#include "engine/storage/MemoryLocalStorage.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/List.h"
+#include "engine/ui/controls/ToggleButton.h"
+#include "support/MenuScreenFixture.h"
+#include "utils/FlashCookies.h"
+#include "view/common/TwoLabelsButton.h"
+#include "view/play/PlayView.h"
+#include "view/preparation/ChampionPanel.h"
+#include "view/preparation/PotionPanel.h"
+#include "view/preparation/PreparationView.h"
+
+using namespace vortalis;
+
+namespace {
+
+std::string jsonOf(const engine::Value& value) { return engine::Json::stringify(value); }
+
+enum class Road { Person, Computer, Trial };
+
+std::shared_ptr<GameConfig> configFor(Road road) {
+    switch (road) {
+        case Road::Person: return PlayConfigs::quickFight(GameConfig::BATTLE_TYPE_TIME, GameConfig::BATTLE_MODE_CASUAL);
+        case Road::Computer: return PlayConfigs::practice(GameConfig::BATTLE_TYPE_MOVES, "bot-tide");
+        case Road::Trial: return PlayConfigs::trials();
+    }
+    return nullptr;
+}
+
+class Preparation : public test::MenuScreenFixture {
+protected:
+    void SetUp() override {
+        MenuScreenFixture::SetUp();
+        ASSERT_EQ(test::loadBakedGroup("heroSpineScene", true), "");
+        restartStorage();
+    }
+    // The device's storage as a new run finds it.
+    void restartStorage() {
+        FlashCookies::reset();
+        engine::LocalStorage::setProvider(std::make_shared<engine::MemoryLocalStorage>(disk));
+        FlashCookies::init("Vrt_Account");
+    }
+    void TearDown() override {
+        if (controller) controller->clean();
+        controller.reset();
+        FlashCookies::reset();
+        engine::LocalStorage::setProvider(nullptr);
+        MenuScreenFixture::TearDown();
+    }
+    // The screen as the scene controller opens it.
+    void open(const std::shared_ptr<GameConfig>& config, std::optional<std::string> phase = std::nullopt) {
+        engine::Value data = engine::Value::object({{std::string(GameConfig::SCENE_DATA_KEY), GameConfig::toValue(config)}});
+        if (phase) data.set("phase", *phase);
+        openWith(data);
+    }
+    void openWith(const engine::Value& data) {
+        controller = std::make_shared<PreparationController>(rootClock);
+        controller->init(data);
+        controller->setSceneAsset(nullptr);
+        root->addViewToLayer("mainMenuLayer", controller->currentView());
+        controller->transitionComplete();
+        step(0.2);
+    }
+    void give(std::string_view typeId, int amount = 1) {
+        for (int i = 0; i < amount; ++i) store->store->addResourceItemByDesc(store->store->getResourceDescriptionByTypeId(typeId));
+    }
+    const engine::Value& data() const { return controller->gameConfig()->gameData(); }
+    const std::shared_ptr<PreparationView>& view() const { return controller->view(); }
+    void ready() {
+        ASSERT_TRUE(view()->readyButton()->visible());
+        tapOn(*view()->readyButton());
+        step(0.1);
+    }
+
+    std::shared_ptr<PreparationController> controller;
+    std::shared_ptr<engine::MemoryLocalStorage::Disk> disk = std::make_shared<engine::MemoryLocalStorage::Disk>();
+};
+
+struct StepCase {
+    const char* name;
+    Road road;
+    const char* initPhase;  // "" for none
+    std::vector<std::string> steps;
+    const char* phase;
+    std::vector<std::string> commands;
+};
+
+TEST_F(Preparation, EachRoadStepsThroughItsPhases) {
+    const std::vector<std::string> leave = {"GO_BACK_COMMAND"};
+    const std::vector<std::string> battle = {"showViewCommand", "cleanControllerCommand", "changeSceneCommand"};
+    const StepCase cases[] = {
+        {"a person: hero, then aura", Road::Person, "", {"next"}, "PHASE_SIDEKICK", {}},
+        {"a person: back from the aura to the hero", Road::Person, "", {"next", "back"}, "PHASE_HERO", {}},
+        {"a person: back from the hero leaves", Road::Person, "", {"back"}, "PHASE_HERO", leave},
+        {"the computer: ready twice starts the battle", Road::Computer, "", {"next", "next"}, "PHASE_SIDEKICK", battle},
+        {"the computer: back from the hero leaves", Road::Computer, "", {"back"}, "PHASE_HERO", leave},
+        {"a trial: hero, aura, opponent", Road::Trial, "", {"next", "next"}, "PHASE_TRIAL_OPPONENT", {}},
+        {"a trial: back from the opponent", Road::Trial, "", {"next", "next", "back"}, "PHASE_TRIAL_AURA", {}},
+        {"a trial: back from the aura", Road::Trial, "", {"next", "back"}, "PHASE_TRIAL_HERO", {}},
+        {"a trial: back from its first phase leaves", Road::Trial, "", {"back"}, "PHASE_TRIAL_HERO", leave},
+        {"opened in the aura phase", Road::Person, "PHASE_SIDEKICK", {}, "PHASE_SIDEKICK", {}},
+        {"a trial opened at its opponent", Road::Trial, "PHASE_TRIAL_OPPONENT", {"back"}, "PHASE_TRIAL_AURA", {}},
+        {"an unknown phase keeps the first", Road::Person, "PHASE_NONE", {}, "PHASE_HERO", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (controller) controller->clean();
+        open(configFor(c.road), *c.initPhase ? std::optional<std::string>(c.initPhase) : std::nullopt);
+        auto commands = recordCommands();
+        for (const auto& step : c.steps) {
+            if (step == "next") controller->next();
+            else controller->back();
+        }
+        EXPECT_EQ(controller->phase(), c.phase);
+        EXPECT_EQ(view()->phase(), c.phase) << "the screen shows the controller's phase";
+        EXPECT_EQ(commands->names, c.commands);
+        if (c.commands == leave)
+            EXPECT_EQ(commands->data[0].get("practice").toBoolean(), c.road == Road::Computer) << "back to where it came from";
+        if (c.commands == battle) {
+            EXPECT_EQ(commands->data[2].get("sceneName").toText(), "battleScene");
+            EXPECT_EQ(GameConfig::fromSceneData(commands->data[2]), controller->gameConfig()) << "the same configuration";
+        }
+    }
+}
+
+TEST_F(Preparation, TheChoicesGoIntoTheConfiguration) {
+    give("potion-healing");
+    give("potion-time", 2);
+    give("skin-ki-default");
+    open(configFor(Road::Computer));
+    EXPECT_EQ(data().get("player").toText(), "hero-ki-player") << "the game's default hero";
+    EXPECT_TRUE(data().get("skin").isNull());
+    EXPECT_EQ(data().get("aura").toText(), "aura-ConcentrationAura");
+    EXPECT_EQ(jsonOf(data().get("potions")), "[]");
+    EXPECT_FALSE(data().get("badgeID").isUndefined());
+
+    const auto& panel = view()->championPanel();
+    panel->heroList()->setSelectedIndex(1);
+    step(0.1);
+    EXPECT_EQ(data().get("player").toText(), ChampionPanel::heroesFor(false)[1]);
+    panel->heroList()->setSelectedIndex(0);
+    panel->skinList()->setSelectedIndex(1);
+    step(0.1);
+    EXPECT_EQ(data().get("skin").toText(), "skin-ki-default") << "a skin of the hero";
+    panel->heroList()->setSelectedIndex(2);
+    step(0.1);
+    EXPECT_TRUE(data().get("skin").isNull()) << "another hero comes in its own look";
+
+    controller->next();
+    step(0.1);
+    const auto& potions = view()->potionPanel();
+    for (std::size_t i = 0; i < potions->slots().size(); ++i)
+        if (potions->slotTypeIds()[i] != "potion-mana") tapOn(*potions->slots()[i]);
+    EXPECT_EQ(jsonOf(data().get("potions")), R"(["potion-healing","potion-time"])");
+    controller->next();
+    const auto& remote = controller->gameConfig()->remotePlayerGameData();
+    EXPECT_TRUE(remote.has("skin") && remote.has("aura")) << "the computer's look is drawn";
+
+    // The next visit, in a new run, starts from the choices that went into the battle.
+    controller->clean();
+    controller.reset();
+    restartStorage();
+    open(configFor(Road::Computer));
+    EXPECT_EQ(data().get("player").toText(), ChampionPanel::heroesFor(false)[2]);
+    EXPECT_EQ(jsonOf(data().get("potions")), R"(["potion-healing","potion-time"])");
+    EXPECT_EQ(view()->championPanel()->currentChampionId(), ChampionPanel::heroesFor(false)[2]);
+}
+
+struct FirstPickCase {
+    const char* name;
+    const char* config;  // keys over a computer battle's configuration
+    const char* lastChoices;
+    const char* expected;  // player, skin, aura, potions
+};
+
+TEST_F(Preparation, FirstPicksComeFromTheConfigurationThenTheLastChoicesAndDropWhatCannotBeTaken) {
+    give("potion-mana");
+    const FirstPickCase cases[] = {
+        {"nothing named: the game's defaults", "{}", "null",
+         R"(["hero-ki-player",null,"aura-ConcentrationAura",[]])"},
+        {"the configuration's own choices", R"({"player": "emily", "aura": "aura-ConcentrationAura", "potions": ["potion-mana"]})",
+         R"({"player": "mudruk"})", R"(["emily",null,"aura-ConcentrationAura",["potion-mana"]])"},
+        {"the last choices", "{}", R"({"player": "mudruk", "aura": "aura-ConcentrationAura", "potions": ["potion-mana"]})",
+         R"(["mudruk",null,"aura-ConcentrationAura",["potion-mana"]])"},
+        {"an aura not held is dropped", R"({"aura": "aura-FuryAura"})", "null", R"(["hero-ki-player",null,"",[]])"},
+        {"potions not held are dropped", R"({"potions": ["potion-healing", "potion-mana", "potion-mana"]})", "null",
+         R"(["hero-ki-player",null,"aura-ConcentrationAura",["potion-mana"]])"},
+        {"a last hero the game no longer has", "{}", R"({"player": "hero-gone"})",
+         R"(["hero-ki-player",null,"aura-ConcentrationAura",[]])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (controller) controller->clean();
+        disk = std::make_shared<engine::MemoryLocalStorage::Disk>();
+        restartStorage();
+        const engine::Value last = test::json(c.lastChoices);
+        if (!last.isNull()) FlashCookies::setData(PreparationController::LAST_CHOICES_KEY, last);
+        auto config = configFor(Road::Computer);
+        const engine::Value keys = test::json(c.config);
+        for (const auto& [key, value] : keys.asObject()) config->gameData().set(key, value);
+        open(config);
+        EXPECT_EQ(jsonOf(engine::Value::array({data().get("player"), data().get("skin"), data().get("aura"), data().get("potions")})),
+                  c.expected);
+    }
+}
+
+TEST_F(Preparation, FromThePlayTileByMouseAndKeyboardToABattleAgainstTheComputer) {
+    // The play screen's quick-fight tile opens the preparation screen for a person.
+    auto play = std::make_shared<PlayViewController>();
+    play->init();
+    play->setSceneAsset(nullptr);
+    root->addViewToLayer("mainMenuLayer", play->currentView());
+    step(0.1);
+    auto commands = recordCommands();
+    tapOn(*play->view()->tiles()[2]);
+    ASSERT_FALSE(commands->data.empty());
+    const engine::Value sceneData = commands->data.back();
+    EXPECT_EQ(sceneData.get("sceneName").toText(), "preparationScene");
+    play->clean();
+    openWith(sceneData);
+    EXPECT_EQ(controller->opponentType(), "PVP");
+    EXPECT_EQ(controller->phase(), "PHASE_HERO");
+    draw("flow-hero");
+
+    // Escape steps back through the phases, then leaves for the play screen.
+    key(engine::KeyCode::TAB);
+    key(engine::KeyCode::ENTER);  // the first hero again: nothing changes
+    tapOn(*view()->readyButton());
+    EXPECT_EQ(controller->phase(), "PHASE_SIDEKICK");
+    commands = recordCommands();
+    key(engine::KeyCode::ESCAPE);
+    stage->dispatchEvent(*std::make_shared<engine::KeyboardEvent>(engine::KeyboardEvent::KEY_UP, engine::KeyCode::ESCAPE, 0, false, false));
+    EXPECT_EQ(controller->phase(), "PHASE_HERO");
+    key(engine::KeyCode::ESCAPE);
+    ASSERT_EQ(commands->names, std::vector<std::string>{"GO_BACK_COMMAND"});
+    EXPECT_FALSE(commands->data[0].get("practice").toBoolean()) << "the play screen, not the practice screen";
+    controller->clean();
+
+    // After a practice battle the result screen opens it with the computer named: the player
+    // picks a hero by keyboard, an aura and a potion by mouse, and ready starts the battle at once.
+    give("potion-time");
+    open(configFor(Road::Computer));
+    for (int i = 0; i < 3; ++i) key(engine::KeyCode::TAB);
+    key(engine::KeyCode::ENTER);
+    step(0.1);
+    const std::string hero = ChampionPanel::heroesFor(false)[2];
+    EXPECT_EQ(data().get("player").toText(), hero);
+    // Ready by keyboard: End reaches back, the hidden purchase is passed over on the way up.
+    key(engine::KeyCode::END);
+    key(engine::KeyCode::TAB, true);
+    EXPECT_EQ(view()->keys().focused(), view()->readyButton());
+    key(engine::KeyCode::ENTER);
+    step(0.2);
+    EXPECT_EQ(controller->phase(), "PHASE_SIDEKICK");
+    const auto& potions = view()->potionPanel();
+    for (std::size_t i = 0; i < potions->slots().size(); ++i)
+        if (potions->slotTypeIds()[i] == "potion-time") tapOn(*potions->slots()[i]);
+    draw("flow-aura");
+    commands = recordCommands();
+    ready();
+    ASSERT_EQ(commands->names, (std::vector<std::string>{"showViewCommand", "cleanControllerCommand", "changeSceneCommand"}));
+    EXPECT_EQ(commands->data[0].get("layerName").toText(), "preloaderLayer") << "the loading screen covers the change";
+    EXPECT_EQ(commands->data[1].get("controllerName").toText(), "MainHudController");
+    const auto config = GameConfig::fromSceneData(commands->data[2]);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(commands->data[2].get("sceneName").toText(), "battleScene");
+    EXPECT_FALSE(commands->data[2].get("transition").toBoolean());
+    EXPECT_EQ(config->gameData().get("player").toText(), hero);
+    EXPECT_EQ(config->gameData().get("aiTypeId").toText(), "bot-tide");
+    EXPECT_EQ(jsonOf(config->gameData().get("potions")), R"(["potion-time"])");
+    EXPECT_EQ(config->gameData().get("aura").toText(), "aura-ConcentrationAura");
+}
+
+TEST_F(Preparation, ReadyForAPersonWaitsWithTheSearchAndBackEndsIt) {
+    open(configFor(Road::Person));
+    ASSERT_NE(controller->matchFinder(), nullptr) << "a person is searched for";
+    controller->next();
+    auto commands = recordCommands();
+    ready();
+    EXPECT_EQ(controller->phase(), "PHASE_WAIT");
+    EXPECT_FALSE(view()->readyButton()->visible());
+    EXPECT_TRUE(view()->backButton()->visible()) << "a quick fight may be left while searching";
+    EXPECT_EQ(controller->matchFinder()->state(), PreparationMatchFinder::State::Queued);
+    EXPECT_TRUE(std::find(commands->names.begin(), commands->names.end(), "changeSceneCommand") == commands->names.end())
+        << "no battle before a match is found";
+    step(8.9);  // 9 s after ready
+    EXPECT_EQ(view()->prepareMessage(), "Finding an opponent… 86%");
+    draw("flow-wait");
+    const auto searching = controller->matchFinder();
+    controller->back();
+    EXPECT_EQ(searching->state(), PreparationMatchFinder::State::Cancelled);
+    EXPECT_EQ(controller->phase(), "PHASE_SIDEKICK");
+    EXPECT_TRUE(view()->readyButton()->visible());
+    ASSERT_NE(controller->matchFinder(), nullptr);
+    EXPECT_EQ(controller->matchFinder()->state(), PreparationMatchFinder::State::Idle) << "a new search waits for ready";
+    step(10);
+    EXPECT_EQ(view()->prepareMessage(), "Finding an opponent… 86%") << "the count stops with the search";
+}
+
+TEST_F(Preparation, AConcedeOrAReconnectLeavesTheScreenAndACleanedControllerHearsNothing) {
+    for (const bool concede : {true, false}) {
+        SCOPED_TRACE(concede ? "concede" : "reconnect");
+        if (controller) controller->clean();
+        open(configFor(Road::Person));
+        controller->next();
+        auto commands = recordCommands();
+        if (concede) CustomEventDispatcher::instance().dispatchEventWith(PreparationController::SEND_CONCEDE);
+        else controller->reconnect();
+        EXPECT_EQ(commands->names, std::vector<std::string>{"GO_BACK_COMMAND"});
+    }
+    controller->clean();
+    auto commands = recordCommands();
+    CustomEventDispatcher::instance().dispatchEventWith(PreparationController::SEND_CONCEDE);
+    key(engine::KeyCode::ESCAPE);
+    EXPECT_TRUE(commands->names.empty());
+    controller.reset();
+}
+
+}  // namespace
