@@ -85,7 +85,7 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     fs::create_directories(kept);
     std::string error;
     std::map<std::string, engine::PixelBuffer> pictures;
-    for (const char* name : {"loader.png", "login.png", "menu.png", "battle.png"}) {
+    for (const char* name : {"loader.png", "login.png", "menu.png", "preparation.png", "battle.png"}) {
         fs::copy_file(out + "/" + name, kept / name, fs::copy_options::overwrite_existing);
         pictures[name] = engine::PngFile::load(out + "/" + name, &error);
         ASSERT_EQ(pictures[name].width, 1280) << name << error;
@@ -108,6 +108,19 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     EXPECT_GT(quests.b, quests.r + 60);
     const Rgba bottom = pixelAt(menu, 40, 713);
     EXPECT_LT(std::abs(bottom.b - pixelAt(menu, 1270, 713).b), 40);
+    // The preparation screen: the green ready button at the bottom right, and the chosen hero
+    // standing large in the middle.
+    const auto& preparation = pictures["preparation.png"];
+    const Rgba ready = pixelAt(preparation, 1140, 668);
+    EXPECT_GT(ready.g, ready.r + 40);
+    EXPECT_GT(ready.g, ready.b + 40);
+    std::set<std::uint32_t> chosenHero;
+    for (int y = 200; y < 560; y += 4)
+        for (int x = 520; x < 680; x += 4) {
+            const Rgba p = pixelAt(preparation, x, y);
+            chosenHero.insert((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);
+        }
+    EXPECT_GT(chosenHero.size(), 60u) << "no hero drawn on the preparation screen";
     // The battle: the board's cells hold gems of many colours, the player's health bar is full
     // and red in its header, and the player's hero stands left of the board.
     const auto& battle = pictures["battle.png"];

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the game in a window on the X display it is given (xvfb-run), drives it with real input
-# events through xdotool, and keeps four screenshots: the first-load screen, the login popup, the main
-# menu and a battle against the computer reached from the menu's play tile.
-# Arguments: the game's executable, a scratch folder. Exit status 0 when all four were taken and
+# events through xdotool, and keeps five screenshots: the first-load screen, the login popup, the main
+# menu, the preparation screen with a hero chosen by keyboard (left again with Escape) and a battle
+# against the computer reached from the menu's play tile.
+# Arguments: the game's executable, a scratch folder. Exit status 0 when all five were taken and
 # the game closed cleanly.
 set -u
 game=$1
@@ -77,6 +78,22 @@ waitFor() {
 }
 xdotool mousemove --sync 640 215 click 1
 waitFor "initScene: playScene"
+sleep 1
+# The moves tile opens the preparation screen; the keys choose the second hero, Escape goes
+# back to the play screen.
+xdotool mousemove --sync 980 360 click 1
+waitFor "initScene: preparationScene"
+sleep 2
+xdotool key Tab Tab Return
+waitFor "PREP champion change: emily"
+sleep 1
+screenshot preparation.png
+xdotool key Escape
+for _ in $(seq 1 300); do
+    [ "$(grep -c "initScene: playScene" "$out/game.log")" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$(grep -c "initScene: playScene" "$out/game.log")" -ge 2 ] || fail "Escape did not lead back to the play screen"
 sleep 1
 xdotool mousemove --sync 980 615 click 1
 waitFor "initScene: practiceScene"
