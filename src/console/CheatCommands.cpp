@@ -468,7 +468,7 @@ void mute(CheatManager& m, const Argument& argument) {
     m.consoleLog(unmute ? "Sounds, music and voice unmuted." : "Sounds, music and voice muted.");
 }
 
-void soundsCheck(CheatManager& m, const Argument&) {
+void soundsCheck(CheatManager&, const Argument&) {
     auto& assets = GameAssetManager::instance();
     auto listener = std::make_shared<engine::ListenerId>(0);
     auto finished = std::make_shared<bool>(false);
@@ -504,7 +504,6 @@ void soundsCheck(CheatManager& m, const Argument&) {
     Debug::log("start sounds download ");
     // Loaded already: no completion will come.
     if (!assets.isLoading()) onLoaded();
-    (void)m;
 }
 
 void fullScreen(CheatManager& m, const Argument&) {
@@ -635,7 +634,7 @@ void challenge(CheatManager& m, const Argument& argument) {
 
 // ---- Toasts, store, friends -------------------------------------------------------------------
 
-void showToast(CheatManager& m, const Argument& argument) {
+void showToast(CheatManager&, const Argument& argument) {
     auto& toasts = ToastManager::getInstance();
     if (!argument) {
         toasts.createTestMessage("", "Test message", 0);
@@ -646,7 +645,6 @@ void showToast(CheatManager& m, const Argument& argument) {
     const std::string message = words.size() > 1 ? words[1] : std::string();
     const auto type = words.size() > 2 ? numberOf(words[2]) : std::nullopt;
     toasts.createTestMessage(header, message, type && *type >= 0 ? static_cast<std::uint32_t>(*type) : 0);
-    (void)m;
 }
 
 void buyAndExchangePack(CheatManager& m, const Argument& argument) {

@@ -877,6 +877,7 @@ void BattleSceneController::endBattle() {
 
 // ---- Clean-up ---------------------------------------------------------------------------------
 
+#if VORTALIS_DEVELOPMENT_BUILD
 void BattleSceneController::listenToConsole() {
     std::weak_ptr<BattleSceneController> weak = weak_from_this();
     // Both values, or nothing: the console checks them, a hand-made event may not.
@@ -905,6 +906,7 @@ void BattleSceneController::listenToConsole() {
         if (self->_consoleAction) self->_consoleAction->execute([] {}, engine::Value::object());
     });
 }
+#endif
 
 void BattleSceneController::listenOnBus(std::string_view type, std::function<void(engine::Event&)> handler) {
     _busListeners.emplace_back(std::string(type), CustomEventDispatcher::instance().addEventListener(type, std::move(handler)));

@@ -13,6 +13,8 @@
 #include "engine/storage/MemoryCredentialStore.h"
 #include "engine/storage/MemoryLocalStorage.h"
 #include "engine/storage/LocalStorage.h"
+#include "manager/ChallengeManager.h"
+#include "manager/ToastManager.h"
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
 #include "server/RemotingManager.h"
@@ -79,14 +81,13 @@ public:
     }
 
     void run(const std::string& line) { ConsoleFixture::panel().submit(line); }
-    // What a bus event carried, for events the test listens to.
-    std::vector<Value> hear(std::string_view type) {
+    // Records what a bus event carries from now on (heardLast: the latest event heard).
+    void hear(std::string_view type) {
         auto heard = std::make_shared<std::vector<Value>>();
         CustomEventDispatcher::instance().addEventListener(type, [heard](engine::Event& event) {
             heard->push_back(event.data());
         });
         _heard.push_back(heard);
-        return {};
     }
     const std::vector<Value>& heardLast() const { return *_heard.back(); }
     void holdSwords(int count) {
@@ -462,6 +463,17 @@ TEST(CheatCommands, PlayerDataSoundsAndStrings) {
         {"a wrong requestable flag", nullptr, "/setRequestable maybe",
          logSays("Incorrect param for /setRequestable: maybe. Must be true or false.")},
     });
+}
+
+TEST(CheatCommands, TestToastsWaitInTheQueueOutsideTheMenu) {
+    CommandsFixture f;
+    ToastManager::resetInstance();
+    ChallengeManager::status = "inBattle";
+    f.run("/showToast Header Message 1");
+    f.run("/showToast");
+    EXPECT_EQ(ToastManager::getInstance().queuedCount(), 2u);
+    ChallengeManager::status = std::string(ChallengeManager::IN_MENU);
+    ToastManager::resetInstance();
 }
 
 TEST(CheatCommands, SubsystemsNotBuiltAnswerSo) {
