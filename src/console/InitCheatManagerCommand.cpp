@@ -43,7 +43,15 @@ CheatConsoleAccess::CheatConsoleAccess(engine::Value initArguments) : _initArgum
         });
 }
 
-CheatConsoleAccess::~CheatConsoleAccess() { CustomEventDispatcher::instance().removeEventListener(_loginListener); }
+CheatConsoleAccess::~CheatConsoleAccess() {
+    CustomEventDispatcher::instance().removeEventListener(_loginListener);
+    // The window and its clock go with the game manager; the console outlives both.
+    auto& manager = CheatManager::instance();
+    CheatManager::Surfaces surfaces = manager.surfaces();
+    surfaces.fullScreen = nullptr;
+    surfaces.rootClock.reset();
+    manager.setSurfaces(std::move(surfaces));
+}
 
 void CheatConsoleAccess::onRootReady() {
     if (!AppConstants::isProdOrStaging()) request();

@@ -33,7 +33,8 @@ private:
 // Who gets a console, and when: once the root view exists when the environment is neither
 // production nor staging, and after every login that is not a reconnection when that holds or
 // the login reply says "isAdmin" true. Each time it requests "INIT_CHEAT_MANAGER" with the
-// arguments it was made with. Lives as long as the game manager.
+// arguments it was made with. Lives as long as the game manager; when it goes, the console lets
+// go of the window and the clock it was given.
 class CheatConsoleAccess {
 public:
     static constexpr std::string_view IS_ADMIN = "isAdmin";
