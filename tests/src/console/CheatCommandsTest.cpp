@@ -22,7 +22,10 @@
 #include "socialTemplate/resources/components/HeroComponent.h"
 #include "src/server/ServerLinkTesting.h"
 #include "support/ResourceStoreFixture.h"
+#include "engine/audio/SoundData.h"
 #include "utils/FlashCookies.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/sounds/SoundManager.h"
 
 namespace vortalis {
@@ -474,6 +477,33 @@ TEST(CheatCommands, TestToastsWaitInTheQueueOutsideTheMenu) {
     EXPECT_EQ(ToastManager::getInstance().queuedCount(), 2u);
     ChallengeManager::status = std::string(ChallengeManager::IN_MENU);
     ToastManager::resetInstance();
+}
+
+TEST(CheatCommands, SoundsCheckPlaysEveryBattleSoundTwoSecondsApart) {
+    CommandsFixture f;
+    GameAssetManager::resetInstance();
+    auto group = CustomAssetManager::create();
+    group->addSound("hit", engine::SoundData::silence(100));
+    group->addSound("cry", engine::SoundData::silence(100));
+    GameAssetManager::instance().setAssetManager("battleScene", group);
+    f.run("/soundsCheck");
+    EXPECT_TRUE(f.console.log.anywhereContains("start sounds download "));
+    EXPECT_TRUE(f.console.log.anywhereContains("sounds ready"));
+    auto played = [&f] {
+        std::vector<std::string> names;
+        for (const auto& line : f.console.log.output())
+            if (auto at = line.find("sound: "); at != std::string::npos) names.push_back(line.substr(at + 7));
+        return names;
+    };
+    f.console.frame();
+    EXPECT_EQ(played().size(), 1u);
+    f.console.run(1.8);
+    EXPECT_EQ(played().size(), 1u);
+    f.console.run(0.4);
+    const auto names = played();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[0], names[1]);
+    GameAssetManager::resetInstance();
 }
 
 TEST(CheatCommands, SubsystemsNotBuiltAnswerSo) {
