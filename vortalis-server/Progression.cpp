@@ -133,7 +133,9 @@ void Progression::addToLoginReply(std::uint32_t uid, Value& reply) {
                                    {"xpforthislevel", accountLevelStart(level)},
                                    {"xpfornextlevel", accountLevelStart(level + 1)}}));
     Value heroes = Value::object();
-    for (const auto& [hero, heroXp] : object(held, "heroxp").asObject()) {
+    // Held by name: the loop would otherwise walk the entries of a record already gone.
+    const Value heroXpRecord = object(held, "heroxp");
+    for (const auto& [hero, heroXp] : heroXpRecord.asObject()) {
         const std::int64_t total = heroXp.isNumber() ? static_cast<std::int64_t>(heroXp.number()) : 0;
         const std::int32_t heroLevel = heroLevelOf(total);
         heroes.set(hero, Value::object({{"level", heroLevel},
