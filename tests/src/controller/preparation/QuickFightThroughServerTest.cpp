@@ -371,7 +371,14 @@ bool waitForPort(std::uint16_t port, double seconds) {
     return false;
 }
 
-TEST(QuickFightThroughServer, TwoClientProcessesPlayOneBattleToOppositeResultsThatTheServersReplayDecides) {
+struct Player {
+    const char* name;
+    const char* hero;
+    std::uint32_t decisionSeed;
+};
+
+// Both clients queue for the same kind of battle and play it out; every check of one match.
+void playQuickFight(std::int32_t battleType, const Player (&players)[2]) {
     TempFolder folder;
     const std::string database = (folder.path() / "vortalis.sqlite").string();
     const std::uint16_t masterPort = freePort();
@@ -380,9 +387,8 @@ TEST(QuickFightThroughServer, TwoClientProcessesPlayOneBattleToOppositeResultsTh
                           "--chat-balancer-port", std::to_string(freePort()), "--log-level", "warning"});
     ASSERT_TRUE(waitForPort(masterPort, 10));
 
-    // Two heroes of different elements; the computer's decisions on seeds of their own.
-    const ClientOptions options[2] = {{"quill", "emily", GameConfig::BATTLE_TYPE_TIME, masterPort, 90211},
-                                      {"rowan", "mudruk", GameConfig::BATTLE_TYPE_TIME, masterPort, 31337}};
+    ClientOptions options[2];
+    for (int i = 0; i < 2; ++i) options[i] = {players[i].name, players[i].hero, battleType, masterPort, players[i].decisionSeed};
     int pipes[2] = {-1, -1};
     pid_t clients[2];
     for (int i = 0; i < 2; ++i) {
@@ -425,6 +431,11 @@ TEST(QuickFightThroughServer, TwoClientProcessesPlayOneBattleToOppositeResultsTh
     EXPECT_EQ(matches[0].forfeited, 0u) << matches[0].reason;
     EXPECT_EQ(matches[0].winner, static_cast<std::uint32_t>(outcomes[0].get("serverWinner").toNumber()));
     EXPECT_GT(matches[0].turns, 1);
+}
+
+// Two heroes of different elements; the computer's decisions on seeds of their own.
+TEST(QuickFightThroughServer, TwoClientProcessesPlayATimedBattleToOppositeResultsThatTheServersReplayDecides) {
+    playQuickFight(GameConfig::BATTLE_TYPE_TIME, {{"quill", "emily", 90211}, {"rowan", "mudruk", 31337}});
 }
 
 }  // namespace
