@@ -76,29 +76,58 @@ waitFor() {
     done
     fail "never saw: $1"
 }
-xdotool mousemove --sync 640 215 click 1
+# A click on a screen still fading in (the screen is locked then) does nothing: click again
+# every two seconds until the line is logged once more, for up to half a minute. The line is
+# the scene change the click asks for, logged as the click is taken, so that no second click
+# lands on the next screen.
+clickUntil() {
+    local before
+    before=$(grep -c "$3" "$out/game.log")
+    for _ in $(seq 1 15); do
+        xdotool mousemove --sync "$1" "$2" click 1
+        for _ in $(seq 1 20); do
+            [ "$(grep -c "$3" "$out/game.log")" -gt "$before" ] && return 0
+            sleep 0.1
+        done
+    done
+    fail "never saw: $3"
+}
+clickUntil 640 215 "changeScene: playScene"
 waitFor "initScene: playScene"
 sleep 1
 # The moves tile opens the preparation screen; the keys choose the second hero, Escape goes
 # back to the play screen.
-xdotool mousemove --sync 980 360 click 1
+clickUntil 980 360 "changeScene: preparationScene"
 waitFor "initScene: preparationScene"
 sleep 2
-xdotool key Tab Tab Return
-waitFor "PREP champion change: emily"
+# Keys may be missed as clicks are: press again until the screen logs that it took them (Home
+# first, so that a second try focuses the same hero).
+keysUntil() {
+    local pattern=$1
+    shift
+    for _ in $(seq 1 15); do
+        xdotool key "$@"
+        for _ in $(seq 1 20); do
+            grep -q "$pattern" "$out/game.log" && return 0
+            sleep 0.1
+        done
+    done
+    fail "never saw: $pattern"
+}
+keysUntil "PREP champion change: emily" Home Tab Return
 sleep 1
 screenshot preparation.png
-xdotool key Escape
+keysUntil "PREP goBack." Escape
 for _ in $(seq 1 300); do
     [ "$(grep -c "initScene: playScene" "$out/game.log")" -ge 2 ] && break
     sleep 0.1
 done
 [ "$(grep -c "initScene: playScene" "$out/game.log")" -ge 2 ] || fail "Escape did not lead back to the play screen"
 sleep 1
-xdotool mousemove --sync 980 615 click 1
+clickUntil 980 615 "changeScene: practiceScene"
 waitFor "initScene: practiceScene"
 sleep 1
-xdotool mousemove --sync 980 360 click 1
+clickUntil 980 360 "changeScene: battleScene"
 waitFor "initScene: battleScene"
 # The cover fades and the count-down runs before the gems drop.
 sleep 7
