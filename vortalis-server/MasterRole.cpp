@@ -5,6 +5,7 @@
 #include "Credentials.h"
 #include "GameRole.h"
 #include "ServerLog.h"
+#include "SignInCheck.h"
 #include "Storage.h"
 #include "engine/core/Json.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
@@ -21,10 +22,6 @@ std::string text(const Value& args, std::string_view key) {
     return value && value->isString() ? value->string() : std::string();
 }
 
-// The protocol's password: the MD5 digest of the password, as 32 lower-case hex digits.
-bool isDigest(const std::string& digest) {
-    return digest.size() == 32 && digest.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
 
 bool plausibleEmail(const std::string& email) {
     const auto at = email.find('@');
@@ -105,8 +102,7 @@ std::string MasterRole::unheldChoice(std::uint32_t uid, const Value& data) {
 void MasterRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
     const std::string& f = message.function;
     if (f == "Register") return registerEmail(connection, message);
-    if (f == "Login") return loginEmail(connection, message);
-    if (f == "LoginExternal") return loginExternal(connection, message);
+    if (f == "Login" || f == "LoginExternal") return login(connection, message);
     if (f == "RegisterExternal") return registerExternal(connection, message);
     static const char* const SIGNED_IN[] = {"SetUserState", "WaitingAdd", "WaitingRemove"};
     bool known = false;
@@ -129,7 +125,7 @@ void MasterRole::registerEmail(const std::shared_ptr<Connection>& connection, co
     const std::string login = text(message.args, "username");
     const std::string email = text(message.args, "email");
     const std::string digest = text(message.args, "password");
-    if (!plausibleName(login) || !isDigest(digest)) {
+    if (!plausibleName(login) || !isPasswordDigest(digest)) {
         connection->refuse(message, ResultCode::USER_INVALID, "Register needs a user name and the password digest");
         return;
     }
@@ -155,31 +151,14 @@ void MasterRole::registerEmail(const std::shared_ptr<Connection>& connection, co
     signedIn(connection, message, *uid);
 }
 
-void MasterRole::loginEmail(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    const std::string email = text(message.args, "email");
-    const std::string digest = text(message.args, "password");
-    const auto account = _storage.accountByEmail(email);
-    if (!account) {
-        connection->reply(message, Value::object(), ResultCode::USER_NOTFOUND);
+void MasterRole::login(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const SignInCheck check = checkSignIn(_storage, message);
+    if (!check.account) {
+        if (!check.failure.empty()) ServerLog::warning(connection->describe() + " " + check.failure);
+        connection->reply(message, Value::object(), check.result);
         return;
     }
-    if (!isDigest(digest) || !verifyPasswordDigest(digest, account->passwordHash)) {
-        ServerLog::warning(connection->describe() + " wrong password for account " + std::to_string(account->uid));
-        connection->reply(message, Value::object(), ResultCode::WRONGPASSWORD);
-        return;
-    }
-    signedIn(connection, message, account->uid);
-}
-
-void MasterRole::loginExternal(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    const std::string service = text(message.args, "service");
-    const std::string serviceId = text(message.args, "serviceid");
-    const auto account = service.empty() || serviceId.empty() ? std::nullopt : _storage.accountByServiceKey(serviceKey(service, serviceId));
-    if (!account) {
-        connection->reply(message, Value::object(), ResultCode::USER_NOTFOUND);
-        return;
-    }
-    signedIn(connection, message, account->uid);
+    signedIn(connection, message, check.account->uid);
 }
 
 void MasterRole::registerExternal(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {

@@ -69,8 +69,8 @@ public:
 
 private:
     void registerEmail(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
-    void loginEmail(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
-    void loginExternal(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    // "Login" and "LoginExternal".
+    void login(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void registerExternal(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void signedIn(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message,
                   std::uint32_t uid, const std::string& guestCredential = {});

@@ -47,6 +47,30 @@ const char* const SCHEMA[] = {
     R"(CREATE TABLE progress (
          uid INTEGER PRIMARY KEY REFERENCES accounts(uid),
          record TEXT NOT NULL);)",
+    R"(CREATE TABLE friends (
+         uid INTEGER NOT NULL REFERENCES accounts(uid),
+         friend INTEGER NOT NULL REFERENCES accounts(uid),
+         notify INTEGER NOT NULL DEFAULT 0,
+         PRIMARY KEY (uid, friend));
+       CREATE TABLE friend_requests (
+         sender INTEGER NOT NULL REFERENCES accounts(uid),
+         receiver INTEGER NOT NULL REFERENCES accounts(uid),
+         PRIMARY KEY (sender, receiver));
+       CREATE TABLE ignores (
+         uid INTEGER NOT NULL REFERENCES accounts(uid),
+         other INTEGER NOT NULL REFERENCES accounts(uid),
+         PRIMARY KEY (uid, other));
+       CREATE TABLE chat_settings (
+         uid INTEGER PRIMARY KEY REFERENCES accounts(uid),
+         requestable INTEGER NOT NULL);
+       CREATE TABLE lobby_lines (
+         lobby INTEGER NOT NULL,
+         position INTEGER NOT NULL,
+         uid INTEGER NOT NULL,
+         username TEXT NOT NULL,
+         message TEXT NOT NULL,
+         sent INTEGER NOT NULL DEFAULT (strftime('%s','now')),
+         PRIMARY KEY (lobby, position));)",
 };
 
 class Statement {
@@ -205,6 +229,113 @@ public:
             results.push_back(result);
         }
         return results;
+    }
+
+    std::vector<FriendLink> friendsOf(std::uint32_t uid) override {
+        std::vector<FriendLink> links;
+        Statement select(_db, "SELECT friend, notify FROM friends WHERE uid = ? ORDER BY friend");
+        select.bind(1, static_cast<std::int64_t>(uid));
+        while (select.step() == SQLITE_ROW) links.push_back({static_cast<std::uint32_t>(select.integer(0)), select.integer(1) != 0});
+        return links;
+    }
+    bool areFriends(std::uint32_t a, std::uint32_t b) override {
+        Statement select(_db, "SELECT 1 FROM friends WHERE uid = ? AND friend = ?");
+        select.bind(1, static_cast<std::int64_t>(a)).bind(2, static_cast<std::int64_t>(b));
+        return select.step() == SQLITE_ROW;
+    }
+    bool addFriendship(std::uint32_t a, std::uint32_t b) override {
+        if (a == b || areFriends(a, b) || !exec("BEGIN IMMEDIATE")) return false;
+        bool stored = true;
+        for (const auto& [one, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            Statement insert(_db, "INSERT INTO friends (uid, friend) VALUES (?, ?)");
+            insert.bind(1, static_cast<std::int64_t>(one)).bind(2, static_cast<std::int64_t>(other));
+            stored = stored && insert.step() == SQLITE_DONE;
+        }
+        Statement requests(_db, "DELETE FROM friend_requests WHERE (sender = ?1 AND receiver = ?2) OR (sender = ?2 AND receiver = ?1)");
+        requests.bind(1, static_cast<std::int64_t>(a)).bind(2, static_cast<std::int64_t>(b));
+        stored = stored && requests.step() == SQLITE_DONE;
+        if (!stored) {
+            check(SQLITE_ERROR, "store a friendship");
+            exec("ROLLBACK");
+            return false;
+        }
+        return exec("COMMIT");
+    }
+    void removeFriendship(std::uint32_t a, std::uint32_t b) override {
+        Statement remove(_db, "DELETE FROM friends WHERE (uid = ?1 AND friend = ?2) OR (uid = ?2 AND friend = ?1)");
+        remove.bind(1, static_cast<std::int64_t>(a)).bind(2, static_cast<std::int64_t>(b));
+        check(remove.step(), "remove a friendship");
+    }
+    void setFriendNotify(std::uint32_t uid, std::uint32_t friendUid, bool notify) override {
+        Statement update(_db, "UPDATE friends SET notify = ? WHERE uid = ? AND friend = ?");
+        update.bind(1, static_cast<std::int64_t>(notify)).bind(2, static_cast<std::int64_t>(uid))
+            .bind(3, static_cast<std::int64_t>(friendUid));
+        check(update.step(), "store a follow");
+    }
+    void addFriendRequest(std::uint32_t from, std::uint32_t to) override {
+        Statement insert(_db, "INSERT OR IGNORE INTO friend_requests (sender, receiver) VALUES (?, ?)");
+        insert.bind(1, static_cast<std::int64_t>(from)).bind(2, static_cast<std::int64_t>(to));
+        check(insert.step(), "store a friend request");
+    }
+    bool hasFriendRequest(std::uint32_t from, std::uint32_t to) override {
+        Statement select(_db, "SELECT 1 FROM friend_requests WHERE sender = ? AND receiver = ?");
+        select.bind(1, static_cast<std::int64_t>(from)).bind(2, static_cast<std::int64_t>(to));
+        return select.step() == SQLITE_ROW;
+    }
+    std::vector<std::uint32_t> pendingRequestsTo(std::uint32_t uid) override {
+        std::vector<std::uint32_t> senders;
+        Statement select(_db, "SELECT sender FROM friend_requests WHERE receiver = ? ORDER BY rowid");
+        select.bind(1, static_cast<std::int64_t>(uid));
+        while (select.step() == SQLITE_ROW) senders.push_back(static_cast<std::uint32_t>(select.integer(0)));
+        return senders;
+    }
+    std::vector<std::uint32_t> ignoresOf(std::uint32_t uid) override {
+        std::vector<std::uint32_t> others;
+        Statement select(_db, "SELECT other FROM ignores WHERE uid = ? ORDER BY other");
+        select.bind(1, static_cast<std::int64_t>(uid));
+        while (select.step() == SQLITE_ROW) others.push_back(static_cast<std::uint32_t>(select.integer(0)));
+        return others;
+    }
+    void setIgnore(std::uint32_t uid, std::uint32_t other, bool ignore) override {
+        Statement change(_db, ignore ? "INSERT OR IGNORE INTO ignores (uid, other) VALUES (?, ?)"
+                                     : "DELETE FROM ignores WHERE uid = ? AND other = ?");
+        change.bind(1, static_cast<std::int64_t>(uid)).bind(2, static_cast<std::int64_t>(other));
+        check(change.step(), "store an ignore");
+    }
+    bool requestable(std::uint32_t uid) override {
+        Statement select(_db, "SELECT requestable FROM chat_settings WHERE uid = ?");
+        select.bind(1, static_cast<std::int64_t>(uid));
+        return select.step() != SQLITE_ROW || select.integer(0) != 0;
+    }
+    void setRequestable(std::uint32_t uid, bool requestable) override {
+        Statement upsert(_db, "INSERT INTO chat_settings (uid, requestable) VALUES (?, ?) "
+                              "ON CONFLICT (uid) DO UPDATE SET requestable = excluded.requestable");
+        upsert.bind(1, static_cast<std::int64_t>(uid)).bind(2, static_cast<std::int64_t>(requestable));
+        check(upsert.step(), "store the requestable flag");
+    }
+    std::int64_t appendLobbyLine(std::int32_t lobby, std::uint32_t uid, const std::string& username,
+                                 const std::string& message) override {
+        const std::int64_t position = lobbyPosition(lobby) + 1;
+        Statement insert(_db, "INSERT INTO lobby_lines (lobby, position, uid, username, message) VALUES (?, ?, ?, ?, ?)");
+        insert.bind(1, static_cast<std::int64_t>(lobby)).bind(2, position).bind(3, static_cast<std::int64_t>(uid))
+            .bind(4, username).bind(5, message);
+        const int status = insert.step();
+        check(status, "store a lobby line");
+        return status == SQLITE_DONE ? position : 0;
+    }
+    std::int64_t lobbyPosition(std::int32_t lobby) override {
+        Statement select(_db, "SELECT COALESCE(MAX(position), 0) FROM lobby_lines WHERE lobby = ?");
+        select.bind(1, static_cast<std::int64_t>(lobby));
+        return select.step() == SQLITE_ROW ? select.integer(0) : 0;
+    }
+    std::vector<LobbyLine> lobbyLines(std::int32_t lobby, std::int64_t after, std::int64_t count) override {
+        std::vector<LobbyLine> lines;
+        Statement select(_db, "SELECT position, uid, username, message FROM lobby_lines WHERE lobby = ? AND position > ? "
+                              "ORDER BY position LIMIT ?");
+        select.bind(1, static_cast<std::int64_t>(lobby)).bind(2, after).bind(3, count);
+        while (select.step() == SQLITE_ROW)
+            lines.push_back({select.integer(0), static_cast<std::uint32_t>(select.integer(1)), select.text(2), select.text(3)});
+        return lines;
     }
 
 private:

@@ -32,6 +32,20 @@ struct NewAccount {
     std::map<std::string, std::pair<std::string, double>> items;
 };
 
+// One line of a chat lobby, as kept and as served.
+struct LobbyLine {
+    std::int64_t position = 0;  // 1 for the lobby's first line, then one more per line
+    std::uint32_t uid = 0;
+    std::string username;
+    std::string message;
+};
+
+// One of an account's friends, with whether the account follows that friend.
+struct FriendLink {
+    std::uint32_t uid = 0;
+    bool notify = false;
+};
+
 struct StoredItem {
     std::string typeId;
     double amount = 0;
@@ -65,6 +79,32 @@ public:
 
     virtual void recordMatch(const MatchResult& result) = 0;
     virtual std::vector<MatchResult> matchesOf(std::uint32_t uid) = 0;
+
+    // The chat server's social graph: friendships are mutual and made only from a pending
+    // request; adding one removes the requests between the two.
+    virtual std::vector<FriendLink> friendsOf(std::uint32_t uid) = 0;
+    virtual bool areFriends(std::uint32_t a, std::uint32_t b) = 0;
+    // False when they already are friends or the store fails.
+    virtual bool addFriendship(std::uint32_t a, std::uint32_t b) = 0;
+    virtual void removeFriendship(std::uint32_t a, std::uint32_t b) = 0;
+    virtual void setFriendNotify(std::uint32_t uid, std::uint32_t friendUid, bool notify) = 0;
+    virtual void addFriendRequest(std::uint32_t from, std::uint32_t to) = 0;
+    virtual bool hasFriendRequest(std::uint32_t from, std::uint32_t to) = 0;
+    // Who asked the account and is still waiting, oldest first.
+    virtual std::vector<std::uint32_t> pendingRequestsTo(std::uint32_t uid) = 0;
+    // Whom the account ignores: their private and lobby lines never reach it, nor their requests.
+    virtual std::vector<std::uint32_t> ignoresOf(std::uint32_t uid) = 0;
+    virtual void setIgnore(std::uint32_t uid, std::uint32_t other, bool ignore) = 0;
+    // Whether the account takes friend requests and challenges (true until it says otherwise).
+    virtual bool requestable(std::uint32_t uid) = 0;
+    virtual void setRequestable(std::uint32_t uid, bool requestable) = 0;
+    // The new line's position.
+    virtual std::int64_t appendLobbyLine(std::int32_t lobby, std::uint32_t uid, const std::string& username,
+                                         const std::string& message) = 0;
+    // The position of the lobby's last line, 0 for an empty lobby.
+    virtual std::int64_t lobbyPosition(std::int32_t lobby) = 0;
+    // At most `count` lines after position `after`, oldest first.
+    virtual std::vector<LobbyLine> lobbyLines(std::int32_t lobby, std::int64_t after, std::int64_t count) = 0;
 };
 
 // The embedded default: one SQLite file, written with a write-ahead log and synced on commit.

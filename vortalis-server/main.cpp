@@ -11,6 +11,7 @@
 #include <asio.hpp>
 
 #include "BattleContent.h"
+#include "ChatRole.h"
 #include "GameRole.h"
 #include "Listener.h"
 #include "LoadBalancerRole.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         storage->recordMatch(result);
         master.matchEnded(result);
     };
+    ChatRole chat(*storage);
     LoadBalancerRole masterBalancer("ConnectMaster", publicHost, settings.masterPort);
     LoadBalancerRole chatBalancer("ConnectChat", publicHost, settings.chatPort);
 
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
     listeners.push_back(std::make_unique<Listener>(io, options("LB-chat", settings.chatBalancerPort), chatBalancer));
     listeners.push_back(std::make_unique<Listener>(io, options("MS", settings.masterPort), master));
     listeners.push_back(std::make_unique<Listener>(io, options("GS", settings.gamePort), game));
+    listeners.push_back(std::make_unique<Listener>(io, options("CS", settings.chatPort), chat));
     for (auto& listener : listeners) {
         if (!listener->listen(error)) {
             ServerLog::error(error);

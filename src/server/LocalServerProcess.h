@@ -19,7 +19,7 @@ public:
         // Unset: the program's own defaults.
         std::optional<int> masterPort;
         std::optional<int> gamePort;
-        // The port the chat balancer names (no chat server listens there yet).
+        // The port the chat balancer names, where the chat server listens.
         std::optional<int> chatPort;
         std::string database;
         // How long start() waits for the master balancer to answer; 0: not at all (the caller

@@ -474,7 +474,7 @@ TEST(ServerProgram, NothingAcknowledgedIsLostToAKillAndSigtermStopsItCleanly) {
     const std::vector<std::string> arguments = {
         "--database", database, "--master-port", std::to_string(masterPort), "--game-port", std::to_string(freePort()),
         "--master-balancer-port", std::to_string(freePort()), "--chat-balancer-port", std::to_string(freePort()),
-        "--log-level", "warning"};
+        "--chat-port", std::to_string(freePort()), "--log-level", "warning"};
     asio::io_context idle;
     auto connect = [&] {
         std::unique_ptr<LoopbackClient> c;

@@ -26,8 +26,11 @@ TEST(InitRemotingManagerCommand, AFirstStartWithoutALoginPopupBecomesAGuestOnThe
     EXPECT_EQ(fixture.saved("guest").get("pass").toText(), credential);
     EXPECT_EQ(fixture.saved("previousSession").toNumber(), 1);
     EXPECT_TRUE(fixture.manager().getServer("MS")->connected());
-    // No chat server listens: the run ends without chat, saying so.
-    EXPECT_TRUE(fixture.log.anywhereContains("playing without chat"));
+    // The same guest is signed in to chat and placed in the first lobby.
+    ASSERT_TRUE(fixture.manager().getServer("CS"));
+    EXPECT_TRUE(fixture.manager().getServer("CS")->connected());
+    EXPECT_EQ(RemoteUserData::lobbyId, 1);
+    EXPECT_FALSE(fixture.log.anywhereContains("playing without chat"));
     // The guest credential never reaches the log.
     EXPECT_FALSE(fixture.log.anywhereContains(credential));
 
@@ -40,6 +43,16 @@ TEST(InitRemotingManagerCommand, AFirstStartWithoutALoginPopupBecomesAGuestOnThe
     EXPECT_TRUE(fixture.log.anywhereContains("Login Failback as a guest."));
     EXPECT_FALSE(fixture.log.anywhereContains("Register Failback as a guest."));
     EXPECT_FALSE(fixture.log.anywhereContains(credential));
+}
+
+TEST(InitRemotingManagerCommand, WithoutAChatServerTheRunEndsSignedInWithoutChatAndSaysSo) {
+    LoginFixture fixture;
+    ASSERT_TRUE(fixture.startServer());
+    AppConstants::chatServerLoadBalancer_Port = test::freeLoopbackPort();  // nothing listens there
+    fixture.popups->hasLoginPopup = false;
+    ASSERT_TRUE(fixture.login());
+    EXPECT_TRUE(fixture.manager().getServer("MS")->connected());
+    EXPECT_TRUE(fixture.log.anywhereContains("playing without chat"));
 }
 
 TEST(InitRemotingManagerCommand, TheLoginPopupRegistersAnEMailAccountAndTheNextStartLogsItIn) {

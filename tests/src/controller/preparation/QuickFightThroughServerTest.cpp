@@ -384,7 +384,8 @@ void playQuickFight(std::int32_t battleType, const Player (&players)[2]) {
     const std::uint16_t masterPort = freePort();
     ServerProcess server({"--database", database, "--master-port", std::to_string(masterPort), "--game-port",
                           std::to_string(freePort()), "--master-balancer-port", std::to_string(freePort()),
-                          "--chat-balancer-port", std::to_string(freePort()), "--log-level", "warning"});
+                          "--chat-balancer-port", std::to_string(freePort()), "--chat-port", std::to_string(freePort()),
+                          "--log-level", "warning"});
     ASSERT_TRUE(waitForPort(masterPort, 10));
 
     ClientOptions options[2];
