@@ -269,6 +269,11 @@ void PreparationController::back() {
 void PreparationController::startBattle() {
     Debug::log("PREP startBattle.");
     if (_preparationPhase == PHASE_TRIAL_OPPONENT) {
+        // The opponent comes from the trial's levels; without one there is no battle to start.
+        if (textOf(_gameConfig->gameData(), GameConfig::AI_TYPE_ID).empty()) {
+            Debug::error("PREP a trial battle needs an opponent; none was chosen.");
+            return;
+        }
         randomLookOfOpponent();
         handOver();
         return;

@@ -254,6 +254,9 @@ void PreparationView::changeDisplay(std::string_view phase, int, bool) {
                                                : phase == TRIAL_AURA ? "BUTTON-READY"
                                                                      : "BUTTON-FIGHT"));
     }
+    // A trial's opponent comes from its levels: without one, ready has no battle to start.
+    if (phase == TRIAL_OPPONENT && _readyButton && _config)
+        _readyButton->setVisible(DataUtils::safeValue(_config->gameData(), GameConfig::AI_TYPE_ID).isString());
     _root->validate();
     refreshKeys();
 }

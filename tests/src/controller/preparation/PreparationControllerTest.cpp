@@ -115,6 +115,7 @@ TEST_F(Preparation, EachRoadStepsThroughItsPhases) {
         {"a trial: back from the opponent", Road::Trial, "", {"next", "next", "back"}, "PHASE_TRIAL_AURA", {}},
         {"a trial: back from the aura", Road::Trial, "", {"next", "back"}, "PHASE_TRIAL_HERO", {}},
         {"a trial: back from its first phase leaves", Road::Trial, "", {"back"}, "PHASE_TRIAL_HERO", leave},
+        {"a trial without an opponent starts nothing", Road::Trial, "", {"next", "next", "next"}, "PHASE_TRIAL_OPPONENT", {}},
         {"opened in the aura phase", Road::Person, "PHASE_SIDEKICK", {}, "PHASE_SIDEKICK", {}},
         {"a trial opened at its opponent", Road::Trial, "PHASE_TRIAL_OPPONENT", {"back"}, "PHASE_TRIAL_AURA", {}},
         {"an unknown phase keeps the first", Road::Person, "PHASE_NONE", {}, "PHASE_HERO", {}},
@@ -131,6 +132,8 @@ TEST_F(Preparation, EachRoadStepsThroughItsPhases) {
         EXPECT_EQ(controller->phase(), c.phase);
         EXPECT_EQ(view()->phase(), c.phase) << "the screen shows the controller's phase";
         EXPECT_EQ(commands->names, c.commands);
+        if (c.phase == std::string("PHASE_TRIAL_OPPONENT"))
+            EXPECT_FALSE(view()->readyButton()->visible()) << "no trial opponent is chosen yet";
         if (c.commands == leave)
             EXPECT_EQ(commands->data[0].get("practice").toBoolean(), c.road == Road::Computer) << "back to where it came from";
         if (c.commands == battle) {
