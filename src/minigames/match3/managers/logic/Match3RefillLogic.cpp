@@ -477,6 +477,11 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
         return {};
     }
 
+    // Where the chains are the rule's runs and a size from 1 up to the rule's minimum is asked
+    // for, a move is a chain through a moved gem, which the match keys alone tell. A trial swap
+    // of the objects below leaves the mirror as it found it, so this holds for the whole walk.
+    const bool keysTell =
+        mirror->chainsAreGroups() && _searchMinimum > 1 && minimumSize > 0 && minimumSize <= _searchMinimum;
     // The same walk over the mirror: the same neighbours tried in the same order, each trial
     // swap made in the mirror alone.
     for (const BoardMirror::Link* link = mirror->linksBegin(slot); link != mirror->linksEnd(slot); ++link) {
@@ -491,10 +496,6 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
         _memo.addTrial(cell, neighbour);
 
         int answer = -1;  // 1 a move, 0 none, -1 only the objects can tell
-        // Where the chains are the rule's runs and a size from 1 up to the rule's minimum is
-        // asked for, a move is a chain through a moved gem, which the match keys alone tell.
-        const bool keysTell = mirror->chainsAreGroups() && _searchMinimum > 1 && minimumSize > 0 &&
-                              minimumSize <= _searchMinimum;
         if ((next.gem & BoardMirror::CLEAN) && keysTell) {
             const bool typed = !type.empty();
             const std::uint32_t first = typed && partner->type() != type ? link->to : slot;
@@ -593,12 +594,40 @@ MoveList Match3RefillLogic::getAllAvailableMoves(int size) {
     TriedEdges& tried = _tried;
     tried.clear();
     BoardMirror* mirror = searchMirror();
+    // Where the match keys tell every trial swap (see validateWithNeighbours), every gem in a
+    // cell is a clean gem of the mirror, so no trial swap of the objects is ever needed: the
+    // walk of validateWithNeighbours over the mirror, without what only other searches need.
+    const bool keysTell = _searchBoard && mirror && mirror->chainsAreGroups() && _searchMinimum > 1 &&
+                          minimumSize > 0 && minimumSize <= _searchMinimum;
     // At most one move per gem: one allocation for the list.
     moves.reserve(board->blockList().size());
     // Trial swaps move gems between cells, never in or out of the list.
     for (const auto& block : board->blockList()) {
-        Move move = validateWithNeighbours(block, minimumSize, tried, {}, mirror);
-        if (!move.empty()) moves.push_back(std::move(move));
+        std::uint32_t slot = 0;
+        if (!keysTell || !block || !mirror->cleanSlotOf(*block, slot)) {
+            Move move = validateWithNeighbours(block, minimumSize, tried, {}, mirror);
+            if (!move.empty()) moves.push_back(std::move(move));
+            continue;
+        }
+        const BoardMirror::Hot& own = mirror->hot(slot);
+        if ((own.gem & BoardMirror::HELD) || (own.cell & BoardMirror::CELL_BLOCKS_MOVEMENT)) continue;
+        for (const BoardMirror::Link* link = mirror->linksBegin(slot); link != mirror->linksEnd(slot); ++link) {
+            const BoardMirror::Hot& next = mirror->hot(link->to);
+            if (!(next.gem & BoardMirror::HAS_GEM) || (next.gem & BoardMirror::HELD) ||
+                (next.cell & BoardMirror::CELL_BLOCKS_MOVEMENT))
+                continue;
+            if (!link->edge || !link->swapAndMatch || !tried.insert(link->edgeId)) continue;
+            _memo.addTrial(mirror->cell(slot), mirror->cell(link->to));
+            const bool found = mirror->trialSwapGroups(slot, link->to, slot, true, _searchMinimum);
+            // The order numbers of the trial swap and its undoing, as validateWithNeighbours gives.
+            Block::skipOrderNumbers(2);
+            block->retakeOwnCell();
+            mirror->gem(link->to)->retakeOwnCell();
+            if (found) {
+                moves.push_back({block, mirror->cell(link->to)->block()});
+                break;
+            }
+        }
     }
     return moves;
 }

@@ -32,7 +32,7 @@ class IEngineSettings;
 // Every write of the cell's gem, lock or properties goes through the calls below, which keep the
 // board mirror (see BoardMirror) and the gem's holding cell in step; the gem reports its own
 // changes through heldGemChanged and heldGemRenamed.
-class Node : public IGraphObject, public std::enable_shared_from_this<Node> {
+class Node final : public IGraphObject, public std::enable_shared_from_this<Node> {
 public:
     // Refill direction (0, 1) when top-to-bottom, else (0, -1).
     explicit Node(bool top2bottom = true);

@@ -151,6 +151,8 @@ TEST(ActionVisualsTest, AnEmitterIsRetiredOnceItsLastParticleIsGone) {
     ActionBattleFixture battle;
     auto emitter = ActionVisuals::createEmitter(battle.minigame(), PexConfigs::BURST);
     EXPECT_TRUE(battle.clock().contains(emitter));
+    // As a drawn battle's emitter: the fixture's battle has no effects layer.
+    emitter->setCapacity(static_cast<int>(PexConfigs::BURST.maxParticles));
     emitter->start();
     battle.advance(0.1);
     ASSERT_GT(emitter->numParticles(), 0);
@@ -161,6 +163,27 @@ TEST(ActionVisualsTest, AnEmitterIsRetiredOnceItsLastParticleIsGone) {
     EXPECT_TRUE(emitter->isDisposed());
     EXPECT_FALSE(battle.clock().contains(emitter));
     ActionVisuals::retireEmitter(emitter);
+}
+
+// Nothing draws a battle without an effects layer: its emitters run on the clock for their
+// time but spawn nothing, so a retirement puts them away at once.
+TEST(ActionVisualsTest, WithoutAnEffectsLayerAnEmitterRunsItsTimeAndSpawnsNothing) {
+    ActionBattleFixture battle;
+    ASSERT_EQ(battle.effects()->topLayer(), nullptr);
+    auto emitter = ActionVisuals::createEmitter(battle.minigame(), PexConfigs::BURST);
+    EXPECT_TRUE(battle.clock().contains(emitter));
+    bool completed = false;
+    emitter->addEventListener(engine::Event::COMPLETE, [&] { completed = true; });
+    emitter->start(0.5);
+    battle.advance(0.2);
+    EXPECT_EQ(emitter->numParticles(), 0);
+    EXPECT_TRUE(emitter->isEmitting());
+    EXPECT_FALSE(completed);
+    battle.advance(0.4);
+    EXPECT_TRUE(completed);
+    ActionVisuals::retireEmitter(emitter);
+    EXPECT_TRUE(emitter->isDisposed());
+    EXPECT_FALSE(battle.clock().contains(emitter));
 }
 
 TEST(ActionVisualsTest, AnEmitterThatNeverStartedIsRetiredAtOnce) {
