@@ -14,14 +14,21 @@
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/common/triggers/NodePointer.h"
 #include "minigames/consts/ManaNames.h"
+#include "minigames/consts/UseTypeNames.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
 #include "minigames/match3/utils/MoveOrderKeeper.h"
+#include "minigames/interfaces/IHud.h"
+#include "minigames/interfaces/ITurnTimer.h"
 #include "minigames/players/Player.h"
+#include "minigames/players/ai/PotionTiming.h"
 #include "minigames/players/spells/Spell.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/behaviors/PotionBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/Debug.h"
 #include "utils/VectorUtils.h"
 
@@ -363,11 +370,29 @@ AdvancedAI::Decision AdvancedAI::computeSpell(const Rule& rule, const Player& pl
         if (!spell || !spell->isReady() || !spell->isUseful()) continue;
         if (registry && registry->checkBlock(spell->abilityUseType(), self)) continue;
         if (rule.param && spell->abilityUseType() != *rule.param) continue;
+        if (spell->abilityUseType() == UseTypeNames::POTION && !potionHelpsNow(*spell, player)) continue;
         Decision decision;
         decision.spell = spell;
         return decision;
     }
     return {};
+}
+
+PotionTiming::Turn AdvancedAI::turnState() const {
+    PotionTiming::Turn turn;
+    turn.movesBattle = _movesBattle;
+    if (!_battleManager) return turn;
+    turn.movesLeft = _battleManager->moveUsed();
+    if (IHud* hud = _battleManager->hud(); hud && hud->timer()) turn.timeLeft = hud->timer()->timeLeft();
+    return turn;
+}
+
+bool AdvancedAI::potionHelpsNow(const Spell& potion, const Player& player) const {
+    ResourceManager* store = ResourceManager::instance();
+    const auto description = store ? store->getResourceDescriptionByTypeId(potion.typeId()) : nullptr;
+    // A potion whose data cannot be read is judged as any spell: by its readiness alone.
+    if (!description || !description->potionBehavior()) return true;
+    return PotionTiming::helpsNow(description->potionBehavior()->outcomeData(), player, turnState());
 }
 
 AdvancedAI::Decision AdvancedAI::fallback(const std::vector<SwapToMatch>& records, const std::vector<Swap>& swaps) const {

@@ -10,6 +10,7 @@
 #include "engine/animation/DelayedCall.h"
 #include "engine/core/Value.h"
 #include "minigames/interfaces/IPlayerController.h"
+#include "minigames/players/ai/PotionTiming.h"
 #include "minigames/players/ai/Swap.h"
 #include "minigames/players/ai/SwapToMatch.h"
 
@@ -24,7 +25,8 @@ class Spell;
 // The computer opponent. Whenever its player is enabled on an idle board it lists the legal
 // swaps, evaluates at most 161 of them, walks its priority list of rules under a difficulty
 // modifier and, after a delay on the gameplay clock, plays a swap exactly as a user's drag
-// would (the engine's "swapBlocks" request) or casts a spell.
+// would (the engine's "swapBlocks" request) or casts a spell. A potion is drunk only while it
+// helps (PotionTiming).
 //
 // Every draw it makes comes from the unseeded random source (or a stream of its own, see
 // setRandomSource), never from the board's seeded generator, so its thinking never changes
@@ -134,6 +136,9 @@ private:
     Decision computeMatch(const Rule& rule, std::vector<SwapToMatch>& records, const Player& player) const;
     Decision computeSwap(const Rule& rule, const std::vector<Swap>& swaps, const Player& player) const;
     Decision computeSpell(const Rule& rule, const Player& player) const;
+    // The moves or time left in the turn, as far as the battle tells.
+    PotionTiming::Turn turnState() const;
+    bool potionHelpsNow(const Spell& potion, const Player& player) const;
     Decision fallback(const std::vector<SwapToMatch>& records, const std::vector<Swap>& swaps) const;
     std::optional<Swap> missSwap(std::vector<Swap>& swaps, const std::vector<SwapToMatch>& records) const;
     void scheduleMove(const Swap& swap);

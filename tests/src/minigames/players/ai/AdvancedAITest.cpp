@@ -14,6 +14,7 @@
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "tests/support/AbilityBattleFixture.h"
 #include "tests/support/Match3EngineFixture.h"
+#include "tests/support/ResourceStoreFixture.h"
 #include "tests/support/ScriptedRandom.h"
 
 namespace vortalis {
@@ -454,6 +455,34 @@ TEST_F(AdvancedAIDecision, NeededManaPicksTheMatchThatChargesTheSpells) {
     EXPECT_TRUE(best->isType("fire"));
     // A has no spell that needs anything.
     EXPECT_EQ(AdvancedAI::findNeededMana(records, *battle.a), nullptr);
+}
+
+TEST_F(AdvancedAIDecision, AHealingPotionWaitsUntilTheHealthIsDown) {
+    constexpr const char* kPotion = R"({"typeId": "potion-mend", "behavior_list": {"Potion": {"outcomeData":
+        [{"actions": [{"actionName": "ACTION_HEAL", "actionParams": {"value": 20}}]}]}}})";
+    test::StoreFixture store(std::string("[") + kPotion + "]");
+    auto potion = std::make_shared<Skill>(test::describe(kPotion), "potion", 0);
+    potion->abilities().push_back(battle.ability(
+        R"({"actions": [{"actionName": "Heal", "actionParams": {"useful": true}}]})", battle.b, "potion-mend", "potion"));
+    battle.b->initActiveSkills({potion});
+    ASSERT_TRUE(battle.b->getSpellByType("potion")->isReady());
+    const auto rules = std::vector<std::string>{"SPELL:1.0", "MATCH:1.0:BIG"};
+    const int swaps = legalSwaps();
+    {
+        auto ai = makeAI(rules);
+        ScriptedRandom draws(std::vector<double>(swaps + 3, 0.0));
+        ai->requestSolution();
+        EXPECT_TRUE(logged("AI solution type: MATCH:1.0:BIG"));
+        EXPECT_FALSE(logged("AI solution type: SPELL:1.0"));
+        ai->clean();
+    }
+    battle.b->forceHealth(75);
+    auto ai = makeAI(rules);
+    ScriptedRandom draws(std::vector<double>(swaps + 3, 0.0));
+    ai->requestSolution();
+    EXPECT_TRUE(logged("AI solution type: SPELL:1.0"));
+    battle.clocks.advance(0.6);
+    EXPECT_EQ(test::callNames(battle.actions.calls()), (std::vector<std::string>{"Heal.execute"}));
 }
 
 }  // namespace
