@@ -41,6 +41,8 @@
 #include "minigames/match3/utils/GridHelper.h"
 #include "minigames/players/BoardChecksum.h"
 #include "minigames/players/Player.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/RemoteDataType.h"
 #include "minigames/players/RemoteReplay.h"
@@ -331,8 +333,11 @@ std::shared_ptr<Player> BattleDevice::addPlayer(const BattleContent::Hero& hero,
     const HeroBehavior& behavior = *hero.behavior;
     const std::vector<std::string> skills = textsOf(behavior.skills());
     const bool movesBased = BattleManager::MODE_MOVES_BASED;
-    auto player = _battle->createPlayer(_minigame.get(), id, hero.typeId, _setup.health.value_or(behavior.health()), rightSide,
-                                        behavior.soundsData(),
+    // Unless told otherwise, both sides of a duel start with the configuration's health, as in
+    // the game, whatever the heroes carry: a balance run with the heroes' own plays another battle.
+    const auto& config = ResourceManager::config();
+    const std::int32_t health = _setup.health.value_or(config ? config->pvpMaxHP() : behavior.health());
+    auto player = _battle->createPlayer(_minigame.get(), id, hero.typeId, health, rightSide, behavior.soundsData(),
                                  SkillSetup::createSkillsForPlayer(true, skills, _minigame.get(), movesBased, {}, hero.potions),
                                  SkillSetup::createSkillsForPlayer(false, skills, _minigame.get(), movesBased, hero.aura),
                                  textsOf(behavior.elements()), "", behavior.heroType(),

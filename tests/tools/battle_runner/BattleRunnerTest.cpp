@@ -208,6 +208,34 @@ TEST(BattleRunner, AnAiBattleEndsWithAWinnerAndRepeatsForItsSeed) {
     EXPECT_NE(run({"--seed", "4"}).out, first.out);
 }
 
+TEST(BattleRunner, BothSidesStartWithTheConfigurationsHealth) {
+    // As in the game's duels: the configuration's health, not the heroes' own (100, 90, 80 in
+    // the fixture). Without a configuration the heroes' own health stands.
+    TempFolder folder;
+    std::filesystem::copy(BattleContent::fixtureDirectory(), folder.path(), std::filesystem::copy_options::recursive);
+    const auto descriptions = folder.path() / "descriptions.json";
+    std::ifstream file(descriptions);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.close();
+    text.insert(text.find('[') + 1, R"({"typeId": "config-game", "behavior_list": {"Config": {"pvpMaxHP": 1000}}},)");
+    std::ofstream(descriptions) << text;
+    for (const auto& [content, least] : {std::pair{folder.path().string(), 500}, {BattleContent::fixtureDirectory(), 0}}) {
+        SCOPED_TRACE(content);
+        const RunResult result = run({"--content", content, "--seed", "3", "--max-turns", "2"});
+        ASSERT_EQ(result.code, 0) << result.err;
+        const std::string line = result.lines().front();
+        const std::string first = line.substr(line.find(" | "));
+        const auto health = [&](const std::string& id) { return std::stod(first.substr(first.find(id + " ") + id.size() + 1)); };
+        const double one = health("player-1"), two = health("player-2");
+        if (least > 0) {
+            EXPECT_GT(one, least) << first;
+            EXPECT_GT(two, least) << first;
+        } else {
+            EXPECT_LE(std::max(one, two), 100) << first;
+        }
+    }
+}
+
 TEST(BattleRunner, ASummaryOfSeveralBattles) {
     const RunResult result = run({"--seed", "1", "--battles", "3", "--quiet", "--level", "level-duel-moves"});
     ASSERT_EQ(result.code, 0) << result.err;
