@@ -30,7 +30,7 @@ def act(name, **params):
     return {"actionName": name, "actionParams": params}
 
 
-def harder_hits(table, actions=None, damage_type="ANY"):
+def harder_hits(table, actions=None, damage_type="ANY", game_mode=None):
     """A passive entry that makes the hero's hits land harder while one of his properties is set.
 
     The deal-damage pass runs after the hit has landed and its value is not used, so a bonus
@@ -41,11 +41,29 @@ def harder_hits(table, actions=None, damage_type="ANY"):
              "modifiers": [{"valueType": "damage", "operator": "+", "param": 0, "playerPropertyParam": table}]}
     if actions:
         entry["actions"] = actions
+    if game_mode:
+        entry["gameMode"] = game_mode
     return entry
 
 
 def turns(n, target="opponent"):
     return {"limitType": "LIMIT_TURNS", "limitValue": n, "target": target}
+
+
+# The battle reads an outcome entry's "gameMode" the other way round: a duel of moves keeps the
+# entries marked "time", a timed duel those marked "moves".
+MOVES_DUEL, TIMED_DUEL = "time", "moves"
+
+
+def per_duel(moves_entry, timed_entry):
+    """The same entry once for each duel level. A timed turn holds more swaps than a turn of
+    moves, so what a hero does per turn or per hit weighs differently there."""
+    return [dict(moves_entry, gameMode=MOVES_DUEL), dict(timed_entry, gameMode=TIMED_DUEL)]
+
+
+def timed_text(moves_value, timed_value):
+    """'2', or '2 (5 in a timed duel)' where the levels differ."""
+    return str(moves_value) if moves_value == timed_value else "%s (%s in a timed duel)" % (moves_value, timed_value)
 
 
 # ---- Gems ------------------------------------------------------------------------------------
@@ -215,6 +233,14 @@ EMILY_ULT_HEAL, EMILY_REGEN, EMILY_DRAIN = 6, 1, 20
 KNIGHT_REFLECT, KNIGHT_STEADFAST = 0.25, 1
 TARKIN_LASH, TARKIN_SCRIPT = 4, 22
 SUSURRA_THORN, SUSURRA_STING = 13, 2
+# What differs on the timed duel (moves duel, timed duel): the turns a lasting control holds, the
+# per-turn values, and which hits the harder-hitting passives reach (every hit, or the blade
+# gems' only, as a timed turn lands many more hits).
+CONTROL_TURNS = {"emily": (2, 1), "ki": (2, 1)}
+SUSURRA_STINGS = (SUSURRA_STING, 4)
+TARKIN_ERASED = (1, 3)
+PADRYA_TURN_FIRE = (1, 2)
+HARDER_HITS_REACH = {"knight": ("ANY", "swords"), "mudruk": ("ANY", "swords")}
 PADRYA_BOLT, PADRYA_HEART = 14, 16
 SOL_LIGHT = 1
 
@@ -225,12 +251,12 @@ hero(E, "Emily, the Tidecaller", "Harbour coat", "A harbour witch who bends the 
          spell(E, "offensive", "offensive", "Frost Lance", "Seven ice bolts strike the foe for 11 damage and dull a patch of gems.",
                [("water", 8)], [{"actions": [act("ACTION_DAMAGE_ICE_STRIKE", value=11),
                                              act("DRAIN_BLOCKS_COLOR", width=3, height=3, drainOnRefill="false")]}]),
-         spell(E, "control", "control", "Undertow", "For 2 turns the foe's gems fall slowly, the bottom rows are flooded and the board flows sideways; drains %d %% of the foe's mana." % EMILY_DRAIN,
-               [("air", 8)], [{"target": "opponent", "limits": turns(2, "player"),
-                               "effectStyle": {"effectType": "negative", "effectTarget": "board"},
-                               "actions": [act("ACTION_SLOW_BLOCKS", percent=50), act("ACTION_COVER_BOTTOM_ROWS"),
-                                           act("ACTION_CHANGE_REFILL_DIRECTION", x=1, y=0)]},
-                              {"actions": [act("ACTION_DRAIN_MANA", percentOfRemaining=EMILY_DRAIN)]}]),
+         spell(E, "control", "control", "Undertow", "For %s turns the foe's gems fall slowly, the bottom rows are flooded and the board flows sideways; drains %d %% of the foe's mana." % (timed_text(*CONTROL_TURNS[E]), EMILY_DRAIN),
+               [("air", 8)], per_duel(*[{"target": "opponent", "limits": turns(n, "player"),
+                                         "effectStyle": {"effectType": "negative", "effectTarget": "board"},
+                                         "actions": [act("ACTION_SLOW_BLOCKS", percent=50), act("ACTION_COVER_BOTTOM_ROWS"),
+                                                     act("ACTION_CHANGE_REFILL_DIRECTION", x=1, y=0)]} for n in CONTROL_TURNS[E]]) +
+                             [{"actions": [act("ACTION_DRAIN_MANA", percentOfRemaining=EMILY_DRAIN)]}]),
          spell(E, "ultimate", "ultimate", "Maelstrom", "A storm strikes for 22 damage, heals Emily for %d," % EMILY_ULT_HEAL + " and raises a 10-point shield.",
                [("water", 10), ("air", 8)], [{"actions": [act("ACTION_DAMAGE_AIR_STRIKE", value=22), act("ACTION_HEAL", value=EMILY_ULT_HEAL),
                                                           act("ACTION_SHIELD_VISUAL"), act("ACTION_INCREASE_SHIELD", value=10)]}]),
@@ -245,11 +271,12 @@ K = "ki"
 KI_SPELLS = [
     spell(K, "offensive", "offensive", "Twin Cut", "A cloud of knives and a slash strike for 6 damage each.",
           [("void", 8)], [{"actions": [act("ACTION_DAMAGE_KNIFE_STRIKE", value=6), act("ACTION_DAMAGE_SLASH", value=6)]}]),
-    spell(K, "control", "control", "Mirror Step", "For 2 turns the foe's swaps are mirrored and a patch of the board is inked; the foe bleeds 3 per turn.",
-          [("air", 8)], [{"target": "opponent", "limits": turns(2, "player"),
-                          "effectStyle": {"effectType": "negative", "effectTarget": "board"},
-                          "actions": [act("ACTION_REVERSE_SWAP"), act("ACTION_DIM_BOARD_AREA", width=3, height=3, transparency=0.2)]},
-                         {"actions": [act("ACTION_DAMAGE_OVER_TURNS", value=3, limit=2, type="void")]}]),
+    spell(K, "control", "control", "Mirror Step", "For %s turns the foe's swaps are mirrored and a patch of the board is inked; the foe bleeds 3 per turn." % timed_text(*CONTROL_TURNS[K]),
+          [("air", 8)], per_duel(*[{"target": "opponent", "limits": turns(n, "player"),
+                                    "effectStyle": {"effectType": "negative", "effectTarget": "board"},
+                                    "actions": [act("ACTION_REVERSE_SWAP"), act("ACTION_DIM_BOARD_AREA", width=3, height=3, transparency=0.2)]}
+                                   for n in CONTROL_TURNS[K]]) +
+                        [{"actions": [act("ACTION_DAMAGE_OVER_TURNS", value=3, limit=2, type="void")]}]),
     spell(K, "ultimate", "ultimate", "Thousand Shadows", "Five bursts strike for 20 damage; for 2 turns Ki may dodge hits, more with every gale gem on the board.",
           [("void", 10), ("air", 8)], [{"actions": [act("ACTION_DAMAGE_5BURST_STRIKE", value=20)]},
                                         {"limits": turns(2, "opponent"), "effectStyle": {"effectType": "positive"},
@@ -280,9 +307,10 @@ hero(M, "Mudruk, the Mountain", "Granite hide", "A hill giant who buries the boa
           [("earth", 10), ("fire", 8)], [{"actions": [act("ACTION_CLEAR_BOARD", activateGems=False),
                                                       act("DEAL_DAMAGE_BASED_ON_HEALT", source="opponent", type="earth",
                                                           healthBins=[{"ratio": 0.34, "value": 24}, {"ratio": 0.67, "value": 18}, {"ratio": 1.01, "value": 12}])]}]),
-    spell(M, "passive", "passive", "Rising Rage", "Mudruk's rage wakes with the battle: his blows land %d harder." % MUDRUK_RAGE,
+    spell(M, "passive", "passive", "Rising Rage", "Mudruk's rage wakes with the battle: his blows land %d harder (in a timed duel, his blade gems' blows)." % MUDRUK_RAGE,
           [], [{"actions": [act("ACTION_CHANGE_PLAYER_PROPERTY_BASED_ON_HP", type="mudruk-rage-value", value=1, operator="set", hpLevels=[1, 0.5])]},
-               harder_hits({"mudruk-rage-value": [0, MUDRUK_RAGE]})]),
+               harder_hits({"mudruk-rage-value": [0, MUDRUK_RAGE]}, damage_type=HARDER_HITS_REACH[M][0], game_mode=MOVES_DUEL),
+               harder_hits({"mudruk-rage-value": [0, MUDRUK_RAGE]}, damage_type=HARDER_HITS_REACH[M][1], game_mode=TIMED_DUEL)]),
 ], 200, display=3)
 
 # Padrya, the cinder witch: heats the board and cashes the heat in.
@@ -303,13 +331,13 @@ hero(P, "Padrya, the Cinder Witch", "Ash robe", "A witch of the forges who sets 
     spell(P, "ultimate", "ultimate", "Forge Heart", "Every heated gem bursts for 3 damage, then a looping flame strikes for %d." % PADRYA_HEART,
           [("fire", 10), ("void", 8)], [{"actions": [act("ACTION_COLLECT_ALL_HEATED_GEMS", damageValue=3),
                                                      act("ACTION_DAMAGE_HEAT_STRIKE", value=PADRYA_HEART)]}]),
-    spell(P, "passive", "passive", "Ember Tithe", "Padrya starts with a little fire mana and gains 1 fire at each of her turns.",
-          [], [{"actions": [act("ACTION_ADD_MANA", type="fire", value=2)]},
-               {"condition": [{"conditionName": "CONDITION_TURN_START", "conditionParams": {"type": "ANY"}}],
-                # The turn-start pass hands the turns played as "value": the modifiers pin it to 1.
-                "modifiers": [{"valueType": "mana", "operator": "*", "param": -1},
-                              {"valueType": "mana", "operator": "+", "param": 1}],
-                "actions": [act("ACTION_ADD_MANA", type="affinity", value=1)]}]),
+    spell(P, "passive", "passive", "Ember Tithe", "Padrya starts with a little fire mana and gains %s fire at each of her turns." % timed_text(*PADRYA_TURN_FIRE),
+          [], [{"actions": [act("ACTION_ADD_MANA", type="fire", value=2)]}] +
+              per_duel(*[{"condition": [{"conditionName": "CONDITION_TURN_START", "conditionParams": {"type": "ANY"}}],
+                          # The turn-start pass hands the turns played as "value": the modifiers pin it.
+                          "modifiers": [{"valueType": "mana", "operator": "*", "param": -1},
+                                        {"valueType": "mana", "operator": "+", "param": n}],
+                          "actions": [act("ACTION_ADD_MANA", type="affinity", value=n)]} for n in PADRYA_TURN_FIRE])),
 ], 380, display=4)
 
 # Phasmus, the hollow ghost: buries gems, steals mana and swallows hits.
@@ -346,9 +374,10 @@ hero(KN, "Sir Bastan, the Oathbound Knight", "Tourney plate", "A knight of the o
     spell(KN, "ultimate", "ultimate", "Judgement", "Cuts a row of gems, then three strikes deal 18 damage; the knight's aura may fire again.",
           [("earth", 10), ("fire", 8)], [{"actions": [act("ACTION_DESTROY_ROW"), act("ACTION_DAMAGE_NORMAL_STRIKE", value=18, strikesNumber=3, strikesDelay=0.2),
                                                       act("ACTION_RESET_AURA_CONDITION_COUNTER")]}]),
-    spell(KN, "passive", "passive", "Steadfast", "The knight's blows land %d harder." % KNIGHT_STEADFAST,
+    spell(KN, "passive", "passive", "Steadfast", "The knight's blows land %d harder (in a timed duel, his blade gems' blows)." % KNIGHT_STEADFAST,
           [], [{"actions": [act("ACTION_CHANGE_PLAYER_PROPERTY", type="steadfast-value", value=1, operator="set")]},
-               harder_hits({"steadfast-value": [0, KNIGHT_STEADFAST]})]),
+               harder_hits({"steadfast-value": [0, KNIGHT_STEADFAST]}, damage_type=HARDER_HITS_REACH[KN][0], game_mode=MOVES_DUEL),
+               harder_hits({"steadfast-value": [0, KNIGHT_STEADFAST]}, damage_type=HARDER_HITS_REACH[KN][1], game_mode=TIMED_DUEL)]),
 ], 360, display=6,
      # Judgement lets a counted aura fire again: the knight goes into battle with the Ward.
      extra={"auras": ["aura-WardAura", "aura-ConcentrationAura"]})
@@ -409,9 +438,9 @@ hero(SU, "Susurra, the Grove Warden", "Moss cloak", "A dryad whose grove spreads
                                                        act("ACTION_CHANGE_ALL_BLOCKS_BY_TYPE", typeFrom="earth", typeTo="water", percent=0.5)]},
                                           {"updateType": "UPDATE_OVER_TIME", "limits": [turns(3, "opponent")],
                                            "actions": [act("ACTION_DAMAGE_BLOOD_OVER_TIME", value=2, delay=1, strikes=3)]}]),
-    spell(SU, "passive", "passive", "Rooted", "At the start of each foe turn the grove stings them for %d." % SUSURRA_STING,
-          [], [{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
-                "actions": [act("ACTION_DEAL_PASSIVE_DAMAGE", value=SUSURRA_STING, type="earth")]}]),
+    spell(SU, "passive", "passive", "Rooted", "At the start of each foe turn the grove stings them for %s." % timed_text(*SUSURRA_STINGS),
+          [], per_duel(*[{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
+                          "actions": [act("ACTION_DEAL_PASSIVE_DAMAGE", value=n, type="earth")]} for n in SUSURRA_STINGS])),
 ], 600, display=9)
 
 # Tarkin, the ink sorcerer: bends the board and its mana.
@@ -426,9 +455,9 @@ hero(T, "Tarkin, the Ink Sorcerer", "Scribe's robe", "A scholar of forbidden scr
           [("void", 10), ("earth", 8)], [{"actions": [act("ACTION_DAMAGE_STRIKEBASE", value=TARKIN_SCRIPT, projectileType="shadowbolt", moveType="curved", travelTime=0.8, damageType="void"),
                                                       act("ACTION_CHANGE_RANDOM_BLOCKS", quantity=4, typeTo="void")]}]),
     # Erased in the foe's turns, the blades struck Tarkin himself.
-    spell(T, "passive", "passive", "Marginalia", "At each of his turns Tarkin erases a blade gem, and its blade strikes the foe.",
-          [], [{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
-                "actions": [act("ACTION_DESTROY_RANDOM_BLOCKS", type="swords", quantity=1)]}]),
+    spell(T, "passive", "passive", "Marginalia", "At each of his turns Tarkin erases a blade gem (%d in a timed duel), and its blade strikes the foe." % TARKIN_ERASED[1],
+          [], per_duel(*[{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
+                          "actions": [act("ACTION_DESTROY_RANDOM_BLOCKS", type="swords", quantity=n)]} for n in TARKIN_ERASED])),
 ], 240, display=10)
 
 # The fixed default hero of a new player: Ki's spells, a gentler passive, not in the store.
@@ -522,8 +551,10 @@ def level(type_id, name, settings):
 
 
 LEVEL_AI = {"minDelay": 0.5, "delaySpread": 0.8}
+TIMED_TURN_SECONDS = 5
 level("level-multiplayer-moves", "Duel of moves", {"movesLimit": 2, "timeLimit": 30, "aiData": LEVEL_AI})
-level("level-multiplayer-time", "Timed duel", {"movesLimit": 0, "timeLimit": 20, "aiData": LEVEL_AI})
+# A timed turn of a few swaps: longer turns let a first mover's burst decide the duel.
+level("level-multiplayer-time", "Timed duel", {"movesLimit": 0, "timeLimit": TIMED_TURN_SECONDS, "aiData": LEVEL_AI})
 level("level-7x7", "The square", {"timeLimit": 60, "aiData": LEVEL_AI})
 level("level-practice", "Practice yard", {"movesLimit": 2, "timeLimit": 45, "aiData": {"minDelay": 1.2, "delaySpread": 1.0},
                                           "heroPerPlayer": {"player-2": "critter-dummy"},

@@ -74,5 +74,7 @@ void sampleLevel(const std::string& level) {
 
 TEST(BalanceSample, NoHeroFarFromEvenOnTheMovesLevel) { sampleLevel("level-multiplayer-moves"); }
 
+TEST(BalanceSample, NoHeroFarFromEvenOnTheTimedLevel) { sampleLevel("level-multiplayer-time"); }
+
 }  // namespace
 }  // namespace vortalis::runner

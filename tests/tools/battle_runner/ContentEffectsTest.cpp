@@ -323,6 +323,20 @@ struct EffectCase {
 
 void wounded(Probe& probe) { probe.casterPlayer->forceHealth(50); }
 
+// Padrya's tithe: fire from the start, the given fire in each bar that takes it at her turns, none in the foe's.
+void fireTithe(Probe& probe, const Moments& m, std::vector<std::string>& failures, int perTurn) {
+    EXPECT_THAT_(m.built.caster.totalMana() == 0 && m.before.caster.totalMana() > 0, "no starting fire");
+    EXPECT_THAT_(m.next.caster.totalMana() - m.foeTurn.caster.totalMana() == perTurn * probe.barsOfType("fire"),
+                 "not the turn's fire in each fire bar at her turn");
+    EXPECT_THAT_(m.foeTurn.caster.totalMana() == m.after.caster.totalMana(), "mana in the foe's turn");
+}
+
+// Susurra's grove: the given sting at the foe's turn start, none in her own turn.
+void groveStings(const Moments& m, std::vector<std::string>& failures, double sting) {
+    EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) == sting, "no sting at the foe's turn");
+    EXPECT_THAT_(lost(m.foeTurn.foe, m.next.foe) == 0, "a sting in her own turn");
+}
+
 const EffectCase CASES[] = {
     // ---- Emily
     {"emily offensive: 11 damage", "emily", "sol", 0,
@@ -413,12 +427,10 @@ const EffectCase CASES[] = {
     {"padrya ultimate: heated gems burst for 3, then 16 damage", "padrya", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 16, "no 16 damage"); }},
     {"padrya passive: starts with a little fire, 1 fire more at each of her turns", "padrya", "sol", NO_CAST,
-     [](Probe& probe, const Moments& m, auto& failures) {
-         EXPECT_THAT_(m.built.caster.totalMana() == 0 && m.before.caster.totalMana() > 0, "no starting fire");
-         EXPECT_THAT_(m.next.caster.totalMana() - m.foeTurn.caster.totalMana() == probe.barsOfType("fire"),
-                      "not 1 fire per fire bar at her turn");
-         EXPECT_THAT_(m.foeTurn.caster.totalMana() == m.after.caster.totalMana(), "mana in the foe's turn");
-     }},
+     [](Probe& probe, const Moments& m, auto& failures) { fireTithe(probe, m, failures, 1); },
+     nullptr, "level-multiplayer-moves"},
+    {"padrya passive in a timed duel: 2 fire more at each of her turns", "padrya", "sol", NO_CAST,
+     [](Probe& probe, const Moments& m, auto& failures) { fireTithe(probe, m, failures, 2); }},
     // ---- Phasmus
     {"phasmus offensive: 10 damage", "phasmus", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 10, "no 10 damage"); }},
@@ -535,10 +547,9 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) >= 6, "no three bleeds of 2");
      }},
     {"susurra passive: the grove stings 2 at each foe turn", "susurra", "sol", NO_CAST,
-     [](Probe&, const Moments& m, auto& failures) {
-         EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) == 2, "no sting at the foe's turn");
-         EXPECT_THAT_(lost(m.foeTurn.foe, m.next.foe) == 0, "a sting in her own turn");
-     }},
+     [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 2); }, nullptr, "level-multiplayer-moves"},
+    {"susurra passive in a timed duel: the grove stings 4", "susurra", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 4); }},
     // ---- Tarkin
     {"tarkin offensive: 4 damage and 1 per hollow gem", "tarkin", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) {
@@ -686,6 +697,7 @@ struct AuraCase {
         check;
     // Seconds the caster then waits on its turn without touching the board.
     double idle = 0;
+    const char* level = "level-multiplayer-time";
 };
 
 const AuraCase AURA_CASES[] = {
@@ -707,7 +719,8 @@ const AuraCase AURA_CASES[] = {
          EXPECT_THAT_(w.hinted == 2, "no swap hinted after a pause");
          EXPECT_THAT_(o.hinted == 0, "a hint without the aura");
      },
-     5},
+     // The duel of moves: its turn outlasts the idle delay and a repeat.
+     5, "level-multiplayer-moves"},
 };
 
 TEST_F(ContentEffects, AurasChangeWhatTheSameSwapGives) {
@@ -715,7 +728,7 @@ TEST_F(ContentEffects, AurasChangeWhatTheSameSwapGives) {
         SCOPED_TRACE(row.name);
         Moment before[2], after[2];
         for (int withAura = 0; withAura < 2; ++withAura) {
-            Probe probe(*content, row.hero, "sol", "level-multiplayer-time", withAura ? row.aura : "none");
+            Probe probe(*content, row.hero, "sol", row.level, withAura ? row.aura : "none");
             ASSERT_TRUE(probe.untilTurnOf(probe.casterPlayer));
             before[withAura] = probe.moment();
             ASSERT_TRUE(probe.swapMatching(row.gem)) << "no swap matches " << row.gem;
