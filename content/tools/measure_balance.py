@@ -81,8 +81,9 @@ def measure(runner, level, count, first_seed, pool):
 
 
 def table(wins):
+    """The table's lines, the pairs outside the target and the lowest and highest pair rate."""
     lines = ["| hero | " + " | ".join(HEROES) + " | overall |", "|---" * (len(HEROES) + 2) + "|"]
-    outside = []
+    outside, rates = [], []
     for row in HEROES:
         cells, won, played = [], 0, 0
         for column in HEROES:
@@ -94,10 +95,12 @@ def table(wins):
             won += mine
             played += mine + theirs
             cells.append("%d %%" % round(rate * 100))
-            if row < column and not (LOW <= rate <= HIGH):
-                outside.append("%s vs %s %d %%" % (row, column, round(rate * 100)))
+            if row < column:
+                rates.append(rate)
+                if not (LOW <= rate <= HIGH):
+                    outside.append("%s vs %s %d %%" % (row, column, round(rate * 100)))
         lines.append("| %s | %s | %d %% |" % (row, " | ".join(cells), round(100 * won / played) if played else 0))
-    return lines, outside
+    return lines, outside, (min(rates), max(rates)) if rates else (0, 0)
 
 
 def main():
@@ -119,12 +122,18 @@ def main():
              "levels); every figure below "
              "comes from seeds that no tuning saw, listed per level. Targets: every pair within %d-%d %%, the "
              "first mover within %d-%d %%." % (TUNING_SEEDS, LOW * 100, HIGH * 100, FIRST_LOW * 100, FIRST_HIGH * 100)]
-    all_failures = []
+    all_failures, status = [], []
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         seed = first_seed
         for level in LEVELS:
             wins, failures, (fw, fd), (pw, pd), last = measure(runner, level, count, seed, pool)
-            body, outside = table(wins)
+            body, outside, (lowest, highest) = table(wins)
+            one, two = 100 * fw / max(1, fd), 100 * pw / max(1, pd)
+            met = not outside and all(FIRST_LOW * 100 <= rate <= FIRST_HIGH * 100 for rate in (one, two))
+            status.append("%s: %d of %d pairs outside %d-%d %% (pairs from %d to %d %%), the first mover wins %.1f %% on "
+                          "one device and %.1f %% in PvP; %s" %
+                          (level, len(outside), len(HEROES) * (len(HEROES) - 1) // 2, LOW * 100, HIGH * 100,
+                           round(lowest * 100), round(highest * 100), one, two, "targets met" if met else "targets not met"))
             lines += ["", "## %s" % level, "", "Seeds %d-%d." % (seed, last), ""] + body
             lines += ["", "Pairs outside %d-%d %%: %s." % (LOW * 100, HIGH * 100, ", ".join(outside) if outside else "none"),
                       "First mover: %.1f %% of %d battles on one device; %.1f %% of %d PvP battles." %
@@ -132,6 +141,8 @@ def main():
                       "Failed battles (hang, error or devices that disagree): %d." % len(failures)]
             all_failures += failures
             seed = last + 1
+    after_seeds = next(i for i, line in enumerate(lines) if line.startswith("Seeds:")) + 1
+    lines[after_seeds:after_seeds] = ["", "Status: " + "; ".join(status) + "."]
     lines += [""] + ["    " + f for f in all_failures[:20]]
     with open(os.path.join(ROOT, "balance-report.md"), "w") as out:
         out.write("\n".join(lines).rstrip() + "\n")
