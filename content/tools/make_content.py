@@ -551,9 +551,11 @@ def level(type_id, name, settings):
 
 
 LEVEL_AI = {"minDelay": 0.5, "delaySpread": 0.8}
-TIMED_TURN_SECONDS = 5
+TIMED_TURN_SECONDS = 6
 level("level-multiplayer-moves", "Duel of moves", {"movesLimit": 2, "timeLimit": 30, "aiData": LEVEL_AI})
-# A timed turn of a few swaps: longer turns let a first mover's burst decide the duel.
+# A timed turn of a few swaps: longer turns let a first mover's burst decide the duel. Much
+# shorter ones leave real-time ticks and time limits running across the turns, which the two
+# devices of a duel then time into different turns.
 level("level-multiplayer-time", "Timed duel", {"movesLimit": 0, "timeLimit": TIMED_TURN_SECONDS, "aiData": LEVEL_AI})
 level("level-7x7", "The square", {"timeLimit": 60, "aiData": LEVEL_AI})
 level("level-practice", "Practice yard", {"movesLimit": 2, "timeLimit": 45, "aiData": {"minDelay": 1.2, "delaySpread": 1.0},

@@ -477,11 +477,12 @@ std::string contentWithATimeLimit(const TempFolder& folder) {
     std::ifstream in(BattleContent::defaultDirectory() + "/descriptions.json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Emily's slowed gems on the foe's board last six seconds of the foe's own turns, counted
-    // on the foe's device and relayed to the caster's as its time-limit records.
-    const std::string turns = R"("limits": {"limitType": "LIMIT_TURNS", "limitValue": 2, "target": "player"}, "effectStyle")";
+    // on the foe's device and relayed to the caster's as its time-limit records. The first such
+    // limit is that of her control's entry for the timed duel.
+    const std::string turns = R"("limits": {"limitType": "LIMIT_TURNS", "limitValue": 1, "target": "player"}, "effectStyle")";
     const std::string seconds = R"("limits": {"limitType": "LIMIT_TIME", "limitValue": 6, "target": "opponent"}, "effectStyle")";
     const auto at = text.find(turns);
-    EXPECT_NE(at, std::string::npos) << "emily's control no longer has its two-turn limit";
+    EXPECT_NE(at, std::string::npos) << "emily's control no longer has its one-turn limit in a timed duel";
     if (at != std::string::npos) text.replace(at, turns.size(), seconds);
     std::filesystem::copy(BattleContent::defaultDirectory() + "/levels", folder.path() / "levels",
                           std::filesystem::copy_options::recursive);
@@ -495,19 +496,19 @@ TEST(BattleRunnerPvp, TheTwoDevicesAgreeOnEveryKindOfEffect) {
     // must agree, and no record may be refused.
     const EffectCase cases[] = {
         {"absorbed damage, dealt back later", "phasmus", "ki",
-         "charge 2 void 8\ncharge 2 water 6\ncast 2\nswap\ntimeup\ncharge 0 void 6\ncast 0\nswap\ntimeup\nconcede\n", "",
+         "charge 2 void 8\ncharge 2 water 7\ncast 2\nswap\ntimeup\ncharge 0 void 7\ncast 0\nswap\ntimeup\nconcede\n", "",
          {"spell 2:skill-phasmus-ultimate", "spell 0:skill-phasmus-offensive"}},
         {"damage gathered and returned", "mudruk", "knight", "charge 1 fire 11\ncast 1\nswap\ntimeup\nswap\ntimeup\nconcede\n", "",
          {"spell 1:skill-mudruk-control"}},
         {"mana drained, gems slowed on the foe's board", "emily", "tarkin",
          "charge 1 air 8\ncast 1\nswap\ntimeup\nswap\ntimeup\nconcede\n", "", {"spell 1:skill-emily-control"}},
-        {"mana stolen", "phasmus", "sol", "charge 1 water 6\ncast 1\nswap\ntimeup\nconcede\n", "", {"spell 1:skill-phasmus-control"}},
+        {"mana stolen", "phasmus", "sol", "charge 1 water 7\ncast 1\nswap\ntimeup\nconcede\n", "", {"spell 1:skill-phasmus-control"}},
         {"mana moved by the guest", "ki", "tarkin", "", "charge 1 earth 13\ncast 1\nswap\ntimeup\nconcede\n",
          {"spell 1:skill-tarkin-control"}},
         {"gem properties set", "sol", "knight", "charge 1 air 8\ncast 1\nswap\nswap\ntimeup\nconcede\n", "",
          {"spell 1:skill-sol-control"}},
         {"an effect dispelled by the guest", "emily", "knight", "charge 1 air 8\ncast 1\nswap\ntimeup\nswap\ntimeup\nconcede\n",
-         "charge 1 fire 14\ncast 1\nswap\ntimeup\nswap\ntimeup\n", {"spell 1:skill-emily-control", "spell 1:skill-knight-control"}},
+         "charge 1 fire 15\ncast 1\nswap\ntimeup\nswap\ntimeup\n", {"spell 1:skill-emily-control", "spell 1:skill-knight-control"}},
         {"turn time added", "spark", "mudruk", "cast 5\ncharge 1 fire 7\ncast 1\nswap\nswap\ntimeup\nconcede\n", "",
          {"spell 5:potion-time", "spell 1:skill-spark-control"}},
     };
