@@ -63,8 +63,8 @@ public:
         std::array<std::uint32_t, 2> aiSeeds{1, 2};
         // 1 or 2: the player that moves first in a battle on one device.
         std::int32_t firstMover = 1;
-        // Both heroes' health; none: each hero's own (the game's battles against a person give
-        // both the game's PvP health).
+        // Both heroes' health; none: the configuration's duel health, as the game's duels give
+        // both sides, or each hero's own in content without a configuration.
         std::optional<std::int32_t> health;
         RunnerOptions options;
     };
