@@ -40,6 +40,7 @@
 #include "manager/CommandFactory.h"
 #include "manager/ToastManager.h"
 #include "minigames/LayoutHelper.h"
+#include "manager/DailyRewardManager.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "utils/Debug.h"
 #include "utils/assets/PreloadTables.h"
@@ -51,6 +52,7 @@
 #if VORTALIS_DEVELOPMENT_BUILD
 #include "console/InitCheatManagerCommand.h"
 #endif
+#include "view/popup/RewardPopup.h"
 
 namespace vortalis {
 
@@ -88,6 +90,10 @@ GameManager::GameManager(Options options)
         endGame->initControllerFactory(_controllerFactory);
         endGame->execute();
     }
+    // The daily popup's first-day header reads the calendar the sign-in reply fills.
+    RewardPopup::progressionSources().dailyRewardNumber = [] {
+        return DailyRewardManager::instance().curentRewardNum();
+    };
 }
 
 GameManager::~GameManager() {

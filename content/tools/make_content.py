@@ -651,6 +651,34 @@ popup("popup-internetConnection", "internetConnection", ("INTERNET-CONNECTION-PO
       ("INTERNET-CONNECTION-POPUP-MESSAGE", "Vortalis needs the internet. This message closes by itself once you are back online."),
       ("INTERNET-CONNECTION-POPUP-WAITING", "Waiting..."))
 
+# The celebration popups: texts only; what they show comes with the opener's data. The sign-in
+# and tutorial reward skins name their two lines in the data they pass.
+text("bonus-skin", "A bonus skin for you!")
+text("steam-reward", "A gift for signing in.")
+popup("popup-levelUp", "levelUp", ("LEVEL-UP-POPUP-HEADER", "Level up!"),
+      ("LEVEL-UP-POPUP-MESSAGE", "You reached level ${level}"))
+popup("popup-heroLevelUp", "heroLevelUp", ("HERO-LEVEL-UP-POPUP-HEADER", "Hero level up!"),
+      data={"messageA": text("HERO-LEVEL-UP-POPUP-MESSAGE", "Mastery level ${level}")})
+popup("popup-skinUnlockedPopup", "skinUnlockedPopup", ("SKIN-UNLOCKED-POPUP-HEADER", "New skin"),
+      ("SKIN-UNLOCKED-POPUP-MESSAGE", "Skin unlocked!"),
+      data={"messageA": text("SKIN-UNLOCKED-POPUP-MESSAGE-A", "Pick it before your next duel.")})
+popup("popup-skinRewardPopup", "skinUnlockedPopup", ("SKIN-UNLOCKED-POPUP-HEADER", "New skin"),
+      ("SKIN-REWARD-POPUP-MESSAGE", "The skin is yours!"))
+popup("popup-auraLevelupPopup", "auraLevelupPopup", ("AURA-LEVEL-UP-POPUP-HEADER", "Aura upgraded"),
+      data={"messageA": text("AURA-LEVEL-UP-POPUP-MESSAGE", "Level ${level}")})
+popup("popup-trialComplete", "trialCompletePopup", ("TRIAL-COMPLETE-POPUP-HEADER", "Trial complete"),
+      ("TRIAL-COMPLETE-POPUP-MESSAGE", "Your reward"), generic_view="dailyRewardPopup")
+popup("popup-rankUp", "rankInfo", ("RANK-UP-POPUP-HEADER", "New rank!"))
+popup("popup-achievementComplete", "achievementComplete", ("ACHIEVEMENT-COMPLETE-POPUP-HEADER", "Achievement complete"))
+popup("popup-questComplete", "questComplete", ("QUEST-COMPLETE-POPUP-HEADER", "Quest complete"))
+popup("popup-dailyRewardShardsPopup", "dailyRewardShardsPopup", ("DAILY-REWARD-POPUP-HEADER", "Daily reward"),
+      generic_view="dailyRewardPopup",
+      data={"header": text("DAILY-REWARD-SHARDS-POPUP-TITLE", "Today's shards"),
+            "message": text("DAILY-REWARD-SHARDS-POPUP-MESSAGE", "Come back tomorrow: every day brings you closer to the chest.")})
+popup("popup-dailyRewardSkinPopup", "dailyRewardSkinPopup", ("DAILY-REWARD-POPUP-HEADER", "Daily reward"),
+      generic_view="dailyRewardPopup",
+      data={"header": text("DAILY-REWARD-SKIN-POPUP-TITLE", "The chest is yours")})
+
 # ---- Writing --------------------------------------------------------------------------------
 
 def main():

@@ -513,6 +513,15 @@ std::string UiBuilder::chooseFont(double fontSize, std::string_view layoutFontNa
 
 void UiBuilder::setTextureFactory(TextureFactory factory) { state().textureFactory = std::move(factory); }
 
+std::shared_ptr<engine::Texture> UiBuilder::findTexture(std::string_view textureId) {
+    const auto& factory = state().textureFactory;
+    try {
+        return factory ? factory(textureId) : defaultTextureFactory(textureId);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 void UiBuilder::setStringFactory(StringFactory factory) { state().stringFactory = std::move(factory); }
 
 std::shared_ptr<engine::Texture> UiBuilder::defaultTextureFactory(std::string_view) { return nullptr; }

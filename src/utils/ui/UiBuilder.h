@@ -102,6 +102,9 @@ public:
 
     // Null restores the defaults.
     static void setTextureFactory(TextureFactory factory);
+    // The texture the factory gives for the id, or null: no placeholder and no report (the
+    // widgets that build from named pictures decide for themselves what a missing one means).
+    static std::shared_ptr<engine::Texture> findTexture(std::string_view textureId);
     static void setStringFactory(StringFactory factory);
 
     // The pictures compiled into the program; the program has none, so every id fails (null)

@@ -7,7 +7,15 @@
 #include "socialTemplate/resources/behaviors/PopupBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/Debug.h"
+#include "view/popup/AchievementCompletePopup.h"
+#include "view/popup/AuraLevelupPopup.h"
 #include "view/popup/BasePopup.h"
+#include "view/popup/DailyRewardPopup.h"
+#include "view/popup/HeroLevelUpPopup.h"
+#include "view/popup/LevelUpPopup.h"
+#include "view/popup/RankUpPopup.h"
+#include "view/popup/SkinUnlockePopup.h"
+#include "view/popup/TrialCompletePopup.h"
 #include "view/popup/BattleResultPopup.h"
 #include "view/popup/ChallengePopups.h"
 #include "view/popup/DisconnectedPopup.h"
@@ -39,6 +47,17 @@ const std::map<std::string, PopupFactory::Maker, std::less<>>& table() {
         {std::string(F::LOGIN_POPUP), maker<LoginPopup>()},
         {std::string(F::SETTINGS_POPUP), maker<SettingsPopup>()},
         {std::string(F::SHARDS_REWARD_POPUP), maker<ShardsRewardPopup>()},
+        {std::string(F::SKIN_UNLOCKED_POPUP), maker<SkinUnlockePopup>()},
+        {std::string(F::HERO_LEVEL_UP_POPUP), maker<HeroLevelUpPopup>()},
+        {std::string(F::AURA_LEVEL_UP_POPUP), maker<AuraLevelupPopup>()},
+        {std::string(F::LEVEL_UP_POPUP), maker<LevelUpPopup>()},
+        {std::string(F::RANK_INFO_POPUP), maker<RankUpPopup>()},
+        {std::string(F::TRIAL_COMPLETE_POPUP), maker<TrialCompletePopup>()},
+        {std::string(F::QUEST_INFO_POPUP), maker<AchievementCompletePopup>()},
+        {std::string(F::QUEST_COMPLETE_POPUP), maker<AchievementCompletePopup>()},
+        {std::string(F::ACHIEVEMENT_COMPLETE_POPUP), maker<AchievementCompletePopup>()},
+        {std::string(F::DAILY_REWARD_SHARDS_POPUP), maker<DailyRewardPopup>()},
+        {std::string(F::DAILY_REWARD_SKIN_POPUP), maker<DailyRewardPopup>()},
         {std::string(F::LEVEL_COMPLETE_POPUP), maker<BattleResultPopup>()},
         {std::string(F::SPELL_INFO_POPUP), maker<SpellInfoPopup>()},
         {std::string(F::CHALLENGE_REQUEST_POPUP), maker<ChallengeInfoPopup>()},

@@ -11,6 +11,7 @@
 #include "engine/core/UnseededRandom.h"
 #include "engine/display/BlendMode.h"
 #include "engine/display/Mesh.h"
+#include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "minigames/LayoutHelper.h"
@@ -22,10 +23,15 @@
 #include "socialTemplate/resources/behaviors/PopupBehavior.h"
 #include "socialTemplate/resources/common/SingleTypeValue.h"
 #include "socialTemplate/resources/common/TypeValueList.h"
+#include "socialTemplate/resources/components/HeroComponent.h"
+#include "socialTemplate/resources/components/ResourceItem.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/GameAssetManager.h"
 #include "utils/sounds/SoundManager.h"
+#include "utils/Debug.h"
+#include "utils/assets/RawAssetContainer.h"
 #include "utils/ui/UiBuilder.h"
+#include "utils/ui/WidgetUtils.h"
 
 namespace vortalis {
 
@@ -35,21 +41,21 @@ constexpr std::string_view FROM_MAIN_MENU = "mainMenu";
 constexpr std::uint32_t TITLE_COLOR = 0xFFCC00;
 constexpr std::uint32_t SHARDS_COLOR = 0xD266D0;
 
-std::string layoutFor(const std::shared_ptr<PopupBehavior>& description, std::string layoutId) {
-    if (!layoutId.empty()) return layoutId;
+// The game data's layout first (the server may swap it), then the class's own.
+std::string layoutFor(const std::shared_ptr<PopupBehavior>& description, std::string classLayout) {
     if (description) {
         if (auto owner = description->resourceDescription(); owner && !owner->genericView().empty())
             return owner->genericView();
     }
-    return std::string(RewardPopup::DEFAULT_LAYOUT);
+    return classLayout.empty() ? std::string(RewardPopup::DEFAULT_LAYOUT) : classLayout;
 }
 
 const std::shared_ptr<engine::Juggler>& menuClock() { return JugglerController::instance().menu(); }
 
 }  // namespace
 
-RewardPopup::RewardPopup(std::shared_ptr<PopupBehavior> description, engine::Value data, std::string layoutId)
-    : BasePopup(description, std::move(data), layoutFor(description, std::move(layoutId)), true) {}
+RewardPopup::RewardPopup(std::shared_ptr<PopupBehavior> description, engine::Value data, std::string classLayout)
+    : BasePopup(description, std::move(data), layoutFor(description, std::move(classLayout)), true) {}
 
 std::shared_ptr<engine::DisplayObject> RewardPopup::find(std::string_view name) const {
     return BasePopup::findDescendant(skin().get(), name);
@@ -353,5 +359,203 @@ void RewardPopup::clean() {
     _scaleTween.reset();
     BasePopup::clean();
 }
+
+RewardPopup::ProgressionSources& RewardPopup::progressionSources() {
+    static ProgressionSources sources;
+    return sources;
+}
+
+std::shared_ptr<engine::TextField> RewardPopup::textIn(std::string_view group, std::string_view name) const {
+    return std::dynamic_pointer_cast<engine::TextField>(group.empty() ? find(name) : findIn(group, name));
+}
+
+std::string RewardPopup::descriptionDataKey(std::string_view key) const {
+    if (!description()) return {};
+    return description()->data().get(key).toTextOrNull().value_or(std::string());
+}
+
+std::shared_ptr<ResourceDescription> RewardPopup::descriptionIn(const engine::Value& value) {
+    if (auto native = value.native<ResourceDescription>()) return native;
+    if (auto item = value.native<ResourceItem>()) return item->itemDescription();
+    auto* store = ResourceManager::instance();
+    const auto typeId = value.toTextOrNull();
+    if (!store || !typeId || typeId->empty()) return nullptr;
+    return store->getResourceDescriptionByTypeId(*typeId);
+}
+
+std::shared_ptr<ResourceItem> RewardPopup::itemIn(const engine::Value& value) {
+    if (auto native = value.native<ResourceItem>()) return native;
+    auto* store = ResourceManager::instance();
+    const auto typeId = value.toTextOrNull();
+    if (!store || !typeId || typeId->empty()) return nullptr;
+    const auto items = store->getResourceItemListByTypeId(*typeId);
+    return items && !items->empty() ? items->front() : nullptr;
+}
+
+std::shared_ptr<ResourceDescription> RewardPopup::getSkinReward(const TypeValueList* rewards) {
+    auto* store = ResourceManager::instance();
+    if (!rewards || !store) return nullptr;
+    for (const auto& entry : rewards->list()) {
+        if (!entry) continue;
+        auto found = store->getResourceDescriptionByTypeId(entry->typeId());
+        if (found && found->skinBehavior()) return found;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ResourceDescription> RewardPopup::firstRewardDescription(const TypeValueList* rewards) {
+    auto* store = ResourceManager::instance();
+    if (!rewards || !store || rewards->list().empty() || !rewards->list().front()) return nullptr;
+    return store->getResourceDescriptionByTypeId(rewards->list().front()->typeId());
+}
+
+void RewardPopup::showRewardShards(std::string_view group) {
+    auto container = findIn(group, "shardsContainer");
+    auto rewards = rewardList(_data);
+    if (!container) return;
+    if (!rewards || rewards->list().empty()) {
+        container->setVisible(false);
+        return;
+    }
+    container->setVisible(true);
+    prepareShardRewards(rewards.get(), container, 0, {});
+}
+
+std::shared_ptr<engine::DisplayObject> RewardPopup::displayHeroIcon(const std::shared_ptr<ResourceItem>& hero,
+                                                                    std::string_view placeholder, bool withBadge) {
+    auto place = find(placeholder);
+    if (!place) return nullptr;
+    const auto description = hero ? hero->itemDescription() : nullptr;
+    if (!description || !place->parent()) {
+        place->setVisible(false);
+        return nullptr;
+    }
+    auto frame = WidgetUtils::createHeroFrame();
+    const int level = hero->heroComponent() ? hero->heroComponent()->level : 1;
+    WidgetUtils::fillHeroFrame(frame, description->mediumView(), level, withBadge);
+    auto* parent = place->parent();
+    UiBuilder::replaceUiElement(place, frame, true, false);
+    parent->setChildIndex(frame.get(), parent->numChildren() - 1);
+    frame->setPosition(frame->x() + 122, frame->y() + 146);
+    frame->setScale(1);
+    return frame;
+}
+
+void RewardPopup::displayAuraBadge(const std::shared_ptr<ResourceDescription>& aura, int level,
+                                   std::string_view placeholder) {
+    auto place = find(placeholder);
+    if (!place) return;
+    if (!aura || !place->parent()) {
+        place->setVisible(false);
+        return;
+    }
+    auto frame = WidgetUtils::createAuraFrame();
+    WidgetUtils::fillAuraFrame(frame, aura->smallView(), level);
+    UiBuilder::replaceUiElement(place, frame, true, false);
+}
+
+void RewardPopup::addStorePicture(const std::shared_ptr<ResourceDescription>& description,
+                                  const std::shared_ptr<engine::DisplayObject>& container) {
+    auto* holder = container ? container->asContainer() : nullptr;
+    if (!holder || !description) return;
+    if (!RawAssetContainer::isAvailable(description->storeView())) {
+        hideStoreCard(description);
+        return;
+    }
+    holder->addChild(
+        RawAssetContainer::create(description->storeView(), STORE_PICTURE_WIDTH, STORE_PICTURE_HEIGHT, true, true));
+}
+
+void RewardPopup::displaySkinInfo(const std::shared_ptr<ResourceDescription>& skin,
+                                  const std::shared_ptr<engine::DisplayObject>& container) {
+    auto* holder = container ? container->asContainer() : nullptr;
+    if (!holder) return;
+    if (!skin) {
+        container->setVisible(false);
+        return;
+    }
+    if (!RawAssetContainer::isAvailable(skin->storeView())) {
+        hideStoreCard(skin);
+        return;
+    }
+    auto picture = RawAssetContainer::create(skin->storeView(), STORE_PICTURE_WIDTH, STORE_PICTURE_HEIGHT, true, true);
+    picture->setPosition(10, 3);
+    holder->addChildAt(picture, 0);
+}
+
+std::shared_ptr<engine::DisplayObject> RewardPopup::displayRank(std::string_view placeholder, double scale) {
+    auto place = find(placeholder);
+    const auto& sources = progressionSources();
+    if (!place) return nullptr;
+    auto badge =
+        sources.rankBadge && sources.currentRatingValue ? sources.rankBadge(sources.currentRatingValue()) : nullptr;
+    if (!badge || !place->parent()) {
+        place->setVisible(false);
+        return nullptr;
+    }
+    UiBuilder::replaceUiElement(place, badge, true, false);
+    badge->setScale(scale);
+    return badge;
+}
+
+void RewardPopup::displayQuestBadge(const std::shared_ptr<ResourceDescription>& item) {
+    auto place = findIn("previewContainer", "pictureContainer");
+    auto* holder = place ? place->asContainer() : nullptr;
+    if (!holder) return;
+    auto texture =
+        item && !item->genericView().empty() && GameAssetManager::instance().hasTexture(item->genericView(), "common")
+            ? GameAssetManager::instance().getTexture(item->genericView(), "common")
+            : nullptr;
+    // A quest without a picture still gets a badge of the expected size.
+    if (!texture)
+        texture = engine::Texture::fromColor(static_cast<int>(QUEST_BADGE_SIZE), static_cast<int>(QUEST_BADGE_SIZE),
+                                             0xFF000000);
+    auto clip = engine::Sprite::create();
+    clip->setClipRect(engine::Rectangle{25, 0, 225, 433});
+    auto picture = engine::Image::create(texture);
+    picture->setTouchable(false);
+    // An icon smaller than the card is shown larger, in the card's upper part (the texts cover
+    // its lower part), rather than in the clipped corner.
+    if (picture->width() < STORE_PICTURE_WIDTH / 2) picture->setScale(2);
+    picture->setPosition(std::max(0.0, std::round((STORE_PICTURE_WIDTH - picture->width()) / 2)),
+                         std::max(0.0, std::round((STORE_PICTURE_HEIGHT * 0.6 - picture->height()) / 2)));
+    clip->addChild(picture);
+    holder->addChild(clip);
+}
+
+std::shared_ptr<engine::DisplayObject> RewardPopup::levelBadge(int level) {
+    if (const auto& source = progressionSources().levelBadge) return source(level, 1);
+    auto texture = UiBuilder::findTexture(WidgetUtils::HERO_FRAME_BADGE);
+    if (!texture) return nullptr;
+    auto badge = engine::Sprite::create();
+    auto picture = engine::Image::create(texture);
+    picture->setScale(2);
+    picture->setTouchable(false);
+    badge->addChild(picture);
+    engine::TextFormat format;
+    format.font = "Lora-Bold-Numerals";
+    format.size = 56;
+    format.color = 0x000000;
+    auto number = engine::TextField::create(picture->width(), picture->height(), std::to_string(level), format);
+    number->setAutoScale(true);
+    number->setTouchable(false);
+    badge->addChild(number);
+    return badge;
+}
+
+void RewardPopup::hideStoreCard(const std::shared_ptr<ResourceDescription>& description) {
+    // An empty card frame would read as a picture that failed; the name says what was won.
+    Debug::warning("No store picture \"" + description->storeView() + "\" for " + description->typeId() +
+                   "; its card is left out.");
+    hideNode("previewContainer");
+    hideNode("raulers");
+    // The name beside the card moves to the middle.
+    auto texts = find("auraTexts");
+    auto inner = find("innerContainer");
+    if (texts && inner && texts->parent() == inner.get())
+        texts->setX(std::round((inner->width() / inner->scaleX() - texts->width()) / 2));
+}
+
+void RewardPopup::displayRewardInfo() { hideNode("shardsReward"); }
 
 }  // namespace vortalis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ class Tween;
 
 namespace vortalis {
 
+class ResourceDescription;
+class ResourceItem;
 class TypeValueList;
 
 // The base of the celebration popups (a reward, a level, a rank, a skin, a quest): a full-screen
@@ -44,7 +47,27 @@ public:
     static constexpr double ICON_SCATTER = 25;
     static constexpr std::string_view DEFAULT_LAYOUT = "rewardPopup";
 
-    RewardPopup(std::shared_ptr<PopupBehavior> description, engine::Value data, std::string layoutId = {});
+    // The layout is the description's generic view, else the class's own (else "rewardPopup").
+    RewardPopup(std::shared_ptr<PopupBehavior> description, engine::Value data, std::string classLayout = {});
+
+    // What the progression draws and knows, handed in by whoever owns it (the popups cannot
+    // reach the managers, which stand on the views). Unset, the popups leave that part out: no
+    // rank badge and an empty rank name, never the first-day header, no chest progress; the
+    // level badge falls back to the mastery badge with the level on it.
+    struct ProgressionSources {
+        std::function<std::shared_ptr<engine::DisplayObject>(int level, double scale)> levelBadge;
+        std::function<int()> currentRatingValue;
+        std::function<std::shared_ptr<engine::DisplayObject>(double points)> rankBadge;
+        std::function<std::string(int points)> rankName;
+        // Today's number in the daily calendar (0 on the first day).
+        std::function<int()> dailyRewardNumber;
+        // Fills the daily popup's "dailyChestProgress" place; hides it when nothing was taken yet.
+        std::function<void(const std::shared_ptr<engine::DisplayObject>& place)> dailyChestProgress;
+    };
+    static ProgressionSources& progressionSources();
+    static constexpr double STORE_PICTURE_WIDTH = 222;
+    static constexpr double STORE_PICTURE_HEIGHT = 401;
+    static constexpr double QUEST_BADGE_SIZE = 72;
 
     void hide() override;
     void clean() override;
@@ -90,6 +113,46 @@ protected:
     static std::shared_ptr<TypeValueList> rewardList(const engine::Value& data);
     // Puts a picture of the texture into the named place of the layout.
     void putPicture(std::string_view place, std::string_view textureId);
+
+    // The hero's portrait frame with its level in place of the named node (which keeps its
+    // size), raised to the top, moved 122 right and 146 down; no hero hides the node.
+    std::shared_ptr<engine::DisplayObject> displayHeroIcon(const std::shared_ptr<ResourceItem>& hero,
+                                                           std::string_view placeholder, bool withBadge = true);
+    // An aura badge of that level in place of the named node; no aura hides the node.
+    void displayAuraBadge(const std::shared_ptr<ResourceDescription>& aura, int level, std::string_view placeholder);
+    // The skin's store picture (loaded on demand, spinner, fade-in) as the lowest child of the
+    // container, under its card frame; no skin hides the container.
+    void displaySkinInfo(const std::shared_ptr<ResourceDescription>& skin,
+                         const std::shared_ptr<engine::DisplayObject>& container);
+    // A description's store picture added on top of the container.
+    void addStorePicture(const std::shared_ptr<ResourceDescription>& description,
+                         const std::shared_ptr<engine::DisplayObject>& container);
+    // Leaves out the card of a description that has no store picture to show in it.
+    void hideStoreCard(const std::shared_ptr<ResourceDescription>& description);
+    // The player's rank badge in place of the named node, then scaled; null without a badge.
+    std::shared_ptr<engine::DisplayObject> displayRank(std::string_view placeholder, double scale = 1);
+    // The item's picture (a black square when it has none) in "previewContainer" >
+    // "pictureContainer", clipped to the card.
+    void displayQuestBadge(const std::shared_ptr<ResourceDescription>& item);
+    // The badge of a player level at scale 1: the progression's, else the mastery badge with the
+    // level on it.
+    static std::shared_ptr<engine::DisplayObject> levelBadge(int level);
+    // Hides the layout's old amount panel.
+    void displayRewardInfo();
+    // The description of the first entry that is a skin; null when none is.
+    static std::shared_ptr<ResourceDescription> getSkinReward(const TypeValueList* rewards);
+    // The description of the list's first entry; null for an empty list or an unknown type.
+    static std::shared_ptr<ResourceDescription> firstRewardDescription(const TypeValueList* rewards);
+    // A description named in the data: a native one, or a type id.
+    static std::shared_ptr<ResourceDescription> descriptionIn(const engine::Value& value);
+    // An owned item named in the data: a native one, or the type id of an item the player holds.
+    static std::shared_ptr<ResourceItem> itemIn(const engine::Value& value);
+    // A text key of the description's free data ("" without one).
+    std::string descriptionDataKey(std::string_view key) const;
+    std::shared_ptr<engine::TextField> textIn(std::string_view group, std::string_view name) const;
+    // The amount of a "levelTexts" or "questTexts" group: shown and flown in when the list holds
+    // anything, hidden otherwise.
+    void showRewardShards(std::string_view group);
 
     std::shared_ptr<engine::TextField> _title, _bigDesc, _smallDesc, _questTitle, _questDesc;
 

@@ -73,6 +73,17 @@ const std::map<std::string, const char*> kOpenerData = {
     {"popup-opponentDisconnected", R"({"userName": "Opponent", "uid": "42"})"},
     {"popup-challengeBlocked", R"({"userName": "Ann", "uid": "42"})"},
     {"popup-challengeTooFast", R"({"userName": "Ann", "uid": "42"})"},
+    {"popup-levelUp", R"({"level": 7, "reward": [{"typeId": "shards", "value": 30}]})"},
+    {"popup-heroLevelUp", R"({"hero": "knight", "reward": [{"typeId": "shards", "value": 15}]})"},
+    {"popup-skinUnlockedPopup",
+     R"({"desc": "skin-knight-default", "overridetextbig": "bonus-skin", "overridetextsmall": "steam-reward"})"},
+    {"popup-skinRewardPopup", R"({"reward": [{"typeId": "skin-knight-default", "value": 1}]})"},
+    {"popup-auraLevelupPopup", R"({"aura": "aura-FuryAura", "level": 2})"},
+    {"popup-trialComplete", R"({"reward": [{"typeId": "skin-knight-default", "value": 1}]})"},
+    {"popup-achievementComplete", R"({"item": "potion-healing", "reward": [{"typeId": "shards", "value": 20}]})"},
+    {"popup-questComplete", R"({"item": "potion-mana", "reward": []})"},
+    {"popup-dailyRewardShardsPopup", R"({"reward": [{"typeId": "shards", "value": 20}], "from": "mainMenu"})"},
+    {"popup-dailyRewardSkinPopup", R"({"reward": [{"typeId": "skin-knight-default", "value": 1}], "from": "mainMenu"})"},
     {"popup-levelComplete",
      R"({"result": true, "rankChange": 5, "heroXp": {"change": 40, "prev": 0.1, "current": 0.3}})"},
 };
@@ -94,6 +105,16 @@ std::shared_ptr<engine::Button> rewardOk(BasePopup& popup) { return static_cast<
 const std::map<std::string, Closing> kClosing = {
     {"auraInfo", {[](BasePopup& p) { return p.cancelButtons().front(); }, "cancel", false}},
     {"shardsRewardPopup", {rewardOk, "ok", false}},
+    {"levelUp", {rewardOk, "ok", false}},
+    {"heroLevelUp", {rewardOk, "ok", false}},
+    {"skinUnlockedPopup", {rewardOk, "ok", false}},
+    {"auraLevelupPopup", {rewardOk, "ok", false}},
+    {"trialCompletePopup", {rewardOk, "ok", false}},
+    {"rankInfo", {rewardOk, "ok", false}},
+    {"achievementComplete", {rewardOk, "ok", false}},
+    {"questComplete", {rewardOk, "ok", false}},
+    {"dailyRewardShardsPopup", {rewardOk, "ok", false}},
+    {"dailyRewardSkinPopup", {rewardOk, "ok", false}},
     {"levelComplete", {[](BasePopup& p) { return static_cast<BattleResultPopup&>(p).okButton(); }, "ok", false}},
     {"settings", {[](BasePopup& p) { return static_cast<SettingsPopup&>(p).okButton(); }, "ok", true}},
 };
@@ -161,6 +182,8 @@ TEST_F(PopupFactoryFixture, RefusesWhatItCannotBuildNamingIt) {
 TEST_F(PopupFactoryFixture, EveryPopupOfTheGameDataOpensWithItsLayoutAndClosesByItsButton) {
     // Offline, so the network popup waits for the player instead of closing itself.
     InternetConnectionPopup::setNetworkTypeSource([] { return std::string("none"); });
+    // The hero whose level-up the walk shows.
+    store->store->addResourceItemByDesc(store->store->getResourceDescriptionByTypeId("knight"));
     int walked = 0;
     for (const auto& description : store->store->getAllDescriptions()) {
         if (!description->typeId().starts_with("popup-") || !description->popupBehavior()) continue;

@@ -1,0 +1,307 @@
+// The celebration popups that differ only in what they put into the reward layout: opened by their
+// type ids from the game data with the data their openers pass, and read back as a player sees them
+// (which parts show, what the texts say, which badge stands where).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/display/Mesh.h"
+#include "engine/display/Sprite.h"
+#include "engine/text/TextField.h"
+#include "minigames/LayoutHelper.h"
+#include "server/RemoteUserData.h"
+#include "socialTemplate/resources/components/HeroComponent.h"
+#include "socialTemplate/resources/components/ResourceItem.h"
+#include "support/DescriptionTesting.h"
+#include "support/PixelTesting.h"
+#include "support/PopupSceneFixture.h"
+#include "support/ResourceStoreFixture.h"
+#include "utils/assets/RawAssetContainer.h"
+#include "utils/ui/WidgetUtils.h"
+#include "view/popup/PopUpManager.h"
+#include "view/popup/PopupFactory.h"
+#include "view/popup/RewardPopup.h"
+
+using namespace vortalis;
+
+namespace {
+
+class RewardPopups : public test::PopupSceneFixture {
+protected:
+    void SetUp() override {
+        test::PopupSceneFixture::SetUp();
+        std::ifstream file(test::repositoryRoot() + "content/descriptions.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        store = std::make_unique<test::StoreFixture>(text.str());
+        GlobalData::preBattleShards = 0;
+    }
+    void TearDown() override {
+        RewardPopup::progressionSources() = {};
+        GlobalData::preBattleShards = 0;
+        store.reset();
+        test::PopupSceneFixture::TearDown();
+    }
+    std::shared_ptr<RewardPopup> open(std::string_view typeId, std::string_view data) {
+        auto popup =
+            std::dynamic_pointer_cast<RewardPopup>(PopupFactory::createPopupByTypeId(typeId, test::json(data)));
+        EXPECT_TRUE(popup) << typeId;
+        if (!popup) return nullptr;
+        PopUpManager::addPopUp(popup, "defaultPopupLayer", false);
+        step(0.6);
+        return popup;
+    }
+    static std::string text(const RewardPopup& popup, std::string_view group, std::string_view name) {
+        auto field =
+            std::dynamic_pointer_cast<engine::TextField>(group.empty() ? popup.find(name) : popup.findIn(group, name));
+        return field ? field->text() : "(no field)";
+    }
+    static bool shows(const RewardPopup& popup, std::string_view group, std::string_view name = {}) {
+        auto node = name.empty() ? popup.find(group) : popup.findIn(group, name);
+        return node && node->visible();
+    }
+    std::unique_ptr<test::StoreFixture> store;
+};
+
+}  // namespace
+
+TEST_F(RewardPopups, LevelUpsShowTheLevelTheNameAndTheShardsOnlyWhenTheyPay) {
+    store->store->addResourceItemByDesc(store->store->getResourceDescriptionByTypeId("knight"))
+        ->heroComponent()
+        ->level = 4;
+    struct Case {
+        const char* name;
+        const char* typeId;
+        const char* data;
+        const char* big;
+        const char* small;
+        bool shards;
+    };
+    const Case cases[] = {
+        {"a player level with shards", "popup-levelUp",
+         R"({"level": 7, "reward": [{"typeId": "shards", "value": 30}]})", "You reached level 7", "", true},
+        {"a player level without rewards", "popup-levelUp", R"({"level": 2, "reward": []})", "You reached level 2", "",
+         false},
+        {"a hero level with shards", "popup-heroLevelUp",
+         R"({"hero": "knight", "reward": [{"typeId": "shards", "value": 15}]})", "Sir Bastan", "Mastery level 4", true},
+        {"a hero level without a reward list", "popup-heroLevelUp", R"({"hero": "knight"})", "Sir Bastan",
+         "Mastery level 4", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto popup = open(c.typeId, c.data);
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(shows(*popup, "levelTexts"));
+        EXPECT_EQ(text(*popup, "levelTexts", "bigDesc"), c.big);
+        EXPECT_EQ(text(*popup, "levelTexts", "smallDesc"), c.small);
+        EXPECT_EQ(shows(*popup, "levelTexts", "shardsContainer"), c.shards);
+        EXPECT_EQ(popup->flyIn() != nullptr, c.shards) << "a level's shards always fly in";
+        popup->closePopup();
+    }
+}
+
+TEST_F(RewardPopups, TheLevelAndHeroBadgesTakeTheirPlaces) {
+    auto hero = store->store->addResourceItemByDesc(store->store->getResourceDescriptionByTypeId("knight"));
+    hero->heroComponent()->level = 9;
+    auto heroPopup = open("popup-heroLevelUp", R"({"hero": "knight"})");
+    // The portrait frame stands where the card was, its badge carrying the hero's level.
+    auto frame = heroPopup->find("previewContainer");
+    ASSERT_TRUE(frame && frame->asContainer());
+    auto level = std::dynamic_pointer_cast<engine::TextField>(frame->asContainer()->getChildByName("heroLevel"));
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->text(), "9");
+    EXPECT_TRUE(frame->asContainer()->getChildByName("badge")->visible());
+    heroPopup->closePopup();
+
+    int askedLevel = -1;
+    RewardPopup::progressionSources().levelBadge = [&](int level, double scale) {
+        askedLevel = level;
+        auto badge = engine::Sprite::create();
+        badge->setScale(scale);
+        return badge;
+    };
+    auto levelPopup = open("popup-levelUp", R"({"level": 12})");
+    EXPECT_EQ(askedLevel, 12) << "the progression's badge of the new level";
+    EXPECT_FALSE(shows(*levelPopup, "previewContainer"));
+    levelPopup->closePopup();
+
+    auto noHero = open("popup-heroLevelUp", R"({"hero": "mudruk"})");
+    EXPECT_FALSE(shows(*noHero, "previewContainer")) << "a hero the player does not hold shows no portrait";
+    noHero->closePopup();
+}
+
+TEST_F(RewardPopups, SkinPopupsNameTheSkinWithTheLinesTheOpenerChose) {
+    struct Case {
+        const char* name;
+        const char* typeId;
+        const char* data;
+        const char* big;
+        const char* small;
+    };
+    const Case cases[] = {
+        {"a sign-in reward skin", "popup-skinUnlockedPopup",
+         R"({"desc": "skin-knight-default", "overridetextbig": "bonus-skin", "overridetextsmall": "steam-reward"})",
+         "A bonus skin for you!", "Pick it before your next duel." /* the description's own second line wins */},
+        {"a hero level-up record holding a skin", "popup-skinUnlockedPopup",
+         R"({"hero": "knight", "reward": [{"typeId": "shards", "value": 5}, {"typeId": "skin-ki-default", "value": 1}]})",
+         "Skin unlocked!", "Pick it before your next duel."},
+        {"a store purchase without a second line", "popup-skinRewardPopup",
+         R"({"reward": [{"typeId": "skin-knight-default", "value": 1}], "overridetextsmall": "steam-reward"})",
+         "The skin is yours!", "A gift for signing in."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto popup = open(c.typeId, c.data);
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(text(*popup, "title", "title"),
+                  std::string(c.name).find("level-up") != std::string::npos ? "Night wraps" : "Tourney plate");
+        EXPECT_EQ(text(*popup, "levelTexts", "bigDesc"), c.big);
+        EXPECT_EQ(text(*popup, "levelTexts", "smallDesc"), c.small);
+        EXPECT_FALSE(shows(*popup, "levelTexts", "shardsContainer"));
+        EXPECT_EQ(popup->flyIn(), nullptr) << "a skin popup never counts shards";
+        popup->closePopup();
+    }
+}
+
+TEST_F(RewardPopups, TheAuraBadgeWearsTheTierOfItsLevel) {
+    auto popup = open("popup-auraLevelupPopup", R"({"aura": "aura-FuryAura", "level": 3})");
+    EXPECT_FALSE(shows(*popup, "previewContainer"));
+    EXPECT_TRUE(shows(*popup, "auraTexts"));
+    EXPECT_FALSE(shows(*popup, "levelTexts"));
+    EXPECT_EQ(text(*popup, "auraTexts", "type"),
+              store->store->getResourceDescriptionByTypeId("aura-FuryAura")->longName());
+    EXPECT_FALSE(shows(*popup, "auraTexts", "aura"));
+    EXPECT_EQ(text(*popup, "auraTexts", "level"), "Level 3");
+    auto badge = popup->find("auraPreview");
+    ASSERT_TRUE(badge && badge->asContainer());
+    auto left = std::dynamic_pointer_cast<engine::Image>(badge->asContainer()->getChildByName("left"));
+    auto right = std::dynamic_pointer_cast<engine::Image>(badge->asContainer()->getChildByName("right"));
+    ASSERT_TRUE(left && right);
+    const auto tier3 = GameAssetManager::instance().getTexture("auraSelectedLargeTier3");
+    EXPECT_EQ(left->texture(), tier3);
+    EXPECT_EQ(right->texture(), tier3);
+    EXPECT_LT(right->scaleX(), 0) << "the right half is mirrored";
+    EXPECT_EQ(badge->asContainer()->getChildByName("container")->asContainer()->numChildren(), 1)
+        << "the aura's own picture";
+    popup->closePopup();
+}
+
+TEST_F(RewardPopups, TheRankBadgeShrinksOnWideScreens) {
+    RewardPopup::progressionSources().currentRatingValue = [] { return 34; };
+    RewardPopup::progressionSources().rankName = [](int points) { return points >= 30 ? "Gold league" : "?"; };
+    RewardPopup::progressionSources().rankBadge = [](double) {
+        auto badge = engine::Sprite::create();
+        badge->addChild(engine::Quad::create(100, 100));
+        return badge;
+    };
+    struct Case {
+        int width, height;
+        double scale;
+    };
+    for (const Case c : {Case{1024, 768, 1.0}, Case{1024, 576, 0.8}}) {
+        SCOPED_TRACE(c.height);
+        LayoutHelper::setStageSize(c.width, c.height);
+        auto popup = open("popup-rankUp", "{}");
+        auto badge = popup->find("previewContainer");
+        ASSERT_TRUE(badge);
+        EXPECT_NEAR(badge->scaleX(), c.scale, 1e-5);
+        EXPECT_EQ(text(*popup, "levelTexts", "bigDesc"), "Gold league");
+        EXPECT_FALSE(shows(*popup, "levelTexts", "shardsContainer"));
+        // Centred across the content panel.
+        const auto inner = popup->find("innerContainer");
+        const auto bounds = badge->getBounds(inner.get());
+        EXPECT_NEAR(bounds.x + bounds.width / 2, inner->width() / inner->scaleX() / 2, 1);
+        popup->closePopup();
+    }
+    LayoutHelper::setStageSize(1024, 576);
+}
+
+TEST_F(RewardPopups, TheDailyRewardOnItsFirstDayAndAfter) {
+    struct Case {
+        const char* name;
+        const char* typeId;
+        int day;
+        const char* header;
+        bool shards;
+    };
+    const Case cases[] = {
+        {"shards on the first day", "popup-dailyRewardShardsPopup", 0, "Pack unlocked", true},
+        {"shards later", "popup-dailyRewardShardsPopup", 3, "Daily reward", true},
+        {"the chest", "popup-dailyRewardSkinPopup", 6, "Daily reward", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RewardPopup::progressionSources().dailyRewardNumber = [day = c.day] { return day; };
+        auto popup = open(
+            c.typeId, c.shards ? R"({"reward": [{"typeId": "shards", "value": 20}], "from": "mainMenu"})"
+                               : R"({"reward": [{"typeId": "skin-knight-default", "value": 1}], "from": "mainMenu"})");
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(text(*popup, "headerContainer", "title"), c.header);
+        EXPECT_EQ(shows(*popup, "shardsText"), c.shards);
+        EXPECT_EQ(shows(*popup, "auraTexts"), !c.shards);
+        if (c.shards) EXPECT_EQ(text(*popup, "shardsText", "shards"), "20");
+        if (!c.shards) EXPECT_EQ(text(*popup, "auraTexts", "type"), "Tourney plate");
+        EXPECT_EQ(popup->flyIn(), nullptr) << "opened on the menus: nothing flies";
+        EXPECT_FALSE(shows(*popup, "dailyChestProgress")) << "no progress without its widget";
+        popup->closePopup();
+    }
+}
+
+TEST_F(RewardPopups, AStorePictureThatDoesNotExistLeavesTheCardOut) {
+    // The skins ship no store pictures yet: an empty card would read as a picture that failed.
+    EXPECT_FALSE(RawAssetContainer::isAvailable(
+        store->store->getResourceDescriptionByTypeId("skin-knight-default")->storeView()));
+    auto trial = open("popup-trialComplete", R"({"reward": [{"typeId": "skin-knight-default", "value": 1}]})");
+    EXPECT_FALSE(shows(*trial, "previewContainer"));
+    EXPECT_EQ(text(*trial, "auraTexts", "type"), "Tourney plate");
+    EXPECT_EQ(text(*trial, "headerContainer", "title"), "Trial complete");
+    EXPECT_FALSE(shows(*trial, "dailyChestProgress"));
+    trial->closePopup();
+
+    // A picture that is loaded goes into the card at once.
+    GameAssetManager::instance()
+        .assetManager(GameAssetManager::COMMON)
+        ->addTexture("skinStoreTest", engine::Texture::fromColor(222, 401, 0xFF336699));
+    auto skin = test::describe(
+        R"({"typeId": "skin-test", "name": "SKIN-KNIGHT-DEFAULT-NAME", "storeView": "skinStoreTest",
+        "behavior_list": {"Skin": {"champions": ["knight"], "avatar": "anim-knight", "rarity": "Default"}}})");
+    auto withPicture = std::dynamic_pointer_cast<RewardPopup>(PopupFactory::createPopupByTypeId(
+        "popup-skinUnlockedPopup", engine::Value::object({{"desc", engine::Value::native(skin)}})));
+    PopUpManager::addPopUp(withPicture, "defaultPopupLayer", false);
+    step(1.2);
+    auto card = withPicture->find("previewContainer");
+    ASSERT_TRUE(card && card->visible());
+    auto picture = std::dynamic_pointer_cast<RawAssetContainer>(card->asContainer()->getChildAt(0));
+    ASSERT_TRUE(picture) << "the lowest child, under the card frame";
+    ASSERT_TRUE(picture->picture());
+    EXPECT_DOUBLE_EQ(picture->picture()->alpha(), 1) << "faded in";
+    EXPECT_FALSE(picture->isWaiting());
+    withPicture->closePopup();
+}
+
+TEST_F(RewardPopups, AQuestBadgeWithoutAPictureIsABlackSquare) {
+    auto quest =
+        test::describe(R"({"typeId": "quest-test", "name": "HERO-KNIGHT-NAME", "genericView": "noSuchPicture"})");
+    auto popup = std::dynamic_pointer_cast<RewardPopup>(PopupFactory::createPopupByTypeId(
+        "popup-questComplete",
+        engine::Value::object({{"item", engine::Value::native(quest)}, {"reward", test::json("[]")}})));
+    PopUpManager::addPopUp(popup, "defaultPopupLayer", false);
+    step(0.6);
+    EXPECT_TRUE(shows(*popup, "questTexts"));
+    EXPECT_EQ(text(*popup, "questTexts", "title"), "Sir Bastan");
+    EXPECT_FALSE(shows(*popup, "questTexts", "shardsContainer")) << "an empty list";
+    auto holder = popup->findIn("previewContainer", "pictureContainer");
+    ASSERT_TRUE(holder && holder->asContainer() && holder->asContainer()->numChildren() > 0);
+    auto clip = holder->asContainer()->getChildAt(holder->asContainer()->numChildren() - 1)->asContainer();
+    ASSERT_TRUE(clip && clip->clipRect());
+    EXPECT_EQ(*clip->clipRect(), (engine::Rectangle{25, 0, 225, 433}));
+    auto square = std::dynamic_pointer_cast<engine::Image>(clip->getChildAt(0));
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->texture()->width(), 72);
+    EXPECT_EQ(square->texture()->height(), 72);
+    popup->closePopup();
+}
