@@ -17,6 +17,7 @@
 #include "socialTemplate/resources/AccountCache.h"
 #include "support/RenderTesting.h"
 #include "support/RepositoryRoot.h"
+#include "support/ResourceStoreFixture.h"
 #include "support/ScreenAssets.h"
 #include "support/UiSceneFixture.h"
 #include "utils/assets/GameAssetManager.h"
@@ -112,6 +113,23 @@ protected:
 
     std::shared_ptr<engine::Juggler> rootClock = std::make_shared<engine::Juggler>();
     std::shared_ptr<GameView> root;
+};
+
+// The same scene over a store holding the game's own data (content/descriptions.json).
+class GameDataPopupFixture : public PopupSceneFixture {
+protected:
+    void SetUp() override {
+        PopupSceneFixture::SetUp();
+        std::ifstream file(repositoryRoot() + "content/descriptions.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        store = std::make_unique<StoreFixture>(text.str());
+    }
+    void TearDown() override {
+        store.reset();
+        PopupSceneFixture::TearDown();
+    }
+    std::unique_ptr<StoreFixture> store;
 };
 
 }  // namespace vortalis::test

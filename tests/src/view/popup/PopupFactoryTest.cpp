@@ -32,26 +32,14 @@ using namespace vortalis;
 
 namespace {
 
-class PopupFactoryFixture : public test::PopupSceneFixture {
+class PopupFactoryFixture : public test::GameDataPopupFixture {
 protected:
-    void SetUp() override {
-        test::PopupSceneFixture::SetUp();
-        std::ifstream file(test::repositoryRoot() + "content/descriptions.json");
-        std::stringstream text;
-        text << file.rdbuf();
-        store = std::make_unique<test::StoreFixture>(text.str());
-    }
-    void TearDown() override {
-        store.reset();
-        test::PopupSceneFixture::TearDown();
-    }
     static std::shared_ptr<ResourceDescription> popupDescription(std::string_view popupType,
                                                                  std::string_view typeId = "popup-test") {
         return test::describe(R"({"typeId": ")" + std::string(typeId) +
                               R"(", "behavior_list": {"Popup": {"popupType": ")" + std::string(popupType) +
                               R"(", "okBtnText": "BUTTON-OK"}}})");
     }
-    std::unique_ptr<test::StoreFixture> store;
 };
 
 // The data each opener passes, by type id (the rest get {}).

@@ -30,21 +30,16 @@ using namespace vortalis;
 
 namespace {
 
-class RewardPopups : public test::PopupSceneFixture {
+class RewardPopups : public test::GameDataPopupFixture {
 protected:
     void SetUp() override {
-        test::PopupSceneFixture::SetUp();
-        std::ifstream file(test::repositoryRoot() + "content/descriptions.json");
-        std::stringstream text;
-        text << file.rdbuf();
-        store = std::make_unique<test::StoreFixture>(text.str());
+        test::GameDataPopupFixture::SetUp();
         GlobalData::preBattleShards = 0;
     }
     void TearDown() override {
         RewardPopup::progressionSources() = {};
         GlobalData::preBattleShards = 0;
-        store.reset();
-        test::PopupSceneFixture::TearDown();
+        test::GameDataPopupFixture::TearDown();
     }
     std::shared_ptr<RewardPopup> open(std::string_view typeId, std::string_view data) {
         auto popup =
@@ -64,7 +59,6 @@ protected:
         auto node = name.empty() ? popup.find(group) : popup.findIn(group, name);
         return node && node->visible();
     }
-    std::unique_ptr<test::StoreFixture> store;
 };
 
 }  // namespace
