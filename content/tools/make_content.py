@@ -678,6 +678,27 @@ popup("popup-dailyRewardShardsPopup", "dailyRewardShardsPopup", ("DAILY-REWARD-P
 popup("popup-dailyRewardSkinPopup", "dailyRewardSkinPopup", ("DAILY-REWARD-POPUP-HEADER", "Daily reward"),
       generic_view="dailyRewardPopup",
       data={"header": text("DAILY-REWARD-SKIN-POPUP-TITLE", "The chest is yours")})
+popup("popup-tutorialComplete", "tutorialComplete",
+      message=("TUTORIAL-COMPLETE-POPUP-MESSAGE", "Well fought! You know the basics now. Duel other players, "
+               "finish quests for shards, and visit my store when you want a new hero or skin."))
+
+# Friends: a request, the friends screen's introduction, and the question before unfollowing.
+popup("popup-onFriendRequest", "friend", ("FRIEND-REQUEST-POPUP-HEADER", "Friend request"),
+      ("FRIEND-REQUEST-POPUP-MESSAGE", "${name} wants to be your friend."), ("BUTTON-ACCEPT", "Accept"),
+      ("BUTTON-DECLINE", "Decline"), generic_view="friendRequest", footerCancel=True)
+popup("popup-friendsScreenIntro", "friendsScreenIntro", ("FRIENDS-SCREEN-INTRO-POPUP-HEADER", "Your friends"),
+      ("FRIENDS-SCREEN-INTRO-POPUP-MESSAGE", "Friends you add in the game and friends from ${services} who play Vortalis "
+       "show up here. Challenge them when they are online."), "BUTTON-OK")
+popup("popup-unfollowFriend", "unfollowFriend", ("UNFOLLOW-FRIEND-POPUP-HEADER", "Stop following?"),
+      ("UNFOLLOW-FRIEND-POPUP-MESSAGE", "You will no longer follow ${name}."), ("BUTTON-UNFOLLOW", "Unfollow"),
+      "BUTTON-CANCEL", footerCancel=True)
+text("SERVICE-FACEBOOK", "Facebook")
+text("SERVICE-GOOGLE-PLAY", "Google Play")
+text("SERVICE-GAME-CENTER", "Game Center")
+popup("popup-stats", "stats", ("STATS-POPUP-HEADER", "Your statistics"),
+      ("STATS-POPUP-MESSAGE", "What you have won and played so far."), "BUTTON-OK",
+      ("BUTTON-DELETE-PLAYER-DATA", "Delete player data"), footerCancel=True)
+text("STATS-POPUP-EMPTY", "Nothing is counted yet: your duels will show here.")
 
 # ---- Writing --------------------------------------------------------------------------------
 

@@ -265,6 +265,12 @@ void BasePopup::registerOkButton(const std::shared_ptr<engine::Button>& button) 
     wireTrigger(button, true);
 }
 
+void BasePopup::registerCancelButton(const std::shared_ptr<engine::Button>& button) {
+    _cancelButtons.push_back(button);
+    if (std::find(_buttons.begin(), _buttons.end(), button) == _buttons.end()) _otherButtons.push_back(button);
+    wireTrigger(button, false);
+}
+
 void BasePopup::addFooterButton(const std::shared_ptr<engine::Button>& button) { _buttonsContainer->addChild(button); }
 
 void BasePopup::addHeaderCancelButton(const std::shared_ptr<engine::Button>& button) {

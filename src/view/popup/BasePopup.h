@@ -156,6 +156,8 @@ protected:
     void addFooterButton(const std::shared_ptr<engine::Button>& button);
     // A button placed by the subclass that answers "ok" (appended to the OK buttons).
     void registerOkButton(const std::shared_ptr<engine::Button>& button);
+    // A button placed by the subclass that answers "cancel" (appended to the cancel buttons).
+    void registerCancelButton(const std::shared_ptr<engine::Button>& button);
     void addHeaderCancelButton(const std::shared_ptr<engine::Button>& button);
     void removeButton(const std::shared_ptr<engine::Button>& button);
     void disableButtons(bool any = true, bool okButtons = true, bool cancelButtons = true);

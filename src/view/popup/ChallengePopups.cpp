@@ -27,6 +27,10 @@ std::string userNameOf(const engine::Value& data) {
 
 void ChallengeInfoPopup::setPictureLoader(PictureLoader loader) { pictureLoader() = std::move(loader); }
 
+void ChallengeInfoPopup::loadPicture(const std::string& gameId) {
+    if (pictureLoader() && !gameId.empty()) pictureLoader()(gameId);
+}
+
 ChallengeInfoPopup::ChallengeInfoPopup(std::shared_ptr<PopupBehavior> description, engine::Value data,
                                        std::string layout, std::string okText, bool showsGameType)
     : BasePopup(std::move(description), std::move(data), std::move(layout)),

@@ -23,6 +23,8 @@ public:
     static constexpr std::string_view LOAD_FRIEND_IMAGE = "LOAD_FRIEND_IMAGE";
     using PictureLoader = std::function<void(const std::string& gameId)>;
     static void setPictureLoader(PictureLoader loader);
+    // Asks the loader for a player's picture; nothing without a loader.
+    static void loadPicture(const std::string& gameId);
 
     ChallengeInfoPopup(std::shared_ptr<PopupBehavior> description, engine::Value data)
         : ChallengeInfoPopup(std::move(description), std::move(data), "challenge", "BUTTON-ACCEPT", true) {}

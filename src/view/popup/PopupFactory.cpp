@@ -16,6 +16,7 @@
 #include "view/popup/RankUpPopup.h"
 #include "view/popup/SkinUnlockePopup.h"
 #include "view/popup/TrialCompletePopup.h"
+#include "view/popup/TutorialCompletePopup.h"
 #include "view/popup/BattleResultPopup.h"
 #include "view/popup/ChallengePopups.h"
 #include "view/popup/DisconnectedPopup.h"
@@ -24,6 +25,8 @@
 #include "view/popup/NotEnoughPopup.h"
 #include "view/popup/SpellInfoPopup.h"
 #include "view/popup/SettingsPopup.h"
+#include "view/popup/SocialPopups.h"
+#include "view/popup/StatsPopup.h"
 #include "view/popup/ShardsRewardPopup.h"
 
 namespace vortalis {
@@ -58,6 +61,12 @@ const std::map<std::string, PopupFactory::Maker, std::less<>>& table() {
         {std::string(F::ACHIEVEMENT_COMPLETE_POPUP), maker<AchievementCompletePopup>()},
         {std::string(F::DAILY_REWARD_SHARDS_POPUP), maker<DailyRewardPopup>()},
         {std::string(F::DAILY_REWARD_SKIN_POPUP), maker<DailyRewardPopup>()},
+        {std::string(F::TUTORIAL_POPUP), maker<TutorialCompletePopup>()},
+        {std::string(F::FRIEND_POPUP), maker<FriendBasePopup>()},
+        {std::string(F::STATS_POPUP), maker<StatsPopup>()},
+        {std::string(F::FRIENDS_SCREEN_INTRO_POPUP), maker<FriendsViewInfoPopup>()},
+        {std::string(F::UNFOLLOW_FRIEND_POPUP), maker<UnfollowFriendPopup>()},
+        {std::string(F::TUTORIAL_COMPLETE_POPUP), maker<TutorialCompletePopup>()},
         {std::string(F::LEVEL_COMPLETE_POPUP), maker<BattleResultPopup>()},
         {std::string(F::SPELL_INFO_POPUP), maker<SpellInfoPopup>()},
         {std::string(F::CHALLENGE_REQUEST_POPUP), maker<ChallengeInfoPopup>()},

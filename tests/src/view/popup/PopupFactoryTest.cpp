@@ -72,6 +72,8 @@ const std::map<std::string, const char*> kOpenerData = {
     {"popup-questComplete", R"({"item": "potion-mana", "reward": []})"},
     {"popup-dailyRewardShardsPopup", R"({"reward": [{"typeId": "shards", "value": 20}], "from": "mainMenu"})"},
     {"popup-dailyRewardSkinPopup", R"({"reward": [{"typeId": "skin-knight-default", "value": 1}], "from": "mainMenu"})"},
+    {"popup-onFriendRequest", R"({"username": "Ann", "uid": "42", "user": {"name": "Ann", "gameId": "42"}})"},
+    {"popup-unfollowFriend", R"({"username": "Ann"})"},
     {"popup-levelComplete",
      R"({"result": true, "rankChange": 5, "heroXp": {"change": 40, "prev": 0.1, "current": 0.3}})"},
 };
