@@ -10,6 +10,7 @@ namespace {
 struct Registry {
     std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>> fonts;
     std::uint64_t revision = 1;
+    std::string defaultName;
 };
 
 // Never destroyed: asset managers held by other statics unregister their fonts when they go at
@@ -47,9 +48,19 @@ std::shared_ptr<BitmapFont> FontRegistry::font(std::string_view name) {
 
 std::uint64_t FontRegistry::revision() { return registry().revision; }
 
+void FontRegistry::setDefaultFontName(std::string name) {
+    Registry& r = registry();
+    if (r.defaultName == name) return;
+    r.defaultName = std::move(name);
+    ++r.revision;
+}
+
+const std::string& FontRegistry::defaultFontName() { return registry().defaultName; }
+
 void FontRegistry::reset() {
     Registry& r = registry();
     r.fonts.clear();
+    r.defaultName.clear();
     ++r.revision;
 }
 

@@ -22,7 +22,11 @@ public:
     static std::shared_ptr<BitmapFont> font(std::string_view name);
     static bool hasFont(std::string_view name) { return font(name) != nullptr; }
     static std::uint64_t revision();
-    // Forgets every font (tests).
+    // The font the controls kit draws with where a control names none (empty: such text shows
+    // nothing). A name, not a font: it follows whatever is registered under it.
+    static void setDefaultFontName(std::string name);
+    static const std::string& defaultFontName();
+    // Forgets every font and the default name (tests).
     static void reset();
 };
 

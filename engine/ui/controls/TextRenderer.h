@@ -72,6 +72,8 @@ protected:
     void layoutChildren() override;
 
 private:
+    std::string fontName() const;
+
     std::string _text;
     TextFormat _format;
     bool _wordWrap = false;

@@ -7,6 +7,7 @@
 
 #include "engine/display/Mesh.h"
 #include "engine/render/PngFile.h"
+#include "engine/text/FontRegistry.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/controls/Alert.h"
 #include "engine/ui/controls/Button.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/layout/LinearLayout.h"
 #include "engine/ui/popup/DefaultPopUpManager.h"
 #include "support/PixelTesting.h"
+#include "support/RenderTesting.h"
 #include "support/TempFolder.h"
 #include "support/UiSceneFixture.h"
 
@@ -64,6 +66,8 @@ protected:
 }  // namespace
 
 TEST_F(ControlsScreen, EveryControlKindDrawsItsSkinWhereItStands) {
+    // The controls that are not told a font (list rows, tabs, the alert) draw with this one.
+    FontRegistry::setDefaultFontName("Mono");
     auto button = place(Button::create("OK"), 20, 20, 120, 40);
     button->setDefaultSkin(box(0xCC2222));
     button->defaultLabelProperties()->set("font", "Mono");
@@ -204,4 +208,44 @@ TEST_F(ControlsScreen, EveryControlKindDrawsItsSkinWhereItStands) {
         SCOPED_TRACE(spot.what);
         EXPECT_THAT(pixelAt(picture, spot.x, spot.y), NearColor(rgb(spot.color), 2));
     }
+
+    // Every label is drawn: its strokes (black, the kit's default colour) stand in its control.
+    struct Text {
+        const char* what;
+        int x0, y0, x1, y1;
+    };
+    const Text texts[] = {
+        {"the button's label", 20, 20, 140, 60},
+        {"a list row's label", 20, 190, 320, 230},
+        {"the selected row's label", 20, 230, 320, 270},
+        {"a tab's label", 20, 130, 120, 170},
+        {"the selected tab's label", 120, 130, 220, 170},
+        {"the alert's title, message and button", 780, 400, 980, 520},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.what);
+        EXPECT_GT(vortalis::test::countNear(picture, text.x0, text.y0, text.x1, text.y1, {0, 0, 0, 255}, 12), 10);
+    }
+}
+
+TEST_F(ControlsScreen, WithoutADefaultFontAnUnstyledRowShowsNoText) {
+    FontRegistry::setDefaultFontName("");
+    auto list = place(List::create(), 0, 0, 300, 40);
+    list->setItemRendererFactory([] {
+        auto row = DefaultListItemRenderer::create();
+        row->setDefaultSkin(box(0x225522));
+        row->setHeight(40);
+        return row;
+    });
+    list->dataProvider()->setItems({Value::object({{"label", "row"}})});
+    frames(2);
+    std::string error;
+    auto renderer = SdlRenderer::createOffscreen(320, 60, &error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->beginFrame(0x000000);
+    renderer->drawTree(*stage);
+    renderer->endFrame();
+    const PixelBuffer drawn = renderer->readPixels();
+    EXPECT_EQ(vortalis::test::countNear(drawn, 5, 5, 295, 35, {0, 0, 0, 255}, 12), 0)
+        << "the check above would see a blank label";
 }
