@@ -37,6 +37,7 @@
 #include "socialTemplate/resources/dataBank/ITrackingService.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/Debug.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/Random.h"
 #include "utils/Stats.h"
 
@@ -519,12 +520,16 @@ void Player::setProperty(std::string_view name, double value) {
 void Player::showAbilityIcon(const std::string& iconId, std::string_view assetId, std::string_view title,
                              std::string_view message) {
     if (_icons.count(iconId)) return;
-    // No texture store reaches the battle: every icon is the placeholder square, in a cosmetic
-    // colour.
-    (void)assetId;
-    const auto color = static_cast<std::uint32_t>(engine::UnseededRandom::next() * 0xFF3300);
-    std::shared_ptr<engine::DisplayObject> icon = engine::Quad::create(38, 38, color);
-    Debug::warning("There shoudld be and icon for ability: " + iconId);
+    std::shared_ptr<engine::DisplayObject> icon;
+    const auto& assets = GameAssetManager::instance();
+    if (!assetId.empty() && assets.hasTexture(assetId)) icon = engine::Image::create(assets.getTexture(assetId));
+    if (!icon) {
+        // Only a battle with no pictures loaded (a replay, a test) gets here; the square, in a
+        // cosmetic colour, keeps the icon's place and tooltip.
+        const auto color = static_cast<std::uint32_t>(engine::UnseededRandom::next() * 0xFF3300);
+        icon = engine::Quad::create(38, 38, color);
+        Debug::warning("There shoudld be and icon for ability: " + iconId);
+    }
     _icons.emplace(iconId, icon);
     if (_iconContainer) _iconContainer->addChild(icon);
     if (_view) _view->hookUpTooltip(*icon, title, message, "horizontal");

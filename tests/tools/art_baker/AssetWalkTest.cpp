@@ -2,8 +2,10 @@
 // found through the asset lists the build writes, loaded as the game loads them, at HD and SD.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -236,6 +238,49 @@ TEST_P(AssetWalk, EveryGemOfTheGameDataHasItsTwoFrames) {
             << resolution << ": " << member(entry, "typeId") << " shows " << view[0];
     }
     EXPECT_GT(gems, 0);
+}
+
+// The pictures the battle screen shows by a name the game data gives: a spell button's face
+// (every skill with a button, and every potion, by its "genericView"), an aura's badge and the
+// icon a lasting effect shows beside its hero (any "assetId" of an "iconData").
+TEST_P(AssetWalk, EveryPictureTheGameDataNamesIsDrawn) {
+    const std::string resolution = GetParam();
+    const LoadedScenes scenes = load(readList(resolution), resolution == "hd" ? 2 : 1);
+    const engine::AssetManager* common = scenes.group("common");
+    ASSERT_TRUE(common);
+    std::ifstream in(VORTALIS_DESCRIPTIONS);
+    const json descriptions = json::parse(in, nullptr, false);
+    ASSERT_TRUE(descriptions.is_array());
+    std::set<std::pair<std::string, std::string>> named;  // picture, who names it
+    std::function<void(const json&, const std::string&)> walk = [&](const json& node, const std::string& owner) {
+        if (node.is_object()) {
+            if (node.contains("iconData") && node["iconData"].is_object() && node["iconData"].contains("assetId"))
+                named.insert({node["iconData"]["assetId"].get<std::string>(), owner + " iconData"});
+            for (const auto& [key, value] : node.items()) walk(value, owner);
+        } else if (node.is_array()) {
+            for (const json& value : node) walk(value, owner);
+        }
+    };
+    for (const json& entry : descriptions) {
+        if (!entry.is_object() || !entry.contains("behavior_list")) continue;
+        const std::string owner = entry.value("typeId", "?");
+        const json& behaviours = entry["behavior_list"];
+        const std::string useType =
+            behaviours.contains("Skill") ? behaviours["Skill"].value("useType", "") : std::string();
+        const bool hasButton = behaviours.contains("Potion") || behaviours.contains("Aura") ||
+                               (behaviours.contains("Skill") && useType != "environment");
+        if (hasButton && entry.contains("genericView")) named.insert({entry["genericView"].get<std::string>(), owner});
+        walk(behaviours, owner);
+    }
+    // The walk reaches each kind of name.
+    for (const char* expected : {"spell-emily-offensive", "spell-tarkin-passive", "icon-skill-ki-control",
+                                 "icon-potion-time", "icon-aura-WardAura"})
+        EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const auto& entry) { return entry.first == expected; }))
+            << expected;
+    for (const auto& [picture, owner] : named) {
+        const auto texture = common->getTexture(picture);
+        EXPECT_TRUE(texture && texture->width() > 0) << resolution << ": " << owner << " names " << picture;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScales, AssetWalk, ::testing::Values("hd", "sd"));
