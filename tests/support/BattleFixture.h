@@ -75,6 +75,8 @@ struct BattleOptions {
     std::string descriptions = "[]";
     std::vector<std::string> skillsA;
     std::vector<std::string> skillsB;
+    // Potion type ids both players carry, in slot order.
+    std::vector<std::string> potions;
     std::int32_t healthA = 100;
     std::int32_t healthB = 100;
     // Observers of destroyed groups (the gem observers of the game are not built yet).
@@ -138,13 +140,15 @@ public:
 
         const bool movesBased = BattleManager::MODE_MOVES_BASED;
         a = battle->createPlayer(minigame.get(), _options.pvp ? "player-1-battleId" : "player-1", "A", _options.healthA, false,
-                                 {}, SkillSetup::createSkillsForPlayer(true, _options.skillsA, minigame.get(), movesBased),
+                                 {}, SkillSetup::createSkillsForPlayer(true, _options.skillsA, minigame.get(), movesBased, {},
+                                                                   _options.potions),
                                  SkillSetup::createSkillsForPlayer(false, _options.skillsA, minigame.get(), movesBased),
                                  {"block-fire", "block-water"}, "", "hero-a", {});
         if (!_options.onePlayer)
             b = battle->createPlayer(minigame.get(), _options.pvp ? "player-2-battleId" : "player-2", "B",
                                      _options.healthB, true, {},
-                                     SkillSetup::createSkillsForPlayer(true, _options.skillsB, minigame.get(), movesBased),
+                                     SkillSetup::createSkillsForPlayer(true, _options.skillsB, minigame.get(), movesBased, {},
+                                                                       _options.potions),
                                      SkillSetup::createSkillsForPlayer(false, _options.skillsB, minigame.get(), movesBased),
                                      {"block-earth", "block-air"}, "", "hero-b", {});
     }

@@ -53,16 +53,34 @@ constexpr int LOSE_PARTICLE_SHARE_DIVISOR = 2;
 
 const std::shared_ptr<engine::Juggler>& gameplayClock() { return JugglerController::instance().gameplay(); }
 
-engine::Point chargePointOf(const Spell& spell, bool right, engine::Point& potionPoint, bool solo) {
+engine::Point chargePointOf(const Spell& spell, bool right, engine::Point& potionPoint, const engine::Point& potionStep) {
     const std::string& use = spell.abilityUseType();
     if (use == "offensive") return LayoutHelper::getOffensiveSpellChargePoint(right);
     if (use == "defensive") return LayoutHelper::getDefensiveSpellChargePoint(right);
     if (use == "control") return LayoutHelper::getControlSpellChargePoint(right);
     if (use == "ultimate") return LayoutHelper::getUltiSpellChargePoint(right);
     const engine::Point here = potionPoint;
-    const engine::Point step = LayoutHelper::getPotionChargeOffeset(right, solo);
-    potionPoint = {potionPoint.x + step.x, potionPoint.y + step.y};
+    potionPoint = {potionPoint.x + potionStep.x, potionPoint.y + potionStep.y};
     return here;
+}
+
+// The step between potion buttons, outwards from the first: the usual one, or, when that would
+// push the last button's rim past the screen's edge (three potions on a 1024-point screen do),
+// as much as keeps the whole row on screen.
+engine::Point potionStepOf(const Player& player, bool right, bool solo) {
+    const engine::Point step = LayoutHelper::getPotionChargeOffeset(right, solo);
+    int potions = 0;
+    for (const auto& spell : player.spells())
+        if (spell && spell->abilityUseType() == "potion") ++potions;
+    if (potions < 2 || step.x == 0) return step;
+    const double first = LayoutHelper::getFirstPotionChargePoint(right, solo).x;
+    // The HUD's layers stand shifted by the screen's extra width; the edges in their space:
+    const double shift = LayoutHelper::getShiftX();
+    const double edge = right ? LayoutHelper::getStageWidth() - shift - Hud::POTION_BUTTON_RADIUS
+                              : -shift + Hud::POTION_BUTTON_RADIUS;
+    const double room = std::abs(edge - first) / (potions - 1);
+    if (std::abs(step.x) <= room) return step;
+    return {std::copysign(room, step.x), step.y};
 }
 
 }  // namespace
@@ -116,9 +134,10 @@ void Hud::setUpPlayer(const std::shared_ptr<Player>& player, IBattleSceneGraphic
 
     const bool onlyInfo = player->AIController() != nullptr || !player->userControlled();
     engine::Point potionPoint = LayoutHelper::getFirstPotionChargePoint(right, solo);
+    const engine::Point potionStep = potionStepOf(*player, right, solo);
     for (const auto& spell : player->spells()) {
         if (!spell || spell->abilityUseType() == "passive") continue;
-        spell->setChargePoint(chargePointOf(*spell, right, potionPoint, solo));
+        spell->setChargePoint(chargePointOf(*spell, right, potionPoint, potionStep));
         auto pieces = scene.createSpellView(*spell, *player, solo, false);
         if (pieces.touchMask) {
             pieces.touchMask->setAlpha(0);

@@ -50,6 +50,8 @@ public:
     static constexpr double NEXT_TEXT_DELAY = 0.2;
     static constexpr double SOUND_DELAY = 0.1;
     static constexpr double MIN_SHOWN_SCALE = 0.01;
+    // Half the width of a spell button's frame: how far its rim reaches from its charge point.
+    static constexpr double POTION_BUTTON_RADIUS = 32;
     static constexpr double DIM_STRENGTH = 0.6;
     static constexpr double TEXT_Y = 320;
     static constexpr double RESULT_Y = 340;

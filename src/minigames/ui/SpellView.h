@@ -57,6 +57,7 @@ public:
     void unDim();
 
     const std::shared_ptr<engine::Image>& touchMask() const { return _touchMask; }
+    const std::shared_ptr<engine::Image>& icon() const { return _icon; }
     const std::vector<std::shared_ptr<engine::DisplayObjectContainer>>& manaBars() const { return _manaBars; }
     bool scaleMode() const { return SCALE_UPDATE; }
     // The visible height of a clip-mode bar, measured up from its bottom edge.

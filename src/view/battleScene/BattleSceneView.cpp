@@ -389,14 +389,15 @@ BattleSceneView::SpellPieces BattleSceneView::createSpellView(const Spell& spell
     }
     add(_layers[6], pieces.touchMask);
 
-    if (mana.empty()) {
-        auto* resources = ResourceManager::instance();
-        const auto description = resources ? resources->getResourceDescriptionByTypeId(spell.typeId()) : nullptr;
-        if (description && !description->genericView().empty()) {
-            if (auto picture = texture(description->genericView(), GameAssetManager::COMMON)) {
-                pieces.icon = centredImage(picture, p);
-                _layers[5]->addChild(pieces.icon);
-            }
+    // Every button shows its spell's face: a potion's is its whole picture, a hero spell's a glyph
+    // with open edges, above the mana fill, so the fill still shows how full the spell is.
+    auto* resources = ResourceManager::instance();
+    const auto description = resources ? resources->getResourceDescriptionByTypeId(spell.typeId()) : nullptr;
+    if (description && !description->genericView().empty()) {
+        if (auto picture = texture(description->genericView(), GameAssetManager::COMMON)) {
+            pieces.icon = centredImage(picture, p);
+            pieces.icon->setTouchable(false);
+            _layers[5]->addChild(pieces.icon);
         }
     }
     return pieces;

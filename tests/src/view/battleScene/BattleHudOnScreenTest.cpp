@@ -3,6 +3,8 @@
 // their charge, and a property badge comes and goes with its value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "config/AppConstants.h"
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
@@ -12,6 +14,8 @@
 #include "minigames/ui/NotificationView.h"
 #include "minigames/ui/PlayerView.h"
 #include "minigames/ui/SpellView.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tests/support/BattleScreenFixture.h"
 #include "view/battleScene/BattleSceneView.h"
 
@@ -27,8 +31,7 @@ protected:
     void SetUp() override {
         BattleScreenFixture::SetUp();
         AppConstants::platform = std::string(AppConstants::PLATFORM_STANDALONE);
-        auto options = test::battleScreenOptions();
-        battle = std::make_unique<test::BattleFixture>(options);
+        battle = std::make_unique<test::BattleFixture>(options());
         view = BattleSceneView::create();
         view->createView();
         stage->addChild(view);
@@ -44,6 +47,7 @@ protected:
         battle.reset();
         BattleScreenFixture::TearDown();
     }
+    virtual test::BattleOptions options() const { return test::battleScreenOptions(); }
     PlayerView& viewOf(const Player& player) { return static_cast<PlayerView&>(*player.view()); }
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -115,6 +119,78 @@ TEST_F(BattleHudOnScreenTest, APropertyBadgeComesWithItsValueAndGoesAtZero) {
     hud->updatePlayerPropertyIcons();
     EXPECT_FALSE(hud->badge(*battle->a, "curse-value"));
     EXPECT_FALSE(badge->parent());
+}
+
+// Spells and potions that name the game's own pictures, three potions a side.
+constexpr std::string_view FACED_SPELLS = R"([
+  {"typeId": "skill-frost", "genericView": "spell-emily-offensive", "behavior_list": {"Skill": {"useType": "offensive",
+    "cost": [{"type": "fire", "value": 6}], "outcome": [{"actions": [{"actionName": "Strike"}]}]}}},
+  {"typeId": "skill-gaze", "genericView": "spell-ki-control", "behavior_list": {"Skill": {"useType": "control",
+    "cost": [{"type": "earth", "value": 6}], "outcome": [{"actions": [{"actionName": "Bind"}]}]}}},
+  {"typeId": "potion-red", "genericView": "icon-potion-healing", "behavior_list": {"Potion": {"outcomeData": [{"actions": [{"actionName": "Ward"}]}]}}},
+  {"typeId": "potion-blue", "genericView": "icon-potion-mana", "behavior_list": {"Potion": {"outcomeData": [{"actions": [{"actionName": "Ward"}]}]}}},
+  {"typeId": "potion-gold", "genericView": "icon-potion-time", "behavior_list": {"Potion": {"outcomeData": [{"actions": [{"actionName": "Ward"}]}]}}}
+])";
+
+class BattleHudFacesTest : public BattleHudOnScreenTest {
+protected:
+    test::BattleOptions options() const override {
+        test::BattleOptions options;
+        options.descriptions = std::string(FACED_SPELLS);
+        options.skillsA = {"skill-frost:1", "skill-gaze:1"};
+        options.skillsB = options.skillsA;
+        options.potions = {"potion-red", "potion-blue", "potion-gold"};
+        return options;
+    }
+};
+
+TEST_F(BattleHudFacesTest, EveryButtonShowsItsPictureAndStaysOnScreen) {
+    frames(40);
+    const engine::PixelBuffer picture = draw("hud-faces");
+    for (const auto& player : {battle->a, battle->b}) {
+        SCOPED_TRACE(player->id());
+        int potions = 0;
+        for (const SpellPtr& spell : player->spells()) {
+            SCOPED_TRACE(spell->typeId());
+            auto& button = static_cast<SpellView&>(*spell->view());
+            ASSERT_TRUE(button.icon()) << "the button has its face";
+            EXPECT_EQ(button.icon()->texture(), GameAssetManager::instance().getTexture(
+                                                    ResourceManager::instance()->getResourceDescriptionByTypeId(spell->typeId())->genericView()));
+            const engine::Rectangle bounds = button.touchMask()->getBounds(stage.get());
+            EXPECT_GE(bounds.x - (Hud::POTION_BUTTON_RADIUS - bounds.width / 2), 0) << "the rim stays on screen";
+            EXPECT_LE(bounds.x + bounds.width / 2 + Hud::POTION_BUTTON_RADIUS, WIDTH) << "the rim stays on screen";
+            if (spell->abilityUseType() == "potion") {
+                ++potions;
+                continue;
+            }
+            // A charged spell's fill is fire red; the face's white glyph is drawn over its middle.
+            const engine::Point at = spell->chargePoint();
+            int whitest = 0;
+            for (int dy = -7; dy <= 7; ++dy)
+                for (int dx = -7; dx <= 7; ++dx) {
+                    const Rgba pixel = pixelAt(picture, static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+                    whitest = std::max(whitest, static_cast<int>(std::min({pixel.r, pixel.g, pixel.b})));
+                }
+            EXPECT_GT(whitest, 200);
+        }
+        EXPECT_EQ(potions, 3);
+    }
+}
+
+TEST_F(BattleHudFacesTest, AnAbilityIconIsThePictureItNames) {
+    battle->a->showAbilityIcon("player-1skill-gaze", "icon-skill-ki-control", "Gaze", "Watched");
+    battle->a->showAbilityIcon("player-1skill-none", "icon-that-is-not-drawn", "None", "None");
+    auto* column = battle->a->iconContainer();
+    ASSERT_TRUE(column);
+    ASSERT_EQ(column->numChildren(), 2);
+    auto* shown = dynamic_cast<engine::Image*>(column->getChildAt(0).get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->texture(), GameAssetManager::instance().getTexture("icon-skill-ki-control"));
+    // A picture the art lacks keeps its place as a plain square.
+    auto* missing = dynamic_cast<engine::Quad*>(column->getChildAt(1).get());
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(dynamic_cast<engine::Image*>(missing));
+    EXPECT_DOUBLE_EQ(missing->width(), 38);
 }
 
 }  // namespace
