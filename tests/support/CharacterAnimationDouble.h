@@ -82,6 +82,8 @@ public:
     double attackEventAtTime() const override { return _attackEventAtTime; }
     void setMyTurn(bool myTurn) override { _myTurn = myTurn; }
     bool isMyTurn() const override { return _myTurn; }
+    void tint(const engine::SkeletonColor& colour) override { tinted = colour; }
+    std::optional<engine::SkeletonColor> tinted;
 
     void playAnim(std::string_view animationName) override {
         const std::string name(animationName);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Point.h"
+#include "engine/skeleton/SkeletonColor.h"
 
 namespace engine {
 class DisplayObject;
@@ -58,6 +59,9 @@ public:
     // The hero's turn flag; the idle animation dims while it is off.
     virtual void setMyTurn(bool myTurn) = 0;
     virtual bool isMyTurn() const = 0;
+
+    // A colour that replaces white as the base of the turn colour (a level tints a side's hero).
+    virtual void tint(const engine::SkeletonColor& colour) = 0;
 
     // Plays a named animation of the skeleton (the attack, a hit, ...).
     virtual void playAnim(std::string_view animationName) = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "config/GameConfig.h"
 #include "config/particle/PexConfigs.h"
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
@@ -21,6 +22,7 @@
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/Skill.h"
 #include "minigames/events/GameplayEvent.h"
+#include "minigames/interfaces/ICharacterAnimation.h"
 #include "minigames/interfaces/IEffectsController.h"
 #include "minigames/match3/interfaces/IDisplayManager.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
@@ -35,6 +37,9 @@
 #include "minigames/ui/PlayerView.h"
 #include "minigames/ui/SpellView.h"
 #include "socialTemplate/localization/Text.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/behaviors/LevelBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/assets/GameAssetManager.h"
 
 namespace vortalis {
@@ -108,6 +113,21 @@ void Hud::initEmotePanel(const std::shared_ptr<Player>& player, engine::Value ow
 
 ITurnTimer* Hud::timer() { return _timer.get(); }
 
+std::optional<engine::SkeletonColor> Hud::levelTint(const std::string& playerId) const {
+    ResourceManager* store = ResourceManager::instance();
+    const std::string levelId = _gameData.get(GameConfig::LEVEL_TYPE_ID).toText();
+    if (!store || levelId.empty()) return std::nullopt;
+    const auto description = store->getResourceDescriptionByTypeId(levelId);
+    if (!description || !description->levelBehavior()) return std::nullopt;
+    const engine::Value& entry = description->levelBehavior()->tintPerPlayer().get(playerId);
+    if (!entry.isObject()) return std::nullopt;
+    const auto channel = [&entry](const char* name) {
+        const engine::Value& value = entry.get(name);
+        return value.isNumber() ? value.toNumber() : 1.0;
+    };
+    return engine::SkeletonColor{channel("r"), channel("g"), channel("b"), channel("a")};
+}
+
 // ---- Players --------------------------------------------------------------------------------
 
 void Hud::setPlayers(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second,
@@ -128,7 +148,11 @@ void Hud::setUpPlayer(const std::shared_ptr<Player>& player, IBattleSceneGraphic
     const bool right = player->rightSidePlayer();
     auto view = std::make_shared<PlayerView>();
     view->initView(scene.createPlayerView(*player, solo));
-    view->initAnim(right ? scene.rightSideAnim() : scene.leftSideAnim());
+    const auto& anim = right ? scene.rightSideAnim() : scene.leftSideAnim();
+    view->initAnim(anim);
+    if (anim) {
+        if (const auto colour = levelTint(player->id())) anim->tint(*colour);
+    }
     player->setView(view);
     view->updateHealth(player->health(), player->maxHealth(), player->shield());
 

@@ -4,12 +4,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/animation/DelayedCall.h"
 #include "engine/core/Value.h"
+#include "engine/skeleton/SkeletonColor.h"
 #include "minigames/interfaces/IBattleSceneGraphics.h"
 #include "minigames/interfaces/IHud.h"
 
@@ -100,6 +102,8 @@ public:
     const std::shared_ptr<engine::ParticleSystem>& resultParticles() const { return _resultParticles; }
 
 private:
+    // The level's tint for the player's hero (its "tintPerPlayer" entry), channels defaulting to 1.
+    std::optional<engine::SkeletonColor> levelTint(const std::string& playerId) const;
     std::shared_ptr<engine::TextField> makeText(std::string text, std::uint32_t colour, double size, double boxHeight) const;
     void centreText(std::shared_ptr<engine::TextField> text, double delay, std::string event, engine::Value eventData,
                     std::shared_ptr<std::vector<std::shared_ptr<engine::TextField>>> queue,

@@ -80,7 +80,7 @@ public:
     bool isFinished() const override { return _cleaned; }
 
     // A colour that replaces white as the base of the turn colour, from the next frame on.
-    void tint(const engine::SkeletonColor& colour);
+    void tint(const engine::SkeletonColor& colour) override;
     void setMyTurn(bool myTurn) override;
     bool isMyTurn() const override { return _myTurn; }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "config/AppConstants.h"
 #include "controller/JugglerController.h"
@@ -17,6 +18,7 @@
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tests/support/BattleScreenFixture.h"
+#include "tests/support/CharacterAnimationDouble.h"
 #include "view/battleScene/BattleSceneView.h"
 
 namespace vortalis {
@@ -35,7 +37,8 @@ protected:
         view = BattleSceneView::create();
         view->createView();
         stage->addChild(view);
-        hud = std::make_shared<Hud>(engine::Value::object({{"gameType", "multiPlayer"}}));
+        prepareScene();
+        hud = std::make_shared<Hud>(gameData());
         hud->initView(view->dynamicTopContainer(), view->dynamicBottomContainer(), false, "multiPlayer");
         hud->setPlayers(battle->a, battle->b, *view);
         view->fadeOut();
@@ -48,6 +51,9 @@ protected:
         BattleScreenFixture::TearDown();
     }
     virtual test::BattleOptions options() const { return test::battleScreenOptions(); }
+    virtual engine::Value gameData() const { return engine::Value::object({{"gameType", "multiPlayer"}}); }
+    // Before the HUD meets the players.
+    virtual void prepareScene() {}
     PlayerView& viewOf(const Player& player) { return static_cast<PlayerView&>(*player.view()); }
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -129,7 +135,8 @@ constexpr std::string_view FACED_SPELLS = R"([
     "cost": [{"type": "earth", "value": 6}], "outcome": [{"actions": [{"actionName": "Bind"}]}]}}},
   {"typeId": "potion-red", "genericView": "icon-potion-healing", "behavior_list": {"Potion": {"outcomeData": [{"actions": [{"actionName": "Ward"}]}]}}},
   {"typeId": "potion-blue", "genericView": "icon-potion-mana", "behavior_list": {"Potion": {"outcomeData": [{"actions": [{"actionName": "Ward"}]}]}}},
-  {"typeId": "potion-gold", "genericView": "icon-potion-time", "behavior_list": {"Potion": {"outcomeData": [{"actions": [{"actionName": "Ward"}]}]}}}
+  {"typeId": "potion-gold", "genericView": "icon-potion-time", "behavior_list": {"Potion": {"outcomeData": [{"actions": [{"actionName": "Ward"}]}]}}},
+  {"typeId": "level-dusk", "behavior_list": {"Level": {"levelXML": "level_7x7", "tintPerPlayer": {"player-2": {"r": 0.5, "b": 0.25}}}}}
 ])";
 
 class BattleHudFacesTest : public BattleHudOnScreenTest {
@@ -142,7 +149,27 @@ protected:
         options.potions = {"potion-red", "potion-blue", "potion-gold"};
         return options;
     }
+    engine::Value gameData() const override {
+        return engine::Value::object({{"gameType", "multiPlayer"}, {"levelTypeId", "level-dusk"}});
+    }
+    void prepareScene() override {
+        view->setAvatarBuilder([this](const Player& player, const std::string&) -> std::shared_ptr<ICharacterAnimation> {
+            auto hero = test::CharacterAnimationDouble::create();
+            heroes[player.id()] = hero;
+            return hero;
+        });
+        view->createAvatar(*battle->a, true, false, "hero-a");
+        view->createAvatar(*battle->b, false, false, "hero-b");
+    }
+    std::map<std::string, std::shared_ptr<test::CharacterAnimationDouble>> heroes;
 };
+
+TEST_F(BattleHudFacesTest, TheLevelTintsOnlyTheHeroItNames) {
+    ASSERT_TRUE(heroes["player-1"] && heroes["player-2"]);
+    EXPECT_FALSE(heroes["player-1"]->tinted) << "the level names no tint for this side";
+    ASSERT_TRUE(heroes["player-2"]->tinted);
+    EXPECT_EQ(*heroes["player-2"]->tinted, (engine::SkeletonColor{0.5, 1, 0.25, 1})) << "missing channels stay 1";
+}
 
 TEST_F(BattleHudFacesTest, EveryButtonShowsItsPictureAndStaysOnScreen) {
     frames(40);
