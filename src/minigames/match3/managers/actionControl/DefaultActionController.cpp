@@ -50,6 +50,7 @@ void DefaultActionController::makeClickable(const BlockList& blocks) {
 }
 
 void DefaultActionController::makeUnclickable(const BlockList& blocks, bool overrideBlocking) {
+    setHovered(nullptr);
     putBack();
     if (_selection) clearSelection(BlockPtr(_selection));
     if (_noBlockingLogic && !overrideBlocking) return;
@@ -62,6 +63,7 @@ void DefaultActionController::makeUnclickable(const BlockList& blocks, bool over
 }
 
 void DefaultActionController::clean() {
+    setHovered(nullptr);
     stopListeningToStage();
     if (BlockPtr selected = std::move(_selection)) selected->clean();
     _selection.reset();
@@ -91,12 +93,25 @@ void DefaultActionController::stopListeningToStage() {
 // ---- Touches --------------------------------------------------------------------------------
 
 void DefaultActionController::onBlockTouchHandler(engine::Event& event) {
-    if (_locked) return;
     auto* touchEvent = dynamic_cast<engine::TouchEvent*>(&event);
     auto* gem = event.currentTargetAs<IBlock>();
     if (!touchEvent || !gem) return;
     const engine::Touch* touch = touchEvent->getTouch(*gem);
-    if (!touch) return;
+    if (_locked) {
+        setHovered(nullptr);
+        return;
+    }
+    // A touch event without a touch on the gem: the pointer has left it.
+    if (!touch) {
+        if (_hovered.get() == gem) setHovered(nullptr);
+        return;
+    }
+    if (touch->phase == engine::TouchPhase::Hover) {
+        auto hovered = std::dynamic_pointer_cast<IBlock>(gem->shared_from_this());
+        setHovered(blockCheck(hovered) && !hovered->isFrozen() ? hovered : nullptr);
+        return;
+    }
+    setHovered(nullptr);
     if (touch->phase == engine::TouchPhase::Began) {
         touchBegan(std::dynamic_pointer_cast<IBlock>(gem->shared_from_this()));
     } else if (touch->phase == engine::TouchPhase::Ended) {
@@ -138,6 +153,13 @@ void DefaultActionController::touchBegan(const BlockPtr& block) {
     } else {
         tap(block, BlockPtr(_selection));
     }
+}
+
+void DefaultActionController::setHovered(const BlockPtr& block) {
+    if (block == _hovered) return;
+    if (_hovered) _hovered->mouseOut();
+    _hovered = block;
+    if (_hovered) _hovered->mouseOver();
 }
 
 // ---- Taps -----------------------------------------------------------------------------------

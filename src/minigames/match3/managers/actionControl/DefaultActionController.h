@@ -36,7 +36,10 @@ public:
     void makeClickable(const BlockList& blocks) override;
     void makeUnclickable(const BlockList& blocks, bool overrideBlocking = false) override;
     void clean() override;
-    void lock() override { _locked = true; }
+    void lock() override {
+        _locked = true;
+        setHovered(nullptr);
+    }
     void unlock() override { _locked = false; }
     bool locked() const { return _locked; }
     bool noBlockingLogic() const override { return _noBlockingLogic; }
@@ -56,6 +59,8 @@ public:
 
     const BlockPtr& selection() const { return _selection; }
     const BlockPtr& dragPartner() const { return _dragPartner; }
+    // The gem the pointer rests on, lit while it could be picked; none while locked.
+    const BlockPtr& hovered() const { return _hovered; }
 
 private:
     void onBlockTouchHandler(engine::Event& event);
@@ -72,6 +77,7 @@ private:
     bool blockCheck(const BlockPtr& block) const;
     void select(const BlockPtr& block);
     void clearSelection(const BlockPtr& block);
+    void setHovered(const BlockPtr& block);
     void putBack();
     void raiseSwap(const BlockPtr& first, const BlockPtr& second, bool withTime);
 
@@ -80,6 +86,7 @@ private:
     IGameEngine* _engine = nullptr;
     BlockPtr _selection;
     BlockPtr _dragPartner;
+    BlockPtr _hovered;
     std::optional<engine::Point> _beginPoint;
     engine::Point _lastMovePoint;
     std::weak_ptr<engine::Stage> _stage;

@@ -231,8 +231,33 @@ void Block::stopOwnTweens() {
     _ownTweens.clear();
 }
 
+void Block::mouseOver() {
+    if (_hovered || _disableRollover || !_selectable || !_destroyable || _frozen) return;
+    _hovered = true;
+    const auto* image = dynamic_cast<const engine::Image*>(_graphic.get());
+    if (!image || !image->texture()) return;
+    auto glow = engine::Image::create(image->texture());
+    glow->setPivot(image->pivotX(), image->pivotY());
+    glow->setPosition(image->x(), image->y());
+    glow->setScaleX(image->scaleX());
+    glow->setScaleY(image->scaleY());
+    glow->setBlendMode(engine::BlendMode::of(engine::BlendMode::Kind::Add));
+    glow->setAlpha(HOVER_GLOW_ALPHA);
+    glow->setTouchable(false);
+    addChild(glow);
+    _hoverGlow = std::move(glow);
+}
+
+void Block::mouseOut() {
+    _hovered = false;
+    if (!_hoverGlow) return;
+    _hoverGlow->removeFromParent(true);
+    _hoverGlow.reset();
+}
+
 void Block::select() {
     if (!_destroyable || _frozen) return;
+    mouseOut();
     _frozen = true;
     if (auto* layer = parent()) layer->setChildIndex(this, layer->numChildren() - 1);
     if (engine::Juggler* clock = gameplayClock(); clock && _graphic)
@@ -252,6 +277,7 @@ void Block::unSelect() {
 
 void Block::destroying() {
     if (!_destroyable) return;
+    mouseOut();
     _destroyable = false;
     _selectable = false;
     if (auto call = _pendingDestroyCall.lock()) call->cancel();
@@ -342,6 +368,7 @@ void Block::resume() {
 }
 
 void Block::poolClean() {
+    mouseOut();
     stopOwnTweens();
     stopBody();
     _onClock = false;
@@ -368,6 +395,7 @@ void Block::poolClean() {
 }
 
 void Block::clean() {
+    mouseOut();
     stopOwnTweens();
     removeGraphics();
     clearParticle();
@@ -410,6 +438,7 @@ void Block::changeType(std::shared_ptr<BlockData> data, std::shared_ptr<engine::
     Debug::log("Block changeType from: " + (_data ? _data->typeId : std::string()) +
                " to: " + (data ? data->typeId : std::string()));
     setRecord(std::move(data));
+    mouseOut();
     if (image) placeImage(std::move(image));
     makeOwnEffect();
 }

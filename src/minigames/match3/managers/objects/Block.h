@@ -37,6 +37,8 @@ public:
     static constexpr double DESTROY_FLY_TIME = 0.22;
     static constexpr double SELECT_SCALE = 1.15;
     static constexpr double SELECT_TIME = 0.1;
+    // A gem under the pointer: its picture once more, added over itself at this opacity.
+    static constexpr double HOVER_GLOW_ALPHA = 0.35;
     // The image is centred on the gem by this pivot.
     static constexpr double IMAGE_PIVOT = 32;
     static constexpr double CHANGE_GRAPHIC_FADE_TIME = 0.5;
@@ -91,8 +93,11 @@ public:
     void init(std::shared_ptr<engine::DisplayObject> image, const engine::Point& coordinates, IEngineSettings* settings,
               std::shared_ptr<BlockData> data) override;
     void destroying() override;
-    void mouseOver() override {}
-    void mouseOut() override {}
+    // A pointer over a gem that can be picked lights it up; it goes dark again when the pointer
+    // leaves, when the gem is selected, changes, is destroyed or goes back to the pool.
+    void mouseOver() override;
+    void mouseOut() override;
+    bool hovered() const { return _hovered; }
     void changeType(std::shared_ptr<BlockData> data, std::shared_ptr<engine::DisplayObject> image = nullptr) override;
     void poolClean() override;
     void clean() override;
@@ -219,6 +224,9 @@ private:
     mutable std::uint64_t _propertyMask = 0;
     IEngineSettings* _settings = nullptr;
     std::shared_ptr<engine::DisplayObject> _graphic;
+    // The glow needs the gem's picture; a gem drawn otherwise is marked without one.
+    std::shared_ptr<engine::DisplayObject> _hoverGlow;
+    bool _hovered = false;
     std::shared_ptr<engine::DisplayObject> _touchArea;
     std::shared_ptr<engine::DisplayObjectContainer> _overClip;
     std::shared_ptr<engine::DisplayObjectContainer> _underClip;

@@ -16,6 +16,7 @@
 #include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
 #include "minigames/match3/managers/display/Match3DisplayManager.h"
+#include "minigames/match3/managers/objects/Block.h"
 #include "minigames/match3/managers/objects/NodeProperties.h"
 #include "minigames/match3/utils/FreeMovesMode.h"
 #include "support/GemAtlasFixture.h"
@@ -164,6 +165,71 @@ TEST_F(DefaultActionControllerTest, TapPairs) {
         // Only the selection is marked.
         for (const BlockPtr& gem : board.board.blocks())
             EXPECT_EQ(gem->isFrozen(), gem == board.input->selection()) << board.cellOf(gem);
+    }
+}
+
+// The gems drawn lit, by cell.
+std::vector<std::string> litGems(const InputBoard& board) {
+    std::vector<std::string> lit;
+    for (const BlockPtr& gem : board.board.blocks())
+        if (auto* block = dynamic_cast<Block*>(gem.get()); block && block->hovered()) lit.push_back(board.cellOf(gem));
+    return lit;
+}
+
+TEST_F(DefaultActionControllerTest, TheGemUnderThePointerLightsUpWhileItCouldBePicked) {
+    using Lit = std::vector<std::string>;
+    struct HoverCase {
+        const char* name;
+        std::function<void(InputBoard&)> run;
+        Lit lit;
+    };
+    const auto hover = [](InputBoard& b, engine::Point at) { b.touch(engine::TouchPhase::Hover, at); };
+    const HoverCase cases[] = {
+        {"the gem under the pointer", [&](InputBoard& b) { hover(b, b.centre({1, 1})); }, {"(1,1)"}},
+        {"moving on passes the light along",
+         [&](InputBoard& b) {
+             hover(b, b.centre({1, 1}));
+             hover(b, b.centre({2, 1}));
+         },
+         {"(2,1)"}},
+        {"leaving the board puts it out",
+         [&](InputBoard& b) {
+             hover(b, b.centre({1, 1}));
+             hover(b, {5, 700});
+         },
+         {}},
+        {"a press selects instead",
+         [&](InputBoard& b) {
+             hover(b, b.centre({1, 1}));
+             b.press(b.centre({1, 1}));
+         },
+         {}},
+        {"a locked board lights nothing and puts out what was lit",
+         [&](InputBoard& b) {
+             hover(b, b.centre({1, 1}));
+             b.input->lock();
+             hover(b, b.centre({3, 3}));
+         },
+         {}},
+        {"a gem in a locked cell cannot be picked",
+         [&](InputBoard& b) {
+             b.board.node(2, 2)->setLocked(true);
+             hover(b, b.centre({2, 2}));
+         },
+         {}},
+        {"gems made unclickable go dark",
+         [&](InputBoard& b) {
+             hover(b, b.centre({1, 1}));
+             b.input->makeUnclickable(b.board.blocks(), true);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputBoard board;
+        c.run(board);
+        EXPECT_EQ(litGems(board), c.lit);
+        EXPECT_EQ(board.input->hovered() ? Lit{board.cellOf(board.input->hovered())} : Lit{}, c.lit);
     }
 }
 
