@@ -21,6 +21,7 @@
 #include "minigames/events/GameplayEvent.h"
 #include "minigames/interfaces/IEffectsController.h"
 #include "minigames/players/Player.h"
+#include "minigames/ui/FloatingText.h"
 #include "utils/Debug.h"
 
 namespace vortalis {
@@ -118,28 +119,16 @@ void AddTurnTime::showParticles() const {
 void AddTurnTime::showText(const std::string& text, double delay) {
     IEffectsController* effects = _minigame->effectsController();
     if (!effects || !effects->topLayer()) return;
-    engine::TextFormat format;
-    format.font = std::string(TEXT_FONT);
-    format.size = TEXT_SIZE;
-    format.color = TEXT_COLOR;
-    auto field = engine::TextField::create(TEXT_BOX_WIDTH, TEXT_BOX_HEIGHT, text, format);
-    field->setTouchable(false);
-    field->setPosition(LayoutHelper::getCenterX() - TEXT_BOX_WIDTH / 2, PARTICLE_Y - TEXT_BOX_HEIGHT / 2);
-    std::weak_ptr<engine::TextField> weakField = field;
+    auto floating = FloatingText::create({0, -TEXT_RISE}, TEXT_TIME);
+    floating->createView(text, TEXT_COLOR, TEXT_SIZE, TEXT_FONT, TEXT_BOX_WIDTH, TEXT_BOX_HEIGHT);
+    floating->view()->setPosition(LayoutHelper::getCenterX(), PARTICLE_Y);
     // The layer may go with the battle before a delayed text shows.
     const std::weak_ptr<engine::DisplayObject> weakLayer = effects->topLayer()->weak_from_this();
-    const auto start = [weakField, weakLayer] {
-        const auto shown = weakField.lock();
+    const auto start = [floating, weakLayer] {
         const auto layer = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(weakLayer.lock());
-        engine::Juggler* clock = JugglerController::instance().gameplay().get();
-        if (!shown || !layer || !clock) return;
-        layer->addChild(shown);
-        clock->tween(shown, TEXT_TIME, {{engine::TweenProperties::Y, shown->y() - TEXT_RISE}}, engine::Transitions::EASE_OUT)
-            ->onComplete([weakField] {
-                ActionVisuals::delayedCall(TEXT_LINGER, [weakField] {
-                    if (auto done = weakField.lock()) done->removeFromParent(true);
-                });
-            });
+        if (!layer || !floating->view()) return;
+        layer->addChild(floating->view());
+        floating->start();
     };
     if (delay == SHOW_AT_ONCE) {
         start();
@@ -147,7 +136,7 @@ void AddTurnTime::showText(const std::string& text, double delay) {
     }
     std::erase_if(_pendingTexts, [](const engine::DelayedCallHandle& handle) { return handle.expired(); });
     // The call keeps the text alive until it shows it.
-    _pendingTexts.push_back(ActionVisuals::delayedCall(delay, [field, start] { start(); }));
+    _pendingTexts.push_back(ActionVisuals::delayedCall(delay, start));
 }
 
 }  // namespace vortalis

@@ -34,7 +34,6 @@ public:
     static constexpr std::uint32_t TEXT_COLOR = 0xFFFFFF;
     static constexpr double TEXT_RISE = 60;
     static constexpr double TEXT_TIME = 2;
-    static constexpr double TEXT_LINGER = 0.1;
 
     AddTurnTime(const engine::Value& params, MinigameManager* minigame) : _params(params), _minigame(minigame) {}
     ~AddTurnTime() override;
