@@ -24,6 +24,7 @@
 #include "minigames/common/observer/SetupCommands.h"
 #include "minigames/headless/HeadlessHud.h"
 #include "minigames/ui/BaseTimer.h"
+#include "minigames/ui/EmotePanel.h"
 #include "minigames/ui/Hud.h"
 #include "view/battleScene/BattleSceneView.h"
 #include "minigames/interfaces/IEffectsController.h"
@@ -201,6 +202,8 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     const bool pvp = setup.role != Role::Local;
     const std::string id1 = pvp ? "player-1-battleId" : "player-1";
     const std::string id2 = pvp ? "player-2-battleId" : "player-2";
+    _hero1 = setup.hero1;
+    _hero2 = setup.hero2;
     if (setup.role == Role::Guest) {
         _player2 = addPlayer(setup.hero2, id2, false);
         _player1 = addPlayer(setup.hero1, id1, true);
@@ -261,6 +264,15 @@ void BattleDevice::buildScreen() {
     _sceneHud->turnTimer()->init(scene.createTimer(BattleManager::MOVES, BattleManager::TIME, false), BattleManager::MOVES,
                                  BattleManager::TIME);
     _sceneHud->initSettings(scene.createSettings());
+    // The left-hand player's emotes, as the game gives the player on this device; the
+    // computer on the right answers some of them.
+    const auto emotionsOf = [this](const std::shared_ptr<Player>& player) {
+        const BattleContent::Hero& hero = player == _player1 ? _hero1 : _hero2;
+        return hero.behavior ? hero.behavior->emotions() : engine::Value();
+    };
+    _sceneHud->initEmotePanel(left, emotionsOf(left), emotionsOf(right), true);
+    // The left-hand hero greets, so the pictures of the first moments show the speech bubble.
+    if (const auto& emotes = _sceneHud->emotes()) emotes->chooseEmotion("greeting");
 }
 
 void BattleDevice::showResult(bool won) {

@@ -192,6 +192,8 @@ private:
     std::vector<std::unique_ptr<Side>> _sides;
     std::shared_ptr<Player> _player1;
     std::shared_ptr<Player> _player2;
+    BattleContent::Hero _hero1;
+    BattleContent::Hero _hero2;
     Result _result;
     bool _resultPictureDue = false;
     std::vector<OutgoingRecord> _outbox;

@@ -49,7 +49,10 @@ void BattleHudAdapter::initSettings(const std::vector<std::shared_ptr<engine::Di
         if (auto settings = std::dynamic_pointer_cast<engine::Button>(button)) _hud->initSettings(settings);
 }
 
-void BattleHudAdapter::initEmotePanel(const std::shared_ptr<Player>&, const engine::Value&, const engine::Value&, bool) {}
+void BattleHudAdapter::initEmotePanel(const std::shared_ptr<Player>& player, const engine::Value& ownEmotes,
+                                      const engine::Value& opponentEmotes, bool singlePlayer) {
+    _hud->initEmotePanel(player, ownEmotes, opponentEmotes, singlePlayer);
+}
 
 void BattleHudAdapter::closeSettings() { _hud->closeSettings(); }
 
