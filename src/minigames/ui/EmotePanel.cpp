@@ -98,7 +98,7 @@ void EmotePanel::init(const std::shared_ptr<Player>& player, engine::Value ownEm
     _ownEmotions = ownEmotions.isObject() ? std::move(ownEmotions) : engine::Value::object();
     _opponentEmotions = opponentEmotions.isObject() ? std::move(opponentEmotions) : engine::Value::object();
     _singlePlayer = singlePlayer;
-    _lastOwnEmote = 0;
+    _lastOwnEmote.reset();
 
     buildShowButton();
     buildBubble(true);
@@ -213,7 +213,7 @@ void EmotePanel::openWheel() {
     if (!_wheel) return;
     _wheelOpen = true;
     _wheel->setVisible(true);
-    const double sinceLast = (nowMs() - _lastOwnEmote) / 1000;
+    const double sinceLast = _lastOwnEmote ? (nowMs() - *_lastOwnEmote) / 1000 : emoteDelay();
     if (sinceLast < emoteDelay()) {
         setButtonsEnabled(false);
         if (auto call = _enableCall.lock()) call->cancel();
@@ -302,7 +302,8 @@ int EmotePanel::drawVariation(const engine::Value& emotions, std::string_view em
 void EmotePanel::chooseEmotion(std::string_view emotion) {
     if (!_initialised || !find(emotion)) return;
     const double now = nowMs();
-    if (now - _lastOwnEmote < emoteDelay() * 1000) return;
+    // No cooldown before the first own emote, however soon after the program started.
+    if (_lastOwnEmote && now - *_lastOwnEmote < emoteDelay() * 1000) return;
     _lastOwnEmote = now;
     const int variation = drawVariation(_ownEmotions, emotion);
     showEmote(true, _ownEmotions, emotion, variation);

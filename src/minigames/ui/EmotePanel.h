@@ -139,7 +139,7 @@ private:
     engine::Value _opponentEmotions;
     bool _singlePlayer = false;
     bool _initialised = false;
-    double _lastOwnEmote = 0;
+    std::optional<double> _lastOwnEmote;
     std::optional<double> _lastRemoteEmote;
     int _droppedRemote = 0;
     std::string _pendingAnswer;

@@ -122,6 +122,16 @@ TEST(EmotePanel, OwnEmotesKeepTheirCooldown) {
     EXPECT_EQ(scene.sentTypes(), (std::vector<std::string>{"joke", "wellPlay"}));
 }
 
+TEST(EmotePanel, TheFirstEmoteNeedsNoCooldownEvenRightAfterStartUp) {
+    EmoteScene scene(false);
+    scene.time->setMsSinceStart(1000);
+    scene.panel->toggleWheel();
+    EXPECT_TRUE(scene.panel->buttonsEnabled()) << "no emote yet, nothing to wait for";
+    scene.panel->toggleWheel();
+    scene.key('1');
+    EXPECT_EQ(scene.sentTypes(), std::vector<std::string>{"greeting"});
+}
+
 TEST(EmotePanel, MissingLinesSpendTheCooldownAndWarn) {
     EmoteScene scene(false);
     LogCapture log;
