@@ -2,10 +2,16 @@
 // pushes and cascade effects running, both heroes' skeletal animations (a hero of 30 bones each,
 // through the game's own hero animation with its idle and an attack), and the effects
 // controller's shared emitters busy (a fireball line, blast rings, the orbits of ready spells).
-// Each iteration advances the gameplay clock by one 60 Hz frame and walks the display tree into
-// draw batches through the back end's batcher, whose submission only counts: the engine's own
-// work, no rasterising. Target: under 2 ms.
+//
+// (a) BM_BattleFrame: each iteration advances the gameplay clock by one 60 Hz frame and walks
+//     the display tree into draw batches through the back end's batcher, whose submission only
+//     counts: the engine's own work, no rasterising. Target: under 2 ms.
+// (b) BattleSideBySide: the whole frame drawn by SDL's software renderer offscreen, alternating
+//     in one loop with its raw floor: the very batches of that frame, each drawn with one
+//     SDL_RenderGeometry call on its texture, uploaded once. Target: within 1.3 times the floor.
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +26,8 @@
 #include "engine/display/Texture.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshBatcher.h"
+#include "engine/render/PixelConversion.h"
+#include "engine/render/SdlRenderer.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/common/effects/EffectsController.h"
 #include "tests/support/BattleFixture.h"
@@ -172,6 +180,122 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(sink.vertices());
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame's batches as the back end receives them, kept whole.
+class KeepingBatcher : public engine::MeshBatcher {
+public:
+    struct Batch {
+        std::shared_ptr<engine::Texture> texture;
+        engine::BlendMode::Kind blend;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Batch> batches;
+
+protected:
+    void submitBatch(const engine::BatchKey& key, const std::shared_ptr<engine::Texture>& texture,
+                     std::span<SDL_Vertex> vertices, std::span<int> indices) override {
+        batches.push_back({texture, key.blendMode.kind, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
+    }
+    void applyClip(const engine::Rectangle*) override {}
+};
+
+struct SoftwareBattle {
+    Battle scene;
+    std::shared_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(1024, 576);
+    std::map<const engine::Texture*, SDL_Texture*> uploaded;
+    std::vector<KeepingBatcher::Batch> floor;
+
+    SoftwareBattle() { captureFloor(); }
+    ~SoftwareBattle() {
+        for (const auto& [root, texture] : uploaded) SDL_DestroyTexture(texture);
+    }
+    SoftwareBattle(const SoftwareBattle&) = delete;
+    SoftwareBattle& operator=(const SoftwareBattle&) = delete;
+
+    // The floor's own copy of a picture: a texture the back end never draws with, so both pay
+    // for their drawing alone.
+    SDL_Texture* upload(const engine::Texture& root) {
+        if (const auto found = uploaded.find(&root); found != uploaded.end()) return found->second;
+        SDL_Texture* made = nullptr;
+        if (const auto* pixels = root.pixels()) {
+            const int width = root.nativeWidth(), height = root.nativeHeight();
+            std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+            engine::PixelConversion::toArgbWords(pixels->data(), words.size(), false, words.data());
+            made = SDL_CreateTexture(renderer->sdlRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
+                                     height);
+            if (made) {
+                SDL_UpdateTexture(made, nullptr, words.data(), width * 4);
+                SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+            }
+        }
+        uploaded.emplace(&root, made);
+        return made;
+    }
+
+    // The batches the scene draws as it stands, at their best for the software renderer.
+    void captureFloor() {
+        KeepingBatcher keeper;
+        engine::RenderTraversal traversal(keeper);
+        traversal.render(*scene.stage);
+        keeper.flush();
+        floor = std::move(keeper.batches);
+        for (auto& batch : floor) {
+            if (!batch.texture) continue;
+            upload(batch.texture->root());
+            engine::SdlRenderer::splitQuadsForSoftwareCopies(batch.vertices, batch.indices);
+        }
+    }
+
+    void fullFrame() {
+        scene.step();
+        renderer->renderStage(*scene.stage);
+        renderer->present();
+    }
+    void floorFrame() {
+        SDL_Renderer* sdl = renderer->sdlRenderer();
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (const auto& batch : floor) {
+            SDL_Texture* texture = batch.texture ? uploaded[&batch.texture->root()] : nullptr;
+            if (batch.texture && !texture) continue;
+            const SDL_BlendMode mode = batch.blend == engine::BlendMode::Kind::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            if (texture) SDL_SetTextureBlendMode(texture, mode);
+            else SDL_SetRenderDrawBlendMode(sdl, mode);
+            SDL_RenderGeometry(sdl, texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
+                               batch.indices.data(), static_cast<int>(batch.indices.size()));
+        }
+        SDL_RenderPresent(sdl);
+    }
+};
+
+// Both in one loop, alternating, so they share the machine's state, the floor drawing the very
+// batches of the frame before it; reports their ratio.
+void BattleSideBySide(benchmark::State& state) {
+    Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
+    SoftwareBattle setup;
+    using Clock = std::chrono::steady_clock;
+    double fullSeconds = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        setup.fullFrame();
+        const auto middle = Clock::now();
+        state.PauseTiming();
+        setup.captureFloor();
+        state.ResumeTiming();
+        const auto floorStart = Clock::now();
+        setup.floorFrame();
+        const auto end = Clock::now();
+        fullSeconds += std::chrono::duration<double>(middle - start).count();
+        floorSeconds += std::chrono::duration<double>(end - floorStart).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["full_ms"] = fullSeconds / frames * 1000;
+    state.counters["floor_ms"] = floorSeconds / frames * 1000;
+    state.counters["ratio"] = floorSeconds > 0 ? fullSeconds / floorSeconds : 0;
+    state.counters["batches"] = static_cast<double>(setup.floor.size());
+}
+BENCHMARK(BattleSideBySide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
