@@ -30,6 +30,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             line.headless = true;
             continue;
         }
+        if (argument == "--log-frame-rate") {
+            line.logFrameRate = true;
+            continue;
+        }
         if (!argument.starts_with("--") || argument.size() == 2) {
             line.error = "Unknown argument \"" + std::string(argument) + "\".";
             return line;
@@ -84,6 +88,7 @@ std::string CommandLine::usage() {
            "  --exit-on-scene NAME   headless: stop with success once the scene is shown\n"
            "  --exit-after-seconds S headless: stop with failure after S seconds of game time (30)\n"
            "  --screenshot FILE      F12 saves the window's picture to FILE (PNG)\n"
+           "  --log-frame-rate       every 5 s, print the frame rate and each frame's work time\n"
            "  --help                 this text\n"
            "\n"
            "Settings also come from environment variables VORTALIS_<NAME> (e.g. VORTALIS_PLATFORM).\n";

@@ -19,6 +19,9 @@ struct CommandLine {
     double exitAfterSeconds = 30;
     // Windowed: F12 saves the window's picture to this PNG file.
     std::optional<std::string> screenshotPath;
+    // Windowed ("--log-frame-rate"): every 5 s a line on the standard output with the frame
+    // rate and the time a frame's work took.
+    bool logFrameRate = false;
     // The arguments for AppSettings::parseCommandLine, every option as "--name=value".
     std::vector<std::string> settings;
     // Empty when the line is fine.

@@ -66,6 +66,14 @@ std::unique_ptr<GameProgram> GameProgram::create(const Config& config, std::stri
             });
     }
 
+    if (config.logFrameRate) {
+        app.setFrameReport([](const engine::App::FrameReport& report) {
+            std::printf("frame rate: %.1f fps over %.1f s; work per frame %.2f ms on average, %.2f ms at most\n",
+                        report.framesPerSecond, report.seconds, report.meanWorkMs, report.longestWorkMs);
+            std::fflush(stdout);
+        });
+    }
+
     if (!app.isHeadless()) {
         // F11 turns full screen on and off, as in most desktop programs.
         program->_fullScreenListener =

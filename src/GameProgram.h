@@ -32,6 +32,8 @@ public:
         bool installHttpClient = true;
         // Set: the key F12 saves the stage's picture to this PNG file.
         std::string screenshotPath;
+        // Windowed: every 5 s the frame rate and the frames' work time go to the standard output.
+        bool logFrameRate = false;
         // Added to the real program's registrations (benchmarks put their stand-ins in here).
         std::function<void(ControllerFactory&, CommandFactory&)> registrations;
     };

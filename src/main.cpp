@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     GameProgram::Config config;
     config.headless = line.headless;
     if (line.screenshotPath) config.screenshotPath = *line.screenshotPath;
+    config.logFrameRate = line.logFrameRate;
     std::string error;
     auto program = GameProgram::create(config, &error);
     if (!program) {

@@ -118,16 +118,38 @@ void App::advanceFrame(double seconds) {
     }
 }
 
+void App::setFrameReport(std::function<void(const FrameReport&)> report, double everySeconds) {
+    _frameReport = std::move(report);
+    _frameReportSeconds = std::max(0.5, everySeconds);
+}
+
 void App::run() {
     if (!_window) return;
     _quitRequested = false;
     double last = Clock::source().msSinceStart();
+    FrameReport span;
+    double spanStart = last, workMs = 0;
     while (!_quitRequested) {
         const double frameStart = Clock::source().msSinceStart();
         advanceFrame(std::min((frameStart - last) / 1000, MAX_FRAME_SECONDS));
         last = frameStart;
         const double budgetMs = 1000 / _frameRate;
         const double spentMs = Clock::source().msSinceStart() - frameStart;
+        if (_frameReport) {
+            ++span.frames;
+            workMs += spentMs;
+            span.longestWorkMs = std::max(span.longestWorkMs, spentMs);
+            if (frameStart - spanStart >= _frameReportSeconds * 1000) {
+                span.seconds = (frameStart - spanStart) / 1000;
+                span.framesPerSecond = static_cast<double>(span.frames) / span.seconds;
+                span.meanWorkMs = workMs / static_cast<double>(span.frames);
+                const auto report = _frameReport;  // a copy: the report may change the reporting
+                report(span);
+                span = {};
+                spanStart = frameStart;
+                workMs = 0;
+            }
+        }
         // Waits for input rather than sleeping, so a slow frame rate still answers at once.
         if (spentMs < budgetMs) SDL_WaitEventTimeout(nullptr, static_cast<int>(budgetMs - spentMs));
     }

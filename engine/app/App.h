@@ -122,6 +122,20 @@ public:
 
     std::uint64_t frameCount() const { return _frameCount; }
 
+    // What run() measured over a span of real time: the frames it ran, their rate, and the time
+    // their work took (input, clocks, drawing and presenting; the rest of each frame's budget is
+    // spent waiting), on average and at its longest.
+    struct FrameReport {
+        std::uint64_t frames = 0;
+        double seconds = 0;
+        double framesPerSecond = 0;
+        double meanWorkMs = 0;
+        double longestWorkMs = 0;
+    };
+    // Windowed: run() hands a report to `report` after every `everySeconds` of real time (at
+    // least 0.5); an empty function stops the reports.
+    void setFrameReport(std::function<void(const FrameReport&)> report, double everySeconds = 5);
+
 private:
     void pumpEvents();
     void handleWindowEvent(const SDL_WindowEvent& event);
@@ -158,6 +172,8 @@ private:
     PollerId _nextPollerId = 1;
     double _frameRate;
     std::uint64_t _frameCount = 0;
+    std::function<void(const FrameReport&)> _frameReport;
+    double _frameReportSeconds = 5;
     Value _enterFrameData = Value::object({{"passedTime", 0.0}});
     Event _enterFrame{std::string(ENTER_FRAME), false, _enterFrameData};
     bool _started = true;

@@ -45,6 +45,8 @@ TEST(CommandLine, ReadsOptionsAndRefusesWhatItDoesNotKnow) {
     EXPECT_TRUE(help.help);
     EXPECT_TRUE(help.headless);
     EXPECT_EQ(help.exitOnScene, "mainMenuScene");
+    EXPECT_FALSE(help.logFrameRate);
+    EXPECT_TRUE(parse({"--log-frame-rate"}).logFrameRate);
     EXPECT_NE(CommandLine::usage().find("--environment NAME"), std::string::npos);
 }
 
