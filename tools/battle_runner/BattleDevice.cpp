@@ -15,6 +15,7 @@
 #include "minigames/LayoutHelper.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
+#include "minigames/common/triggers/NodePointer.h"
 #include "minigames/common/abilities/SkillSetup.h"
 #include "minigames/common/actions/SkillActionFactory.h"
 #include "minigames/consts/GameplayTypeNames.h"
@@ -520,9 +521,28 @@ void BattleDevice::step() {
 
 void BattleDevice::drive(Side& side) {
     const bool onTurn = _battle->playerManager()->currentPlayer() == side.player && side.player->enabled();
-    if (!onTurn || side.waitingForTurnEnd || _minigame->anyActionsInProgress() || _minigame->gameplayLocked()) return;
+    if (!onTurn || side.waitingForTurnEnd) return;
+    // A targeted spell of the user waits under its cell pointer for a finger: a "point" step
+    // next taps the cell, as the user does, while the cast holds the board.
+    const bool ready = _setup.role == Role::Local || !_setup.scriptStepReady || _setup.scriptStepReady(side.nextStep);
+    if (side.script && side.nextStep < side.script->size() && (*side.script)[side.nextStep].kind == ScriptStep::Kind::Point &&
+        NodePointer::choicesAwaited() > 0 && ready) {
+        tapCell((*side.script)[side.nextStep++].nodeId);
+        return;
+    }
+    if (_minigame->anyActionsInProgress() || _minigame->gameplayLocked()) return;
     if (!side.script || side.nextStep >= side.script->size()) return;
+    if (!ready) return;
     playScriptStep(side);
+}
+
+void BattleDevice::tapCell(std::uint32_t nodeId) {
+    const std::int32_t awaited = NodePointer::choicesAwaited();
+    CustomEventDispatcher::instance().dispatchEventWith(NodePointer::CELL_CHOSEN, false,
+                                                        engine::Value::object({{"nodeId", static_cast<double>(nodeId)}}));
+    if (NodePointer::choicesAwaited() == awaited)
+        _problems.push_back("script: the cell pointer would not take cell " + std::to_string(nodeId));
+    noteAction("point " + std::to_string(nodeId));
 }
 
 void BattleDevice::playScriptStep(Side& side) {

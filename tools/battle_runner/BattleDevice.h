@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,10 @@ public:
         // Both heroes' health; none: the configuration's duel health, as the game's duels give
         // both sides, or each hero's own in content without a configuration.
         std::optional<std::int32_t> health;
+        // PvP: whether the user's script may play its step of that index now (a replay of
+        // recorded moves holds each until the records the battle made before it are out);
+        // unset: as soon as the board allows.
+        std::function<bool(std::size_t step)> scriptStepReady;
         RunnerOptions options;
     };
 
@@ -105,6 +110,8 @@ public:
     bool finished() const { return _result.finished; }
     const Result& result() const { return _result; }
     std::vector<OutgoingRecord> takeOutbox();
+    // What has been sent since the last takeOutbox.
+    const std::vector<OutgoingRecord>& pendingOutbox() const { return _outbox; }
     std::vector<std::string> takeTurnLines();
     // The player of each ended turn as both devices must see it then: health, shield and every
     // mana bar. (The other player's charges of that turn come from the other device's records
@@ -156,6 +163,8 @@ private:
     void send(engine::Value record);
     void drive(Side& side);
     void playScriptStep(Side& side);
+    // Taps the cell of that id on the cell pointer shown to the user.
+    void tapCell(std::uint32_t nodeId);
     void concede(Side& side);
     void noteAction(const std::string& action);
     std::string turnLine(const Player& player, std::int32_t turn) const;

@@ -131,6 +131,18 @@ void NodePointer::trigger(Callback callback) {
     if (_timeUpListener) CustomEventDispatcher::instance().removeEventListener(_timeUpListener);
     _timeUpListener =
         CustomEventDispatcher::instance().addEventListener(GameplayEvent::TIME_UP, [this]() { timeUpHandler(); });
+    if (_choiceListener) CustomEventDispatcher::instance().removeEventListener(_choiceListener);
+    _choiceListener = CustomEventDispatcher::instance().addEventListener(CELL_CHOSEN, [this](engine::Event& event) {
+        const double id = DataUtils::safeValue(event.data(), "nodeId", -1).toNumber();
+        IEngineSettings* settings = settingsOf(_minigame);
+        if (_cleaned || !settings) return;
+        for (const NodePtr& node : settings->nodesList()) {
+            if (node && static_cast<double>(node->id()) == id && isAllowed(node.get())) {
+                report(node);
+                return;
+            }
+        }
+    });
     IHud* hud = _minigame ? _minigame->hud() : nullptr;
     ITurnTimer* timer = hud ? hud->timer() : nullptr;
     if (timer && timer->timeLeft() <= 0) report(findBestNode());
@@ -287,6 +299,8 @@ void NodePointer::clean() {
     stopAwaitingChoice();
     if (_timeUpListener) CustomEventDispatcher::instance().removeEventListener(_timeUpListener);
     _timeUpListener = 0;
+    if (_choiceListener) CustomEventDispatcher::instance().removeEventListener(_choiceListener);
+    _choiceListener = 0;
     pause();
     if (_highlight) _highlight->graphics().clear();
     _highlighted.clear();

@@ -54,6 +54,10 @@ public:
     // Pointers shown to this device's user that wait for a choice (a tap or the time-up). A
     // computer playing the local user makes no move under one, as a user's finger cannot.
     static std::int32_t choicesAwaited() { return awaitedChoices(); }
+    // On the battle's bus, {"nodeId"}: the cell the user chose on a pointer that waits for a
+    // choice, for a device that takes its user's choices other than by touch (a replay of the
+    // user's records). A cell the pointer would not let a touch choose is ignored.
+    static constexpr std::string_view CELL_CHOSEN = "NODE_POINTER_CELL_CHOSEN";
 
     NodePointer(MinigameManager* minigame, engine::DisplayObjectContainer* displayLayer, const engine::Value& params = {});
     ~NodePointer() override;
@@ -117,6 +121,7 @@ private:
     std::shared_ptr<engine::DisplayObject> _pointer;
     engine::ListenerId _touchListener = 0;
     engine::ListenerId _timeUpListener = 0;
+    engine::ListenerId _choiceListener = 0;
     bool _shown = false;
     bool _awaitingChoice = false;
     bool _touchesHandled = false;
