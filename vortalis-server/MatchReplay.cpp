@@ -80,12 +80,13 @@ bool isConcede(const engine::Value& record) {
     return textOf(record, RemoteDataType::KEY_DATA_TYPE) == RemoteDataType::CONCEDE;
 }
 
-// The same record but for the swap's animation time, which a device may take from the touch.
-bool sameRecord(const engine::Value& sent, const engine::Value& replayed) {
+// The same record but for the swap's animation time, which a device may take from the touch,
+// and, unless `withOrder`, for its place in the stream.
+bool sameRecord(const engine::Value& sent, const engine::Value& replayed, bool withOrder = true) {
     if (!sent.isObject() || !replayed.isObject()) return false;
-    auto matches = [](const engine::Value& a, const engine::Value& b) {
+    auto matches = [withOrder](const engine::Value& a, const engine::Value& b) {
         for (const auto& [key, value] : a.asObject()) {
-            if (key == RemoteDataType::KEY_SWAP_TIME) continue;
+            if (key == RemoteDataType::KEY_SWAP_TIME || (!withOrder && key == RemoteDataType::KEY_ORDER)) continue;
             const engine::Value* other = b.find(key);
             if (!other || engine::Json::stringify(*other) != engine::Json::stringify(value)) return false;
         }
@@ -126,9 +127,41 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     const auto& own = streams[side].records;
     const auto& peerRecords = streams[peer].records;
 
+    // The own side's moves become the script of its device, each played once the device has
+    // sent as many records of the battle's own making as its sender had before it: those made
+    // on the battle's clocks (mana charges, over-time ticks) then fall before or after each move
+    // as they did for the player, however long the player took over it. The cells a targeted
+    // spell struck may go out ahead of its cast (chosen by a computer playing the user) or
+    // after it (tapped under the cast's pointer): the script casts and then points.
     std::string script;
-    for (const auto& record : own)
-        if (auto line = scriptLineOf(record)) script += *line + "\n";
+    std::vector<std::size_t> madeBefore;
+    std::size_t madeByBattle = 0;
+    std::vector<std::string> points;
+    auto addStep = [&](const std::string& line) {
+        script += line + "\n";
+        madeBefore.push_back(madeByBattle);
+    };
+    auto flushPoints = [&] {
+        for (const auto& point : points) addStep(point);
+        points.clear();
+    };
+    for (const auto& record : own) {
+        const std::string dataType = textOf(record, RemoteDataType::KEY_DATA_TYPE);
+        const auto line = scriptLineOf(record);
+        if (!line) {
+            flushPoints();
+            ++madeByBattle;
+        } else if (dataType == RemoteDataType::POINTED_NODE) {
+            points.push_back(*line);
+        } else if (dataType == RemoteDataType::SKILL_USE_PARAMETERS) {
+            addStep(*line);
+            flushPoints();
+        } else {
+            flushPoints();
+            addStep(*line);
+        }
+    }
+    flushPoints();
 
     // The peer's records by its turns: each of its turns ends with its "timeUp" record. Each
     // carries how long into its turn it reached the server: a turn of the peer begins when the
@@ -194,7 +227,18 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     } else {
         setup.options.script2 = script;
     }
+    // The records of the battle's own making that the replay has taken from its device.
+    std::size_t replayedMadeByBattle = 0;
+    BattleDevice* running = nullptr;
+    setup.scriptStepReady = [&](std::size_t step) {
+        if (step >= madeBefore.size() || !running) return true;
+        std::size_t made = replayedMadeByBattle;
+        for (const auto& pending : running->pendingOutbox())
+            if (!scriptLineOf(engine::Json::parse(pending.json).value)) ++made;
+        return made >= madeBefore[step];
+    };
     auto device = BattleDevice::create(setup, error);
+    running = device.get();
     if (!device) {
         replay.problem = Problem{0, -1, "the match cannot be built: " + error};
         replay.failed = true;
@@ -208,7 +252,19 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     double openedAt = 0;
     std::int32_t openedOnTurn = -1;
     std::size_t problemsSeen = 0;
-    std::size_t outboxCompared = 0;
+    // The own records, the pointed cells apart: those are compared in their own order, the
+    // others by their place among each other. Between two moves the records the battle made
+    // by itself are compared as a group, in whatever order its clocks (and their cosmetic
+    // draws) put them.
+    auto isPoint = [](const engine::Value& record) {
+        return textOf(record, RemoteDataType::KEY_DATA_TYPE) == RemoteDataType::POINTED_NODE;
+    };
+    std::vector<const engine::Value*> ownPoints, ownRest;
+    for (const auto& record : own) (isPoint(record) ? ownPoints : ownRest).push_back(&record);
+    std::vector<bool> restIsMove(ownRest.size());
+    for (std::size_t i = 0; i < ownRest.size(); ++i) restIsMove[i] = scriptLineOf(*ownRest[i]).has_value();
+    std::vector<engine::Value> replayedRest;
+    std::size_t replayedPoints = 0;
     const double frameSeconds = setup.options.frame;
     auto open = [&](double now) {
         openChunk = nextChunk++;
@@ -263,12 +319,38 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
             }
         }
         for (const auto& sent : device->takeOutbox()) {
-            const std::size_t index = outboxCompared++;
-            if (index >= own.size()) continue;
-            const auto replayed = engine::Json::parse(sent.json);
-            if (!sameRecord(own[index], replayed.value))
-                note(side, "record " + std::to_string(index) + " is not what the battle made: " +
-                               engine::Json::stringify(own[index]) + " instead of " + sent.json);
+            const engine::Value replayed = engine::Json::parse(sent.json).value;
+            if (!scriptLineOf(replayed)) ++replayedMadeByBattle;
+            const std::string made = "record " + replayed.get(RemoteDataType::KEY_ORDER).toText() + " is not what the battle made: ";
+            if (isPoint(replayed)) {
+                const std::size_t index = replayedPoints++;
+                if (index < ownPoints.size() && !sameRecord(*ownPoints[index], replayed, false))
+                    note(side, made + engine::Json::stringify(*ownPoints[index]) + " instead of " + sent.json);
+                continue;
+            }
+            const std::size_t index = replayedRest.size();
+            if (index >= ownRest.size()) continue;
+            replayedRest.push_back(replayed);
+            const engine::Value& expected = *ownRest[index];
+            if (restIsMove[index] || scriptLineOf(replayed)) {
+                if (!sameRecord(expected, replayed, false))
+                    note(side, made + engine::Json::stringify(expected) + " instead of " + sent.json);
+            } else if (index + 1 == ownRest.size() || restIsMove[index + 1]) {
+                std::size_t begin = index;
+                while (begin > 0 && !restIsMove[begin - 1]) --begin;
+                std::vector<bool> used(index + 1 - begin, false);
+                for (std::size_t i = begin; i <= index; ++i) {
+                    std::size_t k = 0;
+                    while (k < used.size() && (used[k] || !sameRecord(*ownRest[i], replayedRest[begin + k], false))) ++k;
+                    if (k == used.size()) {
+                        note(side, "record " + ownRest[i]->get(RemoteDataType::KEY_ORDER).toText() +
+                                       " is not what the battle made: " + engine::Json::stringify(*ownRest[i]) +
+                                       " is not among the " + std::to_string(used.size()) + " it made there");
+                        break;
+                    }
+                    used[k] = true;
+                }
+            }
         }
     }
     const auto& result = device->result();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -16,11 +17,22 @@ struct PlayedMatch {
     runner::BattleOutcome outcome;
 };
 
-PlayedMatch playMatch(const runner::BattleContent&, std::int32_t seed) {
+// Who fights where; empty: the content's first heroes and level.
+struct Fight {
+    std::string hero1, hero2, level;
+};
+
+PlayedMatch playMatch(const runner::BattleContent&, std::int32_t seed, const Fight& fight = {}) {
     PlayedMatch played;
     double frameSeconds = 0;
-    const std::string data[2] = {test::fullKitData(0), test::fullKitData(1)};
-    played.outcome = test::playHonestMatch(seed, frameSeconds, data[0], data[1]);
+    const std::string data[2] = {test::fullKitData(0, 0, fight.hero1), test::fullKitData(1, 0, fight.hero2)};
+    runner::RunnerOptions options;
+    options.hero1 = fight.hero1;
+    options.hero2 = fight.hero2;
+    options.level = fight.level;
+    played.outcome = test::playHonestMatch(seed, frameSeconds, data[0], data[1], options);
+    played.log.heroes = {fight.hero1, fight.hero2};
+    played.log.level = fight.level;
     played.log.seed = seed;
     for (int side = 0; side < 2; ++side) {
         const auto choices = runner::BattleContent::choicesOf(engine::Json::parse(data[side]).value);
@@ -49,6 +61,30 @@ TEST_F(MatchReplayTest, HonestMatchesGiveTheDevicesWinner) {
         EXPECT_TRUE(verdict.decided) << verdict.reason;
         const int expected = played.outcome.winner == "player-1-battleId" ? 0 : 1;
         EXPECT_EQ(verdict.winner, expected);
+    }
+}
+
+// The computer plays both devices at a person's pace (a moment before each move) and the relay
+// delays each record: the records a battle makes on its own clocks (mana charges, over-time
+// ticks) then fall between a player's swaps where the turn's timing put them. Every honest
+// match is decided as it was played, for heroes and levels where that timing matters.
+TEST_F(MatchReplayTest, HonestMatchesAtAPersonsPaceAreDecidedAsPlayed) {
+    const Fight fights[] = {
+        {"sol", "emily", "level-multiplayer-time"},
+        {"mudruk", "sol", "level-multiplayer-moves"},
+        {"ki", "padrya", "level-multiplayer-moves"},
+        {"padrya", "ki", "level-multiplayer-time"},
+    };
+    for (const Fight& fight : fights) {
+        for (const std::int32_t seed : {5, 17, 40}) {
+            SCOPED_TRACE(fight.hero1 + " against " + fight.hero2 + " on " + fight.level + ", seed " + std::to_string(seed));
+            const PlayedMatch played = playMatch(*content, seed, fight);
+            ASSERT_TRUE(played.outcome.ok) << played.outcome.problem;
+            const ReplayVerdict verdict = replayMatch(*content, played.log);
+            EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+            EXPECT_TRUE(verdict.decided) << verdict.reason;
+            EXPECT_EQ(verdict.winner, played.outcome.winner == "player-1-battleId" ? 0 : 1);
+        }
     }
 }
 
@@ -105,6 +141,26 @@ TEST_F(MatchReplayTest, ForgedRecordsForfeitTheirSender) {
          [](MatchLog& log) {
              engine::Value swap = recordAt(log, 1, firstOf(log, 1, "moveCoordinates"));
              insertRecord(log, 1, 0, swap, 1);
+         }},
+        {"a charge the battle did not make", 0,
+         [](MatchLog& log) {
+             const std::size_t at = firstOf(log, 0, "skillChargeParameters");
+             engine::Value charge = recordAt(log, 0, at);
+             charge.set("manaValue", 1e300);
+             log.records[0][at] = engine::Json::stringify(charge);
+         }},
+        {"a charge moved to a later turn", 1,
+         [](MatchLog& log) {
+             const std::size_t at = firstOf(log, 1, "skillChargeParameters");
+             const std::size_t end = firstOf(log, 1, "moveCoordinates", true);
+             std::vector<std::string>& records = log.records[1];
+             std::rotate(records.begin() + static_cast<std::ptrdiff_t>(at), records.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                         records.begin() + static_cast<std::ptrdiff_t>(end) + 1);
+             for (std::size_t i = at; i <= end; ++i) {
+                 engine::Value record = recordAt(log, 1, i);
+                 record.set("order", static_cast<double>(i));
+                 records[i] = engine::Json::stringify(record);
+             }
          }},
         {"a record that is no JSON", 0, [](MatchLog& log) { log.records[0][2] = "{\"dataType\":"; }},
         {"records out of order", 1, [](MatchLog& log) { std::swap(log.records[1][0], log.records[1][1]); }},

@@ -27,10 +27,11 @@ inline runner::BattleContent& gameContent() {
 }
 
 // Game data that names the hero's first aura and every potion of the content, slot by slot
-// after `emptySlots` ("" and "none" in turn): side 0 plays the first hero, side 1 the second.
-inline std::string fullKitData(int side, int emptySlots = 0) {
+// after `emptySlots` ("" and "none" in turn): side 0 plays the first hero, side 1 the second,
+// unless `heroId` names the hero.
+inline std::string fullKitData(int side, int emptySlots = 0, const std::string& heroId = "") {
     std::string error;
-    const auto hero = gameContent().hero("", side, error);
+    const auto hero = gameContent().hero(heroId, side, error);
     EXPECT_TRUE(hero) << error;
     engine::Value potions = engine::Value::array();
     for (int k = 0; k < emptySlots; ++k) potions.push(k % 2 == 0 ? "" : "none");
@@ -42,10 +43,9 @@ inline std::string fullKitData(int side, int emptySlots = 0) {
 
 // An honest PvP match: two devices played by the computer through the runner's relay (no
 // duplicates), each keeping what it sent and on which frame, each side equipped from its game
-// data as the game server reads it.
+// data as the game server reads it. `options` may name the heroes and the level.
 inline runner::BattleOutcome playHonestMatch(std::int32_t seed, double& frameSeconds, const std::string& hostData,
-                                             const std::string& guestData) {
-    runner::RunnerOptions options;
+                                             const std::string& guestData, runner::RunnerOptions options = {}) {
     options.pvp = true;
     options.turnLines = false;
     options.relayDuplicateChance = 0;

@@ -434,9 +434,11 @@ void playQuickFight(std::int32_t battleType, const Player (&players)[2]) {
     EXPECT_GT(matches[0].turns, 1);
 }
 
-// Two heroes of different elements; the computer's decisions on seeds of their own.
+// Two heroes of different elements, one of them with a targeted spell and mana that the
+// battle charges on its own clocks while its player takes time over a move; the computer's
+// decisions on seeds of their own.
 TEST(QuickFightThroughServer, TwoClientProcessesPlayATimedBattleToOppositeResultsThatTheServersReplayDecides) {
-    playQuickFight(GameConfig::BATTLE_TYPE_TIME, {{"quill", "emily", 90211}, {"rowan", "mudruk", 31337}});
+    playQuickFight(GameConfig::BATTLE_TYPE_TIME, {{"quill", "sol", 90211}, {"rowan", "mudruk", 31337}});
 }
 
 }  // namespace
