@@ -639,6 +639,8 @@ popup("popup-challengeDeclined", "challengeDeclined", message=("CHALLENGE-DECLIN
       ok="BUTTON-OK")
 popup("popup-challengeSent", "challengeSent", message=("CHALLENGE-SENT-POPUP-MESSAGE", "${opponentName} has a challenge from you already."),
       ok="BUTTON-OK")
+popup("popup-opponentLeft", "base", ("OPPONENT-LEFT-POPUP-HEADER", "Opponent left"),
+      ("OPPONENT-LEFT-POPUP-MESSAGE", "Your opponent left the duel. The win is yours."), "BUTTON-OK")
 popup("popup-opponentDisconnected", "opponentDisconnected", message=("OPPONENT-DISCONNECTED-POPUP-MESSAGE", "${opponentName} went offline."),
       ok="BUTTON-OK")
 popup("popup-challengeBlocked", "challengeBlocked", ("CHALLENGE-BLOCKED-POPUP-HEADER", "Cannot challenge"),
