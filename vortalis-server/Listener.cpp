@@ -37,8 +37,8 @@ bool Listener::listen(std::string& error) {
 }
 
 void Listener::acceptNext() {
-    _acceptor.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
-        if (_stopped) return;
+    _acceptor.async_accept([this, alive = std::weak_ptr<char>(_alive)](const asio::error_code& error, asio::ip::tcp::socket socket) {
+        if (alive.expired() || _stopped) return;
         if (!error) {
             if (_connections.size() >= _options.maxConnections) {
                 ServerLog::warning(_options.role + " refuses a client: " + std::to_string(_connections.size()) +
@@ -59,8 +59,8 @@ void Listener::acceptNext() {
 void Listener::keepAlive() {
     _timer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(_options.pingSeconds)));
-    _timer.async_wait([this](const asio::error_code& error) {
-        if (error || _stopped) return;
+    _timer.async_wait([this, alive = std::weak_ptr<char>(_alive)](const asio::error_code& error) {
+        if (alive.expired() || error || _stopped) return;
         const auto now = std::chrono::steady_clock::now();
         const double stamp = static_cast<double>(
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());

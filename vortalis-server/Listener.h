@@ -55,6 +55,9 @@ private:
     std::uint64_t _accepted = 0;
     std::uint16_t _port = 0;
     bool _stopped = false;
+    // The accept and ping handlers a stopped or destroyed listener leaves queued on the loop run
+    // later; they hold this weakly and do nothing once it is gone.
+    std::shared_ptr<char> _alive = std::make_shared<char>();
 };
 
 }  // namespace vortalis::server
