@@ -13,6 +13,7 @@
 #include "engine/display/Texture.h"
 #include "engine/text/FontRegistry.h"
 #include "engine/text/TextField.h"
+#include "engine/ui/controls/ILayoutOwner.h"
 #include "engine/ui/controls/Label.h"
 #include "engine/ui/layout/AnchorLayout.h"
 #include "engine/ui/layout/AnchorLayoutData.h"
@@ -457,6 +458,33 @@ Value UiBuilder::findItemDefinition(const Value& uiData, const std::vector<Value
     return current;
 }
 
+namespace {
+
+// The layout of a layout group or of a control that lays its items out (a list, a scroll
+// container); null when the object has no layout property at all.
+const std::shared_ptr<engine::ILayout>* layoutOf(DisplayObject& object) {
+    if (auto* group = dynamic_cast<engine::LayoutGroup*>(&object)) return &group->layout();
+    if (auto* owner = dynamic_cast<engine::ILayoutOwner*>(&object)) return &owner->layout();
+    return nullptr;
+}
+
+// A placeholder's layout goes on to the control in its place, so a list that replaces a
+// "horizontal" placeholder lays its rows out as the layout file says. Between two groups the
+// layout is handed over as it is, "none" included; a list or scroll container is never left
+// without a layout, since it always lays its items out.
+void handOverLayout(DisplayObject& from, DisplayObject& to) {
+    const auto* fromLayout = layoutOf(from);
+    if (!fromLayout || !layoutOf(to)) return;
+    std::shared_ptr<engine::ILayout> layout = *fromLayout;
+    if (auto* group = dynamic_cast<engine::LayoutGroup*>(&to)) {
+        group->setLayout(std::move(layout));
+    } else if (auto* owner = dynamic_cast<engine::ILayoutOwner*>(&to); owner && layout) {
+        owner->setLayout(std::move(layout));
+    }
+}
+
+}  // namespace
+
 void UiBuilder::replaceUiElement(const std::shared_ptr<DisplayObject>& from, const std::shared_ptr<DisplayObject>& to,
                                  bool dispose, bool applySize) {
     if (!from || !to || !from->parent()) throw std::logic_error("UiElement needs a parent to be repaced.");
@@ -464,9 +492,7 @@ void UiBuilder::replaceUiElement(const std::shared_ptr<DisplayObject>& from, con
     parent->addChild(to);
     parent->swapChildren(to.get(), from.get());
 
-    if (auto* toOwner = dynamic_cast<engine::LayoutGroup*>(to.get())) {
-        if (auto* fromOwner = dynamic_cast<engine::LayoutGroup*>(from.get())) toOwner->setLayout(fromOwner->layout());
-    }
+    handOverLayout(*from, *to);
     if (auto* toItem = dynamic_cast<engine::ILayoutItem*>(to.get())) {
         if (auto* fromItem = dynamic_cast<engine::ILayoutItem*>(from.get())) {
             toItem->setLayoutData(fromItem->layoutData());

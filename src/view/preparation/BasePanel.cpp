@@ -2,7 +2,6 @@
 
 #include "engine/events/Event.h"
 #include "engine/ui/controls/List.h"
-#include "engine/ui/layout/LayoutGroup.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/ui/UiBuilder.h"
 
@@ -21,8 +20,6 @@ void BasePanel::createList(const std::shared_ptr<engine::DisplayObject>& placeho
     _list->setItemRendererFactory(std::move(factory));
     _list->dataProvider()->setItems(buildCollectionData());
     // The list takes over the placeholder's layout as well as its place.
-    if (auto group = std::dynamic_pointer_cast<engine::LayoutGroup>(placeholder); group && group->layout())
-        _list->setLayout(group->layout());
     if (placeholder && placeholder->parent()) UiBuilder::replaceUiElement(placeholder, _list);
     _changeListener = _list->addEventListener(engine::Event::CHANGE, [this] { onListChangeHandler(); });
 }

@@ -10,7 +10,6 @@
 #include "engine/events/Event.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/List.h"
-#include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/layout/TiledLayout.h"
 #include "socialTemplate/localization/Text.h"
 #include "socialTemplate/resources/ResourceDescription.h"
@@ -43,12 +42,6 @@ std::vector<std::shared_ptr<ResourceDescription>> byDisplayOrder(std::vector<std
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& a, const auto& b) { return a->displayOrder() < b->displayOrder(); });
     return list;
-}
-
-// The list takes the placeholder's place and its layout (the layout file names the list's layout).
-void takePlace(const std::shared_ptr<engine::DisplayObject>& place, const std::shared_ptr<engine::List>& list) {
-    if (auto group = std::dynamic_pointer_cast<engine::LayoutGroup>(place); group && group->layout()) list->setLayout(group->layout());
-    UiBuilder::replaceUiElement(place, list);
 }
 
 std::vector<std::shared_ptr<engine::DisplayObject>> renderersOf(const std::shared_ptr<engine::List>& list) {
@@ -120,7 +113,7 @@ ChampionPanel::ChampionPanel(const std::shared_ptr<engine::DisplayObjectContaine
     _heroList->setStyleName(ThemeNames::VERTICAL_OVERLAPPING_LIST);
     _heroList->setItemRendererFactory([] { return HeroesItem::create(); });
     _heroList->dataProvider()->setItems(std::move(heroRows));
-    if (auto place = root ? root->getChildByName("hero") : nullptr) takePlace(place, _heroList);
+    if (auto place = root ? root->getChildByName("hero") : nullptr) UiBuilder::replaceUiElement(place, _heroList);
     if (auto tiles = std::dynamic_pointer_cast<engine::TiledLayout>(_heroList->layout())) tiles->setRequestedColumnCount(2);
     _heroListener = _heroList->addEventListener(engine::Event::CHANGE, [this] { onHeroChangeHandler(); });
 
@@ -141,7 +134,7 @@ ChampionPanel::ChampionPanel(const std::shared_ptr<engine::DisplayObjectContaine
     _skinList->setItemRendererFactory([skinTemplate] { return ChampionSkinItem::create(skinTemplate); });
     if (auto place = skinGroup ? skinGroup->getChildByName("skin") : nullptr) {
         if (auto holder = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(place)) holder->removeChildren(0, -1, true);
-        takePlace(place, _skinList);
+        UiBuilder::replaceUiElement(place, _skinList);
     }
     _skinListener = _skinList->addEventListener(engine::Event::CHANGE, [this] { onSkinChangeHandler(); });
 

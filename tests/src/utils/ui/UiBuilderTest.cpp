@@ -11,6 +11,8 @@
 #include "engine/display/Texture.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/List.h"
+#include "engine/ui/controls/ScrollContainer.h"
 #include "engine/ui/layout/AnchorLayout.h"
 #include "engine/ui/layout/AnchorLayoutData.h"
 #include "engine/ui/layout/LayoutGroup.h"
@@ -345,6 +347,38 @@ TEST_F(UiBuilderTest, ReplaceKeepsStackingOrderAndRedirectsSiblingAnchors) {
     } catch (const std::logic_error& error) {
         EXPECT_STREQ(error.what(), "UiElement needs a parent to be repaced.");
     }
+}
+
+// A list or scroll container in a placeholder's place lays its items out as the layout file
+// says; a placeholder without a layout leaves the list its own.
+TEST_F(UiBuilderTest, AListInAPlaceholdersPlaceLaysItsRowsOutWithThePlaceholdersLayout) {
+    struct Case {
+        const char* placeholder;
+        bool rowsSideBySide;
+    };
+    const Case cases[] = {{"row", true}, {"none", false}, {"rows", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.placeholder);
+        auto root = buildRoot();
+        ASSERT_TRUE(root);
+        auto place = root->getChildByName(c.placeholder);
+        auto list = engine::List::create();
+        list->dataProvider()->setItems({Value::object({{"label", "a"}}), Value::object({{"label", "b"}})});
+        list->setItemRendererInitializer([](engine::Control& row) { row.setSize(40, 30); });
+        UiBuilder::replaceUiElement(place, list);
+        list->setSize(400, 200);
+        list->validate();
+        ASSERT_TRUE(list->layout());
+        auto* first = list->rendererAt(0);
+        auto* second = list->rendererAt(1);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(second->x() > first->x(), c.rowsSideBySide);
+        EXPECT_EQ(second->y() > first->y(), !c.rowsSideBySide);
+    }
+    auto root = buildRoot();
+    auto container = engine::ScrollContainer::create();
+    UiBuilder::replaceUiElement(root->getChildByName("row"), container);
+    EXPECT_TRUE(std::dynamic_pointer_cast<engine::HorizontalLayout>(container->layout()));
 }
 
 TEST(UiBuilderParse, ABrokenFileIsAClearErrorNamingFileAndPlace) {
