@@ -4,6 +4,7 @@
 
 #include "config/AppConstants.h"
 #include "config/ControllerConfig.h"
+#include "config/LocalPorts.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/ChallengeManager.h"
 #include "server/RemoteUserData.h"
@@ -139,6 +140,12 @@ void InitRemotingManagerCommand::onMasterBalancerError() {
     _localServerTried = true;
     _localServer = std::make_shared<LocalServerProcess>();
     LocalServerProcess::Options options = _localServerOptions;
+    // The ports the server names to the game follow the settings, so that games side by side
+    // (tests) each have a server of their own.
+    const LocalPorts ports = LocalPorts::fromSettings();
+    if (!options.masterPort) options.masterPort = ports.master;
+    if (!options.chatPort) options.chatPort = ports.chat;
+    if (!options.gamePort) options.gamePort = ports.game;
     const double startSeconds = options.startSeconds;
     options.startSeconds = 0;
     std::string error;

@@ -8,6 +8,7 @@
 #include "config/AppSettings.h"
 #include "config/ApplicationVersion.h"
 #include "config/LocalFolders.h"
+#include "config/LocalPorts.h"
 #include "engine/core/NumberText.h"
 #include "utils/Debug.h"
 #include "utils/FlashCookies.h"
@@ -20,8 +21,8 @@ namespace vortalis {
 
 namespace {
 
-constexpr std::int32_t MASTER_LOAD_BALANCER_PORT = 5222;
-constexpr std::int32_t CHAT_LOAD_BALANCER_PORT = 5223;
+constexpr std::int32_t MASTER_LOAD_BALANCER_PORT = LocalPorts::DEFAULT_MASTER_BALANCER_PORT;
+constexpr std::int32_t CHAT_LOAD_BALANCER_PORT = LocalPorts::DEFAULT_CHAT_BALANCER_PORT;
 constexpr std::int32_t PAYMENT_SERVER_PORT = 8081;
 
 // Deployment defaults. The remote environments' hosts are names under the reserved ".example"
@@ -158,6 +159,9 @@ void applyEnvironmentRow(const EnvironmentRow& row) {
             AppConstants::assetBundlePath = build + "/assets_external/";
             AppConstants::assetVersionMapPath = build + "/version_map.xml";
             AppConstants::assetListPath = build + "/";
+            const LocalPorts ports = LocalPorts::fromSettings();
+            AppConstants::masterServerLoadBalancer_Port = ports.masterBalancer;
+            AppConstants::chatServerLoadBalancer_Port = ports.chatBalancer;
             break;
         }
     }

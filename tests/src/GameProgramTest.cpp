@@ -15,6 +15,7 @@
 #include "config/LocalFolders.h"
 #include "engine/core/Json.h"
 #include "engine/render/PngFile.h"
+#include "support/LoopbackPorts.h"
 #include "support/PixelTesting.h"
 #include "support/RepositoryRoot.h"
 #include "support/TempFolder.h"
@@ -63,6 +64,17 @@ TEST(GameProgramLocalFiles, EveryFileTheLocalEnvironmentNamesExists) {
 
 std::string gameExecutable() { return LocalFolders::buildRoot() + "/src/vortalis"; }
 
+// A game and the server it starts on ports of their own: window tests running side by side
+// would otherwise share one server, or stop the other's.
+std::string localPortArguments() {
+    const auto ports = freeLoopbackPorts(5);
+    std::string arguments;
+    const char* names[] = {"master-balancer", "chat-balancer", "master", "chat", "game"};
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        arguments += " --local-" + std::string(names[i]) + "-port=" + std::to_string(ports[i]);
+    return arguments;
+}
+
 int brightness(const Rgba& pixel) { return pixel.r + pixel.g + pixel.b; }
 
 // The real program, as "bash scripts/run.sh" starts it, in a window on a virtual X display:
@@ -75,8 +87,8 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     TempFolder scratch;
     const std::string out = scratch.path().string();
     const std::string windowed = "xvfb-run -a -s '-screen 0 1280x720x24' bash " + repositoryRoot() +
-                                 "tests/src/window_test.sh " + gameExecutable() + " " + out + " >" + out +
-                                 "/xvfb.log 2>&1";
+                                 "tests/src/window_test.sh " + gameExecutable() + " " + out + localPortArguments() +
+                                 " >" + out + "/xvfb.log 2>&1";
     const int status = std::system(windowed.c_str());
     ASSERT_EQ(status, 0) << readFile(out + "/game.log") << readFile(out + "/xvfb.log");
 

@@ -3,11 +3,13 @@
 # events through xdotool, and keeps five screenshots: the first-load screen, the login popup, the main
 # menu, the preparation screen with a hero chosen by keyboard (left again with Escape) and a battle
 # against the computer reached from the menu's play tile.
-# Arguments: the game's executable, a scratch folder. Exit status 0 when all five were taken and
-# the game closed cleanly.
+# Arguments: the game's executable, a scratch folder, then any arguments for the game (the test
+# gives the local environment's ports, so that window tests side by side each have a server of
+# their own). Exit status 0 when all five were taken and the game closed cleanly.
 set -u
 game=$1
 out=$2
+shift 2
 export HOME="$out/home" XDG_DATA_HOME="$out/data" SDL_AUDIODRIVER=dummy
 # In the sanitizer build the window's system libraries (D-Bus, and the X client libraries SDL
 # loads and unloads at quit) leave allocations that the leak checker cannot attribute or free;
@@ -15,7 +17,7 @@ export HOME="$out/home" XDG_DATA_HOME="$out/data" SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$HOME" "$XDG_DATA_HOME"
 
-"$game" --screenshot "$out/shot.png" >"$out/game.log" 2>&1 &
+"$game" "$@" --screenshot "$out/shot.png" >"$out/game.log" 2>&1 &
 pid=$!
 fail() {
     echo "window test: $1" >>"$out/game.log"

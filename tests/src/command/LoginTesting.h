@@ -1,8 +1,5 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -21,23 +18,11 @@
 #include "engine/storage/MemoryLocalStorage.h"
 #include "server/LocalServerProcess.h"
 #include "socialTemplate/resources/AccountCache.h"
+#include "support/LoopbackPorts.h"
 #include "support/TempFolder.h"
 #include "utils/FlashCookies.h"
 
 namespace vortalis::test {
-
-// A loopback port nobody listens on at this moment.
-inline int freeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 // The game's sign-in with its stores on "disks" that survive a restart of the program
 // (restart()), the bus's "DATA_LOADED" replies collected, and the real server program on free
@@ -51,9 +36,9 @@ public:
         AppConstants::chatServerLoadBalancer_IP = "127.0.0.1";
         AppConstants::masterServerLoadBalancer_Port = masterBalancerPort;
         AppConstants::chatServerLoadBalancer_Port = chatBalancerPort;
-        serverOptions.masterPort = freeLoopbackPort();
-        serverOptions.gamePort = freeLoopbackPort();
-        serverOptions.chatPort = freeLoopbackPort();
+        serverOptions.masterPort = ports[2];
+        serverOptions.gamePort = ports[3];
+        serverOptions.chatPort = ports[4];
         serverOptions.database = (folder.path() / "vortalis.sqlite").string();
         openStores();
         listenToBus();
@@ -115,8 +100,9 @@ public:
     engine::Value saved(std::string_view service) { return AccountCache::instance().getServiceData(service); }
 
     TempFolder folder;
-    int masterBalancerPort = freeLoopbackPort();
-    int chatBalancerPort = freeLoopbackPort();
+    std::vector<std::uint16_t> ports = freeLoopbackPorts(5);
+    int masterBalancerPort = ports[0];
+    int chatBalancerPort = ports[1];
     LocalServerProcess::Options serverOptions;
     LocalServerProcess server;
     std::shared_ptr<InitRemotingManagerCommand> command = std::make_shared<InitRemotingManagerCommand>();

@@ -73,6 +73,40 @@ TEST_F(AppConstantsTest, ThisBuildRunsTheDesktopEditionOnThisMachine) {
     EXPECT_FALSE(AppConstants::isProdOrStaging());
 }
 
+// The local environment's ports are settings, so that games side by side each reach a server
+// of their own; a setting that is no port keeps the default and says so. Other environments
+// keep their balancer ports whatever the local settings say.
+TEST_F(AppConstantsTest, TheLocalEnvironmentsPortsAreSettings) {
+    struct Case {
+        const char* environment;
+        const char* masterBalancer;
+        const char* chatBalancer;
+        std::int32_t expectedMaster, expectedChat;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"local", "40123", "40124", 40123, 40124, nullptr},
+        {"local", "0", "65536", 5222, 5223, "localMasterBalancerPort is not a port"},
+        {"local", "5300x", "-1", 5222, 5223, "localChatBalancerPort is not a port"},
+        {"local", "", " 7", 5222, 5223, "localMasterBalancerPort is not a port"},
+        {"qa", "40123", "40124", 5222, 5223, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.environment) + " " + c.masterBalancer + " " + c.chatBalancer);
+        clear();
+        log.clear();
+        parse({(std::string("--environment=") + c.environment).c_str(),
+               (std::string("--local-master-balancer-port=") + c.masterBalancer).c_str(),
+               (std::string("--local-chat-balancer-port=") + c.chatBalancer).c_str()});
+        AppConstants::setupConstants("file:///opt/vortalis/vortalis");
+        EXPECT_EQ(AppConstants::masterServerLoadBalancer_Port, c.expectedMaster);
+        EXPECT_EQ(AppConstants::chatServerLoadBalancer_Port, c.expectedChat);
+        if (c.logged) {
+            EXPECT_TRUE(log.anywhereContains(c.logged));
+        }
+    }
+}
+
 // Edition and environment: a test override beats the command line, which beats the environment
 // variable, which beats the build's default.
 TEST_F(AppConstantsTest, EditionAndEnvironmentSelection) {

@@ -53,6 +53,7 @@
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
 #include "server/commands/RegisterPlayerCommand.h"
+#include "tests/support/LoopbackPorts.h"
 #include "tests/support/RepositoryRoot.h"
 #include "tests/support/TempFolder.h"
 #include "utils/Debug.h"
@@ -87,17 +88,6 @@ std::optional<std::string> readFile(const std::string& path) {
     return text;
 }
 
-std::uint16_t freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 struct ClientOptions {
     std::string name;
@@ -381,10 +371,11 @@ struct Player {
 void playQuickFight(std::int32_t battleType, const Player (&players)[2]) {
     TempFolder folder;
     const std::string database = (folder.path() / "vortalis.sqlite").string();
-    const std::uint16_t masterPort = freePort();
+    const auto ports = freeLoopbackPorts(5);
+    const std::uint16_t masterPort = ports[0];
     ServerProcess server({"--database", database, "--master-port", std::to_string(masterPort), "--game-port",
-                          std::to_string(freePort()), "--master-balancer-port", std::to_string(freePort()),
-                          "--chat-balancer-port", std::to_string(freePort()), "--chat-port", std::to_string(freePort()),
+                          std::to_string(ports[1]), "--master-balancer-port", std::to_string(ports[2]),
+                          "--chat-balancer-port", std::to_string(ports[3]), "--chat-port", std::to_string(ports[4]),
                           "--log-level", "warning"});
     ASSERT_TRUE(waitForPort(masterPort, 10));
 
