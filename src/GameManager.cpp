@@ -37,6 +37,7 @@
 #include "engine/ui/controls/UiClock.h"
 #include "events/ActionConfig.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/ChallengeManager.h"
 #include "manager/CommandFactory.h"
 #include "manager/ToastManager.h"
 #include "minigames/LayoutHelper.h"
@@ -341,6 +342,7 @@ void GameManager::showFirstScene() {
 }
 
 void GameManager::showSecondScene() {
+    ChallengeManager::instance().init();
     auto& bus = CustomEventDispatcher::instance();
     bus.dispatchEventWith(NEXT_STEP);
     bus.executeChangeSceneCommand(MAIN_MENU_SCENE, engine::Value::object({{"transition", false}}));

@@ -6,6 +6,7 @@
 #include "config/ControllerConfig.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/AuraUpgradeManager.h"
+#include "manager/ChallengeManager.h"
 #include "manager/DailyRewardManager.h"
 #include "manager/QuestManager.h"
 #include "manager/UserInteractionManager.h"
@@ -42,6 +43,7 @@ void LogoutCommand::execute(const Value&) {
     RankingManager::clean();
     AuraUpgradeManager::clean();
     UserInteractionManager::instance().clean();
+    ChallengeManager::instance().clean();
 
     AccountCache::instance().onLogout();
     if (auto* store = ResourceManager::instance()) store->removeAllAndRecreateFromBackup();
@@ -67,6 +69,7 @@ void LogoutCommand::onDataLoaded(const Value& reply) {
 }
 
 void LogoutCommand::ready() {
+    ChallengeManager::instance().init();
     CustomEventDispatcher::instance().executeChangeSceneCommand(MAIN_MENU_SCENE, Value::object({{"transition", false}}));
 }
 

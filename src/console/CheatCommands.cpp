@@ -629,7 +629,7 @@ void challenge(CheatManager& m, const Argument& argument) {
                        {"type", time ? GameConfig::BATTLE_TYPE_TIME : GameConfig::BATTLE_TYPE_MOVES},
                        {"uid", words[0]},
                        {"username", std::string(CheatCommands::CHALLENGE_USERNAME)}}),
-        "challenges to a player are not built yet", true);
+        "the challenges start with the main menu, after the sign-in", true);
 }
 
 // ---- Toasts, store, friends -------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "server/ServerEvent.h"
 #include "server/commands/GameJoinCommand.h"
 #include "server/commands/SendDataCommand.h"
+#include "server/commands/ServerArgs.h"
 #include "server/commands/WaitingAddCommand.h"
 #include "server/commands/WaitingRemoveCommand.h"
 #include "socialTemplate/resources/AccountCache.h"
@@ -40,18 +41,7 @@ constexpr std::string_view GAME_SERVER_CLOSE = "GSclose";
 constexpr std::string_view MATCH_FOUND_SOUND = "challenge-02";
 constexpr std::string_view MATCH_FOUND_SOUND_SCENE = "mainMenuScene";
 
-// A user id as the servers send it: a whole number, or its digits as text; none otherwise.
-std::optional<std::uint32_t> userIdOf(const engine::Value& value) {
-    double number = -1;
-    if (value.isNumber()) {
-        number = value.number();
-    } else if (value.isString() && !value.string().empty() && value.string().size() < 11 &&
-               value.string().find_first_not_of("0123456789") == std::string::npos) {
-        number = std::stod(value.string());
-    }
-    if (!(number >= 1 && number <= 4294967295.0) || number != std::trunc(number)) return std::nullopt;
-    return static_cast<std::uint32_t>(number);
-}
+std::optional<std::uint32_t> userIdOf(const engine::Value& value) { return ServerArgs::userId(value); }
 
 std::string textOf(const engine::Value& record, std::string_view key) {
     return DataUtils::safeValue(record, key).toTextOrNull().value_or(std::string());

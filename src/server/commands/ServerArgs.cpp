@@ -1,6 +1,7 @@
 #include "server/commands/ServerArgs.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include "config/AppConstants.h"
@@ -50,6 +51,18 @@ void ServerArgs::track(std::string_view eventName) {
 
 engine::Value ServerArgs::textOrNull(const std::optional<std::string>& text) {
     return text ? engine::Value(*text) : engine::Value(nullptr);
+}
+
+std::optional<std::uint32_t> ServerArgs::userId(const engine::Value& value) {
+    double number = -1;
+    if (value.isNumber()) {
+        number = value.number();
+    } else if (value.isString() && !value.string().empty() && value.string().size() < 11 &&
+               value.string().find_first_not_of("0123456789") == std::string::npos) {
+        number = std::stod(value.string());
+    }
+    if (!(number >= 1 && number <= 4294967295.0) || number != std::trunc(number)) return std::nullopt;
+    return static_cast<std::uint32_t>(number);
 }
 
 }  // namespace vortalis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ struct ServerArgs {
     static void track(std::string_view eventName);
     // A text or JSON null.
     static engine::Value textOrNull(const std::optional<std::string>& text);
+    // A user id as the servers and the bus carry it: a whole number from 1 to 2^32 - 1, or its
+    // decimal digits as text; none for anything else.
+    static std::optional<std::uint32_t> userId(const engine::Value& value);
 };
 
 }  // namespace vortalis

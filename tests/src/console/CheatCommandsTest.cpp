@@ -13,6 +13,7 @@
 #include "engine/storage/MemoryCredentialStore.h"
 #include "engine/storage/MemoryLocalStorage.h"
 #include "engine/storage/LocalStorage.h"
+#include "engine/core/Json.h"
 #include "manager/ChallengeManager.h"
 #include "manager/ToastManager.h"
 #include "minigames/BattleManager.h"
@@ -531,12 +532,18 @@ TEST(CheatCommands, ServerRequestsGoOnTheWire) {
     f.run("/SimulateSeasonCheck");
     f.run("/dailyCheat");
     f.run("/setRequestable false");
+    // The challenge manager of a signed-in game hears the console's challenge (no popups here).
+    ChallengeManager::instance().setHooks({[](std::string_view, std::string_view, const Value&) { return nullptr; }, {}});
+    ChallengeManager::instance().init();
+    f.run("/challenge 4242 time");
     ASSERT_TRUE(link.pumpUntil(
         [&] {
             return master.first("SubmitLog") && master.first("ChangeUsername") && master.first("SimulateSeasonEnd") &&
-                   master.first("CheatChallenge") && chat.first("SetRequestable");
+                   master.first("CheatChallenge") && chat.first("SetRequestable") && master.first("WaitingAdd");
         },
         {&master, &chat}));
+    ChallengeManager::resetInstance();
+    EXPECT_EQ(engine::Json::stringify(master.first("WaitingAdd")->args), R"({"type":2,"uid":4242,"mode":1})");
     EXPECT_EQ(master.first("ChangeUsername")->args.get("name").toText(), "MajorTom");
     EXPECT_FALSE(chat.first("SetRequestable")->args.get("requestable").boolean());
     EXPECT_THAT(master.first("SubmitLog")->args.get("log").toText(), HasSubstr("/submit"));
