@@ -41,7 +41,7 @@
 #include "manager/CommandFactory.h"
 #include "manager/ToastManager.h"
 #include "minigames/LayoutHelper.h"
-#include "manager/DailyRewardManager.h"
+#include "manager/RewardPopupSources.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "utils/Debug.h"
 #include "utils/assets/PreloadTables.h"
@@ -53,7 +53,6 @@
 #if VORTALIS_DEVELOPMENT_BUILD
 #include "console/InitCheatManagerCommand.h"
 #endif
-#include "view/popup/RewardPopup.h"
 
 namespace vortalis {
 
@@ -91,10 +90,8 @@ GameManager::GameManager(Options options)
         endGame->initControllerFactory(_controllerFactory);
         endGame->execute();
     }
-    // The daily popup's first-day header reads the calendar the sign-in reply fills.
-    RewardPopup::progressionSources().dailyRewardNumber = [] {
-        return DailyRewardManager::instance().curentRewardNum();
-    };
+    // The reward popups read the rank, the level and the daily calendar the sign-in reply fills.
+    installRewardPopupSources();
 }
 
 GameManager::~GameManager() {

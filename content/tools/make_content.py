@@ -588,6 +588,11 @@ descriptions.append({"typeId": "coins", "name": text("CURRENCY-COINS-NAME", "Coi
                      "behavior_list": {"Currency": True}})
 descriptions.append({"typeId": "gems", "name": text("CURRENCY-GEMS-NAME", "Gems"), "default_value": 5,
                      "behavior_list": {"Currency": True}})
+# What duels, quests and purchases pay, and what the store asks: the currency every reward popup
+# counts up.
+descriptions.append({"typeId": "shards", "name": text("CURRENCY-SHARDS-NAME", "Shards"),
+                     "description": text("CURRENCY-SHARDS-DESC", "Win them in duels and quests; spend them on heroes and skins in the store."),
+                     "genericView": "iconShards", "behavior_list": {"Currency": True}})
 
 # ---- Popups -----------------------------------------------------------------------------------
 # The popup descriptions the program opens by type id: the popup type picks the class, the keys

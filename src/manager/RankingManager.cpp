@@ -1,12 +1,17 @@
 #include "manager/RankingManager.h"
 
 #include "engine/core/Json.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Mesh.h"
+#include "engine/text/TextField.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/RewardIntake.h"
 #include "manager/ServerPushes.h"
 #include "socialTemplate/localization/Text.h"
 #include "utils/DataUtils.h"
 #include "utils/Debug.h"
+#include "utils/assets/GameAssetManager.h"
+#include "utils/ui/UiBuilder.h"
 
 namespace vortalis {
 
@@ -109,6 +114,54 @@ std::string RankingManager::getRankNameByBattlePoints(std::int32_t points) {
         tier = _tierTable.at(0);
     }
     return Text::byKey(DataUtils::safeValue(tier, "tiernameid", "").toText());
+}
+
+std::shared_ptr<engine::DisplayObjectContainer> RankingManager::buildBadgeByBattlePoints(double points) {
+    constexpr std::string_view LAYOUT = "rankBadge";
+    const Value layout = GameAssetManager::instance().getJson(LAYOUT);
+    auto built = layout.isObject() ? UiBuilder::buildUI(layout, LAYOUT) : nullptr;
+    auto badge = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(built);
+    if (!badge) {
+        Debug::warning("RankingManager: the layout \"rankBadge\" is not loaded; no rank badge");
+        return nullptr;
+    }
+    const Value tier = findTier(static_cast<std::int32_t>(points));
+    const std::string tierType = DataUtils::safeValue(tier, "tiertype", "").toText();
+    const bool ascendant = tierType == TIER_TYPE_ASCENDANT;
+    const std::int32_t level = DataUtils::intValue(tier, "level", 0);
+    // A child's own picture goes and the tier's takes its place and size.
+    auto fill = [](const std::shared_ptr<engine::DisplayObject>& holder, const std::string& textureId) {
+        auto* group = holder ? holder->asContainer() : nullptr;
+        if (!group) return;
+        const double width = holder->width(), height = holder->height();
+        group->removeChildren(0, -1, true);
+        auto texture = textureId.empty() ? nullptr : UiBuilder::findTexture(textureId);
+        if (!texture) return;
+        auto picture = engine::Image::create(texture);
+        picture->setTouchable(false);
+        if (width > 0 && height > 0) {
+            picture->setWidth(width);
+            picture->setHeight(height);
+        }
+        group->addChild(picture);
+    };
+    fill(badge->getChildByName("badge"), tier.isNull() ? std::string() : DataUtils::safeValue(tier, "badgeid", "").toText());
+    if (auto numeral = std::dynamic_pointer_cast<engine::TextField>(badge->getChildByName("levelNum"))) {
+        numeral->setFontName("Lora-Regular");
+        numeral->setColor(getColorByTierType(tierType));
+        numeral->setText(levelNumeral(level));
+        numeral->setVisible(!ascendant && !tier.isNull());
+    }
+    const std::string gem = DataUtils::safeValue(tier, "iconid", "").toText();
+    for (std::int32_t count = 1; count <= 3; ++count) {
+        auto group = badge->getChildByName("gemLevel_" + std::to_string(count));
+        if (!group) continue;
+        const bool shown = !ascendant && !tier.isNull() && count == level;
+        group->setVisible(shown);
+        if (!shown || !group->asContainer()) continue;
+        for (std::int32_t i = 1; i <= count; ++i) fill(group->asContainer()->getChildByName("gem_" + std::to_string(i)), gem);
+    }
+    return badge;
 }
 
 std::uint32_t RankingManager::getColorByTierType(std::string_view tierType) {

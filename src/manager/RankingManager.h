@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Value.h"
 #include "manager/ServerPushes.h"
+
+namespace engine {
+class DisplayObjectContainer;
+}
 
 namespace vortalis {
 
@@ -73,6 +78,11 @@ public:
     // the empty text without a table.
     static std::string getRankNameByBattlePoints(std::int32_t points);
     static std::uint32_t getColorByTierType(std::string_view tierType);
+    // The rank badge of the tier the points reach, built from the layout "rankBadge": the tier's
+    // badge picture, its level's numeral in the tier's colour and one tier gem per level (no
+    // numeral and no gems for the ascendant tier, no picture when no tier matches). Null when
+    // the layout is not loaded.
+    static std::shared_ptr<engine::DisplayObjectContainer> buildBadgeByBattlePoints(double points);
     // The footer picture's number of a tier type (5 for the ascendant tier and any other type).
     static std::int32_t footerNumber(std::string_view tierType);
     // "I", "II", "III"; the empty text for any other level.

@@ -15,7 +15,12 @@ void LevelUpPopup::initializeHandler() {
     hideNode("previewContainer");
     const int level = _data.get("level").toInt32();
     if (auto place = find("levelUpPreview"); place && place->parent()) {
-        if (auto badge = levelBadge(level)) UiBuilder::replaceUiElement(place, badge, true, false);
+        const double width = place->width(), height = place->height();
+        if (auto badge = levelBadge(level)) {
+            // The badge is centred on its origin: it goes to the middle of its place.
+            UiBuilder::replaceUiElement(place, badge, true, false);
+            badge->setPosition(badge->x() + width / 2, badge->y() + height / 2);
+        }
     }
     showNode("levelTexts");
     if (description() && description()->headerText()) setupText(_title, *description()->headerText());

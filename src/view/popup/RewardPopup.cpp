@@ -32,6 +32,7 @@
 #include "utils/assets/RawAssetContainer.h"
 #include "utils/ui/UiBuilder.h"
 #include "utils/ui/WidgetUtils.h"
+#include "view/common/LevelBadge.h"
 
 namespace vortalis {
 
@@ -525,22 +526,7 @@ void RewardPopup::displayQuestBadge(const std::shared_ptr<ResourceDescription>& 
 
 std::shared_ptr<engine::DisplayObject> RewardPopup::levelBadge(int level) {
     if (const auto& source = progressionSources().levelBadge) return source(level, 1);
-    auto texture = UiBuilder::findTexture(WidgetUtils::HERO_FRAME_BADGE);
-    if (!texture) return nullptr;
-    auto badge = engine::Sprite::create();
-    auto picture = engine::Image::create(texture);
-    picture->setScale(2);
-    picture->setTouchable(false);
-    badge->addChild(picture);
-    engine::TextFormat format;
-    format.font = "Lora-Bold-Numerals";
-    format.size = 56;
-    format.color = 0x000000;
-    auto number = engine::TextField::create(picture->width(), picture->height(), std::to_string(level), format);
-    number->setAutoScale(true);
-    number->setTouchable(false);
-    badge->addChild(number);
-    return badge;
+    return LevelBadge::create(level, 1);
 }
 
 void RewardPopup::hideStoreCard(const std::shared_ptr<ResourceDescription>& description) {

@@ -53,7 +53,7 @@ public:
     // What the progression draws and knows, handed in by whoever owns it (the popups cannot
     // reach the managers, which stand on the views). Unset, the popups leave that part out: no
     // rank badge and an empty rank name, never the first-day header, no chest progress; the
-    // level badge falls back to the mastery badge with the level on it.
+    // level badge is then the level art's own.
     struct ProgressionSources {
         std::function<std::shared_ptr<engine::DisplayObject>(int level, double scale)> levelBadge;
         std::function<int()> currentRatingValue;
@@ -134,8 +134,8 @@ protected:
     // The item's picture (a black square when it has none) in "previewContainer" >
     // "pictureContainer", clipped to the card.
     void displayQuestBadge(const std::shared_ptr<ResourceDescription>& item);
-    // The badge of a player level at scale 1: the progression's, else the mastery badge with the
-    // level on it.
+    // The badge of a player level at scale 1 ("level" + the level's band with the number on it),
+    // centred on its origin.
     static std::shared_ptr<engine::DisplayObject> levelBadge(int level);
     // Hides the layout's old amount panel.
     void displayRewardInfo();

@@ -12,6 +12,8 @@
 #include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
+#include "manager/RankingManager.h"
+#include "manager/RewardPopupSources.h"
 #include "minigames/LayoutHelper.h"
 #include "server/RemoteUserData.h"
 #include "socialTemplate/resources/components/HeroComponent.h"
@@ -20,6 +22,7 @@
 #include "support/PixelTesting.h"
 #include "support/PopupSceneFixture.h"
 #include "support/ResourceStoreFixture.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/assets/RawAssetContainer.h"
 #include "utils/ui/WidgetUtils.h"
 #include "view/popup/PopUpManager.h"
@@ -298,4 +301,99 @@ TEST_F(RewardPopups, AQuestBadgeWithoutAPictureIsABlackSquare) {
     EXPECT_EQ(square->texture()->width(), 72);
     EXPECT_EQ(square->texture()->height(), 72);
     popup->closePopup();
+}
+
+TEST_F(RewardPopups, TheProgressionDrawsTheRankBadgeTheTierNameAndTheLevelArt) {
+    installRewardPopupSources();
+    const auto tier = [](int points, const char* name, const char* badge, const char* gem, int level,
+                         const char* type) {
+        return engine::Value::object({{"minbattlepoints", points}, {"tiernameid", name}, {"badgeid", badge},
+                                      {"iconid", gem}, {"level", level}, {"tiertype", type}});
+    };
+    auto tiers = engine::Value::array();
+    tiers.push(tier(0, "tier-bronze1-name", "rankIcon_Tier1_Base", "rankIcon_Tier1_Gem", 1, "bronze"));
+    tiers.push(tier(100, "tier-bronze1-name", "rankIcon_Tier1_Base", "rankIcon_Tier1_Gem", 2, "bronze"));
+    tiers.push(tier(200, "tier-silver2-name", "rankIcon_Tier2_Base", "rankIcon_Tier2_Gem", 3, "silver"));
+    tiers.push(tier(900, "tier-ascendant5-name", "rankIcon_Tier5_Base", "rankIcon_Tier5_Gem", 1, "ascendant"));
+    const auto texture = [](const std::string& id) { return GameAssetManager::instance().getTexture(id, "common"); };
+    const auto pictureIn = [](const std::shared_ptr<engine::DisplayObject>& holder) -> std::shared_ptr<engine::Image> {
+        auto* group = holder ? holder->asContainer() : nullptr;
+        return group && group->numChildren() > 0 ? std::dynamic_pointer_cast<engine::Image>(group->getChildAt(0))
+                                                  : nullptr;
+    };
+    struct Case {
+        int rating;
+        const char* name;
+        const char* badge;  // "" for none
+        const char* numeral;  // "" when hidden
+        int gems;             // the shown gem group, 0 for none
+        const char* gem;
+    };
+    const Case cases[] = {
+        {150, "Bronze", "rankIcon_Tier1_Base", "II", 2, "rankIcon_Tier1_Gem"},
+        {450, "Silver", "rankIcon_Tier2_Base", "III", 3, "rankIcon_Tier2_Gem"},
+        {1200, "Ascendant", "rankIcon_Tier5_Base", "", 0, ""},
+        // Below every tier: the first tier's name, an empty badge.
+        {-5, "Bronze", "", "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rating);
+        RankingManager::init(engine::Value::object({{"rating", c.rating}}), engine::Value(), tiers);
+        auto popup = open("popup-rankUp", "{}");
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(text(*popup, "levelTexts", "bigDesc"), c.name);
+        auto badge = popup->find("previewContainer");
+        ASSERT_TRUE(badge && badge->asContainer() && badge->asContainer()->getChildByName("levelNum"));
+        auto picture = pictureIn(badge->asContainer()->getChildByName("badge"));
+        if (*c.badge) {
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->texture(), texture(c.badge));
+        } else {
+            EXPECT_FALSE(picture);
+        }
+        auto numeral = std::dynamic_pointer_cast<engine::TextField>(badge->asContainer()->getChildByName("levelNum"));
+        EXPECT_EQ(numeral->visible(), *c.numeral != 0);
+        if (*c.numeral) {
+            EXPECT_EQ(numeral->text(), c.numeral);
+        }
+        for (int count = 1; count <= 3; ++count) {
+            auto group = badge->asContainer()->getChildByName("gemLevel_" + std::to_string(count));
+            ASSERT_TRUE(group);
+            EXPECT_EQ(group->visible(), count == c.gems) << count;
+            if (count != c.gems) continue;
+            for (int i = 1; i <= count; ++i) {
+                auto gem = pictureIn(group->asContainer()->getChildByName("gem_" + std::to_string(i)));
+                ASSERT_TRUE(gem) << i;
+                EXPECT_EQ(gem->texture(), texture(c.gem));
+            }
+        }
+        if (c.rating == 450) draw("rankUpSilver");
+        popup->closePopup();
+    }
+    RankingManager::clean();
+
+    struct Level {
+        int level;
+        const char* art;
+    };
+    for (const Level l : {Level{1, "level1"}, Level{7, "level5"}, Level{99, "level99"}}) {
+        SCOPED_TRACE(l.level);
+        auto popup = open("popup-levelUp", "{\"level\": " + std::to_string(l.level) + "}");
+        ASSERT_TRUE(popup);
+        auto inner = popup->find("innerContainer");
+        auto badge = inner->asContainer()->getChildByName("levelUpPreview");
+        ASSERT_TRUE(badge && badge->asContainer());
+        auto icon = std::dynamic_pointer_cast<engine::Image>(badge->asContainer()->getChildByName("icon"));
+        ASSERT_TRUE(icon) << "the level art, not the mastery badge";
+        EXPECT_EQ(icon->texture(), texture(l.art));
+        auto number = std::dynamic_pointer_cast<engine::TextField>(badge->asContainer()->getChildByName("level"));
+        ASSERT_TRUE(number);
+        EXPECT_EQ(number->text(), std::to_string(l.level));
+        // The badge stands in the middle of its place (270, 120, 160 x 160).
+        const auto bounds = icon->getBounds(inner.get());
+        EXPECT_NEAR(bounds.x + bounds.width / 2, 350, 1);
+        EXPECT_NEAR(bounds.y + bounds.height / 2, 200, 1);
+        if (l.level == 7) draw("levelUpSeven");
+        popup->closePopup();
+    }
 }
