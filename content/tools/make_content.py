@@ -592,7 +592,7 @@ descriptions.append({"typeId": "gems", "name": text("CURRENCY-GEMS-NAME", "Gems"
 # counts up.
 descriptions.append({"typeId": "shards", "name": text("CURRENCY-SHARDS-NAME", "Shards"),
                      "description": text("CURRENCY-SHARDS-DESC", "Win them in duels and quests; spend them on heroes and skins in the store."),
-                     "genericView": "iconShards", "behavior_list": {"Currency": True}})
+                     "genericView": "iconShards", "behavior_list": {"Collectible": True, "Currency": True}})
 
 # ---- Popups -----------------------------------------------------------------------------------
 # The popup descriptions the program opens by type id: the popup type picks the class, the keys
