@@ -139,32 +139,28 @@ void RewardPopup::animateRays() {
     auto texture = GameAssetManager::instance().getTexture("overlayGoldenBurst");
     auto* root = skin() ? skin()->asContainer() : nullptr;
     if (!texture || !root) return;
-    if (!_rays) {
-        _rays = engine::Image::create(texture);
-        _rays->setPivotX(std::round(texture->width() / 2));
-        _rays->setPivotY(std::round(texture->height() / 2));
-        _rays->setTouchable(false);
-    } else {
-        // A second burst, turning over the first.
-        auto second = engine::Image::create(texture);
-        second->setPivotX(_rays->pivotX());
-        second->setPivotY(_rays->pivotY());
-        second->setTouchable(false);
-        _rays = second;
-    }
+    // A second burst over the first turns the other way from half a ray further on, so the
+    // two cross instead of reading as one.
+    const bool second = _rays != nullptr;
+    _rays = engine::Image::create(texture);
+    _rays->setPivotX(std::round(texture->width() / 2));
+    _rays->setPivotY(std::round(texture->height() / 2));
+    _rays->setTouchable(false);
     const double size = 1.2 * LayoutHelper::getStageWidth();
     _rays->setWidth(size);
     _rays->setHeight(size);
     _rays->setPosition(std::round(LayoutHelper::getStageWidth() / 2.0),
                        std::round(LayoutHelper::getStageHeight() / 2.0));
+    if (second) _rays->setRotation(std::numbers::pi / RAYS_IN_BURST);
     // The lowest picture but the layout's own backdrop, which would dim it.
     const auto backdrop = root->getChildByName("background");
     root->addChildAt(_rays, backdrop ? root->getChildIndex(backdrop.get()) + 1 : 0);
     if (const auto& clock = menuClock()) {
-        _raysTween = engine::Tween::create(_rays, RAYS_TURN_TIME, engine::Transitions::LINEAR);
-        _raysTween->animate("rotation", _rays->rotation() + 2 * std::numbers::pi);
-        _raysTween->setRepeatCount(RAYS_REPEATS);
-        clock->add(_raysTween);
+        auto turn = engine::Tween::create(_rays, RAYS_TURN_TIME, engine::Transitions::LINEAR);
+        turn->animate("rotation", _rays->rotation() + (second ? -2 : 2) * std::numbers::pi);
+        turn->setRepeatCount(RAYS_REPEATS);
+        clock->add(turn);
+        _raysTweens.push_back(std::move(turn));
     }
 }
 
@@ -353,10 +349,10 @@ void RewardPopup::incrementShardValue(const std::shared_ptr<FlyIn>& flyIn, const
 
 void RewardPopup::clean() {
     if (const auto& clock = menuClock()) {
-        if (_raysTween) clock->remove(_raysTween);
+        for (const auto& turn : _raysTweens) clock->remove(turn);
         if (_scaleTween) clock->remove(_scaleTween);
     }
-    _raysTween.reset();
+    _raysTweens.clear();
     _scaleTween.reset();
     BasePopup::clean();
 }

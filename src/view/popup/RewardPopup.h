@@ -41,6 +41,8 @@ public:
     static constexpr double SCALE_TIME = 0.5;
     static constexpr double RAYS_TURN_TIME = 48;
     static constexpr int RAYS_REPEATS = 10000;
+    // The rays of the "overlayGoldenBurst" picture.
+    static constexpr int RAYS_IN_BURST = 16;
     static constexpr double FLY_DELAY = 0.5;
     static constexpr double FLY_TIME = 0.5;
     static constexpr double COUNTER_FADE_TIME = 1;
@@ -85,6 +87,7 @@ public:
         engine::Point start, end;
     };
     const std::shared_ptr<FlyIn>& flyIn() const { return _flyIn; }
+    // The burst laid last (the skin popup lays two).
     const std::shared_ptr<engine::Image>& rays() const { return _rays; }
     const std::shared_ptr<engine::Button>& okButton() const { return _okButton; }
     bool isHiding() const { return _hiding; }
@@ -163,7 +166,7 @@ private:
 
     std::shared_ptr<engine::Button> _okButton;
     std::shared_ptr<engine::Image> _rays;
-    std::shared_ptr<engine::Tween> _raysTween;
+    std::vector<std::shared_ptr<engine::Tween>> _raysTweens;
     std::shared_ptr<engine::Tween> _scaleTween;
     std::shared_ptr<FlyIn> _flyIn;
     bool _hiding = false;

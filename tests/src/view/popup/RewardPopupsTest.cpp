@@ -397,3 +397,47 @@ TEST_F(RewardPopups, TheProgressionDrawsTheRankBadgeTheTierNameAndTheLevelArt) {
         popup->closePopup();
     }
 }
+
+TEST_F(RewardPopups, TheSkinPopupsTwoBurstsCrossAndStopWithThePopup) {
+    const auto burst = GameAssetManager::instance().getTexture("overlayGoldenBurst");
+    const auto burstsOf = [&](const RewardPopup& popup) {
+        std::vector<std::shared_ptr<engine::Image>> found;
+        auto* root = popup.skin() ? popup.skin()->asContainer() : nullptr;
+        for (int i = 0; root && i < root->numChildren(); ++i)
+            if (auto image = std::dynamic_pointer_cast<engine::Image>(root->getChildAt(i));
+                image && image->texture() == burst)
+                found.push_back(image);
+        return found;
+    };
+    // Lit pixels in a corner the content leaves to the rays.
+    const auto litInCorner = [](const engine::PixelBuffer& picture) {
+        int lit = 0;
+        for (int y = 90; y < 260; ++y)
+            for (int x = 20; x < 200; ++x)
+                if (const auto p = test::pixelAt(picture, x, y); p.r + p.g > 120) ++lit;
+        return lit;
+    };
+    auto single = open("popup-levelUp", R"({"level": 3})");
+    ASSERT_EQ(burstsOf(*single).size(), 1u);
+    const int oneBurst = litInCorner(draw("raysOneBurst"));
+    single->closePopup();
+
+    auto popup = open("popup-skinUnlockedPopup", R"({"desc": "skin-knight-default"})");
+    ASSERT_TRUE(popup);
+    auto bursts = burstsOf(*popup);
+    ASSERT_EQ(bursts.size(), 2u);
+    const double first = bursts[0]->rotation(), second = bursts[1]->rotation();
+    step(2);
+    const double firstTurn = bursts[0]->rotation() - first, secondTurn = bursts[1]->rotation() - second;
+    EXPECT_GT(std::abs(firstTurn), 0.1);
+    EXPECT_NEAR(firstTurn, -secondTurn, 1e-6) << "the two turn opposite ways";
+    // Never in step: the second burst's rays fall between the first's, lighting more of the corner.
+    const int twoBursts = litInCorner(draw("raysTwoBursts"));
+    EXPECT_GT(twoBursts, oneBurst * 1.3) << oneBurst;
+
+    popup->closePopup();
+    step(1);
+    const double stopped = bursts[0]->rotation();
+    step(1);
+    EXPECT_EQ(bursts[0]->rotation(), stopped) << "the first burst's turn ends with the popup";
+}
