@@ -98,7 +98,9 @@ void menuButton(Control& control, std::string_view iconId, std::string_view colo
     button.setVerticalAlign(engine::ContentVerticalAlign::Middle);
     button.setIconPosition(engine::IconPosition::Left);
     button.setPadding(4);
+    // A button that sizes to its label keeps the same margin on both sides of it.
     button.setPaddingLeft(14);
+    button.setPaddingRight(14);
     button.setGap(16);
     if (iconId.empty()) return;
     if (auto picture = texture(iconId)) {

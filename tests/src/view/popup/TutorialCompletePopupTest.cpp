@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -87,5 +88,15 @@ TEST_F(TutorialComplete, TheMerchantSpeaksBesideHisBalloon) {
         EXPECT_LE(bounds.right(), balloon.right());
         EXPECT_LE(bounds.bottom(), balloon.bottom()) << "inside the balloon";
     }
+    // The store label keeps a margin from the button's right edge as wide as the one on its left.
+    const auto store = popup->storeButton()->getBounds(nullptr);
+    int lastLabelColumn = -1;
+    for (int y = static_cast<int>(store.y + store.height / 2) - 6; y <= static_cast<int>(store.y + store.height / 2) + 6; ++y)
+        for (int x = static_cast<int>(store.x); x < static_cast<int>(store.right()); ++x) {
+            const auto p = test::pixelAt(picture, x, y);
+            if (p.r > 225 && p.g > 225 && p.b > 225) lastLabelColumn = std::max(lastLabelColumn, x);
+        }
+    ASSERT_GT(lastLabelColumn, 0) << "the white label";
+    EXPECT_GE(store.right() - lastLabelColumn, 10) << "the label ends clear of the edge";
     popup->closePopup();
 }
