@@ -21,7 +21,10 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <initializer_list>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +128,15 @@ inline BattleOptions boardBattle(std::string_view drawing, std::int32_t seed = 7
     options.board = std::string(drawing);
     options.seed = seed;
     return options;
+}
+
+// Seven by seven without a group, with the given special gems (column, row, symbol) drawn over it.
+inline std::string boardWithSpecials(std::initializer_list<std::tuple<int, int, char>> specials) {
+    std::vector<std::string> rows = {"RGBYPRG", "BYPRGBY", "PRGBYPR", "GBYPRGB", "YPRGBYP", "RGBYPRG", "BYPRGBY"};
+    for (auto [column, row, symbol] : specials) rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = symbol;
+    std::string text;
+    for (const auto& row : rows) text += (text.empty() ? "" : "\n") + row;
+    return text;
 }
 
 // A in turn (current player, B the enemy) without starting the battle: the board stays still,

@@ -16,6 +16,7 @@
 #include "engine/ui/core/ValidationQueue.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/common/effects/EffectsController.h"
+#include "minigames/common/explosions/ExplosionController.h"
 #include "minigames/interfaces/IPlayerView.h"
 #include "minigames/players/Player.h"
 #include "minigames/ui/FloatingText.h"
@@ -247,7 +248,11 @@ void BattleView::showInfoText(std::string_view text, std::uint32_t color) {
     FloatingText::showInfoText(*_scene->effectTopContainer(), text, color);
 }
 
-void BattleView::mountEffects(IEffectsController& effects) { _scene->addEffectLayers(effects); }
+void BattleView::mountEffects(IEffectsController& effects) {
+    _scene->addEffectLayers(effects);
+    if (auto* drawn = dynamic_cast<EffectsController*>(&effects); drawn && drawn->explosions())
+        _explosions = drawn->explosions()->weak_from_this();
+}
 
 void BattleView::drawFrame(double seconds) {
     // The kit's controls (the settings button, the icon columns) lay themselves out first.
@@ -265,6 +270,16 @@ void BattleView::drawFrame(double seconds) {
     if (_swapPictureDue >= 0) {
         _swapPictureDue -= seconds;
         if (_swapPictureDue < 0) writePicture("swap");
+    }
+    if (auto explosions = _explosions.lock(); explosions && !_explosionPictured) {
+        if (_explosionPictureDue < 0 && explosions->playingCount() > 0) _explosionPictureDue = EXPLOSION_PICTURE_DELAY;
+        if (_explosionPictureDue >= 0) {
+            _explosionPictureDue -= seconds;
+            if (_explosionPictureDue < 0) {
+                _explosionPictured = true;
+                writePicture("explosion");
+            }
+        }
     }
     if (_castPictureDue >= 0) {
         _castPictureDue -= seconds;

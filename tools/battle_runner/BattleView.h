@@ -19,6 +19,7 @@ class Stage;
 namespace vortalis {
 class BattleSceneView;
 class CustomAssetManager;
+class ExplosionController;
 class IEffectsController;
 class Player;
 }
@@ -62,6 +63,8 @@ public:
     static constexpr double SWAP_PICTURE_DELAY = 0.15;
     static constexpr double TIMER_LOW = 3;
     static constexpr double RESULT_PICTURE_DELAY = 0.9;
+    // The first gem explosion of the battle is pictured in its flash.
+    static constexpr double EXPLOSION_PICTURE_DELAY = 0.08;
 
     // The build's baked assets and its SD asset list.
     static std::string defaultAssetDir();
@@ -143,6 +146,10 @@ private:
     bool _settled = false;
     bool _startPictureDue = false;
     bool _finished = false;
+    // The battle's, while its effects are mounted.
+    std::weak_ptr<ExplosionController> _explosions;
+    double _explosionPictureDue = -1;
+    bool _explosionPictured = false;
 };
 
 }  // namespace vortalis::runner

@@ -390,7 +390,44 @@ def particles_file():
          "stroke": {"width": 2, "fill": "#a8d8b8d0"}},
         {"path": "M 8 24 C 20 18 30 34 56 26 M 6 38 C 22 30 40 46 58 38 M 22 8 C 18 24 34 40 26 58",
          "stroke": {"width": 1.6, "fill": "#cfeedcc0"}, "glow": {"blur": 1.5, "color": "#88c8a088"}}]})
+    p.extend(explosion_frames())
     return {"atlas": "battle", "pictures": p}
+
+
+# The frames of an exploding bomb and of a power gem clearing its line, drawn in their own
+# colours (nothing tints them): a white-hot flash that swells into an orange fireball ringed by
+# a shock wave and burns out; a streak that stretches across the line and thins away.
+EXPLOSION_FRAMES = 6
+
+
+def explosion_frames():
+    p = []
+    for k in range(EXPLOSION_FRAMES):
+        t = k / (EXPLOSION_FRAMES - 1)
+        fire = 14 + 30 * t
+        ring = 20 + 27 * t
+        fade = 1 - 0.85 * t
+        layers = [
+            {"circle": [48, 48, fire], "opacity": fade, "fill": {"radial": [48, 48, fire], "stops": [
+                [0, "#fffbe8"], [0.35 + 0.3 * t, "#ffd060e0"], [0.75, "#ff7a1ca0"], [1, "#d0300000"]]}},
+            {"circle": [48, 48, ring], "opacity": 0.9 * fade, "fill": {"radial": [48, 48, ring], "stops": [
+                [0, "#ffffff00"], [0.78, "#ffe0a000"], [0.9, "#fff4d0"], [1, "#ffb04000"]]}},
+        ]
+        if k < 3:
+            layers.append({"star": [48, 48, 22 + 12 * k, 4], "points": 8, "opacity": 1 - 0.3 * k,
+                           "transform": {"rotate": 11 * k, "origin": [48, 48]},
+                           "fill": "#fff6d8d0", "glow": {"blur": 3, "color": "#ffc060aa"}})
+        p.append({"name": "explosionBlast%d" % k, "size": [96, 96], "layers": layers})
+    for k in range(EXPLOSION_FRAMES):
+        t = k / (EXPLOSION_FRAMES - 1)
+        reach = 20 + 44 * min(1, 2 * t)
+        half = 12 * (1 - 0.7 * t)
+        p.append({"name": "explosionLine%d" % k, "size": [128, 32], "layers": [
+            {"ellipse": [64, 16, reach, half], "opacity": 1 - 0.8 * t, "fill": {"linear": [64, 16 - half, 64, 16 + half], "stops": [
+                [0, "#ff702000"], [0.3, "#ffc050c0"], [0.5, "#fffdf0"], [0.7, "#ffc050c0"], [1, "#ff702000"]]}},
+            {"ellipse": [64, 16, reach * 0.6, half * 0.35], "opacity": 1 - 0.6 * t, "fill": "#ffffff",
+             "glow": {"blur": 2, "color": "#fff0c0cc"}}]})
+    return p
 
 
 HUD_GOLD = "#e8b64c"

@@ -21,6 +21,7 @@
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/ManaSupport.h"
+#include "minigames/common/explosions/ExplosionController.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IDisplayManager.h"
@@ -143,6 +144,8 @@ void EffectsController::init(MinigameManager* minigame) {
         burst.startSizeVariance *= 0.7;
         burst.endSize *= 0.8;
     }
+
+    if (minigame && minigame->engine()) _explosions = ExplosionController::create(minigame->engine(), _bottomLayer);
 
     CustomEventDispatcher::instance().addEventListener(Block::BLOCK_DESTROY_EFFECT, engine::ListenerKey(this, 1),
                                                        [this](engine::Event& event) { onBlockDestroyEffect(event.data()); });
@@ -421,6 +424,7 @@ void EffectsController::updateHallucinogens() {
 void EffectsController::advanceTime(double seconds) {
     if (_cleaned) return;
     updateSpellEffects();
+    if (_explosions && _explosions->takeShake()) addShake(EXPLOSION_SHAKE);
     updateShake(seconds);
     if (_burst) _burst->advanceTime(seconds);
     updateHallucinogens();
@@ -539,6 +543,8 @@ void EffectsController::clean() {
     _listening = false;
     stopAllEffects();
     _cleaned = true;
+    if (_explosions) _explosions->clean();
+    _explosions.reset();
     auto clock = _clock.lock();
     for (auto* shared : {&_bubbles, &_line, &_ring, &_orbitRing, &_orbitStar, &_glow, &_burst}) {
         if (!*shared) continue;

@@ -23,6 +23,7 @@ class Tween;
 
 namespace vortalis {
 
+class ExplosionController;
 class Player;
 
 // The battle's transient effects that belong to no single skill action, drawn on two effect
@@ -69,6 +70,8 @@ public:
     static constexpr double END_FADE_DELAY = 1.5;
     static constexpr double END_FADE_TIME = 2;
     static constexpr double END_FADE_ALPHA = 0.9;
+    // One small shake for every frame in which a gem's explosion began.
+    static constexpr double EXPLOSION_SHAKE = 3;
 
     // Textures of the battle scene, and the end fade's of the common scene.
     static constexpr std::string_view BUBBLE_TEXTURE = "bubble";
@@ -117,6 +120,9 @@ public:
     double shakePower() const { return _shakePower; }
     // Swirls of blocked spells now shown, by the spell's slot id followed by its player's id.
     std::size_t blockedSpellEffectCount() const { return _blockedSpellsEffects.size(); }
+    // The explosions of bombs, amplifiers and power gems, drawn on the bottom layer; none
+    // without a board engine.
+    ExplosionController* explosions() const { return _explosions.get(); }
 
 private:
     std::shared_ptr<engine::ParticleSystem> makeEmitter(const engine::ParticlePreset& preset, std::string_view texture,
@@ -154,6 +160,7 @@ private:
     std::shared_ptr<engine::ParticleSystem> _orbitStar;
     std::shared_ptr<engine::ParticleSystem> _glow;
     std::shared_ptr<engine::ParticleSystem> _burst;
+    std::shared_ptr<ExplosionController> _explosions;
     std::map<std::string, std::shared_ptr<engine::ParticleSystem>, std::less<>> _blockedSpellsEffects;
     // Everything made per request that still runs on the clock: fading swirls, clouds, tweens.
     std::vector<std::weak_ptr<engine::IAnimatable>> _madeOnClock;

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <limits>
+#include <numbers>
+#include <string>
 
 #include "minigames/SoundProxy.h"
 #include "minigames/interfaces/IEffectsController.h"
 #include "minigames/match3/data/BlockProperties.h"
+#include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IGameEngine.h"
@@ -22,6 +25,20 @@ const ILogicManager* logicOf(IGameEngine* engine) {
 }
 
 NodePtr cellPtr(Node* cell) { return cell ? cell->shared_from_this() : NodePtr(); }
+
+// Tells the presentation that the gem explodes: its kind, the picture's turn (a quarter for a
+// column), where it is and when it goes. Nothing of the battle listens.
+void announceExplosion(IGameEngine* engine, const IBlock& gem, bool column) {
+    if (!engine || !engine->eventDispatcher()) return;
+    const engine::Value action = gem.getPropertyParam(BlockProperties::DESTROY_ACTION);
+    const engine::Point at = gem.globalCoordinates();
+    Match3LogicEvent event(Match3LogicEvent::EXPLOSION_ANIM);
+    event.addParameter("type", action.isString() ? action.string() : std::string());
+    event.addParameter("rotation", column ? std::numbers::pi / 2 : 0.0);
+    event.addParameter("globalPosition", engine::Value::object({{"x", at.x}, {"y", at.y}}));
+    event.addParameter("delay", gem.destroyDelay());
+    engine->eventDispatcher()->dispatchEvent(event);
+}
 
 }  // namespace
 
@@ -76,6 +93,7 @@ BlockList EngineDestroyMore::radiusBlast(const BlockPtr& centre, int rings, cons
         effects->addDestroyCircleEffect(at, rings, centre->destroyDelay());
         effects->addWarpCircleEffect(at, rings, 1, centre->destroyDelay());
     }
+    announceExplosion(_context.engine(), *centre, false);
     return result;
 }
 
@@ -111,6 +129,7 @@ BlockList EngineDestroyMore::lineBlast(const BlockPtr& centre, const BlockList& 
         // The warp pushes across the cleared line: sideways from a column, up and down from a row.
         effects->addWarpLineEffect(at, !vertical, 1, delay);
     }
+    announceExplosion(engine, *centre, vertical);
     _context.playSound(SoundProxy::ROW_DESTROY);
     for (const auto& cell : cells) {
         if (!BoardObserverContext::usable(cell.get())) continue;

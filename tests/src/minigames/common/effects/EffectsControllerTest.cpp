@@ -14,6 +14,10 @@
 #include "minigames/LayoutHelper.h"
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/common/abilities/ActiveAbility.h"
+#include "minigames/common/explosions/ExplosionController.h"
+#include "minigames/match3/events/Match3LogicEvent.h"
+#include "minigames/match3/interfaces/IGameEngine.h"
+#include "minigames/match3/managers/display/BlockAssets.h"
 #include "minigames/match3/interfaces/IDisplayManager.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/managers/objects/Block.h"
@@ -212,6 +216,31 @@ TEST(EffectsController, ShakeAddsUpToItsCapAndComesToRest) {
     fx.advance(1.0 / 60);
     EXPECT_EQ(fx.effects().shakePower(), 0);
     EXPECT_EQ(fx.board->x(), shiftX);
+}
+
+// Two bombs of one blast wave explode in the same frame: both show on the bottom layer, and the
+// screen shakes once for the frame.
+TEST(EffectsController, ExplosionsShowOnTheBottomLayerAndShakeOncePerFrame) {
+    EffectsBattle fx;
+    for (int frame = 0; frame < 6; ++frame)
+        BlockAssets::instance().assetManager()->addTexture(
+            std::string(ExplosionController::BLAST_FRAMES) + std::to_string(frame),
+            engine::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255)));
+    fx.battle->start();
+    ASSERT_NE(fx.effects().explosions(), nullptr);
+    for (double x : {200.0, 260.0}) {
+        Match3LogicEvent event(Match3LogicEvent::EXPLOSION_ANIM);
+        event.addParameter("type", std::string(ExplosionController::BOMB));
+        event.addParameter("globalPosition", engine::Value::object({{"x", x}, {"y", 200.0}}));
+        fx.battle->engine().eventDispatcher()->dispatchEvent(event);
+    }
+    EXPECT_EQ(fx.effects().bottomLayer()->numChildren(), 2);
+    EXPECT_EQ(fx.effects().shakePower(), 0);
+    fx.advance(1.0 / 60);
+    // One shake for both, its first step already taken (a seventh off).
+    EXPECT_DOUBLE_EQ(fx.effects().shakePower(), EffectsController::EXPLOSION_SHAKE * 6 / 7);
+    fx.advance(1.0);
+    EXPECT_EQ(fx.effects().bottomLayer()->numChildren(), 0) << "gone once their frames are played";
 }
 
 // ---- Warps ------------------------------------------------------------------------------

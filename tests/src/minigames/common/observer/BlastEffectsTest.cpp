@@ -15,15 +15,6 @@ namespace {
 
 using Requests = std::vector<std::string>;
 
-// Seven by seven without a group; each case draws its special gems over it.
-std::string boardWith(std::initializer_list<std::tuple<int, int, char>> specials) {
-    std::vector<std::string> rows = {"RGBYPRG", "BYPRGBY", "PRGBYPR", "GBYPRGB", "YPRGBYP", "RGBYPRG", "BYPRGBY"};
-    for (auto [column, row, symbol] : specials) rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = symbol;
-    std::string text;
-    for (const auto& row : rows) text += (text.empty() ? "" : "\n") + row;
-    return text;
-}
-
 // The blasts of the destroy observer ask for their effects at the exploding gem, after its own
 // destroy delay (0.25 s here, so that a missing delay shows).
 TEST(BlastEffectsTest, ExplodingGemsAskForRingsLinesAndWarpsAfterTheirDelay) {
@@ -56,7 +47,7 @@ TEST(BlastEffectsTest, ExplodingGemsAskForRingsLinesAndWarpsAfterTheirDelay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BattleFixture battle(boardBattle(boardWith(c.specials)));
+        BattleFixture battle(boardBattle(boardWithSpecials(c.specials)));
         BlockList group;
         for (auto [column, row] : c.group) group.push_back(battle.block(column, row));
         group.front()->setDestroyDelay(0.25);
@@ -69,7 +60,7 @@ TEST(BlastEffectsTest, ExplodingGemsAskForRingsLinesAndWarpsAfterTheirDelay) {
 
 TEST(BlastEffectsTest, AGemCaughtByABlastExplodesWithTheDelayTheBlastGaveIt) {
     // The bomb's ring catches the power gem beside it, which clears its column one cell later.
-    BattleFixture battle(boardBattle(boardWith({{3, 3, 'O'}, {4, 3, 'F'}})));
+    BattleFixture battle(boardBattle(boardWithSpecials({{3, 3, 'O'}, {4, 3, 'F'}})));
     ASSERT_EQ(battle.settings().gridHelper().gridCellSize(), 64) << "the delays below assume 64 px cells";
     battle.block(3, 3)->setDestroyDelay(0.25);
     EngineDestroyMore more(battle.minigame.get(), &battle.engine());
@@ -110,7 +101,7 @@ TEST(BlastEffectsTest, SpecialSwapsAskForTheirEffectsAtTheCentre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BattleFixture battle(boardBattle(boardWith({{3, 3, c.first}, {4, 3, c.second}})));
+        BattleFixture battle(boardBattle(boardWithSpecials({{3, 3, c.first}, {4, 3, c.second}})));
         EngineSpecialSwap swaps(battle.minigame.get(), &battle.engine());
         if (c.fireSwapSkill)
             swaps.addCondition(engine::Json::parse(R"([
