@@ -91,6 +91,9 @@ void CheatManager::initWithMainClass(const std::shared_ptr<engine::NativeStage>&
     console.setAlwaysOnTop(false);
     console.setMaxLines(MAX_LINES);
     _keyListener = mainClass->addEventListener(engine::KeyboardEvent::KEY_DOWN, this, &CheatManager::onKeyDownHandler);
+    // The toggle keys still reach onKeyDownHandler while the command line has the keyboard, so
+    // the key that opened the console closes it.
+    console.setPassThroughKeys({TOGGLE_KEY_BACKQUOTE, TOGGLE_KEY_NUMPAD_0});
     console.setStyleSheet(STYLE_SHEET);
     console.setLargeStyle(true);
     CheatCommands::registerAll(*this);
@@ -132,7 +135,11 @@ void CheatManager::resizeConsole() {
     console.setPosition(0, 0);
     console.setLargeStyle(true);
     console.setScale(SCALE, SCALE);
-    console.setSize(stage->stageWidth() * WIDTH_SCALE / SCALE, stage->stageHeight() * HEIGHT_SCALE / SCALE);
+    // A share of a window of laptop height, halved for the scale, leaves room for two or three
+    // rows: the large console keeps at least MIN_LARGE_ROWS of them, as far as the stage reaches.
+    const double stageHeight = stage->stageHeight() / SCALE;
+    const double height = std::min(stageHeight, std::max(stageHeight * HEIGHT_SCALE, console.heightForRows(MIN_LARGE_ROWS)));
+    console.setSize(stage->stageWidth() * WIDTH_SCALE / SCALE, height);
 }
 
 void CheatManager::hideConsole() { panel().setVisible(false); }

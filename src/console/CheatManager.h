@@ -34,7 +34,8 @@ namespace vortalis {
 // Sizes: rule A (stage resize, the native layer added) sets position (0, 0), the full native
 // stage width and 30 % of its height, at least MIN_CONSOLE_HEIGHT pixels (or the whole stage
 // when it is lower), keeping the display scale; rule B (`resizeConsole`, "/resize") sets the
-// large style and scale SCALE, halving both sizes so that the scaled panel covers the same area.
+// large style and scale SCALE, halving both sizes so that the scaled panel covers the same area,
+// but tall enough for MIN_LARGE_ROWS log rows (never taller than the stage).
 //
 // Every `initWithMainClass` repeats the set-up; key, resize and added listeners stay single, the
 // commands are registered again in place (same names), and the touch area is made once per
@@ -48,6 +49,7 @@ public:
     static constexpr double MIN_CONSOLE_WIDTH = 0;
     static constexpr double MIN_CONSOLE_HEIGHT = 200;
     static constexpr double SCALE = 2;
+    static constexpr std::size_t MIN_LARGE_ROWS = 8;
     static constexpr std::size_t MAX_LINES = 10000;
     static constexpr double TOUCH_AREA_WIDTH = 50;
     static constexpr double TOUCH_AREA_HEIGHT = 25;

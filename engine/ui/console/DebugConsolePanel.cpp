@@ -120,6 +120,11 @@ std::size_t DebugConsolePanel::visibleRowCount() const {
     return room > 0 ? static_cast<std::size_t>(std::floor(room / rowHeight())) : 0;
 }
 
+double DebugConsolePanel::heightForRows(std::size_t rows) const {
+    const double commandHeight = _commandLine ? rowHeight() + TEXT_INSET : 0;
+    return static_cast<double>(rows) * rowHeight() + commandHeight + TEXT_INSET;
+}
+
 void DebugConsolePanel::layoutView() {
     if (!_view) return;
     _view->setPosition(_x, _y);
@@ -492,16 +497,24 @@ bool DebugConsolePanel::receiveKey(const KeyboardEvent& key) {
                 _input.insert(TextInputHub::instance().platform().clipboardText());
                 break;
             }
-            // Letters, digits and the space bar arrive as text too: keep them from the game's
-            // hot keys while typing. Other keys (the console's own toggle among them) go on.
-            const bool typing = code == KeyCode::SPACE || (code >= KeyCode::A && code < KeyCode::A + 26) ||
-                                (code >= KeyCode::NUMBER_0 && code < KeyCode::NUMBER_0 + 10);
+            // Every key that types arrives as text too, and the console takes that text: keep
+            // the key from the game's hot keys while typing. The keypad types without a
+            // character code. Keys that type nothing go on, and so do the pass-through keys
+            // (the console's own toggle).
+            if (std::find(_passThroughKeys.begin(), _passThroughKeys.end(), code) != _passThroughKeys.end()) return false;
+            const bool typing = key.charCode() != 0 || code == KeyCode::SPACE ||
+                                (code >= KeyCode::A && code < KeyCode::A + 26) ||
+                                (code >= KeyCode::NUMBER_0 && code < KeyCode::NUMBER_0 + 10) ||
+                                (code >= KeyCode::NUMPAD_0 && code < KeyCode::NUMPAD_0 + 10) ||
+                                (code >= KeyCode::NUMPAD_MULTIPLY && code <= KeyCode::NUMPAD_DIVIDE);
             return typing && !key.ctrlKey() && !key.altKey();
         }
     }
     updateCommandLine();
     return true;
 }
+
+void DebugConsolePanel::setPassThroughKeys(std::vector<std::uint32_t> keyCodes) { _passThroughKeys = std::move(keyCodes); }
 
 void DebugConsolePanel::focusTaken() { updateCommandLine(); }
 

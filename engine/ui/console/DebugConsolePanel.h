@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,6 +74,9 @@ public:
     // The panel's size in its own units, before the display scale.
     void setSize(double width, double height);
     void setScale(double scaleX, double scaleY);
+    // The height, in the panel's own units, that shows this many log rows above the command
+    // line in the current style.
+    double heightForRows(std::size_t rows) const;
     double x() const { return _x; }
     double y() const { return _y; }
     double width() const { return _width; }
@@ -89,6 +93,9 @@ public:
     void setStyleSheet(std::string_view css);
     void setLargeStyle(bool large);
     void setFontName(std::string fontName);
+    // Keys that reach the game's key listeners even while the command line has the keyboard
+    // (the key that closes the console); every other key that types is held back then.
+    void setPassThroughKeys(std::vector<std::uint32_t> keyCodes);
     // Show one channel only; none shows every channel.
     void setChannelFilter(std::optional<std::string> channel);
 
@@ -165,6 +172,7 @@ private:
     bool _commandLine = false;
     bool _alwaysOnTop = false;
     bool _large = false;
+    std::vector<std::uint32_t> _passThroughKeys;
     std::string _fontName{DEFAULT_FONT_NAME};
     std::optional<std::string> _channelFilter;
     ConsoleStyleSheet _styleSheet;

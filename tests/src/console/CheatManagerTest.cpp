@@ -121,23 +121,30 @@ struct SizeCase {
     const char* name;
     int width, height;
     double expectedWidth, expectedHeight;
+    // After "/resize": the panel's height in its own units and the log rows it shows.
+    double largeHeight;
+    std::size_t largeRows;
 };
 
 TEST(CheatManager, SizeRuleOnResizeKeepsTheScale) {
+    const double eightRows = 8 * 23 + 27 + 4;
     const SizeCase cases[] = {
-        {"30 % of 600 is raised to 200", 1024, 600, 1024, 200},
-        {"30 % of 1000 is kept", 1280, 1000, 1280, 300},
-        {"a stage lower than 200 gives its whole height", 800, 150, 800, 150},
+        {"30 % of 600 is raised to 200", 1024, 600, 1024, 200, eightRows, 8},
+        {"30 % of 1000 is kept", 1280, 1000, 1280, 300, eightRows, 8},
+        {"a laptop window shows eight large rows, not three", 1280, 720, 1280, 216, eightRows, 8},
+        {"a tall phone keeps its 30 %", 1440, 2560, 1440, 768, 2560 * 0.3 / 2, 15},
+        {"a stage lower than 200 gives its whole height", 800, 150, 800, 150, 150 / 2.0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ConsoleFixture console;
         console.init();
         auto& panel = ConsoleFixture::panel();
-        // The set-up ends with the large, doubled panel over the full width and 30 % of the height.
+        // The set-up ends with the large, doubled panel over the full width, tall enough for
+        // eight rows.
         EXPECT_EQ(panel.scaleX(), CheatManager::SCALE);
         EXPECT_DOUBLE_EQ(panel.width(), 1024 / 2.0);
-        EXPECT_DOUBLE_EQ(panel.height(), 600 * 0.3 / 2);
+        EXPECT_DOUBLE_EQ(panel.height(), eightRows);
         ASSERT_TRUE(console.app->resizeViewport(c.width, c.height));
         EXPECT_DOUBLE_EQ(panel.width(), c.expectedWidth);
         EXPECT_DOUBLE_EQ(panel.height(), c.expectedHeight);
@@ -147,7 +154,10 @@ TEST(CheatManager, SizeRuleOnResizeKeepsTheScale) {
         panel.submit("vexor");
         panel.submit("/resize");
         EXPECT_DOUBLE_EQ(panel.width(), c.width / 2.0);
-        EXPECT_DOUBLE_EQ(panel.height(), c.height * 0.3 / 2);
+        EXPECT_DOUBLE_EQ(panel.height(), c.largeHeight);
+        for (int i = 0; i < 40; ++i) Debug::log("line " + std::to_string(i));
+        panel.refresh();
+        EXPECT_EQ(panel.shownRows().size(), c.largeRows);
     }
 }
 

@@ -31,7 +31,7 @@ void typeKeys(ConsoleFixture& console, const std::string& text) {
 TEST(ConsoleScreen, OpenedTypedIntoAndClosedByKeys) {
     ConsoleFixture console;
     console.init();
-    // The game's hot keys are letters; punctuation such as "/" still reaches the stage.
+    // The game's hot keys are letters.
     int gameKeys = 0;
     console.app->stage()->addEventListener(engine::KeyboardEvent::KEY_DOWN, [&gameKeys](engine::KeyboardEvent& key) {
         gameKeys += key.keyCode() >= engine::KeyCode::A && key.keyCode() < engine::KeyCode::A + 26;
@@ -80,6 +80,68 @@ TEST(ConsoleScreen, OpenedTypedIntoAndClosedByKeys) {
     EXPECT_GT(gameKeys, keysAfterEscape);
 }
 
+// While the command line has the keyboard, every key that types into it is the console's: none
+// reaches the game's key listeners, punctuation and the keypad included. Keys that type nothing,
+// the console's own toggle, and keys held with Control or Alt go on to the game.
+TEST(ConsoleScreen, EveryKeyThatTypesIsHeldBackFromTheGame) {
+    struct Case {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        const char* typed;
+        bool reachesTheGame;
+    };
+    const Case cases[] = {
+        {SDLK_q, KMOD_NONE, "q", false},
+        {SDLK_q, KMOD_SHIFT, "Q", false},
+        {SDLK_7, KMOD_NONE, "7", false},
+        {SDLK_SPACE, KMOD_NONE, " ", false},
+        {SDLK_SLASH, KMOD_NONE, "/", false},
+        {SDLK_MINUS, KMOD_NONE, "-", false},
+        {SDLK_PERIOD, KMOD_NONE, ".", false},
+        {SDLK_COMMA, KMOD_NONE, ",", false},
+        {SDLK_SEMICOLON, KMOD_SHIFT, ":", false},
+        {SDLK_EQUALS, KMOD_NONE, "=", false},
+        {SDLK_LEFTBRACKET, KMOD_NONE, "[", false},
+        {SDLK_RIGHTBRACKET, KMOD_NONE, "]", false},
+        {SDLK_BACKSLASH, KMOD_NONE, "\\", false},
+        {SDLK_QUOTE, KMOD_SHIFT, "\"", false},
+        {SDLK_1, KMOD_SHIFT, "!", false},
+        {SDLK_KP_5, KMOD_NONE, "5", false},
+        {SDLK_KP_PLUS, KMOD_NONE, "+", false},
+        {SDLK_KP_PERIOD, KMOD_NONE, ".", false},
+        {SDLK_TAB, KMOD_NONE, nullptr, true},
+        {SDLK_F12, KMOD_NONE, nullptr, true},
+        {SDLK_PAGEUP, KMOD_NONE, nullptr, true},
+        {SDLK_s, KMOD_CTRL, nullptr, true},
+    };
+    ConsoleFixture console;
+    console.init();
+    auto& panel = ConsoleFixture::panel();
+    std::vector<std::uint32_t> gameKeys;
+    console.app->stage()->addEventListener(engine::KeyboardEvent::KEY_DOWN,
+                                           [&gameKeys](engine::KeyboardEvent& key) { gameKeys.push_back(key.keyCode()); });
+    console.press(SDLK_BACKQUOTE, "`");
+    console.frame();
+    ASSERT_TRUE(panel.visible());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key) + std::string(c.modifiers & KMOD_SHIFT ? " with Shift" : ""));
+        gameKeys.clear();
+        const std::string before = panel.commandText();
+        console.press(c.key, c.typed, c.modifiers);
+        EXPECT_EQ(gameKeys.size(), c.reachesTheGame ? 1u : 0u);
+        if (c.typed) {
+            EXPECT_EQ(panel.commandText(), before + c.typed);
+        }
+    }
+    // The toggle goes on to close the console, and with it the game has its keys back.
+    gameKeys.clear();
+    console.press(SDLK_BACKQUOTE, "`");
+    console.frame();
+    EXPECT_FALSE(panel.visible());
+    console.press(SDLK_SLASH, "/");
+    EXPECT_EQ(gameKeys.size(), 2u);
+}
+
 TEST(ConsoleScreen, IsDrawnOverTheGameWithItsColouredLines) {
     ConsoleFixture console(1024, 1000);
     // Something of the game's under the console, so its translucency shows.
@@ -103,9 +165,10 @@ TEST(ConsoleScreen, IsDrawnOverTheGameWithItsColouredLines) {
     const engine::PixelBuffer picture = engine::PngFile::load(path, &error);
     ASSERT_EQ(picture.width, 1024) << error;
 
-    // The panel covers the top 30 % over the full width: the game's blue is darkened there and
-    // untouched below.
-    const int panelBottom = static_cast<int>(1000 * 0.3);
+    // The panel covers the top over the full width, tall enough for eight large rows (more than
+    // 30 % here): the game's blue is darkened there and untouched below.
+    const int panelBottom = static_cast<int>(panel.height() * panel.scaleY());
+    EXPECT_EQ(panelBottom, 2 * (8 * 23 + 27 + 4));
     EXPECT_EQ(test::countNear(picture, 960, 10, 1020, 60, Rgba{0x06, 0x13, 0x26, 0xFF}, 12), 60 * 50);
     EXPECT_EQ(test::countNear(picture, 0, panelBottom + 5, 1024, 1000, Rgba{0x20, 0x60, 0xC0, 0xFF}, 2),
               1024 * (1000 - panelBottom - 5));

@@ -70,15 +70,17 @@ public:
     }
 
     // A key press as SDL reports it, with the text it types (if any) in the same pump.
-    void press(SDL_Keycode key, const char* typed = nullptr) {
+    void press(SDL_Keycode key, const char* typed = nullptr, Uint16 modifiers = KMOD_NONE) {
         SDL_Event down{};
         down.type = SDL_KEYDOWN;
         down.key.keysym.sym = key;
+        down.key.keysym.mod = modifiers;
         app->handleEvent(down);
         if (typed) type(typed);
         SDL_Event up{};
         up.type = SDL_KEYUP;
         up.key.keysym.sym = key;
+        up.key.keysym.mod = modifiers;
         app->handleEvent(up);
     }
     void type(const char* text) {
