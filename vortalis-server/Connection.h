@@ -53,6 +53,7 @@ struct ResultCode {
     static constexpr int EMAIL_EXISTS = 17;
     static constexpr int INVALID_EMAIL = 18;
     static constexpr int FAILED = 22;
+    static constexpr int CHALLENGE_TOO_FAST = 33;
 };
 
 // One client socket of one role: reads frames, checks each message, answers "Ping"'s partner

@@ -105,6 +105,13 @@ GameRole::Seats GameRole::openRoom(std::uint32_t host, std::uint32_t guest) {
     return seats;
 }
 
+bool GameRole::playing(std::uint32_t uid) const {
+    for (const auto& [id, room] : _rooms)
+        for (int side = 0; side < 2; ++side)
+            if (room->players[side] == uid && !room->left[side] && !room->claimed[side]) return true;
+    return false;
+}
+
 GameRole::Room* GameRole::roomOf(const std::shared_ptr<Connection>& connection, int& side) {
     auto found = _rooms.find(connection->roomId);
     if (found == _rooms.end()) return nullptr;

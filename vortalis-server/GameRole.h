@@ -74,6 +74,8 @@ public:
     // first), before they join. Its tickets are valid once each, until the room's join time ends.
     Seats openRoom(std::uint32_t host, std::uint32_t guest);
     std::size_t roomCount() const { return _rooms.size(); }
+    // The player holds a seat of an open room that it has neither left nor ended.
+    bool playing(std::uint32_t uid) const;
 
     // Every decided match, once.
     std::function<void(const MatchResult&)> onMatchEnded;

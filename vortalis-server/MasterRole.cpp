@@ -70,7 +70,19 @@ std::optional<Economy> Economy::fromDescriptions(const std::string& json, std::s
 }
 
 MasterRole::MasterRole(IStorage& storage, GameRole& game, Economy economy, Options options)
-    : _storage(storage), _game(game), _economy(std::move(economy)), _options(std::move(options)), _progression(storage) {
+    : _storage(storage),
+      _game(game),
+      _economy(std::move(economy)),
+      _options(std::move(options)),
+      _progression(storage),
+      _challenges(storage,
+                  Challenges::Peers{[this](std::uint32_t uid) { return signedInConnection(uid); },
+                                    [this](std::uint32_t uid) { return _game.playing(uid); },
+                                    [this](std::uint32_t host, std::uint32_t guest, std::int32_t type, std::int32_t mode) {
+                                        openMatch(signedInConnection(host), signedInConnection(guest), type, mode);
+                                    },
+                                    [this](std::uint32_t uid) { leaveQueues(uid); }},
+                  Challenges::Options{}) {
     _game.checkChoices = [this](std::uint32_t uid, const Value& data) { return unheldChoice(uid, data); };
 }
 
@@ -104,7 +116,7 @@ void MasterRole::onMessage(const std::shared_ptr<Connection>& connection, const 
     if (f == "Register") return registerEmail(connection, message);
     if (f == "Login" || f == "LoginExternal") return login(connection, message);
     if (f == "RegisterExternal") return registerExternal(connection, message);
-    static const char* const SIGNED_IN[] = {"SetUserState", "WaitingAdd", "WaitingRemove"};
+    static const char* const SIGNED_IN[] = {"SetUserState", "WaitingAdd", "WaitingRemove", "GameAccept", "WaitingRefuse"};
     bool known = false;
     for (const char* name : SIGNED_IN) known = known || f == name;
     if (!known) {
@@ -117,7 +129,10 @@ void MasterRole::onMessage(const std::shared_ptr<Connection>& connection, const 
     }
     if (f == "SetUserState") return setUserState(connection, message);
     if (f == "WaitingAdd") return waitingAdd(connection, message);
+    if (f == "GameAccept") return _challenges.accept(connection, message);
+    if (f == "WaitingRefuse") return _challenges.refuse(connection, message);
     leaveQueues(connection->userId);
+    _challenges.withdraw(connection->userId);
     connection->reply(message);
 }
 
@@ -195,7 +210,10 @@ void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const S
         connection->reply(message, Value::object(), ResultCode::DB);
         return;
     }
-    if (connection->userId != 0 && connection->userId != uid) leaveQueues(connection->userId);
+    if (connection->userId != 0 && connection->userId != uid) {
+        leaveQueues(connection->userId);
+        _challenges.signedOff(connection->userId);
+    }
     connection->userId = uid;
     _signedIn[uid] = connection;
     Value inventory = Value::object();
@@ -248,10 +266,7 @@ void MasterRole::setUserState(const std::shared_ptr<Connection>& connection, con
 }
 
 void MasterRole::waitingAdd(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    if (!message.args.get("uid").isNullish()) {
-        connection->reply(message, Value::object(), ResultCode::USER_UNAVAILABLE);
-        return;
-    }
+    if (!message.args.get("uid").isNullish()) return _challenges.challenge(connection, message);
     const std::int32_t type = message.args.get("type").toInt32();
     const std::int32_t mode = message.args.get("mode").toInt32();
     leaveQueues(connection->userId);
@@ -261,19 +276,31 @@ void MasterRole::waitingAdd(const std::shared_ptr<Connection>& connection, const
         auto other = queue.front().lock();
         queue.pop_front();
         if (!other || !other->isOpen() || other->userId == 0 || other->userId == connection->userId) continue;
-        const auto seats = _game.openRoom(other->userId, connection->userId);
-        _roomTypes[seats.roomId] = type;
-        // Each player's "ticket" is its own: the game server seats only the connection that brings it.
-        auto join = [&](const std::string& ticket) {
-            return Value::object({{"ip", _options.gameHost}, {"port", _options.gamePort}, {"type", type}, {"mode", mode},
-                                  {"ticket", ticket}, {"r", 0}});
-        };
-        other->send("GameJoin", join(seats.tickets[0]));
-        connection->send("GameJoin", join(seats.tickets[1]));
-        ServerLog::info("matched accounts " + std::to_string(other->userId) + " and " + std::to_string(connection->userId));
+        openMatch(other, connection, type, mode);
         return;
     }
     queue.push_back(connection);
+}
+
+void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest,
+                           std::int32_t type, std::int32_t mode) {
+    if (!host || !guest) return;
+    const auto seats = _game.openRoom(host->userId, guest->userId);
+    _roomTypes[seats.roomId] = type;
+    // Each player's "ticket" is its own: the game server seats only the connection that brings it.
+    auto join = [&](const std::string& ticket) {
+        return Value::object({{"ip", _options.gameHost}, {"port", _options.gamePort}, {"type", type}, {"mode", mode},
+                              {"ticket", ticket}, {"r", 0}});
+    };
+    host->send("GameJoin", join(seats.tickets[0]));
+    guest->send("GameJoin", join(seats.tickets[1]));
+    ServerLog::info("matched accounts " + std::to_string(host->userId) + " and " + std::to_string(guest->userId));
+}
+
+std::shared_ptr<Connection> MasterRole::signedInConnection(std::uint32_t uid) const {
+    const auto found = _signedIn.find(uid);
+    auto connection = found == _signedIn.end() ? nullptr : found->second.lock();
+    return connection && connection->isOpen() && connection->userId == uid ? connection : nullptr;
 }
 
 void MasterRole::leaveQueues(std::uint32_t uid) {
@@ -289,7 +316,10 @@ void MasterRole::onClosed(const std::shared_ptr<Connection>& connection) {
     if (connection->userId == 0) return;
     leaveQueues(connection->userId);
     auto signedIn = _signedIn.find(connection->userId);
-    if (signedIn != _signedIn.end() && signedIn->second.lock() == connection) _signedIn.erase(signedIn);
+    if (signedIn != _signedIn.end() && signedIn->second.lock() == connection) {
+        _signedIn.erase(signedIn);
+        _challenges.signedOff(connection->userId);
+    }
 }
 
 void MasterRole::matchEnded(const MatchResult& result) {

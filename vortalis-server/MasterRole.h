@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "Challenges.h"
 #include "Connection.h"
 #include "Progression.h"
 #include "engine/core/Value.h"
@@ -37,9 +38,10 @@ private:
 
 // The master server: accounts ("Register", "Login", "LoginExternal", "RegisterExternal"), the
 // login reply with the economy table, the player's items and saved state ("SetUserState"; a
-// state cannot name items the account does not hold), and the quick-fight queue, which puts
+// state cannot name items the account does not hold), the quick-fight queue, which puts
 // two waiting players of one battle type and mode into a game-server room and tells both
-// "GameJoin" with its address and each one's seat ticket. It also checks, for the game server,
+// "GameJoin" with its address and each one's seat ticket, and direct challenges of a named
+// signed-in player (Challenges), which end in such a room when accepted. It also checks, for the game server,
 // that the aura and potions a player joins with are the account's.
 class MasterRole : public IConnectionHandler {
 public:
@@ -77,6 +79,10 @@ private:
     void setUserState(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void waitingAdd(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void leaveQueues(std::uint32_t uid);
+    // A game-server room for both and each one's "GameJoin"; the host moves first.
+    void openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest, std::int32_t type,
+                   std::int32_t mode);
+    std::shared_ptr<Connection> signedInConnection(std::uint32_t uid) const;
 
     IStorage& _storage;
     GameRole& _game;
@@ -89,6 +95,7 @@ private:
     std::map<std::uint64_t, std::int32_t> _roomTypes;
     // The master connection of each signed-in account, for its pushes.
     std::map<std::uint32_t, std::weak_ptr<Connection>> _signedIn;
+    Challenges _challenges;
 };
 
 }  // namespace vortalis::server
