@@ -125,7 +125,7 @@ ParticleSystem::ParticleSystem(const ParticlePreset& preset, std::shared_ptr<Tex
 }
 
 void ParticleSystem::setCapacity(int capacity) {
-    capacity = std::clamp(capacity, 0, MAX_CAPACITY);
+    capacity = _keptEmpty ? 0 : std::clamp(capacity, 0, MAX_CAPACITY);
     if (capacity == this->capacity()) return;
     applyPendingMotion();
     _particles.resize(static_cast<std::size_t>(capacity));
@@ -139,6 +139,11 @@ void ParticleSystem::setCapacity(int capacity) {
                 std::move(indices));
     _drawnQuads = 0;
     geometryStale();
+}
+
+void ParticleSystem::keepEmpty() {
+    setCapacity(0);
+    _keptEmpty = true;
 }
 
 void ParticleSystem::setBlendFactors(std::uint32_t source, std::uint32_t destination) {

@@ -91,6 +91,11 @@ public:
     // particles beyond the new count.
     int capacity() const { return static_cast<int>(_particles.size()); }
     void setCapacity(int capacity);
+    // For an emitter nothing will ever draw (a battle without an effects layer): its capacity
+    // drops to 0 and stays there whatever is asked later, so it spawns no particle and draws no
+    // number, while its position, motion, run time and completion go on as before.
+    void keepEmpty();
+    bool keptEmpty() const { return _keptEmpty; }
 
     // OpenGL blend-factor numbers; setting them sets the display object's blend mode.
     std::uint32_t blendFactorSource() const { return _blendFactorSource; }
@@ -173,6 +178,7 @@ private:
     ParticleSettings _settings;
     // Reading a particle brings it up to date, so the particles and their step record change
     // under const reads.
+    bool _keptEmpty = false;
     mutable std::vector<Particle> _particles;  // sized to the capacity; the first _count are alive
     // Beside each particle: the number of the first step it has not taken yet.
     mutable std::vector<std::uint64_t> _nextStep;

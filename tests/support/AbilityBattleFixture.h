@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/Value.h"
+#include "engine/display/DisplayObjectContainer.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
@@ -20,6 +21,7 @@
 #include "minigames/consts/AbilityNames.h"
 #include "minigames/data/GameData.h"
 #include "minigames/headless/HeadlessBoardSetup.h"
+#include "minigames/headless/HeadlessEffectsController.h"
 #include "minigames/match3/data/BlockDataFactory.h"
 #include "minigames/match3/data/LevelParser.h"
 #include "minigames/players/Player.h"
@@ -32,6 +34,16 @@
 
 namespace vortalis::test {
 
+// Headless effects that hand out a top layer, as a drawn battle's effects do: what the actions
+// put there is kept, never drawn.
+class LayeredHeadlessEffects : public HeadlessEffectsController {
+public:
+    engine::DisplayObjectContainer* topLayer() const override { return _top.get(); }
+
+private:
+    std::shared_ptr<engine::DisplayObjectContainer> _top = engine::DisplayObjectContainer::create();
+};
+
 class AbilityBattleFixture {
 public:
     static constexpr std::string_view DEFAULT_BOARD =
@@ -41,12 +53,15 @@ public:
         "YPBGR\n"
         "PBGRY\n";
 
-    // With onePlayer only A takes part: no current enemy.
-    explicit AbilityBattleFixture(bool onePlayer = false, std::string_view board = DEFAULT_BOARD, IHud* hud = nullptr) {
+    // With onePlayer only A takes part: no current enemy. With layeredEffects the effects have a
+    // top layer, as in a drawn battle.
+    explicit AbilityBattleFixture(bool onePlayer = false, std::string_view board = DEFAULT_BOARD, IHud* hud = nullptr,
+                                  bool layeredEffects = false) {
         CustomEventDispatcher::resetInstance();
         players.init();
         MinigameManager::Services services;
         services.boardSetup = HeadlessBoardSetup::factory();
+        if (layeredEffects) services.effectsController = [] { return std::make_shared<LayeredHeadlessEffects>(); };
         minigame = std::make_shared<MinigameManager>(nullptr, &players, hud, std::move(services));
         auto data = std::make_shared<GameData>();
         data->seed = 7;

@@ -33,8 +33,11 @@ class ActionBattleFixture {
 public:
     static constexpr std::string_view DEFAULT_BOARD = AbilityBattleFixture::DEFAULT_BOARD;
 
-    explicit ActionBattleFixture(bool onePlayer = false, std::string_view board = DEFAULT_BOARD)
-        : battle(onePlayer, board), a(battle.a), b(battle.b) {
+    // With layeredEffects the effects have a top layer, as in a drawn battle, so the emitters
+    // the actions make there have room for particles.
+    explicit ActionBattleFixture(bool onePlayer = false, std::string_view board = DEFAULT_BOARD,
+                                 bool layeredEffects = false)
+        : battle(onePlayer, board, nullptr, layeredEffects), a(battle.a), b(battle.b) {
         SoundManager::resetInstance();
         SoundManager::instance().setAssetSource(sounds);
         minigame().initStats();

@@ -57,8 +57,15 @@ void PlayerAttachment::build() {
         return;
     }
     auto player = _player.lock();
-    if (player && player->minigame() && player->minigame()->effectsController()) {
-        if (auto* layer = player->minigame()->effectsController()->topLayer()) layer->addChild(_emitter);
+    engine::DisplayObjectContainer* layer = player && player->minigame() && player->minigame()->effectsController()
+                                                ? player->minigame()->effectsController()->topLayer()
+                                                : nullptr;
+    if (layer) {
+        layer->addChild(_emitter);
+    } else {
+        // Nothing draws a battle without an effects layer (the runner's, the server's replays):
+        // the emitter keeps its place and run time and spawns no particle, as a skill's does.
+        _emitter->keepEmpty();
     }
     place();
     if (const auto& clock = JugglerController::instance().gameplay()) {

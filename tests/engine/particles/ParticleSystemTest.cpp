@@ -439,6 +439,33 @@ TEST(ParticleSystem, CompletionOfBurstsAndClearedEmitters) {
     EXPECT_EQ(log.frames, (std::vector<int>{72, 85}));
 }
 
+TEST(ParticleSystem, AnEmitterKeptEmptyStaysEmptyYetRunsAndCompletes) {
+    SteadyRandom random(0.5);
+    auto emitter = ParticleSystem::create(steadyPreset(), nullptr);
+    CompletionLog log;
+    log.attach(*emitter);
+    emitter->start();
+    log.run(*emitter, 8);
+    ASSERT_EQ(emitter->numParticles(), 2);
+
+    emitter->keepEmpty();
+    EXPECT_EQ(emitter->numParticles(), 0);
+    // What a skill does to the emitter it made finds no room.
+    emitter->setCapacity(50);
+    emitter->populate(3);
+    emitter->setEmitterPosition(40, 20);
+    log.run(*emitter, 16);
+    EXPECT_EQ(emitter->capacity(), 0);
+    EXPECT_EQ(emitter->numParticles(), 0);
+    EXPECT_TRUE(emitter->isEmitting());
+    EXPECT_EQ(emitter->emitterX(), 40);
+    EXPECT_TRUE(log.frames.empty());
+
+    emitter->stop();
+    log.run(*emitter, 1);
+    EXPECT_EQ(log.frames, (std::vector<int>{25}));
+}
+
 TEST(ParticleSystem, AListenerMayRetireTheEmitterItHears) {
     SteadyRandom random(0.5);
     auto clock = std::make_shared<Juggler>();

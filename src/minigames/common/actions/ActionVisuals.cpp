@@ -47,7 +47,8 @@ std::shared_ptr<engine::ParticleSystem> createEmitter(MinigameManager& minigame,
         // and the server's replays): its emitters keep their place, motion and run time and
         // spawn no particle. What the battle does never waits for a particle: their lives are
         // drawn from the unseeded generator, which the two devices of a PvP battle do not share.
-        emitter->setCapacity(0);
+        // Kept so: the skills size their emitters after making them.
+        emitter->keepEmpty();
     }
     if (const auto& clock = JugglerController::instance().gameplay()) clock->add(emitter);
     return emitter;

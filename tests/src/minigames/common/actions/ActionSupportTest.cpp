@@ -148,11 +148,10 @@ TEST(EndOfTurnHoldTest, AReleaseAfterTheBattleIsGoneDoesNothing) {
 // ---- Visuals ---------------------------------------------------------------------------------------
 
 TEST(ActionVisualsTest, AnEmitterIsRetiredOnceItsLastParticleIsGone) {
-    ActionBattleFixture battle;
+    ActionBattleFixture battle(false, ActionBattleFixture::DEFAULT_BOARD, true);
     auto emitter = ActionVisuals::createEmitter(battle.minigame(), PexConfigs::BURST);
     EXPECT_TRUE(battle.clock().contains(emitter));
-    // As a drawn battle's emitter: the fixture's battle has no effects layer.
-    emitter->setCapacity(static_cast<int>(PexConfigs::BURST.maxParticles));
+    EXPECT_EQ(emitter->parent(), battle.effects()->topLayer());
     emitter->start();
     battle.advance(0.1);
     ASSERT_GT(emitter->numParticles(), 0);
@@ -174,6 +173,8 @@ TEST(ActionVisualsTest, WithoutAnEffectsLayerAnEmitterRunsItsTimeAndSpawnsNothin
     EXPECT_TRUE(battle.clock().contains(emitter));
     bool completed = false;
     emitter->addEventListener(engine::Event::COMPLETE, [&] { completed = true; });
+    // The size a skill gives the emitter it made finds no room either.
+    emitter->setCapacity(static_cast<int>(PexConfigs::BURST.maxParticles));
     emitter->start(0.5);
     battle.advance(0.2);
     EXPECT_EQ(emitter->numParticles(), 0);

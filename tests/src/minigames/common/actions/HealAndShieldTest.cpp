@@ -67,7 +67,8 @@ TEST(Heal, AHeroAtZeroHealthGainsNothingButTheHealStillShowsAndCallsBack) {
 }
 
 TEST(Heal, OneGlowPerHeroFedByEveryHealWhileItRuns) {
-    ActionBattleFixture battle;
+    // Drawn effects: a battle without them gives its emitters no room at all.
+    ActionBattleFixture battle(false, ActionBattleFixture::DEFAULT_BOARD, true);
     battle.a->forceHealth(10);
     const std::size_t onClock = battle.clock().size();
     Heal heal(json(R"({})"), battle.minigamePtr());
