@@ -1,5 +1,6 @@
 // Finding the swaps of a full, settled 7 by 7 board: every legal neighbour swap
-// (getAvailableSwaps, which the computer opponent and the no-move test start from), every move
+// (getAvailableSwaps, which the no-move test starts from, and visitAvailableSwaps, the same pairs
+// without the list, which the computer opponent starts from), every move
 // that makes a group (getAllAvailableMoves, one trial swap per edge), and the engine's no-move
 // test as it runs after every settle. BM_FlatScanMoves finds every swap that lines up three on
 // a plain array of the same board's 49 type bytes: the yardstick of the move search.
@@ -33,6 +34,24 @@ void BM_Match3AvailableSwaps(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Match3AvailableSwaps)->Unit(benchmark::kMicrosecond);
+
+// The same pairs handed to a visitor, as the computer opponent takes them, without the list.
+void BM_Match3VisitAvailableSwaps(benchmark::State& state) {
+    SettledBoard settled;
+    std::size_t allocations = 0;
+    std::size_t pairs = 0;
+    for (auto _ : state) {
+        AllocationCount counted;
+        pairs = 0;
+        settled.board->refill().visitAvailableSwaps([&pairs](const BlockPtr&, const BlockPtr&) { ++pairs; });
+        benchmark::DoNotOptimize(pairs);
+        allocations += counted.count();
+    }
+    state.counters["allocs/call"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["pairs"] = static_cast<double>(pairs);
+}
+BENCHMARK(BM_Match3VisitAvailableSwaps)->Unit(benchmark::kMicrosecond);
 
 void BM_Match3AllAvailableMoves(benchmark::State& state) {
     SettledBoard settled;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,13 @@ public:
     virtual void startBlocksAnimations() = 0;
     virtual void findGroupsAfterRefill() = 0;
     virtual MoveList getAvailableSwaps() = 0;
+    // Calls `visit` with the two gems of each pair getAvailableSwaps lists, in the same order,
+    // without building the list: the computer opponent asks for them before every decision.
+    using SwapVisitor = std::function<void(const BlockPtr& moving, const BlockPtr& partner)>;
+    virtual void visitAvailableSwaps(const SwapVisitor& visit) {
+        for (const Move& move : getAvailableSwaps())
+            if (move.size() >= 2) visit(move[0], move[1]);
+    }
     virtual void shuffle() = 0;
     // The first move found, or an empty move. An empty type stands for any type.
     virtual Move validate(const BlockList& blocks, int minimumSize = -1, std::string_view type = {}) = 0;

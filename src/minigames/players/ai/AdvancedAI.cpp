@@ -18,6 +18,7 @@
 #include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
 #include "minigames/match3/utils/MoveOrderKeeper.h"
@@ -187,10 +188,10 @@ std::vector<Swap> AdvancedAI::findAllAvailableSwaps(IGameEngine& engine) {
     std::vector<Swap> swaps;
     IEngineSettings* settings = engine.engineSettings();
     if (!settings || !settings->refillLogic()) return swaps;
-    const MoveList moves = settings->refillLogic()->getAvailableSwaps();
-    swaps.reserve(moves.size());
-    for (const Move& move : moves)
-        if (move.size() >= 2) swaps.emplace_back(move[0], move[1]);
+    // A gem pairs with at most its neighbours that were not paired before it: about two each.
+    if (settings->logicManager()) swaps.reserve(settings->logicManager()->blockList().size() * 2);
+    settings->refillLogic()->visitAvailableSwaps(
+        [&swaps](const BlockPtr& moving, const BlockPtr& partner) { swaps.emplace_back(moving, partner); });
     return swaps;
 }
 

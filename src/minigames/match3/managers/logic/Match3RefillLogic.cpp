@@ -713,25 +713,32 @@ GroupList Match3RefillLogic::getGroupsAfterSwap(const BlockPtr& first, const Blo
 
 MoveList Match3RefillLogic::getAvailableSwaps() {
     MoveList swaps;
+    visitAvailableSwaps([&swaps](const BlockPtr& moving, const BlockPtr& partner) { swaps.push_back({moving, partner}); });
+    return swaps;
+}
+
+void Match3RefillLogic::visitAvailableSwaps(const SwapVisitor& visit) {
     IEngineSettings* record = settings();
     ILogicManager* board = logic();
-    if (!record || !board) return swaps;
+    if (!record || !board) return;
     const bool freeMoves = record->freeMoves();
-    std::vector<const IBlock*> served;
+    // A gem paired once is never a partner again, so each pair comes once.
+    std::vector<const IBlock*>& served = _servedGems;
+    served.clear();
     const auto hasServed = [&served](const IBlock* block) {
         return std::find(served.begin(), served.end(), block) != served.end();
     };
     const auto consider = [&](const BlockPtr& block, Node* cell, Node* candidate, bool& paired) {
         const BlockPtr& other = candidate->block();
         if (!other || other == block || hasServed(other.get()) || candidate->locked()) return;
-        if (other->hasProperty(BlockProperties::BLOCK_MOVEMENT) ||
+        if ((other->propertyMask() & BlockPropertyBits::BLOCK_MOVEMENT) != 0 ||
             candidate->getProperty(NodeProperties::BLOCK_MOVEMENT))
             return;
         if (!freeMoves) {
             const Path* edge = board->getPathBetweenNodes(cell, candidate);
             if (!edge || !edge->swapAndMatch() || !edge->allowMovement()) return;
         }
-        swaps.push_back({block, other});
+        visit(block, other);
         paired = true;
     };
     for (const auto& block : board->blockList()) {
@@ -745,7 +752,6 @@ MoveList Match3RefillLogic::getAvailableSwaps() {
         }
         if (paired) served.push_back(block.get());
     }
-    return swaps;
 }
 
 // ---- Shuffle -------------------------------------------------------------------------------

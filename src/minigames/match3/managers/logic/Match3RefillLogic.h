@@ -42,6 +42,7 @@ public:
     void startBlocksAnimations() override {}
     void findGroupsAfterRefill() override;
     MoveList getAvailableSwaps() override;
+    void visitAvailableSwaps(const SwapVisitor& visit) override;
     void shuffle() override;
     Move validate(const BlockList& blocks, int minimumSize = -1, std::string_view type = {}) override;
     MoveList getAllAvailableMoves(int size = 0) override;
@@ -131,6 +132,8 @@ private:
     // closes both refills; any other batch end (a swap, a shuffle) is not theirs.
     std::vector<std::uint64_t> _awaitedBatches;
     BlockList _destroyAfterShuffle;
+    // The gems visitAvailableSwaps has paired, kept for the next search.
+    std::vector<const IBlock*> _servedGems;
     // The tried edges of validate, kept: the engine runs it after every refill and settle.
     TriedEdges _tried;
     MoveSearchMemo _memo;

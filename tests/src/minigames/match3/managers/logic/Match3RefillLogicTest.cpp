@@ -368,17 +368,33 @@ TEST_F(RefillTest, AMoveThatNeedsAStaticPartnerIsListedButIsNoMove) {
     EXPECT_TRUE(listed);
 }
 
-TEST_F(RefillTest, AvailableSwapsListEachPairOnce) {
-    auto board = EngineFixture::fromText("RGB\nGBR\nBRG");
-    // Twelve edges on a 3 by 3 grid.
-    EXPECT_EQ(board->refill().getAvailableSwaps().size(), 12u);
-    board->settings().setFreeMoves(true);
-    EXPECT_EQ(board->refill().getAvailableSwaps().size(), 9u * 8u / 2u);
-    // A locked cell is no partner, but its own gem may still propose the pairs not yet listed
-    // (the engine refuses them): 12 - 4 + 2.
-    board->node(1, 1)->setLocked(true);
-    board->settings().setFreeMoves(false);
-    EXPECT_EQ(board->refill().getAvailableSwaps().size(), 10u);
+TEST_F(RefillTest, AvailableSwapsListEachPairOnceAndAreVisitedInTheirOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(EngineFixture&)> change;
+        std::size_t pairs;
+    };
+    const Case cases[] = {
+        {"twelve edges on a 3 by 3 grid", [](EngineFixture&) {}, 12},
+        {"free moves pair every two gems", [](EngineFixture& b) { b.settings().setFreeMoves(true); }, 9 * 8 / 2},
+        // A locked cell is no partner, but its own gem may still propose the pairs not yet
+        // listed (the engine refuses them): 12 - 4 + 2.
+        {"a locked cell", [](EngineFixture& b) { b.node(1, 1)->setLocked(true); }, 10},
+        // A gem that must not move neither proposes nor partners: its four edges go.
+        {"a gem that must not move",
+         [](EngineFixture& b) { b.block(1, 1)->addProperty(BlockProperties::BLOCK_MOVEMENT); }, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto board = EngineFixture::fromText("RGB\nGBR\nBRG");
+        c.change(*board);
+        const MoveList listed = board->refill().getAvailableSwaps();
+        EXPECT_EQ(listed.size(), c.pairs);
+        MoveList visited;
+        board->refill().visitAvailableSwaps(
+            [&visited](const BlockPtr& moving, const BlockPtr& partner) { visited.push_back({moving, partner}); });
+        EXPECT_EQ(visited, listed);
+    }
 }
 
 TEST_F(RefillTest, TheMoveWhoseGroupHoldsAPropertyGemComesWithItsGroup) {
