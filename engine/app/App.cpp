@@ -234,6 +234,17 @@ void App::handleEvent(const SDL_Event& event) {
             else target.processor.mouseUp(p.x, p.y);
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int windowX = 0, windowY = 0;
+            SDL_GetMouseState(&windowX, &windowY);
+            const bool onOverlay = NativeOverlay::instance().takesTouchAt(windowX, windowY);
+            auto target = pointerTarget(onOverlay);
+            const Point p = target.toStage(windowX, windowY);
+            const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            target.processor.mouseWheel(p.x, p.y, flip * event.wheel.preciseX, flip * event.wheel.preciseY);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: handleFinger(event.tfinger); break;

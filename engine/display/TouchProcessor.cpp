@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display/MouseWheelEvent.h"
 #include "engine/display/Stage.h"
 
 namespace engine {
@@ -42,6 +43,15 @@ void TouchProcessor::mouseUp(double stageX, double stageY) {
 void TouchProcessor::mouseLeft() {
     if (_mouseDown) return;  // a held button keeps the touch until it is released
     _queue.push_back({MOUSE_ID, TouchPhase::Hover, 0, 0, true});
+}
+
+bool TouchProcessor::mouseWheel(double stageX, double stageY, double deltaX, double deltaY) {
+    if (deltaX == 0 && deltaY == 0) return false;
+    std::shared_ptr<DisplayObject> target = hitTestAt(stageX, stageY).lock();
+    if (!target) return false;
+    MouseWheelEvent event(deltaX, deltaY, stageX, stageY);
+    target->dispatchEvent(event);
+    return event.isDefaultPrevented();
 }
 
 void TouchProcessor::setModifierKeys(bool shiftKey, bool ctrlKey) {

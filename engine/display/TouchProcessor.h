@@ -33,6 +33,9 @@ public:
     void mouseDown(double stageX, double stageY);
     void mouseUp(double stageX, double stageY);
     void mouseLeft();
+    // A wheel turn at the pointer (deltas in notches, see MouseWheelEvent), dispatched at once on
+    // the object under the pointer; true when something took it (called preventDefault).
+    bool mouseWheel(double stageX, double stageY, double deltaX, double deltaY);
     void setModifierKeys(bool shiftKey, bool ctrlKey);
 
     // Delivers everything queued. Input queued by a listener meanwhile waits for the next call.

@@ -632,6 +632,14 @@ def frames_file():
         {"rect": [0, 0, 64, 64], "fill": {"linear": [0, 0, 0, 64], "stops": [[0, "#00000000"], [1, "#000000ff"]]}}]})
     f.append({"name": "element_1", "size": [120, 6], "layers": [
         {"rect": [0, 2, 120, 2], "fill": {"linear": [0, 0, 120, 0], "stops": [[0, "#c8a05a00"], [0.5, "#e8c88a"], [1, "#c8a05a00"]]}}]})
+    # The kit's scroll bars: a pill that stretches both ways, so one picture serves both axes.
+    for name, light, dark in (("scrollBarThumb", "#e8c88a", "#b08a48"), ("scrollBarThumbDown", "#fff0c8", "#e0b868")):
+        f.append({"name": name, "size": [10, 10], "grid": [4, 4, 2, 2], "layers": [
+            {"rect": [1, 1, 8, 8], "radius": 4, "fill": {"linear": [0, 0, 10, 0], "stops": [[0, light], [1, dark]]}},
+            {"rect": [1, 1, 8, 8], "radius": 4, "stroke": {"width": 1.2, "fill": "#5a3e16"}}]})
+    f.append({"name": "scrollBarTrack", "size": [10, 10], "grid": [4, 4, 2, 2], "layers": [
+        {"rect": [1, 1, 8, 8], "radius": 4, "fill": "#00000070"},
+        {"rect": [1, 1, 8, 8], "radius": 4, "stroke": {"width": 1, "fill": "#ffffff28"}}]})
     return {"atlas": "common", "pictures": f}
 
 

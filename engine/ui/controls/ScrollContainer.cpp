@@ -96,7 +96,8 @@ void ScrollContainer::readjustLayout() {
 }
 
 bool ScrollContainer::isChrome(const DisplayObject* child) const {
-    return child == viewPort().get() || child == currentBackground().get();
+    return child == viewPort().get() || child == currentBackground().get() || child == horizontalScrollBar().get() ||
+           child == verticalScrollBar().get();
 }
 
 void ScrollContainer::adoptStrayChildren() {

@@ -1,5 +1,6 @@
 #include "engine/ui/controls/Scroller.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -31,12 +32,36 @@ private:
     std::weak_ptr<Scroller> _owner;
 };
 
-Scroller::Scroller() : _viewPort(Sprite::create()) {
+Scroller::Scroller()
+    : _viewPort(Sprite::create()),
+      _horizontalScrollBar(ScrollBar::create(ScrollBar::Direction::Horizontal)),
+      _verticalScrollBar(ScrollBar::create(ScrollBar::Direction::Vertical)) {
     DisplayObjectContainer::addChild(_viewPort);
     addEventListener(TouchEvent::TOUCH, this, &Scroller::onTouchHandler);
+    addEventListener(MouseWheelEvent::MOUSE_WHEEL, this, &Scroller::onWheelHandler);
+    // The bars lie over the view port, outside it, so they never scroll with the content.
+    for (ScrollBar* bar : {_horizontalScrollBar.get(), _verticalScrollBar.get()}) {
+        bar->setVisible(false);
+        DisplayObjectContainer::addChild(bar->shared_from_this());
+        _scrollBarListeners.emplace_back(bar, bar->addEventListener(Event::CHANGE, [this, bar] {
+            onScrollBarChangeHandler(*bar);
+        }));
+        _scrollBarListeners.emplace_back(bar, bar->addEventListener(ScrollBar::EVENT_BEGIN_INTERACTION, [this] {
+            stopScrolling();
+            _wasMoving = true;
+            dispatchEventWith(EVENT_SCROLL_START);
+        }));
+        _scrollBarListeners.emplace_back(bar, bar->addEventListener(ScrollBar::EVENT_END_INTERACTION, [this] {
+            _wasMoving = false;
+            dispatchEventWith(EVENT_SCROLL_COMPLETE);
+        }));
+    }
 }
 
-Scroller::~Scroller() = default;
+// A bar someone still holds must not call back into a scroller that is gone.
+Scroller::~Scroller() {
+    for (auto& [bar, id] : _scrollBarListeners) bar->removeEventListener(id);
+}
 
 std::span<const std::string_view> Scroller::styleKinds() const { return KINDS; }
 
@@ -152,6 +177,12 @@ void Scroller::setBackgroundDisabledSkin(std::shared_ptr<DisplayObject> skin) {
     invalidate(INVALIDATION_FLAG_SKIN);
 }
 
+void Scroller::setScrollBarDisplayMode(ScrollBarDisplayMode mode) {
+    if (_scrollBarDisplayMode == mode) return;
+    _scrollBarDisplayMode = mode;
+    invalidate(INVALIDATION_FLAG_SCROLL);
+}
+
 DisplayObject* Scroller::hitTest(const Point& localPoint) {
     if (!visible() || !touchable()) return nullptr;
     if (DisplayObject* hit = Control::hitTest(localPoint)) return hit;
@@ -236,6 +267,42 @@ void Scroller::onTouchHandler(TouchEvent& event) {
     }
 }
 
+void Scroller::onWheelHandler(MouseWheelEvent& event) {
+    if (!isEnabled() || _dragging || !_hasLaidOut) return;
+    double deltaX = event.deltaX();
+    double deltaY = event.deltaY();
+    if (deltaX == 0 && !canScrollVertically() && canScrollHorizontally()) {
+        // A wheel turned towards the user moves a sideways strip on to the right.
+        deltaX = -deltaY;
+        deltaY = 0;
+    }
+    const auto target = [](const ScrollAxis& axis, double position) {
+        return std::clamp(position, axis.minPosition(), axis.maxPosition());
+    };
+    const double x = canScrollHorizontally() ? target(_horizontal, _horizontal.position() + deltaX * _wheelStep)
+                                             : _horizontal.position();
+    const double y = canScrollVertically() ? target(_vertical, _vertical.position() - deltaY * _wheelStep)
+                                           : _vertical.position();
+    if (x == _horizontal.position() && y == _vertical.position()) return;  // at the edge: an outer one may move
+    event.stopPropagation();
+    event.preventDefault();
+    stopScrolling();
+    _horizontal.setPosition(x);
+    _vertical.setPosition(y);
+    applyScrollPosition();
+}
+
+void Scroller::onScrollBarChangeHandler(const ScrollBar& bar) {
+    _horizontal.stop();
+    _vertical.stop();
+    if (&bar == _horizontalScrollBar.get()) {
+        _horizontal.setPosition(bar.value());
+    } else {
+        _vertical.setPosition(bar.value());
+    }
+    applyScrollPosition();
+}
+
 void Scroller::endDrag(double time) {
     _dragging = false;
     if (_dragHorizontal) _horizontal.endDrag(time);
@@ -276,7 +343,46 @@ void Scroller::applyScrollPosition() {
         _viewPort->setClipRect(std::nullopt);
     }
     if (requiresLayoutOnScroll()) invalidate(INVALIDATION_FLAG_SCROLL);
+    syncScrollBars();
     dispatchEventWith(EVENT_SCROLL);
+}
+
+void Scroller::syncScrollBars() {
+    _horizontalScrollBar->setRange(_horizontal.minPosition(), _horizontal.maxPosition(), _visibleWidth);
+    _horizontalScrollBar->setValue(_horizontal.position());
+    _verticalScrollBar->setRange(_vertical.minPosition(), _vertical.maxPosition(), _visibleHeight);
+    _verticalScrollBar->setValue(_vertical.position());
+}
+
+void Scroller::layoutScrollBars() {
+    const bool shown = _scrollBarDisplayMode != ScrollBarDisplayMode::None;
+    // Hidden while everything fits, whatever the policy; never shown on an axis that is off.
+    const bool horizontal = shown && _horizontalPolicy != ScrollPolicy::Off && _horizontal.maxPosition() > _horizontal.minPosition();
+    const bool vertical = shown && _verticalPolicy != ScrollPolicy::Off && _vertical.maxPosition() > _vertical.minPosition();
+    _horizontalScrollBar->setVisible(horizontal);
+    _verticalScrollBar->setVisible(vertical);
+    syncScrollBars();
+    if (!horizontal && !vertical) return;
+    // Measured across first: the cross thickness comes from the bar's own skins.
+    _horizontalScrollBar->validate();
+    _verticalScrollBar->validate();
+    const double left = paddingLeft();
+    const double top = paddingTop() + chromeTop();
+    const double thicknessX = horizontal ? _horizontalScrollBar->height() : 0;
+    const double thicknessY = vertical ? _verticalScrollBar->width() : 0;
+    if (horizontal) {
+        _horizontalScrollBar->setPosition(left, top + _visibleHeight - thicknessX);
+        _horizontalScrollBar->setWidth(std::max(0.0, _visibleWidth - thicknessY));
+        _horizontalScrollBar->validate();
+    }
+    if (vertical) {
+        _verticalScrollBar->setPosition(left + _visibleWidth - thicknessY, top);
+        _verticalScrollBar->setHeight(std::max(0.0, _visibleHeight - thicknessX));
+        _verticalScrollBar->validate();
+    }
+    // Above the content and the background, also when a subclass adds parts later.
+    DisplayObjectContainer::addChild(_horizontalScrollBar);
+    DisplayObjectContainer::addChild(_verticalScrollBar);
 }
 
 // --- the cycle -----------------------------------------------------------------------------------
@@ -375,6 +481,7 @@ void Scroller::layoutChildren() {
     _viewPort->setPosition(paddingLeft() - x, paddingTop() + chromeTop() - y);
     _viewPort->setClipRect(_clipContent ? std::optional<Rectangle>(Rectangle{x, y, _visibleWidth, _visibleHeight})
                                         : std::nullopt);
+    layoutScrollBars();
     if (beforeX != x || beforeY != y) dispatchEventWith(EVENT_SCROLL);
     layoutChrome();
     if (animate) {

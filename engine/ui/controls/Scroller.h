@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "engine/display/MouseWheelEvent.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TouchEvent.h"
 #include "engine/ui/controls/ScrollAxis.h"
+#include "engine/ui/controls/ScrollBar.h"
 #include "engine/ui/controls/ControlPaddings.h"
 #include "engine/ui/controls/SkinSizes.h"
 #include "engine/ui/core/Control.h"
@@ -15,6 +19,9 @@
 namespace engine {
 
 enum class ScrollPolicy { Auto, On, Off };
+// Overlay: each axis that can scroll shows its bar over the far edge of the view port (the
+// right edge, the bottom edge), hidden while everything fits; None: no bars at all.
+enum class ScrollBarDisplayMode { Overlay, None };
 
 // The base of everything that scrolls content inside its box (scroll containers, panels,
 // lists): the content lies in a view port, a container that the scroller moves by the scroll
@@ -29,7 +36,13 @@ enum class ScrollPolicy { Auto, On, Off };
 //
 // An axis can scroll with the policy "on", or "auto" when the content is larger than the view
 // port. Events: "scroll" whenever a position changes, "scrollStart" and "scrollComplete"
-// around a drag or an animated scroll.
+// around a drag, an animated scroll or a scroll bar's interaction.
+//
+// Scroll bars (ScrollBar, styled by the theme as the kind "ScrollBar"): one per axis, shown as
+// the display mode says, the thumb as long as the view's share of the content; moving a bar
+// moves the content. The mouse wheel over the scroller moves the content by `wheelStep` units
+// a notch (a plain wheel scrolls sideways what scrolls only sideways) and stops the wheel event
+// there, unless the content is already at that edge, so an outer scroller takes it on.
 class Scroller : public Control, public ControlPaddings<Scroller> {
 public:
     static constexpr std::string_view STYLE_KIND = "Scroller";
@@ -79,6 +92,14 @@ public:
     void setBackgroundDisabledSkin(std::shared_ptr<DisplayObject> skin);
     const std::shared_ptr<DisplayObject>& backgroundSkin() const { return _backgroundSkin; }
 
+    ScrollBarDisplayMode scrollBarDisplayMode() const { return _scrollBarDisplayMode; }
+    void setScrollBarDisplayMode(ScrollBarDisplayMode mode);
+    const std::shared_ptr<ScrollBar>& horizontalScrollBar() const { return _horizontalScrollBar; }
+    const std::shared_ptr<ScrollBar>& verticalScrollBar() const { return _verticalScrollBar; }
+    static constexpr double DEFAULT_WHEEL_STEP = 40;
+    double wheelStep() const { return _wheelStep; }
+    void setWheelStep(double units) { _wheelStep = units > 0 ? units : DEFAULT_WHEEL_STEP; }
+
     // The size content is shown in, after the last validation.
     double visibleWidth() const { return _visibleWidth; }
     double visibleHeight() const { return _visibleHeight; }
@@ -115,6 +136,10 @@ protected:
 private:
     class Motion;
     void onTouchHandler(TouchEvent& event);
+    void onWheelHandler(MouseWheelEvent& event);
+    void onScrollBarChangeHandler(const ScrollBar& bar);
+    void layoutScrollBars();
+    void syncScrollBars();
     void applyScrollPosition();
     void startMotion();
     void advanceMotion(double seconds);
@@ -136,6 +161,11 @@ private:
     std::shared_ptr<DisplayObject> _backgroundDisabledSkin;
     std::shared_ptr<DisplayObject> _currentBackground;
     SkinSizes _skinSizes;
+    std::shared_ptr<ScrollBar> _horizontalScrollBar;
+    std::shared_ptr<ScrollBar> _verticalScrollBar;
+    std::vector<std::pair<ScrollBar*, ListenerId>> _scrollBarListeners;
+    ScrollBarDisplayMode _scrollBarDisplayMode = ScrollBarDisplayMode::Overlay;
+    double _wheelStep = DEFAULT_WHEEL_STEP;
     double _visibleWidth = 0, _visibleHeight = 0;
     double _contentWidth = 0, _contentHeight = 0;
 

@@ -12,6 +12,7 @@
 #include "engine/ui/controls/Label.h"
 #include "engine/ui/controls/List.h"
 #include "engine/ui/controls/Panel.h"
+#include "engine/ui/controls/ScrollBar.h"
 #include "engine/ui/controls/TabBar.h"
 #include "engine/ui/controls/TextInput.h"
 #include "engine/ui/controls/TextRenderer.h"
@@ -301,6 +302,19 @@ void VortalisTheme::setContainerStyles() {
     setDefaultStyle(engine::Panel::STYLE_KIND, [](Control& control) {
         static_cast<engine::Panel&>(control).setBackgroundSkin(
             scale9("frame_sharp_strong", {14, 14, 30, 29}, 0x222230));
+    });
+    // A pill that stretches both ways, so one picture serves both axes.
+    setDefaultStyle(engine::ScrollBar::STYLE_KIND, [](Control& control) {
+        auto& bar = static_cast<engine::ScrollBar&>(control);
+        const engine::Rectangle grid{4, 4, 2, 2};
+        bar.setTrackSkin(scale9("scrollBarTrack", grid, 0x000000));
+        bar.setThumbSkin(scale9("scrollBarThumb", grid, 0xC8A05A));
+        bar.setThumbDownSkin(scale9("scrollBarThumbDown", grid, 0xF0D090));
+    });
+    // Lists keep the kit's bars; the preparation screen's skin strip shows none.
+    setDefaultStyle(engine::List::STYLE_KIND, [](Control&) {});
+    setStyle(engine::List::STYLE_KIND, ThemeNames::NO_BACKGROUND_LIST_SCROLL_HIDING, [](Control& control) {
+        static_cast<engine::List&>(control).setScrollBarDisplayMode(engine::ScrollBarDisplayMode::None);
     });
 }
 

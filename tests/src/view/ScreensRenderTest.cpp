@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "config/AppConstants.h"
+#include "config/ThemeNames.h"
 #include "controller/JugglerController.h"
 #include "controller/hud/MainHudController.h"
 #include "controller/preloader/MainLoaderController.h"
@@ -18,6 +20,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/text/FontRegistry.h"
+#include "engine/ui/controls/List.h"
 #include "engine/ui/core/Theme.h"
 #include "engine/ui/core/ValidationQueue.h"
 #include "events/CustomEventDispatcher.h"
@@ -120,6 +123,39 @@ TEST_F(ScreensRender, SideBarShowsItsButtonsAndBadges) {
     EXPECT_EQ(view->friendsButton()->label2(), "3");
     EXPECT_EQ(view->chatButton()->label2(), "");
     controller.clean();
+}
+
+// The theme's scroll bars on the game's lists: the gold thumb on the right edge of a list that
+// overflows, at the top and after scrolling to the end; the skin strip's style shows none.
+TEST_F(ScreensRender, ListsShowTheThemesScrollBarsUnlessTheirStyleHidesThem) {
+    const auto makeList = [this](std::string_view styleName, double x) {
+        auto list = engine::List::create();
+        list->setStyleName(styleName);
+        std::vector<engine::Value> rows;
+        for (int i = 0; i < 20; ++i) rows.push_back(engine::Value::object({{"label", "Row " + std::to_string(i + 1)}}));
+        list->dataProvider()->setItems(std::move(rows));
+        list->setItemRendererInitializer([](engine::Control& row) { row.setSize(260, 40); });
+        list->setPosition(x, 100);
+        list->setSize(270, 300);
+        root->getLayerByName("mainMenuLayer")->addChild(list);
+        return list;
+    };
+    auto shown = makeList(ThemeNames::VERTICAL_LIST, 100);
+    auto hidden = makeList(ThemeNames::NO_BACKGROUND_LIST_SCROLL_HIDING, 500);
+    run(0.1);
+    const Rgba gold{200, 160, 90, 255};
+    const int barLeft = 100 + 270 - static_cast<int>(shown->verticalScrollBar()->width());
+    auto top = draw("listScrollBarTop");
+    ASSERT_FALSE(top.isEmpty());
+    EXPECT_GT(countNear(top, barLeft, 100, 370, 140, gold, 50), 40) << "the thumb at the top";
+    EXPECT_LT(countNear(top, barLeft, 300, 370, 400, gold, 50), 5) << "the track below it";
+    EXPECT_LT(countNear(top, 760, 100, 770, 400, gold, 50), 5) << "no bar on the hidden style";
+    EXPECT_FALSE(hidden->verticalScrollBar()->visible());
+    shown->setVerticalScrollPosition(shown->maxVerticalScrollPosition());
+    run(0.1);
+    auto end = draw("listScrollBarEnd");
+    EXPECT_LT(countNear(end, barLeft, 100, 370, 140, gold, 50), 5);
+    EXPECT_GT(countNear(end, barLeft, 360, 370, 400, gold, 50), 40) << "the thumb at the bottom";
 }
 
 TEST_F(ScreensRender, ToastsSlideInOverTheMenuWithLegibleText) {
