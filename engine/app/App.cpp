@@ -237,7 +237,12 @@ void App::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
             int windowX = 0, windowY = 0;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            windowX = event.wheel.mouseX;
+            windowY = event.wheel.mouseY;
+#else
             SDL_GetMouseState(&windowX, &windowY);
+#endif
             const bool onOverlay = NativeOverlay::instance().takesTouchAt(windowX, windowY);
             auto target = pointerTarget(onOverlay);
             const Point p = target.toStage(windowX, windowY);

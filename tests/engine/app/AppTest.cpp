@@ -12,6 +12,7 @@
 #include "engine/core/ErrorBoundary.h"
 #include "engine/display/KeyboardEvent.h"
 #include "engine/display/Mesh.h"
+#include "engine/display/MouseWheelEvent.h"
 #include "engine/net/Http.h"
 #include "engine/net/ScriptedHttpClient.h"
 #include "engine/render/PngFile.h"
@@ -50,6 +51,19 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event wheel(int x, int y, float deltaX, float deltaY, bool flipped = false) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseX = deltaX;
+    e.wheel.preciseY = deltaY;
+    e.wheel.x = static_cast<Sint32>(deltaX);
+    e.wheel.y = static_cast<Sint32>(deltaY);
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
     return e;
 }
 
@@ -387,6 +401,27 @@ TEST_F(HeadlessAppFixture, NativeOverlayDrawsAboveTheStageAndTakesTheTouchesOnIt
     EXPECT_THAT(pixelAt(picture, 50, 50), NearColor(Rgba{255, 0, 0, 255}, 0));
     EXPECT_THAT(pixelAt(picture, 300, 200), NearColor(Rgba{0, 0, 255, 255}, 0));
     NativeOverlay::resetForTests();
+}
+
+// The wheel reaches the object under the pointer, in stage units, with the turn as the user
+// meant it (a "natural scrolling" pad reports it flipped).
+TEST_F(HeadlessAppFixture, TheWheelReachesWhatLiesUnderThePointer) {
+    auto left = Quad::create(100, 100);
+    auto right = Quad::create(100, 100);
+    right->setX(200);
+    app->stage()->addChild(left);
+    app->stage()->addChild(right);
+    std::vector<std::string> heard;
+    for (auto* quad : {left.get(), right.get()}) {
+        quad->addEventListener(MouseWheelEvent::MOUSE_WHEEL, [&heard, quad, &left](MouseWheelEvent& e) {
+            heard.push_back(std::string(quad == left.get() ? "left " : "right ") + std::to_string(e.deltaY()) + " at " +
+                            std::to_string(e.stageX()));
+        });
+    }
+    app->handleEvent(wheel(30, 30, 0, 1));
+    app->handleEvent(wheel(120, 30, 0, 0.5f, true));
+    app->handleEvent(wheel(300, 30, 0, 1));  // nothing there
+    EXPECT_EQ(heard, (std::vector<std::string>{"left 1.000000 at 60.000000", "right -0.500000 at 240.000000"}));
 }
 
 }  // namespace
