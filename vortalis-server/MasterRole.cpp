@@ -50,6 +50,7 @@ std::optional<Economy> Economy::fromDescriptions(const std::string& json, std::s
         for (const char* kind : {"Hero", "Skin", "Aura", "Potion", "Currency"}) sold = sold || behaviors.has(kind);
         currency = behaviors.has("Currency");
         if (!sold) continue;
+        if (currency) economy._counters.insert(typeId);
         Value row = Value::object();
         if (entry.get("name").isString()) row.set("nameid", entry.get("name"));
         if (entry.get("genericView").isString()) row.set("assetid", entry.get("genericView"));
@@ -74,7 +75,7 @@ MasterRole::MasterRole(IStorage& storage, GameRole& game, Economy economy, Optio
       _game(game),
       _economy(std::move(economy)),
       _options(std::move(options)),
-      _progression(storage),
+      _progression(storage, _options.tables, _options.clockMs, _economy.counters()),
       _challenges(storage,
                   Challenges::Peers{[this](std::uint32_t uid) { return signedInConnection(uid); },
                                     [this](std::uint32_t uid) { return _game.playing(uid); },
@@ -116,6 +117,10 @@ void MasterRole::onMessage(const std::shared_ptr<Connection>& connection, const 
     if (f == "Register") return registerEmail(connection, message);
     if (f == "Login" || f == "LoginExternal") return login(connection, message);
     if (f == "RegisterExternal") return registerExternal(connection, message);
+    if (Progression::serves(f)) {
+        if (connection->userId == 0) return connection->refuse(message, ResultCode::FAILED, f + " before a login");
+        return _progression.request(connection, message);
+    }
     static const char* const SIGNED_IN[] = {"SetUserState", "WaitingAdd", "WaitingRemove", "GameAccept", "WaitingRefuse"};
     bool known = false;
     for (const char* name : SIGNED_IN) known = known || f == name;
@@ -216,12 +221,13 @@ void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const S
     }
     connection->userId = uid;
     _signedIn[uid] = connection;
+    // Claimed and stored before the reply tells of it, and before the inventory is read.
+    const Progression::Entry entry = _progression.signIn(uid);
     Value inventory = Value::object();
     for (const auto& [itemUid, item] : _storage.items(uid)) inventory.set(itemUid, Value::object({{"amt", item.amount}}));
     const auto saved = _storage.playerState(uid);
     Value state = saved ? engine::Json::parse(*saved).value : Value(nullptr);
-    const double now = static_cast<double>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    const double now = _progression.now();
     Value reply = Value::object({{"uid", uid},
                                  {"username", account->login},
                                  {"time", now},
@@ -233,10 +239,11 @@ void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const S
                                  {"build_version", _options.buildVersion},
                                  {"services", Value::object()},
                                  {"status", ""}});
-    _progression.addToLoginReply(uid, reply);
+    _progression.addToLoginReply(uid, reply, entry);
     if (!guestCredential.empty()) reply.set("serviceid", guestCredential);
     ServerLog::info(connection->describe() + " signed in as account " + std::to_string(uid));
     connection->reply(message, reply);
+    for (const auto& push : entry.after) connection->send(push.function, push.args);
 }
 
 void MasterRole::setUserState(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -30,10 +32,13 @@ public:
     // item uid -> (type id, amount): a currency's counter under its type id, every other type
     // with a starting amount as that many instances "typeId_1", "typeId_2", ...
     const std::map<std::string, std::pair<std::string, double>>& startingItems() const { return _startingItems; }
+    // The currencies: held as one counter each, under the type id.
+    const std::set<std::string>& counters() const { return _counters; }
 
 private:
     engine::Value _table;
     std::map<std::string, std::pair<std::string, double>> _startingItems;
+    std::set<std::string> _counters;
 };
 
 // The master server: accounts ("Register", "Login", "LoginExternal", "RegisterExternal"), the
@@ -49,6 +54,11 @@ public:
         std::string gameHost = "127.0.0.1";
         std::uint16_t gamePort = 5226;
         std::int32_t buildVersion = 7;
+        // The quests, calendar, aura chains, trials and seasons; none: only experience,
+        // rating, aura uses and match shards are granted.
+        std::shared_ptr<const ProgressionTables> tables;
+        // The server's clock in milliseconds since 1970-01-01 UTC; by default the system's.
+        std::function<double()> clockMs;
     };
 
     // Also makes itself the game role's check of what a player joins a room with.
@@ -65,6 +75,8 @@ public:
     // A match the game server decided: what it earns both players is granted and stored, and
     // each player still signed in here hears it.
     void matchEnded(const MatchResult& result);
+
+    Progression& progression() { return _progression; }
 
     void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
     void onClosed(const std::shared_ptr<Connection>& connection) override;

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include <chrono>
+#include <cmath>
+
+#include "AuraUpgrades.h"
+#include "Connection.h"
+#include "DailyRewards.h"
 #include "GameRole.h"
+#include "Quests.h"
 #include "ServerLog.h"
 #include "Storage.h"
+#include "Trials.h"
 #include "engine/core/Json.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 
@@ -16,10 +24,9 @@ namespace {
 
 constexpr const char* SHARDS = "shards";
 
-std::int64_t integer(const Value& record, std::string_view key) {
-    const Value value = record.get(key);
-    return value.isNumber() ? static_cast<std::int64_t>(value.number()) : 0;
-}
+constexpr double DAY_MS = 86400000.0;
+
+std::int64_t integer(const Value& record, std::string_view key) { return integerOf(record, key); }
 
 Value object(const Value& record, std::string_view key) {
     const Value value = record.get(key);
@@ -87,6 +94,21 @@ const Value& Progression::rankTiers() {
     return tiers;
 }
 
+Progression::Progression(IStorage& storage, std::shared_ptr<const ProgressionTables> tables, std::function<double()> clockMs,
+                         std::set<std::string> counters)
+    : _storage(storage), _tables(std::move(tables)), _clockMs(std::move(clockMs)), _counters(std::move(counters)) {
+    _counters.insert(SHARDS);
+    if (_tables) _counters.insert(_tables->counters.begin(), _tables->counters.end());
+}
+
+double Progression::now() const {
+    if (_clockMs) return _clockMs();
+    return static_cast<double>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+std::int32_t Progression::season() const { return _tables ? _tables->seasonAt(now()) : 0; }
+
 Value Progression::record(std::uint32_t uid) {
     const auto text = _storage.progress(uid);
     if (!text) return Value::object();
@@ -94,6 +116,13 @@ Value Progression::record(std::uint32_t uid) {
     if (parsed.ok() && parsed.value.isObject()) return parsed.value;
     ServerLog::error("account " + std::to_string(uid) + ": its progression record does not read: " + parsed.error);
     return Value::object();
+}
+
+bool Progression::store(std::uint32_t uid, Ledger& ledger, bool standing) {
+    std::optional<RankingRow> row;
+    if (standing)
+        row = RankingRow{uid, "", integer(ledger.record, "rating"), integer(ledger.record, "wins"), integer(ledger.record, "losses")};
+    return _storage.setProgress(uid, engine::Json::stringify(ledger.record), ledger.changed(), season(), row);
 }
 
 Value Progression::rankingRecord(const Value& record, std::int32_t change) {
@@ -124,7 +153,52 @@ Value Progression::rankingRecord(const Value& record, std::int32_t change) {
     return ranking;
 }
 
-void Progression::addToLoginReply(std::uint32_t uid, Value& reply) {
+std::optional<Value> Progression::closeSeason(Ledger& ledger, std::int32_t current, std::int32_t& closed) {
+    const Value& held = ledger.record;
+    const std::int64_t recorded = integerOf(held, "season", -1);
+    closed = static_cast<std::int32_t>(recorded);
+    if (recorded >= current) return std::nullopt;
+    held.set("season", current);
+    // A record's first season only starts it; a season without a ranked match pays nothing.
+    if (recorded < 0 || integer(held, "wins") + integer(held, "losses") == 0) return std::nullopt;
+    const std::int64_t rating = integer(held, "rating");
+    const Value tier = tierOf(rating);
+    const Value paid = ledger.pay(_tables->seasonRewards.get(tier.get("tiertype").toText()));
+    held.set("rating", rating / 2);
+    held.set("wins", 0);
+    held.set("losses", 0);
+    held.set("bpchanged", 0);
+    held.set("remaining", PLACEMENT_MATCHES);
+    ServerLog::info("season " + std::to_string(recorded) + " closed at " + std::to_string(rating) + " points in " +
+                    tier.get("tiertype").toText());
+    return paid;
+}
+
+Progression::Entry Progression::signIn(std::uint32_t uid) {
+    Entry entry;
+    if (!_tables) return entry;
+    Ledger ledger(record(uid), _storage.items(uid), _counters);
+    const std::string before = engine::Json::stringify(ledger.record);
+    const auto day = static_cast<std::int64_t>(std::floor(now() / DAY_MS));
+    Quests(*_tables).startDay(ledger.record, day);
+    std::int32_t closed = 0;
+    const auto seasonPaid = closeSeason(ledger, season(), closed);
+    const bool claimed = DailyRewards(*_tables).claim(ledger, day);
+    if (engine::Json::stringify(ledger.record) == before && ledger.changed().empty()) return entry;
+    if (!store(uid, ledger, false)) {
+        ServerLog::error("account " + std::to_string(uid) + ": its sign-in grants were not stored");
+        return entry;
+    }
+    entry.claimedDaily = claimed;
+    if (seasonPaid) {
+        // The items are in the reply's inventory already: the client only shows them.
+        if (seasonPaid->size() > 0) entry.loginRewards.push(*seasonPaid);
+        entry.after.push_back({uid, "SeasonEndI", Value::object({{"season", closed}, {"rewards", *seasonPaid}})});
+    }
+    return entry;
+}
+
+void Progression::addToLoginReply(std::uint32_t uid, Value& reply, const Entry& entry) {
     const Value held = record(uid);
     const std::int64_t xp = integer(held, "xp");
     const std::int32_t level = accountLevelOf(xp);
@@ -147,20 +221,40 @@ void Progression::addToLoginReply(std::uint32_t uid, Value& reply) {
     reply.set("rankingdata", rankingRecord(held, integer(held, "bpchanged")));
     reply.set("ranktiers", rankTiers());
     reply.set("aurausage", object(held, "aurausage"));
+    if (!_tables) return;
+    Quests(*_tables).addToLoginReply(held, reply);
+    reply.set("auraupgrading", _tables->auraUpgrading);
+    reply.set("trials", Trials(*_tables).loginTrials(held));
+    reply.set("timeChallengeData", DailyRewards(*_tables).calendar(held, entry.claimedDaily));
+    reply.set("rewards", entry.loginRewards);
 }
 
 std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result, std::int32_t battleType) {
+    return matchEnded(result, battleType, nullptr);
+}
+
+std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result, std::int32_t battleType,
+                                                       const std::function<void(Ledger&, std::vector<Push>&)>& extra) {
     std::vector<Push> pushes;
     if (result.winner == 0) return pushes;
     const bool ranked = battleType == RANKED_BATTLE_TYPE;
+    const AuraUpgrades auras(_tables.get(), std::string(ConfigBehavior().defaultAura()));
     for (int side = 0; side < 2; ++side) {
         const std::uint32_t uid = result.players[side];
         if (uid == 0) continue;
         const bool won = result.winner == uid;
-        Value held = record(uid);
-        auto items = _storage.items(uid);
-        StoredItem shards = items.count(SHARDS) ? items[SHARDS] : StoredItem{SHARDS, 0};
-        std::int32_t paid = won ? WIN_SHARDS : LOSS_SHARDS;
+        Ledger ledger(record(uid), _storage.items(uid), _counters);
+        const Value& held = ledger.record;
+        std::vector<Push> told;
+        if (_tables) {
+            std::int32_t closed = 0;
+            if (const auto paid = closeSeason(ledger, season(), closed)) {
+                told.push_back({uid, "SeasonEndI", Value::object({{"season", closed}, {"rewards", *paid}})});
+                told.push_back({uid, "SeasonRewardsI", Value::object({{"rewards", *paid}})});
+            }
+            Quests(*_tables).startDay(held, static_cast<std::int64_t>(std::floor(now() / DAY_MS)));
+        }
+        const std::int32_t paid = won ? WIN_SHARDS : LOSS_SHARDS;
 
         const std::int64_t xpBefore = integer(held, "xp");
         const std::int64_t xp = xpBefore + (won ? WIN_XP : LOSS_XP);
@@ -169,12 +263,13 @@ std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result
         // Each level reached pays ten shards per level.
         std::int32_t levelShards = 0;
         for (std::int32_t reached = levelBefore + 1; reached <= level; ++reached) levelShards += 10 * reached;
-        Value player = Value::object({{"level", level},
-                                      {"xp", xp},
-                                      {"xpforthislevel", accountLevelStart(level)},
-                                      {"xpfornextlevel", accountLevelStart(level + 1)},
-                                      {"didlevelup", level > levelBefore},
-                                      {"levelrewards", rewardList(levelShards)}});
+        told.push_back({uid, "PlayerLevelProgressI",
+                        Value::object({{"level", level},
+                                       {"xp", xp},
+                                       {"xpforthislevel", accountLevelStart(level)},
+                                       {"xpfornextlevel", accountLevelStart(level + 1)},
+                                       {"didlevelup", level > levelBefore},
+                                       {"levelrewards", rewardList(levelShards)}})});
 
         const std::string& hero = result.heroes[side];
         // Sent also without a hero: the client counts this push before it shows the result.
@@ -196,12 +291,10 @@ std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result
                                       {"didlevelup", heroLevel > heroLevelBefore},
                                       {"herolevelingrewards", rewardList(heroShards)}});
         }
+        told.push_back({uid, "HeroLevelProgressI", heroPush});
 
-        const std::string aura = result.auras[side].value_or(std::string(ConfigBehavior().defaultAura()));
-        Value usage = object(held, "aurausage");
-        const std::int64_t uses = integer(usage, aura) + 1;
-        usage.set(aura, uses);
-        held.set("aurausage", usage);
+        auras.used(ledger, result.auras[side].value_or(std::string(ConfigBehavior().defaultAura())), uid, told);
+        told.push_back({uid, "RewardMatchI", Value::object({{"rewards", rewardList(paid)}})});
 
         std::int32_t change = 0;
         if (ranked) {
@@ -213,10 +306,13 @@ std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result
             held.set(won ? "wins" : "losses", integer(held, won ? "wins" : "losses") + 1);
             const std::int64_t remaining = held.has("remaining") ? integer(held, "remaining") : PLACEMENT_MATCHES;
             held.set("remaining", std::max<std::int64_t>(0, remaining - 1));
+            told.push_back({uid, "RankingDataI", rankingRecord(held, change)});
         }
+        if (_tables) Quests(*_tables).matchPlayed(ledger, {won, ranked, hero, integer(held, "rating")}, uid, told);
+        if (extra) extra(ledger, told);
 
-        shards.amount += paid + levelShards + heroShards;
-        if (!_storage.setProgress(uid, engine::Json::stringify(held), {{SHARDS, shards}})) {
+        ledger.pay(SHARDS, paid + levelShards + heroShards);
+        if (!store(uid, ledger, ranked)) {
             // Nothing was granted, so nothing is told.
             ServerLog::error("account " + std::to_string(uid) + ": the grant of room " + std::to_string(result.roomId) +
                              " was not stored");
@@ -225,12 +321,7 @@ std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result
         ServerLog::info("account " + std::to_string(uid) + " granted for room " + std::to_string(result.roomId) + ": " +
                         std::to_string(xp - xpBefore) + " xp, " + std::to_string(paid + levelShards + heroShards) +
                         " shards" + (ranked ? ", " + std::to_string(change) + " points" : std::string()));
-        pushes.push_back({uid, "PlayerLevelProgressI", player});
-        pushes.push_back({uid, "HeroLevelProgressI", heroPush});
-        pushes.push_back({uid, "AuraProgressI", Value::object({{"auraid", aura}, {"aurausage", uses}, {"didlevelup", false},
-                                                               {"rewards", Value::array()}})});
-        pushes.push_back({uid, "RewardMatchI", Value::object({{"rewards", rewardList(paid)}})});
-        if (ranked) pushes.push_back({uid, "RankingDataI", rankingRecord(held, change)});
+        pushes.insert(pushes.end(), told.begin(), told.end());
     }
     return pushes;
 }

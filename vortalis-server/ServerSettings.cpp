@@ -54,6 +54,10 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
         if (!number(value, 1, 256, n)) return "is a count from 1 to 256";
         s.replayWorkers = static_cast<std::size_t>(n);
     } else if (name == "replay-seconds") return positive(s.replaySeconds, 3600);
+    else if (name == "clock-offset-hours") {
+        if (!number(value, -1e6, 1e6, n)) return "is a number of hours from -1000000 to 1000000";
+        s.clockOffsetHours = n;
+    }
     else return "is not a setting";
     return std::nullopt;
 }
@@ -103,6 +107,7 @@ std::string settingsUsage() {
            "  --rate N, --burst N          messages per second per client, and the burst (60, 120)\n"
            "  --replay-workers N           replays at once, each in a worker process (default 4)\n"
            "  --replay-seconds S           a replay that takes longer is undecided (default 30)\n"
+           "  --clock-offset-hours H       shifts the server's clock (days and seasons), for tests\n"
            "  --help                       this text\n"
            "SIGTERM or SIGINT stop it gracefully.\n";
 }

@@ -28,6 +28,9 @@ struct ServerSettings {
     ConnectionLimits limits;
     std::size_t replayWorkers = 4;
     double replaySeconds = 30;
+    // Added to the system's clock, for a test that steps the server's days: the daily
+    // calendar, the quests' days and the seasons follow the shifted clock.
+    double clockOffsetHours = 0;
 };
 
 struct ParsedSettings {

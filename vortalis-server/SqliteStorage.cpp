@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +72,15 @@ const char* const SCHEMA[] = {
          message TEXT NOT NULL,
          sent INTEGER NOT NULL DEFAULT (strftime('%s','now')),
          PRIMARY KEY (lobby, position));)",
+    R"(CREATE TABLE standings (
+         season INTEGER NOT NULL,
+         uid INTEGER NOT NULL REFERENCES accounts(uid),
+         rating INTEGER NOT NULL,
+         wins INTEGER NOT NULL,
+         losses INTEGER NOT NULL,
+         reached INTEGER NOT NULL,
+         PRIMARY KEY (season, uid));
+       CREATE INDEX standings_order ON standings(season, rating DESC, reached, uid);)",
 };
 
 class Statement {
@@ -184,12 +194,26 @@ public:
         if (select.step() != SQLITE_ROW) return std::nullopt;
         return select.text(0);
     }
-    bool setProgress(std::uint32_t uid, const std::string& json, const std::map<std::string, StoredItem>& items) override {
+    bool setProgress(std::uint32_t uid, const std::string& json, const std::map<std::string, StoredItem>& items,
+                     std::int32_t season, const std::optional<RankingRow>& standing) override {
         if (!exec("BEGIN IMMEDIATE")) return false;
+        bool placed = true;
+        if (standing) {
+            // "reached" orders equal ratings: whoever got there first stays ahead, so it moves
+            // only when the rating does.
+            Statement upsert(_db, "INSERT INTO standings (season, uid, rating, wins, losses, reached) VALUES "
+                                  "(?1, ?2, ?3, ?4, ?5, (SELECT COALESCE(MAX(reached), 0) + 1 FROM standings)) "
+                                  "ON CONFLICT (season, uid) DO UPDATE SET wins = excluded.wins, losses = excluded.losses, "
+                                  "reached = CASE WHEN rating = excluded.rating THEN reached ELSE excluded.reached END, "
+                                  "rating = excluded.rating");
+            upsert.bind(1, static_cast<std::int64_t>(season)).bind(2, static_cast<std::int64_t>(uid)).bind(3, standing->rating)
+                .bind(4, standing->wins).bind(5, standing->losses);
+            placed = upsert.step() == SQLITE_DONE;
+        }
         Statement upsert(_db, "INSERT INTO progress (uid, record) VALUES (?, ?) "
                               "ON CONFLICT (uid) DO UPDATE SET record = excluded.record");
         upsert.bind(1, static_cast<std::int64_t>(uid)).bind(2, json);
-        bool stored = upsert.step() == SQLITE_DONE;
+        bool stored = placed && upsert.step() == SQLITE_DONE;
         for (const auto& [itemUid, item] : items) {
             if (!stored) break;
             Statement change(_db, "INSERT INTO items (uid, item_uid, type_id, amount) VALUES (?, ?, ?, ?) "
@@ -203,6 +227,37 @@ public:
             return false;
         }
         return exec("COMMIT");
+    }
+
+    std::vector<RankingRow> standings(std::int32_t season, std::int64_t offset, std::int64_t count) override {
+        Statement select(_db, "SELECT s.uid, a.login, s.rating, s.wins, s.losses FROM standings s JOIN accounts a ON a.uid = s.uid "
+                              "WHERE s.season = ? ORDER BY s.rating DESC, s.reached, s.uid LIMIT ? OFFSET ?");
+        select.bind(1, static_cast<std::int64_t>(season)).bind(2, count).bind(3, offset);
+        return rankingRows(select);
+    }
+    std::optional<std::int64_t> standingPlace(std::int32_t season, std::uint32_t uid) override {
+        Statement select(_db, "SELECT (SELECT COUNT(*) FROM standings o WHERE o.season = s.season AND (o.rating > s.rating "
+                              "OR (o.rating = s.rating AND (o.reached < s.reached OR (o.reached = s.reached AND o.uid < s.uid))))) "
+                              "FROM standings s WHERE s.season = ? AND s.uid = ?");
+        select.bind(1, static_cast<std::int64_t>(season)).bind(2, static_cast<std::int64_t>(uid));
+        if (select.step() != SQLITE_ROW) return std::nullopt;
+        return select.integer(0);
+    }
+    std::vector<RankingRow> standingsOf(std::int32_t season, const std::vector<std::uint32_t>& uids) override {
+        std::vector<RankingRow> rows;
+        for (const std::uint32_t uid : uids) {
+            Statement select(_db, "SELECT s.uid, a.login, s.rating, s.wins, s.losses, s.reached FROM standings s "
+                                  "JOIN accounts a ON a.uid = s.uid WHERE s.season = ? AND s.uid = ?");
+            select.bind(1, static_cast<std::int64_t>(season)).bind(2, static_cast<std::int64_t>(uid));
+            auto found = rankingRows(select);
+            rows.insert(rows.end(), found.begin(), found.end());
+        }
+        std::vector<std::pair<std::int64_t, RankingRow>> placed;
+        for (auto& row : rows) placed.emplace_back(standingPlace(season, row.uid).value_or(0), std::move(row));
+        std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        rows.clear();
+        for (auto& [place, row] : placed) rows.push_back(std::move(row));
+        return rows;
     }
 
     void recordMatch(const MatchResult& result) override {
@@ -339,6 +394,14 @@ public:
     }
 
 private:
+    static std::vector<RankingRow> rankingRows(Statement& select) {
+        std::vector<RankingRow> rows;
+        while (select.step() == SQLITE_ROW)
+            rows.push_back({static_cast<std::uint32_t>(select.integer(0)), select.text(1), select.integer(2), select.integer(3),
+                            select.integer(4)});
+        return rows;
+    }
+
     std::optional<Account> account(const char* sql, const std::string& key) {
         Statement select(_db, sql);
         select.bind(1, key);

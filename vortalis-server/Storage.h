@@ -51,6 +51,15 @@ struct StoredItem {
     double amount = 0;
 };
 
+// An account's standing in one ranked season, as the leaderboards list it.
+struct RankingRow {
+    std::uint32_t uid = 0;
+    std::string username;
+    std::int64_t rating = 0;
+    std::int64_t wins = 0;
+    std::int64_t losses = 0;
+};
+
 // Everything the master and game servers keep. Every write is durable when the call returns:
 // a reply sent after it never acknowledges what a crash could lose.
 class IStorage {
@@ -75,7 +84,20 @@ public:
     // The account's progression record as JSON text; nothing before anything was granted.
     virtual std::optional<std::string> progress(std::uint32_t uid) = 0;
     // The record and the items a grant changed, in one transaction: both are stored or neither.
-    virtual bool setProgress(std::uint32_t uid, const std::string& json, const std::map<std::string, StoredItem>& items) = 0;
+    // With a season, the account's standing in it is stored in the same transaction.
+    virtual bool setProgress(std::uint32_t uid, const std::string& json, const std::map<std::string, StoredItem>& items,
+                             std::int32_t season, const std::optional<RankingRow>& standing) = 0;
+    bool setProgress(std::uint32_t uid, const std::string& json, const std::map<std::string, StoredItem>& items) {
+        return setProgress(uid, json, items, 0, std::nullopt);
+    }
+
+    // A season's standings, best first: the higher rating, then who reached it first.
+    // At most `count` rows from the 0-based place `offset`.
+    virtual std::vector<RankingRow> standings(std::int32_t season, std::int64_t offset, std::int64_t count) = 0;
+    // The account's 0-based place in a season's standings; nothing when it played no ranked match.
+    virtual std::optional<std::int64_t> standingPlace(std::int32_t season, std::uint32_t uid) = 0;
+    // The standings of those accounts (the ones that played), best first.
+    virtual std::vector<RankingRow> standingsOf(std::int32_t season, const std::vector<std::uint32_t>& uids) = 0;
 
     virtual void recordMatch(const MatchResult& result) = 0;
     virtual std::vector<MatchResult> matchesOf(std::uint32_t uid) = 0;

@@ -1,4 +1,5 @@
 // vortalis-server: the load balancers, the master server and the game server on one event loop.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "Listener.h"
 #include "LoadBalancerRole.h"
 #include "MasterRole.h"
+#include "ProgressionTables.h"
 #include "ReplayService.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
@@ -56,6 +58,11 @@ int main(int argc, char** argv) {
         ServerLog::error(error);
         return 2;
     }
+    auto tables = ProgressionTables::load(ProgressionTables::defaultPath(contentDir), error);
+    if (!tables) {
+        ServerLog::error(error);
+        return 2;
+    }
     const std::string databasePath = settings.database.empty() ? defaultDatabasePath(error) : settings.database;
     auto storage = databasePath.empty() ? nullptr : openSqliteStorage(databasePath, error);
     if (!storage) {
@@ -68,7 +75,17 @@ int main(int argc, char** argv) {
     const std::string publicHost = settings.publicHost.empty() ? settings.host : settings.publicHost;
     ReplayService replays(io, *content, settings.replayWorkers, settings.replaySeconds);
     GameRole game(io, replays);
-    MasterRole master(*storage, game, std::move(*economy), MasterRole::Options{publicHost, settings.gamePort, 7});
+    MasterRole::Options masterOptions{publicHost, settings.gamePort, 7};
+    masterOptions.tables = tables;
+    const double clockOffsetMs = settings.clockOffsetHours * 3600000.0;
+    if (clockOffsetMs != 0) {
+        masterOptions.clockMs = [clockOffsetMs] {
+            return clockOffsetMs + static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                           std::chrono::system_clock::now().time_since_epoch())
+                                                           .count());
+        };
+    }
+    MasterRole master(*storage, game, std::move(*economy), masterOptions);
     game.onMatchEnded = [&storage, &master](const MatchResult& result) {
         storage->recordMatch(result);
         master.matchEnded(result);

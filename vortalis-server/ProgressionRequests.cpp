@@ -1,0 +1,148 @@
+// The master server's progression requests: aura purchases and trial reports.
+#include <algorithm>
+
+#include "AuraUpgrades.h"
+#include "Connection.h"
+#include "GameRole.h"
+#include "Progression.h"
+#include "ServerLog.h"
+#include "Trials.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
+
+namespace vortalis::server {
+
+using engine::Value;
+using engine::net::ServerMessage;
+
+namespace {
+
+std::string textArg(const Value& args, std::string_view key) {
+    const Value value = args.get(key);
+    return value.isString() ? value.string() : std::string();
+}
+
+}  // namespace
+
+bool Progression::serves(const std::string& function) {
+    static const char* const SERVED[] = {"BuyItem", "CompleteTrialLevel", "ListRankings", "ListNearRankings",
+                                         "ListFriendRankings"};
+    return std::any_of(std::begin(SERVED), std::end(SERVED), [&](const char* name) { return function == name; });
+}
+
+void Progression::request(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::string& f = message.function;
+    if (f == "BuyItem") return buyItem(connection, message);
+    if (f == "CompleteTrialLevel") return completeTrialLevel(connection, message);
+    listRankings(connection, message);
+}
+
+void Progression::buyItem(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::uint32_t uid = connection->userId;
+    const std::string typeId = textArg(message.args, "id");
+    const Value amount = message.args.get("amount");
+    const std::string currency = textArg(message.args, "currency");
+    // The price is the server's: the client names only what it wants, one at a time, for shards.
+    if (typeId.empty() || (!amount.isUndefined() && amount.toNumber() != 1) || (!currency.empty() && currency != SHARDS_TYPE)) {
+        connection->reply(message, Value::object(), AuraUpgrades::ITEM_NOT_FOUND);
+        ServerLog::warning(connection->describe() + " BuyItem of " + typeId + " refused: one item for shards only");
+        return;
+    }
+    Ledger ledger(record(uid), _storage.items(uid), _counters);
+    const AuraUpgrades auras(_tables.get(), std::string(ConfigBehavior().defaultAura()));
+    Value paid;
+    std::string why;
+    const int result = auras.buy(ledger, typeId, paid, why);
+    if (result != 0) {
+        ServerLog::warning(connection->describe() + " account " + std::to_string(uid) + " BuyItem refused: " + why);
+        connection->reply(message, Value::object(), result);
+        return;
+    }
+    if (!store(uid, ledger, false)) {
+        connection->reply(message, Value::object(), ResultCode::DB);
+        return;
+    }
+    ServerLog::info("account " + std::to_string(uid) + " bought " + typeId);
+    connection->reply(message, Value::object({{"rewards", paid}}));
+}
+
+std::vector<Push> Progression::unchanged(std::uint32_t uid, const std::string& hero, const std::string& aura) {
+    const Value held = record(uid);
+    const std::int64_t xp = integerOf(held, "xp");
+    const std::int32_t level = accountLevelOf(xp);
+    std::vector<Push> pushes;
+    pushes.push_back({uid, "PlayerLevelProgressI",
+                      Value::object({{"level", level},
+                                     {"xp", xp},
+                                     {"xpforthislevel", accountLevelStart(level)},
+                                     {"xpfornextlevel", accountLevelStart(level + 1)},
+                                     {"didlevelup", false},
+                                     {"levelrewards", Value::array()}})});
+    pushes.push_back({uid, "HeroLevelProgressI", Value::object({{"heroid", hero}, {"didlevelup", false}})});
+    pushes.push_back({uid, "AuraProgressI", Value::object({{"auraid", aura},
+                                                           {"aurausage", integerOf(held.get("aurausage"), aura)},
+                                                           {"didlevelup", false},
+                                                           {"rewards", Value::array()}})});
+    pushes.push_back({uid, "RewardMatchI", Value::object({{"rewards", Value::array()}})});
+    return pushes;
+}
+
+void Progression::completeTrialLevel(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::uint32_t uid = connection->userId;
+    const std::string trialId = textArg(message.args, "trialid");
+    const std::string levelId = textArg(message.args, "levelid");
+    const Value battleData = message.args.get("battleData");
+    std::string why = _tables ? Trials(*_tables).refusal(record(uid), trialId, levelId) : "there are no trials";
+    if (why.empty() && !battleData.isObject()) why = "the report carries no battle record";
+    if (!why.empty()) {
+        ServerLog::warning(connection->describe() + " account " + std::to_string(uid) + " CompleteTrialLevel refused: " + why);
+        connection->reply(message, Value::object(), ResultCode::FAILED);
+        return;
+    }
+    const bool claimsWin = message.args.get("won").toBoolean();
+    if (!claimsWin || !trialCheck) {
+        if (claimsWin) ServerLog::warning("account " + std::to_string(uid) + " reports " + trialId + "/" + levelId +
+                                          " won, but no replay can check it: taken as lost");
+        trialChecked(connection, message, uid, false, claimsWin ? "no replay" : "");
+        return;
+    }
+    std::weak_ptr<Connection> weak = connection;
+    const std::shared_ptr<bool> alive = _alive;
+    trialCheck(uid, _tables->trial(trialId), levelId, battleData,
+               [this, weak, message, uid, alive](bool won, const std::string& reason) {
+                   if (*alive) trialChecked(weak, message, uid, won, reason);
+               });
+}
+
+void Progression::trialChecked(const std::weak_ptr<Connection>& weak, const ServerMessage& message, std::uint32_t uid,
+                               bool won, const std::string& why) {
+    const std::string trialId = textArg(message.args, "trialid");
+    const std::string levelId = textArg(message.args, "levelid");
+    const Value trial = _tables->trial(trialId);
+    const std::string hero = trial.get("heroid").toText();
+    Value paid = Value::array();
+    std::vector<Push> pushes;
+    // Checked again: another report of the same level may have been taken meanwhile.
+    const std::string late = Trials(*_tables).refusal(record(uid), trialId, levelId);
+    if (won && late.empty()) {
+        MatchResult result;
+        result.players = {uid, 0};
+        result.winner = uid;
+        result.heroes = {hero, ""};
+        pushes = matchEnded(result, 1, [&](Ledger& ledger, std::vector<Push>&) { paid = Trials(*_tables).won(ledger, trialId, levelId); });
+        if (pushes.empty()) paid = Value::array();
+        ServerLog::info("account " + std::to_string(uid) + " won " + trialId + "/" + levelId + " by the replay");
+    } else {
+        if (!why.empty() || !late.empty())
+            ServerLog::warning("account " + std::to_string(uid) + " " + trialId + "/" + levelId + " not won: " +
+                               (late.empty() ? why : late));
+        pushes = unchanged(uid, hero, std::string(ConfigBehavior().defaultAura()));
+    }
+    auto connection = weak.lock();
+    if (!connection || !connection->isOpen() || connection->userId != uid) return;
+    Value result = Value::object();
+    if (paid.size() > 0) result.set("rewards", Value::object({{"trial", paid}}));
+    connection->reply(message, Value::object({{"result", result}}));
+    for (const auto& push : pushes) connection->send(push.function, push.args);
+}
+
+}  // namespace vortalis::server
