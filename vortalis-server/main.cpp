@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
     const std::string publicHost = settings.publicHost.empty() ? settings.host : settings.publicHost;
     ReplayService replays(io, *content, settings.replayWorkers, settings.replaySeconds);
     GameRole game(io, replays);
-    MasterRole::Options masterOptions{publicHost, settings.gamePort, 7};
+    MasterRole::Options masterOptions;
+    masterOptions.gameHost = publicHost;
+    masterOptions.gamePort = settings.gamePort;
     masterOptions.tables = tables;
     const double clockOffsetMs = settings.clockOffsetHours * 3600000.0;
     if (clockOffsetMs != 0) {

@@ -61,7 +61,9 @@ protected:
         game = std::make_unique<GameRole>(io, *replays);
         gameListener = std::make_unique<Listener>(io, listenerOptions("GS"), *game);
         ASSERT_TRUE(gameListener->listen(error)) << error;
-        master = std::make_unique<MasterRole>(*storage, *game, gameEconomy(), MasterRole::Options{"127.0.0.1", gameListener->port(), 7});
+        MasterRole::Options options;
+        options.gamePort = gameListener->port();
+        master = std::make_unique<MasterRole>(*storage, *game, gameEconomy(), options);
         masterListener = std::make_unique<Listener>(io, listenerOptions("MS"), *master);
         ASSERT_TRUE(masterListener->listen(error)) << error;
     }

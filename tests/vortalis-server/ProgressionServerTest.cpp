@@ -61,7 +61,8 @@ protected:
         descriptions << in.rdbuf();
         auto economy = Economy::fromDescriptions(descriptions.str(), error);
         ASSERT_TRUE(economy) << error;
-        MasterRole::Options options{"127.0.0.1", gameListener->port(), 7};
+        MasterRole::Options options;
+        options.gamePort = gameListener->port();
         options.tables = tables;
         options.clockMs = [this] { return clockMs; };
         master = std::make_unique<MasterRole>(*storage, *game, std::move(*economy), options);
@@ -280,6 +281,189 @@ TEST_F(ProgressionServerTest, TheCalendarPaysOncePerServerDayAndWalksDaysInARow)
     EXPECT_EQ(amount(chest, "shards"), shards + tables->dailyHeldSkinShards);
     EXPECT_EQ(amount(chest, "skin-tarkin-default_1"), 1);
     EXPECT_FALSE(chest.get("inventory").has("skin-tarkin-default_2"));
+}
+
+TEST_F(ProgressionServerTest, AurasLevelUpByUseAndSellOnlyTheNextOfAChainForHeldShards) {
+    const auto ann = uidOf["ann"] = signUp("ann");
+    const auto bob = uidOf["bob"] = signUp("bob");
+    // Purchases refused before a login, and each refusal's code; nothing is taken by them.
+    LoopbackClient& stranger = client();
+    EXPECT_EQ(call(stranger, "BuyItem", Value::object({{"id", "aura-WardAura"}, {"amount", 1}, {"currency", "shards"}})).get("r").toNumber(), 22);
+    struct Case {
+        Value args;
+        int result;
+    };
+    const Case cases[] = {
+        {Value::object({{"id", "aura-FuryAura"}, {"amount", 1}, {"currency", "shards"}}), 8},   // Ward not held yet
+        {Value::object({{"id", "aura-WardAura"}, {"amount", 1}, {"currency", "shards"}}), 7},   // too few shards
+        {Value::object({{"id", "aura-WardAura"}, {"amount", 5}, {"currency", "shards"}}), 8},   // one at a time
+        {Value::object({{"id", "aura-WardAura"}, {"amount", 1}, {"currency", "gems"}}), 8},     // shards only
+        {Value::object({{"id", "aura-ConcentrationAura"}, {"amount", 1}}), 8},                   // not sold
+        {Value::object({{"id", "potion-mana"}, {"amount", 1}}), 8},
+    };
+    for (const Case& c : cases) EXPECT_EQ(call(*players["ann"], "BuyItem", c.args).get("r").toNumber(), c.result) << json(c.args);
+
+    // The default aura's uses reach the next aura's 25: it is granted, with its reward.
+    std::string last;
+    for (int match = 0; match < 25; ++match) {
+        play(ann, bob, match % 2 ? ann : bob, 1);
+        for (const auto& line : heard("ann", "Aura")) last = line;
+    }
+    EXPECT_EQ(last, R"(AuraProgressI {"auraid":"aura-ConcentrationAura","aurausage":25,"didlevelup":true,"rewards":[{"itemid":"shards","amount":25}]})");
+    restart();
+    Value reply = signIn("ann");
+    EXPECT_EQ(amount(reply, "aura-WardAura_1"), 1);
+    EXPECT_EQ(json(reply.get("auraupgrading").get("aura-WardAura")), R"({"totalusesrequired":25,"nextauraid":"aura-FuryAura"})");
+    EXPECT_EQ(reply.get("aurausage").get("aura-ConcentrationAura").toNumber(), 25);
+
+    // Ward held: Fury is for sale at the table's price, once.
+    const double shards = amount(reply, "shards");
+    ASSERT_GE(shards, 300) << "the matches paid enough for Fury";
+    EXPECT_EQ(json(call(*players["ann"], "BuyItem", Value::object({{"id", "aura-FuryAura"}, {"amount", 1}, {"currency", "shards"}}))
+                       .get("rewards")),
+              R"([{"itemid":"aura-FuryAura","amount":1}])");
+    EXPECT_EQ(call(*players["ann"], "BuyItem", Value::object({{"id", "aura-FuryAura"}, {"amount", 1}})).get("r").toNumber(), 29);
+    reply = signIn("ann");
+    EXPECT_EQ(amount(reply, "shards"), shards - 300);
+    EXPECT_EQ(amount(reply, "aura-FuryAura_1"), 1);
+}
+
+TEST_F(ProgressionServerTest, TrialLevelsMoveOnlyWhenTheReplaySaysTheyWereWon) {
+    uidOf["ann"] = signUp("ann");
+    heard("ann");
+    // The replay's verdict, as the test sets it; what it was asked.
+    bool replayWins = false;
+    std::vector<std::string> asked;
+    auto report = [&](const std::string& trial, const std::string& level, bool won) {
+        return call(*players["ann"], "CompleteTrialLevel",
+                    Value::object({{"trialid", trial}, {"levelid", level}, {"won", won}, {"battleData", Value::object()}}));
+    };
+    // Without a replay, a claimed win is taken as a loss: nothing moves, the counted pushes still come.
+    EXPECT_EQ(report("trial-emily", "emily-1", true).get("r").toNumber(), 0);
+    EXPECT_EQ(heard("ann"), (std::vector<std::string>{
+        R"(PlayerLevelProgressI {"level":1,"xp":0,"xpforthislevel":0,"xpfornextlevel":100,"didlevelup":false,"levelrewards":[]})",
+        R"(HeroLevelProgressI {"heroid":"emily","didlevelup":false})",
+        R"(AuraProgressI {"auraid":"aura-ConcentrationAura","aurausage":0,"didlevelup":false,"rewards":[]})",
+        R"(RewardMatchI {"rewards":[]})"}));
+    master->progression().trialCheck = [&](std::uint32_t, const Value& trial, const std::string& level, const Value&,
+                                           Progression::TrialDone done) {
+        asked.push_back(trial.get("id").toText() + "/" + level);
+        done(replayWins, replayWins ? "" : "the replay lost");
+    };
+    struct Case {
+        const char* trial;
+        const char* level;
+        bool claims;
+        bool replay;
+        int result;
+        const char* rewards;  // the reply's trial rewards, or nothing
+    };
+    const Case cases[] = {
+        {"trial-nobody", "emily-1", true, true, 22, nullptr},
+        {"trial-emily", "ki-1", true, true, 22, nullptr},      // another trial's level
+        {"trial-emily", "emily-2", true, true, 22, nullptr},   // not yet reached
+        {"trial-emily", "emily-1", true, false, 0, nullptr},   // the replay lost it
+        {"trial-emily", "emily-1", true, true, 0, nullptr},
+        {"trial-emily", "emily-1", true, true, 22, nullptr},   // done: the chain is at emily-2
+        {"trial-emily", "emily-2", false, true, 0, nullptr},   // reported lost: no replay needed
+        {"trial-emily", "emily-2", true, true, 0, nullptr},
+        {"trial-emily", "emily-3", true, true, 0, R"([{"itemid":"gems","amount":5},{"itemid":"shards","amount":50}])"},
+        {"trial-emily", "emily-1", true, true, 0, nullptr},    // rewarded: any level again, for nothing more
+    };
+    for (const Case& c : cases) {
+        replayWins = c.replay;
+        const Value reply = report(c.trial, c.level, c.claims);
+        EXPECT_EQ(reply.get("r").toNumber(), c.result) << c.trial << "/" << c.level;
+        const Value rewards = reply.get("result").get("rewards").get("trial");
+        EXPECT_EQ(rewards.isUndefined() ? std::string() : json(rewards), c.rewards ? c.rewards : "") << c.trial << "/" << c.level;
+        heard("ann");
+        if (c.level == std::string("emily-1") && c.replay && c.result == 0 && asked.size() == 2) {
+            // The restart in the middle: the chain is the file's.
+            restart();
+            const Value login = signIn("ann");
+            heard("ann");
+            master->progression().trialCheck = [&](std::uint32_t, const Value& trial, const std::string& level, const Value&,
+                                                   Progression::TrialDone done) {
+                asked.push_back(trial.get("id").toText() + "/" + level);
+                done(replayWins, "");
+            };
+            EXPECT_EQ(login.get("trials").at(0).get("levelid").toText(), "emily-2");
+            EXPECT_FALSE(login.get("trials").at(0).get("rewarded").toBoolean());
+        }
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"trial-emily/emily-1", "trial-emily/emily-1", "trial-emily/emily-2",
+                                              "trial-emily/emily-3", "trial-emily/emily-1"}));
+    const Value login = signIn("ann");
+    EXPECT_TRUE(login.get("trials").at(0).get("rewarded").toBoolean());
+    EXPECT_EQ(login.get("xp").get("xp").toNumber(), 4 * Progression::WIN_XP) << "each replayed win grants as a won match";
+    EXPECT_EQ(json(login.get("trials").at(1).get("levels").get("ki-2")),
+              R"({"opponentid":"bot-shade","nameid":"TRIAL-KI-2-NAME","descriptionid":"TRIAL-KI-2-DESC","dependentlevelid":"ki-1"})");
+    EXPECT_FALSE(login.get("trials").at(1).has("levelid")) << "an untouched trial starts at its first level";
+}
+
+TEST_F(ProgressionServerTest, LeaderboardsListTheSeasonsStandingsAndASeasonEndPaysByTier) {
+    const char* names[] = {"ann", "bob", "cy", "dee", "eve"};
+    for (const char* name : names) uidOf[name] = signUp(name);
+    for (const char* name : names) heard(name);
+    // ann 3 wins, bob 2 wins, cy 1 win; dee and eve lose everything (0 points each; dee was first
+    // at 0); one casual match counts nowhere.
+    play(uidOf["ann"], uidOf["dee"], uidOf["ann"]);
+    play(uidOf["ann"], uidOf["eve"], uidOf["ann"]);
+    play(uidOf["bob"], uidOf["eve"], uidOf["bob"]);
+    play(uidOf["ann"], uidOf["bob"], uidOf["ann"]);
+    play(uidOf["bob"], uidOf["cy"], uidOf["bob"]);
+    play(uidOf["cy"], uidOf["dee"], uidOf["cy"]);
+    play(uidOf["cy"], uidOf["ann"], uidOf["cy"], 1);
+    restart();
+    for (const char* name : names) signIn(name);
+    auto rows = [](const Value& list) {
+        std::string text;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            text += (i ? " " : "") + list.at(i).get("username").toText() + ":" + list.at(i).get("ti_rating").toText();
+        return text;
+    };
+    const Value top = call(*players["eve"], "ListRankings", Value::object({{"start", 0}, {"end", 100}}));
+    EXPECT_EQ(rows(top.get("rankings").at(0).at(0)), "ann:75 bob:30 cy:25 dee:0 eve:0");
+    EXPECT_EQ(rows(call(*players["eve"], "ListRankings", Value::object({{"start", 1}, {"end", 3}})).get("rankings").at(0).at(0)),
+              "bob:30 cy:25");
+    EXPECT_EQ(json(top.get("rankings").at(0).at(0).at(0)),
+              "{\"id\":" + std::to_string(uidOf["ann"]) + R"(,"username":"ann","ti_rating":75})");
+    const Value near = call(*players["eve"], "ListNearRankings", Value::object({{"type", 2}, {"mode", 0}}));
+    EXPECT_EQ(rows(near.get("rankings")), "ann:75 bob:30 cy:25 dee:0 eve:0");
+    EXPECT_EQ(near.get("rankings").at(0).get("index").toNumber(), 1);
+    EXPECT_FALSE(near.get("rankings").at(1).has("index"));
+    EXPECT_EQ(call(*players["ann"], "ListNearRankings", Value::object({{"type", 1}, {"mode", 0}})).get("rankings").size(), 0u)
+        << "only the ranked ladder has standings";
+    // Friends: the caller and its friends only.
+    ASSERT_TRUE(storage->addFriendship(uidOf["cy"], uidOf["eve"]));
+    EXPECT_EQ(rows(call(*players["cy"], "ListFriendRankings", Value::object({{"type", 2}, {"mode", 0}})).get("rankings")), "cy:25 eve:0");
+    // A player who played no ranked match is on no list; the client adds its own row.
+    uidOf["fay"] = signUp("fay");
+    EXPECT_EQ(call(*players["fay"], "ListNearRankings", Value::object({{"type", 2}, {"mode", 0}})).get("rankings").size(), 0u);
+    EXPECT_EQ(call(client(), "ListRankings", Value::object({{"start", 0}, {"end", 100}})).get("r").toNumber(), 22)
+        << "signed-in users only";
+
+    // The season ends: each player's next sign-in pays its tier's reward, shown as a login
+    // reward and told by "SeasonEndI"; the new season's boards start empty.
+    const double shards = amount(signIn("ann"), "shards");
+    clockMs += 7 * DAY_MS;
+    const Value reply = signIn("ann");
+    EXPECT_EQ(json(reply.get("rewards")), R"([[{"itemid":"shards","amount":20}]])");
+    EXPECT_EQ(heard("ann", "Season"), (std::vector<std::string>{R"(SeasonEndI {"season":13,"rewards":[{"itemid":"shards","amount":20}]})"}));
+    EXPECT_EQ(amount(reply, "shards"), shards + 20 + 10) << "the season's reward and the new day's";
+    EXPECT_EQ(reply.get("rankingdata").get("rating").toNumber(), 37) << "the rating halves";
+    EXPECT_EQ(reply.get("rankingdata").get("remaining").toNumber(), Progression::PLACEMENT_MATCHES);
+    EXPECT_EQ(call(*players["ann"], "ListRankings", Value::object({{"start", 0}, {"end", 100}})).get("rankings").at(0).at(0).size(), 0u);
+    EXPECT_EQ(json(signIn("ann").get("rewards")), "[]") << "paid once";
+    // bob, signed in since before the end, hears it with its next match, before the match's pushes.
+    heard("bob");
+    play(uidOf["bob"], uidOf["ann"], uidOf["bob"]);
+    const auto bobHeard = heard("bob");
+    ASSERT_GE(bobHeard.size(), 2u);
+    EXPECT_EQ(bobHeard[0], R"(SeasonEndI {"season":13,"rewards":[{"itemid":"shards","amount":20}]})");
+    EXPECT_EQ(bobHeard[1], R"(SeasonRewardsI {"rewards":[{"itemid":"shards","amount":20}]})");
+    EXPECT_EQ(rows(call(*players["bob"], "ListRankings", Value::object({{"start", 0}, {"end", 100}})).get("rankings").at(0).at(0)),
+              "bob:40 ann:17");
 }
 
 }  // namespace
