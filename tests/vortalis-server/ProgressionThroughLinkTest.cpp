@@ -1,0 +1,194 @@
+// The game's progression managers fed by the real server link from the master server: the
+// login reply applied as the game applies it, then the pushes of a decided match, then both
+// the game and the server restarted.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "GameRole.h"
+#include "Listener.h"
+#include "LoopbackClient.h"
+#include "MasterRole.h"
+#include "ProgressionTables.h"
+#include "ReplayService.h"
+#include "ServerLog.h"
+#include "ServerTesting.h"
+#include "Storage.h"
+#include "command/UpdateRemoteDataCommand.h"
+#include "engine/crypto/Md5.h"
+#include "manager/AuraUpgradeManager.h"
+#include "manager/DailyRewardManager.h"
+#include "manager/QuestManager.h"
+#include "manager/RankingManager.h"
+#include "manager/TrialManager.h"
+#include "manager/XpManager.h"
+#include "server/RemoteUserData.h"
+#include "server/RemotingManager.h"
+#include "server/commands/LoginPlayerCommand.h"
+#include "server/commands/RegisterPlayerCommand.h"
+#include "server/commands/WaitingAddCommand.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "socialTemplate/resources/components/QuestComponent.h"
+#include "socialTemplate/resources/components/ResourceItem.h"
+#include "support/ProgressionFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace vortalis::server {
+namespace {
+
+using engine::Value;
+
+class ProgressionThroughLinkTest : public ::vortalis::test::ProgressionFixture {
+protected:
+    void SetUp() override {
+        ProgressionFixture::SetUp();
+        ServerLog::setSink([](LogLevel, std::string_view) {});
+        std::string error;
+        tables = ProgressionTables::load(ProgressionTables::defaultPath(runner::BattleContent::defaultDirectory()), error);
+        ASSERT_TRUE(tables) << error;
+        replays = std::make_unique<ReplayService>(io, server::test::gameContent());
+        game = std::make_unique<GameRole>(io, *replays);
+        Listener::Options gameOptions;
+        gameOptions.role = "GS";
+        gameListener = std::make_unique<Listener>(io, gameOptions, *game);
+        ASSERT_TRUE(gameListener->listen(error)) << error;
+        startServer();
+    }
+    void TearDown() override {
+        cleanManagers();
+        RemotingManager::resetInstance();
+        masterListener.reset();
+        master.reset();
+        storage.reset();
+        gameListener.reset();
+        ServerLog::setSink(nullptr);
+        ProgressionFixture::TearDown();
+    }
+
+    void startServer() {
+        std::string error;
+        storage = openSqliteStorage((folder.path() / "vortalis.sqlite").string(), error);
+        ASSERT_TRUE(storage) << error;
+        std::ifstream in(runner::BattleContent::defaultDirectory() + "/descriptions.json");
+        std::stringstream descriptions;
+        descriptions << in.rdbuf();
+        auto economy = Economy::fromDescriptions(descriptions.str(), error);
+        ASSERT_TRUE(economy) << error;
+        MasterRole::Options options;
+        options.gamePort = gameListener->port();
+        options.tables = tables;
+        master = std::make_unique<MasterRole>(*storage, *game, std::move(*economy), options);
+        Listener::Options masterOptions;
+        masterOptions.role = "MS";
+        masterListener = std::make_unique<Listener>(io, masterOptions, *master);
+        ASSERT_TRUE(masterListener->listen(error)) << error;
+    }
+    void cleanManagers() {
+        QuestManager::clean();
+        XpManager::clean();
+        RankingManager::clean();
+        AuraUpgradeManager::clean();
+    }
+    // Both loops, the server's and the game's, until `done` or a bound on the wait.
+    bool loopUntil(const std::function<bool()>& done, double seconds = 10) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            io.run_for(std::chrono::milliseconds(1));
+            RemotingManager::instance().poll();
+        }
+        return true;
+    }
+    // The game signs in on the master through its server link and applies the login reply.
+    Value signIn(std::shared_ptr<AbstractCommand> command) {
+        if (!RemotingManager::instance().createServer(RemotingManager::MASTER_SERVER, "127.0.0.1", masterListener->port()))
+            ADD_FAILURE() << "no master connection";
+        Value reply;
+        command->registerCommand([&](const Value& args) { reply = args; });
+        EXPECT_TRUE(loopUntil([&] { return !reply.isUndefined(); })) << "no login reply";
+        RemoteUserData::userId = reply.get("uid").toText();
+        UpdateRemoteDataCommand().execute(reply);
+        return reply;
+    }
+    std::shared_ptr<QuestComponent> quest(const std::string& typeId) {
+        auto item = ResourceManager::instance()->getResourceItemByTypeId(typeId);
+        return item ? item->questComponent() : nullptr;
+    }
+
+    TempFolder folder;
+    asio::io_context io;
+    std::shared_ptr<const ProgressionTables> tables;
+    std::unique_ptr<IStorage> storage;
+    std::unique_ptr<ReplayService> replays;
+    std::unique_ptr<GameRole> game;
+    std::unique_ptr<Listener> gameListener;
+    std::unique_ptr<MasterRole> master;
+    std::unique_ptr<Listener> masterListener;
+};
+
+TEST_F(ProgressionThroughLinkTest, TheManagersFollowAWonRankedMatchAndFindItAgainAfterBothRestart) {
+    const std::string password = engine::Md5::hexDigest("secret");
+    const Value reply = signIn(std::make_shared<RegisterPlayerCommand>("ann", password, "ann@example.org", std::nullopt, 0));
+    const auto ann = reply.get("uid").toUint32();
+    ASSERT_NE(ann, 0u);
+    ASSERT_TRUE(quest("quest-rankedwin"));
+    EXPECT_TRUE(quest("quest-rankedwin")->isActive());
+    EXPECT_EQ(quest("quest-rankedwin")->currentValue(), 0);
+    EXPECT_TRUE(DailyRewardManager::instance().displayReward()) << "the sign-up claimed the calendar's first day";
+    EXPECT_EQ(DailyRewardManager::instance().curentRewardNum(), 0);
+    EXPECT_EQ(TrialManager::findTrialForHero("emily").value_or(""), "trial-emily");
+    EXPECT_EQ(AuraUpgradeManager::getNextLevelAura("aura-ConcentrationAura").value_or(""), "aura-WardAura");
+
+    // An opponent on a socket of its own; both queue for a ranked timed match.
+    test::LoopbackClient bob(io, masterListener->port());
+    bob.send("Register", Value::object({{"username", "bob"}, {"password", password}, {"email", "bob@example.org"}}), "r1");
+    ASSERT_TRUE(bob.nextOf("Register"));
+    const auto bobUid = static_cast<std::uint32_t>(storage->accountByEmail("bob@example.org")->uid);
+    auto queue = std::make_shared<WaitingAddCommand>(2, 0, 0);
+    bool queued = false;
+    queue->registerCommand([&](const Value&) { queued = true; });
+    ASSERT_TRUE(loopUntil([&] { return queued; }));
+    bob.send("WaitingAdd", Value::object({{"type", 2}, {"uid", nullptr}, {"mode", 0}}), "w1");
+    ASSERT_TRUE(bob.nextOf("GameJoin"));
+
+    record({XpManager::PLAYER_XP_CHANGE, XpManager::HERO_XP_CHANGE, AuraUpgradeManager::AURA_XP_CHANGE,
+            RankingManager::RANKING_CHANGE, QuestManager::QUEST_UPDATE, QuestManager::ACHIEVEMENT_UPDATE});
+    MatchResult result;
+    result.roomId = 1;
+    result.players = {ann, bobUid};
+    result.winner = ann;
+    result.heroes = {"emily", "ki"};
+    master->matchEnded(result);
+    ASSERT_TRUE(loopUntil([&] { return events.size() >= 12; })) << ::testing::PrintToString(events);
+    EXPECT_EQ(events, (std::vector<std::string>{
+        R"(player_xp_change {"change":50,"prev":0,"current":0.5,"levelUp":false,"playerXpData":null})",
+        R"(hero_xp_change {"change":0,"prev":null,"current":null,"levelUp":false,"heroXpData":null})",
+        R"(AURA_XP_CHANGE {"change":1,"prev":0,"current":0.04,"levelUp":false,"auraXpData":null})",
+        "RANKING_CHANGE 25",
+        "QUEST_UPDATE", "QUEST_UPDATE", "QUEST_UPDATE", "QUEST_UPDATE",
+        "achievementUpdate", "achievementUpdate", "achievementUpdate", "achievementUpdate"}));
+    EXPECT_EQ(XpManager::xp(), 50);
+    EXPECT_EQ(RankingManager::currentRatingValue(), 25);
+    EXPECT_EQ(quest("quest-win3")->currentValue(), 1);
+    EXPECT_FALSE(quest("quest-rankedwin")->isActive()) << "done for the day";
+    EXPECT_EQ(drainDefaultLayer(), (std::vector<std::string>{"popup-questComplete", "popup-achievementComplete"}));
+
+    // The game and the server go down and come back: the server's file has it all.
+    cleanManagers();
+    RemotingManager::resetInstance();
+    masterListener.reset();
+    master.reset();
+    storage.reset();
+    startServer();
+    signIn(std::make_shared<LoginPlayerCommand>("ann@example.org", password));
+    EXPECT_EQ(XpManager::xp(), 50);
+    EXPECT_EQ(RankingManager::currentRatingValue(), 25);
+    EXPECT_EQ(quest("quest-win3")->currentValue(), 1);
+    EXPECT_EQ(quest("quest-play5")->currentValue(), 1);
+    EXPECT_TRUE(quest("quest-rankedwin")->isComplete());
+    EXPECT_FALSE(DailyRewardManager::instance().displayReward()) << "the same day's calendar is shown once";
+}
+
+}  // namespace
+}  // namespace vortalis::server
