@@ -11,6 +11,7 @@
 #include "ProgressionTables.h"
 #include "ReplayService.h"
 #include "ServerLog.h"
+#include "ProgressionTesting.h"
 #include "ServerTesting.h"
 #include "Storage.h"
 #include "engine/core/Json.h"
@@ -35,56 +36,29 @@ class ProgressionServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ServerLog::setSink([this](LogLevel, std::string_view line) { logText += std::string(line) + "\n"; });
-        std::string error;
-        tables = ProgressionTables::load(ProgressionTables::defaultPath(runner::BattleContent::defaultDirectory()), error);
-        ASSERT_TRUE(tables) << error;
-        replays = std::make_unique<ReplayService>(io, test::gameContent());
-        game = std::make_unique<GameRole>(io, *replays);
-        Listener::Options gameOptions;
-        gameOptions.role = "GS";
-        gameListener = std::make_unique<Listener>(io, gameOptions, *game);
-        ASSERT_TRUE(gameListener->listen(error)) << error;
-        start();
+        server = std::make_unique<test::MasterWithTables>(io, folder.path() / "vortalis.sqlite", [this] { return clockMs; });
+        ASSERT_TRUE(server->start());
+        tables = server->tables;
+        storage = server->storage.get();
+        master = server->master.get();
     }
     void TearDown() override {
-        stop();
-        gameListener.reset();
+        clients.clear();
+        server.reset();
         ServerLog::setSink(nullptr);
     }
 
-    void start() {
-        std::string error;
-        storage = openSqliteStorage((folder.path() / "vortalis.sqlite").string(), error);
-        ASSERT_TRUE(storage) << error;
-        std::ifstream in(runner::BattleContent::defaultDirectory() + "/descriptions.json");
-        std::stringstream descriptions;
-        descriptions << in.rdbuf();
-        auto economy = Economy::fromDescriptions(descriptions.str(), error);
-        ASSERT_TRUE(economy) << error;
-        MasterRole::Options options;
-        options.gamePort = gameListener->port();
-        options.tables = tables;
-        options.clockMs = [this] { return clockMs; };
-        master = std::make_unique<MasterRole>(*storage, *game, std::move(*economy), options);
-        Listener::Options masterOptions;
-        masterOptions.role = "MS";
-        masterListener = std::make_unique<Listener>(io, masterOptions, *master);
-        ASSERT_TRUE(masterListener->listen(error)) << error;
-    }
-    void stop() {
-        masterListener.reset();
-        master.reset();
-        storage.reset();
-    }
     // The master goes down and comes back on the same file; its clients are gone.
     void restart() {
         clients.clear();
-        stop();
-        start();
+        server->stop();
+        ASSERT_TRUE(server->start());
+        storage = server->storage.get();
+        master = server->master.get();
     }
 
     LoopbackClient& client() {
-        clients.push_back(std::make_unique<LoopbackClient>(io, masterListener->port()));
+        clients.push_back(std::make_unique<LoopbackClient>(io, server->port()));
         return *clients.back();
     }
     Value call(LoopbackClient& c, const std::string& function, const Value& args) {
@@ -142,13 +116,10 @@ protected:
     std::string logText;
     double clockMs = START_MS;
     asio::io_context io;
+    std::unique_ptr<test::MasterWithTables> server;
     std::shared_ptr<const ProgressionTables> tables;
-    std::unique_ptr<IStorage> storage;
-    std::unique_ptr<ReplayService> replays;
-    std::unique_ptr<GameRole> game;
-    std::unique_ptr<Listener> gameListener;
-    std::unique_ptr<MasterRole> master;
-    std::unique_ptr<Listener> masterListener;
+    IStorage* storage = nullptr;
+    MasterRole* master = nullptr;
     std::vector<std::unique_ptr<LoopbackClient>> clients;
     std::map<std::string, LoopbackClient*> players;
     std::map<std::string, std::uint32_t> uidOf;

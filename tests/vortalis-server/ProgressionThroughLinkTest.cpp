@@ -13,6 +13,7 @@
 #include "ProgressionTables.h"
 #include "ReplayService.h"
 #include "ServerLog.h"
+#include "ProgressionTesting.h"
 #include "ServerTesting.h"
 #include "Storage.h"
 #include "command/UpdateRemoteDataCommand.h"
@@ -44,46 +45,17 @@ protected:
     void SetUp() override {
         ProgressionFixture::SetUp();
         ServerLog::setSink([](LogLevel, std::string_view) {});
-        std::string error;
-        tables = ProgressionTables::load(ProgressionTables::defaultPath(runner::BattleContent::defaultDirectory()), error);
-        ASSERT_TRUE(tables) << error;
-        replays = std::make_unique<ReplayService>(io, server::test::gameContent());
-        game = std::make_unique<GameRole>(io, *replays);
-        Listener::Options gameOptions;
-        gameOptions.role = "GS";
-        gameListener = std::make_unique<Listener>(io, gameOptions, *game);
-        ASSERT_TRUE(gameListener->listen(error)) << error;
-        startServer();
+        server = std::make_unique<test::MasterWithTables>(io, folder.path() / "vortalis.sqlite");
+        ASSERT_TRUE(server->start());
     }
     void TearDown() override {
         cleanManagers();
         RemotingManager::resetInstance();
-        masterListener.reset();
-        master.reset();
-        storage.reset();
-        gameListener.reset();
+        server.reset();
         ServerLog::setSink(nullptr);
         ProgressionFixture::TearDown();
     }
 
-    void startServer() {
-        std::string error;
-        storage = openSqliteStorage((folder.path() / "vortalis.sqlite").string(), error);
-        ASSERT_TRUE(storage) << error;
-        std::ifstream in(runner::BattleContent::defaultDirectory() + "/descriptions.json");
-        std::stringstream descriptions;
-        descriptions << in.rdbuf();
-        auto economy = Economy::fromDescriptions(descriptions.str(), error);
-        ASSERT_TRUE(economy) << error;
-        MasterRole::Options options;
-        options.gamePort = gameListener->port();
-        options.tables = tables;
-        master = std::make_unique<MasterRole>(*storage, *game, std::move(*economy), options);
-        Listener::Options masterOptions;
-        masterOptions.role = "MS";
-        masterListener = std::make_unique<Listener>(io, masterOptions, *master);
-        ASSERT_TRUE(masterListener->listen(error)) << error;
-    }
     void cleanManagers() {
         QuestManager::clean();
         XpManager::clean();
@@ -102,7 +74,7 @@ protected:
     }
     // The game signs in on the master through its server link and applies the login reply.
     Value signIn(std::shared_ptr<AbstractCommand> command) {
-        if (!RemotingManager::instance().createServer(RemotingManager::MASTER_SERVER, "127.0.0.1", masterListener->port()))
+        if (!RemotingManager::instance().createServer(RemotingManager::MASTER_SERVER, "127.0.0.1", server->port()))
             ADD_FAILURE() << "no master connection";
         Value reply;
         command->registerCommand([&](const Value& args) { reply = args; });
@@ -118,13 +90,7 @@ protected:
 
     TempFolder folder;
     asio::io_context io;
-    std::shared_ptr<const ProgressionTables> tables;
-    std::unique_ptr<IStorage> storage;
-    std::unique_ptr<ReplayService> replays;
-    std::unique_ptr<GameRole> game;
-    std::unique_ptr<Listener> gameListener;
-    std::unique_ptr<MasterRole> master;
-    std::unique_ptr<Listener> masterListener;
+    std::unique_ptr<test::MasterWithTables> server;
 };
 
 TEST_F(ProgressionThroughLinkTest, TheManagersFollowAWonRankedMatchAndFindItAgainAfterBothRestart) {
@@ -141,10 +107,10 @@ TEST_F(ProgressionThroughLinkTest, TheManagersFollowAWonRankedMatchAndFindItAgai
     EXPECT_EQ(AuraUpgradeManager::getNextLevelAura("aura-ConcentrationAura").value_or(""), "aura-WardAura");
 
     // An opponent on a socket of its own; both queue for a ranked timed match.
-    test::LoopbackClient bob(io, masterListener->port());
+    test::LoopbackClient bob(io, server->port());
     bob.send("Register", Value::object({{"username", "bob"}, {"password", password}, {"email", "bob@example.org"}}), "r1");
     ASSERT_TRUE(bob.nextOf("Register"));
-    const auto bobUid = static_cast<std::uint32_t>(storage->accountByEmail("bob@example.org")->uid);
+    const auto bobUid = static_cast<std::uint32_t>(server->storage->accountByEmail("bob@example.org")->uid);
     auto queue = std::make_shared<WaitingAddCommand>(2, 0, 0);
     bool queued = false;
     queue->registerCommand([&](const Value&) { queued = true; });
@@ -159,7 +125,7 @@ TEST_F(ProgressionThroughLinkTest, TheManagersFollowAWonRankedMatchAndFindItAgai
     result.players = {ann, bobUid};
     result.winner = ann;
     result.heroes = {"emily", "ki"};
-    master->matchEnded(result);
+    server->master->matchEnded(result);
     ASSERT_TRUE(loopUntil([&] { return events.size() >= 12; })) << ::testing::PrintToString(events);
     EXPECT_EQ(events, (std::vector<std::string>{
         R"(player_xp_change {"change":50,"prev":0,"current":0.5,"levelUp":false,"playerXpData":null})",
@@ -177,10 +143,8 @@ TEST_F(ProgressionThroughLinkTest, TheManagersFollowAWonRankedMatchAndFindItAgai
     // The game and the server go down and come back: the server's file has it all.
     cleanManagers();
     RemotingManager::resetInstance();
-    masterListener.reset();
-    master.reset();
-    storage.reset();
-    startServer();
+    server->stop();
+    ASSERT_TRUE(server->start());
     signIn(std::make_shared<LoginPlayerCommand>("ann@example.org", password));
     EXPECT_EQ(XpManager::xp(), 50);
     EXPECT_EQ(RankingManager::currentRatingValue(), 25);
