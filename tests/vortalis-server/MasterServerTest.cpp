@@ -346,5 +346,304 @@ TEST_F(ChallengeTest, ARefusalAWithdrawalOrASignOffReachesTheOtherSide) {
     }
 }
 
+TEST_F(MasterServerTest, AGameRoomTakesOnlyTheAuraAndPotionsTheAccountHolds) {
+    const std::uint32_t uid = registerAnn(*client()).get("uid").toUint32();
+    storage->setItem(uid, "aura-FuryAura_1", {"aura-FuryAura", 1});
+    storage->setItem(uid, "potion-healing_1", {"potion-healing", 1});
+    storage->setItem(uid, "potion-healing_2", {"potion-healing", 1});
+    storage->setItem(uid, "potion-mana_1", {"potion-mana", 0});
+    struct Case {
+        const char* data;
+        const char* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {R"({"player":"ki"})", nullptr},
+        {R"({"aura":"aura-FuryAura","potions":["potion-healing","","none","potion-healing"]})", nullptr},
+        {R"({"aura":"aura-ConcentrationAura","potions":[]})", nullptr},
+        {R"({"aura":null,"potions":null})", nullptr},
+        {R"({"aura":"aura-WardAura"})", "the account holds no aura aura-WardAura"},
+        {R"({"potions":["potion-healing","potion-healing","potion-healing"]})", "the account holds no more potion potion-healing"},
+        {R"({"potions":["potion-mana"]})", "the account holds no more potion potion-mana"},
+        {R"({"potions":["potion-time"]})", "the account holds no more potion potion-time"},
+        {R"({"aura":7})", "its aura is no type id"},
+        {R"({"potions":"potion-healing"})", "its potions are no list"},
+        {R"({"potions":[3]})", "a potion slot holds no type id"},
+        {R"([1])", "the game data is no object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        EXPECT_EQ(master->unheldChoice(uid, engine::Json::parse(c.data).value), c.refusal ? c.refusal : "");
+    }
+}
+
+TEST_F(MasterServerTest, AJoinWithAnUnheldAuraIsRefusedAndNothingOfItRelayed) {
+    auto ann = client();
+    auto bob = client();
+    const std::uint32_t annUid = registerAnn(*ann).get("uid").toUint32();
+    const std::uint32_t bobUid = call(*bob, "Register", Value::object({{"username", "bob"}, {"password", engine::Md5::hexDigest("pw")},
+                                                                      {"email", "bob@example.org"}}))
+                                     .get("uid")
+                                     .toUint32();
+    for (LoopbackClient* side : {ann.get(), bob.get()})
+        EXPECT_EQ(call(*side, "WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
+    auto annJoin = ann->nextOf("GameJoin");
+    auto bobJoin = bob->nextOf("GameJoin");
+    ASSERT_TRUE(annJoin && bobJoin);
+    LoopbackClient annGame(io, gameListener->port()), bobGame(io, gameListener->port());
+    auto join = [](LoopbackClient& side, std::uint32_t uid, const Value& push, const std::string& data) {
+        side.send("GameJoin", Value::object({{"uid", uid}, {"data", data}, {"ticket", push.get("ticket")}}), std::string("cmd:1"));
+        return side.nextOf("GameJoin");
+    };
+    auto refused = join(annGame, annUid, annJoin->args, R"({"login":"ann","aura":"aura-WardAura"})");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->args.get("r").toNumber(), ResultCode::FAILED);
+    EXPECT_NE(logText.find("GameJoin refused: the account holds no aura aura-WardAura"), std::string::npos);
+    // Her ticket is still hers: with the default aura she takes her seat, and only that data crosses.
+    EXPECT_EQ(join(annGame, annUid, annJoin->args, R"({"login":"ann","aura":"aura-ConcentrationAura"})")->args.get("r").toNumber(), 0);
+    EXPECT_EQ(join(bobGame, bobUid, bobJoin->args, R"({"login":"bob"})")->args.get("r").toNumber(), 0);
+    auto init = bobGame.nextOf("GameInit");
+    ASSERT_TRUE(init);
+    EXPECT_EQ(init->args.get("data1").toText(), R"({"login":"ann","aura":"aura-ConcentrationAura"})");
+    // The data sent again before the start is checked the same way.
+    bobGame.send("SendData", Value::object({{"uid", bobUid}, {"data", R"({"login":"bob","potions":["potion-time"]})"}}), std::string("cmd:2"));
+    EXPECT_EQ(bobGame.nextOf("SendData")->args.get("r").toNumber(), ResultCode::FAILED);
+    EXPECT_FALSE(annGame.nextOf("SendData", 0.1));
+}
+
+// The server, not the client, grants what a decided match earns; both players hear it in the
+// order the end of a battle counts, and it is all in the next login reply.
+TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBothPlayers) {
+    auto ann = client();
+    auto bob = client();
+    const std::string digest = engine::Md5::hexDigest("pw");
+    std::uint32_t uids[2];
+    LoopbackClient* players[2] = {ann.get(), bob.get()};
+    const char* names[2] = {"ann", "bob"};
+    double startShards = 0;
+    for (int i = 0; i < 2; ++i) {
+        const Value reply = call(*players[i], "Register", Value::object({{"username", names[i]}, {"password", digest},
+                                                                          {"email", std::string(names[i]) + "@example.org"}}));
+        uids[i] = reply.get("uid").toUint32();
+        EXPECT_EQ(engine::Json::stringify(reply.get("xp")), R"({"level":1,"xp":0,"xpforthislevel":0,"xpfornextlevel":100})");
+        EXPECT_EQ(reply.get("rankingdata").get("remaining").toNumber(), Progression::PLACEMENT_MATCHES);
+        EXPECT_EQ(reply.get("ranktiers").size(), 13u);
+        const Value held = reply.get("inventory").get("shards").get("amt");
+        startShards = held.isNumber() ? held.number() : 0;
+    }
+    // Each match: both queue for it, the game server decides it, the master grants it.
+    std::uint64_t room = 0;
+    auto play = [&](std::int32_t type, std::uint32_t winner, std::uint32_t forfeited = 0) {
+        for (auto* player : players) call(*player, "WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", 1}}));
+        for (auto* player : players) EXPECT_TRUE(player->nextOf("GameJoin"));
+        MatchResult result;
+        result.roomId = ++room;  // the game server numbers its rooms from 1
+        result.players = {uids[0], uids[1]};
+        result.winner = winner;
+        result.forfeited = forfeited;
+        result.heroes = {"emily", "ki"};
+        result.auras = {std::string("aura-FuryAura"), std::nullopt};
+        master->matchEnded(result);
+    };
+    // The pushes a player heard, "function args" each, until none comes for a while.
+    auto heard = [](LoopbackClient& player) {
+        std::vector<std::string> lines;
+        while (auto message = player.next(0.3)) {
+            if (message->function == "Ping") continue;
+            lines.push_back(message->function + " " + engine::Json::stringify(message->args));
+        }
+        return lines;
+    };
+
+    play(2, uids[0]);
+    EXPECT_EQ(heard(*ann), (std::vector<std::string>{
+        R"(PlayerLevelProgressI {"level":1,"xp":50,"xpforthislevel":0,"xpfornextlevel":100,"didlevelup":false,"levelrewards":[]})",
+        R"(HeroLevelProgressI {"heroid":"emily","heroxp":14,"herolevel":1,"xpforthislevel":0,"xpfornextlevel":20,"didlevelup":false,"herolevelingrewards":[]})",
+        R"(AuraProgressI {"auraid":"aura-FuryAura","aurausage":1,"didlevelup":false,"rewards":[]})",
+        R"(RewardMatchI {"rewards":[{"itemid":"shards","amount":10}]})",
+        R"(RankingDataI {"tier":"tier-bronze1-name","badge":"rankIcon_Tier1_Base","icon":"rankIcon_Tier1_Gem","level":1,"type":2,"rating":25,"minimumbp":0,"maximumbp":99,"bpchanged":25,"wins":1,"losses":0,"remaining":9,"nexttier":"tier-bronze1-name"})"}));
+    const auto bobHeard = heard(*bob);
+    ASSERT_EQ(bobHeard.size(), 5u);
+    EXPECT_EQ(bobHeard[2], R"(AuraProgressI {"auraid":"aura-ConcentrationAura","aurausage":1,"didlevelup":false,"rewards":[]})")
+        << "a player who names no aura plays the default one";
+    EXPECT_NE(bobHeard[4].find(R"("rating":0,"minimumbp":0,"maximumbp":99,"bpchanged":0,"wins":0,"losses":1)"), std::string::npos)
+        << "the rating never drops below 0: " << bobHeard[4];
+
+    // A casual match moves no rating; the second win is ann's level-up, with its reward.
+    play(1, uids[0]);
+    const auto annHeard = heard(*ann);
+    ASSERT_EQ(annHeard.size(), 4u) << "no ranking after a casual match";
+    EXPECT_EQ(annHeard[0], R"(PlayerLevelProgressI {"level":2,"xp":100,"xpforthislevel":100,"xpfornextlevel":300,"didlevelup":true,"levelrewards":[{"itemid":"shards","amount":20}]})");
+    EXPECT_EQ(annHeard[1], R"(HeroLevelProgressI {"heroid":"emily","heroxp":28,"herolevel":2,"xpforthislevel":20,"xpfornextlevel":60,"didlevelup":true,"herolevelingrewards":[{"itemid":"shards","amount":10}]})");
+    heard(*bob);
+
+    // A forfeit is the forfeiter's loss; an undecided match and a room the master never opened grant nothing.
+    play(2, uids[1], uids[0]);
+    EXPECT_NE(heard(*ann).back().find(R"("rating":5,)"), std::string::npos);
+    heard(*bob);
+    play(2, 0);
+    MatchResult stray;
+    stray.roomId = 99;
+    stray.players = {uids[0], uids[1]};
+    stray.winner = uids[0];
+    master->matchEnded(stray);
+    EXPECT_TRUE(heard(*ann).empty());
+    EXPECT_TRUE(heard(*bob).empty());
+
+    // All of it is the server's record: the next login reply says so, and the shards are held.
+    auto again = client();
+    const Value reply = call(*again, "Login", Value::object({{"email", "ann@example.org"}, {"password", digest}}));
+    EXPECT_EQ(engine::Json::stringify(reply.get("xp")), R"({"level":2,"xp":120,"xpforthislevel":100,"xpfornextlevel":300})");
+    EXPECT_EQ(engine::Json::stringify(reply.get("heroxp")), R"({"emily":{"level":2,"xp":32,"xpforthislevel":20,"xpfornextlevel":60}})");
+    EXPECT_EQ(reply.get("rankingdata").get("rating").toNumber(), 5);
+    EXPECT_EQ(reply.get("rankingdata").get("wins").toNumber(), 1);
+    EXPECT_EQ(reply.get("rankingdata").get("losses").toNumber(), 1);
+    EXPECT_EQ(engine::Json::stringify(reply.get("aurausage")), R"({"aura-FuryAura":3})");
+    EXPECT_EQ(reply.get("inventory").get("shards").get("amt").toNumber(), startShards + 10 + 10 + 20 + 10 + 2);
+}
+
+TEST(SqliteStorage, WhatWasStoredIsThereAfterReopening) {
+    TempFolder folder;
+    const std::string path = (folder.path() / "store.sqlite").string();
+    std::string error;
+    std::uint32_t uid = 0;
+    {
+        auto storage = openSqliteStorage(path, error);
+        ASSERT_TRUE(storage) << error;
+        NewAccount account{"ann", "ann@example.org", "email", "", hashPasswordDigest(engine::Md5::hexDigest("pw")),
+                           {{"coins", {"coins", 100}}}};
+        uid = storage->createAccount(account).value_or(0);
+        ASSERT_NE(uid, 0u);
+        EXPECT_FALSE(storage->createAccount(account));
+        storage->setItem(uid, "emily_1", {"emily", 1});
+        storage->setPlayerState(uid, R"({"badgeID":"b"})");
+        MatchResult result;
+        result.roomId = 4;
+        result.players = {uid, 77};
+        result.winner = 77;
+        result.forfeited = uid;
+        result.reason = "it left a running match";
+        result.turns = 12;
+        storage->recordMatch(result);
+    }
+    auto storage = openSqliteStorage(path, error);
+    ASSERT_TRUE(storage) << error;
+    const auto account = storage->accountByEmail("ann@example.org");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->uid, uid);
+    EXPECT_TRUE(verifyPasswordDigest(engine::Md5::hexDigest("pw"), account->passwordHash));
+    EXPECT_FALSE(verifyPasswordDigest(engine::Md5::hexDigest("px"), account->passwordHash));
+    const auto items = storage->items(uid);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items.at("coins").amount, 100);
+    EXPECT_EQ(items.at("emily_1").typeId, "emily");
+    EXPECT_EQ(storage->playerState(uid), std::optional<std::string>(R"({"badgeID":"b"})"));
+    const auto matches = storage->matchesOf(77);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].forfeited, uid);
+    EXPECT_EQ(matches[0].reason, "it left a running match");
+    EXPECT_EQ(matches[0].turns, 12);
+    // A file that is no database is refused with its name.
+    const std::string broken = (folder.path() / "broken.sqlite").string();
+    std::ofstream(broken) << "not a database at all, just text that is long enough to fill a header page";
+    EXPECT_FALSE(openSqliteStorage(broken, error));
+    EXPECT_NE(error.find("broken.sqlite"), std::string::npos);
+}
+
+// Free loopback ports for a server process of its own.
+std::uint16_t freePort() {
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    return acceptor.local_endpoint().port();
+}
+
+class ServerProcess {
+public:
+    ServerProcess(const std::vector<std::string>& arguments) {
+        _pid = fork();
+        if (_pid == 0) {
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(VORTALIS_SERVER_PATH));
+            for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(VORTALIS_SERVER_PATH, argv.data());
+            _exit(127);
+        }
+    }
+    ~ServerProcess() { stop(SIGKILL); }
+    // The exit status after the signal.
+    int stop(int signal) {
+        if (_pid <= 0) return -1;
+        kill(_pid, signal);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _pid = -1;
+        return status;
+    }
+
+private:
+    pid_t _pid = -1;
+};
+
+TEST(ServerProgram, NothingAcknowledgedIsLostToAKillAndSigtermStopsItCleanly) {
+    TempFolder folder;
+    const std::string database = (folder.path() / "vortalis.sqlite").string();
+    const std::uint16_t masterPort = freePort();
+    const std::vector<std::string> arguments = {
+        "--database", database, "--master-port", std::to_string(masterPort), "--game-port", std::to_string(freePort()),
+        "--master-balancer-port", std::to_string(freePort()), "--chat-balancer-port", std::to_string(freePort()),
+        "--chat-port", std::to_string(freePort()), "--log-level", "warning"};
+    asio::io_context idle;
+    auto connect = [&] {
+        std::unique_ptr<LoopbackClient> c;
+        for (int attempt = 0; attempt < 800; ++attempt) {
+            c = std::make_unique<LoopbackClient>(idle, masterPort);
+            if (c->connected()) return c;
+            usleep(25'000);
+        }
+        return c;
+    };
+    const std::string digest = engine::Md5::hexDigest("pw");
+    double uid = 0;
+    {
+        ServerProcess server(arguments);
+        auto c = connect();
+        ASSERT_TRUE(c->connected());
+        c->send("Register", Value::object({{"username", "ann"}, {"password", digest}, {"email", "ann@example.org"}}), std::string("cmd:0"));
+        auto registered = c->nextOf("Register", 10);
+        ASSERT_TRUE(registered);
+        uid = registered->args.get("uid").toNumber();
+        c->send("SetUserState", Value::object({{"state", Value::object({{"badgeID", "b7"}})}}), std::string("cmd:1"));
+        ASSERT_TRUE(c->nextOf("SetUserState", 10));
+        // Killed at once after the acknowledgement, with no chance to flush anything.
+        server.stop(SIGKILL);
+    }
+    ServerProcess server(arguments);
+    auto c = connect();
+    ASSERT_TRUE(c->connected());
+    c->send("Login", Value::object({{"email", "ann@example.org"}, {"password", digest}}), std::string("cmd:0"));
+    auto login = c->nextOf("Login", 10);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->args.get("r").toNumber(), 0);
+    EXPECT_EQ(login->args.get("uid").toNumber(), uid);
+    EXPECT_EQ(login->args.get("state").get("badgeID").toText(), "b7");
+    const int status = server.stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(ServerProgram, HelpAndBadSettings) {
+    const std::string help = std::string(VORTALIS_SERVER_PATH) + " --help > /dev/null";
+    EXPECT_EQ(std::system(help.c_str()), 0);
+    const std::string bad = std::string(VORTALIS_SERVER_PATH) + " --game-port 99999 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
+    const auto parsed = parseSettings({"--rate", "5", "--log-level", "loud"});
+    EXPECT_FALSE(parsed.settings);
+    EXPECT_NE(parsed.message.find("--log-level"), std::string::npos);
+    // The clock shift that lets a test step the server's days.
+    const auto shifted = parseSettings({"--clock-offset-hours", "-36.5"});
+    ASSERT_TRUE(shifted.settings) << shifted.message;
+    EXPECT_EQ(shifted.settings->clockOffsetHours, -36.5);
+    EXPECT_FALSE(parseSettings({"--clock-offset-hours", "soon"}).settings);
+}
+
 }  // namespace
 }  // namespace vortalis::server
