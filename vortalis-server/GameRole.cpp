@@ -57,6 +57,8 @@ struct GameRole::Room {
     std::array<bool, 2> left{};
     std::array<std::optional<std::uint32_t>, 2> claimed;
     std::array<std::string, 2> data;
+    // A side's final choices ("SendData") came, perhaps before the other side had joined.
+    std::array<bool, 2> dataSent{};
     bool started = false;
     bool settling = false;
     std::int32_t randseed = 0;
@@ -192,6 +194,12 @@ void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerM
                                               {"randseed", room->randseed}});
             for (const auto& weak : room->connections)
                 if (auto player = weak.lock()) player->send("GameInit", init);
+            // Final choices sent before this join had nobody to go to; they follow the init.
+            for (int s = 0; s < 2; ++s) {
+                auto other = room->connections[1 - s].lock();
+                if (room->dataSent[s] && other)
+                    other->send("SendData", Value::object({{"uid", room->players[s]}, {"data", room->data[s]}}));
+            }
             return;
         }
     }
@@ -222,6 +230,7 @@ void GameRole::sendData(Room& room, int side, const ServerMessage& message) {
     }
     if (!choicesAllowed(room.connections[side].lock(), message, room.players[side], data.string())) return;
     room.data[side] = data.string();
+    room.dataSent[side] = true;
     takeChoices(room.log, side, room.data[side]);
     room.connections[side].lock()->reply(message);
     if (auto other = room.connections[1 - side].lock())

@@ -56,6 +56,7 @@
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
+#include "tests/support/FileText.h"
 #include "tests/support/RepositoryRoot.h"
 #include "utils/Debug.h"
 #include "utils/Random.h"
@@ -216,16 +217,6 @@ protected:
         CustomEventDispatcher::resetInstance();
         RemoteUserData::reset();
         Debug::reset();
-    }
-
-    static std::optional<std::string> readFile(const std::string& path) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file) return std::nullopt;
-        std::string text;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-        std::fclose(file);
-        return text;
     }
 
     // A practice battle against a computer hero on the timed level, as the practice screen

@@ -279,10 +279,19 @@ TEST_F(ChallengeTest, AnAcceptedChallengeSeatsBothInOneRoomWithTheChallengerFirs
     EXPECT_NE(annJoin->args.get("ticket").toText(), bobJoin->args.get("ticket").toText());
     LoopbackClient annGame(io, gameListener->port()), bobGame(io, gameListener->port());
     annGame.send("GameJoin", Value::object({{"uid", uids[0]}, {"data", "{}"}, {"ticket", annJoin->args.get("ticket")}}), std::string("cmd:1"));
+    ASSERT_TRUE(annGame.nextOf("GameJoin"));
+    // Ready before the other side has joined: the final choices wait for it.
+    const std::string annChoices = R"({"player":"ki"})";
+    annGame.send("SendData", Value::object({{"uid", uids[0]}, {"data", annChoices}}), std::string("cmd:2"));
+    ASSERT_TRUE(annGame.nextOf("SendData"));
     bobGame.send("GameJoin", Value::object({{"uid", uids[1]}, {"data", "{}"}, {"ticket", bobJoin->args.get("ticket")}}), std::string("cmd:1"));
     auto init = bobGame.nextOf("GameInit");
     ASSERT_TRUE(init);
     EXPECT_EQ(init->args.get("uid1").toNumber(), uids[0]);
+    const auto choices = bobGame.nextOf("SendData");
+    ASSERT_TRUE(choices);
+    EXPECT_EQ(choices->args.get("data").toText(), annChoices);
+    EXPECT_EQ(choices->args.get("uid").toNumber(), uids[0]);
     // Accepted once: a second accept finds nothing.
     EXPECT_EQ(call(*players[1], "GameAccept", Value::object({{"type", 1}, {"uid", uids[0]}, {"mode", 0}})).get("r").toNumber(),
               ResultCode::FAILED);

@@ -1,6 +1,7 @@
-// The whole road of a quick fight between two players, each client in a process of its own,
-// through a real vortalis-server: sign-up, the queue, the game server with its seat tickets, the
-// handshake, the records relayed both ways, the end, and the server's replay naming the winner.
+// The whole road of a quick fight, and of an accepted challenge, between two players, each
+// client in a process of its own, through a real vortalis-server: sign-up, the queue or the
+// challenge, the game server with its seat tickets, the handshake (on the challenge road the
+// exchange of final choices), the records relayed both ways, the end, and the server's replay naming the winner.
 // Each client's moves are played by the computer as the user's own (its records go out as a
 // player's would); neither client knows the other but through the server.
 #include <arpa/inet.h>
@@ -15,6 +16,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <utility>
+
+#include <poll.h>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,7 @@
 #include "config/CommandConfig.h"
 #include "config/ControllerConfig.h"
 #include "config/GameConfig.h"
+#include "config/SceneConfig.h"
 #include "controller/ControllerFactory.h"
 #include "controller/JugglerController.h"
 #include "controller/battleScene/BattleResultViewController.h"
@@ -43,6 +48,7 @@
 #include "engine/crypto/Md5.h"
 #include "engine/display/Texture.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/ChallengeManager.h"
 #include "manager/CommandFactory.h"
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
@@ -53,6 +59,7 @@
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
 #include "server/commands/RegisterPlayerCommand.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LoopbackPorts.h"
 #include "tests/support/RepositoryRoot.h"
 #include "tests/support/TempFolder.h"
@@ -62,6 +69,7 @@
 #include "utils/assets/CustomAssetManager.h"
 #include "utils/sounds/SoundManager.h"
 #include "view/GameView.h"
+#include "view/popup/BasePopup.h"
 
 namespace vortalis::test {
 namespace {
@@ -78,23 +86,20 @@ constexpr double AUTOPILOT_DELAY = 0.5;
 // (under the test runner's two minutes).
 constexpr double CLIENT_WALL_SECONDS = 90;
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-    std::fclose(file);
-    return text;
-}
-
-
 struct ClientOptions {
     std::string name;
     std::string hero;
     std::int32_t battleType = GameConfig::BATTLE_TYPE_TIME;
     std::uint16_t masterPort = 0;
     std::uint32_t decisionSeed = 1;
+    // The challenge road: this client hears challenges and accepts them; with a target it
+    // challenges that account itself. It says ready this long after the preparation screen
+    // opens.
+    bool challenge = false;
+    std::uint32_t challengeTarget = 0;
+    double readySeconds = 0;
+    // Where the account's user id is written as a line once signed up (-1: nowhere).
+    int uidPipe = -1;
 };
 
 // One player's game: the server link, the scenes with the battle host and the end of battle,
@@ -137,6 +142,12 @@ public:
         _serverEnd = RemotingManager::instance().addEventListener("onGameEnd", [this](engine::Event& event) {
             _serverWinner = event.data().get("winner");
         });
+        if (_options.uidPipe >= 0) {
+            const std::string line = std::to_string(*uid) + "\n";
+            (void)!::write(_options.uidPipe, line.data(), line.size());
+            ::close(_options.uidPipe);
+        }
+        if (_options.challenge) return runChallenge(outcome, loopUntil);
 
         // Ready on the preparation screen with a human opponent.
         auto config = std::make_shared<GameConfig>();
@@ -168,6 +179,62 @@ public:
     }
 
 private:
+    // The road of a challenge: the challenge manager asks or is asked, the master's assignment
+    // opens the preparation screen (here: its match finder, with this player's choices) on the
+    // challenge road, and the battle starts once both sides' final choices have crossed.
+    engine::Value runChallenge(engine::Value outcome, const std::function<bool(const std::function<bool()>&)>& loopUntil) {
+        auto& challenges = ChallengeManager::instance();
+        ChallengeManager::Hooks hooks;
+        hooks.showPopup = [this](std::string_view type, std::string_view, const engine::Value&) {
+            auto popup = std::make_shared<engine::EventDispatcher>();
+            if (type == ChallengeManager::POPUP_CHALLENGE_REQUESTED) _askedPopup = popup;
+            _popups.emplace_back(type);
+            return popup;
+        };
+        hooks.takeDown = [](const std::shared_ptr<engine::EventDispatcher>&) {};
+        challenges.setHooks(hooks);
+        challenges.init();
+        if (_options.challengeTarget != 0)
+            CustomEventDispatcher::instance().dispatchEventWith(
+                ChallengeManager::CHALLENGE_REQUEST, false,
+                engine::Value::object({{"uid", _options.challengeTarget}, {"username", "the other player"},
+                                       {"type", _options.battleType}, {"mode", 1}}));
+        std::shared_ptr<PreparationMatchFinder> finder;
+        std::optional<Clock::time_point> readyAt;
+        const bool ended = loopUntil([&] {
+            // The player accepts the challenge it is asked.
+            if (auto asked = std::exchange(_askedPopup, nullptr))
+                asked->dispatchEventWith(BasePopup::CLOSE, false, engine::Value::object({{"exitBy", "ok"}}));
+            if (!finder && _preparation) {
+                const engine::Value& data = _preparation->gameData();
+                data.set("player", _options.hero);
+                data.set("skin", nullptr);
+                data.set("aura", "aura-ConcentrationAura");
+                finder = PreparationMatchFinder::create(_preparation, {}, _rootClock);
+                finder->open();
+                readyAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_options.readySeconds));
+            }
+            if (readyAt && Clock::now() >= *readyAt) {
+                readyAt.reset();
+                finder->playerReady();
+            }
+            auto host = liveHost();
+            return host && host->battleManager() && host->battleManager()->gameEnded() && !_serverWinner.isUndefined();
+        });
+        std::string popups;
+        for (const auto& type : _popups) popups += (popups.empty() ? "" : " ") + type;
+        outcome.set("popups", popups);
+        if (_localResult) outcome.set("won", *_localResult);
+        outcome.set("serverWinner", _serverWinner);
+        if (finder) {
+            outcome.set("finderState", static_cast<int>(finder->state()));
+            outcome.set("challengeRoad", finder->challengeRoad());
+        }
+        if (!ended) return fail(outcome, finder ? "the battle did not end with the server's result in time"
+                                                : "no game server was assigned to the challenge");
+        return outcome;
+    }
+
     engine::Value fail(engine::Value outcome, const std::string& problem) {
         outcome.set("problem", problem);
         return outcome;
@@ -211,6 +278,12 @@ private:
             const std::string name = event.data().get(CustomEventDispatcher::COMMAND_NAME).toText();
             if (name == CommandConfig::END_GAME_COMMAND && !_localResult.has_value())
                 _localResult = event.data().get("won").toBoolean();
+            // This client has no preparation screen: its configuration goes to the match finder.
+            if (name == CommandConfig::CHANGE_SCENE_COMMAND &&
+                event.data().get(CustomEventDispatcher::SCENE_NAME).toText() == SceneConfig::PREPARATION_SCENE) {
+                _preparation = GameConfig::fromValue(event.data().get(GameConfig::SCENE_DATA_KEY));
+                return;
+            }
             if (_commands.isRegistered(name)) runCommand(name, event.data());
         });
         auto common = CustomAssetManager::create();
@@ -276,6 +349,9 @@ private:
     std::optional<bool> _localResult;
     engine::Value _serverWinner;
     engine::ListenerId _serverEnd = 0;
+    std::shared_ptr<GameConfig> _preparation;
+    std::shared_ptr<engine::EventDispatcher> _askedPopup;
+    std::vector<std::string> _popups;
 };
 
 // A child process: runs its client and writes the outcome to the pipe, then leaves at once
@@ -367,8 +443,32 @@ struct Player {
     std::uint32_t decisionSeed;
 };
 
-// Both clients queue for the same kind of battle and play it out; every check of one match.
-void playQuickFight(std::int32_t battleType, const Player (&players)[2]) {
+// How the two players find each other.
+enum class Road {
+    QuickFight,
+    // The first player challenges the second, who accepts; one of them is ready first.
+    ChallengerReadyFirst,
+    ChallengedReadyFirst,
+};
+
+// The user id a client writes once signed up, within the seconds given; 0 when none came.
+std::uint32_t readUid(int readEnd, double seconds) {
+    std::string text;
+    pollfd wait{readEnd, POLLIN, 0};
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (text.find('\n') == std::string::npos && Clock::now() < deadline) {
+        if (::poll(&wait, 1, 100) <= 0) continue;
+        char buffer[64];
+        const ssize_t n = ::read(readEnd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(readEnd);
+    return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+}
+
+// Both clients find each other on the road and play the battle out; every check of one match.
+void playMatch(Road road, std::int32_t battleType, const Player (&players)[2]) {
     TempFolder folder;
     const std::string database = (folder.path() / "vortalis.sqlite").string();
     const auto ports = freeLoopbackPorts(5);
@@ -383,9 +483,25 @@ void playQuickFight(std::int32_t battleType, const Player (&players)[2]) {
     for (int i = 0; i < 2; ++i) options[i] = {players[i].name, players[i].hero, battleType, masterPort, players[i].decisionSeed};
     int pipes[2] = {-1, -1};
     pid_t clients[2];
-    for (int i = 0; i < 2; ++i) {
-        clients[i] = startClient(options[i], pipes[i]);
-        ASSERT_GT(clients[i], 0);
+    if (road == Road::QuickFight) {
+        for (int i = 0; i < 2; ++i) {
+            clients[i] = startClient(options[i], pipes[i]);
+            ASSERT_GT(clients[i], 0);
+        }
+    } else {
+        // The challenged player signs up first; the challenger names it by its user id.
+        int uidPipe[2];
+        ASSERT_EQ(::pipe(uidPipe), 0);
+        for (auto& option : options) option.challenge = true;
+        options[road == Road::ChallengerReadyFirst ? 1 : 0].readySeconds = 1.5;
+        options[1].uidPipe = uidPipe[1];
+        clients[1] = startClient(options[1], pipes[1]);
+        ::close(uidPipe[1]);
+        ASSERT_GT(clients[1], 0);
+        options[0].challengeTarget = readUid(uidPipe[0], 30);
+        ASSERT_NE(options[0].challengeTarget, 0u) << "the challenged player signed up";
+        clients[0] = startClient(options[0], pipes[0]);
+        ASSERT_GT(clients[0], 0);
     }
     const auto deadline = Clock::now() + std::chrono::seconds(static_cast<int>(CLIENT_WALL_SECONDS) + 5);
     engine::Value outcomes[2];
@@ -406,6 +522,10 @@ void playQuickFight(std::int32_t battleType, const Player (&players)[2]) {
         ASSERT_NE(uids[i], 0u);
         ASSERT_TRUE(outcomes[i].get("won").isBoolean());
         EXPECT_EQ(outcomes[i].get("finderState").toNumber(), static_cast<double>(PreparationMatchFinder::State::Started));
+        if (road != Road::QuickFight) {
+            EXPECT_TRUE(outcomes[i].get("challengeRoad").toBoolean());
+            EXPECT_EQ(outcomes[i].get("popups").toText(), i == 0 ? "popup-challengeRequest" : "popup-challengeRequested");
+        }
     }
     EXPECT_NE(outcomes[0].get("won").toBoolean(), outcomes[1].get("won").toBoolean()) << "one wins, one loses";
     for (int i = 0; i < 2; ++i) {
@@ -429,8 +549,23 @@ void playQuickFight(std::int32_t battleType, const Player (&players)[2]) {
 // battle charges on its own clocks while its player takes time over a move; the computer's
 // decisions on seeds of their own.
 TEST(QuickFightThroughServer, TwoClientProcessesPlayATimedBattleToOppositeResultsThatTheServersReplayDecides) {
-    playQuickFight(GameConfig::BATTLE_TYPE_TIME, {{"quill", "sol", 90211}, {"rowan", "mudruk", 31337}});
+    playMatch(Road::QuickFight, GameConfig::BATTLE_TYPE_TIME, {{"quill", "sol", 90211}, {"rowan", "mudruk", 31337}});
 }
+
+// A challenge by user id, accepted; the players then choose at their own pace and the battle
+// starts only once both final choices have crossed, whoever was ready first. One match per
+// test: each takes a good part of the runner's time limit.
+class ChallengeThroughServer : public testing::TestWithParam<Road> {};
+
+TEST_P(ChallengeThroughServer, AnAcceptedChallengeIsPlayedToTheEndThatTheServersReplayDecides) {
+    playMatch(GetParam(), GameConfig::BATTLE_TYPE_MOVES, {{"tamsin", "mudruk", 7001}, {"ulric", "sol", 4242}});
+}
+
+INSTANTIATE_TEST_SUITE_P(WhoeverIsReadyFirst, ChallengeThroughServer,
+                         testing::Values(Road::ChallengerReadyFirst, Road::ChallengedReadyFirst),
+                         [](const testing::TestParamInfo<Road>& info) {
+                             return std::string(info.param == Road::ChallengerReadyFirst ? "TheChallenger" : "TheChallenged");
+                         });
 
 }  // namespace
 }  // namespace vortalis::test
