@@ -1,6 +1,7 @@
 #include "utils/ui/WidgetUtils.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "controller/JugglerController.h"
@@ -10,10 +11,18 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Scale9Image.h"
+#include "engine/core/UnseededRandom.h"
+#include "engine/core/Value.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/ThreeSliceImage.h"
+#include "engine/text/FontRegistry.h"
 #include "engine/text/TextField.h"
+#include "engine/ui/controls/TextRenderer.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/layout/LinearLayout.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/common/SingleTypeValue.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/Debug.h"
 #include "utils/ui/UiBuilder.h"
 
@@ -117,21 +126,57 @@ std::optional<WidgetUtils::Slicing> WidgetUtils::frameData(std::string_view fram
     return std::nullopt;
 }
 
-std::shared_ptr<engine::Scale9Image> WidgetUtils::createFrame9Image(std::string_view frameName) {
-    const auto slicing = frameData(frameName);
+namespace {
+
+// The table's entry and its picture, in that order of checks: an unknown name is an error, a
+// missing picture is not (the lookup has reported it), and only then is the kind checked.
+template <class Kind>
+std::optional<std::pair<std::shared_ptr<engine::Texture>, Kind>> frameOfKind(std::string_view frameName,
+                                                                             std::string_view kindMessage) {
+    const auto slicing = WidgetUtils::frameData(frameName);
     if (!slicing) {
         Debug::error("Can't find frame data with name: " + std::string(frameName), Debug::LOG_LEVEL_CRITICAL, false);
-        return nullptr;
+        return std::nullopt;
     }
     auto texture = UiBuilder::findTexture(frameName);
-    if (!texture) return nullptr;
-    const auto* grid = std::get_if<engine::Rectangle>(&*slicing);
-    if (!grid) {
-        Debug::error("Wrong data for scale9Texture with name: " + std::string(frameName), Debug::LOG_LEVEL_CRITICAL,
-                     false);
-        return nullptr;
+    if (!texture) return std::nullopt;
+    const auto* kind = std::get_if<Kind>(&*slicing);
+    if (!kind) {
+        Debug::error(std::string(kindMessage) + std::string(frameName), Debug::LOG_LEVEL_CRITICAL, false);
+        return std::nullopt;
     }
-    auto image = engine::Scale9Image::create(std::move(texture), *grid);
+    return std::make_pair(std::move(texture), *kind);
+}
+
+}  // namespace
+
+std::optional<WidgetUtils::Frame9Texture> WidgetUtils::createFrame9Texture(std::string_view frameName) {
+    auto found = frameOfKind<engine::Rectangle>(frameName, "Wrong data for scale9Texture with name: ");
+    if (!found) return std::nullopt;
+    return Frame9Texture{std::move(found->first), found->second};
+}
+
+std::optional<WidgetUtils::Frame3Texture> WidgetUtils::createFrame3Texture(std::string_view frameName) {
+    auto found = frameOfKind<Slices3>(frameName, "Wrong data for scale3Texture with name: ");
+    if (!found) return std::nullopt;
+    return Frame3Texture{std::move(found->first), found->second};
+}
+
+std::shared_ptr<engine::Scale9Image> WidgetUtils::createFrame9Image(std::string_view frameName) {
+    auto frame = createFrame9Texture(frameName);
+    if (!frame) return nullptr;
+    auto image = engine::Scale9Image::create(std::move(frame->texture), frame->grid);
+    image->setTouchable(false);
+    return image;
+}
+
+std::shared_ptr<engine::ThreeSliceImage> WidgetUtils::createFrame3Image(std::string_view frameName) {
+    auto frame = createFrame3Texture(frameName);
+    if (!frame) return nullptr;
+    auto image = engine::ThreeSliceImage::create(
+        std::move(frame->texture), frame->slices.first, frame->slices.second,
+        frame->slices.horizontal ? engine::ThreeSliceImage::Direction::Horizontal
+                                 : engine::ThreeSliceImage::Direction::Vertical);
     image->setTouchable(false);
     return image;
 }
@@ -172,6 +217,131 @@ std::shared_ptr<engine::LayoutGroup> WidgetUtils::createLayoutGroupContainer(dou
     auto group = engine::LayoutGroup::create();
     group->setLayout(layout);
     return group;
+}
+
+namespace {
+
+std::shared_ptr<engine::LayoutGroup> centredRow(double gap) {
+    auto layout = std::make_shared<engine::HorizontalLayout>();
+    layout->setGap(gap);
+    layout->setHorizontalAlign(engine::HorizontalLayoutAlign::Center);
+    layout->setVerticalAlign(engine::VerticalLayoutAlign::Middle);
+    auto group = engine::LayoutGroup::create();
+    group->setLayout(layout);
+    return group;
+}
+
+std::shared_ptr<engine::DisplayObject> amountText(const SingleTypeValue& entry, double width,
+                                                  engine::HorizontalAlign align, std::string_view prefix,
+                                                  std::string_view sufix, double valueDivider) {
+    engine::TextFormat format;
+    format.font = WidgetUtils::AMOUNT_FONT;
+    format.size = WidgetUtils::AMOUNT_FONT_SIZE;
+    format.color = entry.typeId() == "shards" ? WidgetUtils::SHARDS_AMOUNT_COLOR : WidgetUtils::AMOUNT_COLOR;
+    format.horizontalAlign = align;
+    const std::string text =
+        std::string(prefix) + engine::Value(entry.value() / valueDivider).toText() + std::string(sufix);
+    auto field = engine::TextField::create(width, 28, text, format);
+    field->setAutoScale(true);
+    field->setTouchable(false);
+    return field;
+}
+
+std::shared_ptr<engine::DisplayObject> entryIcon(const SingleTypeValue& entry) {
+    const ResourceManager* store = ResourceManager::instance();
+    const auto description = store ? store->getResourceDescriptionByTypeId(entry.typeId()) : nullptr;
+    if (description && !description->genericView().empty()) {
+        if (auto texture = UiBuilder::findTexture(description->genericView())) {
+            auto icon = engine::Image::create(texture);
+            icon->setTouchable(false);
+            return icon;
+        }
+    }
+    // Purely for the eye: a random colour, never drawn from a game generator.
+    const auto colour = static_cast<std::uint32_t>(16711680.0 * engine::UnseededRandom::next());
+    auto square = engine::Quad::create(WidgetUtils::MISSING_ICON_SIZE, WidgetUtils::MISSING_ICON_SIZE, colour);
+    square->setTouchable(false);
+    return square;
+}
+
+enum class CellOrder { AmountFirst, IconFirst };
+
+std::shared_ptr<engine::DisplayObjectContainer> buildPanel(const std::vector<std::shared_ptr<SingleTypeValue>>& items,
+                                                           const std::shared_ptr<engine::LayoutGroup>& panel,
+                                                           CellOrder order, std::string_view frameName, double width,
+                                                           bool useValue, std::string_view prefix,
+                                                           std::string_view sufix, double valueDivider) {
+    for (const auto& entry : items) {
+        if (!entry) continue;
+        auto cell = centredRow(10);
+        if (order == CellOrder::IconFirst) {
+            cell->addChild(entryIcon(*entry));
+            if (useValue) cell->addChild(amountText(*entry, 50, engine::HorizontalAlign::Center, prefix, sufix, valueDivider));
+        } else {
+            if (useValue) cell->addChild(amountText(*entry, 40, engine::HorizontalAlign::Right, prefix, sufix, valueDivider));
+            cell->addChild(entryIcon(*entry));
+        }
+        panel->addChild(cell);
+    }
+    if (width != 0 && !std::isnan(width)) panel->setWidth(width);
+    // Laid out now so the caller reads the final size; a group measures itself and its cells
+    // when validated, on a stage or not.
+    panel->validate();
+    if (frameName.empty()) return panel;
+    return WidgetUtils::mergeWithFrame(panel, frameName, 0, -10, 0, 5, 5);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::DisplayObjectContainer> WidgetUtils::createItemsPanel(
+    const std::vector<std::shared_ptr<SingleTypeValue>>& items, std::string_view panelType, std::string_view frameName,
+    double width, bool useValue, std::string_view prefix, std::string_view sufix, double valueDivider) {
+    const CellOrder order = panelType == PANEL_VERTICAL ? CellOrder::IconFirst : CellOrder::AmountFirst;
+    return buildPanel(items, centredRow(10), order, frameName, width, useValue, prefix, sufix, valueDivider);
+}
+
+std::shared_ptr<engine::DisplayObjectContainer> WidgetUtils::createRewardsPanel(
+    const std::vector<std::shared_ptr<SingleTypeValue>>& items, std::string_view frameName, double width, bool useValue,
+    std::string_view prefix, std::string_view sufix, double valueDivider) {
+    auto panel = centredRow(20);
+    auto layout = std::static_pointer_cast<engine::HorizontalLayout>(panel->layout());
+    layout->setPaddingTop(20);
+    layout->setPaddingLeft(20);
+    layout->setPaddingRight(20);
+    layout->setPaddingBottom(10);
+    return buildPanel(items, panel, CellOrder::AmountFirst, frameName, width, useValue, prefix, sufix, valueDivider);
+}
+
+std::shared_ptr<engine::TextRenderer> WidgetUtils::createText(double width, double height, std::string_view text,
+                                                              std::string_view fontName, double fontSize,
+                                                              std::uint32_t color, std::string_view align) {
+    auto renderer = engine::TextRenderer::create();
+    engine::TextFormat format;
+    format.font = engine::FontRegistry::hasFont(fontName) ? std::string(fontName) : std::string();
+    format.size = fontSize;
+    format.color = color & 0xFFFFFF;
+    format.horizontalAlign = align == "left"    ? engine::HorizontalAlign::Left
+                             : align == "right" ? engine::HorizontalAlign::Right
+                                                : engine::HorizontalAlign::Center;
+    renderer->setTextFormat(std::move(format));
+    renderer->setText(text);
+    renderer->setSize(width, height);
+    return renderer;
+}
+
+std::string WidgetUtils::skinFrameTexture(std::string_view rarity, bool label) {
+    std::string id = std::string(SKIN_CARD_PREFIX) + std::string(rarity) + (label ? std::string(SKIN_CARD_LABEL) : "");
+    if (rarity.empty() || !UiBuilder::findTexture(id)) id = std::string(SKIN_CARD_DEFAULT) + (label ? std::string(SKIN_CARD_LABEL) : "");
+    return id;
+}
+
+std::shared_ptr<engine::Scale9Image> WidgetUtils::createSkinFrame2(std::string_view rarity, bool label) {
+    auto texture = UiBuilder::findTexture(skinFrameTexture(rarity, label));
+    if (!texture) return nullptr;
+    auto card = engine::Scale9Image::create(std::move(texture), label ? engine::Rectangle{40, 36, 52, 1}
+                                                                      : engine::Rectangle{105, 96, 38, 18});
+    card->setTouchable(false);
+    return card;
 }
 
 std::shared_ptr<engine::DisplayObjectContainer> WidgetUtils::createHeroFrame() {

@@ -1,6 +1,7 @@
 // The screens of the UI foundation drawn with the baked art and fonts by the software renderer,
 // written to PNG files beside the test (screens/) and checked at chosen pixels, text included.
 #include <filesystem>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "controller/start/StartSceneController.h"
 #include "engine/animation/Juggler.h"
 #include "engine/display/Mesh.h"
+#include "engine/display/Scale9Image.h"
+#include "engine/display/ThreeSliceImage.h"
+#include "engine/ui/controls/TextRenderer.h"
 #include "engine/display/Stage.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SdlRenderer.h"
@@ -28,9 +32,12 @@
 #include "minigames/LayoutHelper.h"
 #include "support/PixelTesting.h"
 #include "support/RenderTesting.h"
+#include "support/ResourceStoreFixture.h"
 #include "support/ScreenAssets.h"
 #include "utils/assets/GameAssetManager.h"
 #include "utils/ui/UiBuilder.h"
+#include "utils/ui/WidgetUtils.h"
+#include "config/FontNames.h"
 #include "view/GameView.h"
 #include "view/common/LoaderSpinner.h"
 #include "view/common/TwoLabelsButton.h"
@@ -156,6 +163,66 @@ TEST_F(ScreensRender, ListsShowTheThemesScrollBarsUnlessTheirStyleHidesThem) {
     auto end = draw("listScrollBarEnd");
     EXPECT_LT(countNear(end, barLeft, 100, 370, 140, gold, 50), 5);
     EXPECT_GT(countNear(end, barLeft, 360, 370, 400, gold, 50), 40) << "the thumb at the bottom";
+}
+
+// The shared panels and cards with the baked art and fonts: a rewards panel in its frame, the
+// two item panel kinds, the skin cards of every rarity with their name plates, the three-slice
+// line and a plain text.
+TEST_F(ScreensRender, PanelsCardsAndLinesWithTheBakedArt) {
+    test::StoreFixture store(R"([
+        {"typeId": "shards", "genericView": "iconShards", "behavior_list": {"Collectible": {}}},
+        {"typeId": "potion-mana", "genericView": "icon-potion-mana", "behavior_list": {"Collectible": {}}}])");
+    auto layer = root->getLayerByName("mainMenuLayer");
+    auto rewards = WidgetUtils::createRewardsPanel(test::valueList(R"([{"typeId": "shards", "value": 250}, {"typeId": "potion-mana", "value": 3}])").list(),
+                                                   WidgetUtils::FRAME_REWARDS_DARK);
+    ASSERT_TRUE(rewards);
+    rewards->setPosition(40, 40);
+    layer->addChild(rewards);
+    auto items = WidgetUtils::createItemsPanel(test::valueList(R"([{"typeId": "shards", "value": 1200}, {"typeId": "potion-mana", "value": 2}])").list(), WidgetUtils::PANEL_DEFAULT);
+    items->setPosition(40, 150);
+    layer->addChild(items);
+    auto vertical = WidgetUtils::createItemsPanel(test::valueList(R"([{"typeId": "potion-mana", "value": 199}])").list(), WidgetUtils::PANEL_VERTICAL, {},
+                                                  NAN, true, "$ ", "", 100);
+    vertical->setPosition(300, 150);
+    layer->addChild(vertical);
+    double x = 40;
+    for (const char* rarity : {"Default", "Common", "Rare", "Legendary"}) {
+        auto card = WidgetUtils::createSkinFrame2(rarity, false);
+        ASSERT_TRUE(card) << rarity;
+        card->setPosition(x, 220);
+        card->setWidth(230);
+        card->setHeight(250);
+        layer->addChild(card);
+        auto plate = WidgetUtils::createSkinFrame2(rarity, true);
+        ASSERT_TRUE(plate) << rarity;
+        plate->setPosition(x + 15, 420);
+        plate->setWidth(200);
+        plate->setHeight(40);
+        layer->addChild(plate);
+        auto name = WidgetUtils::createText(200, 40, rarity, FontNames::MENU_REGULAR, 22, 0xFFFFFF);
+        name->setPosition(x + 15, 420);
+        layer->addChild(name);
+        x += 240;
+    }
+    auto line = WidgetUtils::createFrame3Image(WidgetUtils::FRAME_TEST_LINE);
+    ASSERT_TRUE(line);
+    line->setPosition(40, 500);
+    line->setWidth(900);
+    layer->addChild(line);
+    run(0.1);
+    const auto picture = draw("panelsAndCards");
+    ASSERT_FALSE(picture.isEmpty());
+    // The shard amount in pink left of its icon, the potion's in white.
+    const auto panel = rewards->getChildAt(1)->getBounds(nullptr);
+    EXPECT_GT(countNear(picture, static_cast<int>(panel.x), static_cast<int>(panel.y),
+                        static_cast<int>(panel.x + 70), static_cast<int>(panel.y + panel.height), {238, 68, 238, 255}, 60),
+              20);
+    EXPECT_GT(countNear(picture, 150, 160, 180, 190, {255, 255, 255, 255}, 40), 10) << "the potions' \"2\" in white";
+    EXPECT_LT(countNear(picture, 40, 150, 80, 190, {255, 255, 255, 255}, 40), 3) << "the shards' \"1200\" is not";
+    // Each card's rim lies in its rarity's light colour at its left edge.
+    const Rgba legendaryRim = pixelAt(picture, 40 + 3 * 240 + 3, 345);
+    EXPECT_GT(legendaryRim.r, legendaryRim.b + 60) << "the gold card";
+    EXPECT_GT(countNear(picture, 40, 498, 940, 504, {232, 200, 138, 255}, 40), 300) << "the line";
 }
 
 TEST_F(ScreensRender, ToastsSlideInOverTheMenuWithLegibleText) {
