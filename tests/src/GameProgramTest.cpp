@@ -97,7 +97,7 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     fs::create_directories(kept);
     std::string error;
     std::map<std::string, engine::PixelBuffer> pictures;
-    for (const char* name : {"loader.png", "login.png", "menu.png", "preparation.png", "battle.png"}) {
+    for (const char* name : {"loader.png", "login.png", "menu.png", "preparation.png", "practice-aura.png", "battle.png"}) {
         fs::copy_file(out + "/" + name, kept / name, fs::copy_options::overwrite_existing);
         pictures[name] = engine::PngFile::load(out + "/" + name, &error);
         ASSERT_EQ(pictures[name].width, 1280) << name << error;
@@ -133,6 +133,10 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
             chosenHero.insert((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);
         }
     EXPECT_GT(chosenHero.size(), 60u) << "no hero drawn on the preparation screen";
+    // The practice goes through the preparation screen too: its aura step, ready still green.
+    const Rgba practiceReady = pixelAt(pictures["practice-aura.png"], 1140, 668);
+    EXPECT_GT(practiceReady.g, practiceReady.r + 40);
+    EXPECT_GT(practiceReady.g, practiceReady.b + 40);
     // The battle: the board's cells hold gems of many colours, the player's health bar is full
     // and red in its header, and the player's hero stands left of the board.
     const auto& battle = pictures["battle.png"];

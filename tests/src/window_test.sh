@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Runs the game in a window on the X display it is given (xvfb-run), drives it with real input
-# events through xdotool, and keeps five screenshots: the first-load screen, the login popup, the main
-# menu, the preparation screen with a hero chosen by keyboard (left again with Escape) and a battle
-# against the computer reached from the menu's play tile.
+# events through xdotool, and keeps six screenshots: the first-load screen, the login popup, the main
+# menu, the preparation screen with a hero chosen by keyboard (left again with Escape), the
+# practice's preparation screen on its aura step, and the battle against the computer it starts.
 # Arguments: the game's executable, a scratch folder, then any arguments for the game (the test
 # gives the local environment's ports, so that window tests side by side each have a server of
-# their own). Exit status 0 when all five were taken and the game closed cleanly.
+# their own). Exit status 0 when all six were taken and the game closed cleanly.
 set -u
 game=$1
 out=$2
@@ -129,7 +129,18 @@ sleep 1
 clickUntil 980 615 "changeScene: practiceScene"
 waitFor "initScene: practiceScene"
 sleep 1
-clickUntil 980 360 "changeScene: battleScene"
+# The moves practice opens the preparation screen: ready twice (hero, then aura and potions)
+# starts the duel against the computer.
+clickUntil 980 360 "changeScene: preparationScene"
+for _ in $(seq 1 300); do
+    [ "$(grep -c "initScene: preparationScene" "$out/game.log")" -ge 2 ] && break
+    sleep 0.1
+done
+sleep 2
+clickUntil 1140 665 "PREP ready. PHASE_HERO"
+sleep 1
+screenshot practice-aura.png
+clickUntil 1140 665 "changeScene: battleScene"
 waitFor "initScene: battleScene"
 # The cover fades and the count-down runs before the gems drop.
 sleep 7

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "config/GameConfig.h"
+#include "config/SceneConfig.h"
 #include "controller/play/PracticeViewController.h"
 #include "engine/core/UnseededRandom.h"
 #include "events/CustomEventDispatcher.h"
 #include "server/RemoteUserData.h"
 #include "socialTemplate/resources/ResourceDescription.h"
-#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/DataUtils.h"
@@ -60,25 +60,15 @@ void start(const engine::Value& request) {
     }
     data.set(std::string(GameConfig::AI_TYPE_ID), opponent);
     data.set(std::string(GameConfig::OPPONENT_NAME), "");
-    const auto& settings = ResourceManager::config();
-    if (textOf(data, GameConfig::PLAYER).empty())
-        data.set(std::string(GameConfig::PLAYER), std::string(settings ? settings->defaultHero() : "hero-ki-player"));
-    if (textOf(data, GameConfig::AURA).empty())
-        data.set(std::string(GameConfig::AURA),
-                 std::string(settings ? settings->defaultAura() : "aura-ConcentrationAura"));
     if (textOf(data, GameConfig::LOGIN).empty())
         data.set(std::string(GameConfig::LOGIN), RemoteUserData::userLogin.value_or(std::string()));
-    const HeroBehavior& hero = *description->heroBehavior();
-    const engine::Value& remote = config->remotePlayerGameData();
-    const auto skin = hero.getRandomSkinTypeId();
-    const auto aura = hero.getRandomAuraTypeId();
-    remote.set(std::string(GameConfig::SKIN), skin ? engine::Value(*skin) : engine::Value(nullptr));
-    remote.set(std::string(GameConfig::AURA), aura ? engine::Value(*aura) : engine::Value(nullptr));
 
+    // The player chooses hero, aura and potions on the preparation screen, whose ready starts
+    // the battle against the computer (with its random look) at once.
     auto& bus = CustomEventDispatcher::instance();
     bus.executeChangeOverlaySceneCommand(
         "", engine::Value::object({{"transition", false}, {"previousScene", "MainHudController"}}));
-    bus.executeChangeSceneCommand("battleScene",
+    bus.executeChangeSceneCommand(SceneConfig::PREPARATION_SCENE,
                                   engine::Value::object({{std::string(GameConfig::SCENE_DATA_KEY), GameConfig::toValue(config)},
                                                          {"transition", false}}));
 }

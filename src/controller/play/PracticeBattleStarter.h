@@ -5,10 +5,10 @@
 namespace vortalis {
 
 // Starts the battles the practice screen asks for: on "challengeAiRequest" with {gameConfig} of a
-// practice battle it completes the configuration the way the preparation screen would (the
-// game's default hero and aura for a player who chose none, the player's name, the computer
-// opponent's skin and aura), takes the side bar down and changes to the battle scene with it,
-// which plays the battle against the computer.
+// practice battle it names the computer opponent and the player's name, takes the side bar down
+// and opens the preparation screen with it. There the player chooses hero, aura and potions, and
+// ready starts the battle against the computer; the way back from its result leads to the
+// practice screen.
 //
 // A request that is not a practice battle is left alone. When the player's items hold no easy
 // computer hero, one of the game data's easy computer heroes stands in; with none at all the

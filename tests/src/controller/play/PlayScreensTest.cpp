@@ -173,7 +173,7 @@ TEST_F(PlayScreens, TheFirstMenuScreenOfASignInShowsTheRewardsThenTheMerchantOnc
     second->clean();
 }
 
-TEST_F(PlayScreens, APracticePressRaisesTheRequestAndTheStarterChangesToTheBattle) {
+TEST_F(PlayScreens, APracticePressRaisesTheRequestAndTheStarterOpensThePreparationScreen) {
     const std::string easy = heroWith("ai", "easy");
     ASSERT_FALSE(easy.empty()) << "the game data holds an easy computer hero";
     ControllerFactory factory;
@@ -194,7 +194,8 @@ TEST_F(PlayScreens, APracticePressRaisesTheRequestAndTheStarterChangesToTheBattl
                                                              "changeSceneCommand"}));
         EXPECT_EQ(commands->data[0].get("status").toText(), "inBattle");
         EXPECT_EQ(commands->data[0].get("battleType").toInt32(), i == 0 ? 2 : 1);
-        EXPECT_EQ(commands->data[2].get("sceneName").toText(), "battleScene");
+        EXPECT_EQ(commands->data[1].get("previousScene").toText(), "MainHudController") << "the side bar goes";
+        EXPECT_EQ(commands->data[2].get("sceneName").toText(), "preparationScene");
         auto config = GameConfig::fromSceneData(commands->data[2]);
         ASSERT_TRUE(config);
         const auto& data = config->gameData();
@@ -202,8 +203,9 @@ TEST_F(PlayScreens, APracticePressRaisesTheRequestAndTheStarterChangesToTheBattl
         EXPECT_EQ(data.get("battleType").toInt32(), i == 0 ? 2 : 1);
         EXPECT_EQ(data.get("gameType").toText(), "multiPlayer");
         EXPECT_FALSE(data.get("aiTypeId").toText().empty());
-        EXPECT_EQ(data.get("player").toText(), "hero-ki-player");
-        EXPECT_EQ(data.get("aura").toText(), "aura-ConcentrationAura");
+        // The preparation screen takes the player's last choices: the request names none.
+        EXPECT_TRUE(data.get("player").isUndefined());
+        EXPECT_TRUE(data.get("aura").isUndefined());
         EXPECT_EQ(data.get("login").toText(), "Ann");
     }
     EXPECT_EQ(root->getLayerByName("mainMenuLayer")->numChildren(), 1) << "the screen stays as it was";
