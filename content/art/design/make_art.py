@@ -640,6 +640,23 @@ def frames_file():
     f.append({"name": "scrollBarTrack", "size": [10, 10], "grid": [4, 4, 2, 2], "layers": [
         {"rect": [1, 1, 8, 8], "radius": 4, "fill": "#00000070"},
         {"rect": [1, 1, 8, 8], "radius": 4, "stroke": {"width": 1, "fill": "#ffffff28"}}]})
+    # The skin cards of each rarity and their name plates, in the rarity's colour.
+    for rarity, colour in (("Default", "#605645"), ("Common", "#583D2E"), ("Rare", "#8E8C7A"), ("Legendary", "#C69933")):
+        w, h = 248, 210
+        f.append({"name": "frameSkin" + rarity, "size": [w, h], "grid": [105, 96, 38, 18], "layers": [
+            {"rect": [2, 2, w - 4, h - 4], "radius": 14,
+             "fill": {"linear": [0, 0, 0, h], "stops": [[0, darken(colour, 0.45) + "f0"], [1, darken(colour, 0.8) + "f0"]]},
+             "shadow": {"offset": [0, 3], "blur": 3, "color": "#00000099"},
+             "glow": {"blur": 10, "color": lighten(colour, 0.2) + "50", "inner": True}},
+            {"rect": [2, 2, w - 4, h - 4], "radius": 14, "stroke": {"width": 3, "fill": lighten(colour, 0.35)}},
+            {"rect": [9, 9, w - 18, h - 18], "radius": 9, "stroke": {"width": 1.2, "fill": lighten(colour, 0.5) + "60"}}]})
+        w, h = 132, 73
+        f.append({"name": "frameSkin" + rarity + "Label", "size": [w, h], "grid": [40, 36, 52, 1], "layers": [
+            {"rect": [2, 2, w - 4, h - 4], "radius": 10,
+             "fill": {"linear": [0, 0, 0, h], "stops": [[0, lighten(colour, 0.15)], [1, darken(colour, 0.35)]]},
+             "shadow": {"offset": [0, 2], "blur": 2, "color": "#00000099"}},
+            {"rect": [6, 5, w - 12, 14], "radius": 7, "fill": "#ffffff30", "blend": "add"},
+            {"rect": [2, 2, w - 4, h - 4], "radius": 10, "stroke": {"width": 2, "fill": darken(colour, 0.6)}}]})
     return {"atlas": "common", "pictures": f}
 
 
