@@ -203,3 +203,23 @@ TEST_F(ScrollBarScene, AListsBarIsDrawnOverItsRowsAndMovesWithThem) {
     EXPECT_LT(vortalis::test::pixelAt(bottom, 296, 110).r, 60);
     EXPECT_GT(vortalis::test::pixelAt(bottom, 296, 290).r, 120);
 }
+
+// A bar someone keeps after its scroller is gone, disposed or only dropped, and a held track
+// press whose page repeat would fire after that, change nothing and touch nothing freed.
+TEST_F(ScrollBarScene, ABarThatOutlivesItsScrollerIsHarmless) {
+    for (const bool dispose : {true, false}) {
+        SCOPED_TRACE(dispose ? "disposed" : "dropped");
+        auto container = column(9);
+        std::weak_ptr<ScrollContainer> gone = container;
+        auto bar = container->verticalScrollBar();
+        press(296, 190);  // pages once and starts the repeat
+        container->removeFromParent(dispose);
+        container.reset();
+        EXPECT_TRUE(gone.expired());
+        frames(60);
+        bar->dispatchEventWith(Event::CHANGE);
+        bar->dispatchEventWith(ScrollBar::EVENT_BEGIN_INTERACTION);
+        release(296, 190);
+        EXPECT_EQ(bar->parent(), nullptr);
+    }
+}
