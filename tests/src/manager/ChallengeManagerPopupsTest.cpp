@@ -1,0 +1,86 @@
+// The challenge manager with the game's own popups, from the game data, on their layers: an
+// incoming challenge asked and accepted with the popup's own button, and a request popup the
+// manager takes down when the game server is assigned.
+#include <gtest/gtest.h>
+
+#include "engine/core/Json.h"
+#include "engine/ui/controls/Button.h"
+#include "manager/ChallengeManager.h"
+#include "server/RemoteUserData.h"
+#include "server/RemotingManager.h"
+#include "support/MenuScreenFixture.h"
+#include "tests/support/ScriptedFrameServer.h"
+#include "view/popup/BasePopup.h"
+#include "view/popup/PopUpManager.h"
+#include "view/popup/QueuePopupManager.h"
+
+namespace vortalis::test {
+namespace {
+
+using engine::Value;
+
+class ChallengeManagerPopups : public MenuScreenFixture {
+protected:
+    void SetUp() override {
+        MenuScreenFixture::SetUp();
+        RemotingManager::resetInstance();
+        ChallengeManager::resetInstance();
+        RemoteUserData::userId = "41";
+        ASSERT_TRUE(RemotingManager::instance().createServer(RemotingManager::MASTER_SERVER, "127.0.0.1", master.port()));
+        pump([&] { return master.clientCount() == 1; });
+        ChallengeManager::instance().init();
+    }
+    void TearDown() override {
+        ChallengeManager::resetInstance();
+        RemotingManager::resetInstance();
+        MenuScreenFixture::TearDown();
+    }
+    void pump(const std::function<bool()>& done) {
+        pumpUntil(done, [] { RemotingManager::instance().poll(); }, {&master}, 5);
+    }
+    void push(std::string_view function, const char* args) {
+        master.send(0, function, engine::Json::parse(args).value);
+        for (int i = 0; i < 30; ++i) {
+            master.pump();
+            RemotingManager::instance().poll();
+        }
+        step(0.5);
+    }
+    std::shared_ptr<BasePopup> shownOnMiddleLayer() const {
+        auto queue = PopUpManager::getLayerPopupManager("middlePopupLayer");
+        return queue ? std::dynamic_pointer_cast<BasePopup>(queue->shownPopUp()) : nullptr;
+    }
+    static std::string typeOf(const std::shared_ptr<BasePopup>& popup) {
+        return popup && popup->description() ? popup->description()->typeId() : std::string();
+    }
+
+    ScriptedFrameServer master;
+};
+
+TEST_F(ChallengeManagerPopups, TheAskedPlayerAcceptsWithThePopupsOwnButton) {
+    push("WaitingAddI", R"({"uid": 90, "username": "cy", "type": 2, "mode": 1})");
+    const auto asked = shownOnMiddleLayer();
+    ASSERT_EQ(typeOf(asked), "popup-challengeRequested");
+    ASSERT_FALSE(asked->okButtons().empty());
+    tapOn(*asked->okButtons()[0]);
+    step(1.0);
+    pump([&] { return master.countOf("GameAccept") == 1; });
+    EXPECT_EQ(engine::Json::stringify(master.first("GameAccept")->args), R"({"type":2,"uid":90,"mode":1})");
+    EXPECT_EQ(master.countOf("WaitingRefuse"), 0u);
+}
+
+TEST_F(ChallengeManagerPopups, TheRequestPopupIsTakenDownWhenTheGameServerIsAssigned) {
+    CustomEventDispatcher::instance().dispatchEventWith(ChallengeManager::CHALLENGE_REQUEST, false,
+                                                        engine::Json::parse(R"({"uid": 77, "username": "bo"})").value);
+    step(0.5);
+    const auto request = shownOnMiddleLayer();
+    ASSERT_EQ(typeOf(request), "popup-challengeRequest");
+    push("GameJoin", R"({"ip": "127.0.0.1", "port": 5226, "type": 2, "mode": 1, "ticket": "00ff", "r": 0})");
+    EXPECT_FALSE(PopUpManager::isPopUp(request.get()));
+    EXPECT_EQ(shownOnMiddleLayer(), nullptr);
+    pump([&] { return master.countOf("WaitingAdd") == 1; });
+    EXPECT_EQ(master.countOf("WaitingRemove"), 0u) << "taken down, not cancelled";
+}
+
+}  // namespace
+}  // namespace vortalis::test
