@@ -1,30 +1,15 @@
 #include "Challenges.h"
 
 #include <chrono>
-#include <cmath>
 
 #include "ServerLog.h"
 #include "Storage.h"
+#include "UserIds.h"
 
 namespace vortalis::server {
 
 using engine::Value;
 using engine::net::ServerMessage;
-
-namespace {
-
-// A user id as the clients send it: a whole number from 1 to 2^32 - 1, or its digits as text.
-std::uint32_t userIdOf(const Value& value) {
-    double number = -1;
-    if (value.isNumber()) number = value.number();
-    else if (value.isString() && !value.string().empty() && value.string().size() < 11 &&
-             value.string().find_first_not_of("0123456789") == std::string::npos)
-        number = std::stod(value.string());
-    if (!(number >= 1 && number <= 4294967295.0) || number != std::trunc(number)) return 0;
-    return static_cast<std::uint32_t>(number);
-}
-
-}  // namespace
 
 Challenges::Challenges(IStorage& storage, Peers peers, Options options)
     : _storage(storage), _peers(std::move(peers)), _options(std::move(options)) {
@@ -41,7 +26,7 @@ void Challenges::tell(std::uint32_t uid, const char* function, const Value& args
 
 void Challenges::challenge(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
     const std::uint32_t sender = connection->userId;
-    const std::uint32_t target = userIdOf(message.args.get("uid"));
+    const std::uint32_t target = userIdOf(message.args.get("uid")).value_or(0);
     const std::string who = "account " + std::to_string(sender);
     if (target == 0) {
         connection->refuse(message, ResultCode::FAILED, "WaitingAdd names no user id");
@@ -82,7 +67,7 @@ void Challenges::challenge(const std::shared_ptr<Connection>& connection, const 
 }
 
 void Challenges::accept(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    const std::uint32_t challenger = userIdOf(message.args.get("uid"));
+    const std::uint32_t challenger = userIdOf(message.args.get("uid")).value_or(0);
     const auto found = _open.find(challenger);
     if (challenger == 0 || found == _open.end() || found->second.target != connection->userId) {
         connection->refuse(message, ResultCode::FAILED, "GameAccept of no challenge to this account");
@@ -105,7 +90,7 @@ void Challenges::accept(const std::shared_ptr<Connection>& connection, const Ser
 }
 
 void Challenges::refuse(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    const std::uint32_t challenger = userIdOf(message.args.get("uid"));
+    const std::uint32_t challenger = userIdOf(message.args.get("uid")).value_or(0);
     const auto found = _open.find(challenger);
     connection->reply(message);
     // Refusing what was never asked, or asked of someone else, changes nothing.

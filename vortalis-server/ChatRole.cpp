@@ -7,6 +7,7 @@
 #include "ServerLog.h"
 #include "SignInCheck.h"
 #include "Storage.h"
+#include "UserIds.h"
 #include "engine/core/Json.h"
 
 namespace vortalis::server {
@@ -16,21 +17,9 @@ using engine::net::ServerMessage;
 
 namespace {
 
-// A user id as a client may send it: a whole number or its decimal text, 1 .. 2^32-1.
 std::optional<std::uint32_t> userIdOf(const Value& args, std::string_view key) {
     const Value* value = args.find(key);
-    if (!value) return std::nullopt;
-    if (value->isNumber()) {
-        const double n = value->number();
-        if (n >= 1 && n <= std::numeric_limits<std::uint32_t>::max() && std::floor(n) == n) return static_cast<std::uint32_t>(n);
-        return std::nullopt;
-    }
-    if (!value->isString()) return std::nullopt;
-    const std::string& text = value->string();
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    const unsigned long long n = std::stoull(text);
-    if (n < 1 || n > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    return static_cast<std::uint32_t>(n);
+    return value ? server::userIdOf(*value) : std::nullopt;
 }
 
 std::optional<std::int64_t> wholeNumberOf(const Value& args, std::string_view key) {

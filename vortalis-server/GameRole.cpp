@@ -6,6 +6,7 @@
 #include "Credentials.h"
 #include "ReplayService.h"
 #include "ServerLog.h"
+#include "UserIds.h"
 #include "engine/core/Json.h"
 
 namespace vortalis::server {
@@ -17,18 +18,6 @@ namespace {
 
 std::chrono::steady_clock::duration secondsOf(double seconds) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
-}
-
-// A user id as the clients send it: an unsigned integer, or its digits as text.
-std::optional<std::uint32_t> userIdOf(const Value& value) {
-    double number = -1;
-    if (value.isNumber()) number = value.number();
-    else if (value.isString() && !value.string().empty() && value.string().size() < 11 &&
-             value.string().find_first_not_of("0123456789") == std::string::npos)
-        number = std::stod(value.string());
-    if (!(number >= 1 && number <= 4294967295.0) || number != static_cast<double>(static_cast<std::uint32_t>(number)))
-        return std::nullopt;
-    return static_cast<std::uint32_t>(number);
 }
 
 // What a side plays with, from its game data: the hero, aura and potions its replay is built
