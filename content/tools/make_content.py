@@ -699,6 +699,20 @@ popup("popup-friendsScreenIntro", "friendsScreenIntro", ("FRIENDS-SCREEN-INTRO-P
 popup("popup-unfollowFriend", "unfollowFriend", ("UNFOLLOW-FRIEND-POPUP-HEADER", "Stop following?"),
       ("UNFOLLOW-FRIEND-POPUP-MESSAGE", "You will no longer follow ${name}."), ("BUTTON-UNFOLLOW", "Unfollow"),
       "BUTTON-CANCEL", footerCancel=True)
+# The merchant's word at the end of each tutorial battle (the overlay's buttons are fixed English).
+text("tut-levelCompleteHeader", "Well played!")
+text("tut-levelCompleteBody", "Every duel teaches something new. Go on to the next lesson, or look around the menus first.")
+text("tut-tutorialCompleteHeader", "You are ready")
+text("tut-tutorialCompleteBody", "That was the last lesson. Duel players from all over the world, or practise against my apprentices.")
+text("tut-shortTutorialCompleteHeader", "A quick start!")
+text("tut-shortTutorialCompleteBody", "You know the essentials. The full lessons teach spells, potions and auras.")
+# The merchant's offer to link the account to the social network; "shards" is what linking pays.
+popup("popup-facebookConnect", "facebookConnect",
+      message=("FACEBOOK-CONNECT-POPUP-MESSAGE", "Link your Facebook account: duel your friends and keep your heroes on every device."),
+      data={"shards": 50})
+popup("popup-sendInviteEmail", "sendInviteEmail", ("SEND-INVITE-EMAIL-POPUP-HEADER", "Invite a friend"),
+      ("SEND-INVITE-EMAIL-POPUP-MESSAGE", "Type your friend's e-mail address and we will send an invitation to duel you."),
+      "BUTTON-SEND", useHeaderX=True)
 text("SERVICE-FACEBOOK", "Facebook")
 text("SERVICE-GOOGLE-PLAY", "Google Play")
 text("SERVICE-GAME-CENTER", "Game Center")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "command/EndGameCommand.h"
 #include "engine/core/Json.h"
 #include "manager/TrialManager.h"
 #include "server/RemoteUserData.h"
@@ -10,6 +11,7 @@
 #include "server/commands/GameEndCommand.h"
 #include "utils/Debug.h"
 #include "view/popup/BasePopup.h"
+#include "view/popup/MerchantFacePopup.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/PopupFactory.h"
 
@@ -65,6 +67,12 @@ void ServerMatchFlowLink::stopListening(engine::ListenerId id) {
 bool ServerMatchFlowLink::hasChatConnection() const { return RemotingManager::instance().hasServer(CHAT_SERVER); }
 
 void ServerMatchFlowLink::queuePopup(std::string_view popupTypeId, const engine::Value& data, std::string_view layer) {
+    // Not a queued popup: the merchant's overlay lies over everything at once.
+    if (popupTypeId == EndGameCommand::TUTORIAL_RESULT) {
+        if (!PopUpManager::addOverAllLayers(MerchantFacePopup::create(data)))
+            Debug::error("ServerMatchFlowLink: no root view for the tutorial's end");
+        return;
+    }
     auto popup = PopupFactory::createPopupByTypeId(popupTypeId, data);
     if (!popup) {
         Debug::error("ServerMatchFlowLink: no popup of type " + std::string(popupTypeId));

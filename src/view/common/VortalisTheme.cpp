@@ -243,6 +243,37 @@ void VortalisTheme::setButtonStyles() {
         setStyle(kind, ThemeNames::MENU_QUESTS_BUTTON, [](Control& c) { sideBarOrMenuButton(c, "sidebarIconQuests"); });
         setStyle(kind, ThemeNames::MENU_RANK_BUTTON, [](Control& c) { sideBarOrMenuButton(c, "sidebarIconRank"); });
         setStyle(kind, ThemeNames::MENU_STORE_BUTTON, [](Control& c) { sideBarOrMenuButton(c, "sidebarIconStore"); });
+        // The social network's blue, its head before the label.
+        setStyle(kind, ThemeNames::FACEBOOK_CONNECT_BUTTON, [](Control& control) {
+            auto& button = static_cast<Button&>(control);
+            roundedSkins(button, "Blue", 0x3B5998);
+            labelFont(button, FontNames::MENU_REGULAR, 22, FontNames::COLOR_WHITE);
+            button.setPadding(8);
+            button.setPaddingLeft(14);
+            button.setPaddingRight(14);
+            button.setGap(12);
+            button.setIconPosition(engine::IconPosition::Left);
+            if (auto head = texture("iconFacebookHead")) {
+                auto icon = engine::Image::create(head);
+                icon->setWidth(32);
+                icon->setHeight(32);
+                button.setDefaultIcon(icon);
+            }
+        });
+        // The close cross, smaller and grey, for popups where it should not draw the eye.
+        setStyle(kind, ThemeNames::SMALL_GREY_CLOSE_BUTTON, [](Control& control) {
+            auto& button = static_cast<Button&>(control);
+            auto face = image("buttonClose", 0x6A6A6A);
+            face->setTint(0x9A9A9A);
+            face->setWidth(44);
+            face->setHeight(44);
+            button.setDefaultSkin(face);
+            auto down = image("buttonClose", 0x6A6A6A);
+            down->setTint(0x707070);
+            down->setWidth(44);
+            down->setHeight(44);
+            button.setDownSkin(down);
+        });
         setStyle(kind, ThemeNames::CLOSE_BUTTON, [](Control& control) {
             auto& button = static_cast<Button&>(control);
             button.setDefaultSkin(image("buttonClose", 0x8A1C14));
@@ -284,13 +315,26 @@ void VortalisTheme::setTextStyles() {
     });
     // An input whose owner draws it.
     setStyle(engine::TextInput::STYLE_KIND, ThemeNames::NONE, {});
-    setDefaultStyle(engine::TextInput::STYLE_KIND, [](Control& control) {
+    const auto darkInput = [](Control& control) {
         auto& input = static_cast<engine::TextInput&>(control);
         input.setBackgroundSkin(scale9("frame_sharp_transparent_dark", {13, 13, 26, 23}, 0x1A1A22));
         input.setPadding(8);
         input.textEditorProperties()->set("font", FontNames::MENU_REGULAR);
         input.textEditorProperties()->set("size", 18);
         input.textEditorProperties()->set("color", static_cast<double>(FontNames::COLOR_WHITE));
+    };
+    setDefaultStyle(engine::TextInput::STYLE_KIND, darkInput);
+    // A form field on a popup: the dark field, a lit frame while it has the focus and a grey prompt
+    // in the face baked for small sizes.
+    setStyle(engine::TextInput::STYLE_KIND, ThemeNames::LOGIN_SCREEN_INPUT, [darkInput](Control& control) {
+        darkInput(control);
+        auto& input = static_cast<engine::TextInput&>(control);
+        input.setBackgroundFocusedSkin(scale9("frame_sharp_transparent_lite", {13, 13, 26, 23}, 0x2A2A36));
+        input.setPaddingLeft(12);
+        input.setPaddingRight(12);
+        input.promptProperties()->set("font", "OpenSans-Small");
+        input.promptProperties()->set("size", 16);
+        input.promptProperties()->set("color", static_cast<double>(0xA0A0A0));
     });
 }
 

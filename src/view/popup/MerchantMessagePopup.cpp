@@ -41,17 +41,21 @@ void MerchantMessagePopup::createTexts() {
 
 void MerchantMessagePopup::initializeHandler() {
     BasePopup::initializeHandler();
-    auto place = getSkinChild("merchant");
+    placeIllustration(getSkinChild("merchant"), skin().get());
+}
+
+std::shared_ptr<engine::DisplayObject> MerchantMessagePopup::placeIllustration(
+    const std::shared_ptr<engine::DisplayObject>& place, engine::DisplayObject* skin) {
     auto texture = GameAssetManager::instance().getTexture(ILLUSTRATION);
-    if (!place || !place->parent() || !texture) return;
+    if (!place || !place->parent() || !texture) return nullptr;
     auto illustration = LayoutedImage::create(texture);
     illustration->setTouchable(false);
     UiBuilder::replaceUiElement(place, illustration, true, false);
-    if (auto* skinControl = dynamic_cast<engine::Control*>(skin().get())) skinControl->validate();
+    if (auto* skinControl = dynamic_cast<engine::Control*>(skin)) skinControl->validate();
     // The strips are placed once, where the laid-out illustration stands.
     auto* container = illustration->parent();
     auto edge = GameAssetManager::instance().getTexture(EDGE);
-    if (!container || !edge) return;
+    if (!container || !edge) return illustration;
     const double height = LayoutHelper::getStageHeight() + 4;
     for (const bool left : {true, false}) {
         auto strip = engine::Image::create(edge);
@@ -69,6 +73,7 @@ void MerchantMessagePopup::initializeHandler() {
         }
         container->addChildAt(strip, container->getChildIndex(illustration.get()) + 1);
     }
+    return illustration;
 }
 
 std::shared_ptr<engine::DisplayObjectContainer> MerchantMessagePopup::addSpeachButton() {

@@ -20,6 +20,12 @@ public:
 
     MerchantMessagePopup(std::shared_ptr<PopupBehavior> description, engine::Value data, bool easyClose = false);
 
+    // The illustration in the placeholder's place (its own size, the place's layout), the skin
+    // laid out again, and the two black strips against its outer edges; null without the place
+    // or the picture.
+    static std::shared_ptr<engine::DisplayObject> placeIllustration(const std::shared_ptr<engine::DisplayObject>& place,
+                                                                    engine::DisplayObject* skin);
+
 protected:
     void initializeHandler() override;
     void createButtons() override {}

@@ -8,6 +8,7 @@
 #include "socialTemplate/resources/behaviors/PopupBehavior.h"
 #include "utils/Debug.h"
 #include "view/GameView.h"
+#include "view/base/BaseView.h"
 #include "view/popup/BasePopup.h"
 #include "view/popup/QueuePopupManager.h"
 
@@ -26,6 +27,12 @@ std::vector<std::pair<std::string, Registered>>& registry() {
     return managers;
 }
 
+// Where overlays over every layer go: the root view's main layer.
+std::weak_ptr<engine::DisplayObjectContainer>& overlayParent() {
+    static std::weak_ptr<engine::DisplayObjectContainer> parent;
+    return parent;
+}
+
 Registered* find(std::string_view layerName) {
     for (auto& [name, entry] : registry())
         if (name == layerName) return &entry;
@@ -35,6 +42,7 @@ Registered* find(std::string_view layerName) {
 }  // namespace
 
 void PopUpManager::createLayerPopupManagers(const GameView& root) {
+    overlayParent() = root.mainLayer();
     for (std::string_view name : LAYERS) {
         auto layer = root.getLayerByName(name);
         if (!layer) {
@@ -155,7 +163,15 @@ std::shared_ptr<engine::DisplayObject> PopUpManager::darkOverlayFactory() {
 
 std::shared_ptr<engine::DisplayObject> PopUpManager::emptyOverlayFactory() { return engine::Sprite::create(); }
 
+bool PopUpManager::addOverAllLayers(const std::shared_ptr<engine::DisplayObject>& overlay) {
+    auto parent = overlayParent().lock();
+    if (!parent || !overlay) return false;
+    parent->addChild(overlay);
+    return true;
+}
+
 void PopUpManager::reset() {
+    overlayParent().reset();
     for (auto& [name, entry] : registry()) entry.manager->removeEventListener(entry.emptyListener);
     registry().clear();
     engine::DefaultPopUpManager::setPopUpManagerFactory(nullptr);

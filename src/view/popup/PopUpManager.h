@@ -59,6 +59,10 @@ public:
     static void pause();
     static void resume();
 
+    // Lays the display object over all the root view's layers (the end of a tutorial battle);
+    // false without a root view.
+    static bool addOverAllLayers(const std::shared_ptr<engine::DisplayObject>& overlay);
+
     // Black at opacity 0.7 (the login popup's overlay).
     static std::shared_ptr<engine::DisplayObject> darkOverlayFactory();
     // An empty container that shows nothing (the name editors' overlay).

@@ -20,10 +20,12 @@
 #include "view/popup/BattleResultPopup.h"
 #include "view/popup/ChallengePopups.h"
 #include "view/popup/DisconnectedPopup.h"
+#include "view/popup/FacebookConnectPopup.h"
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/LoginPopup.h"
 #include "view/popup/NotEnoughPopup.h"
 #include "view/popup/SpellInfoPopup.h"
+#include "view/popup/SendEmailInvitePopup.h"
 #include "view/popup/SettingsPopup.h"
 #include "view/popup/SocialPopups.h"
 #include "view/popup/StatsPopup.h"
@@ -63,6 +65,8 @@ const std::map<std::string, PopupFactory::Maker, std::less<>>& table() {
         {std::string(F::DAILY_REWARD_SKIN_POPUP), maker<DailyRewardPopup>()},
         {std::string(F::TUTORIAL_POPUP), maker<TutorialCompletePopup>()},
         {std::string(F::FRIEND_POPUP), maker<FriendBasePopup>()},
+        {std::string(F::FACEBOOK_CONNECT_POPUP), maker<FacebookConnectPopup>()},
+        {std::string(F::SEND_INVITE_EMAIL_POPUP), maker<SendEmailInvitePopup>()},
         {std::string(F::STATS_POPUP), maker<StatsPopup>()},
         {std::string(F::FRIENDS_SCREEN_INTRO_POPUP), maker<FriendsViewInfoPopup>()},
         {std::string(F::UNFOLLOW_FRIEND_POPUP), maker<UnfollowFriendPopup>()},

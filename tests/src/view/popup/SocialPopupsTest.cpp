@@ -13,11 +13,16 @@
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Label.h"
+#include "engine/ui/controls/TextInput.h"
+#include "engine/display/KeyboardEvent.h"
 #include "support/DescriptionTesting.h"
+#include "support/PixelTesting.h"
 #include "support/PopupSceneFixture.h"
 #include "view/popup/ChallengePopups.h"
+#include "view/popup/FacebookConnectPopup.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/PopupFactory.h"
+#include "view/popup/SendEmailInvitePopup.h"
 
 using namespace vortalis;
 
@@ -141,4 +146,87 @@ TEST_F(SocialPopups, UnfollowingNamesTheFriend) {
     auto exit = exitOf(*popup);
     tapOn(*popup->cancelButtons().front());
     EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), "cancel") << "anything but ok leaves the friend followed";
+}
+
+TEST_F(SocialPopups, TheConnectOfferShowsTheMerchantThePromisedShardsAndStartsTheLinkOnConnect) {
+    auto popup = std::dynamic_pointer_cast<FacebookConnectPopup>(open("popup-facebookConnect", "{}"));
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->layoutProblems(), "");
+    const auto balloonText = [&](std::string_view name) {
+        auto field = std::dynamic_pointer_cast<engine::TextField>(
+            BasePopup::findDescendant(popup->getSkinChild("speach").get(), name));
+        return field ? field->text() : std::string("(none)");
+    };
+    EXPECT_EQ(balloonText("shardsValue"), "50") << "the description's promise, as it is";
+    EXPECT_NE(balloonText("message").find("Facebook"), std::string::npos);
+    ASSERT_TRUE(popup->connectButton() && popup->closeButton());
+    EXPECT_EQ(popup->connectButton()->label(), "Connect to Facebook");
+    EXPECT_TRUE(popup->okButtons().empty()) << "none of the description's buttons";
+    // The merchant stands in the middle; the cross near the top, left of the middle.
+    const auto merchant = popup->getSkinChild("merchant");
+    ASSERT_TRUE(merchant && merchant->visible());
+    EXPECT_NEAR(centreOf(*merchant).x, 512, 1);
+    const auto cross = popup->closeButton()->getBounds(nullptr);
+    EXPECT_NEAR(cross.y, 15, 1);
+    EXPECT_NEAR(cross.x + cross.width / 2, 512 - 170, 1);
+    const auto picture = draw("facebookConnect");
+    // The connect button's face is the social network's blue.
+    const auto button = popup->connectButton()->getBounds(nullptr);
+    EXPECT_GT(test::countNear(picture, static_cast<int>(button.x), static_cast<int>(button.y),
+                              static_cast<int>(button.right()), static_cast<int>(button.bottom()), {255, 255, 255, 255},
+                              40),
+              40)
+        << "its white label";
+
+    auto commands = recordCommands();
+    auto exit = exitOf(*popup);
+    tapOn(*popup->connectButton());
+    EXPECT_EQ(commands->names, std::vector<std::string>{"FACEBOOK_CONNECT_COMMAND"});
+    EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), "ok") << "closed at once, whatever the link does";
+
+    auto closed = std::dynamic_pointer_cast<FacebookConnectPopup>(open("popup-facebookConnect", "{}"));
+    auto closedExit = exitOf(*closed);
+    auto none = recordCommands();
+    tapOn(*closed->closeButton());
+    EXPECT_EQ(closedExit->get(BasePopup::EXIT_BY).toText(), "cancel");
+    EXPECT_TRUE(none->names.empty());
+}
+
+TEST_F(SocialPopups, AnInviteIsSentOnlyToAnEmailAddressAndThenClosesWithoutAnAnswer) {
+    std::vector<std::string> sent;
+    SendEmailInvitePopup::setSender([&](const std::string& email) { sent.push_back(email); });
+    auto popup = std::dynamic_pointer_cast<SendEmailInvitePopup>(open("popup-sendInviteEmail", "{}"));
+    ASSERT_TRUE(popup && popup->input());
+    EXPECT_TRUE(popup->input()->hasFocus()) << "typing goes to the address at once";
+    ASSERT_EQ(popup->okButtons().size(), 1u);
+    const auto ok = popup->okButtons().front()->getBounds(nullptr);
+    EXPECT_NEAR(ok.right(), 1024 - 14, 1);
+    EXPECT_NEAR(ok.bottom(), 576 - 13, 1);
+    EXPECT_NEAR(centreOf(*popup->input()).x, 512, 1);
+    ASSERT_FALSE(popup->messageLabels().empty());
+    EXPECT_GT(popup->input()->getBounds(nullptr).y, popup->messageLabels().front()->getBounds(nullptr).bottom())
+        << "under the message, not over it";
+    auto exit = exitOf(*popup);
+    struct Attempt {
+        const char* text;
+        bool byEnter;
+    };
+    for (const Attempt a : {Attempt{"", false}, Attempt{"ann", true}, Attempt{"ann@example", false},
+                            Attempt{"ann@@example.org", true}}) {
+        SCOPED_TRACE(a.text);
+        popup->input()->setText(a.text);
+        if (a.byEnter)
+            key(engine::KeyCode::ENTER);
+        else
+            tapOn(*popup->okButtons().front());
+        EXPECT_TRUE(sent.empty());
+        EXPECT_TRUE(exit->isUndefined()) << "stays open without a word";
+    }
+    popup->input()->setText("ann.lee@example.org");
+    draw("sendInviteEmail");
+    key(engine::KeyCode::ENTER);
+    EXPECT_EQ(sent, std::vector<std::string>{"ann.lee@example.org"});
+    ASSERT_TRUE(exit->isObject());
+    EXPECT_FALSE(exit->has(BasePopup::EXIT_BY));
+    SendEmailInvitePopup::setSender({});
 }
