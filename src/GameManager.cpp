@@ -13,6 +13,7 @@
 #include "command/startup/InitResourceManagerCommand.h"
 #include "command/startup/InitStringsCommand.h"
 #include "command/startup/PreInitCommand.h"
+#include "command/FacebookConnectCommand.h"
 #include "command/PromoteCommand.h"
 #include "command/PushStateCommand.h"
 #include "command/SwitchToHDCommand.h"
@@ -134,6 +135,7 @@ void GameManager::registerCommands() {
     registerWithServices<FadeLoaderCommand>(factory, CommandConfig::FADE_LOADER_COMMAND, services);
     registerWithServices<UpdateNotificationsCommand>(factory, CommandConfig::UPDATE_NOTIFICATIONS_COMMAND, services);
     factory.registerCommand<PromoteCommand>(CommandConfig::PROMOTE_COMMAND);
+    factory.registerCommand<FacebookConnectCommand>(CommandConfig::FACEBOOK_CONNECT_COMMAND);
     factory.registerCommand(CommandConfig::SWITCH_TO_HD, [services] {
         return std::make_shared<SwitchToHDCommand>(services.rootClock, services.createTheme);
     });

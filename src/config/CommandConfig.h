@@ -32,6 +32,7 @@ struct CommandConfig {
     static constexpr std::string_view CHECK_VERSION_MAP_COMMAND = "checkVersionMapCommand";
     static constexpr std::string_view EXCHANGE_RANDOM_PACK_COMMAND = "exchangeRandomPackCommand";
     static constexpr std::string_view TUTORIAL_COMMAND = "TUTORIAL_COMMAND";
+    static constexpr std::string_view FACEBOOK_CONNECT_COMMAND = "FACEBOOK_CONNECT_COMMAND";
     static constexpr std::string_view GO_BACK_COMMAND = "GO_BACK_COMMAND";
     static constexpr std::string_view RECONNECT_ACTIVE_CONTROLLERS_COMMAND = "reconnectActiveControllersCommand";
     static constexpr std::string_view PUSH_STATE_COMMAND = "pushStateCommand";

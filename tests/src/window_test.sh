@@ -63,14 +63,6 @@ for _ in $(seq 1 300); do
     sleep 0.1
 done
 grep -q "initScene: mainMenuScene" "$out/game.log" || fail "the main menu scene never came"
-# The first-load screen fades out over 1.6 s.
-sleep 2.5
-# A real click on an empty part of the screen, then the picture.
-xdotool mousemove --sync 20 400 click 1
-sleep 0.3
-screenshot menu.png
-
-# Play, then the practice tile, then a moves duel against the computer.
 waitFor() {
     for _ in $(seq 1 300); do
         grep -q "$1" "$out/game.log" && return 0
@@ -94,6 +86,18 @@ clickUntil() {
     done
     fail "never saw: $3"
 }
+# A new account's first main menu offers the social-network link: its small cross, near the top
+# left of the middle, closes the offer.
+waitFor "Social-network offer shown"
+clickUntil 427 46 "Social-network offer declined"
+# The first-load screen fades out over 1.6 s.
+sleep 2.5
+# A real click on an empty part of the screen, then the picture.
+xdotool mousemove --sync 20 400 click 1
+sleep 0.3
+screenshot menu.png
+
+# Play, then the practice tile, then a moves duel against the computer.
 clickUntil 640 215 "changeScene: playScene"
 waitFor "initScene: playScene"
 sleep 1

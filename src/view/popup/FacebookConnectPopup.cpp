@@ -1,5 +1,6 @@
 #include "view/popup/FacebookConnectPopup.h"
 
+#include "config/CommandConfig.h"
 #include "config/ThemeNames.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
@@ -7,6 +8,7 @@
 #include "events/CustomEventDispatcher.h"
 #include "socialTemplate/localization/Text.h"
 #include "socialTemplate/resources/behaviors/PopupBehavior.h"
+#include "utils/Debug.h"
 #include "utils/ui/UiBuilder.h"
 #include "view/popup/MerchantMessagePopup.h"
 
@@ -61,13 +63,20 @@ void FacebookConnectPopup::createButtons() {
 
 void FacebookConnectPopup::initializeHandler() {
     BasePopup::initializeHandler();
+    Debug::log("Social-network offer shown", LOG_CHANNEL);
     MerchantMessagePopup::placeIllustration(getSkinChild("merchant"), skin().get());
 }
 
 void FacebookConnectPopup::onConnect() {
+    Debug::log("Social-network offer taken", LOG_CHANNEL);
     // The command outlives the popup: it goes on with the link once the popup is closed.
-    CustomEventDispatcher::instance().executeCommand(CONNECT_COMMAND);
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::FACEBOOK_CONNECT_COMMAND);
     okButtonTriggeredHandler();
+}
+
+void FacebookConnectPopup::cancelButtonTriggeredHandler() {
+    Debug::log("Social-network offer declined", LOG_CHANNEL);
+    BasePopup::cancelButtonTriggeredHandler();
 }
 
 }  // namespace vortalis

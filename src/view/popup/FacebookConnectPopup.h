@@ -21,7 +21,7 @@ namespace vortalis {
 class FacebookConnectPopup : public BasePopup {
 public:
     static constexpr std::string_view LAYOUT = "facebookConnectPopup";
-    static constexpr std::string_view CONNECT_COMMAND = "FACEBOOK_CONNECT_COMMAND";
+    static constexpr std::string_view LOG_CHANNEL = "popup";
     static constexpr double CLOSE_TOP = 15;
     static constexpr double CLOSE_LEFT_OF_CENTRE = 170;
 
@@ -34,6 +34,7 @@ protected:
     void initializeHandler() override;
     void createButtons() override;
     void createTexts() override;
+    void cancelButtonTriggeredHandler() override;
 
 private:
     std::shared_ptr<engine::DisplayObject> balloonChild(std::string_view name) const;
