@@ -86,15 +86,19 @@ clickUntil() {
     done
     fail "never saw: $3"
 }
-# A new account's first main menu offers the social-network link: its small cross, near the top
-# left of the middle, closes the offer.
-waitFor "Social-network offer shown"
-clickUntil 427 46 "Social-network offer declined"
 # The first-load screen fades out over 1.6 s.
 sleep 2.5
-# A real click on an empty part of the screen, then the picture.
+# A real click on an empty part of the screen; it also takes away the day's reward popup, which
+# closes on any touch.
 xdotool mousemove --sync 20 400 click 1
-sleep 0.3
+# A new account's first main menu offers the social-network link: its small cross, near the top
+# left of the middle, closes the offer. The day's reward may have waited behind it: one more
+# click on the empty part, then the picture.
+waitFor "Social-network offer shown"
+clickUntil 427 46 "Social-network offer declined"
+sleep 0.8
+xdotool mousemove --sync 20 400 click 1
+sleep 0.8
 screenshot menu.png
 
 # Play, then the practice tile, then a moves duel against the computer.
