@@ -120,6 +120,7 @@ private:
     std::int32_t season() const;
     void listRankings(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void buyItem(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void getQuests(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void completeTrialLevel(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void trialChecked(const std::weak_ptr<Connection>& connection, const engine::net::ServerMessage& message,
                       std::uint32_t uid, bool won, const std::string& why);

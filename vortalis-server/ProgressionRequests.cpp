@@ -1,10 +1,12 @@
-// The master server's progression requests: aura purchases and trial reports.
+// The master server's progression requests: aura purchases, trial reports and the quest list.
 #include <algorithm>
+#include <cmath>
 
 #include "AuraUpgrades.h"
 #include "Connection.h"
 #include "GameRole.h"
 #include "Progression.h"
+#include "Quests.h"
 #include "ServerLog.h"
 #include "Trials.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
@@ -24,7 +26,7 @@ std::string textArg(const Value& args, std::string_view key) {
 }  // namespace
 
 bool Progression::serves(const std::string& function) {
-    static const char* const SERVED[] = {"BuyItem", "CompleteTrialLevel", "ListRankings", "ListNearRankings",
+    static const char* const SERVED[] = {"BuyItem", "CompleteTrialLevel", "GetQuests", "ListRankings", "ListNearRankings",
                                          "ListFriendRankings"};
     return std::any_of(std::begin(SERVED), std::end(SERVED), [&](const char* name) { return function == name; });
 }
@@ -33,7 +35,22 @@ void Progression::request(const std::shared_ptr<Connection>& connection, const S
     const std::string& f = message.function;
     if (f == "BuyItem") return buyItem(connection, message);
     if (f == "CompleteTrialLevel") return completeTrialLevel(connection, message);
+    if (f == "GetQuests") return getQuests(connection, message);
     listRankings(connection, message);
+}
+
+void Progression::getQuests(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    Value reply = Value::object();
+    if (_tables) {
+        // The quests as of today: those done before today start again, as the next grant stores them.
+        const Value held = record(connection->userId);
+        Quests(*_tables).startDay(held, static_cast<std::int64_t>(std::floor(now() / 86400000.0)));
+        Quests(*_tables).addToLoginReply(held, reply);
+        reply.erase("achievements");
+    } else {
+        reply.set("quests", Value::object({{"lastreroll", 0}, {"current", Value::array()}}));
+    }
+    connection->reply(message, reply);
 }
 
 void Progression::buyItem(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {

@@ -187,6 +187,15 @@ TEST_F(ProgressionServerTest, QuestsAndAchievementsMoveOnlyByDecidedMatchesAndPa
     EXPECT_FALSE(reply.get("quests").get("current").at(2).get("complete").toBoolean());
     EXPECT_EQ(reply.get("quests").get("current").at(0).get("current").toNumber(), 2);
     EXPECT_EQ(reply.get("quests").get("lastreroll").toNumber(), std::floor(clockMs / DAY_MS) * DAY_MS);
+    // The quest list asked for later says the same, and a new day shows the done quest anew
+    // before anything is stored.
+    play(ann, bob, ann);
+    EXPECT_TRUE(call(*players["ann"], "GetQuests", Value::object()).get("quests").get("current").at(2).get("complete").toBoolean());
+    clockMs += DAY_MS;
+    const Value listed = call(*players["ann"], "GetQuests", Value::object()).get("quests");
+    EXPECT_EQ(json(listed.get("current").at(2).get("current")), "0");
+    EXPECT_EQ(listed.get("current").at(0).get("current").toNumber(), 0) << "its third win did quest-win3 yesterday";
+    EXPECT_EQ(listed.get("current").at(1).get("current").toNumber(), 4) << "quest-play5 is not done: it keeps its count";
 }
 
 TEST_F(ProgressionServerTest, TheCalendarPaysOncePerServerDayAndWalksDaysInARow) {
