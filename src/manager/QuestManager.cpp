@@ -45,10 +45,13 @@ std::shared_ptr<ResourceItem> itemFor(const Value& record, std::string_view beha
     if (!store || id.empty()) return nullptr;
     auto description = store->getResourceDescriptionByTypeId(id);
     if (!description || reinit) {
-        if (!description) description = std::make_shared<ResourceDescription>();
+        // A type the store holds is initialised again in place: registering it a second time would
+        // be refused as a duplicate at every sign-in after the first.
+        const bool known = description != nullptr;
+        if (!known) description = std::make_shared<ResourceDescription>();
         description->initDescription(descriptionObject(record, behavior));
         Debug::log(std::string(logWord) + id, Debug::LOG_CHANNEL_QUEST);
-        store->addResourceDescription(description);
+        if (!known) store->addResourceDescription(description);
     }
     auto item = store->getResourceItemByTypeId(id);
     if (!item) item = store->addResourceItemByDesc(description);

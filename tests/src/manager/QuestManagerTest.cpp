@@ -96,6 +96,14 @@ TEST_F(QuestManagerTest, SignInMakesTheRecordsTypesAndItemsOfTheStore) {
     EXPECT_EQ(nameKeyOf("quest-play5"), "QUEST-PLAY5-NAME");
     EXPECT_EQ(nameKeyOf("ach-first"), "SERVER-ACH-NAME") << "an achievement takes the server's";
     EXPECT_EQ(storeClient->stats, std::vector<std::string>{"ach-first=1"}) << "a complete achievement's stat, at every sign-in";
+
+    // The next sign-in of the same run finds every type in the store and registers none again.
+    LogCapture log;
+    QuestManager::clean();
+    QuestManager::init(json(QUESTS), json(ACHIEVEMENTS));
+    EXPECT_FALSE(log.anywhereContains("only one resource description"));
+    EXPECT_EQ(nameKeyOf("ach-ten"), "ACH-TEN-NAME");
+    EXPECT_DOUBLE_EQ(achievement("ach-ten")->ratio(), 0.3);
 }
 
 struct QuestPushCase {
