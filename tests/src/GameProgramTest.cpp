@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "config/AppConstants.h"
 #include "config/AppSettings.h"
@@ -64,41 +74,183 @@ TEST(GameProgramLocalFiles, EveryFileTheLocalEnvironmentNamesExists) {
 
 std::string gameExecutable() { return LocalFolders::buildRoot() + "/src/vortalis"; }
 
-// A game and the server it starts on ports of their own: window tests running side by side
-// would otherwise share one server, or stop the other's.
-std::string localPortArguments() {
+// A game and the server it starts on ports of their own (window tests running side by side
+// would otherwise share one server, or stop the other's), logging its frame rate.
+std::string gameArguments() {
     const auto ports = freeLoopbackPorts(5);
     std::string arguments;
     const char* names[] = {"master-balancer", "chat-balancer", "master", "chat", "game"};
     for (std::size_t i = 0; i < ports.size(); ++i)
         arguments += " --local-" + std::string(names[i]) + "-port=" + std::to_string(ports[i]);
-    return arguments;
+    return arguments + " --log-frame-rate";
+}
+
+// The practice board as the window shows it at 1280 x 720: seven by seven cells of 80 pixels.
+// Each cell is read from the mean colour of its middle; a gem under a glow, a hint or a special
+// piece reads as unknown ('?') and never takes part in a line.
+constexpr int BOARD_SIZE = 7, CELL = 80, FIRST_CELL_X = 400, FIRST_CELL_Y = 145;
+using Board = std::array<std::array<char, BOARD_SIZE>, BOARD_SIZE>;
+
+Board readBoard(const engine::PixelBuffer& picture) {
+    struct Gem {
+        char name;
+        Rgba colour;
+    };
+    const Gem gems[] = {{'Y', {232, 200, 97, 255}},  {'G', {92, 189, 112, 255}}, {'P', {172, 110, 223, 255}},
+                        {'B', {93, 151, 235, 255}},  {'R', {224, 99, 91, 255}},  {'S', {153, 161, 172, 255}}};
+    Board board{};
+    for (int row = 0; row < BOARD_SIZE; ++row)
+        for (int column = 0; column < BOARD_SIZE; ++column) {
+            const int cx = FIRST_CELL_X + CELL * column, cy = FIRST_CELL_Y + CELL * row;
+            double r = 0, g = 0, b = 0;
+            int n = 0;
+            for (int y = cy - 10; y <= cy + 10; y += 2)
+                for (int x = cx - 10; x <= cx + 10; x += 2) {
+                    const Rgba p = pixelAt(picture, x, y);
+                    r += p.r, g += p.g, b += p.b, ++n;
+                }
+            r /= n, g /= n, b /= n;
+            char best = '?';
+            double bestDistance = 25 * 25;
+            for (const auto& gem : gems) {
+                const double d = (r - gem.colour.r) * (r - gem.colour.r) + (g - gem.colour.g) * (g - gem.colour.g) +
+                                 (b - gem.colour.b) * (b - gem.colour.b);
+                if (d < bestDistance) best = gem.name, bestDistance = d;
+            }
+            board[row][column] = best;
+        }
+    return board;
+}
+
+// The cells of the first line of three or more equal, known gems through (row, column).
+std::vector<std::pair<int, int>> lineThrough(const Board& board, int row, int column) {
+    const char gem = board[row][column];
+    std::vector<std::pair<int, int>> cells;
+    if (gem == '?') return cells;
+    for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
+        std::vector<std::pair<int, int>> line{{row, column}};
+        for (int sign : {-1, 1})
+            for (int r = row + sign * dr, c = column + sign * dc;
+                 r >= 0 && r < BOARD_SIZE && c >= 0 && c < BOARD_SIZE && board[r][c] == gem; r += sign * dr, c += sign * dc)
+                line.emplace_back(r, c);
+        if (line.size() >= 3) cells.insert(cells.end(), line.begin(), line.end());
+    }
+    return cells;
+}
+
+struct Swap {
+    std::pair<int, int> from, to;
+    // The cells the swap empties.
+    std::vector<std::pair<int, int>> line;
+};
+
+std::optional<Swap> findSwap(const Board& board, const std::vector<Swap>& tried) {
+    for (int row = 0; row < BOARD_SIZE; ++row)
+        for (int column = 0; column < BOARD_SIZE; ++column)
+            for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
+                const int r2 = row + dr, c2 = column + dc;
+                if (r2 >= BOARD_SIZE || c2 >= BOARD_SIZE || board[row][column] == '?' || board[r2][c2] == '?' ||
+                    board[row][column] == board[r2][c2])
+                    continue;
+                Board swapped = board;
+                std::swap(swapped[row][column], swapped[r2][c2]);
+                auto line = lineThrough(swapped, row, column);
+                const auto other = lineThrough(swapped, r2, c2);
+                line.insert(line.end(), other.begin(), other.end());
+                const bool again = std::any_of(tried.begin(), tried.end(), [&](const Swap& swap) {
+                    return swap.from == std::pair{row, column} && swap.to == std::pair{r2, c2};
+                });
+                if (!line.empty() && !again) return Swap{{row, column}, {r2, c2}, line};
+            }
+    return std::nullopt;
+}
+
+std::string boardText(const Board& board) {
+    std::string text;
+    for (const auto& row : board) text += std::string(row.begin(), row.end()) + "\n";
+    return text;
 }
 
 int brightness(const Rgba& pixel) { return pixel.r + pixel.g + pixel.b; }
 
 // The real program, as "bash scripts/run.sh" starts it, in a window on a virtual X display:
 // driven by real input events (the player takes the guest account in the login popup of a first
-// run), with the first-load screen, the login popup and the main menu taken as pictures, and
-// closed cleanly by the system's request to quit.
+// run) through the menus into a practice duel, which it plays: a spell by its key, a swap read
+// from the board's picture, the end, the result screen and back to the main menu; closed
+// cleanly by the system's request to quit.
 TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
     TempFolder scratch;
     const std::string out = scratch.path().string();
     const std::string windowed = "xvfb-run -a -s '-screen 0 1280x720x24' bash " + repositoryRoot() +
-                                 "tests/src/window_test.sh " + gameExecutable() + " " + out + localPortArguments() +
+                                 "tests/src/window_test.sh " + gameExecutable() + " " + out + gameArguments() +
                                  " >" + out + "/xvfb.log 2>&1";
-    const int status = std::system(windowed.c_str());
-    ASSERT_EQ(status, 0) << readFile(out + "/game.log") << readFile(out + "/xvfb.log");
-
-    // Kept beside the build for a look by eye.
+    // The script runs beside this thread, which answers its question about the board.
+    std::atomic<bool> finished{false};
+    int status = -1;
+    std::thread script([&] {
+        status = std::system(windowed.c_str());
+        finished = true;
+    });
+    std::optional<Swap> swap;
+    std::vector<Swap> tried;
+    Board before{}, after{};
+    bool moved = false;
+    auto answer = [&](const std::string& question, const std::string& text) {
+        std::ofstream(out + "/answer.tmp") << text << "\n";
+        fs::rename(out + "/answer.tmp", out + "/" + question + ".txt");
+    };
+    auto picture = [&](const std::string& question) -> std::optional<engine::PixelBuffer> {
+        const fs::path path = out + "/" + question + ".png";
+        if (!fs::exists(path) || fs::exists(out + "/" + question + ".txt")) return std::nullopt;
+        // The game may still be writing it: read it again on the next round.
+        std::string error;
+        auto loaded = engine::PngFile::load(path.string(), &error);
+        if (loaded.width != 1280 || loaded.height != 720) return std::nullopt;
+        return loaded;
+    };
+    while (!finished) {
+        if (const auto board = picture("board")) {
+            // A swap the board did not take (a frozen or locked gem) is not offered again on the
+            // same board.
+            const Board read = readBoard(*board);
+            if (read != before) tried.clear();
+            before = read;
+            swap = findSwap(before, tried);
+            if (swap) tried.push_back(*swap);
+            auto centre = [](std::pair<int, int> cell) {
+                return std::to_string(FIRST_CELL_X + CELL * cell.second) + " " + std::to_string(FIRST_CELL_Y + CELL * cell.first);
+            };
+            answer("board", swap ? centre(swap->from) + " " + centre(swap->to) : "none");
+        }
+        if (const auto swapped = picture("swapped")) {
+            // The line's gems left the board and others fell in: the picture is no longer the
+            // board the swap was read from.
+            after = readBoard(*swapped);
+            int changed = 0;
+            for (int row = 0; row < BOARD_SIZE; ++row)
+                for (int column = 0; column < BOARD_SIZE; ++column)
+                    changed += before[row][column] != '?' && after[row][column] != '?' && before[row][column] != after[row][column];
+            moved = changed >= 3;
+            answer("swapped", moved ? "moved" : "still");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    script.join();
+    // Kept beside the build for a look by eye, whatever the outcome.
     const fs::path kept = LocalFolders::buildRoot() + "/window-test";
     fs::create_directories(kept);
+    for (const auto& entry : fs::directory_iterator(out))
+        if (entry.path().extension() == ".png" || entry.path().extension() == ".log")
+            fs::copy_file(entry.path(), kept / entry.path().filename(), fs::copy_options::overwrite_existing);
+    ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "\nboard read:\n" << boardText(before) << "after the swap:\n" << boardText(after) << "see "
+                         << kept.string();
     std::string error;
     std::map<std::string, engine::PixelBuffer> pictures;
-    for (const char* name : {"loader.png", "login.png", "menu.png", "preparation.png", "practice-aura.png", "battle.png"}) {
-        fs::copy_file(out + "/" + name, kept / name, fs::copy_options::overwrite_existing);
+    for (const char* name : {"loader.png", "login.png", "menu.png", "preparation.png", "practice-aura.png", "battle.png",
+                             "console.png", "spell.png", "board.png", "swapped.png", "result.png", "exits.png",
+                             "menuAgain.png"}) {
         pictures[name] = engine::PngFile::load(out + "/" + name, &error);
         ASSERT_EQ(pictures[name].width, 1280) << name << error;
         ASSERT_EQ(pictures[name].height, 720) << name;
@@ -157,6 +309,37 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
             heroColours.insert((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);
         }
     EXPECT_GT(heroColours.size(), 60u) << "no hero drawn left of the board";
+
+    // The console over the battle: its dark panel across the top, eight rows tall, with the
+    // board showing below it.
+    const auto& console = pictures["console.png"];
+    const Rgba panel = pixelAt(console, 1200, 200), gem = pixelAt(console, 880, 625);
+    EXPECT_LT(brightness(panel), 120);
+    EXPECT_GT(brightness(gem), brightness(panel) + 100);
+    // The spell took health from the opponent: its hit is followed by the health it left.
+    const std::string gameLog = readFile(out + "/game.log");
+    const auto hit = gameLog.rfind("enemy:[player-2");
+    ASSERT_NE(hit, std::string::npos);
+    const auto damage = gameLog.find("damage by: ", hit);
+    ASSERT_NE(damage, std::string::npos) << "the spell's hit did no damage";
+    double taken = 0, left = 0, most = 0;
+    ASSERT_EQ(std::sscanf(gameLog.c_str() + damage, "damage by: %lf current: %lf/%lf", &taken, &left, &most), 3);
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(left, most);
+    // The swap took: the board read after it is another.
+    EXPECT_TRUE(moved);
+    // The defeat's result with its green OK button, then the three ways on (the lowest is the
+    // main menu), then the main menu again.
+    const Rgba ok = pixelAt(pictures["result.png"], 1188, 672), mainMenu = pixelAt(pictures["exits.png"], 880, 660);
+    EXPECT_GT(ok.g, ok.r + 40);
+    EXPECT_GT(mainMenu.g, mainMenu.r + 30);
+    const Rgba playAgain = pixelAt(pictures["menuAgain.png"], 760, 230);
+    EXPECT_GT(playAgain.g, playAgain.r + 40);
+    EXPECT_GT(playAgain.g, playAgain.b + 20);
+    // The frame rate the window kept during the run (--log-frame-rate), for the record.
+    std::istringstream log(gameLog);
+    for (std::string line; std::getline(log, line);)
+        if (line.starts_with("frame rate:")) std::cout << "  " << line << "\n";
 }
 
 }  // namespace

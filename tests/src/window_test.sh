@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Runs the game in a window on the X display it is given (xvfb-run), drives it with real input
-# events through xdotool, and keeps six screenshots: the first-load screen, the login popup, the main
+# events through xdotool, and keeps screenshots: the first-load screen, the login popup, the main
 # menu, the preparation screen with a hero chosen by keyboard (left again with Escape), the
-# practice's preparation screen on its aura step, and the battle against the computer it starts.
+# practice's preparation screen on its aura step, the battle against the computer it starts, a
+# swap by two clicks that makes a line, the developers' console over the battle, the offensive
+# spell cast by its key, the defeat the console ends the battle with, the result screen's ways
+# on and the main menu again.
 # Arguments: the game's executable, a scratch folder, then any arguments for the game (the test
 # gives the local environment's ports, so that window tests side by side each have a server of
-# their own). Exit status 0 when all six were taken and the game closed cleanly.
+# their own). The test answers the questions of ask() about the board from beside it. Exit
+# status 0 when every step was seen and the game closed cleanly.
 set -u
 game=$1
 out=$2
@@ -20,7 +24,7 @@ mkdir -p "$HOME" "$XDG_DATA_HOME"
 "$game" "$@" --screenshot "$out/shot.png" >"$out/game.log" 2>&1 &
 pid=$!
 fail() {
-    echo "window test: $1" >>"$out/game.log"
+    echo "window test: $1" | tee "$out/failure.txt" >&2
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     exit 1
@@ -113,12 +117,13 @@ sleep 2
 # Keys may be missed as clicks are: press again until the screen logs that it took them (Home
 # first, so that a second try focuses the same hero).
 keysUntil() {
-    local pattern=$1
+    local pattern=$1 before
     shift
+    before=$(grep -c "$pattern" "$out/game.log")
     for _ in $(seq 1 15); do
         xdotool key "$@"
         for _ in $(seq 1 20); do
-            grep -q "$pattern" "$out/game.log" && return 0
+            [ "$(grep -c "$pattern" "$out/game.log")" -gt "$before" ] && return 0
             sleep 0.1
         done
     done
@@ -153,6 +158,99 @@ waitFor "initScene: battleScene"
 # The cover fades and the count-down runs before the gems drop.
 sleep 7
 screenshot battle.png
+
+# The duel goes on. The test reads a picture the script takes and answers in a file of the same
+# name: "board" with the two cells of a swap that makes a line (or "none"), "swapped" with
+# "moved" when the board is no longer the one it read.
+ask() {
+    rm -f "$out/$1.txt"
+    screenshot "$1.png"
+    for _ in $(seq 1 100); do
+        [ -s "$out/$1.txt" ] && return 0
+        sleep 0.1
+    done
+    fail "no answer about $1"
+}
+# The computer may move first, and a turn may run out: the board's hint marks the player's turn
+# with the gems at rest. A gem the opponent froze or locked does not move: another swap on the
+# same board, then on the next turn.
+hints=$(grep -c "hint a match" "$out/game.log")
+moved=no
+for attempt in 1 2 3 4; do
+    for _ in $(seq 1 300); do
+        [ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ] && break
+        sleep 0.1
+    done
+    hints=$(grep -c "hint a match" "$out/game.log")
+    sleep 0.3
+    for _ in 1 2 3; do
+        ask board
+        read -r x1 y1 x2 y2 <"$out/board.txt"
+        [ "$x1" != none ] || break
+        xdotool mousemove --sync "$x1" "$y1" click 1
+        sleep 0.4
+        xdotool mousemove --sync "$x2" "$y2" click 1
+        sleep 2
+        ask swapped
+        [ "$(cat "$out/swapped.txt")" = moved ] && { moved=yes; break 2; }
+    done
+done
+[ "$moved" = yes ] || fail "the swap was never taken"
+
+# The developers' console (its password, then a command) makes every spell ready at once; "`"
+# opens it and closes it again.
+console() {
+    xdotool key grave
+    sleep 0.5
+    for line in "$@"; do
+        xdotool type --delay 30 "$line"
+        xdotool key Return
+        sleep 0.3
+    done
+}
+console vexor "/match3spellReady on"
+screenshot console.png
+xdotool key grave
+sleep 0.3
+# The offensive spell by its key, on the player's turn: the opponent (player-2) takes damage.
+hits=$(grep -c "enemy:\[player-2" "$out/game.log")
+keysUntil "cast spel dependency map" q
+for _ in $(seq 1 100); do
+    [ "$(grep -c "enemy:\[player-2" "$out/game.log")" -gt "$hits" ] && break
+    sleep 0.1
+done
+[ "$(grep -c "enemy:\[player-2" "$out/game.log")" -gt "$hits" ] || fail "the spell did not hit the opponent"
+sleep 1.5
+screenshot spell.png
+
+# The end by the console: the result screen, then its main-menu button back to the menu.
+menus=$(grep -c "initScene: mainMenuScene" "$out/game.log")
+# The command closes the console itself.
+console "/match3end lose"
+waitFor "BattleResult: won:false"
+sleep 14
+screenshot result.png
+clickUntil 1188 672 "changeScene: battleResultScene"
+waitFor "initScene: battleResultScene"
+sleep 2
+screenshot exits.png
+# Its main-menu button leads to the play screen under the main menu's bar; Escape goes on to
+# the main menu.
+plays=$(grep -c "initScene: playScene" "$out/game.log")
+clickUntil 880 643 "changeScene: playScene"
+for _ in $(seq 1 300); do
+    [ "$(grep -c "initScene: playScene" "$out/game.log")" -gt "$plays" ] && break
+    sleep 0.1
+done
+sleep 1.5
+keysUntil "changeScene: mainMenuScene" Escape
+for _ in $(seq 1 300); do
+    [ "$(grep -c "initScene: mainMenuScene" "$out/game.log")" -gt "$menus" ] && break
+    sleep 0.1
+done
+[ "$(grep -c "initScene: mainMenuScene" "$out/game.log")" -gt "$menus" ] || fail "the main menu never came back"
+sleep 2
+screenshot menuAgain.png
 
 kill -TERM "$pid"
 for _ in $(seq 1 50); do

@@ -4,11 +4,14 @@
 
 #include <pugixml.hpp>
 
+#include "engine/display/Mesh.h"
+
 #include "config/ControllerConfig.h"
 #include "config/GameConfig.h"
 #include "controller/ControllerFactory.h"
 #include "controller/battleScene/BattleHudAdapter.h"
 #include "controller/battleScene/BattleResultViewController.h"
+#include "controller/battleScene/IBattleResultView.h"
 #include "controller/battleScene/BattleSceneController.h"
 #include "controller/battleScene/BattleSceneViewAdapter.h"
 #include "minigames/common/actions/SkillActionFactory.h"
@@ -22,6 +25,7 @@
 #include "utils/Debug.h"
 #include "utils/assets/CustomAssetManager.h"
 #include "utils/assets/GameAssetManager.h"
+#include "view/battleScene/BattleResultView.h"
 #include "view/battleScene/BattleSceneView.h"
 #include "view/battleScene/animations/CharacterAnimation.h"
 
@@ -65,6 +69,20 @@ engine::Value gemRecord(std::string_view typeId) {
     return behavior ? behavior->gemRecord() : engine::Value();
 }
 
+// The game's drawn result screen as its controller drives it.
+class BattleResultViewAdapter : public IBattleResultView {
+public:
+    std::shared_ptr<BaseView> baseView() override { return _view; }
+    void createView(const engine::Value& resultData) override { _view->createView(resultData); }
+    engine::Value backgroundImage() const override {
+        return _view->backgroundImage() ? engine::Value::native(_view->backgroundImage()) : engine::Value();
+    }
+    void clean() override { _view->clean(); }
+
+private:
+    std::shared_ptr<BattleResultView> _view = BattleResultView::create();
+};
+
 }  // namespace
 
 void BattleSceneInstall::install(ControllerFactory& controllers, std::shared_ptr<engine::Juggler> rootClock) {
@@ -78,7 +96,11 @@ void BattleSceneInstall::install(ControllerFactory& controllers, std::shared_ptr
         services.levelLayout = levelLayout;
         return std::make_shared<BattleSceneController>(services);
     });
-    controllers.registerController<BattleResultViewController>(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER);
+    controllers.registerController(ControllerConfig::BATTLE_RESULT_SCENE_CONTROLLER, [] {
+        BattleResultViewController::Services services;
+        services.makeView = [] { return std::make_shared<BattleResultViewAdapter>(); };
+        return std::make_shared<BattleResultViewController>(services);
+    });
 }
 
 }  // namespace vortalis
