@@ -40,6 +40,8 @@ public:
     void removeChildren(int beginIndex = 0, int endIndex = -1, bool dispose = false);
 
     int numChildren() const { return static_cast<int>(_children.size()); }
+    // Room for that many children at once, for a container whose children are known ahead.
+    void reserveChildren(std::size_t count) { _children.reserve(count); }
     // A negative index counts from the top (-1 is the last child).
     const std::shared_ptr<DisplayObject>& getChildAt(int index) const;
     // The first direct child of that name, or nullptr.

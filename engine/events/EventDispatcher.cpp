@@ -1,6 +1,9 @@
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "engine/animation/RecyclingAllocator.h"
 
 namespace engine {
 
@@ -22,25 +25,81 @@ struct EventDispatcher::Record {
 };
 
 // Records live on the heap and are erased only when no dispatch of this dispatcher runs, so
-// the listener being called is never moved or destroyed under its own feet.
+// the listener being called is never moved or destroyed under its own feet. Their memory, and
+// the tables', is recycled: every gem a board destroys gets a listener of its own.
+struct EventDispatcher::RecordDeleter {
+    void operator()(Record* record) const noexcept {
+        std::destroy_at(record);
+        RecyclingAllocator<Record>().deallocate(record, 1);
+    }
+};
+
+namespace {
+
+template <class Record, class Deleter>
+std::unique_ptr<Record, Deleter> makeRecord() {
+    Record* memory = RecyclingAllocator<Record>().allocate(1);
+    try {
+        return std::unique_ptr<Record, Deleter>(std::construct_at(memory));
+    } catch (...) {
+        RecyclingAllocator<Record>().deallocate(memory, 1);
+        throw;
+    }
+}
+
+}  // namespace
+
 struct EventDispatcher::TypeList {
-    std::vector<std::unique_ptr<Record>> records;
+    std::vector<std::unique_ptr<Record, RecordDeleter>> records;
 };
 
 struct EventDispatcher::Table {
-    std::unordered_map<std::string, TypeList, TransparentHash, std::equal_to<>> types;
+    // Most dispatchers hear a single type (a gem its "complete"): the first type lives here, any
+    // other in the map. Both keep their lists in place while a dispatch reads them.
+    std::string firstType;
+    TypeList first;
+    bool hasFirst = false;
+    std::unordered_map<std::string, TypeList, TransparentHash, std::equal_to<>> others;
     int dispatchDepth = 0;
     bool dead = false;  // the dispatcher was destroyed while a dispatch still ran
     bool needsCompaction = false;
     bool callsRemoved = false;
 
+    TypeList* find(std::string_view type) {
+        if (hasFirst && firstType == type) return &first;
+        if (others.empty()) return nullptr;
+        auto it = others.find(type);
+        return it == others.end() ? nullptr : &it->second;
+    }
+    const TypeList* find(std::string_view type) const { return const_cast<Table*>(this)->find(type); }
+    TypeList& findOrAdd(std::string_view type) {
+        if (TypeList* list = find(type)) return *list;
+        // The first list is taken again only once compaction emptied it.
+        if (!hasFirst) {
+            firstType.assign(type);
+            hasFirst = true;
+            return first;
+        }
+        return others.try_emplace(std::string(type)).first->second;
+    }
+    template <class F>
+    void forEach(F&& visit) {
+        if (hasFirst) visit(first);
+        for (auto& [type, list] : others) visit(list);
+    }
+
     void compactIfIdle() {
         if (dispatchDepth > 0 || !needsCompaction) return;
         needsCompaction = false;
-        for (auto it = types.begin(); it != types.end();) {
+        const auto removed = [](const auto& r) { return r->removed; };
+        if (hasFirst) {
+            std::erase_if(first.records, removed);
+            hasFirst = !first.records.empty();
+        }
+        for (auto it = others.begin(); it != others.end();) {
             auto& records = it->second.records;
-            std::erase_if(records, [](const std::unique_ptr<Record>& r) { return r->removed; });
-            it = records.empty() ? types.erase(it) : std::next(it);
+            std::erase_if(records, removed);
+            it = records.empty() ? others.erase(it) : std::next(it);
         }
     }
 };
@@ -50,21 +109,19 @@ EventDispatcher::~EventDispatcher() {
 }
 
 EventDispatcher::Table& EventDispatcher::table() {
-    if (!_table) _table = std::make_shared<Table>();
+    if (!_table) _table = std::allocate_shared<Table>(RecyclingAllocator<Table>());
     return *_table;
 }
 
 ListenerId EventDispatcher::addRecord(std::string_view type, const ListenerKey* key, EventListener listener) {
     Table& t = table();
-    auto it = t.types.find(type);
-    if (it == t.types.end()) it = t.types.try_emplace(std::string(type)).first;
-    auto& records = it->second.records;
+    auto& records = t.findOrAdd(type).records;
     if (key) {
         for (const auto& r : records) {
             if (r->keyed && !r->removed && r->key == *key) return r->id;
         }
     }
-    auto record = std::make_unique<Record>();
+    auto record = makeRecord<Record, RecordDeleter>();
     record->id = s_sequence++;
     if (key) {
         record->key = *key;
@@ -83,23 +140,25 @@ void EventDispatcher::markRemoved(Table& t, Record& record) {
 
 bool EventDispatcher::removeEventListener(ListenerId id) {
     if (!_table || id == 0) return false;
-    for (auto& [type, list] : _table->types) {
+    bool found = false;
+    _table->forEach([&](TypeList& list) {
         for (auto& r : list.records) {
+            if (found) return;
             if (r->id == id && !r->removed) {
                 markRemoved(*_table, *r);
-                _table->compactIfIdle();
-                return true;
+                found = true;
             }
         }
-    }
-    return false;
+    });
+    if (found) _table->compactIfIdle();
+    return found;
 }
 
 bool EventDispatcher::removeEventListener(std::string_view type, const ListenerKey& key) {
     if (!_table) return false;
-    auto it = _table->types.find(type);
-    if (it == _table->types.end()) return false;
-    for (auto& r : it->second.records) {
+    TypeList* list = _table->find(type);
+    if (!list) return false;
+    for (auto& r : list->records) {
         if (r->keyed && !r->removed && r->key == key) {
             markRemoved(*_table, *r);
             _table->compactIfIdle();
@@ -112,23 +171,23 @@ bool EventDispatcher::removeEventListener(std::string_view type, const ListenerK
 std::size_t EventDispatcher::removeEventListenersOf(const void* owner) {
     if (!_table) return 0;
     std::size_t count = 0;
-    for (auto& [type, list] : _table->types) {
+    _table->forEach([&](TypeList& list) {
         for (auto& r : list.records) {
             if (r->keyed && !r->removed && r->key.owner == owner) {
                 markRemoved(*_table, *r);
                 ++count;
             }
         }
-    }
+    });
     _table->compactIfIdle();
     return count;
 }
 
 void EventDispatcher::removeEventListeners(std::string_view type) {
     if (!_table) return;
-    auto it = _table->types.find(type);
-    if (it == _table->types.end()) return;
-    for (auto& r : it->second.records) {
+    TypeList* list = _table->find(type);
+    if (!list) return;
+    for (auto& r : list->records) {
         if (!r->removed) markRemoved(*_table, *r);
     }
     _table->compactIfIdle();
@@ -136,38 +195,38 @@ void EventDispatcher::removeEventListeners(std::string_view type) {
 
 void EventDispatcher::removeEventListeners() {
     if (!_table) return;
-    for (auto& [type, list] : _table->types) {
+    _table->forEach([&](TypeList& list) {
         for (auto& r : list.records) {
             if (!r->removed) markRemoved(*_table, *r);
         }
-    }
+    });
     _table->compactIfIdle();
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
     if (!_table) return false;
-    auto it = _table->types.find(type);
-    if (it == _table->types.end()) return false;
-    return std::any_of(it->second.records.begin(), it->second.records.end(),
-                       [](const std::unique_ptr<Record>& r) { return !r->removed; });
+    const TypeList* list = _table->find(type);
+    if (!list) return false;
+    return std::any_of(list->records.begin(), list->records.end(), [](const auto& r) { return !r->removed; });
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type, const ListenerKey& key) const {
     if (!_table) return false;
-    auto it = _table->types.find(type);
-    if (it == _table->types.end()) return false;
-    return std::any_of(it->second.records.begin(), it->second.records.end(),
-                       [&](const std::unique_ptr<Record>& r) { return r->keyed && !r->removed && r->key == key; });
+    const TypeList* list = _table->find(type);
+    if (!list) return false;
+    return std::any_of(list->records.begin(), list->records.end(),
+                       [&](const auto& r) { return r->keyed && !r->removed && r->key == key; });
 }
 
 bool EventDispatcher::hasEventListener(ListenerId id) const {
     if (!_table || id == 0) return false;
-    for (const auto& [type, list] : _table->types) {
+    std::optional<bool> live;
+    _table->forEach([&](TypeList& list) {
         for (const auto& r : list.records) {
-            if (r->id == id) return !r->removed;
+            if (!live && r->id == id) live = !r->removed;
         }
-    }
-    return false;
+    });
+    return live.value_or(false);
 }
 
 void EventDispatcher::setCallsListenersRemovedDuringDispatch(bool calls) { table().callsRemoved = calls; }
@@ -178,9 +237,9 @@ void EventDispatcher::invokeListeners(Event& event) {
     if (!_table) return;
     // Held for the whole dispatch: a listener may destroy this dispatcher.
     std::shared_ptr<Table> table = _table;
-    auto it = table->types.find(event.type());
-    if (it == table->types.end()) return;
-    TypeList& list = it->second;
+    TypeList* found = table->find(event.type());
+    if (!found) return;
+    TypeList& list = *found;
     const std::uint64_t began = s_sequence;
     ++table->dispatchDepth;
     struct Leave {

@@ -202,6 +202,7 @@ protected:
 
 private:
     struct Record;
+    struct RecordDeleter;
     struct TypeList;
     struct Table;
     struct TransparentHash {

@@ -182,6 +182,33 @@ TEST(EventDispatcher, RemovalByKeyOwnerTypeAndAll) {
     EXPECT_TRUE(log.calls.empty());
 }
 
+// Types come and go in any order: a type whose last listener went is gone for good, another
+// takes its room, and one added by a listener while its dispatch runs waits for the next one.
+TEST(EventDispatcher, TypesEmptiedAndAddedInAnyOrderKeepTheirOwnListeners) {
+    EventDispatcher d;
+    CallLog log;
+    ListenerId ping = d.addEventListener("ping", log.recorder("ping"));
+    d.addEventListener("pong", log.recorder("pong"));
+    EXPECT_TRUE(d.removeEventListener(ping));
+    EXPECT_FALSE(d.hasEventListener("ping"));
+    EXPECT_FALSE(d.hasEventListener(ping));
+    d.addEventListener("zap", [&] {
+        log.calls.push_back("zap");
+        d.addEventListener("late", log.recorder("late"));
+        d.dispatchEventWith("late");
+    });
+    d.addEventListener("ping", log.recorder("ping again"));
+    for (const char* type : {"ping", "pong", "zap", "late", "none"}) d.dispatchEventWith(type);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"ping again", "pong", "zap", "late", "late"}));
+
+    d.removeEventListeners();
+    for (const char* type : {"ping", "pong", "zap", "late"}) EXPECT_FALSE(d.hasEventListener(type)) << type;
+    d.addEventListener("late", log.recorder("only"));
+    log.calls.clear();
+    for (const char* type : {"ping", "late"}) d.dispatchEventWith(type);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"only"}));
+}
+
 TEST(EventDispatcher, TypedHandlersHearOnlyTheirClass) {
     EventDispatcher d;
     CallLog log;

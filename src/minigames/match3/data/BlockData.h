@@ -15,6 +15,10 @@ namespace vortalis {
 // The record of one gem type. Every gem carries a record of its own, so that changing a
 // property or parameter on one gem changes neither the game data nor any other gem.
 struct BlockData {
+    BlockData() = default;
+    // A record whose parameters are already its own (an object).
+    explicit BlockData(engine::Value params) : blockPropertyParams(std::move(params)) {}
+
     // The match type (colour) that matching compares; it is the gem's type. Fixed once the
     // record is built: a gem keeps a copy of it.
     std::string matchType;

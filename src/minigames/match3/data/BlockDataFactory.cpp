@@ -40,7 +40,10 @@ std::shared_ptr<BlockData> BlockDataFactory::buildBlockData(std::string_view typ
     const engine::Value behavior = behaviorSource()(typeId);
     if (!behavior.isObject()) return nullptr;
 
-    auto data = std::make_shared<BlockData>();
+    const engine::Value params = DataUtils::safeValue(behavior, "blockPropertyParams");
+    // A deep copy: changing a parameter on one gem must reach neither the game data nor another
+    // gem. Made first, so the record is built with it rather than with an empty object first.
+    auto data = params.isObject() ? std::make_shared<BlockData>(params.clone()) : std::make_shared<BlockData>();
     // A type without a match type must match no other: the run time at parse time stands in.
     const engine::Value matchType = DataUtils::safeValue(
         behavior, "blockMatchType", engine::Value(std::floor(engine::Clock::source().msSinceStart())));
@@ -68,10 +71,6 @@ std::shared_ptr<BlockData> BlockDataFactory::buildBlockData(std::string_view typ
         data->blockProperties.reserve(properties.size());
         for (std::size_t i = 0; i < properties.size(); ++i) data->blockProperties.push_back(properties.at(i).toText());
     }
-
-    const engine::Value params = DataUtils::safeValue(behavior, "blockPropertyParams");
-    // A deep copy: changing a parameter on one gem must reach neither the game data nor another gem.
-    if (params.isObject()) data->blockPropertyParams = params.clone();
 
     data->probability = probability;
     return data;

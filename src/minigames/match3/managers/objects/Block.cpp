@@ -145,6 +145,8 @@ void Block::init(std::shared_ptr<engine::DisplayObject> image, const engine::Poi
     setRecord(std::move(data));
     _settings = settings;
     if (!image) return;
+    // The touch area and the image, taken in one go.
+    reserveChildren(2);
     placeImage(std::move(image));
     _coordinates = coordinates;
     _selectable = true;
@@ -335,10 +337,9 @@ void Block::startDestroyAnimation() {
                      {"type", type()}}));
         }
     }
-    std::weak_ptr<Block> weakSelf = self;
-    tween->onComplete([weakSelf] {
-        if (auto block = weakSelf.lock()) block->onDestroyAnimationEnd();
-    });
+    // The tween's target is this gem, held weakly: a tween whose target is gone calls nothing,
+    // so the plain pointer is only ever used on a live gem (and the call allocates nothing).
+    tween->onComplete([block = this] { block->onDestroyAnimationEnd(); });
     _ownTweens.push_back(tween);
 }
 
