@@ -1,5 +1,6 @@
 // The master server's progression requests: aura purchases, trial reports and the quest list.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "AuraUpgrades.h"
@@ -23,10 +24,19 @@ std::string textArg(const Value& args, std::string_view key) {
     return value.isString() ? value.string() : std::string();
 }
 
+// A type id the client names, taken only when it looks like one: it goes back to that client in
+// its own pushes, never into storage.
+std::string plainTypeId(const std::string& text) {
+    const bool plain = !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+    return plain ? text : std::string();
+}
+
 }  // namespace
 
 bool Progression::serves(const std::string& function) {
-    static const char* const SERVED[] = {"BuyItem", "CompleteTrialLevel", "GetQuests", "ListRankings", "ListNearRankings",
+    static const char* const SERVED[] = {"BuyItem", "CompleteBotMatch", "CompleteTrialLevel", "GetQuests", "ListRankings", "ListNearRankings",
                                          "ListFriendRankings"};
     return std::any_of(std::begin(SERVED), std::end(SERVED), [&](const char* name) { return function == name; });
 }
@@ -35,6 +45,7 @@ void Progression::request(const std::shared_ptr<Connection>& connection, const S
     const std::string& f = message.function;
     if (f == "BuyItem") return buyItem(connection, message);
     if (f == "CompleteTrialLevel") return completeTrialLevel(connection, message);
+    if (f == "CompleteBotMatch") return completeBotMatch(connection, message);
     if (f == "GetQuests") return getQuests(connection, message);
     listRankings(connection, message);
 }
@@ -101,6 +112,21 @@ std::vector<Push> Progression::unchanged(std::uint32_t uid, const std::string& h
                                                            {"rewards", Value::array()}})});
     pushes.push_back({uid, "RewardMatchI", Value::object({{"rewards", Value::array()}})});
     return pushes;
+}
+
+void Progression::completeBotMatch(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    // A practice battle against the computer leaves no records the server could replay, so it
+    // grants nothing; the client still hears the counted pushes its result screen waits for.
+    const std::uint32_t uid = connection->userId;
+    const Value own = message.args.get("battleData").get("challenger");
+    const std::string hero = plainTypeId(textArg(own, "hero-used"));
+    std::string aura;
+    const Value auras = own.get("auras-used");
+    if (auras.isObject() && !auras.asObject().empty()) aura = plainTypeId(auras.asObject().entries().front().first);
+    if (aura.empty()) aura = std::string(ConfigBehavior().defaultAura());
+    ServerLog::info("account " + std::to_string(uid) + " reports a practice battle: nothing granted");
+    connection->reply(message);
+    for (const auto& push : unchanged(uid, hero, aura)) connection->send(push.function, push.args);
 }
 
 void Progression::completeTrialLevel(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {

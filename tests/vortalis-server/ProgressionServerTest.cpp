@@ -308,6 +308,45 @@ TEST_F(ProgressionServerTest, AurasLevelUpByUseAndSellOnlyTheNextOfAChainForHeld
     EXPECT_EQ(amount(reply, "aura-FuryAura_1"), 1);
 }
 
+TEST_F(ProgressionServerTest, APracticeBattleIsAnsweredWithTheCountedPushesAndGrantsNothing) {
+    uidOf["ann"] = signUp("ann");
+    heard("ann");
+    struct Case {
+        const char* name;
+        const char* challenger;  // the report's own block
+        std::vector<std::string> pushes;
+    };
+    const Case cases[] = {
+        {"won with its hero and aura", R"({"hero-used": "ki", "auras-used": {"aura-WardAura": 1}})",
+         {R"(PlayerLevelProgressI {"level":1,"xp":0,"xpforthislevel":0,"xpfornextlevel":100,"didlevelup":false,"levelrewards":[]})",
+          R"(HeroLevelProgressI {"heroid":"ki","didlevelup":false})",
+          R"(AuraProgressI {"auraid":"aura-WardAura","aurausage":0,"didlevelup":false,"rewards":[]})",
+          R"(RewardMatchI {"rewards":[]})"}},
+        {"names that are no type ids", R"({"hero-used": "<b>ki</b>", "auras-used": {"a b": 1}})",
+         {R"(PlayerLevelProgressI {"level":1,"xp":0,"xpforthislevel":0,"xpfornextlevel":100,"didlevelup":false,"levelrewards":[]})",
+          R"(HeroLevelProgressI {"heroid":"","didlevelup":false})",
+          R"(AuraProgressI {"auraid":"aura-ConcentrationAura","aurausage":0,"didlevelup":false,"rewards":[]})",
+          R"(RewardMatchI {"rewards":[]})"}},
+        {"no record at all", nullptr,
+         {R"(PlayerLevelProgressI {"level":1,"xp":0,"xpforthislevel":0,"xpfornextlevel":100,"didlevelup":false,"levelrewards":[]})",
+          R"(HeroLevelProgressI {"heroid":"","didlevelup":false})",
+          R"(AuraProgressI {"auraid":"aura-ConcentrationAura","aurausage":0,"didlevelup":false,"rewards":[]})",
+          R"(RewardMatchI {"rewards":[]})"}},
+    };
+    const double shardsBefore = amount(signIn("ann"), "shards");
+    heard("ann");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value args = Value::object({{"concede", false}, {"winner", std::to_string(uidOf["ann"])}});
+        if (c.challenger) args.set("battleData", Value::object({{"challenger", engine::Json::parse(c.challenger).value}}));
+        EXPECT_EQ(call(*players["ann"], "CompleteBotMatch", args).get("r").toNumber(), 0);
+        EXPECT_EQ(heard("ann"), c.pushes);
+    }
+    const Value reply = signIn("ann");
+    EXPECT_EQ(amount(reply, "shards"), shardsBefore) << "a claimed win against the computer pays nothing";
+    EXPECT_EQ(reply.get("xp").get("xp").toNumber(), 0);
+}
+
 TEST_F(ProgressionServerTest, TrialLevelsMoveOnlyWhenTheReplaySaysTheyWereWon) {
     uidOf["ann"] = signUp("ann");
     heard("ann");
