@@ -50,13 +50,16 @@ protected:
             store->store->addResourceDescription(describe(
                 R"({"typeId": "shards", "name": "CURRENCY-GEMS-NAME", "behavior_list": {"Collectible": true, "Currency": true}})"));
         }
+        // The scene's group holds the layouts of its folder, as the asset lists say.
         auto menuGroup = CustomAssetManager::create(1.0);
-        std::ifstream layoutFile(repositoryRoot() + "content/layouts/mainMenu/mainMenu.json");
-        std::stringstream layoutText;
-        layoutText << layoutFile.rdbuf();
-        auto parsed = UiBuilder::parseLayout(layoutText.str(), "mainMenu.json");
-        ASSERT_TRUE(parsed.ok()) << parsed.error;
-        menuGroup->addObject("mainMenu", parsed.root);
+        for (const char* layout : {"mainMenu", "quests"}) {
+            std::ifstream layoutFile(repositoryRoot() + "content/layouts/mainMenu/" + layout + ".json");
+            std::stringstream layoutText;
+            layoutText << layoutFile.rdbuf();
+            auto parsed = UiBuilder::parseLayout(layoutText.str(), std::string(layout) + ".json");
+            ASSERT_TRUE(parsed.ok()) << parsed.error;
+            menuGroup->addObject(layout, parsed.root);
+        }
         GameAssetManager::instance().setAssetManager("mainMenuScene", menuGroup);
         RemoteUserData::userLogin = "Ann";
         RemoteUserData::fbId = std::string("fb-1");

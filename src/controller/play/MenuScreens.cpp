@@ -6,6 +6,7 @@
 #include "controller/play/PlayViewController.h"
 #include "controller/play/PracticeBattleStarter.h"
 #include "controller/play/PracticeViewController.h"
+#include "controller/questLog/QuestController.h"
 
 namespace vortalis {
 
@@ -19,6 +20,7 @@ void MenuScreens::install(ControllerFactory& factory) {
     factory.registerController<MainMenuController>(ControllerConfig::MAIN_MENU_CONTROLLER);
     factory.registerController<PlayViewController>(ControllerConfig::PLAY_VIEW_CONTROLLER);
     factory.registerController<PracticeViewController>(ControllerConfig::PRACTICE_VIEW_CONTROLLER);
+    factory.registerController<QuestController>(ControllerConfig::QUEST_SCENE_CONTROLLER);
     practiceBattleStarter().listen();
 }
 

@@ -238,6 +238,15 @@ void VortalisTheme::setButtonStyles() {
         setStyle(kind, ThemeNames::PURCHASE_BUTTON, purchaseButton);
         setStyle(kind, ThemeNames::IAP_BUTTON, purchaseButton);
         setStyle(kind, ThemeNames::MENU_BACK_BUTTON, [](Control& c) { sideBarButton(c, "buttonArrowCircle"); });
+        // Selected while the grid shows: the face shows where a tap leads (the cards).
+        setStyle(kind, ThemeNames::GRID_BUTTON, [](Control& c) {
+            sideBarButton(c, "iconGrid");
+            if (auto* toggle = dynamic_cast<engine::ToggleButton*>(&c)) {
+                toggle->setSelectedUpSkin(image("iconCards", 0x2A3450));
+                toggle->setSelectedHoverSkin(image("iconCards", 0x2A3450));
+                toggle->setSelectedDownSkin(image("iconCards", 0x2A3450));
+            }
+        });
         setStyle(kind, ThemeNames::MENU_PLAY_BUTTON,
                  [](Control& c) { sideBarOrMenuButton(c, "sidebarIconPlay", "Green", 0x2C7E36); });
         setStyle(kind, ThemeNames::MENU_QUESTS_BUTTON, [](Control& c) { sideBarOrMenuButton(c, "sidebarIconQuests"); });

@@ -7,10 +7,11 @@
 
 namespace vortalis {
 
-TemplateItemRenderer::TemplateItemRenderer(const engine::Value& itemTemplate, double fallbackWidth, double fallbackHeight) {
+TemplateItemRenderer::TemplateItemRenderer(const engine::Value& itemTemplate, double fallbackWidth, double fallbackHeight,
+                                           std::string_view layoutId) {
     setHasLabelTextRenderer(false);
     setStyleName(ThemeNames::NONE);
-    _tree = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(UiBuilder::buildUI(itemTemplate, PreparationView::LAYOUT_ID));
+    _tree = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(UiBuilder::buildUI(itemTemplate, layoutId.empty() ? PreparationView::LAYOUT_ID : layoutId));
     const double width = _tree ? _tree->width() : fallbackWidth;
     const double height = _tree ? _tree->height() : fallbackHeight;
     auto box = engine::Quad::create(width, height, 0x000000);
