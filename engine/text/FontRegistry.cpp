@@ -1,5 +1,6 @@
 #include "engine/text/FontRegistry.h"
 
+#include <cmath>
 #include <map>
 
 #include "engine/text/BitmapFont.h"
@@ -44,6 +45,28 @@ std::shared_ptr<BitmapFont> FontRegistry::font(std::string_view name) {
     const Registry& r = registry();
     const auto found = r.fonts.find(name);
     return found == r.fonts.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<BitmapFont> FontRegistry::font(std::string_view name, double size) {
+    const Registry& r = registry();
+    const auto own = r.fonts.find(name);
+    std::shared_ptr<BitmapFont> best = own == r.fonts.end() ? nullptr : own->second;
+    if (!(size > 0)) return best;
+    const auto distance = [size](const BitmapFont& font) { return std::abs(std::log(font.size() / size)); };
+    std::string prefix(name);
+    prefix += SIZE_SEPARATOR;
+    for (auto at = r.fonts.lower_bound(prefix); at != r.fonts.end() && at->first.starts_with(prefix); ++at) {
+        const auto& candidate = at->second;
+        if (!candidate || !(candidate->size() > 0)) continue;
+        if (!best || !(best->size() > 0)) {
+            best = candidate;
+            continue;
+        }
+        const double mine = distance(*candidate), theirs = distance(*best);
+        if (mine < theirs - 1e-9 || (std::abs(mine - theirs) <= 1e-9 && candidate->size() > best->size()))
+            best = candidate;
+    }
+    return best;
 }
 
 std::uint64_t FontRegistry::revision() { return registry().revision; }

@@ -20,6 +20,13 @@ public:
     // owner never removes a font someone registered after it). True when removed.
     static bool unregisterFont(std::string_view name, const BitmapFont* onlyIf = nullptr);
     static std::shared_ptr<BitmapFont> font(std::string_view name);
+    // The font for text of that size: of the face registered under the name and the faces of
+    // it baked at other sizes, registered as "<name>@<size>", the one baked nearest the size
+    // (by ratio; a tie goes to the larger, which loses less when drawn smaller). A thin stroke
+    // drawn far below its baked size falls between pixels. A size of 0 or less (relative
+    // sizes) takes the name's own face.
+    static std::shared_ptr<BitmapFont> font(std::string_view name, double size);
+    static constexpr char SIZE_SEPARATOR = '@';
     static bool hasFont(std::string_view name) { return font(name) != nullptr; }
     static std::uint64_t revision();
     // The font the controls kit draws with where a control names none (empty: such text shows

@@ -64,7 +64,7 @@ void TextField::ensureLayout() const {
     const std::uint64_t registryRevision = FontRegistry::revision();
     if (_layoutStale || registryRevision != _fontRevision) {
         _fontRevision = registryRevision;
-        auto current = FontRegistry::font(_format.font);
+        auto current = FontRegistry::font(_format.font, _format.size);
         if (current != _font) {
             _font = std::move(current);
             _layoutStale = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -769,7 +770,16 @@ bool buildAssetList(const json& source, const std::map<std::string, int>& atlasP
     }
     std::set<std::string> fontIds, soundNames;
     const json fontEntries = fonts.value("fonts", json::array());
-    for (const json& font : fontEntries) fontIds.insert(font.value("id", std::string()));
+    // Faces baked at further sizes for small text, "<id>@<size>" (the font list's "extraSizes").
+    std::map<std::string, std::vector<std::string>> extraFaces;
+    for (const json& font : fontEntries) {
+        const std::string id = font.value("id", std::string());
+        fontIds.insert(id);
+        for (const json& size : font.value("extraSizes", json::array())) {
+            if (!size.is_number_integer()) throw DescriptionError("the font list: " + id + "'s extraSizes must be whole numbers");
+            extraFaces[id].push_back(id + "@" + std::to_string(size.get<int>()));
+        }
+    }
     for (const char* section : {"effects", "music"}) {
         const json entries = sounds.value(section, json::object());
         for (const auto& [name, recipe] : entries.items()) soundNames.insert(name);
@@ -813,6 +823,10 @@ bool buildAssetList(const json& source, const std::map<std::string, int>& atlasP
                 if (!fontIds.count(font)) throw DescriptionError(where + ": the font '" + font + "' is not in the font list");
                 assets.push_back("fonts/" + font + ".png");
                 assets.push_back("fonts/" + font + ".fnt");
+                for (const std::string& face : extraFaces[font]) {
+                    assets.push_back("fonts/" + face + ".png");
+                    assets.push_back("fonts/" + face + ".fnt");
+                }
             }
             for (const std::string& folder : names("layoutFolders"))
                 for (const std::string& layout : layouts)

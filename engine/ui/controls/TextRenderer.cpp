@@ -154,7 +154,7 @@ void TextRenderer::setProperties(const Value& properties) {
 }
 
 double TextRenderer::baseline() const {
-    const auto font = FontRegistry::font(fontName());
+    const auto font = FontRegistry::font(fontName(), _format.size);
     if (!font || !(font->size() > 0)) return 0;
     const double size = _format.size < 0 ? -_format.size * font->size() : _format.size;
     const double scale = size / font->size();
@@ -170,7 +170,7 @@ double TextRenderer::baseline() const {
 
 void TextRenderer::measureText(double maxWidth, double& width, double& height) const {
     width = height = 0;
-    const auto font = FontRegistry::font(fontName());
+    const auto font = FontRegistry::font(fontName(), _format.size);
     if (!font || !(font->size() > 0) || _text.empty()) return;
     const double size = _format.size < 0 ? -_format.size * font->size() : _format.size;
     if (!(size > 0)) return;
@@ -200,7 +200,7 @@ void TextRenderer::measureText(double maxWidth, double& width, double& height) c
 }
 
 double TextRenderer::advanceOf(std::string_view text, bool withTrailingBlanks) const {
-    const auto font = FontRegistry::font(fontName());
+    const auto font = FontRegistry::font(fontName(), _format.size);
     if (!font || !(font->size() > 0)) return 0;
     const double size = _format.size < 0 ? -_format.size * font->size() : _format.size;
     if (!(size > 0)) return 0;
@@ -223,7 +223,7 @@ double TextRenderer::advanceOf(std::string_view text, bool withTrailingBlanks) c
 }
 
 double TextRenderer::lineHeight() const {
-    const auto font = FontRegistry::font(fontName());
+    const auto font = FontRegistry::font(fontName(), _format.size);
     if (!font || !(font->size() > 0)) return 0;
     const double size = _format.size < 0 ? -_format.size * font->size() : _format.size;
     return font->lineHeight() * size / font->size();

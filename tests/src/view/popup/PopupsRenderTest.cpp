@@ -2,9 +2,11 @@
 // beside the test (popups/) and checked at chosen pixels: texts legible, buttons in their corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "engine/text/TextField.h"
 #include "engine/ui/overlay/NativeOverlay.h"
 #include "support/DescriptionTesting.h"
 #include "support/PixelTesting.h"
@@ -86,4 +88,44 @@ TEST_F(PopupsRender, TheNativeMessageBoxOverTheGame) {
     EXPECT_GT(whiteIn(picture, 90, 30, 600, 110, 150), 200) << "the title";
     EXPECT_GT(whiteIn(picture, 90, 180, 900, 260, 150), 200) << "the message";
     EXPECT_TRUE(greenIn(picture, 1024 - 133, 576 - 62, 1024 - 13, 576 - 14)) << "the OK button";
+}
+
+TEST_F(PopupsRender, SmallLightTextKeepsEveryThinStroke) {
+    // Seven "l"s in the light face at the small sizes the popups use: along a row through the
+    // strokes each shows as its own lit run, none faded away between the pixels.
+    for (const double size : {14.0, 20.0}) {
+        SCOPED_TRACE(size);
+        engine::TextFormat format;
+        format.font = "OpenSans-Light";
+        format.size = size;
+        format.color = 0xFFFFFF;
+        auto field = engine::TextField::create(300, size * 2, "l l l l l l l", format);
+        field->setPosition(40, 40);
+        stage->addChild(field);
+        const auto picture = draw("lightStrokes" + std::to_string(static_cast<int>(size)));
+        int bestRuns = 0, faintestPeak = 0;
+        for (int y = 40 + static_cast<int>(size * 0.35); y <= 40 + static_cast<int>(size * 0.9); ++y) {
+            int runs = 0, peak = 0, faintest = 255;
+            bool inRun = false;
+            for (int x = 30; x < 340; ++x) {
+                const int lit = pixelAt(picture, x, y).r;
+                if (lit > 60) {
+                    inRun = true;
+                    peak = std::max(peak, lit);
+                } else if (inRun) {
+                    ++runs;
+                    faintest = std::min(faintest, peak);
+                    inRun = false;
+                    peak = 0;
+                }
+            }
+            if (runs > bestRuns || (runs == bestRuns && faintest > faintestPeak)) {
+                bestRuns = runs;
+                faintestPeak = faintest;
+            }
+        }
+        EXPECT_EQ(bestRuns, 7) << "every stroke drawn";
+        EXPECT_GT(faintestPeak, 150) << "no stroke faded";
+        stage->removeChild(field.get());
+    }
 }
