@@ -217,7 +217,9 @@ TEST_F(ScreensRender, PanelsCardsAndLinesWithTheBakedArt) {
     EXPECT_GT(countNear(picture, static_cast<int>(panel.x), static_cast<int>(panel.y),
                         static_cast<int>(panel.x + 70), static_cast<int>(panel.y + panel.height), {238, 68, 238, 255}, 60),
               20);
-    EXPECT_GT(countNear(picture, 150, 160, 180, 190, {255, 255, 255, 255}, 40), 10) << "the potions' \"2\" in white";
+    // Light text drawn from the face baked near its size is smoothed: its strokes are light grey
+    // to white.
+    EXPECT_GT(countNear(picture, 150, 160, 180, 190, {255, 255, 255, 255}, 110), 10) << "the potions' \"2\" in white";
     EXPECT_LT(countNear(picture, 40, 150, 80, 190, {255, 255, 255, 255}, 40), 3) << "the shards' \"1200\" is not";
     // Each card's rim lies in its rarity's light colour at its left edge.
     const Rgba legendaryRim = pixelAt(picture, 40 + 3 * 240 + 3, 345);
