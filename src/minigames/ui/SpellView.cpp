@@ -8,6 +8,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/MovieClip.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/TouchEvent.h"
 #include "minigames/consts/ManaNames.h"
 #include "minigames/players/spells/ManaLevel.h"
@@ -18,6 +19,14 @@ namespace vortalis {
 namespace {
 
 const std::shared_ptr<engine::Juggler>& gameplayClock() { return JugglerController::instance().gameplay(); }
+
+// The body and the face sit on layers that are frozen into static batches when play starts: a
+// change to either shows only once its layer is baked again. Such changes are rare (a potion
+// used, the buttons dimmed or lit at the end), so baking again costs next to nothing.
+void showChangeOf(const std::shared_ptr<engine::Image>& piece) {
+    if (!piece) return;
+    if (auto* layer = dynamic_cast<engine::Sprite*>(piece->parent()); layer && layer->isFlattened()) layer->flatten();
+}
 
 }  // namespace
 
@@ -147,12 +156,15 @@ void SpellView::markQueued(bool queued) {
 
 void SpellView::isUsed() {
     if (_icon) _icon->setAlpha(0.4);
+    showChangeOf(_icon);
     lockView();
 }
 
 void SpellView::dim(std::uint32_t colour) {
     if (_icon) _icon->setColor(colour);
     if (_body) _body->setColor(colour);
+    showChangeOf(_icon);
+    showChangeOf(_body);
 }
 
 void SpellView::unDim() { dim(0xFFFFFF); }

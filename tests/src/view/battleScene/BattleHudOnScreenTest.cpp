@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "config/AppConstants.h"
@@ -201,6 +203,56 @@ TEST_F(BattleHudFacesTest, EveryButtonShowsItsPictureAndStaysOnScreen) {
             EXPECT_GT(whitest, 200);
         }
         EXPECT_EQ(potions, 3);
+    }
+}
+
+// The faces and bodies sit on layers that are frozen when play starts; a button's look that
+// changes during play (a potion used, a dimmed button) still shows.
+TEST_F(BattleHudFacesTest, AFaceThatChangesAfterTheStartShowsTheChange) {
+    struct Case {
+        const char* name;
+        std::size_t spell;  // index in A's spells
+        std::function<void(SpellView&)> change;
+        std::function<void(SpellView&)> undo;
+    };
+    const Case cases[] = {
+        // Unlocked again, so that only the face's fade tells.
+        {"a used potion fades",
+         2,
+         [](SpellView& v) {
+             v.isUsed();
+             v.unlockView();
+         },
+         nullptr},
+        {"a dimmed spell darkens and comes back", 0, [](SpellView& v) { v.dim(); }, [](SpellView& v) { v.unDim(); }},
+    };
+    frames(40);
+    view->flattenOnStart();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SpellPtr& spell = battle->a->spells().at(c.spell);
+        auto& button = static_cast<SpellView&>(*spell->view());
+        const engine::Rectangle bounds = button.touchMask()->getBounds(stage.get());
+        // The brightness summed over the button's middle (a faded face lets the lighter body show).
+        auto brightness = [&](const engine::PixelBuffer& picture) {
+            long sum = 0;
+            const int cx = static_cast<int>(bounds.x + bounds.width / 2);
+            const int cy = static_cast<int>(bounds.y + bounds.height / 2);
+            for (int dy = -12; dy <= 12; ++dy)
+                for (int dx = -12; dx <= 12; ++dx) {
+                    const Rgba pixel = pixelAt(picture, cx + dx, cy + dy);
+                    sum += pixel.r + pixel.g + pixel.b;
+                }
+            return sum;
+        };
+        const long before = brightness(draw("hud-face-before"));
+        c.change(button);
+        const long changed = brightness(draw("hud-face-changed"));
+        EXPECT_GT(std::abs(changed - before), before / 20) << "before " << before << ", after " << changed;
+        if (c.undo) {
+            c.undo(button);
+            EXPECT_EQ(brightness(draw("hud-face-undone")), before);
+        }
     }
 }
 
