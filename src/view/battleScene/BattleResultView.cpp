@@ -15,6 +15,7 @@
 #include "utils/assets/CustomAssetManager.h"
 #include "utils/assets/GameAssetManager.h"
 #include "utils/ui/UiBuilder.h"
+#include "view/battleScene/animations/HeroPortrait.h"
 
 namespace vortalis {
 
@@ -98,15 +99,19 @@ void BattleResultView::updateToScreenRatio(bool) {
 }
 
 void BattleResultView::loadBackground(const engine::Value& sceneData) {
+    if (_hero) _hero->clean();
+    _hero.reset();
     if (_bg) _bg->removeChildren(0, -1, true);
     const std::string skin = sceneData.get("playerSkinId").toText();
     const std::string avatar = sceneData.get("avatar").toText();
     _pictureName = !skin.empty() ? genericViewOf(skin) : !avatar.empty() ? avatar : genericViewOf(sceneData.get("playerTypeId").toText());
-    if (_pictureName.empty()) return;
     auto& assets = GameAssetManager::instance();
     const auto common = assets.assetManager(GameAssetManager::COMMON);
-    const auto path = common ? common->findRawAssetPath(_pictureName) : std::nullopt;
-    if (!path) return;
+    const auto path = common && !_pictureName.empty() ? common->findRawAssetPath(_pictureName) : std::nullopt;
+    if (!path) {
+        showHero(sceneData);
+        return;
+    }
     // The pictures of earlier screens go before this one comes.
     if (auto single = assets.assetManager(GameAssetManager::NOT_CACHED)) single->purge();
     std::weak_ptr<BattleResultView> weak = std::static_pointer_cast<BattleResultView>(shared_from_this());
@@ -130,6 +135,18 @@ void BattleResultView::onPictureLoaded() {
     else _backgroundImage->setAlpha(1);
 }
 
+void BattleResultView::showHero(const engine::Value& sceneData) {
+    auto hero = HeroPortrait::create(sceneData.get("playerTypeId").toText(), sceneData.get("playerSkinId").toText(), HERO_SCALE);
+    if (!hero->drawsHero()) return;
+    // Left of the buttons, standing near the bottom whatever the stage's height.
+    hero->setPosition(HERO_X, LayoutHelper::getStageHeight() - HERO_BOTTOM_MARGIN);
+    hero->setAlpha(0);
+    if (_bg) _bg->addChild(hero);
+    if (const auto& clock = JugglerController::instance().menu()) clock->tween(hero, BACKGROUND_FADE_TIME, {{"alpha", 1}});
+    else hero->setAlpha(1);
+    _hero = hero;
+}
+
 void BattleResultView::stopListening() {
     if (!_loadListener) return;
     // The asset manager may have gone first (at exit, or across a reset in tests).
@@ -139,6 +156,8 @@ void BattleResultView::stopListening() {
 
 void BattleResultView::clean() {
     stopListening();
+    if (_hero) _hero->clean();
+    _hero.reset();
     BaseView::clean();
     for (const auto& button : {_mainMenuButton, _rematchButton, _changeHeroButton})
         if (button) button->removeEventListeners();

@@ -17,6 +17,8 @@ class LayoutGroup;
 
 namespace vortalis {
 
+class HeroPortrait;
+
 // The screen after a battle in the lobby: the player's hero or skin picture behind up to three
 // ways on, stacked upwards from the bottom right: the main menu, a change of hero (or, after a
 // tutorial battle, the tutorial again) and a new match or, against a friend in a battle that
@@ -26,8 +28,10 @@ namespace vortalis {
 //
 // The background is the raw picture of the skin's generic view, else the scene data's avatar,
 // else the hero's generic view; it is loaded into the single-picture group (what earlier
-// screens left there is released first), placed at x 0, centred vertically and faded in. No
-// such picture: no background, the buttons work.
+// screens left there is released first), placed at x 0, centred vertically and faded in.
+// Without such a picture (the game's heroes are baked as skeletons only) the hero itself stands
+// left of the buttons in the skin's look, idling on the menu clock, faded in the same way; a
+// hero without a skeleton leaves the screen without a background, and the buttons work.
 class BattleResultView : public BaseView {
 public:
     static constexpr std::string_view NEXT = "next";
@@ -37,6 +41,10 @@ public:
     static constexpr std::string_view PROCEED_TO_MAIN_SCENE = "proceedToMainScene";
     static constexpr std::string_view LAYOUT_ID = "battleResult";
     static constexpr double BACKGROUND_FADE_TIME = 0.3;
+    // The hero drawn from its skeleton: its feet this far right and this far above the bottom.
+    static constexpr double HERO_SCALE = 1.9;
+    static constexpr double HERO_X = 210;
+    static constexpr double HERO_BOTTOM_MARGIN = 40;
 
     // Whether a user id is a friend of the player.
     using FriendQuery = std::function<bool(std::string_view userId)>;
@@ -63,12 +71,15 @@ public:
     const std::shared_ptr<engine::Button>& changeHeroButton() const { return _changeHeroButton; }
     // The picture the background asks for, empty when none is named.
     const std::string& backgroundName() const { return _pictureName; }
+    // The hero drawn from its skeleton when there is no background picture, else nullptr.
+    const std::shared_ptr<HeroPortrait>& hero() const { return _hero; }
 
 private:
     std::shared_ptr<engine::Button> makeButton(std::string_view labelKey) const;
     std::shared_ptr<engine::DisplayObject> place(std::string_view name) const;
     void loadBackground(const engine::Value& sceneData);
     void onPictureLoaded();
+    void showHero(const engine::Value& sceneData);
     void stopListening();
 
     FriendQuery _isFriend;
@@ -76,6 +87,7 @@ private:
     std::shared_ptr<engine::DisplayObjectContainer> _endGameContainer;
     std::shared_ptr<engine::DisplayObjectContainer> _bg;
     std::shared_ptr<engine::Image> _backgroundImage;
+    std::shared_ptr<HeroPortrait> _hero;
     std::shared_ptr<engine::Button> _mainMenuButton;
     std::shared_ptr<engine::Button> _rematchButton;
     std::shared_ptr<engine::Button> _changeHeroButton;

@@ -19,7 +19,7 @@
 #include "utils/Debug.h"
 #include "utils/ui/UiBuilder.h"
 #include "view/preparation/ChampionSkinItem.h"
-#include "view/preparation/HeroPortrait.h"
+#include "view/battleScene/animations/HeroPortrait.h"
 #include "view/preparation/HeroesItem.h"
 #include "view/preparation/SpellTipPages.h"
 

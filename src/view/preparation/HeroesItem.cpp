@@ -11,7 +11,7 @@
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/Debug.h"
 #include "utils/assets/GameAssetManager.h"
-#include "view/preparation/HeroPortrait.h"
+#include "view/battleScene/animations/HeroPortrait.h"
 #include "view/preparation/PreparationGate.h"
 
 namespace vortalis {

@@ -37,7 +37,7 @@
 #include "view/preparation/AuraPanel.h"
 #include "view/preparation/ChampionPanel.h"
 #include "view/preparation/HeroMasteryView.h"
-#include "view/preparation/HeroPortrait.h"
+#include "view/battleScene/animations/HeroPortrait.h"
 #include "view/preparation/PotionPanel.h"
 #include "view/preparation/SpellTipPages.h"
 

@@ -16,6 +16,8 @@
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/localization/Text.h"
 #include "support/PixelTesting.h"
+#include "support/ResourceStoreFixture.h"
+#include "view/battleScene/animations/HeroPortrait.h"
 #include "support/RenderTesting.h"
 #include "support/ScreenAssets.h"
 #include "utils/assets/GameAssetManager.h"
@@ -48,14 +50,16 @@ protected:
         GameAssetManager::resetInstance();
         Text::reset();
     }
-    std::shared_ptr<BattleResultView> show(bool opponentIsFriend, bool ranked, bool tutorial = false) {
+    std::shared_ptr<BattleResultView> show(bool opponentIsFriend, bool ranked, bool tutorial = false,
+                                           std::string_view heroTypeId = "hero-emily", std::string_view skinId = "") {
         auto view = BattleResultView::create();
         view->setFriendQuery([opponentIsFriend](std::string_view id) { return opponentIsFriend && id == "friend-7"; });
         view->createView(engine::Value::object(
             {{"gameConfig", engine::Value::object({{"remotePlayerGameData", engine::Value::object({{"id", "friend-7"}})}})},
              {"ranked", ranked},
              {"fromTutorial", tutorial},
-             {"playerTypeId", "hero-emily"}}));
+             {"playerTypeId", std::string(heroTypeId)},
+             {"playerSkinId", std::string(skinId)}}));
         stage->addChild(view);
         engine::ValidationQueue::instance().process();
         return view;
@@ -137,6 +141,63 @@ TEST_F(BattleResultViewTest, IsDrawnWithItsLabelledButtonsAtTheBottomRight) {
     EXPECT_GT(test::countNear(picture, 400, 551 - 225, 1011, 551 - 150, {255, 255, 255, 255}, 40), 40);
     EXPECT_EQ(test::countNear(picture, 0, 0, 1024, 200, {255, 255, 255, 255}, 40), 0);
     view->clean();
+}
+
+// The game's heroes have no background pictures, only skeletons: the screen draws the hero
+// itself, in the skin's look, left of the buttons.
+TEST_F(BattleResultViewTest, WithoutABackgroundPictureTheHeroStandsLeftOfTheButtons) {
+    std::ifstream file(test::repositoryRoot() + "content/descriptions.json");
+    const std::string descriptions{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    test::StoreFixture store(descriptions);
+    ASSERT_EQ(test::loadBakedGroup("heroSpineScene", true), "");
+    struct Case {
+        const char* name;
+        const char* hero;
+        const char* skin;
+        const char* avatar;  // empty: no hero drawn
+    };
+    const Case cases[] = {
+        {"a hero in its own look", "emily", "", "anim-emily"},
+        {"a hero in a skin", "emily", "skin-emily-default", "anim-emily"},
+        {"a hero the game data does not know", "hero-nobody", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = show(false, false, false, c.hero, c.skin);
+        EXPECT_FALSE(view->backgroundImage());
+        if (!*c.avatar) {
+            EXPECT_FALSE(view->hero());
+            EXPECT_EQ(shownBottomUp(*view), (std::vector<std::string>{"Main menu", "Change hero", "New match"}));
+            view->clean();
+            view->removeFromParent();
+            continue;
+        }
+        ASSERT_TRUE(view->hero());
+        EXPECT_EQ(view->hero()->avatarId(), c.avatar);
+        EXPECT_TRUE(view->hero()->drawsHero());
+        EXPECT_EQ(view->hero()->alpha(), 0) << "fades in";
+        JugglerController::instance().menu()->advanceTime(BattleResultView::BACKGROUND_FADE_TIME + 0.1);
+        EXPECT_EQ(view->hero()->alpha(), 1);
+        const engine::Rectangle bounds = view->hero()->getBounds(stage.get());
+        EXPECT_GE(bounds.x, 0);
+        EXPECT_LE(bounds.x + bounds.width, view->mainMenuButton()->x()) << "clear of the buttons";
+        EXPECT_GE(bounds.y, 0);
+        EXPECT_LE(bounds.y + bounds.height, 576);
+        EXPECT_GT(bounds.height, 576 / 2) << "a large figure";
+
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "battleScreens";
+        std::filesystem::create_directories(folder);
+        const engine::PixelBuffer picture = test::drawStageToPng(*stage, 1024, 576, (folder / "battle-result-hero.png").string());
+        // The stage is drawn on black; the hero covers much of its box.
+        int drawn = 0;
+        for (int y = static_cast<int>(bounds.y); y < static_cast<int>(bounds.y + bounds.height); y += 4)
+            for (int x = static_cast<int>(bounds.x); x < static_cast<int>(bounds.x + bounds.width); x += 4)
+                if (const test::Rgba p = test::pixelAt(picture, x, y); p.r + p.g + p.b > 60) ++drawn;
+        EXPECT_GT(drawn, static_cast<int>(bounds.width * bounds.height / 16 / 5));
+        view->clean();
+        EXPECT_FALSE(view->hero()) << "clean lets the hero go";
+        view->removeFromParent();
+    }
 }
 
 }  // namespace

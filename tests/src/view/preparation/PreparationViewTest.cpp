@@ -22,7 +22,7 @@
 #include "view/preparation/ChampionPanel.h"
 #include "view/preparation/ChampionSkinItem.h"
 #include "view/preparation/HeroMasteryView.h"
-#include "view/preparation/HeroPortrait.h"
+#include "view/battleScene/animations/HeroPortrait.h"
 #include "view/preparation/HeroesItem.h"
 #include "view/preparation/ItemRenderer.h"
 #include "view/preparation/PotionPanel.h"

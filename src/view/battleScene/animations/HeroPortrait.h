@@ -14,7 +14,7 @@ class ResourceDescription;
 // A hero as the menus show it: the hero's own skeleton in a skin's look, idling on the menu
 // clock (the battle clocks stand still outside battles), lit as on its own turn, standing on
 // the bottom middle of its box. The heroes have no flat pictures: their art is baked as
-// skeletons only, so the preparation screen draws them the way the battle does.
+// skeletons only, so the preparation and result screens draw them the way the battle does.
 //
 // The avatar comes from the skin's description when it names one, else from the hero's. An
 // avatar whose assets are not loaded draws nothing (the animation logs it once).

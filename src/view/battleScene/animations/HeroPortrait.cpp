@@ -1,4 +1,4 @@
-#include "view/preparation/HeroPortrait.h"
+#include "view/battleScene/animations/HeroPortrait.h"
 
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
