@@ -245,7 +245,8 @@ void BattleView::addHero(const std::shared_ptr<Player>& player, const std::strin
 
 void BattleView::showInfoText(std::string_view text, std::uint32_t color) {
     // The effect layers' origin is the stage's, as the battle screen's board container has it.
-    FloatingText::showInfoText(*_scene->effectTopContainer(), text, color);
+    if (!_infoTexts) _infoTexts = std::make_unique<InfoTextColumn>(_scene->effectTopContainer());
+    _infoTexts->show(text, color);
 }
 
 void BattleView::mountEffects(IEffectsController& effects) {

@@ -20,6 +20,7 @@ namespace vortalis {
 class BattleSceneView;
 class CustomAssetManager;
 class ExplosionController;
+class InfoTextColumn;
 class IEffectsController;
 class Player;
 }
@@ -148,6 +149,7 @@ private:
     bool _finished = false;
     // The battle's, while its effects are mounted.
     std::weak_ptr<ExplosionController> _explosions;
+    std::unique_ptr<InfoTextColumn> _infoTexts;
     double _explosionPictureDue = -1;
     bool _explosionPictured = false;
 };

@@ -11,16 +11,44 @@
 #include "minigames/LayoutHelper.h"
 #include "engine/text/TextFormat.h"
 
+#include <algorithm>
+
 namespace vortalis {
 
-void FloatingText::showInfoText(engine::DisplayObjectContainer& container, std::string_view text, std::uint32_t color) {
-    const double rise = 75 + 10 * engine::UnseededRandom::next();
+std::shared_ptr<FloatingText> FloatingText::showInfoText(engine::DisplayObjectContainer& container, std::string_view text,
+                                                         std::uint32_t color, std::optional<double> rise) {
+    const double drawnRise = INFO_TEXT_LOWEST_RISE + 10 * engine::UnseededRandom::next();
     const double time = 2.4 + engine::UnseededRandom::next();
-    auto floating = create({0, -rise}, time);
+    auto floating = create({0, -rise.value_or(drawnRise)}, time);
     floating->createView(text, color, INFO_TEXT_SIZE, GAMEPLAY_FONT, INFO_TEXT_WIDTH, INFO_TEXT_HEIGHT);
-    floating->view()->setPosition(LayoutHelper::getCenterX(), LayoutHelper::getHeight() + 40);
+    floating->view()->setPosition(LayoutHelper::getCenterX(), LayoutHelper::getHeight() + INFO_TEXT_START_BELOW);
     container.addChild(floating->view());
     floating->start();
+    return floating;
+}
+
+int InfoTextColumn::shown() {
+    std::erase_if(_shown, [](const Shown& text) {
+        const auto view = text.view.lock();
+        return !view || !view->parent();
+    });
+    return static_cast<int>(_shown.size());
+}
+
+void InfoTextColumn::show(std::string_view text, std::uint32_t color) {
+    const auto layer = _layer.lock();
+    if (!layer) return;
+    const double start = LayoutHelper::getHeight() + FloatingText::INFO_TEXT_START_BELOW;
+    std::optional<double> rise;
+    if (shown() > 0) {
+        double highest = start;
+        for (const Shown& up : _shown) highest = std::min(highest, up.endY);
+        const double top = start - FloatingText::INFO_TEXT_LOWEST_RISE - (MAX_LINES - 1) * LINE_HEIGHT;
+        rise = start - std::max(top, highest - LINE_HEIGHT);
+    }
+    const auto floating = FloatingText::showInfoText(*layer, text, color, rise);
+    if (const auto& view = floating->view())
+        _shown.push_back({view, view->y() + floating->target().y});
 }
 
 FloatingText::FloatingText(engine::Point direction, double time, std::optional<engine::Point> controlPoint)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Point.h"
 #include "utils/QuadraticBezier.h"
@@ -40,9 +41,13 @@ public:
     static constexpr double INFO_TEXT_WIDTH = 460;
     static constexpr double INFO_TEXT_HEIGHT = 120;
     static constexpr std::string_view GAMEPLAY_FONT = "vozEzEvoGameplay";
+    static constexpr double INFO_TEXT_START_BELOW = 40;
+    static constexpr double INFO_TEXT_LOWEST_RISE = 75;
     // Shows one info text in the container (whose origin is the stage's, as the board
-    // container's is) and starts it; the variety comes from the unseeded generator.
-    static void showInfoText(engine::DisplayObjectContainer& container, std::string_view text, std::uint32_t color);
+    // container's is) and starts it; the variety comes from the unseeded generator. It rises by
+    // `rise` when given, else by 75 to 85.
+    static std::shared_ptr<FloatingText> showInfoText(engine::DisplayObjectContainer& container, std::string_view text,
+                                                      std::uint32_t color, std::optional<double> rise = std::nullopt);
 
     static std::shared_ptr<FloatingText> create(engine::Point direction, double time,
                                                 std::optional<engine::Point> controlPoint = std::nullopt) {
@@ -58,6 +63,8 @@ public:
                     double width = 140, double height = 40);
     // nullptr before createView and after the end.
     const std::shared_ptr<engine::TextField>& view() const { return _view; }
+    // The offset to travel; in curve mode, once started, the end position.
+    const engine::Point& target() const { return _target; }
     // Once; a second call, or a call without a view, does nothing.
     void start();
     // Stops the movement, takes the text off its layer and disposes of it.
@@ -79,6 +86,33 @@ private:
     double _bezierLength = 0;
     double _bezierPosition = 0;
     bool _started = false;
+};
+
+// The board's info texts of one battle, laid out so that several up at once stay legible: each
+// rises from below the stage into view at its centre, and one that starts while earlier ones
+// are still up rises a line higher than the highest of them, so texts asked for together (a
+// player drinking three potions) stand one above the other instead of piling up at the bottom
+// edge. Once all are gone the next one rises as the first did. At most MAX_LINES stand apart;
+// later ones share the top line.
+//
+// Lifetime: one per battle screen, beside the layer it shows on; it holds the texts weakly.
+class InfoTextColumn {
+public:
+    static constexpr double LINE_HEIGHT = 40;
+    static constexpr int MAX_LINES = 4;
+
+    explicit InfoTextColumn(std::weak_ptr<engine::DisplayObjectContainer> layer) : _layer(std::move(layer)) {}
+    void show(std::string_view text, std::uint32_t color);
+    // The texts up now.
+    int shown();
+
+private:
+    struct Shown {
+        std::weak_ptr<engine::TextField> view;
+        double endY;
+    };
+    std::weak_ptr<engine::DisplayObjectContainer> _layer;
+    std::vector<Shown> _shown;
 };
 
 }  // namespace vortalis

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/text/TextField.h"
 #include "minigames/LayoutHelper.h"
@@ -81,6 +84,63 @@ TEST(FloatingText, InfoTextsRiseIntoViewFromBelowTheStage) {
     EXPECT_NEAR(field->y(), 576 + 40 - 80, 1e-9);
     scene.clocks.advance(0.11);
     EXPECT_EQ(scene.layer->numChildren(), 0);
+}
+
+// Texts up together stand one above the other, each ending a line above the highest still up;
+// once all are gone the next rises as the first did.
+TEST(FloatingText, InfoTextsUpTogetherStandALineApart) {
+    FloatingTextScene scene;
+    LayoutHelper::setStageSize(1024, 576);
+    SteadyRandom steady(0.5);
+    InfoTextColumn column(scene.layer);
+    const double start = 576 + FloatingText::INFO_TEXT_START_BELOW;
+    const double line = InfoTextColumn::LINE_HEIGHT;
+    struct Case {
+        const char* name;
+        int texts;
+        double apart;  // seconds between two texts
+        std::vector<double> ends;
+    };
+    const Case cases[] = {
+        {"one text", 1, 0, {start - 80}},
+        {"three potions drunk in a row", 3, 0.5, {start - 80, start - 80 - line, start - 80 - 2 * line}},
+        {"more than the column holds share its top line", 6, 0.5,
+         {start - 80, start - 80 - line, start - 80 - 2 * line, start - 75 - 3 * line, start - 75 - 3 * line,
+          start - 75 - 3 * line}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<engine::TextField>> shown;
+        for (int i = 0; i < c.texts; ++i) {
+            column.show("Mana tonic", 0xFDCD2F);
+            shown.push_back(std::static_pointer_cast<engine::TextField>(scene.layer->getChildAt(scene.layer->numChildren() - 1)));
+            if (i + 1 < c.texts) scene.clocks.advance(c.apart);
+        }
+        EXPECT_EQ(column.shown(), c.texts);
+        // Where each stands last, before it goes: its line, fully on the stage.
+        std::vector<double> last(shown.size());
+        for (int frame = 0; frame < 60 * 5; ++frame) {
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                if (shown[i]->parent()) last[i] = shown[i]->y();
+            scene.clocks.advance(1.0 / 60);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(last[i], c.ends[i], 0.5);
+            EXPECT_LE(last[i] + FloatingText::INFO_TEXT_SIZE / 2, 576);
+        }
+        EXPECT_EQ(scene.layer->numChildren(), 0);
+        EXPECT_EQ(column.shown(), 0) << "all gone: the next starts at the bottom again";
+    }
+}
+
+TEST(FloatingText, AnInfoTextColumnWithoutItsLayerShowsNothing) {
+    FloatingTextScene scene;
+    auto layer = engine::DisplayObjectContainer::create();
+    InfoTextColumn column(layer);
+    layer.reset();
+    column.show("Mana tonic", 0xFDCD2F);
+    EXPECT_EQ(column.shown(), 0);
 }
 
 TEST(FloatingText, AnEmptiedClockLetsTheTextGo) {
