@@ -1,1 +1,1 @@
-vortalis_bench(BattleFrame vortalis_effects vortalis_hero_animation vortalis_test_support engine_render)
+vortalis_bench(BattleFrame vortalis_effects vortalis_hero_animation vortalis_view vortalis_test_support engine_render engine_net)

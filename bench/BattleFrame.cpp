@@ -1,17 +1,23 @@
-// One frame of a battle in full flight, as the engine works it: a 7 x 7 board of gems with
-// pushes and cascade effects running, both heroes' skeletal animations (a hero of 30 bones each,
-// through the game's own hero animation with its idle and an attack), and the effects
-// controller's shared emitters busy (a fireball line, blast rings, the orbits of ready spells).
+// One frame of a battle in full flight, as the engine works it: the battle screen with its
+// baked art (background, headers, health bars, names, spell buttons, the hourglass running,
+// layers 3 and 5 frozen as at the start of play), a 7 x 7 board of gems with pushes and cascade
+// effects running, both heroes' skeletal animations (a hero of 30 bones each, through the game's
+// own hero animation with its idle and an attack), and the effects controller's shared emitters
+// busy (a fireball line, blast rings, the orbits of ready spells).
 //
 // (a) BM_BattleFrame: each iteration advances the gameplay clock by one 60 Hz frame and walks
 //     the display tree into draw batches through the back end's batcher, whose submission only
 //     counts: the engine's own work, no rasterising. Target: under 2 ms.
 // (b) BattleSideBySide: the whole frame drawn by SDL's software renderer offscreen, alternating
-//     in one loop with its raw floor: the very batches of that frame, each drawn with one
-//     SDL_RenderGeometry call on its texture, uploaded once. Target: within 1.3 times the floor.
-#include <chrono>
+//     in one loop with its raw floor: the very batches of that frame as the back end would send
+//     them (its blend choice, the pictures' sampling, the clips, batches clipped away left out),
+//     each drawn with one SDL_RenderGeometry call on its texture, uploaded once, with no engine
+//     work at all. Target: within 1.3 times the floor.
+#include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,16 +32,27 @@
 #include "engine/display/Texture.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshBatcher.h"
+#include "bench/SideBySide.h"
+#include "config/AppConstants.h"
+#include "controller/JugglerController.h"
+#include "engine/animation/Juggler.h"
 #include "engine/render/PixelConversion.h"
+#include "engine/render/SdlBlendMode.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/core/ValidationQueue.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/common/effects/EffectsController.h"
+#include "minigames/match3/managers/display/BlockAssets.h"
+#include "minigames/ui/BaseTimer.h"
+#include "minigames/ui/Hud.h"
 #include "tests/support/BattleFixture.h"
 #include "tests/support/DescriptionTesting.h"
 #include "tests/support/GemAtlasFixture.h"
+#include "tests/support/ScreenAssets.h"
 #include "utils/assets/CustomAssetManager.h"
 #include "utils/assets/GameAssetManager.h"
 #include "utils/Debug.h"
+#include "view/battleScene/BattleSceneView.h"
 #include "view/battleScene/animations/CharacterAnimation.h"
 
 namespace {
@@ -43,6 +60,7 @@ namespace {
 using namespace vortalis;
 
 constexpr double FRAME = 1.0 / 60;
+constexpr int TURN_SECONDS = 60;
 constexpr int BONES = 30;
 // The effects controller's shared emitters, the first children of its top layer.
 constexpr int SHARED_EMITTERS = 7;
@@ -103,13 +121,27 @@ constexpr const char* ATLAS = "hero.png\nsize: 64,64\nformat: RGBA8888\nfilter: 
 struct Battle {
     test::GemAtlasFixture atlas;
     std::shared_ptr<engine::Stage> stage = engine::Stage::create(1024, 576);
+    std::shared_ptr<BattleSceneView> view;
     std::shared_ptr<engine::DisplayObjectContainer> board = engine::DisplayObjectContainer::create();
     std::unique_ptr<test::BattleFixture> battle;
+    std::shared_ptr<Hud> hud;
     std::vector<std::shared_ptr<CharacterAnimation>> heroes;
     int frame = 0;
 
     Battle() {
         LayoutHelper::setStageSize(1024, 576);
+        AppConstants::platform = std::string(AppConstants::PLATFORM_STANDALONE);
+        // The screen's own art and fonts; the board's gems and particles are the atlas fixture's.
+        for (std::string_view group : {GameAssetManager::COMMON, GameAssetManager::BATTLE_SCENE})
+            if (const std::string failed = test::loadBakedGroup(group); !failed.empty())
+                throw std::runtime_error("the battle screen's art: " + failed);
+        // The effects' particles as the battle draws them: the baked pictures over the fixture's.
+        for (std::string_view name : {EffectsController::FIREBALL_TEXTURE, EffectsController::RING_TEXTURE,
+                                      EffectsController::ORBIT_RING_TEXTURE, EffectsController::ORBIT_STAR_TEXTURE,
+                                      EffectsController::GLOW_TEXTURE, EffectsController::BURST_TEXTURE,
+                                      EffectsController::BUBBLE_TEXTURE})
+            if (auto baked = GameAssetManager::instance().getTexture(name, GameAssetManager::BATTLE_SCENE))
+                BlockAssets::instance().assetManager()->addTexture(std::string(name), baked);
         auto store = CustomAssetManager::create();
         store->addObject("hero-json", test::json(heroJson()));
         const std::string_view atlasText = ATLAS;
@@ -126,22 +158,42 @@ struct Battle {
         options.effectsController = [] { return EffectsController::create(); };
         options.boardContainer = board.get();
         battle = std::make_unique<test::BattleFixture>(std::move(options));
+
+        // The scene in the battle's order: layers, board, heroes, the HUD, the effect layers,
+        // then the start of play freezes the flat layers and the fade cover goes.
+        view = BattleSceneView::create();
+        view->createView();
+        stage->addChild(view);
         board->setPosition(LayoutHelper::getBoardPosition().x, LayoutHelper::getBoardPosition().y);
+        view->boardContainer()->addChild(board);
         for (bool right : {false, true}) {
             auto hero = CharacterAnimation::create(right ? battle->b : battle->a, "hero");
             const engine::Point at = LayoutHelper::getAvatarPosition(!right);
             hero->setPosition(at.x, at.y);
             if (right) hero->setScaleX(-1);
             heroes.push_back(hero);
-            stage->addChild(hero);
+            view->heroContainer()->addChild(hero);
         }
-        stage->addChild(board);
-        stage->addChild(effects().bottomLayerShared());
-        stage->addChild(effects().topLayerShared());
-        effects().addShakeLayer(board);
+        hud = std::make_shared<Hud>(engine::Value::object({{"gameType", "multiPlayer"}}));
+        hud->initView(view->dynamicTopContainer(), view->dynamicBottomContainer(), false, "multiPlayer");
+        hud->setPlayers(battle->a, battle->b, *view);
+        hud->turnTimer()->init(view->createTimer(0, TURN_SECONDS, false), 0, TURN_SECONDS);
+        view->addEffectLayers(effects());
         battle->start();
+        hud->turnTimer()->startTimer();
+        view->flattenOnStart();
+        view->fadeOut();
+        JugglerController::instance().menu()->advanceTime(2);
         for (int i = 0; i < 120; ++i) step();
     }
+    ~Battle() {
+        hud->clean();
+        view->clean();
+        battle.reset();
+        GameAssetManager::resetInstance();
+    }
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
 
     EffectsController& effects() const { return *static_cast<EffectsController*>(battle->minigame->effectsController()); }
 
@@ -155,8 +207,11 @@ struct Battle {
             effects().addWarpCircleEffect(centre, 1, 0, 0);
             heroes[(frame / 60) % 2]->playAnim("attack");
         }
+        // A long turn: the hourglass keeps running however long the benchmark does.
+        if (frame % (TURN_SECONDS * 60 / 2) == 0) hud->turnTimer()->startTimer();
         ++frame;
         battle->clocks.clock().advanceTime(FRAME);
+        engine::ValidationQueue::instance().process();
     }
 };
 
@@ -181,24 +236,72 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 
-// A frame's batches as the back end receives them, kept whole.
+// A frame's batches as the software back end would draw them, kept whole: its blend choice and
+// sampling, the clip in force, and no batch the clip leaves nothing of.
 class KeepingBatcher : public engine::MeshBatcher {
 public:
     struct Batch {
         std::shared_ptr<engine::Texture> texture;
-        engine::BlendMode::Kind blend;
+        SDL_BlendMode blend;
+        SDL_ScaleMode sampling;
+        std::optional<SDL_Rect> clip;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
     };
+    explicit KeepingBatcher(bool customBlendModes) : _customBlendModes(customBlendModes) {}
     std::vector<Batch> batches;
 
 protected:
     void submitBatch(const engine::BatchKey& key, const std::shared_ptr<engine::Texture>& texture,
                      std::span<SDL_Vertex> vertices, std::span<int> indices) override {
-        batches.push_back({texture, key.blendMode.kind, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
+        if (_clippedAway) return;
+        const engine::SdlBlendChoice blend = engine::sdlBlendModeFor(key.blendMode, _customBlendModes);
+        if (!blend.mode) return;
+        Batch batch{texture, *blend.mode, samplingOf(key.smoothing), _clip, {vertices.begin(), vertices.end()},
+                    {indices.begin(), indices.end()}};
+        if (blend.premultiplyVertexColor)
+            for (SDL_Vertex& v : batch.vertices) {
+                const unsigned a = v.color.a;
+                v.color.r = static_cast<Uint8>((v.color.r * a + 127) / 255);
+                v.color.g = static_cast<Uint8>((v.color.g * a + 127) / 255);
+                v.color.b = static_cast<Uint8>((v.color.b * a + 127) / 255);
+            }
+        if (texture) engine::SdlRenderer::splitQuadsForSoftwareCopies(batch.vertices, batch.indices);
+        batches.push_back(std::move(batch));
     }
-    void applyClip(const engine::Rectangle*) override {}
+    // As the back end rounds it: edges to the nearest pixel; an empty clip hides everything.
+    void applyClip(const engine::Rectangle* clip) override {
+        _clippedAway = false;
+        _clip.reset();
+        if (!clip) return;
+        const long left = std::lround(clip->left()), top = std::lround(clip->top());
+        const long right = std::lround(clip->right()), bottom = std::lround(clip->bottom());
+        if (right <= left || bottom <= top) {
+            _clippedAway = true;
+            return;
+        }
+        _clip = SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                         static_cast<int>(bottom - top)};
+    }
+
+private:
+    static SDL_ScaleMode samplingOf(engine::TextureSmoothing smoothing) {
+        switch (smoothing) {
+            case engine::TextureSmoothing::None: return SDL_ScaleModeNearest;
+            case engine::TextureSmoothing::Bilinear: return SDL_ScaleModeLinear;
+            case engine::TextureSmoothing::Trilinear: return SDL_ScaleModeBest;
+        }
+        return SDL_ScaleModeLinear;
+    }
+    bool _customBlendModes;
+    bool _clippedAway = false;
+    std::optional<SDL_Rect> _clip;
 };
+
+bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (!a || !b) return !a && !b;
+    return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
+}
 
 struct SoftwareBattle {
     Battle scene;
@@ -224,10 +327,7 @@ struct SoftwareBattle {
             engine::PixelConversion::toArgbWords(pixels->data(), words.size(), false, words.data());
             made = SDL_CreateTexture(renderer->sdlRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
                                      height);
-            if (made) {
-                SDL_UpdateTexture(made, nullptr, words.data(), width * 4);
-                SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-            }
+            if (made) SDL_UpdateTexture(made, nullptr, words.data(), width * 4);
         }
         uploaded.emplace(&root, made);
         return made;
@@ -235,16 +335,13 @@ struct SoftwareBattle {
 
     // The batches the scene draws as it stands, at their best for the software renderer.
     void captureFloor() {
-        KeepingBatcher keeper;
+        KeepingBatcher keeper(renderer->supportsCustomBlendModes());
         engine::RenderTraversal traversal(keeper);
         traversal.render(*scene.stage);
         keeper.flush();
         floor = std::move(keeper.batches);
-        for (auto& batch : floor) {
-            if (!batch.texture) continue;
-            upload(batch.texture->root());
-            engine::SdlRenderer::splitQuadsForSoftwareCopies(batch.vertices, batch.indices);
-        }
+        for (auto& batch : floor)
+            if (batch.texture) upload(batch.texture->root());
     }
 
     void fullFrame() {
@@ -256,43 +353,33 @@ struct SoftwareBattle {
         SDL_Renderer* sdl = renderer->sdlRenderer();
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
+        const std::optional<SDL_Rect>* clip = nullptr;
         for (const auto& batch : floor) {
             SDL_Texture* texture = batch.texture ? uploaded[&batch.texture->root()] : nullptr;
             if (batch.texture && !texture) continue;
-            const SDL_BlendMode mode = batch.blend == engine::BlendMode::Kind::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-            if (texture) SDL_SetTextureBlendMode(texture, mode);
-            else SDL_SetRenderDrawBlendMode(sdl, mode);
+            if (!clip || !sameClip(*clip, batch.clip)) {
+                SDL_RenderSetClipRect(sdl, batch.clip ? &*batch.clip : nullptr);
+                clip = &batch.clip;
+            }
+            if (texture) {
+                SDL_SetTextureBlendMode(texture, batch.blend);
+                SDL_SetTextureScaleMode(texture, batch.sampling);
+            } else {
+                SDL_SetRenderDrawBlendMode(sdl, batch.blend);
+            }
             SDL_RenderGeometry(sdl, texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
                                batch.indices.data(), static_cast<int>(batch.indices.size()));
         }
+        SDL_RenderSetClipRect(sdl, nullptr);
         SDL_RenderPresent(sdl);
     }
 };
 
-// Both in one loop, alternating, so they share the machine's state, the floor drawing the very
-// batches of the frame before it; reports their ratio.
+// The whole frame and its floor in one loop (bench/SideBySide.h).
 void BattleSideBySide(benchmark::State& state) {
     Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
     SoftwareBattle setup;
-    using Clock = std::chrono::steady_clock;
-    double fullSeconds = 0, floorSeconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        setup.fullFrame();
-        const auto middle = Clock::now();
-        state.PauseTiming();
-        setup.captureFloor();
-        state.ResumeTiming();
-        const auto floorStart = Clock::now();
-        setup.floorFrame();
-        const auto end = Clock::now();
-        fullSeconds += std::chrono::duration<double>(middle - start).count();
-        floorSeconds += std::chrono::duration<double>(end - floorStart).count();
-    }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["full_ms"] = fullSeconds / frames * 1000;
-    state.counters["floor_ms"] = floorSeconds / frames * 1000;
-    state.counters["ratio"] = floorSeconds > 0 ? fullSeconds / floorSeconds : 0;
+    bench::runSideBySide(state, setup);
     state.counters["batches"] = static_cast<double>(setup.floor.size());
 }
 BENCHMARK(BattleSideBySide)->Unit(benchmark::kMillisecond);

@@ -10,7 +10,6 @@
 //
 // Images and glyphs come from one atlas (the font page is a region of it), so the whole frame
 // is one batch: the floor's single call is then exactly what the back end could do at best.
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -18,6 +17,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/SideBySide.h"
 
 #include "engine/animation/Juggler.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -224,29 +225,11 @@ void GeometryFloor(benchmark::State& state) {
 }
 BENCHMARK(GeometryFloor)->Unit(benchmark::kMillisecond);
 
-// Both in one loop, alternating, so they share the machine's state, the floor drawing the very
-// quads of the frame before it; reports their ratio.
+// The whole frame and its floor in one loop, the floor drawing exactly the quads the frame just
+// drew (bench/SideBySide.h).
 void SideBySide(benchmark::State& state) {
     SoftwareSetup setup;
-    using Clock = std::chrono::steady_clock;
-    double fullSeconds = 0, floorSeconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        setup.fullFrame();
-        const auto middle = Clock::now();
-        state.PauseTiming();
-        setup.captureFloor();  // exactly the quads the full frame just drew
-        state.ResumeTiming();
-        const auto floorStart = Clock::now();
-        setup.floorFrame();
-        const auto end = Clock::now();
-        fullSeconds += std::chrono::duration<double>(middle - start).count();
-        floorSeconds += std::chrono::duration<double>(end - floorStart).count();
-    }
-    const double frames = double(state.iterations());
-    state.counters["full_ms"] = fullSeconds / frames * 1000;
-    state.counters["floor_ms"] = floorSeconds / frames * 1000;
-    state.counters["ratio"] = floorSeconds > 0 ? fullSeconds / floorSeconds : 0;
+    bench::runSideBySide(state, setup);
 }
 BENCHMARK(SideBySide)->Unit(benchmark::kMillisecond);
 
