@@ -3,8 +3,10 @@
 #include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
 #include "engine/ui/controls/Button.h"
+#include "minigames/common/effects/EffectsController.h"
 #include "minigames/interfaces/IEffectsController.h"
 #include "minigames/players/Player.h"
+#include "minigames/ui/FloatingText.h"
 #include "view/battleScene/BattleSceneView.h"
 
 namespace vortalis {
@@ -16,6 +18,17 @@ std::shared_ptr<BattleSceneViewAdapter> BattleSceneViewAdapter::create(const std
 }
 
 std::shared_ptr<BaseView> BattleSceneViewAdapter::baseView() { return _view; }
+
+MinigameManager::Services BattleSceneViewAdapter::boardServices() {
+    MinigameManager::Services services;
+    services.effectsController = [] { return EffectsController::create(); };
+    // The effect layers' origin is the stage's, as the board instance's container has it.
+    if (!_infoTexts) _infoTexts = std::make_shared<InfoTextColumn>(_view->effectTopContainer());
+    services.showInfoText = [texts = std::weak_ptr<InfoTextColumn>(_infoTexts)](std::string_view text, std::uint32_t color) {
+        if (auto column = texts.lock()) column->show(text, color);
+    };
+    return services;
+}
 
 void BattleSceneViewAdapter::createView() { _view->createView(); }
 

@@ -9,6 +9,7 @@
 namespace vortalis {
 
 class BattleSceneView;
+class InfoTextColumn;
 
 // The game's drawn battle scene view as the battle host drives it.
 class BattleSceneViewAdapter : public IBattleSceneView {
@@ -22,7 +23,8 @@ public:
     engine::DisplayObjectContainer* boardContainer() override;
     engine::DisplayObjectContainer* dynamicTopContainer() override;
     engine::DisplayObjectContainer* dynamicBottomContainer() override;
-    MinigameManager::Services boardServices() override { return {}; }
+    // The drawn effects controller, and the board's info texts on the top effect layer.
+    MinigameManager::Services boardServices() override;
     void createBoard(double x, double y, double width, double height) override;
     void createAvatar(const std::shared_ptr<Player>& player, bool leftSide, bool solo, const std::string& avatarId) override;
     std::shared_ptr<engine::DisplayObject> createTimer(std::int32_t moves, std::int32_t time, bool solo) override;
@@ -41,6 +43,7 @@ public:
 private:
     std::shared_ptr<BattleSceneView> _view;
     IBattleSceneGraphics::TimerPieces _timerPieces;
+    std::shared_ptr<InfoTextColumn> _infoTexts;
 };
 
 }  // namespace vortalis

@@ -11,6 +11,7 @@
 #include "engine/ui/core/Theme.h"
 #include "engine/ui/core/ValidationQueue.h"
 #include "minigames/LayoutHelper.h"
+#include "minigames/common/effects/EffectsController.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
 #include "tests/support/MatchFlowFixture.h"
 #include "tests/support/PixelTesting.h"
@@ -72,6 +73,11 @@ TEST_F(BattleSceneRenderTest, AHostedBattleIsDrawnWithItsEnvironmentAndBoard) {
     stage->addChild(gameView);
     auto host = enterBattle(config);
     ASSERT_TRUE(host && host->battleStarted());
+    // The drawn battle draws its effects, on the screen's effect layers.
+    auto* effects = dynamic_cast<EffectsController*>(host->minigame()->effectsController());
+    ASSERT_TRUE(effects);
+    EXPECT_TRUE(effects->topLayer()->parent());
+    EXPECT_TRUE(effects->bottomLayer()->parent());
     // The cover fades and the first gems drop.
     ASSERT_TRUE(runUntil([&] { return host->battleManager()->playerManager()->turnUnderWay(); }, 15));
     step(1);
