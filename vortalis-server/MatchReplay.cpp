@@ -1,6 +1,8 @@
 #include "MatchReplay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -81,12 +83,15 @@ bool isConcede(const engine::Value& record) {
 }
 
 // The same record but for the swap's animation time, which a device may take from the touch,
-// and, unless `withOrder`, for its place in the stream.
+// the moment in its turn, which the replay's frames meet only to within a frame, and, unless
+// `withOrder`, for its place in the stream.
 bool sameRecord(const engine::Value& sent, const engine::Value& replayed, bool withOrder = true) {
     if (!sent.isObject() || !replayed.isObject()) return false;
     auto matches = [withOrder](const engine::Value& a, const engine::Value& b) {
         for (const auto& [key, value] : a.asObject()) {
-            if (key == RemoteDataType::KEY_SWAP_TIME || (!withOrder && key == RemoteDataType::KEY_ORDER)) continue;
+            if (key == RemoteDataType::KEY_SWAP_TIME || key == RemoteDataType::KEY_TIME_INTO_TURN ||
+                (!withOrder && key == RemoteDataType::KEY_ORDER))
+                continue;
             const engine::Value* other = b.find(key);
             if (!other || engine::Json::stringify(*other) != engine::Json::stringify(value)) return false;
         }
@@ -120,12 +125,24 @@ ParsedStream parseStream(const std::vector<std::string>& texts) {
     return stream;
 }
 
+// How far into its turn the user made a move, as the record says; nothing when it does not say.
+std::optional<double> timeIntoTurnOf(const engine::Value& record) {
+    const engine::Value* value = record.find(RemoteDataType::KEY_TIME_INTO_TURN);
+    if (!value) return std::nullopt;
+    return value->isNumber() ? value->number() : std::numeric_limits<double>::quiet_NaN();
+}
+
 SideReplay replaySide(const BattleContent& content, const MatchLog& match, int side,
                       const std::array<ParsedStream, 2>& streams) {
     SideReplay replay;
     const int peer = 1 - side;
     const auto& own = streams[side].records;
     const auto& peerRecords = streams[peer].records;
+    auto arrivalOf = [&](int of, std::size_t index) {
+        const auto& times = match.arrivals[of];
+        return index < times.size() ? times[index] : 0.0;
+    };
+    const bool timed = match.arrivals[0].size() >= match.records[0].size() && match.arrivals[1].size() >= match.records[1].size();
 
     // The own side's moves become the script of its device, each played once the device has
     // sent as many records of the battle's own making as its sender had before it: those made
@@ -133,32 +150,47 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     // as they did for the player, however long the player took over it. The cells a targeted
     // spell struck may go out ahead of its cast (chosen by a computer playing the user) or
     // after it (tapped under the cast's pointer): the script casts and then points.
+    //
+    // A move is also held until as much of its turn has gone by as when the user made it: an
+    // over-time effect it sets off ticks on the clock until the turn ends, so a cast made
+    // earlier in the replay's turn than in play ticks more often. The user's device says when
+    // on its gameplay clock, whose pace this server cannot check against its own: a moment past
+    // the turn's end leaves the move out of its turn, where the battle makes the time-up instead.
     std::string script;
     std::vector<std::size_t> madeBefore;
+    std::vector<std::optional<double>> madeAt;
     std::size_t madeByBattle = 0;
-    std::vector<std::string> points;
-    auto addStep = [&](const std::string& line) {
+    std::vector<std::pair<std::string, std::optional<double>>> points;
+    auto addStep = [&](const std::string& line, std::optional<double> at) {
         script += line + "\n";
         madeBefore.push_back(madeByBattle);
+        madeAt.push_back(at);
     };
     auto flushPoints = [&] {
-        for (const auto& point : points) addStep(point);
+        for (const auto& [point, at] : points) addStep(point, at);
         points.clear();
     };
-    for (const auto& record : own) {
+    std::size_t ownTurn = 0;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const engine::Value& record = own[i];
         const std::string dataType = textOf(record, RemoteDataType::KEY_DATA_TYPE);
         const auto line = scriptLineOf(record);
+        const std::optional<double> at = timeIntoTurnOf(record);
+        if (at && !replay.problem && (!std::isfinite(*at) || *at < 0))
+            replay.problem = Problem{static_cast<std::int32_t>(2 * ownTurn + (side == 0 ? 1 : 2)), side,
+                                     "record " + std::to_string(i) + " carries no moment of its turn"};
+        if (endsTurn(record)) ++ownTurn;
         if (!line) {
             flushPoints();
             ++madeByBattle;
         } else if (dataType == RemoteDataType::POINTED_NODE) {
-            points.push_back(*line);
+            points.emplace_back(*line, at);
         } else if (dataType == RemoteDataType::SKILL_USE_PARAMETERS) {
-            addStep(*line);
+            addStep(*line, at);
             flushPoints();
         } else {
             flushPoints();
-            addStep(*line);
+            addStep(*line, at);
         }
     }
     flushPoints();
@@ -166,10 +198,6 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     // The peer's records by its turns: each of its turns ends with its "timeUp" record. Each
     // carries how long into its turn it reached the server: a turn of the peer begins when the
     // last record of the own side's turn before it arrived.
-    auto arrivalOf = [&](int of, std::size_t index) {
-        const auto& times = match.arrivals[of];
-        return index < times.size() ? times[index] : 0.0;
-    };
     std::vector<double> ownTurnEnds;
     for (std::size_t i = 0; i < own.size(); ++i)
         if (endsTurn(own[i])) ownTurnEnds.push_back(arrivalOf(side, i));
@@ -184,7 +212,6 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
         if (ownEnds == 0) return 0.0;
         return ownEnds <= ownTurnEnds.size() ? ownTurnEnds[ownEnds - 1] : 0.0;
     };
-    const bool timed = match.arrivals[0].size() >= match.records[0].size() && match.arrivals[1].size() >= match.records[1].size();
     for (std::size_t i = 0; i < peerRecords.size(); ++i) {
         const std::size_t chunk = chunks.size() - 1;
         const double offset = arrivalOf(peer, i) - turnBegan(chunk);
@@ -203,6 +230,7 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     std::string error;
     BattleDevice::Setup setup;
     setup.role = side == 0 ? BattleDevice::Role::Host : BattleDevice::Role::Guest;
+    setup.scriptOnGameplayClock = true;
     setup.content = &content;
     auto hero1 = content.hero(match.heroes[0], 0, error);
     auto hero2 = hero1 ? content.hero(match.heroes[1], 1, error) : std::nullopt;
@@ -232,6 +260,9 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     BattleDevice* running = nullptr;
     setup.scriptStepReady = [&](std::size_t step) {
         if (step >= madeBefore.size() || !running) return true;
+        // The same frames summed from another start differ in the last bits.
+        constexpr double SAME_MOMENT = 1e-6;
+        if (madeAt[step] && running->battle().secondsIntoTurn() + SAME_MOMENT < *madeAt[step]) return false;
         std::size_t made = replayedMadeByBattle;
         for (const auto& pending : running->pendingOutbox())
             if (!scriptLineOf(engine::Json::parse(pending.json).value)) ++made;

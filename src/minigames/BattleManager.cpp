@@ -28,6 +28,7 @@
 #include "minigames/players/BoardChecksum.h"
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
+#include "minigames/players/RemoteDataType.h"
 #include "minigames/players/RemoteReplay.h"
 #include "minigames/players/ai/AdvancedAI.h"
 #include "utils/DataUtils.h"
@@ -280,6 +281,7 @@ void BattleManager::turnSignalAnimationEndHandler(engine::Event& event) {
         abilities->updateModifiers(_playerManager->currentPlayer(), ModifierTypes::CONDITION_TURN_START, _playedTurns);
     if (_cleaned || !_currentInstance) return;
     _playerManager->setTurnUnderWay(true);
+    if (const auto& clock = JugglerController::instance().gameplay()) _turnUnderWayAt = clock->elapsedTime();
     if (!isMultiplayer()) return;
     // What waited for the turn start: the user's device deals the over-time ticks armed in
     // the meantime, the peer's device the records that came in.
@@ -310,7 +312,8 @@ void BattleManager::swapBlocksHandler(Match3LogicEvent& event) {
                                                   {"typeA", typeOf(a)},
                                                   {"nodeB", cellOf(b)},
                                                   {"typeB", typeOf(b)},
-                                                  {"swapTime", std::isnan(time) ? engine::Value(nullptr) : engine::Value(time)}});
+                                                  {"swapTime", std::isnan(time) ? engine::Value(nullptr) : engine::Value(time)},
+                                                  {std::string(RemoteDataType::KEY_TIME_INTO_TURN), secondsIntoTurn()}});
     Debug::log("SEND_MOVE_COORDINATES");
     dispatchEventWith(SEND_MOVE_COORDINATES, false, record);
 }
@@ -446,7 +449,9 @@ void BattleManager::castSpellHandler(engine::Event& event) {
             if (_replay) _replay->castApplied();
             applyRemoteData();
         } else {
-            dispatchEventWith(SEND_SKILL_USE, false, engine::Value::object({{"type", event.data()}}));
+            dispatchEventWith(SEND_SKILL_USE, false,
+                              engine::Value::object({{"type", event.data()},
+                                                     {std::string(RemoteDataType::KEY_TIME_INTO_TURN), secondsIntoTurn()}}));
             if (current) current->releaseHeldCharges();
         }
         if (_cleaned) return;
@@ -480,7 +485,15 @@ void BattleManager::nodePointedHandler(engine::Event& event) {
     const auto& current = _playerManager->currentPlayer();
     if (!current || !current->userControlled()) return;
     Debug::log("SEND_NODE_POINTED");
-    dispatchEventWith(SEND_NODE_POINTED, false, event.data());
+    engine::Value record = event.data().isObject() ? event.data().shallowCopy() : engine::Value::object();
+    record.set(std::string(RemoteDataType::KEY_TIME_INTO_TURN), secondsIntoTurn());
+    dispatchEventWith(SEND_NODE_POINTED, false, record);
+}
+
+double BattleManager::secondsIntoTurn() const {
+    const auto& clock = JugglerController::instance().gameplay();
+    if (!clock || !_playerManager || !_playerManager->turnUnderWay()) return 0;
+    return std::max(0.0, clock->elapsedTime() - _turnUnderWayAt);
 }
 
 void BattleManager::notifyDamageHandler(const engine::Value& data) { dispatchEventWith(SEND_DAMAGE_OVER_TIME, false, data); }

@@ -117,6 +117,11 @@ public:
     void setMoveUsed(std::int32_t moves);
     std::int32_t playedTurns() const { return _playedTurns; }
     bool turnTimeOver() const { return _turnTimeOver; }
+    // Gameplay-clock seconds since the current turn got under way (its banner over); 0 before.
+    // The user's moves carry it, so that a replay of the battle makes each one as far into its
+    // turn as the player did: what runs on the clock meanwhile (an over-time effect's ticks)
+    // then comes out the same.
+    double secondsIntoTurn() const;
     bool gameEnded() const { return _gameEnded; }
     // Also marks the board instance finished.
     void setGameEnded(bool ended);
@@ -175,6 +180,7 @@ private:
     // The peer's turn time has run out on this device's timer and "timeUp" went out for it.
     bool _peerTimeUpRaised = false;
     std::int32_t _playedTurns = 0;
+    double _turnUnderWayAt = 0;
     std::int32_t _playersChangeCounter = 0;
     std::shared_ptr<Player> _winner;
     bool _gameEnded = false;

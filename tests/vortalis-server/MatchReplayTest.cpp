@@ -73,6 +73,12 @@ TEST_F(MatchReplayTest, HonestMatchesAtAPersonsPaceAreDecidedAsPlayed) {
         {"sol", "emily", "level-multiplayer-time"},
         {"mudruk", "sol", "level-multiplayer-moves"},
         {"ki", "padrya", "level-multiplayer-moves"},
+        // The host's casts came earlier in the replay's turn than in play: fire ticked once more.
+        {"padrya", "ki", "level-multiplayer-time"},
+        {"knight", "susurra", "level-multiplayer-time"},
+        {"emily", "tarkin", "level-multiplayer-time"},
+        {"phasmus", "spark", "level-multiplayer-moves"},
+        {"susurra", "mudruk", "level-multiplayer-moves"},
     };
     for (const Fight& fight : fights) {
         for (const std::int32_t seed : {5, 17, 40}) {
@@ -112,6 +118,14 @@ void insertRecord(MatchLog& log, int side, std::size_t index, engine::Value reco
     }
 }
 
+// Sets `key` of the first record of that data type the side sent.
+void forgeFirst(MatchLog& log, int side, const char* dataType, const char* key, engine::Value value) {
+    const std::size_t at = firstOf(log, side, dataType);
+    engine::Value record = recordAt(log, side, at);
+    record.set(key, std::move(value));
+    log.records[side][at] = engine::Json::stringify(record);
+}
+
 TEST_F(MatchReplayTest, ForgedRecordsForfeitTheirSender) {
     const PlayedMatch played = playMatch(*content, 3);
     ASSERT_TRUE(played.outcome.ok) << played.outcome.problem;
@@ -142,12 +156,7 @@ TEST_F(MatchReplayTest, ForgedRecordsForfeitTheirSender) {
              insertRecord(log, 1, 0, swap, 1);
          }},
         {"a charge the battle did not make", 0,
-         [](MatchLog& log) {
-             const std::size_t at = firstOf(log, 0, "skillChargeParameters");
-             engine::Value charge = recordAt(log, 0, at);
-             charge.set("manaValue", 1e300);
-             log.records[0][at] = engine::Json::stringify(charge);
-         }},
+         [](MatchLog& log) { forgeFirst(log, 0, "skillChargeParameters", "manaValue", 1e300); }},
         {"a charge moved past a later move", 1,
          [](MatchLog& log) {
              const std::size_t at = firstOf(log, 1, "skillChargeParameters");
@@ -164,6 +173,10 @@ TEST_F(MatchReplayTest, ForgedRecordsForfeitTheirSender) {
                  records[i] = engine::Json::stringify(record);
              }
          }},
+        {"a move said to be made after its turn had run out", 0,
+         [](MatchLog& log) { forgeFirst(log, 0, "moveCoordinates", "timeIntoTurn", 1000); }},
+        {"a cast whose moment in its turn is no number", 1,
+         [](MatchLog& log) { forgeFirst(log, 1, "skillUseParameters", "timeIntoTurn", "soon"); }},
         {"a record that is no JSON", 0, [](MatchLog& log) { log.records[0][2] = "{\"dataType\":"; }},
         {"records out of order", 1, [](MatchLog& log) { std::swap(log.records[1][0], log.records[1][1]); }},
     };

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "controller/JugglerController.h"
+#include "engine/animation/IAnimatable.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
 #include "engine/core/NumberText.h"
@@ -94,6 +95,14 @@ void requestSwap(IGameEngine& engine, const BlockPtr& first, const BlockPtr& sec
 }
 
 }  // namespace
+
+// Lives on the gameplay clock, which may outlive the device: the device lets go on its way out.
+struct BattleDevice::ScriptDriver : engine::IAnimatable {
+    BattleDevice* device = nullptr;
+    void advanceTime(double) override {
+        if (device) device->driveScripts();
+    }
+};
 
 // A player and what drives it on this device: a script, the computer opponent the battle
 // manager attached (nothing to do here), or, for a PvP user played by the AI, a computer
@@ -475,6 +484,12 @@ void BattleDevice::start() {
     std::shared_ptr<Player> second = _player2;
     // On one device the set-up chooses; in PvP the host's hero moves first.
     if (_setup.role == Role::Local && _setup.firstMover == 2) std::swap(first, second);
+    if (_setup.scriptOnGameplayClock && _setup.role != Role::Local) {
+        // Added before the battle starts anything on the clock, so it runs first in every step.
+        _scriptDriver = std::make_shared<ScriptDriver>();
+        _scriptDriver->device = this;
+        if (const auto& clock = JugglerController::instance().gameplay()) clock->add(_scriptDriver);
+    }
     _battle->start(first, second);
     _minigame->startGameplay();
     if (_view) {
@@ -503,8 +518,7 @@ void BattleDevice::step() {
         if (timer && timer->counting() && timer->runningTimeLeft() < BattleView::TIMER_LOW) _view->noteTimerLow();
         _view->drawFrame(frame);
     }
-    for (auto& side : _sides)
-        if (side->drivenHere && !_result.finished) drive(*side);
+    if (!_scriptDriver) driveScripts();
     if (_result.finished) return;
 
     _busyTime = _minigame->anyActionsInProgress() ? _busyTime + frame : 0;
@@ -517,6 +531,11 @@ void BattleDevice::step() {
         _result.turnLimit = true;
         finish({}, false);
     }
+}
+
+void BattleDevice::driveScripts() {
+    for (auto& side : _sides)
+        if (side->drivenHere && !_result.finished) drive(*side);
 }
 
 void BattleDevice::drive(Side& side) {
@@ -802,6 +821,10 @@ std::vector<std::string> BattleDevice::takeStateLines() { return std::exchange(_
 std::vector<std::string> BattleDevice::takeSettleStates() { return std::exchange(_settleStates, {}); }
 
 BattleDevice::~BattleDevice() {
+    if (_scriptDriver) {
+        _scriptDriver->device = nullptr;
+        if (const auto& clock = JugglerController::instance().gameplay()) clock->remove(_scriptDriver);
+    }
     for (auto& side : _sides)
         if (side->autopilot) side->autopilot->clean();
     // The battle scene's clean-up order: the board instance, then the HUD and the battle manager.

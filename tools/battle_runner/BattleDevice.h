@@ -71,6 +71,12 @@ public:
         // recorded moves holds each until the records the battle made before it are out);
         // unset: as soon as the board allows.
         std::function<bool(std::size_t step)> scriptStepReady;
+        // PvP: the user's script plays inside the gameplay clock's step, ahead of the rest the
+        // clock runs (the turn timer, over-time wake-ups), as the computer playing a PvP device
+        // mostly moves: a replay of such a device then makes a move of the frame its turn ran
+        // out in before the time-up, as the device did. Otherwise the script plays after the
+        // frame's clocks, as a person's touch between two frames.
+        bool scriptOnGameplayClock = false;
         RunnerOptions options;
     };
 
@@ -161,6 +167,7 @@ private:
     void onCommand(const engine::Value& request);
     void onPlayerChanged(const engine::Value& data);
     void send(engine::Value record);
+    void driveScripts();
     void drive(Side& side);
     void playScriptStep(Side& side);
     // Taps the cell of that id on the cell pointer shown to the user.
@@ -187,6 +194,9 @@ private:
     std::string winnerOf(const engine::Value& request) const;
 
     Setup _setup;
+    // Plays the scripted sides from inside the gameplay clock (scriptOnGameplayClock).
+    struct ScriptDriver;
+    std::shared_ptr<ScriptDriver> _scriptDriver;
     // Made first and dropped last: the board's pictures and display objects hang on it.
     std::unique_ptr<BattleView> _view;
     std::shared_ptr<engine::ManualClockSource> _time;
