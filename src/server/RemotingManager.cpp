@@ -140,26 +140,27 @@ void RemotingManager::removeCommand(const AbstractCommand& command) {
     }
 }
 
-void RemotingManager::sendCommand(AbstractCommand& command) {
+bool RemotingManager::sendCommand(AbstractCommand& command) {
     if (command.isSingleCall()) {
         logError("Only singleton commands can be send directly.");
-        return;
+        return false;
     }
-    send(command.shared_from_this());
+    return send(command.shared_from_this());
 }
 
-void RemotingManager::send(const std::shared_ptr<AbstractCommand>& command) {
+bool RemotingManager::send(const std::shared_ptr<AbstractCommand>& command) {
     logRemote("Try to Send Command: " + command->func());
     auto connection = getServer(command->serverType());
     if (!connection) {
         logRemote("No Server connection " + command->serverType());
-        return;
+        return false;
     }
     if (connection->connected()) {
         connection->send(command->func(), command->args(), command->id());
-        return;
+        return true;
     }
     _sendQueues[command->serverType()].push_back({command->func(), command->args(), command->id()});
+    return true;
 }
 
 void RemotingManager::onConnect(const std::string& role) {

@@ -74,7 +74,9 @@ public:
 
     void addCommand(const std::shared_ptr<AbstractCommand>& command);
     void removeCommand(const AbstractCommand& command);
-    void sendCommand(AbstractCommand& command);
+    // False when the command cannot go out: a single-call command, or no connection for its
+    // role. A command to a role that is reconnecting waits in the role's queue and counts as sent.
+    bool sendCommand(AbstractCommand& command);
     bool hasCommand(std::string_view key) const { return _commands.count(std::string(key)) > 0; }
 
     void responseHandler(const engine::Value& message);
@@ -93,7 +95,7 @@ public:
 private:
     static std::unique_ptr<RemotingManager>& storage();
     void route(const engine::Value& message);
-    void send(const std::shared_ptr<AbstractCommand>& command);
+    bool send(const std::shared_ptr<AbstractCommand>& command);
     void showConnectionError(const std::string& detail);
     void showReconnectPopup();
     void onConnect(const std::string& role);

@@ -1,5 +1,6 @@
 #include "server/commands/BattleCommand.h"
 
+#include "engine/core/Json.h"
 #include "server/RemotingManager.h"
 
 namespace vortalis {
@@ -13,9 +14,11 @@ void BattleCommand::clean() {
     _order->next = 0;
 }
 
-void BattleCommand::stamp(const engine::Value& record) {
+bool BattleCommand::sendNumbered(std::string_view key, const engine::Value& record) {
     if (record.isObject()) record.set("order", _order->next);
+    if (!send(engine::Value::object({{std::string(key), engine::Json::stringify(record)}}))) return false;
     ++_order->next;
+    return true;
 }
 
 }  // namespace vortalis

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "server/commands/SingletonCommand.h"
 
@@ -25,8 +26,10 @@ public:
 
 protected:
     BattleCommand(std::string func, std::shared_ptr<BattleOrderCounter> order);
-    // Gives the record its "order" and advances the counter, also when the send is then refused.
-    void stamp(const engine::Value& record);
+    // Sends the record as JSON text under `key`, with the next "order". The counter moves on
+    // only when the record went out: the peer takes the records in that order and waits for a
+    // missing one, so a refused send must leave no gap. False when refused.
+    bool sendNumbered(std::string_view key, const engine::Value& record);
 
 private:
     std::shared_ptr<BattleOrderCounter> _order;

@@ -7,8 +7,7 @@ namespace vortalis {
 CastSpellCommand::CastSpellCommand(std::shared_ptr<BattleOrderCounter> order) : BattleCommand("CastSpell", std::move(order)) {}
 
 void CastSpellCommand::castSpell(const engine::Value& record) {
-    stamp(record);
-    send(engine::Value::object({{"spell", engine::Json::stringify(record)}}));
+    sendNumbered("spell", record);
 }
 
 }  // namespace vortalis

@@ -7,8 +7,7 @@ namespace vortalis {
 MakeMoveCommand::MakeMoveCommand(std::shared_ptr<BattleOrderCounter> order) : BattleCommand("MakeMove", std::move(order)) {}
 
 void MakeMoveCommand::makeMove(const engine::Value& record) {
-    stamp(record);
-    send(engine::Value::object({{"move", engine::Json::stringify(record)}}));
+    sendNumbered("move", record);
 }
 
 }  // namespace vortalis

@@ -20,13 +20,13 @@ void SingletonCommand::clean() {
     AbstractCommand::clean();
 }
 
-void SingletonCommand::send(engine::Value args) {
+bool SingletonCommand::send(engine::Value args) {
     if (!_registered) {
         Debug::error("Command is not registerd: '" + toString() + "'.", Debug::LOG_LEVEL_CRITICAL, Debug::LOG_DONT_THROW_ERROR);
-        return;
+        return false;
     }
     this->args(std::move(args));
-    RemotingManager::instance().sendCommand(*this);
+    return RemotingManager::instance().sendCommand(*this);
 }
 
 }  // namespace vortalis

@@ -17,8 +17,9 @@ public:
 
 protected:
     SingletonCommand(std::string func, std::string serverType) : AbstractCommand(std::move(func), std::move(serverType)) {}
-    // Sends these args when registered; logs an error and sends nothing otherwise.
-    void send(engine::Value args);
+    // Sends these args when registered; logs an error and sends nothing otherwise. False when
+    // nothing went out (or into the role's queue).
+    bool send(engine::Value args);
 
 private:
     bool _registered = false;

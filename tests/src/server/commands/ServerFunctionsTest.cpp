@@ -145,17 +145,24 @@ TEST(ServerCommandModel, BattleRecordsShareOneOrderPerBattle) {
     auto move = std::make_shared<MakeMoveCommand>(order);
     auto spell = std::make_shared<CastSpellCommand>(order);
     auto emote = std::make_shared<DoEmoteCommand>(order);
-    // Not registered yet: refused, but the order is used up.
+    // Not registered yet: refused, and the order is not used up, or the peer would wait on it.
     move->makeMove(Value::object({{"dataType", "moveCoordinates"}}));
     EXPECT_TRUE(link.log.anywhereContains("Command is not registerd: '[ server.commands::MakeMoveCommand func: 'MakeMove' id: 'null']'."));
-    EXPECT_EQ(move->messageCounter(), 1u);
-    move->clean();
-    move = std::make_shared<MakeMoveCommand>(order);
+    EXPECT_EQ(move->messageCounter(), 0u);
     for (auto* command : std::initializer_list<SingletonCommand*>{move.get(), spell.get(), emote.get()}) command->registerCommand();
 
     const Value record = Value::object({{"dataType", "moveCoordinates"}});
     move->makeMove(record);
     spell->castSpell(Value::object({{"dataType", "skillUseParameters"}}));
+    // A send refused between two others leaves no gap: one by a command of the battle that is
+    // not registered, one with no game server to send to.
+    std::make_shared<CastSpellCommand>(order)->castSpell(Value::object({{"dataType", "skillUseParameters"}}));
+    ASSERT_TRUE(link.pumpUntil([&] { return game.allReceived().size() == 2; }, {&game}));
+    link.manager().clearServer("GS");
+    move->makeMove(Value::object({{"dataType", "moveCoordinates"}}));
+    EXPECT_EQ(move->messageCounter(), 2u);
+    ASSERT_TRUE(link.manager().createServer("GS", "127.0.0.1", game.port()));
+    ASSERT_TRUE(link.pumpUntil([&] { return link.manager().getServer("GS")->connected(); }, {&game}));
     emote->doEmote(Value::object({{"type", 1}}));
     move->makeMove(Value::object({{"dataType", "moveCoordinates"}}));
     EXPECT_EQ(record.get("order").toNumber(), 0);  // the caller's record keeps its order
