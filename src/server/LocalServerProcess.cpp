@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,12 +60,17 @@ bool LocalServerProcess::start(const Options& options, int masterBalancerPort, i
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         error = "cannot start vortalis-server";
         return false;
     }
     if (pid == 0) {
+        // A game that is killed outright cannot stop its server: the server hears SIGTERM when
+        // the game goes (kept across exec), and does not start at all if it is gone already.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
