@@ -4,7 +4,9 @@
 The JSON files are the source the build uses; this script is how they were laid out (facet
 geometry and shades are easier to compute than to type). Edit here, run it, and commit the JSON:
     python3 content/art/design/make_art.py
+`--out DIR` writes the files into DIR instead (the tests compare them with the committed ones).
 """
+import argparse
 import json
 import math
 import os
@@ -598,6 +600,208 @@ def frame(name, grid, top, bottom, rim, alpha="ff", radius=6, sharp=False, inner
     ]}
 
 
+# Frames drawn by hand, not computed: the preparation screen's hero tiles, price locks, the
+# completed star, the aura and potion slots and the aura level frames.
+HAND_FRAMES = [{'name': 'itemHeroInListBase',
+      'size': [104, 124],
+      'layers': [{'rect': [2, 2, 100, 120],
+                  'radius': 10,
+                  'fill': {'linear': [0, 0, 0, 124], 'stops': [[0, '#2c3a56ff'], [1, '#111826ff']]},
+                  'glow': {'blur': 5, 'color': '#ffffff30', 'inner': True}},
+                 {'rect': [2, 2, 100, 120], 'radius': 10, 'stroke': {'width': 1.6, 'fill': '#8a9ab8'}}]},
+     {'name': 'itemHeroInListBaseSelected',
+      'size': [104, 124],
+      'layers': [{'rect': [2, 2, 100, 120],
+                  'radius': 10,
+                  'fill': {'linear': [0, 0, 0, 124], 'stops': [[0, '#5a4a1cff'], [1, '#1e1608ff']]},
+                  'glow': {'blur': 5, 'color': '#ffd86080', 'inner': True}},
+                 {'rect': [2, 2, 100, 120], 'radius': 10, 'stroke': {'width': 2.4, 'fill': '#ffd860'}}]},
+     {'name': 'itemHeroInListBaseLocked',
+      'size': [104, 124],
+      'layers': [{'rect': [2, 2, 100, 120],
+                  'radius': 10,
+                  'fill': {'linear': [0, 0, 0, 124], 'stops': [[0, '#2a2a2eff'], [1, '#111114ff']]},
+                  'glow': {'blur': 5, 'color': '#00000040', 'inner': True}},
+                 {'rect': [2, 2, 100, 120], 'radius': 10, 'stroke': {'width': 1.6, 'fill': '#5a5a66'}}]},
+     {'name': 'lockShardPriceSmall',
+      'size': [22, 26],
+      'layers': [{'rect': [3, 11, 16, 13],
+                  'radius': 2.5,
+                  'fill': {'linear': [0, 11, 0, 24], 'stops': [[0, '#f0c860'], [1, '#a06a10']]},
+                  'stroke': {'width': 1, 'fill': '#4a2a04'}},
+                 {'path': 'M 6 11 L 6 7 C 6 1 16 1 16 7 L 16 11', 'stroke': {'width': 2.2, 'fill': '#c0c8d0'}},
+                 {'circle': [11, 17, 1.8], 'fill': '#4a2a04'}]},
+     {'name': 'lockShardPrice',
+      'size': [80, 92],
+      'layers': [{'rect': [10, 40, 60, 48],
+                  'radius': 8,
+                  'fill': {'linear': [0, 40, 0, 88], 'stops': [[0, '#f0c860'], [1, '#a06a10']]},
+                  'stroke': {'width': 3, 'fill': '#4a2a04'}},
+                 {'path': 'M 22 40 L 22 26 C 22 4 58 4 58 26 L 58 40', 'stroke': {'width': 8, 'fill': '#c0c8d0'}},
+                 {'circle': [40, 62, 6], 'fill': '#4a2a04'}]},
+     {'name': 'starCompleted',
+      'size': [28, 28],
+      'layers': [{'star': [14, 15, 12, 5.2],
+                  'points': 5,
+                  'fill': {'radial': [12, 11, 14], 'stops': [[0, '#fff8c0'], [1, '#e09a10']]},
+                  'stroke': {'width': 1.2, 'fill': '#6a4004'}}]},
+     {'name': 'auraIconSelectedOverlay',
+      'size': [76, 76],
+      'layers': [{'circle': [38, 38, 34],
+                  'stroke': {'width': 4, 'fill': '#ffd860'},
+                  'glow': {'blur': 4, 'color': '#ffd860a0'}}]},
+     {'name': 'potionSlotBase',
+      'size': [64, 64],
+      'layers': [{'rect': [2, 2, 60, 60],
+                  'radius': 8,
+                  'fill': {'linear': [0, 0, 0, 64], 'stops': [[0, '#2c3a56ff'], [1, '#111826ff']]}},
+                 {'rect': [2, 2, 60, 60], 'radius': 8, 'stroke': {'width': 1.6, 'fill': '#8a9ab8'}}]},
+     {'name': 'potionSlotSelected',
+      'size': [64, 64],
+      'layers': [{'rect': [2, 2, 60, 60],
+                  'radius': 8,
+                  'fill': {'linear': [0, 0, 0, 64], 'stops': [[0, '#5a4a1cff'], [1, '#1e1608ff']]}},
+                 {'rect': [2, 2, 60, 60], 'radius': 8, 'stroke': {'width': 2.6, 'fill': '#ffd860'}}]},
+     {'name': 'auraLevelFrame0',
+      'size': [76, 76],
+      'layers': [{'circle': [38, 38, 35],
+                  'fill': {'radial': [32, 30, 40], 'stops': [[0, '#3a3a44ff'], [1, '#15151aff']]}},
+                 {'circle': [38, 38, 35], 'stroke': {'width': 3.2, 'fill': '#5a5a66'}}]},
+     {'name': 'auraLevelFrame1',
+      'size': [76, 76],
+      'layers': [{'circle': [38, 38, 35],
+                  'fill': {'radial': [32, 30, 40], 'stops': [[0, '#4a3422ff'], [1, '#1a120aff']]}},
+                 {'circle': [38, 38, 35], 'stroke': {'width': 3.2, 'fill': '#c08a4a'}}]},
+     {'name': 'auraLevelFrame2',
+      'size': [76, 76],
+      'layers': [{'circle': [38, 38, 35],
+                  'fill': {'radial': [32, 30, 40], 'stops': [[0, '#3a4456ff'], [1, '#121826ff']]}},
+                 {'circle': [38, 38, 35], 'stroke': {'width': 3.2, 'fill': '#c8d2e0'}}]},
+     {'name': 'auraLevelFrame3',
+      'size': [76, 76],
+      'layers': [{'circle': [38, 38, 35],
+                  'fill': {'radial': [32, 30, 40], 'stops': [[0, '#56461aff'], [1, '#1e1606ff']]}},
+                 {'circle': [38, 38, 35], 'stroke': {'width': 3.2, 'fill': '#ffd860'}}]}]
+
+
+# UI pictures drawn by hand: the hero-mastery reward, the selected aura tiers, the gem merchant, the
+# speech balloon and the sideways black gradient.
+HAND_UI = [{'name': 'rewardHeroMasteryBase',
+      'size': [180, 180],
+      'layers': [{'circle': [90, 90, 86],
+                  'fill': {'radial': [90, 70, 90], 'stops': [[0, '#4a3a64'], [1, '#1a1026']]},
+                  'shadow': {'offset': [0, 3], 'blur': 3, 'color': '#00000099'}},
+                 {'circle': [90, 90, 86], 'stroke': {'width': 6, 'fill': '#e8c060'}},
+                 {'circle': [90, 90, 76], 'stroke': {'width': 1.5, 'fill': '#e0b05080'}}]},
+     {'name': 'heroMastery_icon',
+      'size': [64, 64],
+      'layers': [{'regular': [32, 32, 30],
+                  'points': 6,
+                  'fill': {'linear': [0, 2, 0, 62], 'stops': [[0, '#fff2b0'], [1, '#d08a18']]},
+                  'stroke': {'width': 2, 'fill': '#5a3806'},
+                  'shadow': {'offset': [0, 2], 'blur': 2, 'color': '#00000088'}},
+                 {'regular': [32, 32, 23], 'points': 6, 'stroke': {'width': 1.2, 'fill': '#8a5a1080'}}]},
+     {'name': 'auraSelectedLargeTier1',
+      'size': [96, 128],
+      'layers': [{'path': 'M 96 6.4 C 48 6.4 9.6 32 9.6 64 C 9.6 96 48 121.6 96 121.6 L 96 102.4 C 57.6 102.4 28.8 '
+                          '86.4 28.8 64 C 28.8 41.6 57.6 25.6 96 25.6 Z',
+                  'fill': {'linear': [9.600000000000001, 6.4, 96.0, 121.60000000000001],
+                           'stops': [[0, '#d4ab85'], [1, '#6e451f']]},
+                  'stroke': {'width': 2, 'fill': '#37220f'},
+                  'glow': {'blur': 2.5, 'color': '#b8733399'}},
+                 {'star': [22, 35, 8, 3],
+                  'points': 4,
+                  'fill': '#ffffff',
+                  'glow': {'blur': 1.5, 'color': '#b8733399'}}]},
+     {'name': 'auraSelectedLargeTier2',
+      'size': [96, 128],
+      'layers': [{'path': 'M 96 6.4 C 48 6.4 9.6 32 9.6 64 C 9.6 96 48 121.6 96 121.6 L 96 102.4 C 57.6 102.4 28.8 '
+                          '86.4 28.8 64 C 28.8 41.6 57.6 25.6 96 25.6 Z',
+                  'fill': {'linear': [9.600000000000001, 6.4, 96.0, 121.60000000000001],
+                           'stops': [[0, '#eef2f6'], [1, '#7a8694']]},
+                  'stroke': {'width': 2, 'fill': '#2c333c'},
+                  'glow': {'blur': 2.5, 'color': '#c8d8e899'}},
+                 {'star': [22, 35, 8, 3],
+                  'points': 4,
+                  'fill': '#ffffff',
+                  'glow': {'blur': 1.5, 'color': '#c8d8e899'}}]},
+     {'name': 'auraSelectedLargeTier3',
+      'size': [96, 128],
+      'layers': [{'path': 'M 96 6.4 C 48 6.4 9.6 32 9.6 64 C 9.6 96 48 121.6 96 121.6 L 96 102.4 C 57.6 102.4 28.8 '
+                          '86.4 28.8 64 C 28.8 41.6 57.6 25.6 96 25.6 Z',
+                  'fill': {'linear': [9.600000000000001, 6.4, 96.0, 121.60000000000001],
+                           'stops': [[0, '#fff0a0'], [1, '#b07810']]},
+                  'stroke': {'width': 2, 'fill': '#4a3004'},
+                  'glow': {'blur': 2.5, 'color': '#ffd04099'}},
+                 {'star': [22, 35, 8, 3],
+                  'points': 4,
+                  'fill': '#ffffff',
+                  'glow': {'blur': 1.5, 'color': '#ffd04099'}}]},
+     {'name': 'auraSelectedLargeTierLocked',
+      'size': [96, 128],
+      'layers': [{'path': 'M 96 6.4 C 48 6.4 9.6 32 9.6 64 C 9.6 96 48 121.6 96 121.6 L 96 102.4 C 57.6 102.4 28.8 '
+                          '86.4 28.8 64 C 28.8 41.6 57.6 25.6 96 25.6 Z',
+                  'fill': {'linear': [9.600000000000001, 6.4, 96.0, 121.60000000000001],
+                           'stops': [[0, '#8a8a8a'], [1, '#3a3a3a']]},
+                  'stroke': {'width': 2, 'fill': '#1a1a1a'},
+                  'glow': {'blur': 2.5, 'color': '#60606099'}},
+                 {'star': [22, 35, 8, 3],
+                  'points': 4,
+                  'fill': '#ffffff',
+                  'glow': {'blur': 1.5, 'color': '#60606099'}}]},
+     {'name': 'gemMerchantIllustration',
+      'size': [300, 480],
+      'layers': [{'path': 'M 150 110 C 95 120 70 190 62 260 L 30 470 L 270 470 L 238 260 C 230 190 205 120 150 110 Z',
+                  'fill': {'linear': [0, 110, 0, 470], 'stops': [[0, '#5a3a8a'], [1, '#24143c']]},
+                  'stroke': {'width': 2, 'fill': '#140a22'}},
+                 {'path': 'M 143 150 L 157 150 L 166 470 L 134 470 Z', 'fill': '#c89a3a'},
+                 {'path': 'M 30 470 L 40 440 L 260 440 L 270 470 Z', 'fill': '#c89a3a'},
+                 {'path': 'M 150 20 C 95 20 75 75 78 140 C 100 165 200 165 222 140 C 225 75 205 20 150 20 Z',
+                  'fill': {'linear': [0, 20, 0, 160], 'stops': [[0, '#6e4aa4'], [1, '#3a2260']]},
+                  'stroke': {'width': 2, 'fill': '#140a22'}},
+                 {'ellipse': [150, 100, 42, 46], 'fill': '#120a1e'},
+                 {'ellipse': [133, 98, 6, 4], 'fill': '#ffe08a', 'glow': {'blur': 4, 'color': '#ffcc40'}},
+                 {'ellipse': [167, 98, 6, 4], 'fill': '#ffe08a', 'glow': {'blur': 4, 'color': '#ffcc40'}},
+                 {'path': 'M 70 250 C 90 290 120 300 150 300 C 180 300 210 290 230 250 L 238 300 C 210 330 90 330 62 '
+                          '300 Z',
+                  'fill': '#4a2e74',
+                  'stroke': {'width': 1.5, 'fill': '#140a22'}},
+                 {'ellipse': [122, 292, 16, 12], 'fill': '#c89070'}, {'ellipse': [178, 292, 16, 12], 'fill': '#c89070'},
+                 {'regular': [150, 262, 34],
+                  'points': 5,
+                  'fill': {'radial': [142, 250, 40], 'stops': [[0, '#f0b8ff'], [1, '#8a2ab0']]},
+                  'stroke': {'width': 2, 'fill': '#3a0a50'},
+                  'glow': {'blur': 10, 'color': '#e070ff'}},
+                 {'star': [140, 250, 7, 2], 'points': 4, 'fill': '#ffffff'}]},
+     {'name': 'gemMerchantCircle',
+      'size': [200, 200],
+      'layers': [{'circle': [100, 100, 96],
+                  'fill': {'radial': [100, 80, 100], 'stops': [[0, '#3a2a54'], [1, '#140a22']]},
+                  'stroke': {'width': 5, 'fill': '#e8c060'}},
+                 {'path': 'M 100 30 C 60 30 45 75 48 125 C 65 145 135 145 152 125 C 155 75 140 30 100 30 Z',
+                  'fill': {'linear': [0, 30, 0, 140], 'stops': [[0, '#6e4aa4'], [1, '#3a2260']]}},
+                 {'ellipse': [100, 95, 30, 34], 'fill': '#120a1e'},
+                 {'ellipse': [88, 93, 5, 3], 'fill': '#ffe08a', 'glow': {'blur': 3, 'color': '#ffcc40'}},
+                 {'ellipse': [112, 93, 5, 3], 'fill': '#ffe08a', 'glow': {'blur': 3, 'color': '#ffcc40'}},
+                 {'path': 'M 40 190 C 50 150 75 140 100 140 C 125 140 150 150 160 190 Z', 'fill': '#4a2e74'}]},
+     {'name': 'speechBalloonSlice9',
+      'size': [64, 64],
+      'grid': [20, 20, 24, 24],
+      'layers': [{'rect': [2, 2, 60, 60],
+                  'radius': 16,
+                  'fill': {'linear': [0, 2, 0, 62], 'stops': [[0, '#fffaf0'], [1, '#efe2c8']]},
+                  'shadow': {'offset': [0, 2], 'blur': 2, 'color': '#00000088'}},
+                 {'rect': [2, 2, 60, 60], 'radius': 16, 'stroke': {'width': 2, 'fill': '#8a6a3a'}}]},
+     {'name': 'speechBalloonTip',
+      'size': [36, 40],
+      'layers': [{'polygon': [36, 4, 36, 30, 2, 36], 'fill': '#f6ecd8', 'stroke': {'width': 2, 'fill': '#8a6a3a'}},
+                 {'rect': [33, 6, 3, 22], 'fill': '#f6ecd8'}]},
+     {'name': 'overlayGradientBlack_H',
+      'size': [70, 8],
+      'layers': [{'rect': [0, 0, 70, 8],
+                  'fill': {'linear': [0, 0, 70, 0], 'stops': [[0, '#000000ff'], [1, '#00000000']]}}]}]
+
+
 def frames_file():
     f = [
         frame("frame_transparent_dim", (11, 11, 26, 24), "#0c121a", "#06090e", "#ffffff30", alpha="99"),
@@ -632,6 +836,7 @@ def frames_file():
         {"rect": [0, 0, 64, 64], "fill": {"linear": [0, 0, 0, 64], "stops": [[0, "#00000000"], [1, "#000000ff"]]}}]})
     f.append({"name": "element_1", "size": [120, 6], "layers": [
         {"rect": [0, 2, 120, 2], "fill": {"linear": [0, 0, 120, 0], "stops": [[0, "#c8a05a00"], [0.5, "#e8c88a"], [1, "#c8a05a00"]]}}]})
+    f.extend(HAND_FRAMES)
     # The kit's scroll bars: a pill that stretches both ways, so one picture serves both axes.
     for name, light, dark in (("scrollBarThumb", "#e8c88a", "#b08a48"), ("scrollBarThumbDown", "#fff0c8", "#e0b868")):
         f.append({"name": name, "size": [10, 10], "grid": [4, 4, 2, 2], "layers": [
@@ -780,6 +985,7 @@ def ui_file():
         {"rect": [1, 1, 34, 34], "radius": 5, "fill": "#ffffff"}]})
     u.append({"name": "facebookLogo", "size": [24, 24], "layers": [
         {"path": "M 16 4 C 12 4 11 6 11 9 L 11 22 M 7 12 L 16 12", "stroke": {"width": 3.5, "fill": "#ffffff"}}]})
+    u.extend(HAND_UI)
     return {"atlas": "common", "pictures": u}
 
 
@@ -874,13 +1080,16 @@ def asset_lists():
     battle_sounds = ["GemTap", "GemDrop", "GemSwap", "GemSwapBad", "NoMoves"] + ["GemMatch%d" % i for i in range(1, 8)] + [
         "PowerGemCreate", "PowerGemExplode", "AmplifierCreate", "AmplifierExplode", "BombCreate", "BombExplode",
         "SwordMatch", "PlayerHit", "EnemyHit", "BlockDamage", "Burn", "EndSequence", "SpellReady",
+        "Ultimate", "Shrapnel1", "Shrapnel2", "Shrapnel3", "SparkBombToss", "SparkUltimate", "SparkUltimateImpact",
+        "electric", "SparkFuse", "SparkFuseDeplete",
         "WaterAmplifierEffect", "EarthAmplifierEffect", "FireAmplifierEffect", "SwordsAmplifierEffect",
-        "VoidAmplifierEffect", "AirAmplifierEffect", "TurnChange", "TurnChangePlayer", "TurnChangeEnemy", "TimeLow",
+        "VoidAmplifierEffect", "AirAmplifierEffect", "TurnChange", "TurnChangePlayer", "TurnChangeEnemy",
+        "321", "AnnouncerFight", "Fight", "TimeLow",
         "TimeLowUrgent", "Heartbeat", "CloclTicking", "challenge-02", "VRT_Win_01", "VRT_Lose_01",
         "VRT-music-02", "VRT-music-03", "VRT-music-fire", "VRT-music-palace", "VRT-music-desert"]
     spot = ["TutorialSpotlight1", "TutorialSpotlight2", "TutorialSpotlight3"]
     return {
-        "comment": "Source of asset_list_hd.json and asset_list_sd.json: the art baker turns atlas names into their page files at each resolution, font ids into their .fnt and page, sound names into their .wav, and lists every layout of content/layouts under the scene whose layoutFolders names its folder. Paths are relative to the asset folder.",
+        "comment": "Source of asset_list_hd.json and asset_list_sd.json: the art baker turns atlas names into their page files at each resolution, font ids into their .fnt and page, sound names into their .wav, and lists every layout of content/layouts under the scene whose layoutFolders names its folder (the board layouts of content/levels form the folder levels). Paths are relative to the asset folder.",
         "scenes": [
             {"sceneName": "common", "atlases": ["common"], "fonts": common_fonts + ["blockText"],
              "sounds": spot + ["TutorialText%d" % i for i in range(1, 8)], "optionalSounds": ["ButtonSound"] + spot,
@@ -891,24 +1100,35 @@ def asset_lists():
              "pictures": ["battleScreenBackgroundDefault", "battleScreenBackgroundVolcano", "battleScreenBackgroundTemple",
                           "battleScreenBackgroundDesert"],
              "sounds": battle_sounds, "optionalSounds": battle_optional_sounds(), "raw": [],
-             "layoutFolders": ["battle"]},
+             "layoutFolders": ["battle", "levels"]},
             {"sceneName": "heroSpineScene"},
             {"sceneName": "notCached"},
             {"sceneName": "additinalAssets"},
         ]}
 
 
-def write(name, data):
-    with open(os.path.join(OUT, name), "w") as f:
+def write(name, data, folder=OUT):
+    with open(os.path.join(folder, name), "w") as f:
         json.dump(data, f, indent=1, sort_keys=False)
         f.write("\n")
 
 
+# The files this script owns, each with the function that lays it out.
+FILES = {
+    "gems.json": lambda: gems_file(),
+    "particles.json": lambda: particles_file(),
+    "hud.json": lambda: hud_file(),
+    "frames.json": lambda: frames_file(),
+    "ui.json": lambda: ui_file(),
+    "backgrounds.json": lambda: backgrounds_file(),
+    "asset_lists.json": lambda: asset_lists(),
+}
+
+
 if __name__ == "__main__":
-    write("gems.json", gems_file())
-    write("particles.json", particles_file())
-    write("hud.json", hud_file())
-    write("frames.json", frames_file())
-    write("ui.json", ui_file())
-    write("backgrounds.json", backgrounds_file())
-    write("asset_lists.json", asset_lists())
+    parser = argparse.ArgumentParser(description="Writes the art descriptions the art baker draws.")
+    parser.add_argument("--out", default=OUT, help="the folder to write into (default: content/art)")
+    folder = parser.parse_args().out
+    os.makedirs(folder, exist_ok=True)
+    for name, layout in FILES.items():
+        write(name, layout(), folder)
