@@ -11,7 +11,9 @@
 #include "engine/display/MovieClip.h"
 #include "engine/events/Event.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IGameEngine.h"
+#include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
 #include "utils/Debug.h"
 
@@ -41,7 +43,7 @@ std::shared_ptr<ExplosionController> ExplosionController::create(IGameEngine* en
 }
 
 ExplosionController::ExplosionController(IGameEngine* engine, std::shared_ptr<engine::DisplayObjectContainer> stage)
-    : _stage(std::move(stage)), _clock(JugglerController::instance().gameplay()) {
+    : _engine(engine), _stage(std::move(stage)), _clock(JugglerController::instance().gameplay()) {
     if (engine) _events = engine->eventDispatcher();
     if (_events)
         _listener = _events->addEventListener(Match3LogicEvent::EXPLOSION_ANIM, this, &ExplosionController::onExplosion);
@@ -98,6 +100,23 @@ void ExplosionController::onExplosion(Match3LogicEvent& event) {
         delay);
 }
 
+std::optional<engine::Rectangle> ExplosionController::boardArea() const {
+    IEngineSettings* settings = _engine ? _engine->engineSettings() : nullptr;
+    if (!settings || !_stage || settings->nodesList().empty()) return std::nullopt;
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const auto& node : settings->nodesList()) {
+        if (!node) continue;
+        const engine::Point at = _stage->globalToLocal(node->globalPosition());
+        left = std::min(left, at.x), right = std::max(right, at.x);
+        top = std::min(top, at.y), bottom = std::max(bottom, at.y);
+    }
+    if (!(left <= right) || !(top <= bottom)) return std::nullopt;
+    // Cell centres: the board reaches half a cell beyond them.
+    const double halfWidth = settings->blockWidth() / 2, halfHeight = settings->blockHeight() / 2;
+    return engine::Rectangle{left - halfWidth, top - halfHeight, right - left + 2 * halfWidth,
+                             bottom - top + 2 * halfHeight};
+}
+
 void ExplosionController::play(std::string_view type, double rotation, double x, double y) {
     auto clock = _clock.lock();
     if (!_stage || !clock) return;
@@ -105,7 +124,19 @@ void ExplosionController::play(std::string_view type, double rotation, double x,
     if (!clip) return;
     const engine::Point local = _stage->globalToLocal({x, y});
     clip->setPosition(local.x, local.y);
-    _stage->addChild(clip);
+    // A streak is as long as the board is wide: from a gem near the edge it would reach over
+    // the headers and the heroes, so it is cut at the board's edges.
+    std::optional<engine::Rectangle> area;
+    if (type == POWER_BLOCK) area = boardArea();
+    if (area) {
+        auto holder = engine::DisplayObjectContainer::create();
+        holder->setTouchable(false);
+        holder->setClipRect(*area);
+        holder->addChild(clip);
+        _stage->addChild(holder);
+    } else {
+        _stage->addChild(clip);
+    }
     std::weak_ptr<ExplosionController> weak = weak_from_this();
     std::weak_ptr<engine::MovieClip> weakClip = clip;
     clip->addEventListener(engine::Event::COMPLETE, [weak, weakClip] {
@@ -118,10 +149,16 @@ void ExplosionController::play(std::string_view type, double rotation, double x,
     _shake = true;
 }
 
+void ExplosionController::takeAway(engine::MovieClip& clip) {
+    clip.removeEventListeners();
+    engine::DisplayObjectContainer* holder = clip.parent();
+    clip.removeFromParent(true);
+    if (holder && holder != _stage.get()) holder->removeFromParent(true);
+}
+
 void ExplosionController::finish(const std::shared_ptr<engine::MovieClip>& clip) {
     if (auto clock = _clock.lock()) clock->remove(clip.get());
-    clip->removeEventListeners();
-    clip->removeFromParent(true);
+    takeAway(*clip);
     std::erase(_playing, clip);
 }
 
@@ -137,11 +174,11 @@ void ExplosionController::clean() {
     if (_events && _listener) _events->removeEventListener(_listener);
     _listener = 0;
     _events.reset();
+    _engine = nullptr;
     auto clock = _clock.lock();
     for (const auto& clip : _playing) {
         if (clock) clock->remove(clip.get());
-        clip->removeEventListeners();
-        clip->removeFromParent(true);
+        takeAway(*clip);
     }
     _playing.clear();
     _stage.reset();

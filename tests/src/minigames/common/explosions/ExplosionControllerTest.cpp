@@ -55,8 +55,19 @@ struct Explosions {
         EngineDestroyMore more(battle.minigame.get(), &battle.engine());
         more.concatExtraBlocks({group}, true);
     }
+    // The clip itself, also when it plays inside the holder that cuts it at the board.
     engine::MovieClip* clip(int index = 0) const {
-        return dynamic_cast<engine::MovieClip*>(stage->getChildAt(index).get());
+        auto shown = stage->getChildAt(index);
+        if (auto* holder = dynamic_cast<engine::DisplayObjectContainer*>(shown.get()); holder && holder->numChildren() == 1)
+            shown = holder->getChildAt(0);
+        return dynamic_cast<engine::MovieClip*>(shown.get());
+    }
+    // Where the board's cells are, in the stage's coordinates: half a cell around the centres.
+    engine::Rectangle boardArea() {
+        const engine::Point first = battle.block(0, 0)->globalCoordinates();
+        const engine::Point last = battle.block(6, 6)->globalCoordinates();
+        const double half = (last.x - first.x) / 12;
+        return {first.x - half - 100, first.y - half - 50, last.x - first.x + 2 * half, last.y - first.y + 2 * half};
     }
 };
 
@@ -70,6 +81,7 @@ TEST(ExplosionControllerTest, ExplodingGemsPlayTheirClipAtTheGemAfterTheirDelay)
         bool shown;
         double rotation;
         double scaleX, scaleY;
+        bool cutAtTheBoard = false;
     };
     const Case cases[] = {
         {"bomb", {{3, 3, 'O'}}, {{3, 3}}, true, 0, ExplosionController::BOMB_SCALE, ExplosionController::BOMB_SCALE},
@@ -78,11 +90,11 @@ TEST(ExplosionControllerTest, ExplodingGemsPlayTheirClipAtTheGemAfterTheirDelay)
         {"power gem in a row match streaks up its column",
          {{2, 3, 'F'}, {3, 3, 'R'}, {4, 3, 'R'}},
          {{2, 3}, {3, 3}, {4, 3}},
-         true, std::numbers::pi / 2, ExplosionController::LINE_SCALE_ALONG, ExplosionController::LINE_SCALE_ACROSS},
+         true, std::numbers::pi / 2, ExplosionController::LINE_SCALE_ALONG, ExplosionController::LINE_SCALE_ACROSS, true},
         {"power gem in a column match streaks along its row",
          {{3, 2, 'F'}, {3, 3, 'P'}, {3, 4, 'P'}},
          {{3, 2}, {3, 3}, {3, 4}},
-         true, 0, ExplosionController::LINE_SCALE_ALONG, ExplosionController::LINE_SCALE_ACROSS},
+         true, 0, ExplosionController::LINE_SCALE_ALONG, ExplosionController::LINE_SCALE_ACROSS, true},
         {"a plain gem does not explode", {}, {{3, 3}}, false, 0, 1, 1},
     };
     for (const Case& c : cases) {
@@ -109,6 +121,17 @@ TEST(ExplosionControllerTest, ExplodingGemsPlayTheirClipAtTheGemAfterTheirDelay)
         EXPECT_DOUBLE_EQ(clip->scaleX(), c.scaleX);
         EXPECT_DOUBLE_EQ(clip->scaleY(), c.scaleY);
         EXPECT_EQ(clip->numFrames(), FRAMES);
+        // A streak reaches past the board from a gem off its middle: cut at the board's edges.
+        const auto* holder = dynamic_cast<const engine::DisplayObjectContainer*>(fx.stage->getChildAt(0).get());
+        const bool cut = holder && holder->clipRect().has_value();
+        EXPECT_EQ(cut, c.cutAtTheBoard);
+        if (cut) {
+            const engine::Rectangle expected = fx.boardArea();
+            EXPECT_NEAR(holder->clipRect()->x, expected.x, 1e-6);
+            EXPECT_NEAR(holder->clipRect()->y, expected.y, 1e-6);
+            EXPECT_NEAR(holder->clipRect()->width, expected.width, 1e-6);
+            EXPECT_NEAR(holder->clipRect()->height, expected.height, 1e-6);
+        }
         EXPECT_TRUE(fx.controller->takeShake());
         EXPECT_FALSE(fx.controller->takeShake()) << "the flag is taken once";
         // Six frames at 20 a second from 0.25 s: playing until 0.55 s, then gone.
