@@ -5,7 +5,7 @@
 # practice's preparation screen on its aura step, the battle against the computer it starts, a
 # swap by two clicks that makes a line, the developers' console over the battle, the offensive
 # spell cast by its key, the defeat the console ends the battle with, the result screen's ways
-# on and the main menu again.
+# on and its main-menu button back to the main menu.
 # Arguments: the game's executable, a scratch folder, then any arguments for the game (the test
 # gives the local environment's ports, so that window tests side by side each have a server of
 # their own). The test answers the questions of ask() about the board from beside it. Exit
@@ -234,16 +234,8 @@ clickUntil 1188 672 "changeScene: battleResultScene"
 waitFor "initScene: battleResultScene"
 sleep 2
 screenshot exits.png
-# Its main-menu button leads to the play screen under the main menu's bar; Escape goes on to
-# the main menu.
-plays=$(grep -c "initScene: playScene" "$out/game.log")
-clickUntil 880 643 "changeScene: playScene"
-for _ in $(seq 1 300); do
-    [ "$(grep -c "initScene: playScene" "$out/game.log")" -gt "$plays" ] && break
-    sleep 0.1
-done
-sleep 1.5
-keysUntil "changeScene: mainMenuScene" Escape
+# Its main-menu button leads to the main menu.
+clickUntil 880 643 "changeScene: mainMenuScene"
 for _ in $(seq 1 300); do
     [ "$(grep -c "initScene: mainMenuScene" "$out/game.log")" -gt "$menus" ] && break
     sleep 0.1

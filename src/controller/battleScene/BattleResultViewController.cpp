@@ -4,6 +4,7 @@
 #include "config/ControllerConfig.h"
 #include "config/GameConfig.h"
 #include "config/LayerNames.h"
+#include "config/SceneConfig.h"
 #include "controller/battleScene/HeadlessBattleResultView.h"
 #include "controller/battleScene/IBattleResultView.h"
 #include "controller/play/PlayConfigs.h"
@@ -60,11 +61,12 @@ void BattleResultViewController::setSceneAsset(std::shared_ptr<engine::Image> im
 
 std::shared_ptr<BaseView> BattleResultViewController::currentView() const { return _view ? _view->baseView() : nullptr; }
 
+// The button says "Main menu": it leads to the hub itself, which has no side bar over it.
 void BattleResultViewController::nextHandler() {
     auto& bus = CustomEventDispatcher::instance();
-    bus.executeChangeOverlaySceneCommand("mainHudScene",
-                                         engine::Value::object({{"overlayScene", true}, {"transition", false}}));
-    bus.executeChangeSceneCommand("playScene", engine::Value::object({{"transition", false}}));
+    bus.executeChangeSceneCommand(SceneConfig::MAIN_MENU_SCENE, engine::Value::object({{"transition", false}}));
+    bus.executeChangeOverlaySceneCommand(
+        "", engine::Value::object({{"transition", false}, {"previousScene", ControllerConfig::MAIN_HUD_CONTROLLER}}));
 }
 
 void BattleResultViewController::rematchHandler(const engine::Value& data) {

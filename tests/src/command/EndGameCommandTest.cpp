@@ -69,7 +69,7 @@ TEST_F(EndGameCommandTest, PracticeBattleFromItsConfigurationToTheResultAndBackT
     EXPECT_EQ(link->popups.front().layer, "defaultPopupLayer");
     EXPECT_EQ(link->count("popup popup-shardsRewardPopup"), 1);
 
-    // The popups go; the result screen comes and its main-menu button leads back to the play screen.
+    // The popups go; the result screen comes and its main-menu button leads to the main menu.
     link->closePopups();
     ASSERT_EQ(countRequests("changeSceneCommand battleResultScene"), 1);
     EXPECT_EQ(host->battleManager(), nullptr) << "leaving the battle scene cleans its battle";
@@ -78,8 +78,9 @@ TEST_F(EndGameCommandTest, PracticeBattleFromItsConfigurationToTheResultAndBackT
     ASSERT_TRUE(result && result->currentView());
     EXPECT_EQ(result->gameConfig(), GameConfig::fromSceneData(lastSceneData));
     result->currentView()->dispatchEventWith(IBattleResultView::NEXT);
-    EXPECT_EQ(countRequests("changeOverlaySceneCommand mainHudScene"), 1);
-    EXPECT_EQ(countRequests("changeSceneCommand playScene"), 1);
+    EXPECT_EQ(countRequests("changeSceneCommand mainMenuScene"), 1);
+    EXPECT_EQ(countRequests("changeSceneCommand playScene"), 0);
+    EXPECT_EQ(countRequests("changeOverlaySceneCommand mainHudScene"), 0) << "the hub has no side bar over it";
 }
 
 // A practice rematch faces a computer hero the player holds, never one that is only described.
