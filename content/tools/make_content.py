@@ -642,7 +642,7 @@ popup("popup-challengeRequested", "challengeRequested", message=("CHALLENGE-REQU
       ok="BUTTON-ACCEPT", cancel="BUTTON-CANCEL")
 popup("popup-challengeDeclined", "challengeDeclined", message=("CHALLENGE-DECLINED-POPUP-MESSAGE", "${opponentName} turned the duel down."),
       ok="BUTTON-OK")
-popup("popup-challengeSent", "challengeSent", message=("CHALLENGE-SENT-POPUP-MESSAGE", "${opponentName} has a challenge from you already."),
+popup("popup-challengeSent", "challengeSent", message=("CHALLENGE-SENT-POPUP-MESSAGE", "${opponentName} is not playing right now. We let them know you challenged them."),
       ok="BUTTON-OK")
 popup("popup-opponentLeft", "base", ("OPPONENT-LEFT-POPUP-HEADER", "Opponent left"),
       ("OPPONENT-LEFT-POPUP-MESSAGE", "Your opponent left the duel. The win is yours."), "BUTTON-OK")
