@@ -1,5 +1,7 @@
 #include "engine/render/PngFile.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <SDL.h>
@@ -26,9 +28,18 @@ bool save(const PixelBuffer& straightRgba, const std::string& path, std::string*
         report(error, std::string("Cannot wrap the picture: ") + SDL_GetError());
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    // Written beside the target and renamed over it, so whoever watches for the file (a script
+    // taking screenshots, a viewer) never reads it half written, and a failed write leaves the
+    // old picture whole.
+    const std::string partial = path + ".part";
+    bool saved = IMG_SavePNG(surface, partial.c_str()) == 0;
     if (!saved) report(error, "Cannot write " + path + ": " + IMG_GetError());
     SDL_FreeSurface(surface);
+    if (saved && std::rename(partial.c_str(), path.c_str()) != 0) {
+        report(error, "Cannot write " + path + ": " + std::strerror(errno));
+        saved = false;
+    }
+    if (!saved) std::remove(partial.c_str());
     return saved;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,16 @@ TEST_F(RendererFixture, ScreenshotsArePngFilesOfTheOutput) {
 
     EXPECT_FALSE(renderer->saveScreenshot((folder.path() / "missing" / "frame.png").string(), &error));
     EXPECT_FALSE(error.empty());
+
+    // A picture taken again replaces the file whole; nothing is left beside it (a script that
+    // watches for the file must never find it half written).
+    addQuad(*root, 0, 0, 64, 64, 0x00FF00);
+    const PixelBuffer second = frame(0x0000FF);
+    ASSERT_TRUE(renderer->saveScreenshot(path, &error)) << error;
+    EXPECT_EQ(PngFile::load(path, &error).rgba, second.rgba);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"frame.png"});
 }
 
 TEST(SdlRenderer, OffscreenSizeIsChecked) {
