@@ -7,6 +7,7 @@
 #include "config/CommandConfig.h"
 #include "config/GameConfig.h"
 #include "config/LayerNames.h"
+#include "controller/battleScene/BattleSceneAssetsHelper.h"
 #include "engine/animation/Juggler.h"
 #include "engine/core/Json.h"
 #include "events/CustomEventDispatcher.h"
@@ -24,10 +25,13 @@
 #include "socialTemplate/resources/SoundTransform.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
+#include "socialTemplate/resources/behaviors/SkinBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tracking/Tracking.h"
 #include "utils/DataUtils.h"
 #include "utils/Debug.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/sounds/SoundManager.h"
 #include "view/popup/BasePopup.h"
 #include "view/popup/PopUpManager.h"
@@ -263,16 +267,22 @@ void PreparationMatchFinder::applyOpponentData(const engine::Value& opponent) {
         const engine::Value value = DataUtils::safeValue(opponent, key);
         if (!value.isUndefined()) remote.set(std::string(key), value);
     }
-    // A skin this device cannot show is the hero's own look.
-    const std::string skin = textOf(opponent, GameConfig::SKIN);
-    ResourceManager* store = ResourceManager::instance();
-    const auto description = store && !skin.empty() ? store->getResourceDescriptionByTypeId(skin) : nullptr;
-    if (!skin.empty() && !(description && description->skinBehavior())) {
-        Debug::warning("Opponent's skin can't be found. Default is set.");
+    // A skin this device cannot show is the hero's own look: before the downloads are in, when
+    // the game data does not describe it, or when its skeleton is not among the hero animations.
+    GameAssetManager& assets = GameAssetManager::instance();
+    const std::string skin = assets.dynamicAssetsReady() ? textOf(opponent, GameConfig::SKIN) : std::string();
+    if (skin.empty()) {
         remote.set(std::string(GameConfig::SKIN), engine::Value(nullptr));
         return;
     }
-    remote.set(std::string(GameConfig::SKIN), skin.empty() ? engine::Value(nullptr) : engine::Value(skin));
+    ResourceManager* store = ResourceManager::instance();
+    const auto description = store ? store->getResourceDescriptionByTypeId(skin) : nullptr;
+    const auto look = description ? description->skinBehavior() : nullptr;
+    const auto animations = assets.assetManager(GameAssetManager::HERO_SPINE_SCENE);
+    const bool shown = look && animations &&
+                       animations->optionalAssetName().contains(BattleSceneAssetsHelper::getHeroAnim(look->avatar()).front());
+    if (!shown) Debug::warning("Opponent's skin can't be found. Default is set.");
+    remote.set(std::string(GameConfig::SKIN), shown ? engine::Value(skin) : engine::Value(nullptr));
 }
 
 void PreparationMatchFinder::randomLookOfBot(engine::Value& opponent) const {

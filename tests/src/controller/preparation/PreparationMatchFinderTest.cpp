@@ -1,5 +1,7 @@
 #include "controller/preparation/PreparationMatchFinder.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "BattleContent.h"
@@ -13,6 +15,8 @@
 #include "tests/support/RepositoryRoot.h"
 #include "tests/support/ScriptedFrameServer.h"
 #include "utils/Debug.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
 
 namespace vortalis::test {
 namespace {
@@ -178,6 +182,49 @@ TEST_F(PreparationMatchFinderTest, QuickFightQueuesJoinsWithTheTicketAndTheGameD
     EXPECT_TRUE(remote.get("skin").isNull());
     EXPECT_EQ(remote.get("potions").size(), 1u);
     EXPECT_TRUE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER)) << "the battle takes the connection";
+}
+
+TEST_F(PreparationMatchFinderTest, AnOpponentSkinThisDeviceCannotShowIsTheHerosOwnLook) {
+    const struct {
+        const char* name;
+        const char* skin;
+        bool downloaded;
+        const char* listedAnimation;  // the optional hero animation the group lists, if any
+        bool kept;
+    } cases[] = {
+        {"a described skin whose skeleton is listed", "skin-ki-default", true, "anim-ki-texture", true},
+        {"its skeleton not among the hero animations", "skin-ki-default", true, "anim-emily-texture", false},
+        {"no hero animations at all", "skin-ki-default", true, nullptr, false},
+        {"a skin the game data does not describe", "skin-ki-golden", true, "anim-ki-texture", false},
+        {"a hero, not a skin", "ki", true, "anim-ki-texture", false},
+        {"the downloads are not in yet", "skin-ki-default", false, "anim-ki-texture", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameAssetManager::resetInstance();
+        GameAssetManager& assets = GameAssetManager::instance();
+        assets.dynamicAssetsReady(c.downloaded);
+        auto animations = CustomAssetManager::create();
+        const engine::Value listed = engine::Value::array({});
+        if (c.listedAnimation) listed.push(std::string("assets/heroes/") + c.listedAnimation + ".png");
+        animations->initAssetList(std::string(GameAssetManager::HERO_SPINE_SCENE), engine::Value::array({}), listed);
+        assets.setAssetManager(GameAssetManager::HERO_SPINE_SCENE, animations);
+        if (finder) finder->clean();
+        logLines.clear();
+        battleStarts = 0;
+        joinQuickFight();
+        game.send(0, "GameInit",
+                  init(41, 42, 42, R"({"login":"anna","player":"emily"})",
+                       std::string(R"({"login":"bert","player":"ki","skin":")") + c.skin + R"("})"));
+        pump([&] { return battleStarts == 1; });
+        const engine::Value skin = config->remotePlayerGameData().get("skin");
+        EXPECT_EQ(skin.isNull() ? std::string("null") : skin.toText(), c.kept ? c.skin : "null");
+        const bool warned = std::any_of(logLines.begin(), logLines.end(), [](const std::string& line) {
+            return line.find("Opponent's skin can't be found. Default is set.") != std::string::npos;
+        });
+        EXPECT_EQ(warned, !c.kept && c.downloaded);
+    }
+    GameAssetManager::resetInstance();
 }
 
 TEST_F(PreparationMatchFinderTest, TheMatchInitIsReadBySeatAndRefusedWhenItSeatsNobodyOrNamesNoFirstMover) {
