@@ -41,6 +41,7 @@
 #include "manager/ChallengeManager.h"
 #include "manager/CommandFactory.h"
 #include "manager/ToastManager.h"
+#include "manager/TutorialManager.h"
 #include "minigames/LayoutHelper.h"
 #include "manager/RewardPopupSources.h"
 #include "socialTemplate/resources/AccountCache.h"
@@ -319,20 +320,24 @@ void GameManager::showFirstScene() {
     auto& bus = CustomEventDispatcher::instance();
     bus.dispatchEventWith(NEXT_STEP);
     auto& account = AccountCache::instance();
+    // The progress saved on this device counts until the login reply brings the server's.
+    const engine::Value localState = account.getCookieData();
+    if (localState.isObject()) TutorialManager::instance().deserialize(localState.get(TutorialManager::PLAYER_STATE_KEY));
     const bool tutorialBuilt = _commandFactory->isRegistered(CommandConfig::TUTORIAL_COMMAND);
     if (!account.tutorialShown() && tutorialBuilt) {
         flowLog("Tutorial");
+        // Stored before the battle starts: a run that ends inside it makes the next start a
+        // returning one, never a second first run.
+        account.tutorialShown(true);
         bus.dispatchEventWith(NEXT_STEP, false, 3);
         bus.executeShowViewCommand(ControllerConfig::PRELOADER_CONTROLLER, LayerNames::PRELOADER_LAYER);
         bus.executeCommand(CommandConfig::TUTORIAL_COMMAND,
                            engine::Value::object({{"tutorialLevelId", std::string(FIRST_TUTORIAL_LEVEL)}}));
-        // Stored before the battle is played: quitting it makes the next start a returning one.
-        account.tutorialShown(true);
         return;
     }
     if (!account.tutorialShown()) {
         // The flag stays unset, so the tutorial is offered once the game has it.
-        flowLog("The tutorial battles are not built yet: the first run goes to the main menu.");
+        flowLog("No tutorial command is registered: the first run goes to the main menu.");
     }
     bus.dispatchEventWith(UPDATE_GAME_MANAGER, false,
                           engine::Value::object({{std::string(CustomEventDispatcher::ACTION_NAME),

@@ -322,7 +322,11 @@ void EndGameCommand::finish() {
                               engine::Value::object({{"id", DataUtils::safeValue(gameData, GameConfig::LEVEL_TYPE_ID)}}));
         showResult();
     }
-    if (_kind.tutorial) --_awaitedEvents;
+    if (_kind.tutorial) {
+        --_awaitedEvents;
+        const std::string level = textOf(gameData, GameConfig::LEVEL_TYPE_ID);
+        if (_won && level != SHORT_TUTORIAL_LEVEL && _link) _link->tutorialLevelWon(level);
+    }
     if (runCheck) check();
 }
 
@@ -473,7 +477,8 @@ void EndGameCommand::showResult() {
     } else if (_kind.tutorial) {
         if (_link)
             _link->queuePopup(TUTORIAL_RESULT,
-                              engine::Value::object({{"shortTutorial", false},
+                              engine::Value::object({{"shortTutorial", textOf(gameData, GameConfig::LEVEL_TYPE_ID) ==
+                                                                           SHORT_TUTORIAL_LEVEL},
                                                      {"levelTypeId", DataUtils::safeValue(gameData, GameConfig::LEVEL_TYPE_ID)}}),
                               {});
     }

@@ -59,6 +59,8 @@ public:
     static constexpr std::string_view POPUP_AURA_LEVEL_UP = "popup-auraLevelupPopup";
     static constexpr std::string_view POPUP_TRIAL_COMPLETE = "popup-trialComplete";
     static constexpr std::string_view TUTORIAL_RESULT = "MerchantFacePopup";
+    // The short first tutorial: winning it completes it but moves the tutorial progress no further.
+    static constexpr std::string_view SHORT_TUTORIAL_LEVEL = "level-tutorial-07";
 
     // No link: nothing leaves this device and no push arrives (the result then shows after the
     // bounded wait).

@@ -39,6 +39,9 @@ public:
                                     const engine::Value& battleData) = 0;
     // Whether a level is one of the tutorial's sequential levels.
     virtual bool isTutorialLevel(const std::string& levelTypeId) const = 0;
+    // A tutorial level other than the short first one was won: the tutorial progress moves on
+    // (and, past its last level, the tutorial counts as complete).
+    virtual void tutorialLevelWon(const std::string& levelTypeId) { (void)levelTypeId; }
 };
 
 }  // namespace vortalis

@@ -4,6 +4,8 @@
 #include "command/EndGameCommand.h"
 #include "command/InitBattleSceneCommand.h"
 #include "command/ServerMatchFlowLink.h"
+#include "command/SkipTutorialCommand.h"
+#include "command/TutorialCommand.h"
 #include "config/CommandConfig.h"
 #include "manager/CommandFactory.h"
 #include "utils/DataUtils.h"
@@ -15,7 +17,7 @@ namespace vortalis {
 
 namespace {
 
-// The generic popup with the concede question; its answer once, when it closes.
+// A generic popup asking a question; its answer once, when it closes.
 void confirmWithGenericPopup(const engine::Value& data, std::function<void(const std::string&)> answer) {
     auto popup = std::make_shared<GenericPopup>(data);
     std::weak_ptr<GenericPopup> weak = popup;
@@ -35,6 +37,9 @@ void MatchFlowCommands::registerCommands(CommandFactory& factory, std::shared_pt
     factory.registerCommand(CommandConfig::CONCEDE_COMMAND,
                             [] { return std::make_shared<ConcedeCommand>(confirmWithGenericPopup); });
     factory.registerCommand<InitBattleSceneCommand>(CommandConfig::INIT_BATTLE_SCENE_COMMAND);
+    factory.registerCommand<TutorialCommand>(CommandConfig::TUTORIAL_COMMAND);
+    factory.registerCommand(CommandConfig::SKIP_TUTORIAL_COMMAND,
+                            [] { return std::make_shared<SkipTutorialCommand>(confirmWithGenericPopup); });
 }
 
 }  // namespace vortalis

@@ -9,7 +9,7 @@ class IMatchFlowLink;
 
 // Registers the match flow's commands under their names in CommandConfig: the end of battle
 // (on the given link; none: the server link of the game), concede (confirmed with the generic
-// popup) and the battle scene's start-up.
+// popup), the battle scene's start-up and the tutorial's start and leave (confirmed alike).
 class MatchFlowCommands {
 public:
     MatchFlowCommands() = delete;

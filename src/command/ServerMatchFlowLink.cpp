@@ -5,10 +5,13 @@
 #include "command/EndGameCommand.h"
 #include "engine/core/Json.h"
 #include "manager/TrialManager.h"
+#include "manager/TutorialManager.h"
+#include "manager/UserInteractionManager.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
 #include "server/commands/BotBattleCompleteCommand.h"
 #include "server/commands/GameEndCommand.h"
+#include "server/commands/TutorialCompleteCommand.h"
 #include "utils/Debug.h"
 #include "view/popup/BasePopup.h"
 #include "view/popup/MerchantFacePopup.h"
@@ -47,8 +50,9 @@ void ServerMatchFlowLink::callServer(std::string_view role, std::string_view fun
         send<GameEndCommand>(args.get("winner").toUint32(), battleData);
     } else if (function == "CompleteBotMatch") {
         send<BotBattleCompleteCommand>(args.get("concede").toBoolean(), args.get("winner").toText(), battleData);
+    } else if (function == "TutorialCompletion") {
+        send<TutorialCompleteCommand>(args.get("id").toTextOrNull().value_or(std::string()));
     } else {
-        // No report of its own here (the tutorial's completion goes with the tutorial manager).
         Debug::warning("ServerMatchFlowLink: no server command for " + std::string(function));
     }
 }
@@ -93,8 +97,15 @@ void ServerMatchFlowLink::completeTrialLevel(const std::string& trialId, const s
 }
 
 bool ServerMatchFlowLink::isTutorialLevel(const std::string& levelTypeId) const {
-    (void)levelTypeId;
-    return false;
+    return TutorialManager::isTutorialLevel(levelTypeId);
+}
+
+void ServerMatchFlowLink::tutorialLevelWon(const std::string& levelTypeId) {
+    auto& tutorial = TutorialManager::instance();
+    if (!tutorial.getCurrentLevelId()) return;
+    Debug::log("Tutorial level won: " + levelTypeId, Debug::LOG_CHANNEL_TUTORIAL);
+    tutorial.shwitchToNextIndex();
+    if (!tutorial.getCurrentLevelId()) UserInteractionManager::instance().manualTrigger("tutorialComplete");
 }
 
 }  // namespace vortalis

@@ -10,9 +10,8 @@ namespace vortalis {
 
 // The end of battle's link as the game runs it: the signed-in user's data, the server link's
 // report commands and pushes, and the popup factory with the layer queues. Analytics go to the
-// log channel "tracking" until an analytics service is plugged in; the trial ladder reports
-// straight to the master server, and no level counts as a sequential tutorial level, until the
-// progression and tutorial managers exist.
+// log channel "tracking" until an analytics service is plugged in; the trial ladder and the
+// tutorial's progress move through their managers.
 class ServerMatchFlowLink : public IMatchFlowLink {
 public:
     ~ServerMatchFlowLink() override;
@@ -27,6 +26,7 @@ public:
     void completeTrialLevel(const std::string& trialId, const std::string& levelId, bool won,
                             const engine::Value& battleData) override;
     bool isTutorialLevel(const std::string& levelTypeId) const override;
+    void tutorialLevelWon(const std::string& levelTypeId) override;
 
 private:
     std::map<engine::ListenerId, std::string> _listeners;

@@ -14,6 +14,7 @@
 #include "manager/QuestManager.h"
 #include "manager/RankingManager.h"
 #include "manager/TrialManager.h"
+#include "manager/TutorialManager.h"
 #include "manager/UserInteractionManager.h"
 #include "manager/XpManager.h"
 #include "socialTemplate/resources/AccountCache.h"
@@ -88,7 +89,10 @@ void UpdateRemoteDataCommand::execute(const Value& reply) {
         _stateUnreadable = state.isString() && !decoded;
         SavedStateRestorer(*store).recreateData(decoded, DataUtils::safeValue(reply, "inventory", Value::object()));
         if (decoded) UserInteractionManager::instance().deserialize(decoded->get(UserInteractionManager::PLAYER_STATE_KEY));
+        if (decoded) TutorialManager::instance().deserialize(decoded->get(TutorialManager::PLAYER_STATE_KEY));
     }
+    // Made before the state is first saved, so every saved state carries the progress.
+    TutorialManager::instance();
     UserInteractionManager::instance().init();
 
     auto& cache = AccountCache::instance();

@@ -20,6 +20,7 @@
 #include "events/ActionConfig.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/ToastManager.h"
+#include "manager/TutorialManager.h"
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
 #include "server/RemotingManager.h"
@@ -468,6 +469,16 @@ void mute(CheatManager& m, const Argument& argument) {
     m.consoleLog(unmute ? "Sounds, music and voice unmuted." : "Sounds, music and voice muted.");
 }
 
+void eraseTutorial(CheatManager& m, const Argument&) {
+    TutorialManager::instance().clearTriggeredSteps();
+    m.consoleLog("Tutorial erased: the next start plays the first tutorial battle.");
+}
+
+void skipTutorial(CheatManager& m, const Argument&) {
+    TutorialManager::instance().skipTutorial();
+    m.consoleLog("Tutorial skipped.");
+}
+
 void soundsCheck(CheatManager&, const Argument&) {
     auto& assets = GameAssetManager::instance();
     auto listener = std::make_shared<engine::ListenerId>(0);
@@ -760,8 +771,8 @@ void CheatCommands::registerAll(CheatManager& manager) {
         {"devTrigger", devTrigger},
         {"playLevel", playLevel},
         {"mute", mute},
-        {"eraseTutorial", missing("the tutorial is not built yet, so it has no triggered steps to erase.")},
-        {"skipTutorial", missing("the tutorial is not built yet, so there is none to skip.")},
+        {"eraseTutorial", eraseTutorial},
+        {"skipTutorial", skipTutorial},
         {"SimulateSeasonCheck", simulateSeasonCheck},
         {"fullScreen", fullScreen},
         {"heroProgress", heroProgress},

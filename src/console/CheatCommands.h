@@ -12,7 +12,7 @@ class CheatManager;
 // The developers' console's slash commands, registered on a CheatManager in a fixed order.
 //
 // Every handler reports wrong input as a console or log line and then does nothing more; none
-// raises. A command whose subsystem is not in this program yet (the tutorial, the friends list,
+// raises. A command whose subsystem is not in this program yet (the friends list,
 // the store's pack exchange, the web page's invite dialog) answers with an error line saying so,
 // and a command that raises an event nobody hears (no battle running, no side bar) says that too.
 // The sign-in commands take passwords: their arguments never reach the echo or the log.

@@ -15,6 +15,7 @@
 #include "controller/mainMenu/MainMenuController.h"
 #include "controller/preloader/MainLoaderController.h"
 #include "manager/ChallengeManager.h"
+#include "manager/TutorialManager.h"
 #include "engine/net/CurlHttpClient.h"
 #include "support/LoopbackHttpServer.h"
 #include "view/preloader/MainLoaderView.h"
@@ -33,6 +34,15 @@ protected:
         auto loader = std::dynamic_pointer_cast<MainLoaderController>(factory()->getControllerByName("MainLoaderController"));
         return loader ? loader->view() : nullptr;
     }
+    // Every piece of pre-initialisation answers, in one order.
+    void answerEverything() {
+        frames(2);
+        answerStrings();
+        answerDescriptions();
+        releaseLogin();
+        finishCommonAssets();
+        frames(2);
+    }
     void returningPlayer() {
         // The tutorial flag as a previous run stored it.
         disk->files["Vrt_Account"] = R"({"TUTORIAL_SHOWN":true,"NEW_USER":"false"})";
@@ -46,6 +56,7 @@ TEST_F(GameManagerStartup, EveryCompletionOrderReachesTheMainMenuWithTheReplyApp
     do {
         SCOPED_TRACE(order);
         restart();
+        returningPlayer();
         start();
         frames(2);
         EXPECT_EQ(program->mainClass().gameManager()->stepsRun(),
@@ -90,12 +101,7 @@ TEST_F(GameManagerStartup, AFirstRunGoesToTheTutorialWithTheFlagStoredBeforeTheB
                 0);
         });
     });
-    frames(2);
-    answerStrings();
-    answerDescriptions();
-    releaseLogin();
-    finishCommonAssets();
-    frames(2);
+    answerEverything();
     ASSERT_TRUE(doubles.count("TUTORIAL_COMMAND"));
     ASSERT_EQ(doubles["TUTORIAL_COMMAND"]->executions.size(), 1u);
     EXPECT_EQ(doubles["TUTORIAL_COMMAND"]->executions[0].get("tutorialLevelId").toText(), "level-tutorial-07");
@@ -108,14 +114,19 @@ TEST_F(GameManagerStartup, AFirstRunGoesToTheTutorialWithTheFlagStoredBeforeTheB
     // The next start is a returning one: straight to the main menu.
     restart();
     start([&](ControllerFactory&, CommandFactory& commands) { register_(commands, "TUTORIAL_COMMAND", {}); });
-    frames(2);
-    answerStrings();
-    answerDescriptions();
-    releaseLogin();
-    finishCommonAssets();
-    frames(2);
+    answerEverything();
     EXPECT_FALSE(doubles.count("TUTORIAL_COMMAND") && !doubles["TUTORIAL_COMMAND"]->executions.empty());
     EXPECT_EQ(scenes, (std::vector<std::string>{"mainMenuScene"}));
+}
+
+TEST_F(GameManagerStartup, TheFirstSceneRestoresTheTutorialProgressSavedOnTheDevice) {
+    TutorialManager::resetInstance();
+    disk->files["Vrt_Account"] =
+        R"({"TUTORIAL_SHOWN":true,"NEW_USER":"false","ACCUONT_DATA":{"tutorial":{"currentLevelIndex":3,"skip":false}}})";
+    start();
+    answerEverything();
+    EXPECT_EQ(TutorialManager::instance().getCurrentLevelId(), "level-tutorial-03");
+    TutorialManager::resetInstance();
 }
 
 TEST_F(GameManagerStartup, NoStepRunsTwiceAndABadActionEndsOnlyItsOwnEvent) {
@@ -163,12 +174,7 @@ TEST_F(GameManagerStartup, NoStepRunsTwiceAndABadActionEndsOnlyItsOwnEvent) {
 TEST_F(GameManagerStartup, TheGamesOwnScenesBringUpTheMainMenuScene) {
     returningPlayer();
     start({}, false);
-    frames(2);
-    answerStrings();
-    answerDescriptions();
-    releaseLogin();
-    finishCommonAssets();
-    frames(2);
+    answerEverything();
     EXPECT_EQ(program->scenesShown(), (std::vector<std::string>{"mainMenuScene"}));
     auto root = program->mainClass().gameManager()->gameView();
     ASSERT_TRUE(root);

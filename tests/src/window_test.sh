@@ -20,6 +20,10 @@ export HOME="$out/home" XDG_DATA_HOME="$out/data" SDL_AUDIODRIVER=dummy
 # memory errors are still caught, and the game's own lifetimes are leak-checked headless.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$HOME" "$XDG_DATA_HOME"
+# This window walks the menus and a duel; the first run's tutorial battle is played headless
+# (its own test), so the device remembers the tutorial as already started.
+mkdir -p "$XDG_DATA_HOME/vortalis"
+echo '{"TUTORIAL_SHOWN":true}' >"$XDG_DATA_HOME/vortalis/Vrt_Account.json"
 
 "$game" "$@" --screenshot "$out/shot.png" >"$out/game.log" 2>&1 &
 pid=$!

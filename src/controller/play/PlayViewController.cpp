@@ -9,6 +9,7 @@
 #include "events/CustomEventDispatcher.h"
 #include "manager/ChallengeManager.h"
 #include "manager/DailyRewardManager.h"
+#include "manager/TutorialManager.h"
 #include "view/play/PlayView.h"
 
 namespace vortalis {
@@ -47,6 +48,8 @@ void PlayViewController::setSceneAsset(std::shared_ptr<engine::Image>) {
 
 void PlayViewController::learn() {
     bus().dispatchEventWith(QUICK_FIGHT_CANCEL);
+    // The long tutorial from its first level, with every hint list again.
+    TutorialManager::instance().revindTutorialLevels();
     bus().executeCommand(CommandConfig::TUTORIAL_COMMAND,
                          engine::Value::object({{"tutorialLevelId", FIRST_TUTORIAL_LEVEL}}));
 }

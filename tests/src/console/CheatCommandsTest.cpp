@@ -16,6 +16,7 @@
 #include "engine/core/Json.h"
 #include "manager/ChallengeManager.h"
 #include "manager/ToastManager.h"
+#include "manager/TutorialManager.h"
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
 #include "server/RemotingManager.h"
@@ -508,7 +509,7 @@ TEST(CheatCommands, SoundsCheckPlaysEveryBattleSoundTwoSecondsApart) {
 }
 
 TEST(CheatCommands, SubsystemsNotBuiltAnswerSo) {
-    for (const char* line : {"/eraseTutorial", "/skipTutorial", "/changeStatus 12", "/facebookInvite"}) {
+    for (const char* line : {"/changeStatus 12", "/facebookInvite"}) {
         SCOPED_TRACE(line);
         CommandsFixture f;
         f.run(line);
@@ -516,6 +517,23 @@ TEST(CheatCommands, SubsystemsNotBuiltAnswerSo) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].rfind(std::string(CheatCommands::NOT_BUILT), 0), 0u) << errors[0];
     }
+}
+
+TEST(CheatCommands, TutorialCommandsChangeTheProgress) {
+    CommandsFixture f;
+    TutorialManager::resetInstance();
+    auto& tutorial = TutorialManager::instance();
+    tutorial.shwitchToNextIndex();
+    f.run("/skipTutorial");
+    EXPECT_TRUE(tutorial.skipped());
+    EXPECT_EQ(tutorial.getCurrentLevelId(), std::nullopt);
+    AccountCache::instance().tutorialShown(true);
+    f.run("/eraseTutorial");
+    EXPECT_FALSE(tutorial.skipped());
+    EXPECT_EQ(tutorial.getCurrentLevelId(), "level-tutorial-01");
+    EXPECT_FALSE(AccountCache::instance().tutorialShown());
+    EXPECT_TRUE(ConsoleFixture::errorLines().empty());
+    TutorialManager::resetInstance();
 }
 
 TEST(CheatCommands, ServerRequestsGoOnTheWire) {
