@@ -564,6 +564,66 @@ level("level-practice", "Practice yard", {"movesLimit": 2, "timeLimit": 45, "aiD
 level("level-trial", "Trial of the Tower", {"movesLimit": 0, "timeLimit": 20, "predefinedSeed": 7741, "aiData": LEVEL_AI,
                                             "healthPerPlayer": {"player-2": 140}})
 
+# ---- Tutorial levels ------------------------------------------------------------------------
+# Scripted battles against a straw dummy: the short first one ("steps-07"), then six that teach
+# one thing each. Each has a seed of its own, so its first board is the same on every run (and
+# its script's spotlights find the gems they point at); the dummy is weak enough to fall while
+# the player learns.
+TUTORIAL_LEVELS = [("level-tutorial-07", "First steps", "steps-07", 4107, 40),
+                   ("level-tutorial-01", "Lesson: gems and turns", "steps-01", 4101, 40),
+                   ("level-tutorial-02", "Lesson: spells", "steps-02", 4102, 45),
+                   ("level-tutorial-03", "Lesson: defence", "steps-03", 4103, 50),
+                   ("level-tutorial-04", "Lesson: control", "steps-04", 4104, 55),
+                   ("level-tutorial-05", "Lesson: the ultimate", "steps-05", 4105, 60),
+                   ("level-tutorial-06", "Lesson: the clock", "steps-06", 4106, 60)]
+for type_id, name, steps, seed, dummy_health in TUTORIAL_LEVELS:
+    level(type_id, name, {"movesLimit": 0, "timeLimit": 30, "predefinedSeed": seed, "tutorial": steps,
+                          "aiData": {"minDelay": 1.2, "delaySpread": 1.0},
+                          "heroPerPlayer": {"player-1": "emily", "player-2": "critter-dummy"},
+                          "namePerPlayer": {"player-2": "LEVEL-PRACTICE-OPPONENT"},
+                          "healthPerPlayer": {"player-2": dummy_health}})
+
+# The coach's texts: one per card of the step lists, and the runner's own text box.
+TUTORIAL_TEXTS = {
+    "tut-07-01": "Welcome, hero! I am Gorm, the gem merchant. Let me show you how a duel is won.",
+    "tut-07-02": "These are your skills. Gems charge them with mana; a charged skill can be cast.",
+    "tut-07-03": "Swap the glowing gem with its neighbour to line up three air gems.",
+    "tut-07-04": "Your offensive spell is charged! Tap it to strike.",
+    "tut-07-05": "A hit! The bar above your foe shows what health is left. Bring it down to nothing.",
+    "tut-07-06": "Mind the clock: when your time runs out, the turn passes to your foe.",
+    "tut-01-01": "Welcome back! Each turn you swap two neighbouring gems to make a line of three or more.",
+    "tut-01-02": "Blade gems strike your foe at once. Swap the glowing gem to line them up.",
+    "tut-01-03": "Well struck! Your foe's health bar shrinks with every hit.",
+    "tut-01-04": "The clock shows how long your turn lasts.",
+    "tut-01-06": "Coloured gems fill your spells with mana.",
+    "tut-01-07": "Water gems charge this spell. Watch for them on the board.",
+    "tut-02-01": "This is your offensive spell: it deals damage when charged.",
+    "tut-02-02": "Air gems charge it. Make a line of them.",
+    "tut-02-03": "Charged! Cast it now.",
+    "tut-02-04": "Spells hit harder than gems. Keep charging them.",
+    "tut-02-05": "The highlighted gems make a line when swapped.",
+    "tut-02-06": "Healing restores your health bar.",
+    "tut-03-01": "A defensive spell shields you from harm.",
+    "tut-03-02": "Earth gems charge it. Line them up.",
+    "tut-03-03": "Your defensive spell is ready. Cast it.",
+    "tut-03-04": "The shield takes the next blows for you.",
+    "tut-03-05": "Your foe has spells too. Watch them charge.",
+    "tut-03-06": "Your foe's health is running low. Finish the duel!",
+    "tut-04-01": "A control spell hinders your foe.",
+    "tut-04-02": "Water gems charge it. Make a line.",
+    "tut-04-04": "Look for the move that makes the longest line.",
+    "tut-04-05": "Your foe is casting a spell: be ready for it.",
+    "tut-05-01": "Your ultimate is your strongest spell, and the slowest to charge.",
+    "tut-05-02": "The highlighted move is a good one.",
+    "tut-05-03": "Casting a spell costs no time of your turn.",
+    "tut-05-04": "I charged your ultimate for you. Unleash it!",
+    "tut-06-01": "This is the board. Four in a row forge a power gem; five forge an amplifier.",
+    "tut-06-02": "The clock runs for both of you. Play fast and play well!",
+    "tut-firstLevel-01": "Line up three gems of a kind to make your first move.",
+}
+for key, value in TUTORIAL_TEXTS.items():
+    text(key, value)
+
 # ---- Configuration, ranks, graduation -------------------------------------------------------
 
 descriptions.append({"typeId": "config-game", "behavior_list": {"Config": {

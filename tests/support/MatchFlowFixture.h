@@ -22,6 +22,7 @@
 #include "command/InitBattleSceneCommand.h"
 #include "command/SceneCommands.h"
 #include "command/EndGameCommand.h"
+#include "command/TutorialCommand.h"
 #include "command/IMatchFlowLink.h"
 #include "config/CommandConfig.h"
 #include "config/ControllerConfig.h"
@@ -93,7 +94,10 @@ public:
         journal.push_back("trial " + trialId + " " + levelId + (won ? " won" : " lost"));
         calls.push_back({"CompleteTrialLevel", battleData});
     }
-    bool isTutorialLevel(const std::string& levelTypeId) const override { return levelTypeId == tutorialLevel; }
+    bool isTutorialLevel(const std::string& levelTypeId) const override {
+        return levelTypeId == tutorialLevel || levelTypeId.rfind("level-tutorial-0", 0) == 0;
+    }
+    void tutorialLevelWon(const std::string& levelTypeId) override { journal.push_back("tutorial won " + levelTypeId); }
 
     // A server push to whoever listens to that function.
     void push(std::string_view function, const engine::Value& data) {
@@ -188,6 +192,7 @@ protected:
         controllers->registerController<SceneController>(ControllerConfig::SCENE_CONTROLLER);
         SceneCommands::registerCommands(commands);
         commands.registerCommand<InitBattleSceneCommand>(CommandConfig::INIT_BATTLE_SCENE_COMMAND);
+        commands.registerCommand<TutorialCommand>(CommandConfig::TUTORIAL_COMMAND);
         CustomEventDispatcher::instance().addEventListener(CustomEventDispatcher::UPDATE_GAME_MANAGER,
                                                            [this](engine::Event& event) { onRequest(event.data()); });
         auto common = CustomAssetManager::create();
