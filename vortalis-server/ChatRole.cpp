@@ -1,9 +1,11 @@
 #include "ChatRole.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
 
+#include "Credentials.h"
 #include "ServerLog.h"
 #include "SignInCheck.h"
 #include "Storage.h"
@@ -146,11 +148,8 @@ void ChatRole::onMessage(const std::shared_ptr<Connection>& connection, const Se
         connection->reply(message, Value::object({{"end", static_cast<double>(end)}, {"entries", entries}}));
         return;
     }
-    if (f == "LookupUsersExternal" || f == "LinkService") {
-        // The social networks and stores these ids belong to are not reachable from here.
-        connection->refuse(message, ResultCode::FAILED, f + " is not served: no external service is linked");
-        return;
-    }
+    if (f == "LinkService") return linkService(uid, connection, message);
+    if (f == "LookupUsersExternal") return lookupUsersExternal(self, uid, connection, message);
     connection->refuse(message, ResultCode::FAILED, "unknown chat function " + f);
 }
 
@@ -287,6 +286,48 @@ void ChatRole::approveFriend(Session& self, std::uint32_t uid, const std::shared
     Value told = entryOf(uid, self.username);
     told.set("r", 0);
     push(*other, "ApproveFriendI", told);
+}
+
+void ChatRole::linkService(std::uint32_t uid, const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    // The master made the link; the chat server only confirms that the account answers to it.
+    const std::string service = textArgument(message.args, "service");
+    const std::string serviceId = textArgument(message.args, "serviceid");
+    const std::string email = textArgument(message.args, "email");
+    std::optional<Account> owner;
+    if (!service.empty() && !serviceId.empty()) owner = _storage.accountByServiceKey(serviceKey(service, serviceId));
+    else if (!email.empty()) owner = _storage.accountByEmail(email);
+    if (!owner || owner->uid != uid) return connection->refuse(message, ResultCode::FAILED, "LinkService names no link of this account");
+    connection->reply(message);
+}
+
+void ChatRole::lookupUsersExternal(Session& self, std::uint32_t uid, const std::shared_ptr<Connection>& connection,
+                                   const ServerMessage& message) {
+    // A player's friends at an outside service become friends here only when both say so: the
+    // outside services cannot be asked, so one side's word alone would befriend anyone whose
+    // id it knows.
+    constexpr std::size_t MOST_IDS = 1000;
+    const Value* users = message.args.find("users");
+    if (!users || !users->isObject()) return connection->refuse(message, ResultCode::FAILED, "LookupUsersExternal needs \"users\"");
+    const std::vector<std::string> ownKeys = _storage.serviceKeysOf(uid);
+    std::size_t seen = 0;
+    for (const char* service : {"facebook", "gamecenter", "steam"}) {
+        const Value ids = users->get(service);
+        for (std::size_t i = 0; i < ids.size() && seen < MOST_IDS; ++i, ++seen) {
+            if (!ids.at(i).isString() || ids.at(i).string().empty() || ids.at(i).string().size() > 256) continue;
+            const std::string key = serviceKey(service, ids.at(i).string());
+            _storage.claimExternalFriend(uid, key);
+            const auto other = _storage.accountByServiceKey(key);
+            if (!other || other->uid == uid || _storage.areFriends(uid, other->uid)) continue;
+            const bool mutual = std::any_of(ownKeys.begin(), ownKeys.end(),
+                                            [&](const std::string& own) { return _storage.claimsExternalFriend(other->uid, own); });
+            if (!mutual || !_storage.addFriendship(uid, other->uid)) continue;
+            ServerLog::info("accounts " + std::to_string(uid) + " and " + std::to_string(other->uid) + " are friends from " + service);
+            Value told = entryOf(uid, self.username);
+            told.set("r", 0);
+            push(other->uid, "ApproveFriendI", told);
+        }
+    }
+    connection->reply(message);
 }
 
 Value ChatRole::entryOf(std::uint32_t uid, const std::string& username, bool notify) const {

@@ -64,6 +64,9 @@ private:
                      const engine::net::ServerMessage& message);
     void requestFriend(Session& self, std::uint32_t uid, const std::shared_ptr<Connection>& connection,
                        const engine::net::ServerMessage& message);
+    void linkService(std::uint32_t uid, const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void lookupUsersExternal(Session& self, std::uint32_t uid, const std::shared_ptr<Connection>& connection,
+                             const engine::net::ServerMessage& message);
     void approveFriend(Session& self, std::uint32_t uid, const std::shared_ptr<Connection>& connection,
                        const engine::net::ServerMessage& message);
 

@@ -17,10 +17,7 @@ using engine::net::ServerMessage;
 
 namespace {
 
-std::string text(const Value& args, std::string_view key) {
-    const Value* value = args.find(key);
-    return value && value->isString() ? value->string() : std::string();
-}
+std::string text(const Value& args, std::string_view key) { return textArgument(args, key); }
 
 
 bool plausibleEmail(const std::string& email) {
@@ -121,7 +118,8 @@ void MasterRole::onMessage(const std::shared_ptr<Connection>& connection, const 
         if (connection->userId == 0) return connection->refuse(message, ResultCode::FAILED, f + " before a login");
         return _progression.request(connection, message);
     }
-    static const char* const SIGNED_IN[] = {"SetUserState", "WaitingAdd", "WaitingRemove", "GameAccept", "WaitingRefuse"};
+    static const char* const SIGNED_IN[] = {"SetUserState", "WaitingAdd", "WaitingRemove", "GameAccept", "WaitingRefuse",
+                                            "LinkService"};
     bool known = false;
     for (const char* name : SIGNED_IN) known = known || f == name;
     if (!known) {
@@ -133,6 +131,7 @@ void MasterRole::onMessage(const std::shared_ptr<Connection>& connection, const 
         return;
     }
     if (f == "SetUserState") return setUserState(connection, message);
+    if (f == "LinkService") return linkService(connection, message);
     if (f == "WaitingAdd") return waitingAdd(connection, message);
     if (f == "GameAccept") return _challenges.accept(connection, message);
     if (f == "WaitingRefuse") return _challenges.refuse(connection, message);
@@ -206,6 +205,44 @@ void MasterRole::registerExternal(const std::shared_ptr<Connection>& connection,
     }
     ServerLog::info("account " + std::to_string(*uid) + " registered through " + service);
     signedIn(connection, message, *uid, guest ? serviceId : std::string());
+}
+
+void MasterRole::linkService(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::uint32_t uid = connection->userId;
+    const std::string service = text(message.args, "service");
+    if (service.empty()) {
+        // An e-mail login for an account that has none: the password only as its digest, kept
+        // as its slow hash.
+        const std::string email = text(message.args, "email");
+        const std::string digest = text(message.args, "password");
+        if (!isPasswordDigest(digest)) return connection->refuse(message, ResultCode::USER_INVALID, "LinkService needs the password digest");
+        if (!plausibleEmail(email)) return connection->reply(message, Value::object(), ResultCode::INVALID_EMAIL);
+        const auto account = _storage.accountByUid(uid);
+        if (!account) return connection->reply(message, Value::object(), ResultCode::DB);
+        if (!account->email.empty())
+            return connection->refuse(message, ResultCode::FAILED, "account " + std::to_string(uid) + " has an e-mail login already");
+        if (_storage.emailTaken(email)) return connection->reply(message, Value::object(), ResultCode::EMAIL_EXISTS);
+        if (!_storage.linkEmail(uid, email, hashPasswordDigest(digest)))
+            return connection->reply(message, Value::object(), ResultCode::DB);
+        ServerLog::info("account " + std::to_string(uid) + " linked an e-mail login");
+        return connection->reply(message, Value::object({{"reconnect", false}}));
+    }
+    const std::string serviceId = text(message.args, "serviceid");
+    if (service == "guest" || service == "email" || service.size() > 32 || serviceId.empty() || serviceId.size() > 256)
+        return connection->refuse(message, ResultCode::FAILED, "LinkService needs an outside service and its id");
+    // The outside services' sign-ins are not reachable from here, so the id is taken as the
+    // client's sign-in gave it, as "RegisterExternal" takes it.
+    const std::string key = serviceKey(service, serviceId);
+    if (const auto owner = _storage.accountByServiceKey(key)) {
+        // Linked already: to this account nothing changes; to another, the player goes on as
+        // that account (the client signs in again with the service).
+        return connection->reply(message, Value::object({{"reconnect", owner->uid != uid}}));
+    }
+    if (!_storage.linkService(uid, key)) return connection->reply(message, Value::object(), ResultCode::DB);
+    ServerLog::info("account " + std::to_string(uid) + " linked " + service);
+    Value reply = Value::object({{"reconnect", false}});
+    if (const auto paid = _progression.payServiceLink(uid, service)) reply.set("rewards", *paid);
+    connection->reply(message, reply);
 }
 
 void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const ServerMessage& message, std::uint32_t uid,

@@ -86,6 +86,8 @@ private:
     // "Login" and "LoginExternal".
     void login(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void registerExternal(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    // "LinkService": an e-mail login, or an outside service, for the signed-in account.
+    void linkService(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void signedIn(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message,
                   std::uint32_t uid, const std::string& guestCredential = {});
     void setUserState(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);

@@ -125,6 +125,15 @@ bool Progression::store(std::uint32_t uid, Ledger& ledger, bool standing) {
     return _storage.setProgress(uid, engine::Json::stringify(ledger.record), ledger.changed(), season(), row);
 }
 
+std::optional<Value> Progression::payServiceLink(std::uint32_t uid, const std::string& service) {
+    const Value rewards = _tables ? _tables->serviceLinkRewards.get(service) : Value();
+    if (!rewards.isArray()) return std::nullopt;
+    Ledger ledger(record(uid), _storage.items(uid), _counters);
+    Value paid = ledger.pay(rewards);
+    if (!store(uid, ledger, false)) return std::nullopt;
+    return paid;
+}
+
 Value Progression::rankingRecord(const Value& record, std::int32_t change) {
     const std::int64_t rating = integer(record, "rating");
     const Value tier = tierOf(rating);

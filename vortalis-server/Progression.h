@@ -96,6 +96,10 @@ public:
     std::vector<Push> matchEnded(const MatchResult& result, std::int32_t battleType,
                                  const std::function<void(Ledger&, std::vector<Push>&)>& extra);
 
+    // Pays the reward of an account's first link to an outside service and gives the entries
+    // paid ({"itemid", "amount"}), stored before it returns; nothing when the tables name no
+    // reward for the service or the write fails.
+    std::optional<engine::Value> payServiceLink(std::uint32_t uid, const std::string& service);
     // The signed-in requests served here (the caller checks the sign-in).
     static bool serves(const std::string& function);
     // The replay of a reported trial battle: `done` hears whether the player won it by the

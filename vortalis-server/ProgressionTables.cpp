@@ -69,6 +69,8 @@ std::shared_ptr<const ProgressionTables> ProgressionTables::load(const std::stri
     tables->auraUpgrading = root.get("auraupgrading");
     tables->auraPrices = root.get("auraPrices");
     tables->auraLevelRewards = root.get("auraLevelRewards");
+    if (const Value links = root.get("serviceLinkRewards"); links.isObject()) tables->serviceLinkRewards = links;
+    else if (problem.empty() && !links.isUndefined()) problem = "the service link rewards are no object";
     if (problem.empty() && (!tables->auraUpgrading.isObject() || !tables->auraPrices.isObject() ||
                             !tables->auraLevelRewards.isObject()))
         problem = "the aura tables are no objects";

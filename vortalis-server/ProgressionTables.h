@@ -27,6 +27,8 @@ struct ProgressionTables {
     // aura -> the reward list of reaching it by use.
     engine::Value auraLevelRewards = engine::Value::object();
     engine::Value trials = engine::Value::array();
+    // outside service ("facebook" ...) -> the reward list of the first link of an account to it.
+    engine::Value serviceLinkRewards = engine::Value::object();
     double seasonFirstStartMs = 0;
     std::int32_t seasonLengthDays = 28;
     // tier type -> the reward list of ending a season in it.

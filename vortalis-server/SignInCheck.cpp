@@ -5,12 +5,10 @@
 
 namespace vortalis::server {
 
-namespace {
-std::string text(const engine::Value& args, std::string_view key) {
+std::string textArgument(const engine::Value& args, std::string_view key) {
     const engine::Value* value = args.find(key);
     return value && value->isString() ? value->string() : std::string();
 }
-}  // namespace
 
 bool isPasswordDigest(const std::string& digest) {
     return digest.size() == 32 && digest.find_first_not_of("0123456789abcdef") == std::string::npos;
@@ -19,8 +17,8 @@ bool isPasswordDigest(const std::string& digest) {
 SignInCheck checkSignIn(IStorage& storage, const engine::net::ServerMessage& message) {
     SignInCheck check;
     if (message.function == "Login") {
-        const std::string email = text(message.args, "email");
-        const std::string digest = text(message.args, "password");
+        const std::string email = textArgument(message.args, "email");
+        const std::string digest = textArgument(message.args, "password");
         const auto account = email.empty() ? std::nullopt : storage.accountByEmail(email);
         if (!account) {
             check.result = ResultCode::USER_NOTFOUND;
@@ -31,8 +29,8 @@ SignInCheck checkSignIn(IStorage& storage, const engine::net::ServerMessage& mes
             check.account = account;
         }
     } else if (message.function == "LoginExternal") {
-        const std::string service = text(message.args, "service");
-        const std::string serviceId = text(message.args, "serviceid");
+        const std::string service = textArgument(message.args, "service");
+        const std::string serviceId = textArgument(message.args, "serviceid");
         check.account = service.empty() || serviceId.empty() ? std::nullopt : storage.accountByServiceKey(serviceKey(service, serviceId));
         if (!check.account) check.result = ResultCode::USER_NOTFOUND;
     } else {

@@ -21,4 +21,7 @@ SignInCheck checkSignIn(IStorage& storage, const engine::net::ServerMessage& mes
 // Whether a text is the protocol's password digest: 32 lower-case hex digits.
 bool isPasswordDigest(const std::string& digest);
 
+// A request's text argument; empty when it is missing or no text.
+std::string textArgument(const engine::Value& args, std::string_view key);
+
 }  // namespace vortalis::server

@@ -81,6 +81,14 @@ const char* const SCHEMA[] = {
          reached INTEGER NOT NULL,
          PRIMARY KEY (season, uid));
        CREATE INDEX standings_order ON standings(season, rating DESC, reached, uid);)",
+    R"(CREATE TABLE service_links (
+         service_key TEXT PRIMARY KEY,
+         uid INTEGER NOT NULL REFERENCES accounts(uid));
+       CREATE INDEX service_links_uid ON service_links(uid);
+       CREATE TABLE external_friend_claims (
+         uid INTEGER NOT NULL REFERENCES accounts(uid),
+         service_key TEXT NOT NULL,
+         PRIMARY KEY (uid, service_key));)",
 };
 
 class Statement {
@@ -151,7 +159,9 @@ public:
         return account("SELECT uid, login, email, service, password_hash FROM accounts WHERE email = ?", email);
     }
     std::optional<Account> accountByServiceKey(const std::string& key) override {
-        return account("SELECT uid, login, email, service, password_hash FROM accounts WHERE service_key = ?", key);
+        return account("SELECT uid, login, email, service, password_hash FROM accounts WHERE service_key = ?1 "
+                       "OR uid = (SELECT uid FROM service_links WHERE service_key = ?1)",
+                       key);
     }
     std::optional<Account> accountByUid(std::uint32_t uid) override {
         return account("SELECT uid, login, email, service, password_hash FROM accounts WHERE uid = ?", std::to_string(uid));
@@ -160,6 +170,40 @@ public:
         return account("SELECT uid, login, email, service, password_hash FROM accounts WHERE login = ?", login).has_value();
     }
     bool emailTaken(const std::string& email) override { return accountByEmail(email).has_value(); }
+    bool linkEmail(std::uint32_t uid, const std::string& email, const std::string& passwordHash) override {
+        if (emailTaken(email)) return false;
+        Statement update(_db, "UPDATE accounts SET email = ?, password_hash = ? WHERE uid = ? AND email IS NULL");
+        update.bind(1, email).bind(2, passwordHash).bind(3, static_cast<std::int64_t>(uid));
+        const int status = update.step();
+        check(status, "link an e-mail");
+        return status == SQLITE_DONE && sqlite3_changes(_db) == 1;
+    }
+    bool linkService(std::uint32_t uid, const std::string& serviceKey) override {
+        if (accountByServiceKey(serviceKey)) return false;
+        Statement insert(_db, "INSERT INTO service_links (service_key, uid) VALUES (?, ?)");
+        insert.bind(1, serviceKey).bind(2, static_cast<std::int64_t>(uid));
+        const int status = insert.step();
+        check(status, "link a service");
+        return status == SQLITE_DONE;
+    }
+    std::vector<std::string> serviceKeysOf(std::uint32_t uid) override {
+        std::vector<std::string> keys;
+        Statement select(_db, "SELECT service_key FROM accounts WHERE uid = ?1 AND service_key IS NOT NULL "
+                              "UNION ALL SELECT service_key FROM service_links WHERE uid = ?1");
+        select.bind(1, static_cast<std::int64_t>(uid));
+        while (select.step() == SQLITE_ROW) keys.push_back(select.text(0));
+        return keys;
+    }
+    void claimExternalFriend(std::uint32_t uid, const std::string& serviceKey) override {
+        Statement insert(_db, "INSERT OR IGNORE INTO external_friend_claims (uid, service_key) VALUES (?, ?)");
+        insert.bind(1, static_cast<std::int64_t>(uid)).bind(2, serviceKey);
+        check(insert.step(), "store an outside friend");
+    }
+    bool claimsExternalFriend(std::uint32_t uid, const std::string& serviceKey) override {
+        Statement select(_db, "SELECT 1 FROM external_friend_claims WHERE uid = ? AND service_key = ?");
+        select.bind(1, static_cast<std::int64_t>(uid)).bind(2, serviceKey);
+        return select.step() == SQLITE_ROW;
+    }
 
     std::map<std::string, StoredItem> items(std::uint32_t uid) override {
         std::map<std::string, StoredItem> result;

@@ -72,6 +72,18 @@ public:
     virtual std::optional<Account> accountByUid(std::uint32_t uid) = 0;
     virtual bool loginTaken(const std::string& login) = 0;
     virtual bool emailTaken(const std::string& email) = 0;
+    // Gives an account without e-mail login one (e-mail and password hash); false when the
+    // account already has an e-mail or another account has this one.
+    virtual bool linkEmail(std::uint32_t uid, const std::string& email, const std::string& passwordHash) = 0;
+    // Lets a further external service sign in to the account; false when any account (this
+    // one too) already answers to the key. `accountByServiceKey` finds the account by it.
+    virtual bool linkService(std::uint32_t uid, const std::string& serviceKey) = 0;
+    // Every service key the account answers to: the one it was made with, then its links.
+    virtual std::vector<std::string> serviceKeysOf(std::uint32_t uid) = 0;
+    // What an account says of its friends at outside services: it names the service key of
+    // someone it is friends with there. Kept, so that the other side's claim can meet it.
+    virtual void claimExternalFriend(std::uint32_t uid, const std::string& serviceKey) = 0;
+    virtual bool claimsExternalFriend(std::uint32_t uid, const std::string& serviceKey) = 0;
 
     // item uid -> item.
     virtual std::map<std::string, StoredItem> items(std::uint32_t uid) = 0;

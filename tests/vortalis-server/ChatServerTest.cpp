@@ -171,6 +171,43 @@ TEST_F(ChatServerTest, AFriendshipNeedsTheOthersRequestAndSurvivesARestart) {
     EXPECT_EQ(call(*annBack, "GetFriends", Value::object({{"uid", uids["ann"]}})).get("friends").size(), 0u);
 }
 
+TEST_F(ChatServerTest, FriendsAtAnOutsideServiceBecomeFriendsOnlyWhenBothSaySo) {
+    // Ann and bob linked their social accounts; cid did not.
+    ASSERT_TRUE(storage->linkService(uids["ann"], serviceKey("facebook", "fb-ann")));
+    ASSERT_TRUE(storage->linkService(uids["bob"], serviceKey("facebook", "fb-bob")));
+    EXPECT_FALSE(storage->linkService(uids["cid"], serviceKey("facebook", "fb-bob"))) << "one id, one account";
+    auto ann = signIn("ann");
+    auto cid = signIn("cid");
+    const auto lookUp = [&](LoopbackClient& c, Value ids) {
+        return call(c, "LookupUsersExternal", Value::object({{"users", Value::object({{"facebook", ids}})}})).get("r").toNumber();
+    };
+    // One side's word is not enough: ann names bob, bob has not named ann yet.
+    EXPECT_EQ(lookUp(*ann, Value::array({"fb-bob", "fb-nobody", 7})), 0);
+    EXPECT_EQ(call(*ann, "GetFriends", Value::object({{"uid", uids["ann"]}})).get("friends").size(), 0u);
+    // Cid names ann, but ann can name no id of cid's: no friendship.
+    EXPECT_EQ(lookUp(*cid, Value::array({"fb-ann"})), 0);
+    EXPECT_EQ(call(*cid, "GetFriends", Value::object({{"uid", uids["cid"]}})).get("friends").size(), 0u);
+
+    auto bob = signIn("bob");
+    EXPECT_EQ(lookUp(*bob, Value::array({"fb-ann"})), 0);
+    const Value friends = call(*bob, "GetFriends", Value::object({{"uid", uids["bob"]}}));
+    ASSERT_EQ(friends.get("friends").size(), 1u);
+    EXPECT_EQ(friends.get("friends").at(0).get("uid").toNumber(), uids["ann"]);
+    const auto told = heard(*ann, "ApproveFriendI", 2);
+    ASSERT_TRUE(told) << "ann hears of her new friend";
+    EXPECT_EQ(told->args.get("username").toText(), "bob");
+    EXPECT_EQ(call(*bob, "LookupUsersExternal", Value::object()).get("r").toNumber(), 22);
+
+    // The chat link only confirms what the master linked for this account.
+    const auto link = [&](LoopbackClient& c, const char* id) {
+        return call(c, "LinkService", Value::object({{"service", "facebook"}, {"serviceid", id}, {"login", "x"}})).get("r").toNumber();
+    };
+    EXPECT_EQ(link(*ann, "fb-ann"), 0);
+    EXPECT_EQ(link(*ann, "fb-bob"), 22);
+    EXPECT_EQ(call(*cid, "LinkService", Value::object({{"email", "cid@example.org"}})).get("r").toNumber(), 0);
+    EXPECT_EQ(call(*cid, "LinkService", Value::object({{"email", "ann@example.org"}})).get("r").toNumber(), 22);
+}
+
 TEST_F(ChatServerTest, LinesReachTheLobbyAndTheAddresseeButNeverWhoIgnoresTheSender) {
     auto ann = signIn("ann");
     auto bob = signIn("bob");

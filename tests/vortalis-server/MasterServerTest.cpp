@@ -13,6 +13,7 @@
 #include "LoopbackClient.h"
 #include "MasterRole.h"
 #include "Progression.h"
+#include "ProgressionTables.h"
 #include "ReplayService.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
@@ -169,6 +170,74 @@ TEST_F(MasterServerTest, AGuestSignsInAgainWithTheCredentialItWasGiven) {
     const std::string stored = fileText(databasePath) + fileText(databasePath + "-wal");
     EXPECT_EQ(stored.find(credential), std::string::npos);
     EXPECT_EQ(logText.find(credential), std::string::npos);
+}
+
+TEST_F(MasterServerTest, AGuestLinksAnEmailLoginAndAnOutsideServiceToItsOwnAccount) {
+    // With the game's tables, which pay the first link to the social network.
+    std::string error;
+    MasterRole::Options options;
+    options.gamePort = gameListener->port();
+    options.tables = ProgressionTables::load(ProgressionTables::defaultPath(runner::BattleContent::defaultDirectory()), error);
+    ASSERT_TRUE(options.tables) << error;
+    masterListener.reset();
+    master = std::make_unique<MasterRole>(*storage, *game, gameEconomy(), options);
+    masterListener = std::make_unique<Listener>(io, listenerOptions("MS"), *master);
+    ASSERT_TRUE(masterListener->listen(error)) << error;
+
+    auto annClient = client();
+    ASSERT_EQ(registerAnn(*annClient).get("r").toNumber(), 0);
+    auto c = client();
+    const Value guest = call(*c, "RegisterExternal", Value::object({{"service", "guest"}, {"platform", "mobile"}}));
+    ASSERT_EQ(guest.get("r").toNumber(), 0);
+    const double uid = guest.get("uid").toNumber();
+    const std::string digest = engine::Md5::hexDigest("guest's new pass");
+
+    EXPECT_EQ(call(*client(), "LinkService", Value::object({{"email", "g@example.org"}, {"password", digest}})).get("r").toNumber(), 22)
+        << "only for a signed-in account";
+    struct Case {
+        const char* name;
+        Value args;
+        int result;
+    };
+    const Case emailCases[] = {
+        {"a password that is no digest", Value::object({{"email", "g@example.org"}, {"password", "plain"}}), 4},
+        {"an e-mail that is none", Value::object({{"email", "g"}, {"password", digest}}), 18},
+        {"another account's e-mail", Value::object({{"email", "ann@example.org"}, {"password", digest}}), 17},
+        {"a free e-mail", Value::object({{"email", "g@example.org"}, {"password", digest}}), 0},
+        {"a second e-mail", Value::object({{"email", "g2@example.org"}, {"password", digest}}), 22},
+    };
+    for (const auto& k : emailCases) {
+        SCOPED_TRACE(k.name);
+        const Value reply = call(*c, "LinkService", k.args);
+        EXPECT_EQ(reply.get("r").toNumber(), k.result);
+        if (k.result == 0) EXPECT_FALSE(reply.get("reconnect").toBoolean());
+    }
+    const Value byEmail = call(*client(), "Login", Value::object({{"email", "g@example.org"}, {"password", digest}}));
+    EXPECT_EQ(byEmail.get("r").toNumber(), 0);
+    EXPECT_EQ(byEmail.get("uid").toNumber(), uid) << "the guest's own account, by e-mail now";
+
+    const auto linkSocial = [&](LoopbackClient& on, const char* id) {
+        return call(on, "LinkService", Value::object({{"service", "facebook"}, {"serviceid", id}, {"login", "Gus"}, {"email", "g@example.org"}}));
+    };
+    const Value first = linkSocial(*c, "fb-20391");
+    ASSERT_EQ(first.get("r").toNumber(), 0);
+    EXPECT_FALSE(first.get("reconnect").toBoolean());
+    EXPECT_EQ(engine::Json::stringify(first.get("rewards")), R"([{"itemid":"shards","amount":50}])") << "the first link pays";
+    const Value again = linkSocial(*c, "fb-20391");
+    EXPECT_FALSE(again.get("reconnect").toBoolean());
+    EXPECT_FALSE(again.has("rewards")) << "linked already: paid once";
+    EXPECT_TRUE(linkSocial(*annClient, "fb-20391").get("reconnect").toBoolean()) << "the id is the guest's: ann goes on as that account";
+    EXPECT_EQ(call(*c, "LinkService", Value::object({{"service", "guest"}, {"serviceid", "x"}})).get("r").toNumber(), 22);
+    EXPECT_EQ(call(*c, "LinkService", Value::object({{"service", "facebook"}})).get("r").toNumber(), 22);
+    const Value bySocial = call(*client(), "LoginExternal", Value::object({{"service", "facebook"}, {"serviceid", "fb-20391"}}));
+    EXPECT_EQ(bySocial.get("uid").toNumber(), uid);
+    EXPECT_EQ(bySocial.get("inventory").get("shards").get("amt").toNumber(), guest.get("inventory").get("shards").get("amt").toNumber() + 50);
+
+    const std::string stored = fileText(databasePath) + fileText(databasePath + "-wal");
+    for (const std::string& secret : {digest, std::string("fb-20391")}) {
+        EXPECT_EQ(stored.find(secret), std::string::npos);
+        EXPECT_EQ(logText.find(secret), std::string::npos);
+    }
 }
 
 TEST_F(MasterServerTest, AStateCannotGrantItemsTheServerDoesNotHold) {
