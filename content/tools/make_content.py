@@ -569,8 +569,8 @@ level("level-trial", "Trial of the Tower", {"movesLimit": 0, "timeLimit": 20, "p
 # one thing each. Each has a seed of its own, so its first board is the same on every run (and
 # its script's spotlights find the gems they point at); the dummy is weak enough to fall while
 # the player learns.
-TUTORIAL_LEVELS = [("level-tutorial-07", "First steps", "steps-07", 4107, 40),
-                   ("level-tutorial-01", "Lesson: gems and turns", "steps-01", 4101, 40),
+TUTORIAL_LEVELS = [("level-tutorial-07", "First steps", "steps-07", 4201, 40),
+                   ("level-tutorial-01", "Lesson: gems and turns", "steps-01", 4203, 40),
                    ("level-tutorial-02", "Lesson: spells", "steps-02", 4102, 45),
                    ("level-tutorial-03", "Lesson: defence", "steps-03", 4103, 50),
                    ("level-tutorial-04", "Lesson: control", "steps-04", 4104, 55),

@@ -18,10 +18,12 @@
 #include "minigames/BattleManager.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/tutorial/TutorialController.h"
 #include "minigames/SoundProxy.h"
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/common/abilities/SkillSetup.h"
 #include "minigames/common/actions/SkillActionFactory.h"
+#include "manager/TutorialManager.h"
 #include "socialTemplate/resources/DevelopmentBuild.h"
 #include "minigames/common/observer/SetupCommands.h"
 #include "minigames/consts/GameplayTypeNames.h"
@@ -286,7 +288,8 @@ bool BattleSceneController::setupBattleConfig() {
 
 bool BattleSceneController::initMinigame(std::int32_t seed, const std::string& layoutName, const engine::Value& blocks,
                                          const engine::Value& skills, const engine::Value& boardCover,
-                                         const engine::Value& predefinedBlocks) {
+                                         const engine::Value& predefinedBlocks,
+                                         const std::optional<std::string>& tutorialSteps) {
     const engine::Point position = LayoutHelper::getBoardPosition(_solo);
     _gameData->minigameSettings->boardOffset =
         engine::Point{position.x + LayoutHelper::getBoardOffset(), position.y + LayoutHelper::getBoardOffset()};
@@ -311,7 +314,9 @@ bool BattleSceneController::initMinigame(std::int32_t seed, const std::string& l
     _gameData->blockList = BlockDataFactory::buildBlockDataList(blocks);
     _gameData->skillList = textsOf(skills);
     try {
-        _minigame->init(_gameData);
+        const auto hints = TutorialManager::instance().getSituationalStepIds(tutorialSteps);
+        if (tutorialSteps || !hints.empty()) _tutorial = std::make_shared<TutorialController>(tutorialSteps, hints);
+        _minigame->init(_gameData, _tutorial);
     } catch (const std::exception& failure) {
         Debug::error("initMinigame: the board '" + layout + "' is refused: " + failure.what());
         _minigame->clean();
@@ -365,7 +370,7 @@ void BattleSceneController::startSinglePlayer() {
     const engine::Value& gameData = _gameConfig->gameData();
     const std::int32_t seed = levelBehavior->predefinedSeed() != -1 ? levelBehavior->predefinedSeed() : randomSeed();
     if (!initMinigame(seed, levelBehavior->levelXML(), gameData.get(GameConfig::BLOCKS), gameData.get(GameConfig::SKILLS),
-                      levelBehavior->boardCoverData(), levelBehavior->predefinedBlocks()))
+                      levelBehavior->boardCoverData(), levelBehavior->predefinedBlocks(), levelBehavior->tutorialSteps()))
         return;
 
     const bool duel = !_solo;
@@ -436,6 +441,7 @@ void BattleSceneController::startSinglePlayer() {
                     BattleManager::TIME);
     _hud->initSettings(_view->createSettings());
     _view->addEffectLayers(_minigame.get());
+    if (_tutorial) _tutorial->init(_minigame->engine(), _view->dynamicTopContainer(), _minigame.get(), true);
     // In a tutorial battle the user always moves first.
     _battleManager->start(player1, player2);
     playOpeningLines(std::string(LevelBehavior::PLAYER_1) + "|" + std::string(LevelBehavior::PLAYER_2));
@@ -827,7 +833,7 @@ void BattleSceneController::startGameplay() {
 void BattleSceneController::triggerAbilityByKey(std::int32_t keyCode) {
     if (!_minigame || !_battleManager) return;
     const auto& player = _battleManager->playerManager()->currentPlayer();
-    if (!player || !player->userControlled() || _minigame->isTutorialActive()) return;
+    if (!player || !player->userControlled() || (_tutorial && _tutorial->locked())) return;
     for (const auto& key : SPELL_KEYS) {
         if (key.keyCode != keyCode) continue;
         SpellPtr spell;
@@ -953,6 +959,10 @@ void BattleSceneController::clean() {
     if (_minigame) {
         _minigame->clean();
         _minigame.reset();
+    }
+    if (_tutorial) {
+        _tutorial->clean();
+        _tutorial.reset();
     }
     if (_hud) _hud->clean();
     if (_battleManager) _battleManager->clean();

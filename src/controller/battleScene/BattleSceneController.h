@@ -31,6 +31,7 @@ class IBattleHud;
 class IBattleSceneView;
 class LevelBehavior;
 class MinigameManager;
+class TutorialController;
 class Player;
 class Skill;
 class ISkillAction;
@@ -141,6 +142,7 @@ public:
 
     // What the end of battle reads.
     MinigameManager* minigame() const { return _minigame.get(); }
+    TutorialController* tutorial() const { return _tutorial.get(); }
     const std::shared_ptr<IBattleHud>& hud() const { return _hud; }
     BattleManager* battleManager() const { return _battleManager.get(); }
     const std::shared_ptr<GameConfig>& gameConfig() const { return _gameConfig; }
@@ -171,7 +173,8 @@ private:
     bool setupBattleConfig();
     bool initMinigame(std::int32_t seed, const std::string& layoutName, const engine::Value& blocks,
                       const engine::Value& skills, const engine::Value& boardCover = {},
-                      const engine::Value& predefinedBlocks = {});
+                      const engine::Value& predefinedBlocks = {},
+                      const std::optional<std::string>& tutorialSteps = std::nullopt);
     void applyPredefinedBlocks(const engine::Value& predefinedBlocks);
     static HeroLook lookBySkin(const HeroBehavior& hero, const engine::Value& skinTypeId);
     void startGameplay();
@@ -198,6 +201,9 @@ private:
     std::unique_ptr<BattleManager> _battleManager;
     std::shared_ptr<IBattleHud> _hud;
     std::shared_ptr<MinigameManager> _minigame;
+    // The coach of a tutorial battle (made for any battle while hint lists remain; started only
+    // by the tutorial's start). The board instance holds it too and cleans it with itself.
+    std::shared_ptr<TutorialController> _tutorial;
     std::shared_ptr<GameConfig> _gameConfig;
     std::shared_ptr<GameData> _gameData;
     std::vector<std::pair<std::string, engine::ListenerId>> _busListeners;

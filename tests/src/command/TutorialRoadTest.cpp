@@ -5,7 +5,11 @@
 
 #include "command/EndGameCommand.h"
 #include "manager/TutorialManager.h"
+#include "minigames/players/spells/Spell.h"
+#include "minigames/tutorial/TutorialCard.h"
+#include "minigames/tutorial/TutorialController.h"
 #include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/managers/objects/Node.h"
 #include "tests/support/MatchFlowFixture.h"
 #include "engine/ui/controls/Button.h"
@@ -19,6 +23,38 @@ protected:
     std::shared_ptr<BattleSceneController> startTutorial(const std::string& level) {
         runCommand(CommandConfig::TUTORIAL_COMMAND, engine::Value::object({{"tutorialLevelId", level}}));
         return liveHost();
+    }
+    // The steps the coach triggered, by their event names, in order.
+    std::vector<std::string> stepsTriggered() const {
+        std::vector<std::string> steps;
+        for (const auto& line : logLines)
+            if (auto at = line.find("Tutorial step [ "); at != std::string::npos)
+                steps.push_back(line.substr(at + 16, line.find(" ]", at) - at - 16));
+        return steps;
+    }
+    // Plays as a new player follows the coach: a card asking to go on is closed with its OK, a
+    // ready offensive spell is cast, and otherwise the first swap that lines up a group is made.
+    // Also steps the battle's end, until the battle has ended.
+    bool followTheCoach(BattleSceneController& host, double limit = 1800) {
+        for (double passed = 0; passed < limit; passed += FRAME) {
+            if (host.battleManager() && host.battleManager()->gameEnded()) return true;
+            auto* coach = host.tutorial();
+            if (coach && coach->locked() && coach->currentStep() && coach->currentStep()->stepName() == "CONTINUE") {
+                if (auto card = std::dynamic_pointer_cast<TutorialCard>(coach->shownCard())) card->pressOk();
+            }
+            const auto& current = host.battleManager()->playerManager()->currentPlayer();
+            bool cast = false;
+            if (current && current->userControlled() && !host.minigame()->anyActionsInProgress() &&
+                !(coach && coach->locked()))
+                for (const auto& spell : current->spells())
+                    if (spell->abilityUseType() == "offensive" && spell->isReady() && !cast) {
+                        spell->triggerSpell();
+                        cast = true;
+                    }
+            if (!cast && !(coach && coach->locked())) playUserSwaps(host);
+            step();
+        }
+        return false;
     }
     // The battle's first board, as cell types in cell order.
     static std::string boardOf(BattleSceneController& host) {
@@ -41,8 +77,20 @@ TEST_F(TutorialRoadTest, TheShortTutorialIsABattleAgainstTheComputerEndingOnTheM
     EXPECT_TRUE(players[1]->AIController());
     EXPECT_EQ(host->battleManager()->playerManager()->currentPlayer(), players[0]) << "the user moves first";
 
-    ASSERT_TRUE(playToTheEnd(*host)) << "the battle did not end";
+    // The coach holds the battle on its welcome card until the player goes on.
+    ASSERT_TRUE(runUntil([&] { return host->tutorial()->shownCard() != nullptr; }, 3));
+    EXPECT_EQ(stepsTriggered(), std::vector<std::string>{"GAME_INIT"});
+    EXPECT_TRUE(host->tutorial()->paused());
+    EXPECT_TRUE(host->tutorial()->locked());
+    step(5);
+    EXPECT_EQ(stepsTriggered().size(), 1u) << "nothing moves while the card waits";
+
+    ASSERT_TRUE(followTheCoach(*host)) << "the battle did not end";
     const bool won = players[1]->health() <= 0;
+    const std::vector<std::string> script = {"GAME_INIT", "CONTINUE",         "GAME_START", "CONTINUE", "SWAP_START",
+                                             "SPELL_READY", "AFTER_CAST_SPELL", "DAMAGE",     "CONTINUE", "CONTINUE"};
+    EXPECT_EQ(stepsTriggered(), script);
+    EXPECT_FALSE(host->tutorial()->paused()) << "the script ends with the battle running";
     EXPECT_EQ(link->lastCall("TutorialCompletion") != nullptr, won);
     if (won) EXPECT_EQ(link->lastCall("TutorialCompletion")->get("id").toText(), "level-tutorial-07");
     EXPECT_EQ(link->count("tutorial won level-tutorial-07"), 0) << "the short tutorial moves no progress";
@@ -75,6 +123,82 @@ TEST_F(TutorialRoadTest, ANumberedLevelWonMovesTheProgressOnALostOneDoesNot) {
         step(3.1);
         ASSERT_EQ(link->count("popup MerchantFacePopup"), 1);
         EXPECT_FALSE(link->popups.back().data.get("shortTutorial").toBoolean());
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+    }
+}
+
+TEST_F(TutorialRoadTest, SpotlightsLightTheHintedMoveAndADelayStepRunsOnTheTutorialClock) {
+    TutorialManager::resetInstance();
+    auto host = startTutorial("level-tutorial-01");
+    ASSERT_TRUE(host && host->tutorial());
+    TutorialController& coach = *host->tutorial();
+    ASSERT_TRUE(runUntil([&] { return coach.shownCard() != nullptr; }, 3));
+    EXPECT_FALSE(coach.dimVisible()) << "a mask without a highlight draws no spotlight";
+    std::dynamic_pointer_cast<TutorialCard>(coach.shownCard())->pressOk();
+    // The first turn starts: the blade-gem move is lit (three gems and the one to swap), the
+    // arrow points at it and the rest of the board is frozen.
+    ASSERT_TRUE(runUntil([&] { return stepsTriggered().size() == 3; }, 10));
+    EXPECT_EQ(stepsTriggered().back(), "GAME_START");
+    EXPECT_TRUE(coach.dimVisible());
+    EXPECT_GE(coach.cutOuts().size(), 3u);
+    for (const auto& area : coach.cutOuts()) {
+        EXPECT_EQ(area.width, 68);
+        EXPECT_EQ(area.height, 72);
+    }
+    EXPECT_TRUE(coach.arrowVisible());
+    EXPECT_FALSE(coach.locked()) << "the lit move is the player's to make";
+    int frozen = 0;
+    for (const auto& cell : host->minigame()->engine()->engineSettings()->nodesList())
+        frozen += cell && cell->block() && cell->block()->isFrozen();
+    EXPECT_GT(frozen, 40);
+
+    // The player makes the move; the script waits on its card, then on one and a half seconds.
+    ASSERT_TRUE(runUntil([&] {
+        playUserSwaps(*host);
+        return stepsTriggered().size() == 5;
+    }, 10));
+    EXPECT_EQ(stepsTriggered().back(), "SWAP_COMPLETE");
+    EXPECT_TRUE(coach.paused());
+    std::dynamic_pointer_cast<TutorialCard>(coach.shownCard())->pressOk();
+    EXPECT_EQ(stepsTriggered().back(), "CONTINUE");
+    EXPECT_FALSE(coach.paused());
+    step(1.4);
+    EXPECT_EQ(stepsTriggered().size(), 6u);
+    step(0.2);
+    EXPECT_EQ(stepsTriggered().back(), "DELAY");
+    EXPECT_TRUE(coach.paused());
+}
+
+TEST_F(TutorialRoadTest, LeavingABattleTheCoachHoldsResumesItAndOtherBattlesHaveAnIdleCoach) {
+    std::vector<std::string> heard;
+    for (const char* name : {"pause", "resume"})
+        CustomEventDispatcher::instance().addEventListener(name, [&heard, name](engine::Event&) { heard.push_back(name); });
+    auto host = startTutorial("level-tutorial-07");
+    ASSERT_TRUE(host && host->tutorial());
+    ASSERT_TRUE(runUntil([&] { return host->tutorial()->paused(); }, 3));
+    controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+    EXPECT_EQ(heard, (std::vector<std::string>{"pause", "resume"}));
+
+    // A practice battle while hint lists remain: a coach is made but never started.
+    host = enterBattle(practiceConfig());
+    ASSERT_TRUE(host && host->tutorial());
+    step(3);
+    EXPECT_FALSE(host->tutorial()->currentStep());
+    EXPECT_FALSE(host->tutorial()->locked());
+    EXPECT_FALSE(host->minigame()->isTutorialActive());
+}
+
+// A level's seed is chosen so that the move its first spotlight hints at is on the first board.
+TEST_F(TutorialRoadTest, TheFirstBoardOffersTheMoveTheScriptHintsAt) {
+    const std::pair<const char*, const char*> hints[] = {{"level-tutorial-07", "air"},  {"level-tutorial-01", "swords"},
+                                                         {"level-tutorial-02", "air"},  {"level-tutorial-03", "earth"},
+                                                         {"level-tutorial-04", "water"}};
+    for (const auto& [level, type] : hints) {
+        SCOPED_TRACE(level);
+        auto host = startTutorial(level);
+        ASSERT_TRUE(host && host->battleStarted());
+        const auto& refill = host->minigame()->engine()->engineSettings()->refillLogic();
+        EXPECT_FALSE(refill->getMovesCreatingGroupsOfTypeAndGroup(type, 3).empty());
         controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
     }
 }

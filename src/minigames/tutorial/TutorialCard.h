@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/display/Sprite.h"
+
+namespace engine {
+class Tween;
+}
+
+namespace vortalis {
+
+// A coach's card: the merchant's portrait beside one text, on a dark panel, with an OK button.
+// The variant places it: "upper" near the top of the screen, "lower" and "swap" near the bottom
+// (clear of the board's middle), "swapbigface" and the named cards in the middle. OK raises
+// "CONTINUE" on the card (the runner listens when the step says so) and fades it out; a card
+// fades in when its step starts it, on the tutorial clock.
+class TutorialCard : public engine::Sprite {
+public:
+    static constexpr std::string_view CONTINUE = "CONTINUE";
+    static constexpr double WIDTH = 560;
+    static constexpr double HEIGHT = 150;
+    static constexpr double FADE_TIME = 0.3;
+
+    static std::shared_ptr<TutorialCard> create(std::string_view variant, std::string text);
+    ~TutorialCard() override;
+
+    void startAnims();
+    const std::string& text() const { return _text; }
+    const std::string& variant() const { return _variant; }
+    // The OK button's action (as a tap does).
+    void pressOk();
+
+private:
+    TutorialCard(std::string_view variant, std::string text);
+    void build();
+    void fade(double to, bool removeAfter);
+
+    std::string _variant;
+    std::string _text;
+    std::shared_ptr<engine::Tween> _tween;
+    bool _closed = false;
+};
+
+}  // namespace vortalis

@@ -1,0 +1,495 @@
+#include "minigames/tutorial/TutorialController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controller/JugglerController.h"
+#include "engine/animation/Tween.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Mesh.h"
+#include "engine/display/Sprite.h"
+#include "events/CustomEventDispatcher.h"
+#include "manager/TutorialManager.h"
+#include "minigames/LayoutHelper.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/SoundProxy.h"
+#include "minigames/interfaces/IHud.h"
+#include "minigames/interfaces/ISpellView.h"
+#include "minigames/interfaces/ITurnTimer.h"
+#include "minigames/match3/events/TutorialEvent.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/IGameEngine.h"
+#include "minigames/match3/interfaces/IRefillLogic.h"
+#include "minigames/match3/managers/objects/Node.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
+#include "minigames/players/spells/Spell.h"
+#include "minigames/tutorial/TutorialCard.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "utils/Debug.h"
+#include "utils/assets/GameAssetManager.h"
+#include "utils/sounds/SoundObject.h"
+
+namespace vortalis {
+
+namespace {
+
+constexpr double ARROW_GAP = 32;
+constexpr double ARROW_STEP = 64;
+constexpr double PI = 3.14159265358979323846;
+
+// Halved towards zero to a whole number, then doubled: spotlights sit on even units.
+double even(double v) { return std::trunc(v / 2) * 2; }
+
+engine::Rectangle cellCutOut(const engine::Point& centre) {
+    return {even(centre.x - 38) + 4, even(centre.y - 38) + 2, 68, 72};
+}
+
+engine::Rectangle boundsOf(const std::vector<engine::Rectangle>& areas) {
+    if (areas.empty()) return {};
+    double l = areas[0].left(), t = areas[0].top(), r = areas[0].right(), b = areas[0].bottom();
+    for (const auto& a : areas) {
+        l = std::min(l, a.left());
+        t = std::min(t, a.top());
+        r = std::max(r, a.right());
+        b = std::max(b, a.bottom());
+    }
+    return {l, t, r - l, b - t};
+}
+
+}  // namespace
+
+TutorialController::TutorialController(std::optional<std::string> mainListName, std::vector<std::string> situationalNames)
+    : _mainListName(std::move(mainListName)), _situationalNames(std::move(situationalNames)) {}
+
+TutorialController::~TutorialController() { clean(); }
+
+std::shared_ptr<TutorialStep> TutorialController::currentStep() const {
+    if (!_started || _cleaned || !_current || _pointer >= _current->size()) return nullptr;
+    return (*_current)[_pointer];
+}
+
+void TutorialController::init(IGameEngine* engine, engine::DisplayObjectContainer* container, MinigameManager* minigame,
+                              bool showSkip) {
+    (void)showSkip;  // the exit is reached through the settings popup; no button of its own
+    if (_started || _cleaned || !engine || !container || !minigame) return;
+    _started = true;
+    _engine = engine;
+    _container = container;
+    _minigame = minigame;
+    const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getStageHeight();
+
+    _layer = engine::Sprite::create();
+    _layer->setX(-LayoutHelper::getShiftX());
+    _dim = engine::Sprite::create();
+    _dim->setTouchable(false);
+    _dim->setVisible(false);
+    _layer->addChild(_dim);
+    // Takes touches only while locked, and so blocks the battle below it.
+    _inputOverlay = engine::Quad::create(width + 2, height + 2, 0xFFFFFF);
+    _inputOverlay->setPosition(-1, -1);
+    _inputOverlay->setAlpha(0);
+    _inputOverlay->setTouchable(false);
+    _layer->addChild(_inputOverlay);
+    _cardHolder = engine::Sprite::create();
+    _layer->addChild(_cardHolder);
+    _arrow = engine::Sprite::create();
+    _arrow->setVisible(false);
+    _arrow->setTouchable(false);
+    if (auto texture = GameAssetManager::instance().getTexture("tapIcon", GameAssetManager::COMMON)) {
+        auto icon = engine::Image::create(texture);
+        icon->setPivotX(20);
+        icon->setPivotY(3);
+        icon->setRotation(-PI / 2);
+        _arrow->addChild(icon);
+    }
+    _layer->addChild(_arrow);
+    container->addChild(_layer);
+
+    _current = TutorialStepFactory::createSteps(_mainListName);
+    if (auto lists = TutorialStepFactory::createparallelSteps(_situationalNames)) _situational = std::move(*lists);
+    if (!_current && _situational.empty()) return;
+    std::weak_ptr<TutorialController> weak = weak_from_this();
+    _engineListener = engine->eventDispatcher()->addEventListener(TutorialEvent::TUTORIAL_EVENT, [weak](engine::Event& event) {
+        auto self = weak.lock();
+        const auto* tutorialEvent = dynamic_cast<const TutorialEvent*>(&event);
+        if (self && tutorialEvent) self->onTutorialEvent(*tutorialEvent);
+    });
+    Debug::log("Tutorial started: " + _mainListName.value_or("(no list)"), Debug::LOG_CHANNEL_TUTORIAL);
+}
+
+bool TutorialController::localTurn() const {
+    const auto& current = _minigame && _minigame->playerManager() ? _minigame->playerManager()->currentPlayer() : nullptr;
+    return current && current->userControlled() && !current->AIController();
+}
+
+void TutorialController::onTutorialEvent(const TutorialEvent& event) {
+    if (!_started || _cleaned) return;
+    if (auto step = currentStep()) {
+        if (step->matches(event, localTurn())) {
+            trigger(step, event.data(), false);
+        } else if (step->ifStep() && step->ifStep()->matches(event, localTurn())) {
+            trigger(step->clearIfStep(), event.data(), true);
+        }
+    } else if (localTurn()) {
+        for (auto it = _situational.begin(); it != _situational.end(); ++it) {
+            if (it->second.empty() || !it->second.front()->matches(event, true)) continue;
+            const std::string name = it->first;
+            _current = std::move(it->second);
+            _situational.erase(it);
+            _pointer = 0;
+            TutorialManager::instance().markSituationalStep(name);
+            trigger((*_current)[0], event.data(), false);
+            break;
+        }
+    }
+}
+
+void TutorialController::trigger(const std::shared_ptr<TutorialStep>& step, const engine::Value& data, bool alternative) {
+    Debug::log("Tutorial step " + step->toString(), Debug::LOG_CHANNEL_TUTORIAL);
+    setLocked(false);
+    freezeAll(false);
+    auto card = std::dynamic_pointer_cast<TutorialCard>(step->additionalGraphics());
+    if (card) card->startAnims();
+    if (step->hasCommand("UNFREZZE")) freezeAll(false);
+    auto& bus = CustomEventDispatcher::instance();
+    if (step->hasCommand("PAUSE")) {
+        _paused = true;
+        bus.dispatchEventWith(PAUSE);
+    }
+    if (step->hasCommand("RESUME")) {
+        _paused = false;
+        bus.dispatchEventWith(RESUME);
+    }
+    if (step->hasCommand("MASK")) buildSpotlight(*step, data);
+    if (step->hasCommand("UNMASK")) _dim->setVisible(false);
+    if (step->hasCommand("LOCK")) setLocked(true);
+    if (step->hasCommand("CHARGE_PLAYER_SPELL")) chargeSpells(*step);
+    hideArrow();
+    if (step->arrow()) showArrow(*step);
+    if (_cardListened) {
+        _cardListened->removeEventListener(_cardListener);
+        _cardListened.reset();
+    }
+    _cardHolder->removeChildren();
+    if (card) {
+        playSound("TutorialText", false);
+        _cardHolder->addChild(card);
+        if (step->continueButton()) {
+            std::weak_ptr<TutorialController> weak = weak_from_this();
+            _cardListened = card;
+            _cardListener = card->addEventListener(TutorialCard::CONTINUE, [weak](engine::Event&) {
+                if (auto self = weak.lock()) self->continueTutorial();
+            });
+        }
+    }
+    if (_voiceOver) {
+        _voiceOver->stop();
+        _voiceOver.reset();
+    }
+    const auto config = ResourceManager::config();
+    if (step->sound() && (!config || config->tutorialVOenabled())) playSound(*step->sound(), true);
+    if (!alternative) moveOn();
+}
+
+void TutorialController::moveOn() {
+    ++_pointer;
+    while (_current && _pointer < _current->size() && (*_current)[_pointer]->stepName() == TutorialStep::SAVE) {
+        const auto& params = (*_current)[_pointer]->stepParams();
+        _saveList.insert(_saveList.end(), params.begin(), params.end());
+        ++_pointer;
+    }
+    auto next = currentStep();
+    if (next && next->stepName() == TutorialStep::DELAY) {
+        std::weak_ptr<TutorialController> weak = weak_from_this();
+        if (const auto& clock = JugglerController::instance().tutorial())
+            _delayCall = clock->delayCall(
+                [weak] {
+                    if (auto self = weak.lock()) self->onTutorialEvent(TutorialEvent(TutorialStep::DELAY));
+                },
+                next->delay());
+    }
+}
+
+void TutorialController::continueTutorial() {
+    if (!_engine || _cleaned) return;
+    TutorialEvent event(TutorialStep::CONTINUE);
+    _engine->eventDispatcher()->dispatchEvent(event);
+}
+
+void TutorialController::setLocked(bool on) {
+    _locked = on;
+    if (_inputOverlay) _inputOverlay->setTouchable(on);
+}
+
+void TutorialController::freezeAll(bool frozen) {
+    if (!_minigame || !_engine) return;
+    for (const auto& cell : _engine->engineSettings()->nodesList())
+        if (cell && cell->block()) frozen ? cell->block()->freeze() : cell->block()->unfreeze();
+    if (PlayerManager* players = _minigame->playerManager())
+        for (const auto& player : players->playerList())
+            if (player) frozen ? player->freeze() : player->unfreeze();
+    if (IHud* hud = _minigame->hud())
+        if (ITurnTimer* timer = hud->timer()) frozen ? timer->pause() : timer->resume();
+    CustomEventDispatcher::instance().dispatchEventWith(frozen ? PAUSE_HINT : RESUME_HINT);
+}
+
+void TutorialController::buildSpotlight(const TutorialStep& step, const engine::Value& data) {
+    (void)data;
+    _cutOuts.clear();
+    if (!step.highlight()) {
+        drawDim();
+        return;
+    }
+    const std::string& kind = *step.highlight();
+    PlayerManager* players = _minigame->playerManager();
+    const auto player = players ? players->currentPlayer() : nullptr;
+    const auto opponent = players && player ? players->playersOpponent(player.get()) : nullptr;
+    auto gemArea = [this](const BlockPtr& gem) {
+        const engine::Point global = gem->localToGlobal({0, 0});
+        const engine::Point local = _layer->globalToLocal(global);
+        return cellCutOut({local.x + CELL / 2, local.y + CELL / 2});
+    };
+    auto spellArea = [this](const std::shared_ptr<Spell>& spell) -> std::optional<engine::Rectangle> {
+        auto view = std::dynamic_pointer_cast<engine::DisplayObject>(spell->view());
+        if (!view) return std::nullopt;
+        const engine::Rectangle r = view->getBounds(_layer.get());
+        return engine::Rectangle{r.x, r.y - 5, r.width + 5, r.height + 5};
+    };
+    if (kind == "HIGHLIGHT_HINT") {
+        const std::string type = step.highlightParam(0).value_or(std::string());
+        const int size = std::atoi(step.highlightParam(1).value_or("0").c_str());
+        const auto property = step.highlightParam(2);
+        const auto& refill = _engine->engineSettings()->refillLogic();
+        std::vector<BlockList> move;
+        if (refill && property) move = refill->getMovesCreatingGroupsWithPropertyAndGroup(*property, size);
+        else if (refill && !type.empty()) move = refill->getMovesCreatingGroupsOfTypeAndGroup(type, size);
+        if (move.size() >= 2) {
+            freezeAll(true);
+            for (const auto& gem : move[0]) {
+                gem->unfreeze();
+                if (std::find(move[1].begin(), move[1].end(), gem) == move[1].end()) _cutOuts.push_back(gemArea(gem));
+            }
+            for (const auto& gem : move[1]) _cutOuts.push_back(gemArea(gem));
+            setLocked(false);
+        }
+    } else if (kind == "HIGHLIGHT_BOARD") {
+    } else if (kind == "HIGHLIGHT_TIMER") {
+        _cutOuts.push_back({LayoutHelper::getCenterX() - 37.0, 30 - 37.0, 75, 75});
+    } else if (kind == "HIGHLIGHT_ALL_GEMS") {
+        const auto type = step.highlightParam(0);
+        for (const auto& cell : _engine->engineSettings()->nodesList())
+            if (cell && cell->block() && (!type || cell->block()->isType(*type))) _cutOuts.push_back(gemArea(cell->block()));
+    } else if (kind == "HIGHLIGHT_PLAYER_BAR" || kind == "HIGHLIGHT_OPPONENT_BAR") {
+        const auto& who = kind == "HIGHLIGHT_PLAYER_BAR" ? player : opponent;
+        if (who && players) {
+            const engine::Point p = who->hpBarStartPoint();
+            const bool right = players->playerIndex(who.get()) == 1;
+            _cutOuts.push_back({right ? p.x - 236 : p.x + 40, p.y - 20, 256, 64});
+        }
+    } else if (kind == "HIGHLIGHT_PLAYER_SPELL" || kind == "HIGHLIGHT_OPPONENT_SPELL") {
+        const auto& who = kind == "HIGHLIGHT_PLAYER_SPELL" ? player : opponent;
+        if (who) {
+            freezeAll(true);
+            const auto use = step.highlightParam(0);
+            for (const auto& spell : who->spells()) {
+                if (use && *use != "ANY" && spell->abilityUseType() != *use) continue;
+                if (auto area = spellArea(spell)) _cutOuts.push_back(*area);
+                if (spell->view()) spell->view()->unfreeze();
+            }
+        }
+    } else if (kind == "HIGHLIGHT_ALL_PLAYER_SPELLS") {
+        if (player) {
+            freezeAll(true);
+            for (const auto& spell : player->spells())
+                if (spell->abilityUseType() == "offensive")
+                    if (auto r = spellArea(spell)) _cutOuts.assign(1, {r->x, r->y - r->height + 5, 4 * r->width + 10, 2 * r->height});
+        }
+    } else {
+        Debug::warning("Can't find highlight like: " + kind);
+    }
+    playSound("TutorialSpotlight", false);
+    drawDim();
+    _dim->setVisible(true);
+    // The spotlight closes in on the lit area.
+    if (const auto& clock = JugglerController::instance().tutorial()) {
+        _dim->setAlpha(0);
+        auto tween = engine::Tween::create(_dim, 0.4, "easeIn");
+        tween->fadeTo(1);
+        clock->add(tween);
+    }
+}
+
+// The dim darkens the screen everywhere but the lit areas: the screen is cut into horizontal
+// bands at the areas' top and bottom edges, and each band is dark outside the areas it meets.
+void TutorialController::drawDim() {
+    _dim->removeChildren(0, -1, true);
+    const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getStageHeight();
+    std::vector<double> edges = {0, height};
+    for (const auto& a : _cutOuts) {
+        edges.push_back(std::clamp(a.top(), 0.0, height));
+        edges.push_back(std::clamp(a.bottom(), 0.0, height));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    auto dark = [this](double x, double y, double w, double h) {
+        if (w <= 0 || h <= 0) return;
+        auto quad = engine::Quad::create(w, h, 0x000000);
+        quad->setAlpha(DIM_ALPHA);
+        quad->setPosition(x, y);
+        _dim->addChild(quad);
+    };
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const double top = edges[i], bottom = edges[i + 1];
+        std::vector<std::pair<double, double>> lit;
+        for (const auto& a : _cutOuts)
+            if (a.top() <= top && a.bottom() >= bottom) lit.emplace_back(std::max(0.0, a.left()), std::min(width, a.right()));
+        std::sort(lit.begin(), lit.end());
+        double x = 0;
+        for (const auto& [from, to] : lit) {
+            dark(x, top, from - x, bottom - top);
+            x = std::max(x, to);
+        }
+        dark(x, top, width - x, bottom - top);
+    }
+}
+
+void TutorialController::showArrow(const TutorialStep& step) {
+    const auto parts = TutorialStep::split(*step.arrow(), ':');
+    engine::Rectangle lit = boundsOf(_cutOuts);
+    double gap = ARROW_GAP;
+    engine::Point point{lit.x + lit.width / 2, lit.y + lit.height / 2};
+    if (step.highlight() == std::string("HIGHLIGHT_HINT")) {
+        const auto& refill = _engine->engineSettings()->refillLogic();
+        const std::string type = step.highlightParam(0).value_or(std::string());
+        const auto move = refill ? refill->getMovesCreatingGroupsOfTypeAndGroup(type, std::atoi(step.highlightParam(1).value_or("0").c_str()))
+                                 : std::vector<BlockList>{};
+        if (!move.empty() && move[0].size() >= 2) {
+            const engine::Point local = _layer->globalToLocal(move[0][1]->localToGlobal({0, 0}));
+            point = {local.x + CELL / 2, local.y + CELL / 2};
+            gap = 0;
+            lit = {0, 0, CELL, CELL};
+        }
+    }
+    playSound("TutorialText", false);
+    double rotation = 0;
+    if (parts[0] == "ARROW_LEFT") {
+        rotation = PI;
+        point.x -= lit.width / 2 + gap;
+    } else if (parts[0] == "ARROW_RIGHT") {
+        point.x += lit.width / 2 + gap;
+    } else if (parts[0] == "ARROW_TOP") {
+        rotation = -PI / 2;
+        point.y -= lit.height / 2 + gap;
+    } else {
+        rotation = PI / 2;
+        point.y += lit.height / 2 + gap;
+    }
+    _arrow->setPosition(point.x, point.y);
+    _arrow->setRotation(rotation);
+    _arrow->setVisible(true);
+    _arrow->setAlpha(0);
+    const auto& clock = JugglerController::instance().tutorial();
+    if (!clock) {
+        _arrow->setAlpha(1);
+        return;
+    }
+    auto fade = engine::Tween::create(_arrow, 0.5);
+    fade->fadeTo(1);
+    fade->setDelay(0.2);
+    clock->add(fade);
+    if (parts.size() > 3 && _arrow->numChildren() > 0) {
+        auto icon = _arrow->getChildAt(0);
+        icon->setPosition(std::atof(parts[2].c_str()) * ARROW_STEP, -std::atof(parts[1].c_str()) * ARROW_STEP);
+        auto motion = engine::Tween::create(icon, 2, "easeOut");
+        motion->moveTo(0, 0);
+        motion->setRepeatCount(9999999);
+        motion->setReverse(parts[3] == "true");
+        clock->add(motion);
+    }
+}
+
+void TutorialController::hideArrow() {
+    if (!_arrow) return;
+    _arrow->setVisible(false);
+    if (const auto& clock = JugglerController::instance().tutorial()) {
+        clock->removeTweens(_arrow);
+        if (_arrow->numChildren() > 0) clock->removeTweens(_arrow->getChildAt(0));
+    }
+}
+
+void TutorialController::chargeSpells(const TutorialStep& step) {
+    PlayerManager* players = _minigame->playerManager();
+    const auto player = players ? players->currentPlayer() : nullptr;
+    if (!player) return;
+    const auto* params = step.commandParams("CHARGE_PLAYER_SPELL");
+    const std::string use = params && !params->empty() ? (*params)[0] : std::string("ANY");
+    const double fraction = params && params->size() > 1 ? std::atof((*params)[1].c_str()) : 1.0;
+    for (const auto& spell : player->spells())
+        if (use == "ANY" || spell->abilityUseType() == use) spell->forceCharge(fraction);
+}
+
+void TutorialController::playSound(const std::string& name, bool voiceOver) {
+    SoundProxy* sounds = _minigame ? _minigame->soundProxy() : nullptr;
+    if (!sounds) return;
+    if (voiceOver) {
+        _voiceOver = sounds->playSoundByName(name);
+        return;
+    }
+    // The variations take turns: the tutorial draws no random numbers at all.
+    static constexpr int TEXT_SOUNDS = 7, SPOTLIGHT_SOUNDS = 3;
+    const int variations = name == "TutorialText" ? TEXT_SOUNDS : SPOTLIGHT_SOUNDS;
+    int& turn = name == "TutorialText" ? _textSoundTurn : _spotlightSoundTurn;
+    turn = turn % variations + 1;
+    sounds->playSoundByName(name + std::to_string(turn), true);
+}
+
+bool TutorialController::dimVisible() const { return _dim && _dim->visible(); }
+bool TutorialController::arrowVisible() const { return _arrow && _arrow->visible(); }
+
+std::shared_ptr<engine::DisplayObject> TutorialController::shownCard() const {
+    return _cardHolder && _cardHolder->numChildren() > 0 ? _cardHolder->getChildAt(0) : nullptr;
+}
+
+std::vector<std::string> TutorialController::findSoundsInSteps(const std::vector<TutorialSteps>& lists) {
+    std::vector<std::string> sounds;
+    for (const auto& list : lists)
+        for (const auto& step : list) {
+            if (step->sound() && !step->sound()->empty()) sounds.push_back(*step->sound());
+            if (step->ifStep() && step->ifStep()->sound() && !step->ifStep()->sound()->empty())
+                sounds.push_back(*step->ifStep()->sound());
+        }
+    return sounds;
+}
+
+void TutorialController::clean() {
+    if (_cleaned) return;
+    _cleaned = true;
+    if (_engine && _engineListener) _engine->eventDispatcher()->removeEventListener(_engineListener);
+    if (const auto& clock = JugglerController::instance().tutorial()) {
+        clock->remove(_delayCall);
+        if (_dim) clock->removeTweens(_dim);
+    }
+    hideArrow();
+    if (!_started) return;
+    if (_paused) {
+        _paused = false;
+        CustomEventDispatcher::instance().dispatchEventWith(RESUME);
+    }
+    if (_voiceOver) _voiceOver->stop();
+    _voiceOver.reset();
+    if (_cardListened) _cardListened->removeEventListener(_cardListener);
+    _cardListened.reset();
+    if (_layer) {
+        _layer->removeChildren(0, -1, true);
+        _layer->removeFromParent(true);
+    }
+    _layer.reset();
+    _engine = nullptr;
+    _container = nullptr;
+    _minigame = nullptr;
+}
+
+}  // namespace vortalis
