@@ -644,10 +644,22 @@ descriptions.append({"typeId": "graduation-mastery", "behavior_list": {"Graduati
     {"targetValue": 5, "rewards": [{"type": "coins", "value": 100}]},
     {"targetValue": 15, "rewards": [{"type": "coins", "value": 250}]},
     {"targetValue": 30, "rewards": [{"type": "coins", "value": 500}, {"type": "gems", "value": 10}]}]}}})
-descriptions.append({"typeId": "coins", "name": text("CURRENCY-COINS-NAME", "Coins"), "default_value": 100,
-                     "behavior_list": {"Currency": True}})
-descriptions.append({"typeId": "gems", "name": text("CURRENCY-GEMS-NAME", "Gems"), "default_value": 5,
-                     "behavior_list": {"Currency": True}})
+# A currency is an amount held, one counter per type: collectible, as the shards are. (A
+# non-collectible type is held as separate instances, so a default of 100 coins would be 100
+# objects and a price in coins could never be paid from a counter.)
+descriptions.append({"typeId": "coins", "name": text("CURRENCY-COINS-NAME", "Coins"),
+                     "behavior_list": {"Collectible": True, "Currency": True}})
+descriptions.append({"typeId": "gems", "name": text("CURRENCY-GEMS-NAME", "Gems"),
+                     "behavior_list": {"Collectible": True, "Currency": True}})
+# The player's counters the statistics popup lists: amounts held, like the currencies.
+for type_id, key, name in [("diamonds", "STAT-DIAMONDS-NAME", "Diamonds"),
+                           ("stat-single-played", "STAT-SINGLE-PLAYED-NAME", "Practice duels played"),
+                           ("stat-single-won", "STAT-SINGLE-WON-NAME", "Practice duels won"),
+                           ("stat-multi-played", "STAT-MULTI-PLAYED-NAME", "Online duels played"),
+                           ("stat-multi-won", "STAT-MULTI-WON-NAME", "Online duels won"),
+                           ("rank", "STAT-RANK-NAME", "Rank"),
+                           ("rank-stars", "STAT-RANK-STARS-NAME", "Rank stars")]:
+    descriptions.append({"typeId": type_id, "name": text(key, name), "behavior_list": {"Collectible": True}})
 # What duels, quests and purchases pay, and what the store asks: the currency every reward popup
 # counts up.
 descriptions.append({"typeId": "shards", "name": text("CURRENCY-SHARDS-NAME", "Shards"),

@@ -7,6 +7,7 @@
 #include "engine/ui/controls/Alert.h"
 #include "engine/ui/controls/List.h"
 #include "engine/ui/data/ListCollection.h"
+#include "engine/ui/layout/AnchorLayoutData.h"
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "socialTemplate/resources/DevelopmentBuild.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr double LIST_WIDTH = 450;
 constexpr double LIST_HEIGHT = 370;
+constexpr double LIST_GAP = 10;
 constexpr double ALERT_WIDTH = 500;
 
 }  // namespace
@@ -47,10 +49,32 @@ void StatsPopup::initializeHandler() {
         return;
     }
     _list = engine::List::create();
+    _list->setName("statsList");
     _list->setIsSelectable(false);
-    _list->setSize(LIST_WIDTH, LIST_HEIGHT);
+    _list->setWidth(LIST_WIDTH);
+    _list->setMaxHeight(LIST_HEIGHT);
     _list->setDataProvider(std::make_shared<engine::ListCollection>(std::move(rows)));
-    addChild(_list);
+    // On the skin, among the containers its layout places: below the message, at the message's
+    // left edge, and above the footer buttons (never taller than LIST_HEIGHT). The popup's own
+    // layout would stack it at the very top, over the header.
+    auto* skin = this->skin() ? this->skin()->asContainer() : nullptr;
+    if (!skin || !descContainer() || descContainer()->parent() != skin) {
+        _list->setHeight(LIST_HEIGHT);
+        addChild(_list);
+        return;
+    }
+    auto place = engine::AnchorLayoutData::create();
+    place->setTopAnchorDisplayObject(descContainer());
+    place->setTop(LIST_GAP);
+    place->setLeft(descContainer()->x());
+    if (buttonsContainer() && buttonsContainer()->parent() == skin) {
+        place->setBottomAnchorDisplayObject(buttonsContainer());
+        place->setBottom(LIST_GAP);
+    } else {
+        _list->setHeight(LIST_HEIGHT);
+    }
+    _list->setLayoutData(place);
+    skin->addChild(_list);
 }
 
 void StatsPopup::cancelButtonTriggeredHandler() {

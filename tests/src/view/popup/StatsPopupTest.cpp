@@ -83,3 +83,38 @@ TEST_F(Stats, ThePlayerDataGoesOnlyAfterTheAlertsDelete) {
         EXPECT_EQ(playerKept(), !confirm);
     }
 }
+
+namespace {
+class StatsOnGameData : public test::GameDataPopupFixture {};
+}  // namespace
+
+// Drawn from the game's own data: the counters' list sits below the header and the message,
+// inside the popup's frame, and the footer buttons stay clear of it.
+TEST_F(StatsOnGameData, TheListSitsBelowTheMessageInsideThePopup) {
+    store->hold("shards", 140);
+    store->hold("stat-multi-won", 7);
+    auto popup = std::dynamic_pointer_cast<StatsPopup>(PopupFactory::createPopupByTypeId("popup-stats"));
+    ASSERT_TRUE(popup);
+    PopUpManager::addPopUp(popup, "defaultPopupLayer");
+    step(0.5);
+    const auto picture = draw("stats");
+    ASSERT_FALSE(picture.isEmpty());
+    ASSERT_TRUE(popup->list());
+    ASSERT_FALSE(popup->messageLabels().empty());
+    const auto list = popup->list()->getBounds(nullptr);
+    const auto message = popup->messageLabels().back()->getBounds(nullptr);
+    const auto header = popup->headerField()->getBounds(nullptr);
+    const auto frame = popup->getBounds(nullptr);
+    EXPECT_GE(list.y, message.y + message.height) << "below the message";
+    EXPECT_GE(message.y, header.y + header.height) << "the message below the header";
+    EXPECT_GE(list.x, frame.x);
+    EXPECT_LE(list.x + list.width, frame.x + frame.width);
+    EXPECT_LE(list.y + list.height, 576) << "on the stage";
+    for (const auto& button : popup->buttons()) {
+        const auto b = button->getBounds(nullptr);
+        EXPECT_TRUE(b.y >= list.y + list.height || b.x >= list.x + list.width || b.x + b.width <= list.x)
+            << "a footer button over the list";
+    }
+    EXPECT_EQ(popup->list()->dataProvider()->length(), StatsPopup::COUNTERS.size()) << "every counter is described";
+    popup->closePopup();
+}
