@@ -672,7 +672,7 @@ void buyAndExchangePack(CheatManager& m, const Argument& argument) {
 }
 
 void enableStore(CheatManager& m, const Argument&) {
-    dispatchToListeners(m, CHEAT_ENABLE_STORE, Value(), "the side bar has no store button yet");
+    dispatchToListeners(m, CHEAT_ENABLE_STORE, Value(), "the side bar is not shown");
 }
 
 }  // namespace

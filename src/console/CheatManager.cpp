@@ -80,6 +80,11 @@ void CheatManager::initWithMainClass(const std::shared_ptr<engine::NativeStage>&
         mainClass->addEventListener(engine::Event::ADDED_TO_STAGE, this, &CheatManager::onAddedHandler);
 
     auto& console = panel();
+    // What the console answers reaches the game's log as well, as the logger's own lines do
+    // (the panel hands over its echo already redacted, and never a typed password).
+    console.setLineSink([](std::string_view line) {
+        if (Debug::logToConsole()) Debug::writeToDebugOutput(line);
+    });
     console.start(mainClass, std::move(password));
     applySizeRuleA();
     Debug::log("Vrt build version: " + std::string(ApplicationVersion::revision) + " " +

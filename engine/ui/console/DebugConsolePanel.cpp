@@ -280,6 +280,7 @@ const DebugConsolePanel::Command* DebugConsolePanel::findCommand(std::string_vie
 void DebugConsolePanel::log(std::string_view text) {
     if (!_view) return;
     DebugConsole::instance().addLine(DEFAULT_CHANNEL, text);
+    if (_lineSink) _lineSink(text);
 }
 
 void DebugConsolePanel::error(std::string_view text) {
@@ -294,6 +295,7 @@ void DebugConsolePanel::writeHtml(std::string_view className, std::string_view t
     html += escapeHtml(text);
     html += "</span>";
     DebugConsole::instance().addHtmlLine(DEFAULT_CHANNEL, html, HTML_PRIORITY);
+    if (_lineSink) _lineSink(text);
 }
 
 std::string DebugConsolePanel::wholeLog() const { return DebugConsole::instance().wholeLog(); }

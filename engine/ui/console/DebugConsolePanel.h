@@ -110,6 +110,12 @@ public:
                          ArgumentEcho echo = ArgumentEcho::Shown);
     bool hasSlashCommand(std::string_view name) const;
 
+    // Receives the bare text of every line the panel writes itself (its answers, errors and the
+    // echo of submitted commands, redacted as the log shows them), so that a program can copy
+    // them to its own log; lines others add to DebugConsole do not pass through it.
+    using LineSink = std::function<void(std::string_view text)>;
+    void setLineSink(LineSink sink) { _lineSink = std::move(sink); }
+
     // A line, or an error line (in the "error" class), on the default channel.
     void log(std::string_view text);
     void error(std::string_view text);
@@ -177,6 +183,7 @@ private:
     std::optional<std::string> _channelFilter;
     ConsoleStyleSheet _styleSheet;
     std::vector<Command> _commands;
+    LineSink _lineSink;
     TextEditBuffer _input;
     std::vector<std::string> _history;
     std::size_t _historyIndex = 0;

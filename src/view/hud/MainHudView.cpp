@@ -83,10 +83,10 @@ std::shared_ptr<engine::DisplayObject> MainHudView::placeholder(std::string_view
     return found;
 }
 
-void MainHudView::placeSceneButton(std::string_view container, std::string_view name, std::string_view styleName,
-                                   std::string_view sceneName) {
+std::shared_ptr<engine::Button> MainHudView::placeSceneButton(std::string_view container, std::string_view name,
+                                                             std::string_view styleName, std::string_view sceneName) {
     auto slot = placeholder(container, name);
-    if (!slot) return;
+    if (!slot) return nullptr;
     auto button = engine::Button::create();
     button->setHasLabelTextRenderer(false);
     button->setStyleName(styleName);
@@ -96,6 +96,7 @@ void MainHudView::placeSceneButton(std::string_view container, std::string_view 
         button->addEventListener(engine::Event::TRIGGERED, [scene = std::string(sceneName)] { changeScene(scene); });
     }
     UiBuilder::replaceUiElement(slot, button);
+    return button;
 }
 
 std::shared_ptr<TwoLabelsButton> MainHudView::placeCounterButton(std::string_view name, std::string_view styleName,
@@ -124,13 +125,16 @@ void MainHudView::createView() {
     placeSceneButton("menu", "buttonRank", ThemeNames::MENU_RANK_BUTTON, "leaderboardsScene");
     _friendsButton = placeCounterButton("buttonFriends", ThemeNames::MENU_FRIENDS_BUTTON, "friendsScene",
                                         "sidebarIconFriendsOnline", "sidebarIconFriends");
-    placeSceneButton("menu", "buttonStore", ThemeNames::MENU_STORE_BUTTON, "shopView");
+    _storeButton = placeSceneButton("menu", "buttonStore", ThemeNames::MENU_STORE_BUTTON, "shopView");
     _chatButton = placeCounterButton("buttonChat", ThemeNames::HUD_CHAT_BUTTON, "chatScene", "sidebarIconChatMessage",
                                      "sidebarIconChat");
 
     auto& bus = CustomEventDispatcher::instance();
     _unreadListener = bus.addEventListener(UPDATE_UNREAD_COUNTER, [this] { updateChatCounter(); });
     _statusListener = bus.addEventListener(UPDATE_STATUS_COUNT, [this] { updateFriendsCounter(); });
+    _storeListener = bus.addEventListener(CHEAT_ENABLE_STORE, [this] {
+        if (_storeButton) _storeButton->setEnabled(true);
+    });
     _tree->validate();
     updateFriendsCounter();
     updateChatCounter();
@@ -151,8 +155,10 @@ void MainHudView::clean() {
     auto& bus = CustomEventDispatcher::instance();
     if (_unreadListener) bus.removeEventListener(_unreadListener);
     if (_statusListener) bus.removeEventListener(_statusListener);
-    _unreadListener = _statusListener = 0;
+    if (_storeListener) bus.removeEventListener(_storeListener);
+    _unreadListener = _statusListener = _storeListener = 0;
     _friendsButton.reset();
+    _storeButton.reset();
     if (_chatButton) {
         _chatButton->removeEventListeners();
         _chatButton->removeFromParent(true);

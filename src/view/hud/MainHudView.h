@@ -33,6 +33,9 @@ public:
     static constexpr std::string_view EQUIP_BADGE_ICON = "equipBadgeIcon";
     static constexpr std::string_view UPDATE_UNREAD_COUNTER = "updateUnreadCounter";
     static constexpr std::string_view UPDATE_STATUS_COUNT = "UPDATE_STATUS_COUNT";
+    // Heard while the side bar exists (the developers' console sends it): the store button is
+    // enabled.
+    static constexpr std::string_view CHEAT_ENABLE_STORE = "cheatEnableStore";
 
     using CountSource = std::function<long long()>;
     static void setCountSources(CountSource onlineFriends, CountSource unreadMessages);
@@ -50,10 +53,11 @@ public:
     const std::shared_ptr<engine::LayoutGroup>& tree() const { return _tree; }
     const std::shared_ptr<TwoLabelsButton>& friendsButton() const { return _friendsButton; }
     const std::shared_ptr<TwoLabelsButton>& chatButton() const { return _chatButton; }
+    const std::shared_ptr<engine::Button>& storeButton() const { return _storeButton; }
 
 private:
     std::shared_ptr<engine::DisplayObject> placeholder(std::string_view container, std::string_view name) const;
-    void placeSceneButton(std::string_view container, std::string_view name, std::string_view styleName,
+    std::shared_ptr<engine::Button> placeSceneButton(std::string_view container, std::string_view name, std::string_view styleName,
                           std::string_view sceneName);
     std::shared_ptr<TwoLabelsButton> placeCounterButton(std::string_view name, std::string_view styleName,
                                                         std::string_view sceneName, std::string_view iconWith,
@@ -64,8 +68,10 @@ private:
     std::shared_ptr<engine::LayoutGroup> _tree;
     std::shared_ptr<TwoLabelsButton> _friendsButton;
     std::shared_ptr<TwoLabelsButton> _chatButton;
+    std::shared_ptr<engine::Button> _storeButton;
     engine::ListenerId _unreadListener = 0;
     engine::ListenerId _statusListener = 0;
+    engine::ListenerId _storeListener = 0;
 };
 
 }  // namespace vortalis

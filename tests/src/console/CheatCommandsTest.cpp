@@ -23,6 +23,8 @@
 #include "socialTemplate/resources/AccountCache.h"
 #include "socialTemplate/resources/components/HeroComponent.h"
 #include "src/server/ServerLinkTesting.h"
+#include "support/FileText.h"
+#include "support/RepositoryRoot.h"
 #include "support/ResourceStoreFixture.h"
 #include "engine/audio/SoundData.h"
 #include "utils/FlashCookies.h"
@@ -193,6 +195,28 @@ TEST(CheatCommands, Resources) {
     });
 }
 
+// On the game's own data, typed key by key into the opened console: the currencies are
+// counters, so the amount is set (and read back) rather than instances made.
+TEST(CheatCommands, SetResSetsTheGamesCurrenciesTypedIntoTheConsole) {
+    const auto descriptions = test::readFile(test::repositoryRoot() + "content/descriptions.json");
+    ASSERT_TRUE(descriptions);
+    ConsoleFixture console;
+    test::StoreFixture game(*descriptions);
+    console.init();
+    console.press(SDLK_BACKQUOTE, "`");
+    console.frame();
+    console.typeLine("vexor");
+    for (const auto& [typeId, amount] : std::vector<std::pair<std::string, int>>{{"coins", 100}, {"gems", 7}, {"coins", 30}}) {
+        SCOPED_TRACE(typeId);
+        console.typeLine("/setRes " + typeId + " " + std::to_string(amount));
+        EXPECT_EQ(game.count(typeId), amount);
+        console.typeLine("/getRes " + typeId);
+        EXPECT_TRUE(ConsoleFixture::consoleHas("Resource item with typeId='" + typeId + "' value='" + std::to_string(amount) + "'."));
+    }
+    EXPECT_FALSE(ConsoleFixture::consoleHas("Creating new instances")) << "a currency is no pile of instances";
+    EXPECT_TRUE(ConsoleFixture::errorLines().empty());
+}
+
 TEST(CheatCommands, ItemsByUidAndAllItemsSorted) {
     CommandsFixture f;
     f.holdSwords(1);
@@ -285,8 +309,10 @@ TEST(CheatCommands, BattleEventsReachTheRunningBattleOrSayThereIsNone) {
              EXPECT_EQ(f.heardLast().size(), 1u);
              EXPECT_FALSE(ConsoleFixture::panel().visible());
          }},
+        {"the store button", [](CommandsFixture& f) { f.hear("cheatEnableStore"); }, "/enableStore",
+         [](CommandsFixture& f) { EXPECT_EQ(f.heardLast().size(), 1u); }},
         {"the store button without a side bar", nullptr, "/enableStore",
-         errorSays("Nobody hears \"cheatEnableStore\": the side bar has no store button yet.")},
+         errorSays("Nobody hears \"cheatEnableStore\": the side bar is not shown.")},
         {"a challenge", [](CommandsFixture& f) { f.hear("challengeRequest"); }, "/challenge 4242 time",
          [](CommandsFixture& f) {
              ASSERT_EQ(f.heardLast().size(), 1u);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -181,6 +182,31 @@ TEST(CheatManager, CommandsWaitForThePasswordAndNeitherIsEchoed) {
     EXPECT_TRUE(panel.isUnlocked());
     EXPECT_FALSE(console.log.anywhereContains("vexr"));
     EXPECT_FALSE(console.log.anywhereContains("vexor"));
+}
+
+// Typed with real keys: the console's echo and answers reach the game's log as the logger's
+// lines do, with the same redaction; the password, a secret argument and text that is no
+// command never do.
+TEST(CheatManager, WhatTheConsoleAnswersReachesTheGameLogRedacted) {
+    ConsoleFixture console;
+    console.init();
+    console.press(SDLK_BACKQUOTE, "`");
+    console.frame();
+    ASSERT_TRUE(ConsoleFixture::panel().visible());
+    for (const char* line : {"vexr", "vexor", "/showString BUTTON-OK", "/loginGuest 581907", "hunter2", "/nosuch x",
+                             "/setRes"})
+        console.typeLine(line);
+    const auto& out = console.log.output();
+    const auto printed = [&out](std::string_view text) {
+        return std::any_of(out.begin(), out.end(), [text](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    for (const char* expected : {"The console is locked: type its password first.", "Console unlocked.",
+                                 "> /showString BUTTON-OK", "string for key: 'BUTTON-OK'", "> /loginGuest ***",
+                                 "> ***", "Unknown command '/nosuch'", "> /setRes", "Invalid arguments count."}) {
+        EXPECT_TRUE(printed(expected)) << expected;
+    }
+    for (const char* secret : {"vexr", "vexor", "581907", "hunter2", "/nosuch x"}) EXPECT_FALSE(printed(secret)) << secret;
+    EXPECT_EQ(console.log.count("Console unlocked."), 1u) << "each line once";
 }
 
 // The command as the game manager runs it, with the password from the settings.

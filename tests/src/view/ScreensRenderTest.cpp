@@ -129,7 +129,12 @@ TEST_F(ScreensRender, SideBarShowsItsButtonsAndBadges) {
     auto* view = static_cast<MainHudView*>(controller.currentView().get());
     EXPECT_EQ(view->friendsButton()->label2(), "3");
     EXPECT_EQ(view->chatButton()->label2(), "");
+    ASSERT_TRUE(view->storeButton());
+    view->storeButton()->setEnabled(false);
+    CustomEventDispatcher::instance().dispatchEventWith(MainHudView::CHEAT_ENABLE_STORE);
+    EXPECT_TRUE(view->storeButton()->isEnabled()) << "the console's store switch";
     controller.clean();
+    EXPECT_FALSE(CustomEventDispatcher::instance().hasEventListener(MainHudView::CHEAT_ENABLE_STORE));
 }
 
 // The theme's scroll bars on the game's lists: the gold thumb on the right edge of a list that
