@@ -344,6 +344,13 @@ std::shared_ptr<engine::Scale9Image> WidgetUtils::createSkinFrame2(std::string_v
     return card;
 }
 
+std::shared_ptr<engine::DisplayObjectContainer> WidgetUtils::createSkinFrame(double, double) {
+    return engine::Sprite::create();
+}
+
+void WidgetUtils::fillSkinFrame(const std::shared_ptr<engine::DisplayObjectContainer>&, std::string_view,
+                                std::string_view, std::string_view) {}
+
 std::shared_ptr<engine::DisplayObjectContainer> WidgetUtils::createHeroFrame() {
     auto frame = engine::Sprite::create();
     double baseWidth = 0, baseHeight = 0;

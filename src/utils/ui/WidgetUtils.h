@@ -157,6 +157,13 @@ public:
     // only when the default card is not loaded either.
     static std::shared_ptr<engine::Scale9Image> createSkinFrame2(std::string_view rarity, bool label);
     static std::string skinFrameTexture(std::string_view rarity, bool label);
+    // The older pair of skin-card helpers, kept for callers of the first card design: the frame
+    // is an empty container (the size is not used) and filling it adds nothing. Skin cards are
+    // drawn with createSkinFrame2.
+    static std::shared_ptr<engine::DisplayObjectContainer> createSkinFrame(double width = 0, double height = 0);
+    static void fillSkinFrame(const std::shared_ptr<engine::DisplayObjectContainer>& skinView,
+                              std::string_view smallView, std::string_view skinName,
+                              std::string_view rarity = "Default");
 
     // A hero portrait frame: the mastery base centred on the origin, an empty "container" for
     // the picture, the "badge" below the base and the "heroLevel" text on the badge.

@@ -7,6 +7,7 @@
 #include "engine/text/TextField.h"
 #include "utils/assets/GameAssetManager.h"
 #include "utils/ui/UiBuilder.h"
+#include "utils/ui/WidgetUtils.h"
 
 namespace vortalis {
 
@@ -45,8 +46,22 @@ void ChampionSkinItem::commitData() {
     if (_name) _name->setText(name.isString() ? name.toText() : std::string());
     const engine::Value complete = row.isObject() ? row.get("complete") : engine::Value();
     if (_lock) _lock->setVisible(complete.isBoolean() && !complete.toBoolean());
+    const engine::Value rarity = row.isObject() ? row.get("rarity") : engine::Value();
+    useRarityFrame(rarity.isString() ? rarity.toText() : std::string(DEFAULT_RARITY));
     if (isSelected()) select();
     else deselect();
+}
+
+void ChampionSkinItem::useRarityFrame(const std::string& rarity) {
+    if (!_tree || (_frame && rarity == _frameRarity)) return;
+    std::shared_ptr<engine::DisplayObject> old = _frame ? _frame : _tree->getChildByName("bg");
+    if (!old || old->parent() != _tree.get()) return;
+    auto card = WidgetUtils::createSkinFrame2(rarity, true);
+    if (!card) return;
+    // The card takes the template frame's place, name, position, scale and size.
+    UiBuilder::replaceUiElement(old, card);
+    _frame = card;
+    _frameRarity = rarity;
 }
 
 void ChampionSkinItem::draw() {

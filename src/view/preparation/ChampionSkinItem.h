@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Value.h"
 #include "view/preparation/TemplateItemRenderer.h"
@@ -22,6 +24,7 @@ namespace vortalis {
 class ChampionSkinItem : public TemplateItemRenderer {
 public:
     static constexpr double SELECTED_SHIFT = 24;
+    static constexpr std::string_view DEFAULT_RARITY = "Default";
 
     explicit ChampionSkinItem(const engine::Value& itemTemplate);
     static std::shared_ptr<ChampionSkinItem> create(const engine::Value& itemTemplate);
@@ -32,13 +35,20 @@ public:
     bool showsLock() const;
     double contentShift() const;
     std::string shownName() const;
+    // The name plate in place of the template's "bg", and the rarity it shows.
+    const std::shared_ptr<engine::DisplayObject>& frame() const { return _frame; }
+    const std::string& frameRarity() const { return _frameRarity; }
 
 protected:
     void commitData() override;
     void draw() override;
 
 private:
+    void useRarityFrame(const std::string& rarity);
+
     std::shared_ptr<engine::DisplayObject> _selectedFrame;
+    std::shared_ptr<engine::DisplayObject> _frame;
+    std::string _frameRarity;
     std::shared_ptr<engine::TextField> _name;
     std::shared_ptr<engine::Image> _lock;
     bool _selectedLook = false;

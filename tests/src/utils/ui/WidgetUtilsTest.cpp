@@ -400,3 +400,15 @@ TEST_F(WidgetUtilsTest, ASkinCardFallsBackToTheDefaultCardOfItsVariant) {
     textures.clear();
     EXPECT_FALSE(WidgetUtils::createSkinFrame2("Rare", false)) << "nothing to draw on";
 }
+
+// The older skin-card pair: an empty frame, and filling it adds nothing.
+TEST(WidgetUtilsSkinFrame, TheOlderSkinFrameIsAnEmptyContainerThatFillingLeavesEmpty) {
+    for (const auto& [width, height] : {std::pair{0.0, 0.0}, std::pair{240.0, 300.0}}) {
+        auto frame = WidgetUtils::createSkinFrame(width, height);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->numChildren(), 0);
+        WidgetUtils::fillSkinFrame(frame, "skinSmall-ki", "SKIN-NAME", "Rare");
+        WidgetUtils::fillSkinFrame(nullptr, "", "");
+        EXPECT_EQ(frame->numChildren(), 0);
+    }
+}

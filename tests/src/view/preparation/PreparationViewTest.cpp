@@ -20,6 +20,7 @@
 #include "view/common/TwoLabelsButton.h"
 #include "view/preparation/AuraPanel.h"
 #include "view/preparation/ChampionPanel.h"
+#include "engine/display/Scale9Image.h"
 #include "view/preparation/ChampionSkinItem.h"
 #include "view/preparation/HeroMasteryView.h"
 #include "view/battleScene/animations/HeroPortrait.h"
@@ -194,6 +195,19 @@ TEST_F(PreparationScreen, TheHeroPanelReportsHeroThenSkinAndRemembersSkinsPerHer
     EXPECT_TRUE(pricedRow->showsLock());
     auto* ownLook = dynamic_cast<ChampionSkinItem*>(panel->skinList()->rendererAt(0));
     EXPECT_FALSE(ownLook->showsLock());
+    // Each row wears the name plate of its skin's rarity in the template frame's place and size.
+    for (const auto& [row, rarity] : {std::pair{ownLook, "Default"}, std::pair{pricedRow, "Rare"}}) {
+        SCOPED_TRACE(rarity);
+        ASSERT_NE(row->frame(), nullptr);
+        EXPECT_EQ(row->frameRarity(), rarity);
+        EXPECT_EQ(row->frame()->name(), "bg");
+        EXPECT_EQ(row->frame()->width(), 260);
+        EXPECT_EQ(row->frame()->height(), 44);
+        const auto* card = dynamic_cast<const engine::Scale9Image*>(row->frame().get());
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->scale9Grid().x, 40) << "the name plate's grid, not the card's";
+        EXPECT_EQ(card->scale9Grid().y, 36);
+    }
     events.clear();
     tapOn(*pricedRow);
     step(0.1);
