@@ -644,12 +644,12 @@ descriptions.append({"typeId": "graduation-mastery", "behavior_list": {"Graduati
     {"targetValue": 5, "rewards": [{"type": "coins", "value": 100}]},
     {"targetValue": 15, "rewards": [{"type": "coins", "value": 250}]},
     {"targetValue": 30, "rewards": [{"type": "coins", "value": 500}, {"type": "gems", "value": 10}]}]}}})
-# A currency is an amount held, one counter per type: collectible, as the shards are. (A
-# non-collectible type is held as separate instances, so a default of 100 coins would be 100
-# objects and a price in coins could never be paid from a counter.)
-descriptions.append({"typeId": "coins", "name": text("CURRENCY-COINS-NAME", "Coins"),
+# A currency is an amount held, one counter per type: collectible, as the shards are (the
+# client holds a non-collectible type as separate instances). The server grants a new account
+# the default amount.
+descriptions.append({"typeId": "coins", "name": text("CURRENCY-COINS-NAME", "Coins"), "default_value": 100,
                      "behavior_list": {"Collectible": True, "Currency": True}})
-descriptions.append({"typeId": "gems", "name": text("CURRENCY-GEMS-NAME", "Gems"),
+descriptions.append({"typeId": "gems", "name": text("CURRENCY-GEMS-NAME", "Gems"), "default_value": 5,
                      "behavior_list": {"Collectible": True, "Currency": True}})
 # The player's counters the statistics popup lists: amounts held, like the currencies.
 for type_id, key, name in [("diamonds", "STAT-DIAMONDS-NAME", "Diamonds"),
