@@ -28,6 +28,7 @@ public:
     virtual bool socialNetworkSupported() const = 0;
     virtual bool socialNetworkSignedIn() const = 0;
     virtual void socialNetworkLogin(Answer answer) = 0;
+    virtual void socialNetworkLogout() = 0;
 };
 
 }  // namespace vortalis

@@ -23,6 +23,7 @@ struct IdentityDouble : IIdentityServices {
         ++socialAsked;
         answer(social);
     }
+    void socialNetworkLogout() override { socialSignedIn = false; }
 };
 
 struct SignInCase {
