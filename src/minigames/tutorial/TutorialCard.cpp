@@ -18,7 +18,10 @@ namespace vortalis {
 namespace {
 constexpr std::string_view PORTRAIT = "gemMerchantCircle";
 constexpr double PORTRAIT_SIZE = 120;
+constexpr double SIDE_PORTRAIT_SIZE = 90;
 constexpr double MARGIN = 16;
+constexpr double BUTTON_WIDTH = 140;
+constexpr double BUTTON_HEIGHT = 48;
 }  // namespace
 
 std::shared_ptr<TutorialCard> TutorialCard::create(std::string_view variant, std::string text) {
@@ -36,43 +39,56 @@ TutorialCard::~TutorialCard() {
 
 void TutorialCard::build() {
     const double stageWidth = LayoutHelper::getStageWidth(), stageHeight = LayoutHelper::getStageHeight();
-    auto panel = engine::Quad::create(WIDTH, HEIGHT, 0x1B1530);
+    // The welcome cards stand in the middle; the others beside the board, clear of the gems
+    // and the spells they talk about.
+    const bool wide = _variant == "swapbigface" || _variant == "tut-07-01" || _variant == "tut-07-02" ||
+                      _variant == "tut-01-01";
+    const double width = wide ? WIDTH : SIDE_WIDTH, height = wide ? HEIGHT : SIDE_HEIGHT;
+    auto panel = engine::Quad::create(width, height, 0x1B1530);
     panel->setAlpha(0.92);
     addChild(panel);
-    auto edge = engine::Quad::create(WIDTH, 3, 0xE8C46A);
-    addChild(edge);
-    double textLeft = MARGIN;
+    addChild(engine::Quad::create(width, 3, 0xE8C46A));
+    const double portraitSize = wide ? PORTRAIT_SIZE : SIDE_PORTRAIT_SIZE;
+    double textLeft = MARGIN, textTop = MARGIN;
     if (auto texture = GameAssetManager::instance().getTexture(PORTRAIT, GameAssetManager::COMMON)) {
         auto portrait = engine::Image::create(texture);
-        const double scale = PORTRAIT_SIZE / std::max(1.0, std::max(portrait->width(), portrait->height()));
-        portrait->setScale(scale);
-        portrait->setPosition(MARGIN, (HEIGHT - portrait->height()) / 2);
+        portrait->setScale(portraitSize / std::max(1.0, std::max(portrait->width(), portrait->height())));
+        if (wide) {
+            portrait->setPosition(MARGIN, (height - portrait->height()) / 2);
+            textLeft = MARGIN * 2 + portraitSize;
+        } else {
+            portrait->setPosition((width - portrait->width()) / 2, MARGIN);
+            textTop = MARGIN * 1.5 + portraitSize;
+        }
         portrait->setTouchable(false);
         addChild(portrait);
-        textLeft = MARGIN * 2 + PORTRAIT_SIZE;
     }
     engine::TextFormat format;
     format.font = "OpenSans-Light";
     format.size = 20;
     format.color = 0xFFFFFF;
-    auto field = engine::TextField::create(WIDTH - textLeft - MARGIN, HEIGHT - 70, _text, format);
+    format.horizontalAlign = engine::HorizontalAlign::Center;
+    auto field = engine::TextField::create(width - textLeft - MARGIN, height - textTop - BUTTON_HEIGHT - MARGIN, _text, format);
     field->setTouchable(false);
-    field->setPosition(textLeft, MARGIN);
+    field->setPosition(textLeft, textTop);
     addChild(field);
     auto ok = engine::Button::create(Text::byKey("BUTTON-OK"));
     ok->setStyleName(ThemeNames::MENU_NEXT_BUTTON);
-    ok->setSize(140, 48);
-    ok->setPosition(WIDTH - 140 - MARGIN, HEIGHT - 48 - MARGIN / 2);
+    ok->setSize(BUTTON_WIDTH, BUTTON_HEIGHT);
+    ok->setPosition(wide ? width - BUTTON_WIDTH - MARGIN : (width - BUTTON_WIDTH) / 2, height - BUTTON_HEIGHT - MARGIN / 2);
     std::weak_ptr<TutorialCard> weak = std::static_pointer_cast<TutorialCard>(shared_from_this());
     ok->addEventListener(engine::Event::TRIGGERED, [weak] {
         if (auto card = weak.lock()) card->pressOk();
     });
     addChild(ok);
 
-    double y = std::floor((stageHeight - HEIGHT) / 2);
-    if (_variant == "upper") y = 20;
-    else if (_variant == "lower" || _variant == "swap") y = stageHeight - HEIGHT - 20;
-    setPosition(std::floor((stageWidth - WIDTH) / 2), y);
+    if (wide) {
+        setPosition(std::floor((stageWidth - width) / 2), std::floor((stageHeight - height) / 2));
+    } else {
+        // "upper" cards face the top of the screen; every other one its middle.
+        const double y = _variant == "upper" ? 70 : std::floor((stageHeight - height) / 2);
+        setPosition(std::floor(stageWidth - width - 8), y);
+    }
 }
 
 void TutorialCard::startAnims() {

@@ -12,9 +12,10 @@ class Tween;
 
 namespace vortalis {
 
-// A coach's card: the merchant's portrait beside one text, on a dark panel, with an OK button.
-// The variant places it: "upper" near the top of the screen, "lower" and "swap" near the bottom
-// (clear of the board's middle), "swapbigface" and the named cards in the middle. OK raises
+// A coach's card: the merchant's portrait and one text on a dark panel, with an OK button. The
+// welcome cards ("swapbigface", the first cards of a level) stand wide in the middle of the
+// screen; the others stand narrow beside the board on the right, "upper" ones near the top,
+// so the gems and spells they talk about stay in view. OK raises
 // "CONTINUE" on the card (the runner listens when the step says so) and fades it out; a card
 // fades in when its step starts it, on the tutorial clock.
 class TutorialCard : public engine::Sprite {
@@ -22,6 +23,8 @@ public:
     static constexpr std::string_view CONTINUE = "CONTINUE";
     static constexpr double WIDTH = 560;
     static constexpr double HEIGHT = 150;
+    static constexpr double SIDE_WIDTH = 250;
+    static constexpr double SIDE_HEIGHT = 300;
     static constexpr double FADE_TIME = 0.3;
 
     static std::shared_ptr<TutorialCard> create(std::string_view variant, std::string text);

@@ -26,6 +26,7 @@
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/spells/Spell.h"
 #include "minigames/tutorial/TutorialCard.h"
+#include "minigames/ui/SpellView.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/Debug.h"
@@ -253,9 +254,9 @@ void TutorialController::buildSpotlight(const TutorialStep& step, const engine::
         return cellCutOut({local.x + CELL / 2, local.y + CELL / 2});
     };
     auto spellArea = [this](const std::shared_ptr<Spell>& spell) -> std::optional<engine::Rectangle> {
-        auto view = std::dynamic_pointer_cast<engine::DisplayObject>(spell->view());
-        if (!view) return std::nullopt;
-        const engine::Rectangle r = view->getBounds(_layer.get());
+        auto view = std::dynamic_pointer_cast<SpellView>(spell->view());
+        if (!view || !view->touchMask() || !view->touchMask()->stage()) return std::nullopt;
+        const engine::Rectangle r = view->touchMask()->getBounds(_layer.get());
         return engine::Rectangle{r.x, r.y - 5, r.width + 5, r.height + 5};
     };
     if (kind == "HIGHLIGHT_HINT") {
@@ -373,6 +374,8 @@ void TutorialController::showArrow(const TutorialStep& step) {
             lit = {0, 0, CELL, CELL};
         }
     }
+    // Nothing lit and no move to point at: an arrow would point at the screen's corner.
+    if (_cutOuts.empty() && gap != 0) return;
     playSound("TutorialText", false);
     double rotation = 0;
     if (parts[0] == "ARROW_LEFT") {

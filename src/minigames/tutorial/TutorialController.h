@@ -45,7 +45,7 @@ public:
     static constexpr std::string_view RESUME = "resume";
     static constexpr std::string_view PAUSE_HINT = "PAUSE_HINT";
     static constexpr std::string_view RESUME_HINT = "RESUME_HINT";
-    static constexpr double DIM_ALPHA = 0.65;
+    static constexpr double DIM_ALPHA = 0.75;
     static constexpr double CELL = 76;
 
     TutorialController(std::optional<std::string> mainListName, std::vector<std::string> situationalNames);

@@ -13,12 +13,15 @@
 #include "minigames/LayoutHelper.h"
 #include "minigames/common/effects/EffectsController.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
+#include "minigames/tutorial/TutorialCard.h"
+#include "minigames/tutorial/TutorialController.h"
 #include "tests/support/MatchFlowFixture.h"
 #include "tests/support/PixelTesting.h"
 #include "tests/support/RenderTesting.h"
 #include "tests/support/ScreenAssets.h"
 #include "utils/GameAssetManager.h"
 #include "view/battleScene/BattleSceneView.h"
+#include "view/common/VortalisTheme.h"
 
 namespace vortalis::test {
 namespace {
@@ -99,6 +102,44 @@ TEST_F(BattleSceneRenderTest, AHostedBattleIsDrawnWithItsEnvironmentAndBoard) {
     ASSERT_TRUE(playToTheEnd(*host));
     step(2);
     draw("hosted-battle-end");
+}
+
+// The short tutorial over the drawn battle: the merchant's welcome card, the spells lit with the
+// rest of the screen dimmed, then the card of the first move beside the board.
+TEST_F(BattleSceneRenderTest, TheTutorialsCoachIsDrawnOverTheBattle) {
+    VortalisTheme::create();
+    stage->addChild(gameView);
+    runCommand(CommandConfig::TUTORIAL_COMMAND, engine::Value::object({{"tutorialLevelId", "level-tutorial-07"}}));
+    auto host = liveHost();
+    ASSERT_TRUE(host && host->battleStarted() && host->tutorial());
+    TutorialController& coach = *host->tutorial();
+    auto pressCard = [&] {
+        auto card = std::dynamic_pointer_cast<TutorialCard>(coach.shownCard());
+        ASSERT_TRUE(card);
+        card->pressOk();
+    };
+    ASSERT_TRUE(runUntil([&] { return coach.shownCard() != nullptr; }, 5));
+    step(1);
+    const engine::PixelBuffer welcome = draw("tutorial-welcome");
+    pressCard();
+    ASSERT_TRUE(runUntil([&] { return coach.dimVisible() && coach.shownCard(); }, 15));
+    step(1);
+    const engine::PixelBuffer spells = draw("tutorial-spells");
+    // The spells are lit, and the dim darkens what lies outside them (the top-right sky).
+    ASSERT_EQ(coach.cutOuts().size(), 1u);
+    const engine::Rectangle lit = coach.cutOuts().front();
+    EXPECT_GT(lit.y, HEIGHT / 2.0) << "the spells sit at the bottom";
+    auto brightness = [](const engine::PixelBuffer& shot, int x, int y) {
+        const Rgba p = pixelAt(shot, x, y);
+        return p.r + p.g + p.b;
+    };
+    EXPECT_LT(brightness(spells, 900, 300) * 2, brightness(welcome, 900, 300));
+    const int litX = int(lit.x + lit.width / 2 - LayoutHelper::getShiftX()), litY = int(lit.y + lit.height / 2);
+    EXPECT_EQ(brightness(spells, litX, litY), brightness(welcome, litX, litY)) << "the spells are not dimmed";
+    pressCard();
+    ASSERT_TRUE(runUntil([&] { return coach.currentStep() && coach.currentStep()->stepName() == "SWAP_START"; }, 5));
+    step(1);
+    draw("tutorial-hint");
 }
 
 }  // namespace
