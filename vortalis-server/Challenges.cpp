@@ -4,7 +4,7 @@
 
 #include "ServerLog.h"
 #include "Storage.h"
-#include "UserIds.h"
+#include "server/commands/ServerArgs.h"
 
 namespace vortalis::server {
 
@@ -26,7 +26,7 @@ void Challenges::tell(std::uint32_t uid, const char* function, const Value& args
 
 void Challenges::challenge(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
     const std::uint32_t sender = connection->userId;
-    const std::uint32_t target = userIdOf(message.args.get("uid")).value_or(0);
+    const std::uint32_t target = ServerArgs::userId(message.args.get("uid")).value_or(0);
     const std::string who = "account " + std::to_string(sender);
     if (target == 0) {
         connection->refuse(message, ResultCode::FAILED, "WaitingAdd names no user id");
@@ -67,7 +67,7 @@ void Challenges::challenge(const std::shared_ptr<Connection>& connection, const 
 }
 
 void Challenges::accept(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    const std::uint32_t challenger = userIdOf(message.args.get("uid")).value_or(0);
+    const std::uint32_t challenger = ServerArgs::userId(message.args.get("uid")).value_or(0);
     const auto found = _open.find(challenger);
     if (challenger == 0 || found == _open.end() || found->second.target != connection->userId) {
         connection->refuse(message, ResultCode::FAILED, "GameAccept of no challenge to this account");
@@ -90,7 +90,7 @@ void Challenges::accept(const std::shared_ptr<Connection>& connection, const Ser
 }
 
 void Challenges::refuse(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    const std::uint32_t challenger = userIdOf(message.args.get("uid")).value_or(0);
+    const std::uint32_t challenger = ServerArgs::userId(message.args.get("uid")).value_or(0);
     const auto found = _open.find(challenger);
     connection->reply(message);
     // Refusing what was never asked, or asked of someone else, changes nothing.

@@ -9,8 +9,8 @@
 #include "ServerLog.h"
 #include "SignInCheck.h"
 #include "Storage.h"
-#include "UserIds.h"
 #include "engine/core/Json.h"
+#include "server/commands/ServerArgs.h"
 
 namespace vortalis::server {
 
@@ -21,7 +21,7 @@ namespace {
 
 std::optional<std::uint32_t> userIdOf(const Value& args, std::string_view key) {
     const Value* value = args.find(key);
-    return value ? server::userIdOf(*value) : std::nullopt;
+    return value ? ServerArgs::userId(*value) : std::nullopt;
 }
 
 std::optional<std::int64_t> wholeNumberOf(const Value& args, std::string_view key) {

@@ -6,8 +6,8 @@
 #include "Credentials.h"
 #include "ReplayService.h"
 #include "ServerLog.h"
-#include "UserIds.h"
 #include "engine/core/Json.h"
+#include "server/commands/ServerArgs.h"
 
 namespace vortalis::server {
 
@@ -140,7 +140,7 @@ void GameRole::onMessage(const std::shared_ptr<Connection>& connection, const Se
 }
 
 void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    const auto uid = userIdOf(message.args.get("uid"));
+    const auto uid = ServerArgs::userId(message.args.get("uid"));
     const Value data = message.args.get("data");
     if (!uid || !data.isString() || data.string().size() > _options.maxRecordText) {
         connection->refuse(message, ResultCode::FAILED, "GameJoin needs a user id and the game data as text");
@@ -267,7 +267,7 @@ void GameRole::gameEnd(Room& room, int side, const ServerMessage& message) {
         self->refuse(message, ResultCode::FAILED, "no running match to end");
         return;
     }
-    const auto winner = userIdOf(message.args.get("winner"));
+    const auto winner = ServerArgs::userId(message.args.get("winner"));
     room.claimed[side] = winner.value_or(0);
     self->reply(message);
     if (room.claimed[1 - side] || room.left[1 - side]) {
