@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,35 @@ struct SideReplay {
     int winner = -1;
     std::int32_t turns = 0;
 };
+
+// How one run of a side's replay departs from the records' own timing, each within what an
+// honest device could have done: a move of its user taken at the other moment of its frame or a
+// frame off its stamp (by script step), a record of the peer handed over some frames later than
+// it reached this server (by the peer's record).
+struct Timing {
+    std::map<std::size_t, BattleDevice::Setup::ScriptMoment> moments;
+    std::map<std::size_t, int> stepFrames;
+    std::map<std::size_t, int> peerFrames;
+    // Stops at the first problem: the run only tells how far the records hold.
+    bool searching = false;
+};
+
+struct Attempt {
+    SideReplay replay;
+    // The own records the battle made alike before the first problem; past them all, one more
+    // for a battle that ended by the rules.
+    std::size_t matched = 0;
+    // At the first problem: the script steps played, the peer's records handed over.
+    std::size_t stepsPlayed = 0;
+    std::size_t peerDelivered = 0;
+    std::int64_t frames = 0;
+};
+
+// The runs one side's replay may make in all, whatever its records say.
+constexpr int MAX_ATTEMPTS = 60;
+// How much later than it reached this server the peer's record may have reached the device.
+constexpr int PEER_LATE_FRAMES[] = {2, 8, 16, 32};
+constexpr std::size_t PEER_RECORDS_BACK = 4;
 
 std::string textOf(const engine::Value& record, std::string_view key) {
     const engine::Value* value = record.find(key);
@@ -227,11 +257,14 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     const bool lastChunkConcedes = std::any_of(chunks.back().begin(), chunks.back().end(),
                                                [](const Timed& timed) { return isConcede(*timed.record); });
 
+    // Anything the records themselves break is settled before a battle is run.
+    if (replay.problem) return replay;
+
     std::string error;
-    BattleDevice::Setup setup;
-    setup.role = side == 0 ? BattleDevice::Role::Host : BattleDevice::Role::Guest;
-    setup.scriptOnGameplayClock = true;
-    setup.content = &content;
+    BattleDevice::Setup base;
+    base.role = side == 0 ? BattleDevice::Role::Host : BattleDevice::Role::Guest;
+    base.scriptOnGameplayClock = true;
+    base.content = &content;
     auto hero1 = content.hero(match.heroes[0], 0, error);
     auto hero2 = hero1 ? content.hero(match.heroes[1], 1, error) : std::nullopt;
     auto level = hero2 ? content.level(match.level, error) : std::nullopt;
@@ -243,46 +276,20 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
         replay.failed = true;
         return replay;
     }
-    setup.hero1 = std::move(*hero1);
-    setup.hero2 = std::move(*hero2);
-    setup.level = std::move(*level);
-    setup.seed = setup.level.behavior->predefinedSeed() != -1 ? setup.level.behavior->predefinedSeed() : match.seed;
-    setup.cosmeticSeed = static_cast<std::uint32_t>(match.seed) * 2654435761u + static_cast<std::uint32_t>(side);
+    base.hero1 = std::move(*hero1);
+    base.hero2 = std::move(*hero2);
+    base.level = std::move(*level);
+    base.seed = base.level.behavior->predefinedSeed() != -1 ? base.level.behavior->predefinedSeed() : match.seed;
+    base.cosmeticSeed = static_cast<std::uint32_t>(match.seed) * 2654435761u + static_cast<std::uint32_t>(side);
     // Both devices of a match give both heroes the game's PvP health.
-    if (const auto config = ResourceManager::config()) setup.health = config->pvpMaxHP();
+    if (const auto config = ResourceManager::config()) base.health = config->pvpMaxHP();
     if (side == 0) {
-        setup.options.script1 = script;
+        base.options.script1 = script;
     } else {
-        setup.options.script2 = script;
+        base.options.script2 = script;
     }
-    // The records of the battle's own making that the replay has taken from its device.
-    std::size_t replayedMadeByBattle = 0;
-    BattleDevice* running = nullptr;
-    setup.scriptStepReady = [&](std::size_t step) {
-        if (step >= madeBefore.size() || !running) return true;
-        // The same frames summed from another start differ in the last bits.
-        constexpr double SAME_MOMENT = 1e-6;
-        if (madeAt[step] && running->battle().secondsIntoTurn() + SAME_MOMENT < *madeAt[step]) return false;
-        std::size_t made = replayedMadeByBattle;
-        for (const auto& pending : running->pendingOutbox())
-            if (!scriptLineOf(engine::Json::parse(pending.json).value)) ++made;
-        return made >= madeBefore[step];
-    };
-    auto device = BattleDevice::create(setup, error);
-    running = device.get();
-    if (!device) {
-        replay.problem = Problem{0, -1, "the match cannot be built: " + error};
-        replay.failed = true;
-        return replay;
-    }
+    const double frameSeconds = base.options.frame;
 
-    std::size_t nextChunk = 0;
-    // The chunk being handed over, how much of it has been, and when its turn began.
-    std::optional<std::size_t> openChunk;
-    std::size_t delivered = 0;
-    double openedAt = 0;
-    std::int32_t openedOnTurn = -1;
-    std::size_t problemsSeen = 0;
     // The own records, the pointed cells apart: those are compared in their own order, the
     // others by their place among each other. Between two moves the records the battle made
     // by itself are compared as a group, in whatever order its clocks (and their cosmetic
@@ -294,103 +301,217 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     for (const auto& record : own) (isPoint(record) ? ownPoints : ownRest).push_back(&record);
     std::vector<bool> restIsMove(ownRest.size());
     for (std::size_t i = 0; i < ownRest.size(); ++i) restIsMove[i] = scriptLineOf(*ownRest[i]).has_value();
-    std::vector<engine::Value> replayedRest;
-    std::size_t replayedPoints = 0;
-    const double frameSeconds = setup.options.frame;
-    auto open = [&](double now) {
-        openChunk = nextChunk++;
-        delivered = 0;
-        openedAt = now;
-    };
-    // The peer acted on a settled board with every record before applied; its next record
-    // waits for the same here.
-    auto quiet = [&] {
-        const RemoteReplay* queue = device->battle().remoteReplay();
-        return !device->minigame().anyActionsInProgress() && (!queue || queue->queue().empty());
-    };
-    auto deliverDue = [&](double now, bool all) {
-        if (!openChunk) return;
-        const auto& chunk = chunks[*openChunk];
-        while (delivered < chunk.size() && (all || (now - openedAt >= chunk[delivered].secondsIntoTurn && quiet())))
-            device->deliver(engine::Json::stringify(*chunk[delivered++].record));
-        if (delivered == chunk.size()) openChunk.reset();
-    };
-    auto note = [&](int against, std::string line) {
-        if (!replay.problem) replay.problem = Problem{device->battle().playedTurns() + 1, against, std::move(line)};
-    };
 
-    device->start();
-    for (std::int64_t frame = 0; frame < MAX_FRAMES && !device->finished(); ++frame) {
-        const auto current = device->battle().playerManager()->currentPlayer();
-        const std::int32_t turn = device->battle().playedTurns();
-        const double now = static_cast<double>(frame) * frameSeconds;
-        if (current && current->id() == PLAYER_IDS[peer] && turn != openedOnTurn && nextChunk < chunks.size()) {
-            // What is left of the turn before is handed over at once: its turn is over.
-            deliverDue(now, true);
-            openedOnTurn = turn;
-            open(now);
-        } else if (!openChunk && nextChunk + 1 == chunks.size() && lastChunkConcedes && current &&
-                   current->id() == PLAYER_IDS[side]) {
-            // A concession made during the other side's turn travels outside the turn order.
-            open(now);
-            deliverDue(now, true);
+    auto attempt = [&](const Timing& timing) {
+        Attempt outcome;
+        SideReplay& run = outcome.replay;
+        BattleDevice::Setup setup = base;
+        // The records of the battle's own making that the replay has taken from its device.
+        std::size_t replayedMadeByBattle = 0;
+        BattleDevice* running = nullptr;
+        setup.scriptStepReady = [&](std::size_t step, BattleDevice::Setup::ScriptMoment moment) {
+            if (step >= madeBefore.size() || !running) return true;
+            const auto momentOf = timing.moments.find(step);
+            const auto wanted = momentOf == timing.moments.end() ? BattleDevice::Setup::ScriptMoment::OnGameplayClock : momentOf->second;
+            if (moment != wanted) return false;
+            // The same frames summed from another start differ in the last bits.
+            constexpr double SAME_MOMENT = 1e-6;
+            if (madeAt[step]) {
+                const auto shift = timing.stepFrames.find(step);
+                const double at = *madeAt[step] + (shift == timing.stepFrames.end() ? 0 : shift->second * frameSeconds);
+                if (running->battle().secondsIntoTurn() + SAME_MOMENT < at) return false;
+            }
+            std::size_t made = replayedMadeByBattle;
+            for (const auto& pending : running->pendingOutbox())
+                if (!scriptLineOf(engine::Json::parse(pending.json).value)) ++made;
+            return made >= madeBefore[step];
+        };
+        auto device = BattleDevice::create(setup, error);
+        running = device.get();
+        if (!device) {
+            run.problem = Problem{0, -1, "the match cannot be built: " + error};
+            run.failed = true;
+            return outcome;
         }
-        deliverDue(now, false);
-        device->step();
 
-        const auto& problems = device->problems();
-        for (; problemsSeen < problems.size(); ++problemsSeen) {
-            const std::string& line = problems[problemsSeen];
-            const std::string first = line.substr(0, line.find('\n'));
-            if (line.find("refused") != std::string::npos || line.find("DESYNC") != std::string::npos ||
-                line.find("no JSON") != std::string::npos || line.find("Can't get blocks") != std::string::npos) {
-                note(peer, first);
-            } else if (line.rfind("script:", 0) == 0) {
-                note(side, first);
+        std::size_t nextChunk = 0;
+        // The chunk being handed over, how much of it has been, and when its turn began.
+        std::optional<std::size_t> openChunk;
+        std::size_t delivered = 0;
+        std::size_t peerDelivered = 0;
+        double openedAt = 0;
+        std::int32_t openedOnTurn = -1;
+        std::size_t problemsSeen = 0;
+        std::vector<engine::Value> replayedRest;
+        std::size_t replayedPoints = 0;
+        auto open = [&](double now) {
+            openChunk = nextChunk++;
+            delivered = 0;
+            openedAt = now;
+        };
+        // The peer acted on a settled board with every record before applied; its next record
+        // waits for the same here.
+        auto quiet = [&] {
+            const RemoteReplay* queue = device->battle().remoteReplay();
+            return !device->minigame().anyActionsInProgress() && (!queue || queue->queue().empty());
+        };
+        auto deliverDue = [&](double now, bool all) {
+            if (!openChunk) return;
+            const auto& chunk = chunks[*openChunk];
+            // A record held back holds back the ones after it in its turn.
+            auto dueAt = [&](std::size_t index) {
+                const std::size_t first = peerDelivered - delivered;
+                int late = 0;
+                for (auto it = timing.peerFrames.lower_bound(first); it != timing.peerFrames.end() && it->first <= peerDelivered + (index - delivered); ++it)
+                    late += it->second;
+                return chunk[index].secondsIntoTurn + late * frameSeconds;
+            };
+            while (delivered < chunk.size() && (all || (now - openedAt >= dueAt(delivered) && quiet()))) {
+                device->deliver(engine::Json::stringify(*chunk[delivered++].record));
+                ++peerDelivered;
             }
-        }
-        for (const auto& sent : device->takeOutbox()) {
-            const engine::Value replayed = engine::Json::parse(sent.json).value;
-            if (!scriptLineOf(replayed)) ++replayedMadeByBattle;
-            const std::string made = "record " + replayed.get(RemoteDataType::KEY_ORDER).toText() + " is not what the battle made: ";
-            if (isPoint(replayed)) {
-                const std::size_t index = replayedPoints++;
-                if (index < ownPoints.size() && !sameRecord(*ownPoints[index], replayed, false))
-                    note(side, made + engine::Json::stringify(*ownPoints[index]) + " instead of " + sent.json);
-                continue;
+            if (delivered == chunk.size()) openChunk.reset();
+        };
+        auto note = [&](int against, std::string line) {
+            if (run.problem) return;
+            run.problem = Problem{device->battle().playedTurns() + 1, against, std::move(line)};
+            outcome.matched = replayedRest.size() + replayedPoints;
+            outcome.stepsPlayed = device->userScriptStepsPlayed();
+            outcome.peerDelivered = peerDelivered;
+        };
+
+        device->start();
+        for (std::int64_t frame = 0; frame < MAX_FRAMES && !device->finished(); ++frame) {
+            const auto current = device->battle().playerManager()->currentPlayer();
+            const std::int32_t turn = device->battle().playedTurns();
+            const double now = static_cast<double>(frame) * frameSeconds;
+            if (current && current->id() == PLAYER_IDS[peer] && turn != openedOnTurn && nextChunk < chunks.size()) {
+                // What is left of the turn before is handed over at once: its turn is over.
+                deliverDue(now, true);
+                openedOnTurn = turn;
+                open(now);
+            } else if (!openChunk && nextChunk + 1 == chunks.size() && lastChunkConcedes && current &&
+                       current->id() == PLAYER_IDS[side]) {
+                // A concession made during the other side's turn travels outside the turn order.
+                open(now);
+                deliverDue(now, true);
             }
-            const std::size_t index = replayedRest.size();
-            if (index >= ownRest.size()) continue;
-            replayedRest.push_back(replayed);
-            const engine::Value& expected = *ownRest[index];
-            if (restIsMove[index] || scriptLineOf(replayed)) {
-                if (!sameRecord(expected, replayed, false))
-                    note(side, made + engine::Json::stringify(expected) + " instead of " + sent.json);
-            } else if (index + 1 == ownRest.size() || restIsMove[index + 1]) {
-                std::size_t begin = index;
-                while (begin > 0 && !restIsMove[begin - 1]) --begin;
-                std::vector<bool> used(index + 1 - begin, false);
-                for (std::size_t i = begin; i <= index; ++i) {
-                    std::size_t k = 0;
-                    while (k < used.size() && (used[k] || !sameRecord(*ownRest[i], replayedRest[begin + k], false))) ++k;
-                    if (k == used.size()) {
-                        note(side, "record " + ownRest[i]->get(RemoteDataType::KEY_ORDER).toText() +
-                                       " is not what the battle made: " + engine::Json::stringify(*ownRest[i]) +
-                                       " is not among the " + std::to_string(used.size()) + " it made there");
-                        break;
-                    }
-                    used[k] = true;
+            deliverDue(now, false);
+            device->step();
+            ++outcome.frames;
+
+            const auto& problems = device->problems();
+            for (; problemsSeen < problems.size(); ++problemsSeen) {
+                const std::string& line = problems[problemsSeen];
+                const std::string first = line.substr(0, line.find('\n'));
+                if (line.find("refused") != std::string::npos || line.find("DESYNC") != std::string::npos ||
+                    line.find("no JSON") != std::string::npos || line.find("Can't get blocks") != std::string::npos) {
+                    note(peer, first);
+                } else if (line.rfind("script:", 0) == 0) {
+                    note(side, first);
                 }
             }
+            for (const auto& sent : device->takeOutbox()) {
+                const engine::Value replayed = engine::Json::parse(sent.json).value;
+                if (!scriptLineOf(replayed)) ++replayedMadeByBattle;
+                const std::string made = "record " + replayed.get(RemoteDataType::KEY_ORDER).toText() + " is not what the battle made: ";
+                if (isPoint(replayed)) {
+                    const std::size_t index = replayedPoints++;
+                    if (index < ownPoints.size() && !sameRecord(*ownPoints[index], replayed, false))
+                        note(side, made + engine::Json::stringify(*ownPoints[index]) + " instead of " + sent.json);
+                    continue;
+                }
+                const std::size_t index = replayedRest.size();
+                if (index >= ownRest.size()) continue;
+                replayedRest.push_back(replayed);
+                const engine::Value& expected = *ownRest[index];
+                if (restIsMove[index] || scriptLineOf(replayed)) {
+                    if (!sameRecord(expected, replayed, false))
+                        note(side, made + engine::Json::stringify(expected) + " instead of " + sent.json);
+                } else if (index + 1 == ownRest.size() || restIsMove[index + 1]) {
+                    std::size_t begin = index;
+                    while (begin > 0 && !restIsMove[begin - 1]) --begin;
+                    std::vector<bool> used(index + 1 - begin, false);
+                    for (std::size_t i = begin; i <= index; ++i) {
+                        std::size_t k = 0;
+                        while (k < used.size() && (used[k] || !sameRecord(*ownRest[i], replayedRest[begin + k], false))) ++k;
+                        if (k == used.size()) {
+                            note(side, "record " + ownRest[i]->get(RemoteDataType::KEY_ORDER).toText() +
+                                           " is not what the battle made: " + engine::Json::stringify(*ownRest[i]) +
+                                           " is not among the " + std::to_string(used.size()) + " it made there");
+                            break;
+                        }
+                        used[k] = true;
+                    }
+                }
+            }
+            // Past its first problem the replay only tells how far the records held.
+            if (run.problem && timing.searching) break;
         }
+        const auto& result = device->result();
+        run.finished = result.finished && !result.failed && !result.turnLimit;
+        run.failed = result.failed || !result.finished;
+        run.turns = result.turns;
+        if (result.winner == PLAYER_IDS[0]) run.winner = 0;
+        if (result.winner == PLAYER_IDS[1]) run.winner = 1;
+        if (!run.problem) outcome.matched = own.size() + (run.finished ? 1 : 0);
+        return outcome;
+    };
+
+    // A move and a clock event (the turn timer running out, an over-time tick, the tick due at
+    // the turn's start) may fall on one frame, and which came first on the player's device
+    // depends on where in the frame its input came and on when the peer's records reached it,
+    // later than they reached this server. Where the battle here makes other records than the
+    // player's, the replay so tries the few orderings an honest device could have had around
+    // that point: the move before at the other moment of its frame or a frame off, the next move
+    // likewise, the peer's last record handed over a few frames later. It keeps the first
+    // ordering that holds the records further and goes on from there. A record no honest device
+    // made fails every ordering, and the search is bounded whatever the records say.
+    Timing timing;
+    timing.searching = true;
+    Attempt best = attempt(timing);
+    const auto ownProblem = [&](const Attempt& tried) { return tried.replay.problem && tried.replay.problem->side == side; };
+    int attempts = 1;
+    while (ownProblem(best) && attempts < MAX_ATTEMPTS) {
+        std::vector<Timing> candidates;
+        for (std::size_t step : {best.stepsPlayed, best.stepsPlayed - 1}) {
+            if (step >= madeBefore.size()) continue;
+            for (const auto moment : {BattleDevice::Setup::ScriptMoment::AfterClocks, BattleDevice::Setup::ScriptMoment::OnGameplayClock})
+                for (const int frames : {0, -1, 1}) {
+                    Timing candidate = timing;
+                    if (moment == BattleDevice::Setup::ScriptMoment::OnGameplayClock && frames == 0) continue;
+                    candidate.moments[step] = moment;
+                    candidate.stepFrames[step] = frames;
+                    candidates.push_back(std::move(candidate));
+                }
+        }
+        for (std::size_t back = 1; back <= PEER_RECORDS_BACK && back <= best.peerDelivered; ++back)
+            for (const int frames : PEER_LATE_FRAMES) {
+                Timing candidate = timing;
+                candidate.peerFrames[best.peerDelivered - back] += frames;
+                candidates.push_back(std::move(candidate));
+            }
+        bool improved = false;
+        for (const Timing& candidate : candidates) {
+            if (attempts >= MAX_ATTEMPTS) break;
+            ++attempts;
+            Attempt tried = attempt(candidate);
+            // An ordering that only moves the blame to the peer explains nothing.
+            if (tried.replay.problem && tried.replay.problem->side != side) continue;
+            if (tried.matched > best.matched) {
+                best = std::move(tried);
+                timing = candidate;
+                improved = true;
+                break;
+            }
+        }
+        if (!improved) break;
     }
-    const auto& result = device->result();
-    replay.finished = result.finished && !result.failed && !result.turnLimit;
-    replay.failed = result.failed || !result.finished;
-    replay.turns = result.turns;
-    if (result.winner == PLAYER_IDS[0]) replay.winner = 0;
-    if (result.winner == PLAYER_IDS[1]) replay.winner = 1;
-    return replay;
+    if (!best.replay.problem) return best.replay;
+    // The ordering kept, run to the battle's end, tells where the battle would have gone.
+    timing.searching = false;
+    Attempt last = attempt(timing);
+    return last.replay;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -90,6 +91,76 @@ TEST_F(MatchReplayTest, HonestMatchesAtAPersonsPaceAreDecidedAsPlayed) {
             EXPECT_TRUE(verdict.decided) << verdict.reason;
             EXPECT_EQ(verdict.winner, played.outcome.winner == "player-1-battleId" ? 0 : 1);
         }
+    }
+}
+
+// The heroes a player picks for a duel, in the content's order.
+const std::vector<std::string> DUEL_HEROES = {"emily", "ki", "mudruk", "padrya", "phasmus",
+                                              "knight", "sol", "spark", "susurra", "tarkin"};
+
+// Plays and replays the matches of every ordered pair of distinct duel heroes on both PvP
+// levels, seed `base` + 10 × host + guest by their places in the list. Returns each match the
+// replay did not decide as it was played.
+std::vector<std::string> sweepHonestMatches(const runner::BattleContent& content, std::int32_t base) {
+    const std::vector<std::string>& heroes = DUEL_HEROES;
+    std::vector<std::string> wrong;
+    for (std::size_t a = 0; a < heroes.size(); ++a) {
+        for (std::size_t b = 0; b < heroes.size(); ++b) {
+            if (a == b) continue;
+            const std::int32_t seed = base + static_cast<std::int32_t>(10 * a + b);
+            for (const char* level : {"level-multiplayer-time", "level-multiplayer-moves"}) {
+                const PlayedMatch played = playMatch(content, seed, {heroes[a], heroes[b], level});
+                const std::string name = heroes[a] + " against " + heroes[b] + " on " + level + ", seed " + std::to_string(seed);
+                if (!played.outcome.ok) {
+                    wrong.push_back(name + ": the devices did not finish: " + played.outcome.problem);
+                    continue;
+                }
+                const ReplayVerdict verdict = replayMatch(content, played.log);
+                const int expected = played.outcome.winner == "player-1-battleId" ? 0 : 1;
+                if (verdict.offender != -1 || !verdict.decided || verdict.winner != expected)
+                    wrong.push_back(name + ": " + verdict.reason);
+            }
+        }
+    }
+    return wrong;
+}
+
+// The developers' sweep: VORTALIS_REPLAY_SWEEP names the first seeds of each sweep
+// ("93000,94000"), and each plays every ordered pair of duel heroes on both levels. Some honest
+// matches are still decided against a player (a device ordering an over-time tick or its turn's
+// end unlike the replay), so the sweep is not part of the default run until none is.
+TEST_F(MatchReplayTest, HonestMatchesOverHeroPairsAreDecidedAsPlayed) {
+    const char* bases = std::getenv("VORTALIS_REPLAY_SWEEP");
+    if (!bases) GTEST_SKIP() << "set VORTALIS_REPLAY_SWEEP to the first seeds of each sweep";
+    std::istringstream list(bases);
+    std::string base;
+    std::vector<std::string> wrong;
+    while (std::getline(list, base, ','))
+        for (const std::string& line : sweepHonestMatches(*content, std::stoi(base))) wrong.push_back(line);
+    for (const std::string& line : wrong) ADD_FAILURE() << line;
+}
+
+// Matches where a move and a clock event fell on one frame and the device ordered them unlike
+// the replay's first try.
+TEST_F(MatchReplayTest, AMoveOnTheFrameOfAClockEventIsDecidedAsPlayed) {
+    struct Case {
+        Fight fight;
+        std::int32_t seed;
+    };
+    const Case cases[] = {
+        // An over-time tick and the turn's end on one frame.
+        {{"padrya", "sol", "level-multiplayer-time"}, 91036},
+        {{"phasmus", "padrya", "level-multiplayer-time"}, 91043},
+        {{"knight", "padrya", "level-multiplayer-moves"}, 91053},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fight.hero1 + " against " + c.fight.hero2 + " on " + c.fight.level + ", seed " + std::to_string(c.seed));
+        const PlayedMatch played = playMatch(*content, c.seed, c.fight);
+        ASSERT_TRUE(played.outcome.ok) << played.outcome.problem;
+        const ReplayVerdict verdict = replayMatch(*content, played.log);
+        EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+        EXPECT_TRUE(verdict.decided) << verdict.reason;
+        EXPECT_EQ(verdict.winner, played.outcome.winner == "player-1-battleId" ? 0 : 1);
     }
 }
 

@@ -100,7 +100,7 @@ void requestSwap(IGameEngine& engine, const BlockPtr& first, const BlockPtr& sec
 struct BattleDevice::ScriptDriver : engine::IAnimatable {
     BattleDevice* device = nullptr;
     void advanceTime(double) override {
-        if (device) device->driveScripts();
+        if (device) device->driveScripts(Setup::ScriptMoment::OnGameplayClock);
     }
 };
 
@@ -518,7 +518,7 @@ void BattleDevice::step() {
         if (timer && timer->counting() && timer->runningTimeLeft() < BattleView::TIMER_LOW) _view->noteTimerLow();
         _view->drawFrame(frame);
     }
-    if (!_scriptDriver) driveScripts();
+    driveScripts(Setup::ScriptMoment::AfterClocks);
     if (_result.finished) return;
 
     _busyTime = _minigame->anyActionsInProgress() ? _busyTime + frame : 0;
@@ -533,17 +533,25 @@ void BattleDevice::step() {
     }
 }
 
-void BattleDevice::driveScripts() {
+void BattleDevice::driveScripts(Setup::ScriptMoment moment) {
     for (auto& side : _sides)
-        if (side->drivenHere && !_result.finished) drive(*side);
+        if (side->drivenHere && !_result.finished) drive(*side, moment);
 }
 
-void BattleDevice::drive(Side& side) {
+std::size_t BattleDevice::userScriptStepsPlayed() const {
+    for (const auto& side : _sides)
+        if (side->drivenHere && side->script) return side->nextStep;
+    return 0;
+}
+
+void BattleDevice::drive(Side& side, Setup::ScriptMoment moment) {
     const bool onTurn = _battle->playerManager()->currentPlayer() == side.player && side.player->enabled();
     if (!onTurn || side.waitingForTurnEnd) return;
+    // With a clock driver and nobody to choose the moment, steps play on the gameplay clock only.
+    if (moment == Setup::ScriptMoment::AfterClocks && _scriptDriver && !_setup.scriptStepReady) return;
     // A targeted spell of the user waits under its cell pointer for a finger: a "point" step
     // next taps the cell, as the user does, while the cast holds the board.
-    const bool ready = _setup.role == Role::Local || !_setup.scriptStepReady || _setup.scriptStepReady(side.nextStep);
+    const bool ready = _setup.role == Role::Local || !_setup.scriptStepReady || _setup.scriptStepReady(side.nextStep, moment);
     if (side.script && side.nextStep < side.script->size() && (*side.script)[side.nextStep].kind == ScriptStep::Kind::Point &&
         NodePointer::choicesAwaited() > 0 && ready) {
         tapCell((*side.script)[side.nextStep++].nodeId);

@@ -67,15 +67,19 @@ public:
         // Both heroes' health; none: the configuration's duel health, as the game's duels give
         // both sides, or each hero's own in content without a configuration.
         std::optional<std::int32_t> health;
+        // Where in a frame a script step is offered: inside the gameplay clock's step, ahead of
+        // the rest that clock runs (the turn timer, over-time wake-ups), or after every clock
+        // of the frame, as a person's touch between two frames.
+        enum class ScriptMoment { OnGameplayClock, AfterClocks };
         // PvP: whether the user's script may play its step of that index now (a replay of
         // recorded moves holds each until the records the battle made before it are out);
         // unset: as soon as the board allows.
-        std::function<bool(std::size_t step)> scriptStepReady;
-        // PvP: the user's script plays inside the gameplay clock's step, ahead of the rest the
-        // clock runs (the turn timer, over-time wake-ups), as the computer playing a PvP device
-        // mostly moves: a replay of such a device then makes a move of the frame its turn ran
-        // out in before the time-up, as the device did. Otherwise the script plays after the
-        // frame's clocks, as a person's touch between two frames.
+        std::function<bool(std::size_t step, ScriptMoment moment)> scriptStepReady;
+        // PvP: the user's script is offered its steps at both moments of each frame, inside the
+        // gameplay clock's step first, as the computer playing a PvP device mostly moves: a
+        // replay of such a device then makes a move of the frame its turn ran out in before the
+        // time-up, as the device did, and may take a step at the other moment where the device
+        // did. Otherwise the script plays after the frame's clocks only.
         bool scriptOnGameplayClock = false;
         RunnerOptions options;
     };
@@ -142,6 +146,8 @@ public:
     // Lines the battle logged as warnings or errors (refused records, desyncs).
     const std::vector<std::string>& problems() const { return _problems; }
     std::int64_t frame() const { return _frame; }
+    // How many steps of its script this device's user has played.
+    std::size_t userScriptStepsPlayed() const;
 
     // The battle's drawing when the options render it; nullptr otherwise.
     const BattleView* view() const { return _view.get(); }
@@ -167,8 +173,8 @@ private:
     void onCommand(const engine::Value& request);
     void onPlayerChanged(const engine::Value& data);
     void send(engine::Value record);
-    void driveScripts();
-    void drive(Side& side);
+    void driveScripts(Setup::ScriptMoment moment);
+    void drive(Side& side, Setup::ScriptMoment moment);
     void playScriptStep(Side& side);
     // Taps the cell of that id on the cell pointer shown to the user.
     void tapCell(std::uint32_t nodeId);
