@@ -237,6 +237,7 @@ void BattleManager::bindListeners() {
     const std::shared_ptr<MinigameManager> board = _currentInstance->weak_from_this().lock();
     if (board) {
         bind(board, board->addEventListener(MinigameEvent::ALL_ACTIONS_COMPLETE, [this] { allActionsCompleteHandler(); }));
+        bind(board, board->addEventListener(MinigameEvent::BOARD_STUCK, [this] { boardStuckHandler(); }));
         bind(board, board->addEventListener(GameplayEvent::ADD_TIME, [this](engine::Event& e) { addTimeHandler(e); }));
         bind(board, board->addEventListener(GameplayEvent::CAST_SPELL, [this](engine::Event& e) { castSpellHandler(e); }));
         bind(board, board->addEventListener(GameplayEvent::CHARGE_SPELL, [this](engine::Event& e) { chargeSpellHandler(e); }));
@@ -603,17 +604,7 @@ bool BattleManager::checkEndOfGame(bool switchPending, bool gameInProgress) {
             CustomEventDispatcher::instance().dispatchEventWith(TURN_CHANGE);
             if (_cleaned || !_currentInstance) return true;
             if (!gameInProgress && !_currentInstance->anyActionsInProgress()) {
-                const bool won = !defeated->userControlled();
-                const auto& nowEnemy = _playerManager->currentEnemy();
-                if (SoundProxy* sounds = _currentInstance->soundProxy())
-                    sounds->playSound(SoundProxy::END, engine::Value(defeated != nowEnemy));
-                if (Stats* stats = _currentInstance->stats()) {
-                    const double gameTime = timer ? timer->totalGameTime() : 0;
-                    if (const auto& player = _playerManager->currentPlayer()) stats->setStatValue("gameTime", gameTime, player->id());
-                    if (nowEnemy) stats->setStatValue("gameTime", gameTime, nowEnemy->id());
-                }
-                _winner = defeated;
-                endGame(won);
+                declareDefeat(defeated);
             } else {
                 _winner = defeated;
             }
@@ -652,6 +643,42 @@ bool BattleManager::checkEndOfGame(bool switchPending, bool gameInProgress) {
         return true;
     }
     return false;
+}
+
+void BattleManager::declareDefeat(const std::shared_ptr<Player>& defeated) {
+    ITurnTimer* timer = _hud ? _hud->timer() : nullptr;
+    const auto& nowEnemy = _playerManager->currentEnemy();
+    if (SoundProxy* sounds = _currentInstance->soundProxy()) sounds->playSound(SoundProxy::END, engine::Value(defeated != nowEnemy));
+    if (Stats* stats = _currentInstance->stats()) {
+        const double gameTime = timer ? timer->totalGameTime() : 0;
+        if (const auto& player = _playerManager->currentPlayer()) stats->setStatValue("gameTime", gameTime, player->id());
+        if (nowEnemy) stats->setStatValue("gameTime", gameTime, nowEnemy->id());
+    }
+    _winner = defeated;
+    endGame(!defeated->userControlled());
+}
+
+void BattleManager::boardStuckHandler() {
+    if (_cleaned || !_currentInstance || _gameEnded) return;
+    if (ITurnTimer* timer = _hud ? _hud->timer() : nullptr) timer->stopTimer();
+    if (LOSE_CONDITION != GameplayTypeNames::LOSE_HEALTH) {
+        endGame(false);
+        return;
+    }
+    // Decided by what both devices hold alike: the lower health loses; at equal health the
+    // player on turn, whose moves left the board so.
+    std::shared_ptr<Player> defeated = _winner;
+    const auto current = _playerManager->currentPlayer();
+    const auto enemy = _playerManager->currentEnemy();
+    if (!defeated) defeated = current && enemy && enemy->health() < current->health() ? enemy : current;
+    if (!defeated) {
+        endGame(false);
+        return;
+    }
+    Debug::log("ts: " + runTime() + " BOARD STUCK, " + defeated->id() + " loses");
+    CustomEventDispatcher::instance().dispatchEventWith(TURN_CHANGE);
+    if (_cleaned || !_currentInstance) return;
+    declareDefeat(defeated);
 }
 
 void BattleManager::endGame(bool won) {

@@ -149,6 +149,7 @@ private:
     void moveUsedHandler();
     void blocksToDestroyHandler(Match3LogicEvent& event);
     void noSolutionHandler();
+    void boardStuckHandler();
     void endOfTurnLockOffHandler();
     void allActionsCompleteHandler();
     void addTimeHandler(engine::Event& event);
@@ -166,6 +167,8 @@ private:
     void updateLimitsForBoth(std::string_view limit, bool currentFirst, double value = 1,
                              const std::optional<std::vector<std::string>>& subTypes = std::nullopt);
     void tutorialEvent(const std::string& name);
+    // Records the defeated player and ends the battle for it.
+    void declareDefeat(const std::shared_ptr<Player>& defeated);
     void endGame(bool won);
     bool isMultiplayer() const;
     void lockBoard();

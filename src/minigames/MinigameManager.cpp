@@ -34,6 +34,7 @@
 #include "minigames/match3/managers/objects/Node.h"
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
+#include "utils/Debug.h"
 #include "utils/Stats.h"
 
 namespace vortalis {
@@ -336,6 +337,7 @@ void MinigameManager::swapBlocksHandler(Match3LogicEvent& event) {
 }
 
 void MinigameManager::blocksMatchAfterSwapHandler() {
+    _shufflesWithoutMatch = 0;
     FLAG_actionsInProgress = true;
     FLAG_moveRegistered = true;
 }
@@ -459,6 +461,14 @@ void MinigameManager::userInteractionHandler() {
 
 void MinigameManager::noSolutionHandler() {
     if (FLAG_gameFinished || BattleManager::LOSE_CONDITION == GameplayTypeNames::LOSE_NO_MORE_MOVES) return;
+    if (_shufflesWithoutMatch >= SHUFFLES_WITHOUT_MATCH) {
+        Debug::warning("The board settled without a move after " + std::to_string(_shufflesWithoutMatch) +
+                       " shuffles in a row without a matching swap; it is not shuffled again.");
+        MinigameEvent stuck(MinigameEvent::BOARD_STUCK);
+        dispatchEvent(stuck);
+        return;
+    }
+    ++_shufflesWithoutMatch;
     if (!_hud) {
         shuffleBoard();
         return;

@@ -61,6 +61,12 @@ public:
     static constexpr std::int64_t INFO_TEXT_SPACING_MS = 500;
     static constexpr std::uint32_t DEFAULT_INFO_TEXT_COLOR = 0xFDCD2F;
     static constexpr std::string_view TUTORIAL_NO_MORE_MOVES_KEY = "GAME-NO-MORE-MOVES";
+    // Shuffles in a row, with no matching swap between them, after which a board that settles
+    // without a move once more is given up ("boardStuck") instead of shuffled again. A level
+    // with very few places where a swap can line up a group may need dozens of shuffles; the
+    // bound keeps such a battle from stalling. Both devices and a replay shuffle at the same
+    // settles from the same generator, so they reach the bound at the same one.
+    static constexpr std::int32_t SHUFFLES_WITHOUT_MATCH = 10;
 
     MinigameManager(engine::DisplayObjectContainer* container, PlayerManager* playerManager, IHud* hud,
                     Services services = {});
@@ -191,6 +197,8 @@ private:
     // text runs on this device's clock alone, so no move or cast, local or from the peer, may
     // reach the board before the shuffle that both devices make at that point.
     bool _noMovesPause = false;
+    // Shuffles asked for since the last matching swap.
+    std::int32_t _shufflesWithoutMatch = 0;
     bool _engineListenersAdded = false;
     std::deque<std::uint32_t> _peerPointedCells;
     engine::ListenerId _peerPointedListener = 0;

@@ -19,6 +19,9 @@ public:
     // A swap, a cascade or a board-changing action has come to rest on a full board without
     // groups. It does not mean the turn is over: listeners test anyActionsInProgress.
     static constexpr std::string_view ALL_ACTIONS_COMPLETE = "allActionsComplete";
+    // The board settled without a move once more after MinigameManager::SHUFFLES_WITHOUT_MATCH
+    // shuffles in a row without a matching swap, and is left unshuffled: the battle must end.
+    static constexpr std::string_view BOARD_STUCK = "boardStuck";
 
     explicit MinigameEvent(std::string_view type, bool bubbles = false, engine::Value data = {})
         : engine::Event(std::string(type), bubbles, std::move(data)) {}

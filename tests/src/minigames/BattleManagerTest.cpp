@@ -181,6 +181,35 @@ TEST(BattleManagerEnd, ZeroHealthInACascadeEndsTheBattleWhenTheBoardIsIdle) {
     EXPECT_FALSE(battle.minigame->anyActionsInProgress());
 }
 
+// No swap of a two-by-two board lines up three gems, however it is shuffled: the shuffles stop
+// at the bound and the battle ends on health, the same way on every device.
+TEST(BattleManagerEnd, ABoardThatNoShuffleGivesAMoveEndsTheBattleOnHealth) {
+    struct Case {
+        const char* name;
+        std::int32_t healthA, healthB;
+        bool aDefeated;
+    };
+    const Case cases[] = {
+        {"the lower health loses", 40, 80, true},
+        {"also when it is the player off turn", 80, 40, false},
+        {"equal health: the player on turn loses", 60, 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleOptions options = battleOn("BG\nGR");
+        options.healthA = c.healthA;
+        options.healthB = c.healthB;
+        BattleFixture battle(options);
+        battle.start();
+        ASSERT_TRUE(battle.runUntil([&] { return !battle.endGames.empty(); }, 600)) << "never ended";
+        EXPECT_EQ(battle.endGames.size(), 1u);
+        EXPECT_EQ(battle.battle->defeatedPlayer(), c.aDefeated ? battle.a : battle.b);
+        EXPECT_EQ(battle.sounds->count("NoMoves"), MinigameManager::SHUFFLES_WITHOUT_MATCH) << "one no-moves text per shuffle";
+        battle.advance(30);
+        EXPECT_EQ(battle.sounds->count("NoMoves"), MinigameManager::SHUFFLES_WITHOUT_MATCH) << "shuffled on after the end";
+    }
+}
+
 TEST(BattleManagerEnd, AGatheringBattleIsLostAtTheFirstSwitchRequest) {
     BattleOptions options = battleOn(CASCADE, 0, 2);
     options.gameplayType = "gathering";
