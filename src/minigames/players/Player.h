@@ -100,6 +100,9 @@ public:
     bool castRecordPending() const { return _castRecordPending; }
     void holdCharge(const SpellPtr& spell, std::string manaType, double manaValue);
     void releaseHeldCharges();
+    // The number of the player's next over-time set-up in this battle, from 0. Both devices
+    // set up at the same replayed executions, so the numbers name the same set-up on both.
+    std::int32_t takeOverTimeSetUpNumber() { return _overTimeSetUps++; }
 
     // Turn.
     void enable();
@@ -211,6 +214,7 @@ private:
     };
     bool _castRecordPending = false;
     std::vector<HeldCharge> _heldCharges;
+    std::int32_t _overTimeSetUps = 0;
     double _maxHealth;
     double _health;
     double _shield = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "controller/JugglerController.h"
 #include "events/CustomEventDispatcher.h"
@@ -25,15 +24,6 @@ constexpr std::string_view DELAY = "delay";
 constexpr std::string_view STRIKES = "strikes";
 constexpr std::string_view OVER_TIME_ID = "overTimeId";
 constexpr std::string_view DODGE_ROLL = "dodgeRoll";
-
-// The next set-up number of each player. Keyed by the player's control block, so a player of a
-// later battle never inherits a count; entries of players that are gone are dropped.
-std::string nextOverTimeId(const std::shared_ptr<Player>& owner) {
-    static std::map<std::weak_ptr<Player>, std::int32_t, std::owner_less<>> counts;
-    std::erase_if(counts, [](const auto& entry) { return entry.first.expired(); });
-    const std::int32_t number = counts[owner]++;
-    return owner->id() + ":" + std::to_string(number);
-}
 }  // namespace
 
 std::shared_ptr<OverTimeTicker> OverTimeTicker::create(const engine::Value& params, MinigameManager* minigame, Show show) {
@@ -204,7 +194,7 @@ void OverTimeTicker::execute(const engine::Value& data) {
         owner = target == ActionSupport::SIDE_OPPONENT ? players->currentPlayer() : players->currentEnemy();
         if (!owner) return;
         _owner = owner;
-        _overTimeId = nextOverTimeId(owner);
+        _overTimeId = owner->id() + ":" + std::to_string(owner->takeOverTimeSetUpNumber());
         _ticksDealt = 0;
         const auto& clock = JugglerController::instance().gameplay();
         _setUpAt = clock ? clock->elapsedTime() : 0;
