@@ -22,7 +22,7 @@ class TutorialCard : public engine::Sprite {
 public:
     static constexpr std::string_view CONTINUE = "CONTINUE";
     static constexpr double WIDTH = 560;
-    static constexpr double HEIGHT = 150;
+    static constexpr double HEIGHT = 180;
     static constexpr double SIDE_WIDTH = 250;
     static constexpr double SIDE_HEIGHT = 300;
     static constexpr double FADE_TIME = 0.3;
