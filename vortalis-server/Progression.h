@@ -127,6 +127,7 @@ private:
     void getQuests(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void completeTrialLevel(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void completeBotMatch(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void tutorialCompletion(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void trialChecked(const std::weak_ptr<Connection>& connection, const engine::net::ServerMessage& message,
                       std::uint32_t uid, bool won, const std::string& why);
     // The pushes a client counts after a battle, telling what it holds now: for a battle that

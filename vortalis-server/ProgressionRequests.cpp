@@ -37,7 +37,7 @@ std::string plainTypeId(const std::string& text) {
 
 bool Progression::serves(const std::string& function) {
     static const char* const SERVED[] = {"BuyItem", "CompleteBotMatch", "CompleteTrialLevel", "GetQuests", "ListRankings", "ListNearRankings",
-                                         "ListFriendRankings"};
+                                         "ListFriendRankings", "TutorialCompletion"};
     return std::any_of(std::begin(SERVED), std::end(SERVED), [&](const char* name) { return function == name; });
 }
 
@@ -47,6 +47,7 @@ void Progression::request(const std::shared_ptr<Connection>& connection, const S
     if (f == "CompleteTrialLevel") return completeTrialLevel(connection, message);
     if (f == "CompleteBotMatch") return completeBotMatch(connection, message);
     if (f == "GetQuests") return getQuests(connection, message);
+    if (f == "TutorialCompletion") return tutorialCompletion(connection, message);
     listRankings(connection, message);
 }
 
@@ -186,6 +187,34 @@ void Progression::trialChecked(const std::weak_ptr<Connection>& weak, const Serv
     if (paid.size() > 0) result.set("rewards", Value::object({{"trial", paid}}));
     connection->reply(message, Value::object({{"result", result}}));
     for (const auto& push : pushes) connection->send(push.function, push.args);
+}
+
+void Progression::tutorialCompletion(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::uint32_t uid = connection->userId;
+    const std::string levelId = plainTypeId(textArg(message.args, "id"));
+    const Value rewards = _tables && !levelId.empty() ? _tables->tutorialRewards.get(levelId) : Value();
+    if (!rewards.isArray()) {
+        ServerLog::warning(connection->describe() + " account " + std::to_string(uid) +
+                           " TutorialCompletion refused: no tutorial level \"" + textArg(message.args, "id") + "\"");
+        connection->reply(message, Value::object(), ResultCode::FAILED);
+        return;
+    }
+    // A battle against the computer leaves no records to check, so a report is taken at its
+    // word, and each level pays once per account: reporting it again earns nothing.
+    Ledger ledger(record(uid), _storage.items(uid), _counters);
+    Value done = objectIn(ledger.record, "tutorials");
+    Value paid = Value::array();
+    if (!done.get(levelId).isBoolean()) {
+        done.set(levelId, true);
+        paid = ledger.pay(rewards);
+        if (!store(uid, ledger, false)) {
+            connection->reply(message, Value::object(), ResultCode::DB);
+            return;
+        }
+        ServerLog::info("account " + std::to_string(uid) + " completed " + levelId);
+    }
+    connection->reply(message, Value::object());
+    connection->send("TutorialCompletionI", Value::object({{"rewards", paid}}));
 }
 
 }  // namespace vortalis::server

@@ -81,6 +81,13 @@ std::shared_ptr<const ProgressionTables> ProgressionTables::load(const std::stri
                 problem = aura + " leads to an aura outside the chains";
         }
     }
+    if (const Value tutorials = root.get("tutorialRewards"); tutorials.isObject()) {
+        tables->tutorialRewards = tutorials;
+        for (const auto& [level, rewards] : tutorials.asObject())
+            if (problem.empty() && !rewardListOk(rewards)) problem = "the tutorial rewards of " + level + " are no reward list";
+    } else if (problem.empty() && !tutorials.isUndefined()) {
+        problem = "the tutorial rewards are no object";
+    }
     tables->trials = root.get("trials");
     if (problem.empty() && !tables->trials.isArray()) problem = "the trials are no list";
     for (std::size_t i = 0; problem.empty() && i < tables->trials.size(); ++i) {

@@ -27,6 +27,8 @@ struct ProgressionTables {
     // aura -> the reward list of reaching it by use.
     engine::Value auraLevelRewards = engine::Value::object();
     engine::Value trials = engine::Value::array();
+    // tutorial level -> the reward list of its first completion by an account.
+    engine::Value tutorialRewards = engine::Value::object();
     // outside service ("facebook" ...) -> the reward list of the first link of an account to it.
     engine::Value serviceLinkRewards = engine::Value::object();
     double seasonFirstStartMs = 0;

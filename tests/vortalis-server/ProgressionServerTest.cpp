@@ -308,6 +308,41 @@ TEST_F(ProgressionServerTest, AurasLevelUpByUseAndSellOnlyTheNextOfAChainForHeld
     EXPECT_EQ(amount(reply, "aura-FuryAura_1"), 1);
 }
 
+TEST_F(ProgressionServerTest, ATutorialLevelPaysItsTableRewardOncePerAccount) {
+    uidOf["ann"] = signUp("ann");
+    heard("ann");
+    const double before = amount(signIn("ann"), "shards");
+    heard("ann");
+    struct Case {
+        const char* name;
+        Value id;
+        int result;
+        const char* push;  // none: refused, nothing pushed
+    };
+    const Case cases[] = {
+        {"the short tutorial", Value("level-tutorial-07"), 0, R"(TutorialCompletionI {"rewards":[{"itemid":"shards","amount":30}]})"},
+        {"reported again", Value("level-tutorial-07"), 0, R"(TutorialCompletionI {"rewards":[]})"},
+        {"the last level", Value("level-tutorial-06"), 0, R"(TutorialCompletionI {"rewards":[{"itemid":"shards","amount":50}]})"},
+        {"a level that is no tutorial", Value("level-practice"), 22, nullptr},
+        {"no type id", Value("level-tutorial-07; DROP"), 22, nullptr},
+        {"no id", Value(), 22, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value args = c.id.isUndefined() ? Value::object() : Value::object({{"id", c.id}});
+        EXPECT_EQ(call(*players["ann"], "TutorialCompletion", args).get("r").toNumber(), c.result);
+        const auto pushes = heard("ann", "Tutorial");
+        if (c.push) EXPECT_EQ(pushes, std::vector<std::string>{c.push});
+        else EXPECT_TRUE(pushes.empty());
+    }
+    // Stored: the next sign-in holds what was paid, and the levels stay paid after a restart.
+    restart();
+    EXPECT_EQ(amount(signIn("ann"), "shards"), before + 80);
+    heard("ann");
+    call(*players["ann"], "TutorialCompletion", Value::object({{"id", "level-tutorial-06"}}));
+    EXPECT_EQ(heard("ann", "Tutorial"), std::vector<std::string>{R"(TutorialCompletionI {"rewards":[]})"});
+}
+
 TEST_F(ProgressionServerTest, APracticeBattleIsAnsweredWithTheCountedPushesAndGrantsNothing) {
     uidOf["ann"] = signUp("ann");
     heard("ann");
