@@ -153,6 +153,9 @@ void TutorialController::trigger(const std::shared_ptr<TutorialStep>& step, cons
     setLocked(false);
     freezeAll(false);
     auto card = std::dynamic_pointer_cast<TutorialCard>(step->additionalGraphics());
+    // A step's own text shows on a card of the merchant too; its OK is the step's continue.
+    const bool textCard = !card && step->text() && !step->text()->empty();
+    if (textCard) card = TutorialCard::create("swapbigface", *step->text());
     if (card) card->startAnims();
     if (step->hasCommand("UNFREZZE")) freezeAll(false);
     auto& bus = CustomEventDispatcher::instance();
@@ -178,7 +181,7 @@ void TutorialController::trigger(const std::shared_ptr<TutorialStep>& step, cons
     if (card) {
         playSound("TutorialText", false);
         _cardHolder->addChild(card);
-        if (step->continueButton()) {
+        if (step->continueButton() || textCard) {
             std::weak_ptr<TutorialController> weak = weak_from_this();
             _cardListened = card;
             _cardListener = card->addEventListener(TutorialCard::CONTINUE, [weak](engine::Event&) {

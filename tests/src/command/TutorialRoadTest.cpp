@@ -8,6 +8,7 @@
 #include "minigames/players/spells/Spell.h"
 #include "minigames/tutorial/TutorialCard.h"
 #include "minigames/tutorial/TutorialController.h"
+#include "socialTemplate/localization/Text.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/managers/objects/Node.h"
@@ -186,6 +187,26 @@ TEST_F(TutorialRoadTest, LeavingABattleTheCoachHoldsResumesItAndOtherBattlesHave
     EXPECT_FALSE(host->tutorial()->currentStep());
     EXPECT_FALSE(host->tutorial()->locked());
     EXPECT_FALSE(host->minigame()->isTutorialActive());
+}
+
+TEST_F(TutorialRoadTest, AScriptsOwnTextHoldsTheBattleUntilThePlayerGoesOn) {
+    auto host = enterBattle(practiceConfig());
+    ASSERT_TRUE(host && host->battleStarted());
+    auto container = engine::Sprite::create();
+    auto coach = std::make_shared<TutorialController>(std::string("firstLevel"), std::vector<std::string>{});
+    coach->init(host->minigame()->engine(), container.get(), host->minigame(), true);
+    ASSERT_TRUE(runUntil([&] { return coach->shownCard() != nullptr; }, 3));
+    auto card = std::dynamic_pointer_cast<TutorialCard>(coach->shownCard());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->text(), Text::byKey("tut-firstLevel-01"));
+    EXPECT_TRUE(coach->paused());
+    EXPECT_TRUE(coach->locked());
+    card->pressOk();
+    EXPECT_FALSE(coach->paused());
+    EXPECT_FALSE(coach->locked());
+    EXPECT_EQ(coach->currentStep(), nullptr) << "the list is over";
+    coach->clean();
+    EXPECT_EQ(container->numChildren(), 0);
 }
 
 // A level's seed is chosen so that the move its first spotlight hints at is on the first board.
