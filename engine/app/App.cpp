@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/ErrorBoundary.h"
 #include "engine/display/KeyboardEvent.h"
+#include "engine/ui/controls/KeyboardScrolling.h"
 #include "engine/net/Http.h"
 #include "engine/ui/core/ValidationQueue.h"
 #include "engine/ui/input/TextInputHub.h"
@@ -217,6 +218,7 @@ void App::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, handled as such
             const Point p = pointerTarget(_mouseOnOverlay).toStage(event.motion.x, event.motion.y);
+            if (!_mouseOnOverlay) notePointer(p, false);
             pointerTarget(_mouseOnOverlay).processor.mouseMoved(p.x, p.y);
             break;
         }
@@ -230,6 +232,7 @@ void App::handleEvent(const SDL_Event& event) {
             const Point p = target.toStage(event.button.x, event.button.y);
             const SDL_Keymod modifiers = SDL_GetModState();
             target.processor.setModifierKeys((modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0);
+            if (!_mouseOnOverlay) notePointer(p, event.type == SDL_MOUSEBUTTONDOWN);
             if (event.type == SDL_MOUSEBUTTONDOWN) target.processor.mouseDown(p.x, p.y);
             else target.processor.mouseUp(p.x, p.y);
             break;
@@ -246,6 +249,7 @@ void App::handleEvent(const SDL_Event& event) {
             const bool onOverlay = NativeOverlay::instance().takesTouchAt(windowX, windowY);
             auto target = pointerTarget(onOverlay);
             const Point p = target.toStage(windowX, windowY);
+            if (!onOverlay) notePointer(p, false);
             const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
             target.processor.mouseWheel(p.x, p.y, flip * event.wheel.preciseX, flip * event.wheel.preciseY);
             break;
@@ -289,6 +293,7 @@ void App::handleFinger(const SDL_TouchFingerEvent& event) {
         }
         auto target = pointerTarget(known->second.onOverlay);
         const Point p = target.toStage(windowX, windowY);
+        if (!known->second.onOverlay) KeyboardScrolling::pressedOn(_stage->hitTest(p));
         target.processor.enqueue(known->second.touchId, TouchPhase::Began, p.x, p.y);
         return;
     }
@@ -322,6 +327,15 @@ void App::handleKey(const SDL_KeyboardEvent& event, bool down) {
     if (down && TextInputHub::instance().keyDown(keyEvent)) return;
     NativeOverlay::instance().dispatchKey(keyEvent);
     _stage->dispatchEvent(keyEvent);
+    // What no screen took may move a list (KeyboardScrolling).
+    if (down && !keyEvent.isDefaultPrevented())
+        KeyboardScrolling::keyDown(keyEvent, _hasPointer ? _stage->hitTest(_pointer) : nullptr);
+}
+
+void App::notePointer(const Point& stagePoint, bool pressed) {
+    _pointer = stagePoint;
+    _hasPointer = true;
+    if (pressed) KeyboardScrolling::pressedOn(_stage->hitTest(stagePoint));
 }
 
 }  // namespace engine

@@ -163,6 +163,10 @@ private:
     };
     std::unordered_map<SDL_FingerID, Finger> _fingers;
     bool _mouseOnOverlay = false;
+    // The mouse's last place on the stage (the keyboard scrolls what lies under it).
+    void notePointer(const Point& stagePoint, bool pressed);
+    Point _pointer;
+    bool _hasPointer = false;
     std::int64_t _nextTouchId = TouchProcessor::MOUSE_ID + 1;
     struct Poller {
         PollerId id;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/animation/IAnimatable.h"
+#include "engine/display/KeyboardEvent.h"
 #include "engine/ui/controls/ExclusiveTouch.h"
 #include "engine/ui/controls/UiClock.h"
 
@@ -290,6 +291,42 @@ void Scroller::onWheelHandler(MouseWheelEvent& event) {
     _horizontal.setPosition(x);
     _vertical.setPosition(y);
     applyScrollPosition();
+}
+
+bool Scroller::scrollByKey(std::uint32_t keyCode) {
+    if (!isEnabled() || _dragging || !_hasLaidOut) return false;
+    const bool vertical = canScrollVertically(), horizontal = canScrollHorizontally();
+    // A strip that scrolls only sideways pages and jumps to its ends with the same keys.
+    const bool sideways = !vertical && horizontal;
+    double x = _horizontal.position(), y = _vertical.position();
+    const double pageX = std::max(_wheelStep, _visibleWidth), pageY = std::max(_wheelStep, _visibleHeight);
+    const auto page = [&](double direction) {
+        if (vertical) y += direction * pageY;
+        else if (sideways) x += direction * pageX;
+    };
+    const auto end = [&](bool last) {
+        if (vertical) y = last ? _vertical.maxPosition() : _vertical.minPosition();
+        else if (sideways) x = last ? _horizontal.maxPosition() : _horizontal.minPosition();
+    };
+    switch (keyCode) {
+        case KeyCode::UP: if (vertical) y -= _wheelStep; break;
+        case KeyCode::DOWN: if (vertical) y += _wheelStep; break;
+        case KeyCode::LEFT: if (horizontal) x -= _wheelStep; break;
+        case KeyCode::RIGHT: if (horizontal) x += _wheelStep; break;
+        case KeyCode::PAGE_UP: page(-1); break;
+        case KeyCode::PAGE_DOWN: page(1); break;
+        case KeyCode::HOME: end(false); break;
+        case KeyCode::END: end(true); break;
+        default: return false;
+    }
+    x = std::clamp(x, _horizontal.minPosition(), _horizontal.maxPosition());
+    y = std::clamp(y, _vertical.minPosition(), _vertical.maxPosition());
+    if (x == _horizontal.position() && y == _vertical.position()) return false;
+    stopScrolling();
+    _horizontal.setPosition(x);
+    _vertical.setPosition(y);
+    applyScrollPosition();
+    return true;
 }
 
 void Scroller::onScrollBarChangeHandler(const ScrollBar& bar) {

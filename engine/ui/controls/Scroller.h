@@ -100,6 +100,11 @@ public:
     double wheelStep() const { return _wheelStep; }
     void setWheelStep(double units) { _wheelStep = units > 0 ? units : DEFAULT_WHEEL_STEP; }
 
+    // Moves the content for a key (KeyboardScrolling says which keys do what): false, and
+    // nothing moves, for another key, while dragging, or when the content is already at that
+    // edge or cannot scroll that way, so that an outer scroller may take the key.
+    bool scrollByKey(std::uint32_t keyCode);
+
     // The size content is shown in, after the last validation.
     double visibleWidth() const { return _visibleWidth; }
     double visibleHeight() const { return _visibleHeight; }

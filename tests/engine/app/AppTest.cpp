@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "engine/net/Http.h"
 #include "engine/net/ScriptedHttpClient.h"
 #include "engine/render/PngFile.h"
+#include "engine/ui/controls/KeyboardScrolling.h"
+#include "engine/ui/controls/ScrollContainer.h"
 #include "engine/ui/core/Control.h"
+#include "engine/ui/layout/LinearLayout.h"
 #include "engine/ui/overlay/NativeOverlay.h"
 #include "support/PixelTesting.h"
 #include "support/TempFolder.h"
@@ -422,6 +426,69 @@ TEST_F(HeadlessAppFixture, TheWheelReachesWhatLiesUnderThePointer) {
     app->handleEvent(wheel(120, 30, 0, 0.5f, true));
     app->handleEvent(wheel(300, 30, 0, 1));  // nothing there
     EXPECT_EQ(heard, (std::vector<std::string>{"left 1.000000 at 60.000000", "right -0.500000 at 240.000000"}));
+}
+
+// Keys no screen took move the list last pressed on, else the one under the pointer, from the
+// innermost outward to the first that can still move that way; a screen that uses a key takes
+// it with preventDefault(). Window points are half the stage units.
+TEST_F(HeadlessAppFixture, KeysTheScreenLeavesScrollTheFocusedOrHoveredList) {
+    KeyboardScrolling::reset();
+    auto column = ScrollContainer::create();  // stage (0, 0), 200 x 200 over 1000 units of content
+    column->setSize(200, 200);
+    column->setLayout(std::make_shared<VerticalLayout>());
+    for (int i = 0; i < 10; ++i) column->addChild(Quad::create(200, 100));
+    auto strip = ScrollContainer::create();  // stage (400, 0), 200 x 100 over 500 units sideways
+    strip->setPosition(400, 0);
+    strip->setSize(200, 100);
+    strip->setLayout(std::make_shared<HorizontalLayout>());
+    for (int i = 0; i < 5; ++i) strip->addChild(Quad::create(100, 100));
+    app->stage()->addChild(column);
+    app->stage()->addChild(strip);
+    app->advanceFrame(0.016);
+    bool screenTakesArrows = false;
+    app->stage()->addEventListener(KeyboardEvent::KEY_DOWN, [&screenTakesArrows](KeyboardEvent& e) {
+        if (screenTakesArrows && (e.keyCode() == KeyCode::UP || e.keyCode() == KeyCode::DOWN)) e.preventDefault();
+    });
+    const auto press = [this](SDL_Keycode sym) {
+        app->handleEvent(key(SDL_KEYDOWN, sym));
+        app->handleEvent(key(SDL_KEYUP, sym));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        SDL_Keycode sym;
+        double column, strip;
+    };
+    const std::vector<Step> steps = {
+        {"a line down, under the pointer", [this] { app->handleEvent(mouseMotion(50, 50)); }, SDLK_DOWN, 40, 0},
+        {"a page down", nullptr, SDLK_PAGEDOWN, 240, 0},
+        {"to the end", nullptr, SDLK_END, 800, 0},
+        {"at the end nothing moves", nullptr, SDLK_DOWN, 800, 0},
+        {"to the start", nullptr, SDLK_HOME, 0, 0},
+        {"the screen's arrow stays the screen's", [&] { screenTakesArrows = true; }, SDLK_DOWN, 0, 0},
+        {"a key the screen leaves", nullptr, SDLK_PAGEDOWN, 200, 0},
+        {"nothing under the pointer", [&, this] {
+             screenTakesArrows = false;
+             app->handleEvent(mouseMotion(150, 120));
+         }, SDLK_UP, 200, 0},
+        {"the list pressed on keeps the keys", [this] {
+             app->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 250, 25));
+             app->handleEvent(mouseButton(SDL_MOUSEBUTTONUP, 250, 25));
+             app->handleEvent(mouseMotion(50, 50));
+         }, SDLK_RIGHT, 200, 40},
+        {"a sideways strip pages with the same keys", nullptr, SDLK_PAGEDOWN, 200, 240},
+        {"and ends", nullptr, SDLK_END, 200, 300},
+        {"a key it cannot use goes to the list under the pointer", nullptr, SDLK_UP, 160, 300},
+        {"a pressed list taken off the stage loses the keys", [&] { strip->removeFromParent(); }, SDLK_HOME, 0, 300},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.before) step.before();
+        press(step.sym);
+        EXPECT_EQ(column->verticalScrollPosition(), step.column);
+        EXPECT_EQ(strip->horizontalScrollPosition(), step.strip);
+    }
+    KeyboardScrolling::reset();
 }
 
 }  // namespace
