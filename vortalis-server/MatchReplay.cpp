@@ -24,6 +24,55 @@ namespace vortalis::server {
 
 namespace {
 
+std::string textOf(const engine::Value& record, std::string_view key) {
+    const engine::Value* value = record.find(key);
+    return value && value->isString() ? value->string() : std::string();
+}
+
+}  // namespace
+
+// One own record as a script line, or nothing for what the battle makes by itself (charges,
+// ticks, time limits), which is checked against what the replay sends instead.
+std::optional<std::string> scriptLineOf(const engine::Value& record) {
+    const std::string dataType = textOf(record, RemoteDataType::KEY_DATA_TYPE);
+    if (dataType == RemoteDataType::MOVE_COORDINATES) {
+        if (textOf(record, RemoteDataType::KEY_TYPE) == RemoteDataType::TIME_UP) return "turnend";
+        return "swap #" + record.get(RemoteDataType::KEY_NODE_A).toText() + " #" +
+               record.get(RemoteDataType::KEY_NODE_B).toText();
+    }
+    if (dataType == RemoteDataType::SKILL_USE_PARAMETERS) {
+        const std::string slot = textOf(record, RemoteDataType::KEY_TYPE);
+        // A slot id the script would read as a slot number, or one with blanks, names no spell.
+        if (slot.empty() || slot.find_first_of(" \t\r\n#") != std::string::npos ||
+            slot.find_first_not_of("0123456789") == std::string::npos)
+            return "cast -";
+        return "cast " + slot;
+    }
+    if (dataType == RemoteDataType::POINTED_NODE) return "point " + record.get(RemoteDataType::KEY_NODE_ID).toText();
+    if (dataType == RemoteDataType::CONCEDE) return "concede";
+    return std::nullopt;
+}
+
+// The same record but for the swap's animation time, which a device may take from the touch,
+// the moment in its turn, which the replay's frames meet only to within a frame, and, unless
+// `withOrder`, for its place in the stream.
+bool sameRecord(const engine::Value& sent, const engine::Value& replayed, bool withOrder) {
+    if (!sent.isObject() || !replayed.isObject()) return false;
+    auto matches = [withOrder](const engine::Value& a, const engine::Value& b) {
+        for (const auto& [key, value] : a.asObject()) {
+            if (key == RemoteDataType::KEY_SWAP_TIME || key == RemoteDataType::KEY_TIME_INTO_TURN ||
+                (!withOrder && key == RemoteDataType::KEY_ORDER))
+                continue;
+            const engine::Value* other = b.find(key);
+            if (!other || engine::Json::stringify(*other) != engine::Json::stringify(value)) return false;
+        }
+        return true;
+    };
+    return matches(sent, replayed) && matches(replayed, sent);
+}
+
+namespace {
+
 using runner::BattleContent;
 using runner::BattleDevice;
 
@@ -76,33 +125,6 @@ constexpr int MAX_ATTEMPTS = 60;
 constexpr int PEER_LATE_FRAMES[] = {2, 8, 16, 32};
 constexpr std::size_t PEER_RECORDS_BACK = 4;
 
-std::string textOf(const engine::Value& record, std::string_view key) {
-    const engine::Value* value = record.find(key);
-    return value && value->isString() ? value->string() : std::string();
-}
-
-// One own record as a script line, or nothing for what the battle makes by itself (charges,
-// ticks, time limits), which is checked against what the replay sends instead.
-std::optional<std::string> scriptLineOf(const engine::Value& record) {
-    const std::string dataType = textOf(record, RemoteDataType::KEY_DATA_TYPE);
-    if (dataType == RemoteDataType::MOVE_COORDINATES) {
-        if (textOf(record, RemoteDataType::KEY_TYPE) == RemoteDataType::TIME_UP) return "turnend";
-        return "swap #" + record.get(RemoteDataType::KEY_NODE_A).toText() + " #" +
-               record.get(RemoteDataType::KEY_NODE_B).toText();
-    }
-    if (dataType == RemoteDataType::SKILL_USE_PARAMETERS) {
-        const std::string slot = textOf(record, RemoteDataType::KEY_TYPE);
-        // A slot id the script would read as a slot number, or one with blanks, names no spell.
-        if (slot.empty() || slot.find_first_of(" \t\r\n#") != std::string::npos ||
-            slot.find_first_not_of("0123456789") == std::string::npos)
-            return "cast -";
-        return "cast " + slot;
-    }
-    if (dataType == RemoteDataType::POINTED_NODE) return "point " + record.get(RemoteDataType::KEY_NODE_ID).toText();
-    if (dataType == RemoteDataType::CONCEDE) return "concede";
-    return std::nullopt;
-}
-
 bool endsTurn(const engine::Value& record) {
     return textOf(record, RemoteDataType::KEY_DATA_TYPE) == RemoteDataType::MOVE_COORDINATES &&
            textOf(record, RemoteDataType::KEY_TYPE) == RemoteDataType::TIME_UP;
@@ -110,24 +132,6 @@ bool endsTurn(const engine::Value& record) {
 
 bool isConcede(const engine::Value& record) {
     return textOf(record, RemoteDataType::KEY_DATA_TYPE) == RemoteDataType::CONCEDE;
-}
-
-// The same record but for the swap's animation time, which a device may take from the touch,
-// the moment in its turn, which the replay's frames meet only to within a frame, and, unless
-// `withOrder`, for its place in the stream.
-bool sameRecord(const engine::Value& sent, const engine::Value& replayed, bool withOrder = true) {
-    if (!sent.isObject() || !replayed.isObject()) return false;
-    auto matches = [withOrder](const engine::Value& a, const engine::Value& b) {
-        for (const auto& [key, value] : a.asObject()) {
-            if (key == RemoteDataType::KEY_SWAP_TIME || key == RemoteDataType::KEY_TIME_INTO_TURN ||
-                (!withOrder && key == RemoteDataType::KEY_ORDER))
-                continue;
-            const engine::Value* other = b.find(key);
-            if (!other || engine::Json::stringify(*other) != engine::Json::stringify(value)) return false;
-        }
-        return true;
-    };
-    return matches(sent, replayed) && matches(replayed, sent);
 }
 
 struct ParsedStream {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Value.h"
+
 namespace vortalis::runner {
 class BattleContent;
 }
@@ -55,6 +57,14 @@ struct ReplayVerdict {
 // runs: call this in a process that runs no other battle meanwhile (the game server forks a
 // worker for it).
 ReplayVerdict replayMatch(const runner::BattleContent& content, const MatchLog& match);
+
+// Shared with the replay of trial battles. One record of the player's own as a line of its
+// device's script, or nothing for what the battle makes by itself (charges, ticks, time limits).
+std::optional<std::string> scriptLineOf(const engine::Value& record);
+// The same record but for the swap's animation time, which a device may take from the touch,
+// the moment in its turn, which the replay's frames meet only to within a frame, and, unless
+// `withOrder`, for its place in the stream.
+bool sameRecord(const engine::Value& sent, const engine::Value& replayed, bool withOrder = true);
 
 // The verdict as JSON text and back (the worker's answer on its pipe).
 std::string verdictText(const ReplayVerdict& verdict);

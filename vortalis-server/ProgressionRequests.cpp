@@ -165,6 +165,7 @@ void Progression::trialChecked(const std::weak_ptr<Connection>& weak, const Serv
     const std::string hero = trial.get("heroid").toText();
     Value paid = Value::array();
     std::vector<Push> pushes;
+    bool granted = false;
     // Checked again: another report of the same level may have been taken meanwhile.
     const std::string late = Trials(*_tables).refusal(record(uid), trialId, levelId);
     if (won && late.empty()) {
@@ -173,7 +174,8 @@ void Progression::trialChecked(const std::weak_ptr<Connection>& weak, const Serv
         result.winner = uid;
         result.heroes = {hero, ""};
         pushes = matchEnded(result, 1, [&](Ledger& ledger, std::vector<Push>&) { paid = Trials(*_tables).won(ledger, trialId, levelId); });
-        if (pushes.empty()) paid = Value::array();
+        granted = !pushes.empty();
+        if (!granted) paid = Value::array();
         ServerLog::info("account " + std::to_string(uid) + " won " + trialId + "/" + levelId + " by the replay");
     } else {
         if (!why.empty() || !late.empty())
@@ -183,7 +185,8 @@ void Progression::trialChecked(const std::weak_ptr<Connection>& weak, const Serv
     }
     auto connection = weak.lock();
     if (!connection || !connection->isOpen() || connection->userId != uid) return;
-    Value result = Value::object();
+    // "won" tells the client whether its chain moves on: only a win this server granted does.
+    Value result = Value::object({{"won", granted}});
     if (paid.size() > 0) result.set("rewards", Value::object({{"trial", paid}}));
     connection->reply(message, Value::object({{"result", result}}));
     for (const auto& push : pushes) connection->send(push.function, push.args);

@@ -15,14 +15,14 @@ namespace {
 
 // The worker's side: replay, write the verdict, leave without running this process's exit
 // handlers (they belong to the parent).
-[[noreturn]] void work(const runner::BattleContent& content, const MatchLog& match, int out) {
+[[noreturn]] void work(const runner::BattleContent& content, const ReplayService::Work& replay, int out) {
     // The clients' sockets stay the parent's alone: a worker holding them would keep a closed
     // client's connection open until it ends.
     if (out > 3) ::close_range(3, static_cast<unsigned>(out - 1), 0);
     ::close_range(static_cast<unsigned>(out + 1), ~0u, 0);
     std::string text;
     try {
-        text = verdictText(replayMatch(content, match));
+        text = verdictText(replay(content));
     } catch (const std::exception& failure) {
         ReplayVerdict verdict;
         verdict.reason = std::string("the replay failed: ") + failure.what();
@@ -47,7 +47,12 @@ ReplayService::ReplayService(asio::io_context& io, const runner::BattleContent& 
 ReplayService::~ReplayService() { *_alive = false; }
 
 void ReplayService::replay(MatchLog match, Done done) {
-    _waiting.push_back({std::move(match), std::move(done)});
+    run([match = std::move(match)](const runner::BattleContent& content) { return replayMatch(content, match); },
+        std::move(done));
+}
+
+void ReplayService::run(Work work, Done done) {
+    _waiting.push_back({std::move(work), std::move(done)});
     startNext();
 }
 
@@ -79,7 +84,7 @@ void ReplayService::launch(Job job) {
     }
     if (pid == 0) {
         ::close(pipeEnds[0]);
-        work(_content, job.match, pipeEnds[1]);
+        work(_content, job.work, pipeEnds[1]);
     }
     ::close(pipeEnds[1]);
     ++_running;

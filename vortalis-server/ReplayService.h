@@ -18,17 +18,20 @@ namespace vortalis::server {
 class ReplayService {
 public:
     using Done = std::function<void(const ReplayVerdict&)>;
+    // A replay of another kind (a trial battle), run in the worker with the loaded content.
+    using Work = std::function<ReplayVerdict(const runner::BattleContent&)>;
 
     ReplayService(asio::io_context& io, const runner::BattleContent& content, std::size_t maxWorkers = 4,
                   double timeLimitSeconds = 30);
     ~ReplayService();
 
     void replay(MatchLog match, Done done);
+    void run(Work work, Done done);
     std::size_t running() const { return _running; }
 
 private:
     struct Job {
-        MatchLog match;
+        Work work;
         Done done;
     };
     void startNext();

@@ -37,6 +37,8 @@ Value Trials::loginTrials(const Value& held) const {
                                      {"heroid", trial.get("heroid")},
                                      {"rewarded", mine.get("rewarded").isBoolean() && mine.get("rewarded").boolean()},
                                      {"rewardid", trial.get("rewardid")},
+                                     // The level the trial's battles are fought on, which the replay holds them to.
+                                     {"level", trial.get("level")},
                                      {"levels", trial.get("levels").clone()}});
         if (mine.get("levelid").isString()) entry.set("levelid", mine.get("levelid"));
         list.push(entry);

@@ -19,6 +19,7 @@
 #include "MasterRole.h"
 #include "ProgressionTables.h"
 #include "ReplayService.h"
+#include "TrialsReplay.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "Storage.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
         };
     }
     MasterRole master(*storage, game, std::move(*economy), masterOptions);
+    master.progression().trialCheck =
+        trialReplayCheck(replays, [&master](std::uint32_t uid, const engine::Value& choices) { return master.unheldChoice(uid, choices); });
     game.onMatchEnded = [&storage, &master](const MatchResult& result) {
         storage->recordMatch(result);
         master.matchEnded(result);

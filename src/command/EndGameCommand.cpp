@@ -16,6 +16,7 @@
 #include "engine/animation/Juggler.h"
 #include "engine/core/Clock.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/TrialReplayLog.h"
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/interfaces/IPlayerView.h"
@@ -291,6 +292,9 @@ void EndGameCommand::finish() {
             runCheck = false;
         }
         if (_kind.trial) {
+            if (const engine::Value replay = DataUtils::safeValue(gameData, GameConfig::TRIAL_REPLAY);
+                replay.isObject() && _battleData.isObject())
+                _battleData.set(std::string(TrialReplayLog::KEY), replay);
             if (_link)
                 _link->completeTrialLevel(textOf(gameData, GameConfig::TRIAL_ID), textOf(gameData, GameConfig::LEVEL_ID),
                                           _won, _battleData);

@@ -56,6 +56,8 @@ public:
     static constexpr std::string_view PRACTICE = "practice";
     static constexpr std::string_view TRIAL = "trial";
     static constexpr std::string_view TRIAL_ID = "trialId";
+    // What the server needs to replay a trial battle (see TrialReplayLog), kept as it is fought.
+    static constexpr std::string_view TRIAL_REPLAY = "trialReplay";
     static constexpr std::string_view LEVEL_ID = "levelId";
     static constexpr std::string_view TUTORIAL = "tutorial";
     static constexpr std::string_view FIGHT_TYPE = "fightType";

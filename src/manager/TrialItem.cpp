@@ -26,6 +26,7 @@ TrialItem::TrialItem(const Value& record)
       _heroTypeId(text(record, "heroid")),
       _rewardItemTypeId(text(record, "rewardid")),
       _lockItemTypeId(text(record, "unlockitem")),
+      _battleLevelTypeId(text(record, "level")),
       _currentLevelId(text(record, "levelid")),
       _rewarded(DataUtils::booleanValue(record, "rewarded", false)) {
     buildChain(DataUtils::safeValue(record, "levels"));

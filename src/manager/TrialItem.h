@@ -25,6 +25,8 @@ public:
     const std::string& heroTypeId() const { return _heroTypeId; }
     const std::string& rewardItemTypeId() const { return _rewardItemTypeId; }
     const std::string& lockItemTypeId() const { return _lockItemTypeId; }
+    // The level type its battles are fought on ("level"; the server replays them there).
+    const std::string& battleLevelTypeId() const { return _battleLevelTypeId; }
     const std::string& currentLevelId() const { return _currentLevelId; }
     bool rewarded() const { return _rewarded; }
     // The level records in chain order (shared: what the preparation screen lists).
@@ -39,7 +41,8 @@ public:
 private:
     void buildChain(const engine::Value& levels);
 
-    std::string _id, _name, _description, _heroTypeId, _rewardItemTypeId, _lockItemTypeId, _currentLevelId;
+    std::string _id, _name, _description, _heroTypeId, _rewardItemTypeId, _lockItemTypeId, _battleLevelTypeId,
+        _currentLevelId;
     bool _rewarded = false;
     std::vector<engine::Value> _levels;
 };

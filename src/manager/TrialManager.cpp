@@ -91,6 +91,12 @@ std::optional<std::string> TrialManager::getTrialLevelOpponent(std::string_view 
     return DataUtils::safeValue(trial->level(std::string(levelId)), "opponentid").toTextOrNull();
 }
 
+std::optional<std::string> TrialManager::getTrialBattleLevel(std::string_view trialId) {
+    const TrialItem* trial = find(trialId);
+    if (!trial || trial->battleLevelTypeId().empty()) return std::nullopt;
+    return trial->battleLevelTypeId();
+}
+
 void TrialManager::completeLevel(const std::string& trialId, const std::string& levelId, bool won, const Value& battleData) {
     Debug::log("TrialItem.completeLevel " + trialId + "/" + levelId + " won: " + (won ? "true" : "false"),
                Debug::LOG_CHANNEL_TRIAL);
@@ -99,7 +105,9 @@ void TrialManager::completeLevel(const std::string& trialId, const std::string& 
         [trialId, levelId, won](const Value& reply) {
             Debug::log("TrialItem.onTrialCompleteSuccess " + engine::Json::stringify(reply), Debug::LOG_CHANNEL_TRIAL);
             // The map may have been replaced by a sign-in since the report left: look it up anew.
-            if (won) {
+            // Only a win the server's replay granted moves the chain; one it took as a loss
+            // answers with success too.
+            if (won && DataUtils::safeValue(DataUtils::safeValue(reply, "result"), "won").toBoolean()) {
                 if (TrialItem* trial = findMutable(trialId)) trial->winLevel(levelId);
             }
             const Value trialReward = DataUtils::safeValue(DataUtils::safeValue(DataUtils::safeValue(reply, "result"), "rewards"), "trial");

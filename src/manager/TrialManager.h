@@ -16,10 +16,10 @@ namespace vortalis {
 // The client's mirror of the hero trials the server owns: each trial's chain of levels from the
 // login reply, the preparation screen's questions about them, and the report of every trial
 // battle ("CompleteTrialLevel" with the battle's result record). The server decides: a won
-// level moves the chain on only when the server accepts the report, and the trial's reward is
-// paid (kind "trial") from the server's reply alone, which then raises
-// "TRIAL_COMPLETE" {reward} for the end of the battle to show. A refused report changes
-// nothing; the next sign-in brings the server's own chain.
+// level moves the chain on only when the server's reply says its replay granted the win
+// ("result"."won"), and the trial's reward is paid (kind "trial") from the server's reply
+// alone, which then raises "TRIAL_COMPLETE" {reward} for the end of the battle to show. A
+// refused report changes nothing; the next sign-in brings the server's own chain.
 //
 // Trials are kept in the login reply's order; one trial per hero is looked up as the first of
 // them. The map lasts until the next sign-in replaces it (static).
@@ -45,6 +45,8 @@ public:
     static std::vector<engine::Value> getTrialLevels(std::string_view trialId);
     static std::optional<std::string> getTrialCurrentLevel(std::string_view trialId);
     static std::optional<std::string> getTrialLevelOpponent(std::string_view trialId, std::string_view levelId);
+    // The level type the trial's battles are fought on, or nothing.
+    static std::optional<std::string> getTrialBattleLevel(std::string_view trialId);
 
     // The end of a trial battle: reports it, won or lost; see above.
     static void completeLevel(const std::string& trialId, const std::string& levelId, bool won,

@@ -120,6 +120,12 @@ void BattleManager::registerHud(IHud* hud) {
 
 bool BattleManager::isMultiplayer() const { return _playerManager && _playerManager->isMultiplayer(); }
 
+bool BattleManager::sendsRecordsOf(const Player* player) const {
+    if (!player) return false;
+    if (isMultiplayer()) return player->userControlled();
+    return !_recordedPlayerId.empty() && player->id() == _recordedPlayerId;
+}
+
 std::shared_ptr<Player> BattleManager::createPlayer(MinigameManager* minigame, const std::string& playerId,
                                                     const std::string& login, std::int32_t health, bool rightSide,
                                                     const engine::Value& soundData,
@@ -298,7 +304,7 @@ void BattleManager::turnSignalAnimationEndHandler(engine::Event& event) {
 void BattleManager::swapBlocksHandler(Match3LogicEvent& event) {
     if (MODE_PAUSE_BLOCKS_TIME && _hud && _hud->timer()) _hud->timer()->pause();
     const auto& current = _playerManager->currentPlayer();
-    if (!isMultiplayer() || !current || !current->userControlled()) return;
+    if (!sendsRecordsOf(current.get())) return;
     const auto blocks = event.getBlockList(ParameterNames::BLOCKS_TO_SWAP);
     auto cellOf = [](const BlockPtr& gem) -> engine::Value {
         return gem && gem->parentNode() ? engine::Value(gem->parentNode()->id()) : engine::Value(nullptr);
@@ -456,6 +462,11 @@ void BattleManager::castSpellHandler(engine::Event& event) {
             if (current) current->releaseHeldCharges();
         }
         if (_cleaned) return;
+    } else if (sendsRecordsOf(current.get())) {
+        dispatchEventWith(SEND_SKILL_USE, false,
+                          engine::Value::object({{"type", event.data()},
+                                                 {std::string(RemoteDataType::KEY_TIME_INTO_TURN), secondsIntoTurn()}}));
+        if (_cleaned) return;
     }
     if (shouldChangePlayer()) {
         if (!MODE_MOVES_BASED) {
@@ -485,6 +496,8 @@ void BattleManager::remoteChargeComputedHandler(engine::Event& event) {
 void BattleManager::nodePointedHandler(engine::Event& event) {
     const auto& current = _playerManager->currentPlayer();
     if (!current || !current->userControlled()) return;
+    // Against the computer both players count as user-controlled: only the recorded one's cells go out.
+    if (!isMultiplayer() && !_recordedPlayerId.empty() && !sendsRecordsOf(current.get())) return;
     Debug::log("SEND_NODE_POINTED");
     engine::Value record = event.data().isObject() ? event.data().shallowCopy() : engine::Value::object();
     record.set(std::string(RemoteDataType::KEY_TIME_INTO_TURN), secondsIntoTurn());
@@ -541,7 +554,7 @@ void BattleManager::requestSwitchPlayer() {
     _playerManager->disableCurrentPlayer();
     lockBoard();
     if (timer) timer->stopTimer();
-    if (isMultiplayer() && ending && ending->userControlled()) {
+    if (sendsRecordsOf(ending.get())) {
         _timeUpBoard = idleBoard;
         dispatchEventWith(SEND_MOVE_COORDINATES, false, engine::Value::object({{"type", "timeUp"}}));
         _timeUpBoard.reset();

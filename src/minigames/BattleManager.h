@@ -122,6 +122,11 @@ public:
     // turn as the player did: what runs on the clock meanwhile (an over-time effect's ticks)
     // then comes out the same.
     double secondsIntoTurn() const;
+    // A battle against the computer that the server checks by replaying it: the swaps, casts,
+    // pointed cells and turn ends of the player of that id (the user) are raised as in PvP
+    // (SEND_MOVE_COORDINATES, SEND_SKILL_USE, SEND_NODE_POINTED) for the scene to keep. Both
+    // players of such a battle count as user-controlled, so the id tells them apart.
+    void setRecordedPlayer(std::string playerId) { _recordedPlayerId = std::move(playerId); }
     bool gameEnded() const { return _gameEnded; }
     // Also marks the board instance finished.
     void setGameEnded(bool ended);
@@ -171,6 +176,9 @@ private:
     void declareDefeat(const std::shared_ptr<Player>& defeated);
     void endGame(bool won);
     bool isMultiplayer() const;
+    // Whether the moves of that player go out as records: the user's in PvP, the recorded
+    // player's against the computer.
+    bool sendsRecordsOf(const Player* player) const;
     void lockBoard();
     void unlockBoard();
 
@@ -196,6 +204,7 @@ private:
     engine::ListenerId _timerListener = 0;
     engine::ListenerId _turnSignalListener = 0;
     bool _cleaned = false;
+    std::string _recordedPlayerId;
     // While the time-up record is raised: the board as it stood when the switch began, before
     // the turn-end effects changed it (the peer checks the record before running them).
     std::optional<std::string> _timeUpBoard;

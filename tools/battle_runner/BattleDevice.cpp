@@ -180,6 +180,7 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     _battle->registerHud(_hud.get());
     if (setup.role == Role::Local) {
         _battle->playerManager()->setSinglePlayer();
+        if (setup.recordPlayer1) _battle->setRecordedPlayer("player-1");
     } else {
         _battle->playerManager()->setMultiplayer();
         _battle->playerManager()->setHost(setup.role == Role::Host);
@@ -238,7 +239,7 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
                 side->script = parseScript(*scripts[index], error);
                 if (!side->script) return false;
                 side->drivenHere = true;
-            } else if (setup.role == Role::Local) {
+            } else if (setup.role == Role::Local && !(index == 0 && setup.recordPlayer1)) {
                 _battle->setAI(side->player, aiData, options.difficulty);
                 if (auto ai = std::dynamic_pointer_cast<AdvancedAI>(side->player->AIController()))
                     ai->setRandomSource(decisions);
@@ -401,8 +402,6 @@ void BattleDevice::listen() {
     });
     _battle->playerManager()->addEventListener(PlayerManager::PLAYER_CHANGED,
                                                [this](engine::Event& event) { onPlayerChanged(event.data()); });
-    if (_setup.role == Role::Local) return;
-
     // The battle scene's part of the PvP records: it completes what the battle raises and sends it.
     auto relay = [this](std::string_view event, std::string_view dataType, bool withMoveState) {
         _battle->addEventListener(event, [this, dataType, withMoveState](engine::Event& raised) {
@@ -415,6 +414,14 @@ void BattleDevice::listen() {
             send(std::move(record));
         });
     };
+    if (_setup.role == Role::Local) {
+        // Against the computer only the recorded user's moves go out; nothing else is checked.
+        if (!_setup.recordPlayer1) return;
+        relay(BattleManager::SEND_MOVE_COORDINATES, RemoteDataType::MOVE_COORDINATES, true);
+        relay(BattleManager::SEND_SKILL_USE, RemoteDataType::SKILL_USE_PARAMETERS, false);
+        relay(BattleManager::SEND_NODE_POINTED, RemoteDataType::POINTED_NODE, false);
+        return;
+    }
     relay(BattleManager::SEND_MOVE_COORDINATES, RemoteDataType::MOVE_COORDINATES, true);
     relay(BattleManager::SEND_SKILL_USE, RemoteDataType::SKILL_USE_PARAMETERS, false);
     relay(BattleManager::SEND_SKILL_CHARGE, RemoteDataType::SKILL_CHARGE_PARAMETERS, false);
@@ -551,7 +558,7 @@ void BattleDevice::drive(Side& side, Setup::ScriptMoment moment) {
     if (moment == Setup::ScriptMoment::AfterClocks && _scriptDriver && !_setup.scriptStepReady) return;
     // A targeted spell of the user waits under its cell pointer for a finger: a "point" step
     // next taps the cell, as the user does, while the cast holds the board.
-    const bool ready = _setup.role == Role::Local || !_setup.scriptStepReady || _setup.scriptStepReady(side.nextStep, moment);
+    const bool ready = !_setup.scriptStepReady || _setup.scriptStepReady(side.nextStep, moment);
     if (side.script && side.nextStep < side.script->size() && (*side.script)[side.nextStep].kind == ScriptStep::Kind::Point &&
         NodePointer::choicesAwaited() > 0 && ready) {
         tapCell((*side.script)[side.nextStep++].nodeId);

@@ -81,6 +81,11 @@ public:
         // time-up, as the device did, and may take a step at the other moment where the device
         // did. Otherwise the script plays after the frame's clocks only.
         bool scriptOnGameplayClock = false;
+        // Local: player 1 is a user whose battle against the computer the server checks, as
+        // the game's trial battles are: its swaps, casts, pointed cells and turn ends go to the
+        // outbox as PvP records would; without a script the computer decides for it (with
+        // aiSeeds[0]). A script of such a user may wait on scriptStepReady too.
+        bool recordPlayer1 = false;
         RunnerOptions options;
     };
 

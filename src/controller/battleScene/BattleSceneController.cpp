@@ -47,6 +47,9 @@
 #include "engine/core/Json.h"
 #include "minigames/players/RemoteDataType.h"
 #include "minigames/players/RemoteReplay.h"
+#include "minigames/players/ai/AdvancedAI.h"
+#include "manager/TrialReplayLog.h"
+#include "utils/Random.h"
 #include "minigames/ui/EmotePanel.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
@@ -462,8 +465,11 @@ void BattleSceneController::startAIMultiPlayer() {
     }
     _battleManager->playerManager()->setSinglePlayer();
     const auto levelBehavior = level();
-    if (!initMinigame(randomSeed(), levelBehavior->levelXML(), gameData.get(GameConfig::BLOCKS),
-                      gameData.get(GameConfig::SKILLS)))
+    // A trial's result is the server's replay of it: the level's own seed where it has one,
+    // and the computer deciding from a stream of that seed, as the replay will.
+    const bool trial = DataUtils::booleanValue(gameData, GameConfig::TRIAL, false);
+    const std::int32_t seed = trial && levelBehavior->predefinedSeed() != -1 ? levelBehavior->predefinedSeed() : randomSeed();
+    if (!initMinigame(seed, levelBehavior->levelXML(), gameData.get(GameConfig::BLOCKS), gameData.get(GameConfig::SKILLS)))
         return;
 
     const auto config = ResourceManager::config();
@@ -489,6 +495,7 @@ void BattleSceneController::startAIMultiPlayer() {
     _view->createAvatar(player1, true, false, look1.avatarId);
     _view->createAvatar(player2, false, false, look2.avatarId);
     _battleManager->setAI(player2, aiHero->aiData().isObject() ? aiHero->aiData() : levelBehavior->aiData());
+    if (trial) recordTrial(seed, heroId, aiHeroId, potions);
     _hud->setPlayers(player1, player2);
     _hud->initTimer(_view->createTimer(BattleManager::MOVES, BattleManager::TIME, false), BattleManager::MOVES,
                     BattleManager::TIME);
@@ -496,11 +503,56 @@ void BattleSceneController::startAIMultiPlayer() {
     _hud->initEmotePanel(player1, look1.emotes, look2.emotes, true);
     _view->addEffectLayers(_minigame.get());
 
-    const bool userFirst = engine::UnseededRandom::next() < 0.5;
+    const bool userFirst = trial ? TrialReplayLog::userMovesFirst(seed) : engine::UnseededRandom::next() < 0.5;
     _battleManager->start(userFirst ? player1 : player2, userFirst ? player2 : player1);
     _environment.registerPassives(_minigame.get());
     playOpeningLines(hero->heroType() + "|" + aiHero->heroType());
     startGameplay();
+}
+
+void BattleSceneController::recordTrial(std::int32_t seed, const std::string& heroId, const std::string& aiHeroId,
+                                        const std::vector<std::string>& potions) {
+    const engine::Value& gameData = _gameConfig->gameData();
+    const auto& player2 = _battleManager->playerManager()->playerList().size() > 1
+                              ? _battleManager->playerManager()->playerList()[1]
+                              : nullptr;
+    if (auto ai = player2 ? std::dynamic_pointer_cast<AdvancedAI>(player2->AIController()) : nullptr) {
+        auto stream = std::make_shared<Random>(TrialReplayLog::computerSeed(seed));
+        ai->setRandomSource([stream] { return stream->nextNumber(); });
+    }
+    engine::Value potionList = engine::Value::array();
+    for (const auto& potion : potions) potionList.push(potion);
+    engine::Value records = engine::Value::array();
+    // Held by the game configuration, which the end of the battle reads for its report.
+    gameData.set(std::string(GameConfig::TRIAL_REPLAY),
+                 engine::Value::object({{std::string(TrialReplayLog::SEED), seed},
+                                        {std::string(TrialReplayLog::LEVEL), textOf(gameData, GameConfig::LEVEL_TYPE_ID)},
+                                        {std::string(TrialReplayLog::HERO), heroId},
+                                        {std::string(TrialReplayLog::AURA), DataUtils::safeValue(gameData, GameConfig::AURA)},
+                                        {std::string(TrialReplayLog::POTIONS), potionList},
+                                        {std::string(TrialReplayLog::OPPONENT), aiHeroId},
+                                        {std::string(TrialReplayLog::OPPONENT_AURA),
+                                         DataUtils::safeValue(_gameConfig->remotePlayerGameData(), GameConfig::AURA)},
+                                        {std::string(TrialReplayLog::RECORDS), records}}));
+    _battleManager->setRecordedPlayer(std::string(TrialReplayLog::USER_PLAYER));
+    std::weak_ptr<BattleSceneController> weak = weak_from_this();
+    auto keep = [&](std::string_view event, std::string_view dataType, bool withMoveState) {
+        _battleListeners.push_back(_battleManager->addEventListener(event, [weak, records, dataType, withMoveState](engine::Event& raised) {
+            auto self = weak.lock();
+            if (!self || !self->_battleManager) return;
+            engine::Value record = raised.data().isObject() ? raised.data().shallowCopy() : engine::Value::object();
+            record.set(std::string(RemoteDataType::KEY_DATA_TYPE), dataType);
+            if (withMoveState) {
+                record.set(std::string(RemoteDataType::KEY_TURNS_LEFT), self->_battleManager->moveUsed());
+                record.set(std::string(RemoteDataType::KEY_CHECKSUM), self->_battleManager->boardCheckSum());
+            }
+            record.set(std::string(RemoteDataType::KEY_ORDER), static_cast<double>(records.size()));
+            records.push(record);
+        }));
+    };
+    keep(BattleManager::SEND_MOVE_COORDINATES, RemoteDataType::MOVE_COORDINATES, true);
+    keep(BattleManager::SEND_SKILL_USE, RemoteDataType::SKILL_USE_PARAMETERS, false);
+    keep(BattleManager::SEND_NODE_POINTED, RemoteDataType::POINTED_NODE, false);
 }
 
 std::int32_t BattleSceneController::boardSeedOf(const engine::Value& seed) {

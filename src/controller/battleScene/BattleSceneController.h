@@ -133,6 +133,10 @@ public:
     void createBattle();
     void startSinglePlayer();
     void startAIMultiPlayer();
+    // A trial battle: the computer decides from the seed, and the user's moves are kept for
+    // the server's replay (the game configuration's "trialReplay").
+    void recordTrial(std::int32_t seed, const std::string& heroId, const std::string& aiHeroId,
+                     const std::vector<std::string>& potions);
     void startMultiplayer();
     // Freezes the battle once its end is accepted: no gem is clickable, effects and timers
     // stop; the view and the players stay until clean.

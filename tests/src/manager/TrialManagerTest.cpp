@@ -116,26 +116,30 @@ TEST_F(TrialManagerTest, OnlyAnAcceptedWinMovesTheChainAndOnlyTheServersRewardIs
     EXPECT_EQ(reports.back(), "trial-emily/b lost {}");
 
     TrialManager::completeLevel("trial-emily", "b", true, json("{}"));
-    accept();
+    accept(R"({"result": {"won": false}})");
+    EXPECT_EQ(chainOf("trial-emily"), "a* b c#!") << "a claimed win the server's replay took as a loss moves nothing";
+
+    TrialManager::completeLevel("trial-emily", "b", true, json("{}"));
+    accept(R"({"result": {"won": true}})");
     EXPECT_EQ(chainOf("trial-emily"), "a* b* c!");
     EXPECT_EQ(TrialManager::getTrialCurrentLevel("trial-emily"), std::optional<std::string>("c"));
     EXPECT_TRUE(events.empty());
 
     TrialManager::completeLevel("trial-emily", "c", true, json("{}"));
-    accept(R"({"result": {"rewards": {"trial": [{"itemid": "shards", "amount": 250}]}}})");
+    accept(R"({"result": {"won": true, "rewards": {"trial": [{"itemid": "shards", "amount": 250}]}}})");
     EXPECT_TRUE(TrialManager::isTrialComplete("trial-emily")) << "the boss beaten";
     EXPECT_EQ(chainOf("trial-emily"), "a* b* c*!");
     EXPECT_EQ(events, std::vector<std::string>{R"(TRIAL_COMPLETE {"reward":[{"typeId":"shards","value":250}]})"});
     EXPECT_EQ(store->count("shards"), 250);
 
     TrialManager::completeLevel("trial-emily", "a", true, json("{}"));
-    accept(R"({"result": {"rewards": {}}})");
+    accept(R"({"result": {"won": true, "rewards": {}}})");
     EXPECT_TRUE(TrialManager::isTrialComplete("trial-emily")) << "a complete trial is played again freely";
     EXPECT_EQ(events.size(), 1u) << "a reply without the trial's reward pays nothing";
 
     TrialManager::completeLevel("trial-emily", "b", true, json("{}"));
     TrialManager::init(json("[]"));
-    accept(R"({"result": {"rewards": {"trial": [{"itemid": "shards", "amount": 1}]}}})");
+    accept(R"({"result": {"won": true, "rewards": {"trial": [{"itemid": "shards", "amount": 1}]}}})");
     EXPECT_EQ(store->count("shards"), 251) << "a reply after a new sign-in still pays what the server granted";
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "utils/Random.h"
+
+namespace vortalis {
+
+// What a trial battle and the server's replay of it must draw alike. The client reports a
+// trial battle with "battleData"."replay" {"seed", "level", "hero", "aura", "potions",
+// "opponent", "opponentAura", "records"}: the board's seed and everything else the battle was
+// built from, and the user's own moves (swaps, casts, pointed cells, turn ends) as PvP records,
+// each with its "order" and "timeIntoTurn". The computer's moves are never in it: both sides
+// work them out from the seed with the streams below, so the server plays them itself.
+namespace TrialReplayLog {
+
+constexpr std::string_view KEY = "replay";
+constexpr std::string_view SEED = "seed";
+constexpr std::string_view LEVEL = "level";
+constexpr std::string_view HERO = "hero";
+constexpr std::string_view AURA = "aura";
+constexpr std::string_view POTIONS = "potions";
+constexpr std::string_view OPPONENT = "opponent";
+constexpr std::string_view OPPONENT_AURA = "opponentAura";
+constexpr std::string_view RECORDS = "records";
+// The player ids of a battle against the computer: the user is player 1.
+constexpr std::string_view USER_PLAYER = "player-1";
+constexpr std::string_view COMPUTER_PLAYER = "player-2";
+
+// The seed of the computer's own stream of decisions.
+inline std::int32_t computerSeed(std::int32_t battleSeed) {
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(battleSeed) * 2654435761u + 0x9e3779b9u) & 0x7fffffffu);
+}
+
+// Whether the user moves first: one draw of a stream of its own, so the board's draws stay as
+// they are.
+inline bool userMovesFirst(std::int32_t battleSeed) {
+    Random first(static_cast<std::int32_t>((static_cast<std::uint32_t>(battleSeed) ^ 0x2545f491u) & 0x7fffffffu));
+    return first.nextNumber() < 0.5;
+}
+
+}  // namespace TrialReplayLog
+
+}  // namespace vortalis

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "BattleDevice.h"
+#include "LoopbackClient.h"
+#include "MasterRole.h"
+#include "ProgressionTesting.h"
+#include "ServerLog.h"
+#include "ServerTesting.h"
+#include "TrialsReplay.h"
+#include "engine/core/Json.h"
+#include "engine/crypto/Md5.h"
+#include "manager/TrialReplayLog.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/RemoteDataType.h"
+#include "minigames/players/spells/Spell.h"
+#include "tests/support/TempFolder.h"
+
+namespace vortalis::server {
+namespace {
+
+using engine::Value;
+using runner::BattleDevice;
+
+// The first level of the game's trial of emily, as the server's tables have it.
+TrialLog emilyFirstLevel() {
+    TrialLog log;
+    log.seed = 7741;  // the trial level's own seed
+    log.level = "level-trial";
+    log.hero = "emily";
+    log.opponent = "bot-tide";
+    return log;
+}
+
+// A trial battle played as a client plays it, the computer deciding for the user with its own
+// seed: the log the client sends, and who won.
+struct Played {
+    TrialLog log;
+    std::string winner;
+};
+Played playHonestly(TrialLog log, std::uint32_t userSeed) {
+    std::string error;
+    auto setup = trialBattle(test::gameContent(), log, error);
+    EXPECT_TRUE(setup) << error;
+    if (!setup) return {log, ""};
+    setup->aiSeeds[0] = userSeed;
+    auto device = BattleDevice::create(*setup, error);
+    EXPECT_TRUE(device) << error;
+    if (!device) return {log, ""};
+    device->start();
+    for (int frame = 0; frame < 200000 && !device->finished(); ++frame) {
+        device->step();
+        for (const auto& record : device->takeOutbox()) log.records.push_back(record.json);
+    }
+    return {log, device->result().winner};
+}
+
+// An honest win and an honest loss, found among the user's seeds (the same every run).
+const Played& honest(bool won) {
+    static const std::pair<Played, Played> found = [] {
+        std::optional<Played> win, loss;
+        for (std::uint32_t seed = 1; seed < 40 && (!win || !loss); ++seed) {
+            Played played = playHonestly(emilyFirstLevel(), seed);
+            auto& slot = played.winner == TrialReplayLog::USER_PLAYER ? win : loss;
+            if (!slot && played.winner != "none") slot = std::move(played);
+        }
+        EXPECT_TRUE(win && loss) << "the computer for the user neither won nor lost once";
+        return std::pair<Played, Played>{win.value_or(Played{}), loss.value_or(Played{})};
+    }();
+    return won ? found.first : found.second;
+}
+
+Value parse(const std::string& text) { return engine::Json::parse(text).value; }
+
+// The index of the user's first record of that kind ("swap" or "cast"), or -1.
+int firstOf(const TrialLog& log, const std::string& kind) {
+    for (std::size_t i = 0; i < log.records.size(); ++i) {
+        const auto line = scriptLineOf(parse(log.records[i]));
+        if (line && line->rfind(kind, 0) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The slot id of the user's first spell, as its cast records name it.
+std::string firstSpellOf(const TrialLog& log) {
+    std::string error;
+    auto setup = trialBattle(test::gameContent(), log, error);
+    auto device = setup ? BattleDevice::create(*setup, error) : nullptr;
+    EXPECT_TRUE(device && !device->player1()->spells().empty()) << error;
+    return device && !device->player1()->spells().empty() ? device->player1()->spells().front()->slotId() : "";
+}
+
+TEST(TrialsReplay, AnHonestBattleIsDecidedAsItWasPlayed) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        const Played& played = honest(won);
+        ASSERT_FALSE(played.log.records.empty());
+        const ReplayVerdict verdict = replayTrial(test::gameContent(), played.log);
+        EXPECT_TRUE(verdict.decided) << verdict.reason;
+        EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+        EXPECT_EQ(verdict.winner, won ? 0 : 1) << verdict.reason;
+    }
+}
+
+TEST(TrialsReplay, AForgedLogNeverWins) {
+    struct Case {
+        const char* name;
+        std::function<void(TrialLog&)> forge;
+    };
+    const Case cases[] = {
+        {"another seed than the level's", [](TrialLog& log) { log.seed += 1; }},
+        {"an opponent aura the computer does not have", [](TrialLog& log) { log.opponentAura = "aura-nobodys"; }},
+        {"a level the content lacks", [](TrialLog& log) { log.level = "level-nowhere"; }},
+        {"a swap of a cell the board lacks",
+         [](TrialLog& log) {
+             const int at = firstOf(log, "swap");
+             Value record = parse(log.records[at]);
+             const Value a = record.get(RemoteDataType::KEY_NODE_A);
+             record.set(std::string(RemoteDataType::KEY_NODE_A), record.get(RemoteDataType::KEY_NODE_B));
+             record.set(std::string(RemoteDataType::KEY_NODE_B), a.toNumber() == 0 ? Value(48) : Value(0));
+             log.records[at] = engine::Json::stringify(record);
+         }},
+        {"a swap stamped with another board",
+         [](TrialLog& log) {
+             const int at = firstOf(log, "swap");
+             Value record = parse(log.records[at]);
+             record.set(std::string(RemoteDataType::KEY_CHECKSUM), "0");
+             log.records[at] = engine::Json::stringify(record);
+         }},
+        {"a cast of a spell not charged",
+         [](TrialLog& log) {
+             Value cast = Value::object({{std::string(RemoteDataType::KEY_DATA_TYPE), RemoteDataType::SKILL_USE_PARAMETERS},
+                                         {std::string(RemoteDataType::KEY_TYPE), firstSpellOf(log)},
+                                         {std::string(RemoteDataType::KEY_ORDER), 0}});
+             log.records.insert(log.records.begin(), engine::Json::stringify(cast));
+             for (std::size_t i = 1; i < log.records.size(); ++i) {
+                 Value record = parse(log.records[i]);
+                 record.set(std::string(RemoteDataType::KEY_ORDER), static_cast<double>(i));
+                 log.records[i] = engine::Json::stringify(record);
+             }
+         }},
+        {"records out of order", [](TrialLog& log) { std::swap(log.records[0], log.records[1]); }},
+        {"a record of the computer's making",
+         [](TrialLog& log) {
+             log.records[0] = R"({"dataType":"dot","order":0})";
+         }},
+        {"the moves that lost, with the battle claimed won", [](TrialLog& log) { log = honest(false).log; }},
+        {"the first half of a won battle", [](TrialLog& log) { log.records.resize(log.records.size() / 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrialLog log = honest(true).log;
+        c.forge(log);
+        const ReplayVerdict verdict = replayTrial(test::gameContent(), log);
+        EXPECT_FALSE(verdict.decided && verdict.offender < 0 && verdict.winner == 0) << verdict.reason;
+    }
+}
+
+TEST(TrialsReplay, ALogIsReadOnlyFromItsExpectedShape) {
+    const char* bad[] = {
+        R"({})",
+        R"({"replay": {"seed": 1.5, "level": "l", "hero": "h", "opponent": "o", "records": []}})",
+        R"({"replay": {"seed": "7", "level": "l", "hero": "h", "opponent": "o", "records": []}})",
+        R"({"replay": {"seed": 7, "hero": "h", "opponent": "o", "records": []}})",
+        R"({"replay": {"seed": 7, "level": "l", "hero": "h", "opponent": "o", "records": {}}})",
+        R"({"replay": {"seed": 7, "level": "l", "hero": "h", "opponent": "o", "potions": [1], "records": []}})",
+        R"({"replay": {"seed": 7, "level": "l", "hero": "h", "opponent": "o", "aura": 3, "records": []}})",
+    };
+    for (const char* text : bad) {
+        std::string error;
+        EXPECT_FALSE(trialLogOf(parse(text), error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+    std::string error;
+    const auto log = trialLogOf(parse(R"({"replay": {"seed": 7741, "level": "level-trial", "hero": "emily", "aura": null,
+        "potions": ["", "potion-a"], "opponent": "bot-tide", "opponentAura": "aura-x", "records": [{"order": 0}]}})"),
+                                error);
+    ASSERT_TRUE(log) << error;
+    EXPECT_EQ(log->seed, 7741);
+    EXPECT_FALSE(log->aura);
+    EXPECT_EQ(log->potions, (std::vector<std::string>{"", "potion-a"}));
+    EXPECT_EQ(log->opponentAura, "aura-x");
+    EXPECT_EQ(log->records, std::vector<std::string>{R"({"order":0})"});
+}
+
+// Through the master server, the replay run in its worker process.
+class TrialsThroughServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServerLog::setSink([this](LogLevel, std::string_view line) { logText += std::string(line) + "\n"; });
+        server = std::make_unique<test::MasterWithTables>(io, folder.path() / "vortalis.sqlite", [] { return 20816 * 86400000.0; });
+        ASSERT_TRUE(server->start());
+        MasterRole* master = server->master.get();
+        master->progression().trialCheck = trialReplayCheck(
+            *server->replays, [master](std::uint32_t uid, const Value& choices) { return master->unheldChoice(uid, choices); });
+        player = std::make_unique<test::LoopbackClient>(io, server->port());
+        call("Register", Value::object({{"username", "ann"}, {"password", engine::Md5::hexDigest("pw")}, {"email", "ann@example.org"}}));
+    }
+    void TearDown() override {
+        player.reset();
+        server.reset();
+        ServerLog::setSink(nullptr);
+    }
+    Value call(const std::string& function, const Value& args) {
+        const std::string id = "cmd:" + std::to_string(nextId++);
+        player->send(function, args, id);
+        while (auto message = player->nextOf(function, 30))
+            if (message->args.get("id").toText() == id) return message->args;
+        ADD_FAILURE() << "no reply to " << function;
+        return Value::object();
+    }
+    Value report(const TrialLog& log, const std::string& levelId = "emily-1") {
+        Value records = Value::array();
+        for (const auto& record : log.records) records.push(parse(record));
+        Value potions = Value::array();
+        for (const auto& potion : log.potions) potions.push(potion);
+        const Value replay = Value::object({{"seed", log.seed}, {"level", log.level}, {"hero", log.hero},
+                                            {"aura", log.aura ? Value(*log.aura) : Value(nullptr)}, {"potions", potions},
+                                            {"opponent", log.opponent}, {"opponentAura", log.opponentAura}, {"records", records}});
+        return call("CompleteTrialLevel", Value::object({{"trialid", "trial-emily"}, {"levelid", levelId}, {"won", true},
+                                                         {"battleData", Value::object({{"replay", replay}})}}));
+    }
+    // Signs in again (the report's client goes): the trial's level to play next, as stored.
+    std::string currentLevel() {
+        player = std::make_unique<test::LoopbackClient>(io, server->port());
+        const Value level = call("Login", Value::object({{"email", "ann@example.org"}, {"password", engine::Md5::hexDigest("pw")}}))
+                                .get("trials").at(0).get("levelid");
+        return level.isString() ? level.string() : "";
+    }
+
+    TempFolder folder;
+    std::string logText;
+    asio::io_context io;
+    std::unique_ptr<test::MasterWithTables> server;
+    std::unique_ptr<test::LoopbackClient> player;
+    int nextId = 1;
+};
+
+TEST_F(TrialsThroughServerTest, OnlyAWinTheReplayFindsMovesTheTrialOn) {
+    struct Case {
+        const char* name;
+        std::function<TrialLog()> log;
+        bool granted;
+        const char* logged;  // what the server's log says of a refusal
+    };
+    const Case cases[] = {
+        {"the moves of a lost battle", [] { return honest(false).log; }, false, "not won"},
+        {"another opponent",
+         [] {
+             TrialLog log = honest(true).log;
+             log.opponent = "bot-iron";
+             return log;
+         },
+         false, "not against the level's opponent"},
+        {"a potion the account does not hold",
+         [] {
+             TrialLog log = honest(true).log;
+             log.potions = {test::gameContent().potionIds().front()};
+             return log;
+         },
+         false, "not won"},
+        {"another hero",
+         [] {
+             TrialLog log = honest(true).log;
+             log.hero = "ki";
+             return log;
+         },
+         false, "trial's hero"},
+        {"an honest win", [] { return honest(true).log; }, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logText.clear();
+        const Value reply = report(c.log());
+        EXPECT_EQ(reply.get("r").toNumber(), 0);
+        EXPECT_EQ(reply.get("result").get("won").toBoolean(), c.granted) << logText;
+        EXPECT_EQ(currentLevel(), c.granted ? "emily-2" : "") << logText;
+        if (c.logged) EXPECT_NE(logText.find(c.logged), std::string::npos) << logText;
+    }
+}
+
+}  // namespace
+}  // namespace vortalis::server

@@ -1,0 +1,295 @@
+#include "TrialsReplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "BattleContent.h"
+#include "BattleDevice.h"
+#include "ReplayService.h"
+#include "ServerLog.h"
+#include "engine/core/Json.h"
+#include "manager/TrialReplayLog.h"
+#include "minigames/BattleManager.h"
+#include "minigames/players/RemoteDataType.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
+#include "socialTemplate/resources/behaviors/HeroBehavior.h"
+#include "socialTemplate/resources/behaviors/LevelBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+
+namespace vortalis::server {
+
+using engine::Value;
+using runner::BattleContent;
+using runner::BattleDevice;
+
+namespace {
+
+// A bound on the frames of one replay whatever the log says; the device's own hang checks end
+// a stuck battle long before.
+constexpr std::int64_t MAX_FRAMES = 2'000'000;
+// A log is one battle of a few hundred moves at most.
+constexpr std::size_t MAX_RECORDS = 20'000;
+
+std::optional<std::string> plainText(const Value& value) {
+    if (!value.isString() || value.string().size() > 128) return std::nullopt;
+    return value.string();
+}
+
+ReplayVerdict refused(std::string reason) {
+    ReplayVerdict verdict;
+    verdict.decided = true;
+    verdict.offender = 0;
+    verdict.winner = 1;
+    verdict.reason = std::move(reason);
+    return verdict;
+}
+
+}  // namespace
+
+std::optional<TrialLog> trialLogOf(const Value& battleData, std::string& error) {
+    const Value replay = battleData.get(TrialReplayLog::KEY);
+    if (!replay.isObject()) {
+        error = "the report carries no replay of its battle";
+        return std::nullopt;
+    }
+    TrialLog log;
+    const Value seed = replay.get(TrialReplayLog::SEED);
+    if (!seed.isNumber() || !std::isfinite(seed.number()) || seed.number() != std::floor(seed.number()) ||
+        seed.number() < std::numeric_limits<std::int32_t>::min() || seed.number() > std::numeric_limits<std::int32_t>::max()) {
+        error = "the replay's seed is no whole number";
+        return std::nullopt;
+    }
+    log.seed = static_cast<std::int32_t>(seed.number());
+    const auto level = plainText(replay.get(TrialReplayLog::LEVEL));
+    const auto hero = plainText(replay.get(TrialReplayLog::HERO));
+    const auto opponent = plainText(replay.get(TrialReplayLog::OPPONENT));
+    if (!level || !hero || !opponent) {
+        error = "the replay names no level, hero or opponent";
+        return std::nullopt;
+    }
+    log.level = *level;
+    log.hero = *hero;
+    log.opponent = *opponent;
+    const Value aura = replay.get(TrialReplayLog::AURA);
+    if (!aura.isNullish()) {
+        if (!plainText(aura)) {
+            error = "the replay's aura is no type id";
+            return std::nullopt;
+        }
+        log.aura = aura.string();
+    }
+    const Value opponentAura = replay.get(TrialReplayLog::OPPONENT_AURA);
+    if (!opponentAura.isNullish() && !plainText(opponentAura)) {
+        error = "the replay's opponent aura is no type id";
+        return std::nullopt;
+    }
+    if (opponentAura.isString()) log.opponentAura = opponentAura.string();
+    const Value potions = replay.get(TrialReplayLog::POTIONS);
+    if (!potions.isNullish() && (!potions.isArray() || potions.size() > BattleContent::POTION_SLOTS)) {
+        error = "the replay's potions are no list of slots";
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; potions.isArray() && i < potions.size(); ++i) {
+        const auto potion = plainText(potions.at(i));
+        if (!potion) {
+            error = "the replay's potion " + std::to_string(i) + " is no type id";
+            return std::nullopt;
+        }
+        log.potions.push_back(*potion);
+    }
+    const Value records = replay.get(TrialReplayLog::RECORDS);
+    if (!records.isArray() || records.size() > MAX_RECORDS) {
+        error = "the replay's records are no list";
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) log.records.push_back(engine::Json::stringify(records.at(i)));
+    return log;
+}
+
+std::optional<BattleDevice::Setup> trialBattle(const BattleContent& content, const TrialLog& log, std::string& error) {
+    auto refuse = [&](std::string why) -> std::optional<BattleDevice::Setup> {
+        error = std::move(why);
+        return std::nullopt;
+    };
+    std::string problem;
+    auto hero1 = content.hero(log.hero, 0, problem);
+    auto hero2 = hero1 ? content.hero(log.opponent, 1, problem) : std::nullopt;
+    auto level = hero2 ? content.level(log.level, problem) : std::nullopt;
+    if (!level) return refuse("the battle cannot be built: " + problem);
+    if (level->behavior->predefinedSeed() != -1 && level->behavior->predefinedSeed() != log.seed)
+        return refuse("the seed " + std::to_string(log.seed) + " is not the level's");
+    // The computer takes one of its own auras, or none.
+    if (!log.opponentAura.empty()) {
+        const Value auras = hero2->behavior->auras();
+        bool known = false;
+        for (std::size_t i = 0; auras.isArray() && i < auras.size(); ++i) known = known || auras.at(i).toText() == log.opponentAura;
+        if (!known) return refuse("the opponent " + log.opponent + " has no aura " + log.opponentAura);
+    }
+    const std::string userAura = log.aura.value_or("");
+    if (!content.equip(*hero1, userAura.empty() ? std::string("none") : userAura, log.potions, problem) ||
+        !content.equip(*hero2, log.opponentAura.empty() ? std::string("none") : log.opponentAura, std::vector<std::string>{},
+                       problem))
+        return refuse("the battle cannot be built: " + problem);
+    BattleDevice::Setup setup;
+    setup.role = BattleDevice::Role::Local;
+    setup.recordPlayer1 = true;
+    setup.content = &content;
+    setup.hero1 = std::move(*hero1);
+    setup.hero2 = std::move(*hero2);
+    setup.level = std::move(*level);
+    setup.seed = log.seed;
+    setup.aiSeeds = {1, static_cast<std::uint32_t>(TrialReplayLog::computerSeed(log.seed))};
+    setup.firstMover = TrialReplayLog::userMovesFirst(log.seed) ? 1 : 2;
+    setup.cosmeticSeed = static_cast<std::uint32_t>(log.seed);
+    // The game's battles against the computer give both heroes the duel health.
+    if (const auto config = ResourceManager::config()) setup.health = config->pvpMaxHP();
+    return setup;
+}
+
+ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
+    // The user's records, numbered as they were made.
+    std::vector<Value> own;
+    for (std::size_t i = 0; i < log.records.size(); ++i) {
+        const auto parsed = engine::Json::parse(log.records[i]);
+        if (!parsed.ok() || !parsed.value.isObject()) return refused("record " + std::to_string(i) + " is not a JSON object");
+        const Value order = parsed.value.get(RemoteDataType::KEY_ORDER);
+        if (!order.isNumber() || order.number() != static_cast<double>(i))
+            return refused("record " + std::to_string(i) + " carries the order " + order.toText());
+        if (!scriptLineOf(parsed.value))
+            return refused("record " + std::to_string(i) + " is no move of the user's");
+        own.push_back(parsed.value);
+    }
+
+    // The script: each move in its turn, a turn's end where the user's turn ended. The cells a
+    // targeted spell struck may come ahead of its cast (a computer deciding for the user picks
+    // them first): they are played after it, under the cast's pointer.
+    std::string script;
+    std::vector<std::optional<double>> madeAt;
+    std::vector<std::pair<std::string, std::optional<double>>> points;
+    auto addStep = [&](const std::string& line, std::optional<double> at) {
+        script += line + "\n";
+        madeAt.push_back(at);
+    };
+    auto flushPoints = [&] {
+        for (const auto& [point, at] : points) addStep(point, at);
+        points.clear();
+    };
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const Value& record = own[i];
+        const std::string dataType = record.get(RemoteDataType::KEY_DATA_TYPE).toText();
+        std::optional<double> at;
+        if (const Value* stamp = record.find(RemoteDataType::KEY_TIME_INTO_TURN)) {
+            if (!stamp->isNumber() || !std::isfinite(stamp->number()) || stamp->number() < 0)
+                return refused("record " + std::to_string(i) + " carries no moment of its turn");
+            at = stamp->number();
+        }
+        const std::string line = *scriptLineOf(record);
+        if (dataType == RemoteDataType::POINTED_NODE) {
+            points.emplace_back(line, at);
+        } else if (dataType == RemoteDataType::SKILL_USE_PARAMETERS) {
+            addStep(line, at);
+            flushPoints();
+        } else {
+            flushPoints();
+            addStep(line, at);
+        }
+    }
+    flushPoints();
+
+    std::string error;
+    auto built = trialBattle(content, log, error);
+    if (!built) return refused(error);
+    BattleDevice::Setup setup = std::move(*built);
+    setup.options.script1 = script;
+    BattleDevice* running = nullptr;
+    setup.scriptStepReady = [&](std::size_t step, BattleDevice::Setup::ScriptMoment) {
+        if (step >= madeAt.size() || !running || !madeAt[step]) return true;
+        // The same frames summed from another start differ in the last bits.
+        constexpr double SAME_MOMENT = 1e-6;
+        return running->battle().secondsIntoTurn() + SAME_MOMENT >= *madeAt[step];
+    };
+    auto device = BattleDevice::create(setup, error);
+    if (!device) return refused("the battle cannot be built: " + error);
+    running = device.get();
+
+    ReplayVerdict verdict;
+    std::size_t replayed = 0;
+    std::size_t problemsSeen = 0;
+    auto offend = [&](std::string reason) {
+        if (verdict.offender < 0) {
+            verdict.offender = 0;
+            verdict.reason = std::move(reason);
+        }
+    };
+    device->start();
+    for (std::int64_t frame = 0; frame < MAX_FRAMES && !device->finished() && verdict.offender < 0; ++frame) {
+        device->step();
+        const auto& problems = device->problems();
+        for (; problemsSeen < problems.size(); ++problemsSeen)
+            if (problems[problemsSeen].rfind("script:", 0) == 0) offend(problems[problemsSeen].substr(0, problems[problemsSeen].find('\n')));
+        for (const auto& sent : device->takeOutbox()) {
+            const Value made = engine::Json::parse(sent.json).value;
+            const std::size_t index = replayed++;
+            if (index >= own.size()) {
+                // The user's turns ran out in the replay where the log has no more: a log that
+                // stops early cannot win, and the battle goes on to tell who did.
+                continue;
+            }
+            if (!sameRecord(own[index], made))
+                offend("record " + std::to_string(index) + " is not what the battle made: " + engine::Json::stringify(own[index]) +
+                       " instead of " + sent.json);
+        }
+    }
+    const auto& result = device->result();
+    verdict.turns = result.turns;
+    if (verdict.offender >= 0) {
+        verdict.decided = true;
+        verdict.winner = 1;
+        return verdict;
+    }
+    if (!result.finished || result.failed || result.turnLimit) {
+        verdict.reason = result.problem.empty() ? "the replay did not come to an end" : result.problem;
+        return verdict;
+    }
+    verdict.decided = true;
+    verdict.winner = result.winner == TrialReplayLog::USER_PLAYER ? 0 : result.winner == TrialReplayLog::COMPUTER_PLAYER ? 1 : -1;
+    // Moves the log holds after the battle's end were never played: not the battle it claims.
+    for (std::size_t i = replayed; i < own.size(); ++i) {
+        if (*scriptLineOf(own[i]) == "turnend") continue;
+        verdict.offender = 0;
+        verdict.winner = 1;
+        verdict.reason = "record " + std::to_string(i) + " comes after the battle's end";
+        break;
+    }
+    return verdict;
+}
+
+Progression::TrialCheck trialReplayCheck(ReplayService& replays,
+                                         std::function<std::string(std::uint32_t uid, const Value& choices)> unheld) {
+    return [&replays, unheld = std::move(unheld)](std::uint32_t uid, const Value& trial, const std::string& levelId,
+                                                  const Value& battleData, Progression::TrialDone done) {
+        std::string why;
+        auto log = trialLogOf(battleData, why);
+        if (log && log->level != trial.get("level").toText()) why = "the battle was not on the trial's level";
+        else if (log && log->hero != trial.get("heroid").toText()) why = "the battle was not fought with the trial's hero";
+        else if (log && log->opponent != trial.get("levels").get(levelId).get("opponentid").toText())
+            why = "the battle was not against the level's opponent";
+        if (log && why.empty() && unheld) {
+            Value potions = Value::array();
+            for (const auto& potion : log->potions) potions.push(potion);
+            why = unheld(uid, Value::object({{"aura", log->aura ? Value(*log->aura) : Value(nullptr)}, {"potions", potions}}));
+        }
+        if (!why.empty()) {
+            done(false, why);
+            return;
+        }
+        replays.run([log = std::move(*log)](const BattleContent& content) { return replayTrial(content, log); },
+                    [done = std::move(done)](const ReplayVerdict& verdict) {
+                        const bool won = verdict.decided && verdict.offender < 0 && verdict.winner == 0;
+                        done(won, won ? std::string() : verdict.reason.empty() ? "the replay lost it" : verdict.reason);
+                    });
+    };
+}
+
+}  // namespace vortalis::server

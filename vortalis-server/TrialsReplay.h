@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BattleDevice.h"
+#include "MatchReplay.h"
+#include "Progression.h"
+#include "engine/core/Value.h"
+
+namespace vortalis::server {
+
+class ReplayService;
+
+// A trial battle as the client reported it ("battleData"."replay", see TrialReplayLog): what
+// the battle was built from and the user's own records. The computer's moves are not in it:
+// the replay works them out from the seed, as the client's battle did.
+struct TrialLog {
+    std::int32_t seed = 0;
+    std::string level;
+    std::string hero;
+    std::optional<std::string> aura;
+    std::vector<std::string> potions;
+    std::string opponent;
+    std::string opponentAura;
+    std::vector<std::string> records;
+};
+
+// The log of a report's battle data, or nothing with why not in `error`.
+std::optional<TrialLog> trialLogOf(const engine::Value& battleData, std::string& error);
+
+// The battle of a log as its client built it, without the user's script (the computer
+// decides for the user with aiSeeds[0] then); nothing with why not in `error`.
+std::optional<runner::BattleDevice::Setup> trialBattle(const runner::BattleContent& content, const TrialLog& log,
+                                                        std::string& error);
+
+// Plays the battle again with the game's own code: the user's records as its script, each no
+// earlier in its turn than the user made it, the computer deciding on its own. The user (side
+// 0) won only when the battle ends with its win, every record it sent is one the replay made
+// (the board's checksum at each swap included), and none was refused; a record that is not
+// offends (offender 0). Runs battle code with single instances: in a worker process.
+ReplayVerdict replayTrial(const runner::BattleContent& content, const TrialLog& log);
+
+// The master's check of a reported trial win: the log must be the trial's level, hero and
+// opponent, name only an aura and potions the account holds (`unheld` says why not, as the
+// master's check of a room's game data), and be won in a replay run by `replays`.
+Progression::TrialCheck trialReplayCheck(ReplayService& replays,
+                                         std::function<std::string(std::uint32_t uid, const engine::Value& choices)> unheld);
+
+}  // namespace vortalis::server
