@@ -9,9 +9,11 @@
 #include "config/SceneConfig.h"
 #include "controller/JugglerController.h"
 #include "controller/preparation/PreparationMatchFinder.h"
+#include "engine/core/Json.h"
 #include "engine/events/Event.h"
 #include "engine/ui/controls/Button.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/TrialManager.h"
 #include "server/RemotingManager.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
@@ -136,6 +138,14 @@ void PreparationController::build() {
         if (!lastSkin.empty()) skin = lastSkin;
     }
     if (hero.empty()) hero = std::string(config ? config->defaultHero() : defaults.defaultHero());
+    // A trial is fought with a hero that has one: otherwise the first such hero is taken.
+    if (trial && !TrialManager::findTrialForHero(hero)) {
+        const auto trialHeroes = ChampionPanel::heroesFor(true);
+        if (!trialHeroes.empty()) {
+            hero = trialHeroes.front();
+            skin.reset();
+        }
+    }
 
     // The aura: one the player may take, else none.
     std::optional<std::string> aura;
@@ -192,6 +202,14 @@ void PreparationController::listenToView() {
     });
     on(PreparationView::POTIONS_CHANGE, [gameData](engine::Event& event) {
         gameData.set(std::string(GameConfig::POTIONS), event.data());
+    });
+    on(PreparationView::TRIAL_OPPONENT_CHANGE, [gameData](engine::Event& event) {
+        Debug::log("Trial Level: " + engine::Json::stringify(event.data()), Debug::LOG_CHANNEL_TRIAL);
+        for (const std::string_view key : {GameConfig::TRIAL_ID, GameConfig::LEVEL_ID, GameConfig::AI_TYPE_ID})
+            gameData.set(std::string(key), DataUtils::safeValue(event.data(), key));
+        // The server replays a trial battle on the trial's own level, so it is fought there.
+        const auto level = TrialManager::getTrialBattleLevel(DataUtils::safeValue(event.data(), GameConfig::TRIAL_ID).toText());
+        if (level) gameData.set(std::string(GameConfig::LEVEL_TYPE_ID), *level);
     });
     on(PreparationView::BACK, [this](engine::Event&) { back(); });
     on(PreparationView::BUY_HERO, [this](engine::Event& event) {

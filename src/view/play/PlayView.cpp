@@ -34,6 +34,7 @@ std::shared_ptr<engine::LayoutGroup> row() {
 void PlayView::layoutTiles(engine::LayoutGroup& root, double width, double height) {
     root.setLayout(std::make_shared<engine::AnchorLayout>());
     const double tileWidth = std::max(0.0, (width - 3 * TILE_GAP) / 2);
+    const double bottomWidth = _trialsEnabled ? std::max(0.0, (width - 4 * TILE_GAP) / 3) : tileWidth;
 
     auto bottom = row();
     auto bottomData = std::make_shared<engine::AnchorLayoutData>();
@@ -46,14 +47,12 @@ void PlayView::layoutTiles(engine::LayoutGroup& root, double width, double heigh
         return [this, event = std::string(name)] { dispatchEventWith(event); };
     };
     bottom->addChild(makeTile(ThemeNames::LEARN_MODE_TILE_BUTTON, "BUTTON-LEARN", "BUTTON-LEARN-DETAILS", emit(LEARN),
-                              tileWidth, bottomTile));
-    if (_trialsEnabled) {
+                              bottomWidth, bottomTile));
+    if (_trialsEnabled)
         bottom->addChild(makeTile(ThemeNames::PRACTICE_MODE_TILE_BUTTON, "BUTTON-TRIALS", "BUTTON-TRIALS-DETAILS",
-                                  emit(TRIALS), tileWidth, bottomTile));
-    } else {
-        bottom->addChild(makeTile(ThemeNames::PRACTICE_MODE_TILE_BUTTON, "BUTTON-PRACTICE", "BUTTON-PRACTICE-DETAILS",
-                                  emit(PRACTICE), tileWidth, bottomTile));
-    }
+                                  emit(TRIALS), bottomWidth, bottomTile));
+    bottom->addChild(makeTile(ThemeNames::PRACTICE_MODE_TILE_BUTTON, "BUTTON-PRACTICE", "BUTTON-PRACTICE-DETAILS",
+                              emit(PRACTICE), bottomWidth, bottomTile));
     root.addChild(bottom);
     // The bottom row's height must be known before the top row is anchored to it.
     root.validate();

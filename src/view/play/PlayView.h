@@ -7,14 +7,14 @@
 namespace vortalis {
 
 // The play screen's four tiles: the timed and the moves quick fights on the top row, learn and
-// the bottom-right tile below. The bottom-right tile is the trials tile while the switch is on,
-// else the practice tile. A press raises the tile's event on the view (no data); the controller
+// the bottom-right tile below. The bottom row has the trials tile before the practice tile
+// while the switch is on. A press raises the tile's event on the view (no data); the controller
 // does the rest.
 class PlayView : public TileScreenView {
 public:
-    // The hero-trial phases of the preparation screen are not in this program yet, so the
-    // practice tile stands in that place: it leads to battles against the computer that start.
-    static constexpr bool TMP_FLAG_TRIALS_ENABLED = false;
+    // On: the bottom row holds the trials tile beside the practice tile, which stays the way
+    // to a free battle against the computer. Off: the practice tile alone.
+    static constexpr bool TMP_FLAG_TRIALS_ENABLED = true;
 
     static constexpr std::string_view LEARN = "learn";
     static constexpr std::string_view TRIALS = "trials";

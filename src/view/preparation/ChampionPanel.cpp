@@ -7,6 +7,7 @@
 
 #include "config/FontNames.h"
 #include "config/ThemeNames.h"
+#include "manager/TrialManager.h"
 #include "engine/events/Event.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/List.h"
@@ -57,7 +58,7 @@ std::vector<std::shared_ptr<engine::DisplayObject>> renderersOf(const std::share
 std::vector<std::string> ChampionPanel::heroesFor(bool trial) {
     std::vector<std::string> heroes;
     const ResourceManager* store = ResourceManager::instance();
-    if (!store || trial) return heroes;  // no hero has a trial in the game data yet
+    if (!store) return heroes;
     std::vector<std::shared_ptr<ResourceDescription>> described;
     for (const auto& description : store->getAllDescriptions())
         if (description && description->heroBehavior()) described.push_back(description);
@@ -66,6 +67,8 @@ std::vector<std::string> ChampionPanel::heroesFor(bool trial) {
         const HeroBehavior& hero = *description->heroBehavior();
         // A hero without a control word is one of the opponents' heroes.
         if (hero.control().empty() || hero.isAI() || hero.critter()) continue;
+        // A trial is fought only with a hero that has one.
+        if (trial && !TrialManager::findTrialForHero(description->typeId())) continue;
         if (!types.insert(hero.heroType().empty() ? description->typeId() : hero.heroType()).second) continue;
         heroes.push_back(description->typeId());
     }
@@ -106,7 +109,11 @@ ChampionPanel::ChampionPanel(const std::shared_ptr<engine::DisplayObjectContaine
     : _presetSkin(std::move(presetSkin)), _trial(trial) {
     // The grid of heroes.
     std::vector<engine::Value> heroRows;
-    for (const auto& typeId : heroesFor(trial)) heroRows.push_back(engine::Value::object({{"typeId", typeId}}));
+    for (const auto& typeId : heroesFor(trial)) {
+        const auto heroTrial = trial ? TrialManager::findTrialForHero(typeId) : std::nullopt;
+        heroRows.push_back(engine::Value::object(
+            {{"typeId", typeId}, {"trialComplete", heroTrial && TrialManager::isTrialComplete(*heroTrial)}}));
+    }
     if (heroRows.empty()) heroRows = {engine::Value::object(), engine::Value::object()};
     for (std::size_t i = 0; i < heroRows.size(); ++i) heroRows[i].set("cnt", static_cast<double>(i));
     _heroList = engine::List::create();

@@ -1,7 +1,9 @@
 #include "view/preparation/PreparationView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "config/AppConstants.h"
 #include "config/FontNames.h"
@@ -20,8 +22,10 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/List.h"
 #include "engine/ui/controls/ToggleButton.h"
+#include "engine/ui/layout/AnchorLayoutData.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/TrialManager.h"
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/localization/Text.h"
 #include "socialTemplate/resources/ResourceDescription.h"
@@ -39,6 +43,7 @@
 #include "view/preparation/HeroMasteryView.h"
 #include "view/battleScene/animations/HeroPortrait.h"
 #include "view/preparation/PotionPanel.h"
+#include "view/preparation/TrialOpponentsPanel.h"
 #include "view/preparation/SpellTipPages.h"
 
 namespace vortalis {
@@ -141,6 +146,17 @@ void PreparationView::createView(const std::shared_ptr<GameConfig>& config) {
     });
     _potionPanel->addEventListener(PotionPanel::POTIONS_CHANGE, [weak](engine::Event& event) {
         if (auto view = weak.lock()) view->dispatchEventWith(POTIONS_CHANGE, false, event.data());
+    });
+    _opponentsPanel = TrialOpponentsPanel::create(_root);
+    _opponentsPanel->addEventListener(TrialOpponentsPanel::TRIAL_OPPONENT_CHANGE, [weak](engine::Event& event) {
+        auto view = weak.lock();
+        if (!view || !view->_config) return;
+        const auto& panel = *view->_opponentsPanel;
+        view->showTrialTexts(Text::byKey(panel.currentLevelName()), Text::byKey(panel.currentLevelDescription()));
+        view->dispatchEventWith(TRIAL_OPPONENT_CHANGE, false,
+                                engine::Value::object({{"aiTypeId", event.data()},
+                                                       {"levelId", panel.currentLevel()},
+                                                       {"trialId", DataUtils::safeValue(view->_config->gameData(), GameConfig::TRIAL_ID)}}));
     });
 
     if (auto detail = node("heroDetail")) {
@@ -254,6 +270,19 @@ void PreparationView::changeDisplay(std::string_view phase, int, bool) {
                                                : phase == TRIAL_AURA ? "BUTTON-READY"
                                                                      : "BUTTON-FIGHT"));
     }
+    // Again, or for the first time, by the trial of the hero on show.
+    if (phase == TRIAL_HERO) showTrialInfo();
+    if (phase == TRIAL_HERO || phase == TRIAL_OPPONENT) {
+        // The texts stand at the right edge beside the hero, at the left edge while the
+        // opponent stands large on the right.
+        auto info = std::dynamic_pointer_cast<engine::Control>(node("trialHeroInfo"));
+        if (auto anchors = info ? std::dynamic_pointer_cast<engine::AnchorLayoutData>(info->layoutData()) : nullptr) {
+            constexpr double NONE = std::numeric_limits<double>::quiet_NaN();  // no anchor
+            anchors->setLeft(phase == TRIAL_OPPONENT ? TRIAL_INFO_MARGIN : NONE);
+            anchors->setRight(phase == TRIAL_OPPONENT ? NONE : 0);
+        }
+    }
+    if (phase == TRIAL_OPPONENT) showOpponents();
     // A trial's opponent comes from its levels: without one, ready has no battle to start.
     if (phase == TRIAL_OPPONENT && _readyButton && _config)
         _readyButton->setVisible(DataUtils::safeValue(_config->gameData(), GameConfig::AI_TYPE_ID).isString());
@@ -285,7 +314,50 @@ void PreparationView::heroRule() {
         }
     }
     // The skin list follows the locked look only while the hero phase shows.
-    if (_phase == HERO) setShown("skinList", !_championPanel->lockedChampionView());
+    setShown("skinList", _phase == HERO && !_championPanel->lockedChampionView());
+    if (_phase == TRIAL_HERO) showTrialInfo();
+}
+
+void PreparationView::showTrialInfo() {
+    if (!_config || !_championPanel || !DataUtils::booleanValue(_config->gameData(), GameConfig::TRIAL, false)) return;
+    const auto trial = TrialManager::findTrialForHero(_championPanel->currentChampionId());
+    _config->gameData().set(std::string(GameConfig::TRIAL_ID), trial ? engine::Value(*trial) : engine::Value(nullptr));
+    showTrialTexts(trial ? TrialManager::getTrialName(*trial) : std::string(),
+                   trial ? TrialManager::getTrialDescription(*trial) : std::string());
+    if (_readyButton && _phase == TRIAL_HERO)
+        _readyButton->setLabel(
+            Text::byKey(trial && TrialManager::isTrialComplete(*trial) ? "BUTTON-PLAY-TRIAL-AGAIN" : "BUTTON-PLAY-TRIAL"));
+}
+
+void PreparationView::showTrialTexts(const std::string& name, const std::string& description) {
+    auto nameText = textIn<engine::TextField>(node("trialHeroInfo"), "name");
+    auto descriptionText = textIn<engine::TextField>(node("trialHeroInfo"), "desc");
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (nameText) nameText->setText(upper);
+    if (descriptionText) {
+        descriptionText->setText(description);
+        if (nameText) descriptionText->setY(nameText->y() + nameText->height() + 30);
+    }
+}
+
+void PreparationView::showOpponents() {
+    if (!_opponentsPanel || !_config) return;
+    const std::string trial = DataUtils::safeValue(_config->gameData(), GameConfig::TRIAL_ID).toTextOrNull().value_or("");
+    _opponentsPanel->updateOpponents(trial);
+    const auto level = TrialManager::getTrialCurrentLevel(trial);
+    const auto opponent = level ? TrialManager::getTrialLevelOpponent(trial, *level) : std::nullopt;
+    if (opponent) _opponentsPanel->defaultValue(*opponent);
+}
+
+std::string PreparationView::trialNameShown() const {
+    auto text = textIn<engine::TextField>(node("trialHeroInfo"), "name");
+    return text ? text->text() : std::string();
+}
+
+std::string PreparationView::trialDescriptionShown() const {
+    auto text = textIn<engine::TextField>(node("trialHeroInfo"), "desc");
+    return text ? text->text() : std::string();
 }
 
 void PreparationView::showMastery(const std::string& heroTypeId) {
@@ -406,6 +478,7 @@ void PreparationView::refreshKeys() {
         if (_potionPanel)
             for (const auto& slot : _potionPanel->slots()) buttons.push_back(slot);
     }
+    if (_phase == TRIAL_OPPONENT && _opponentsPanel) add(_opponentsPanel->rowRenderers());
     if (_phase == WAIT && _championPanel && _championPanel->spellTips()) {
         buttons.push_back(_championPanel->spellTips()->leftArrow());
         buttons.push_back(_championPanel->spellTips()->rightArrow());
@@ -459,10 +532,12 @@ void PreparationView::clean() {
     if (_championPanel) _championPanel->clean();
     if (_auraPanel) _auraPanel->clean();
     if (_potionPanel) _potionPanel->clean();
+    if (_opponentsPanel) _opponentsPanel->clean();
     BaseView::clean();
     _championPanel.reset();
     _auraPanel.reset();
     _potionPanel.reset();
+    _opponentsPanel.reset();
     _masteryView.reset();
     _readyButton.reset();
     _backButton.reset();

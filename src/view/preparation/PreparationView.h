@@ -29,6 +29,7 @@ class GameConfig;
 class HeroMasteryView;
 class HeroPortrait;
 class PotionPanel;
+class TrialOpponentsPanel;
 class TwoLabelsButton;
 
 // The preparation screen "preparationScene", built from the layout "prepScreen": the hero grid,
@@ -39,7 +40,7 @@ class TwoLabelsButton;
 //
 // Events raised on the view (not bubbling), for its controller: "CHAMPION_CHANGE" (hero type
 // id), "SKIN_CHANGE" (skin type id or null), "AURA_CHANGE" ({typeId, count}), "POTIONS_CHANGE"
-// (list of potion type ids), "BUY_HERO" / "BUY_SKIN" ({heroTypeId, skinTypeId, transition
+// (list of potion type ids), "TRIAL_OPPONENT_CHANGE" ({aiTypeId, levelId, trialId}), "BUY_HERO" / "BUY_SKIN" ({heroTypeId, skinTypeId, transition
 // false}), "BUY_AURA" ({auraTypeId, transition false}) and "BACK" (Escape or the window's back
 // key: the same step as the back button, once per press).
 //
@@ -58,8 +59,10 @@ public:
     static constexpr std::string_view SKIN_CHANGE = "SKIN_CHANGE";
     static constexpr std::string_view AURA_CHANGE = "AURA_CHANGE";
     static constexpr std::string_view POTIONS_CHANGE = "POTIONS_CHANGE";
+    static constexpr std::string_view TRIAL_OPPONENT_CHANGE = "TRIAL_OPPONENT_CHANGE";
     static constexpr double PREPARE_MATCH_SECONDS = 18;
     static constexpr double FADE_ALPHA = 0.7;
+    static constexpr double TRIAL_INFO_MARGIN = 24;
 
     PreparationView();
     ~PreparationView() override;
@@ -94,6 +97,10 @@ public:
     const std::shared_ptr<AuraPanel>& auraPanel() const { return _auraPanel; }
     const std::shared_ptr<PotionPanel>& potionPanel() const { return _potionPanel; }
     const std::shared_ptr<HeroMasteryView>& masteryView() const { return _masteryView; }
+    const std::shared_ptr<TrialOpponentsPanel>& opponentsPanel() const { return _opponentsPanel; }
+    // The trial texts on show: the name (upper case) and the description.
+    std::string trialNameShown() const;
+    std::string trialDescriptionShown() const;
     const MenuKeyNavigation& keys() const { return _keys; }
     // Whether a named element of the layout is on show.
     bool shows(std::string_view name) const;
@@ -102,6 +109,10 @@ private:
     std::shared_ptr<engine::DisplayObject> node(std::string_view name) const;
     void setShown(std::string_view name, bool shown);
     void heroRule();
+    // The current hero's trial: its id into the game data and its texts on show.
+    void showTrialInfo();
+    void showTrialTexts(const std::string& name, const std::string& description);
+    void showOpponents();
     void showMastery(const std::string& heroTypeId);
     void auraRule(const engine::Value& aura);
     void applyGate(const std::shared_ptr<ResourceDescription>& description, std::string_view buyEvent,
@@ -118,6 +129,7 @@ private:
     std::shared_ptr<AuraPanel> _auraPanel;
     std::shared_ptr<PotionPanel> _potionPanel;
     std::shared_ptr<HeroMasteryView> _masteryView;
+    std::shared_ptr<TrialOpponentsPanel> _opponentsPanel;
     std::shared_ptr<engine::Button> _readyButton;
     std::shared_ptr<engine::Button> _backButton;
     std::shared_ptr<engine::Button> _shardsButton;

@@ -97,9 +97,12 @@ struct TileCase {
 TEST_F(PlayScreens, EachPlayTileRunsItsRoadByTapAndByKeyboard) {
     const TileCase cases[] = {
         {"learn", 0, "Learn", {"TUTORIAL_COMMAND"}, "", "inMenu"},
-        {"practice", 1, "Practice", {"changeSceneCommand"}, "practiceScene", "inMenu"},
-        {"timed", 2, "Timed", {"changeOverlaySceneCommand", "changeSceneCommand"}, "preparationScene", "inBattle"},
-        {"moves", 3, "Moves", {"changeOverlaySceneCommand", "changeSceneCommand"}, "preparationScene", "inBattle"},
+        // Its status goes through the state command (the trials tile's own test).
+        {"trials", 1, "Trials", {"pushStateCommand", "changeOverlaySceneCommand", "changeSceneCommand"}, "preparationScene",
+         "inMenu"},
+        {"practice", 2, "Practice", {"changeSceneCommand"}, "practiceScene", "inMenu"},
+        {"timed", 3, "Timed", {"changeOverlaySceneCommand", "changeSceneCommand"}, "preparationScene", "inBattle"},
+        {"moves", 4, "Moves", {"changeOverlaySceneCommand", "changeSceneCommand"}, "preparationScene", "inBattle"},
     };
     recordBus("quickFightCancel");
     for (const auto& c : cases) {
@@ -109,7 +112,7 @@ TEST_F(PlayScreens, EachPlayTileRunsItsRoadByTapAndByKeyboard) {
             ChallengeManager::status = std::string(ChallengeManager::IN_MENU);
             auto controller = open(std::make_shared<PlayViewController>());
             const auto& tiles = controller->view()->tiles();
-            ASSERT_EQ(tiles.size(), 4u);
+            ASSERT_EQ(tiles.size(), 5u);
             EXPECT_EQ(tiles[c.index]->label(), c.label);
             auto commands = recordCommands();
             busEvents.clear();
@@ -125,14 +128,14 @@ TEST_F(PlayScreens, EachPlayTileRunsItsRoadByTapAndByKeyboard) {
             if (c.index == 0) {
                 EXPECT_EQ(commands->data[0].get("tutorialLevelId").toText(), "level-tutorial-01");
             }
-            if (c.index >= 2) {
+            if (c.index >= 3) {
                 EXPECT_EQ(commands->data[0].get("previousScene").toText(), "MainHudController") << "the side bar goes";
                 auto config = GameConfig::fromSceneData(commands->data.back());
                 ASSERT_TRUE(config);
-                EXPECT_EQ(config->gameData().get("battleType").toInt32(), c.index == 2 ? 2 : 1);
+                EXPECT_EQ(config->gameData().get("battleType").toInt32(), c.index == 3 ? 2 : 1);
                 EXPECT_EQ(config->gameData().get("fightType").toText(), "quickFight");
             }
-            EXPECT_EQ(busEvents.size(), c.index < 2 ? 1u : 0u) << "learn and practice leave a quick-fight queue";
+            EXPECT_EQ(busEvents.size(), c.index < 3 ? 1u : 0u) << "learn, trials and practice leave a quick-fight queue";
             controller->clean();
         }
     }
@@ -239,7 +242,7 @@ TEST_F(PlayScreens, AResizeKeepsOneSetOfTiles) {
     LayoutHelper::setStageSize(1024, 768);
     CustomEventDispatcher::instance().dispatchEventWith(engine::Event::RESIZE);
     step(0.1);
-    EXPECT_EQ(play->view()->tiles().size(), 4u);
+    EXPECT_EQ(play->view()->tiles().size(), 5u);
     EXPECT_EQ(play->view()->rootContainer()->numChildren(), 2) << "two rows";
     EXPECT_EQ(practice->view()->rootContainer()->numChildren(), 2) << "two tile groups";
     EXPECT_EQ(play->view()->rootContainer()->height(), 768);

@@ -19,6 +19,8 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/List.h"
 #include "engine/ui/controls/ToggleButton.h"
+#include "manager/TrialManager.h"
+#include "socialTemplate/localization/Text.h"
 #include "support/MenuScreenFixture.h"
 #include "utils/FlashCookies.h"
 #include "view/common/TwoLabelsButton.h"
@@ -26,6 +28,9 @@
 #include "view/preparation/ChampionPanel.h"
 #include "view/preparation/PotionPanel.h"
 #include "view/preparation/PreparationView.h"
+#include "view/battleScene/animations/HeroPortrait.h"
+#include "view/preparation/TrialOpponentItem.h"
+#include "view/preparation/TrialOpponentsPanel.h"
 
 using namespace vortalis;
 
@@ -232,7 +237,7 @@ TEST_F(Preparation, FromThePlayTileByMouseAndKeyboardToABattleAgainstTheComputer
     root->addViewToLayer("mainMenuLayer", play->currentView());
     step(0.1);
     auto commands = recordCommands();
-    tapOn(*play->view()->tiles()[2]);
+    tapOn(*play->view()->tiles()[3]);
     ASSERT_FALSE(commands->data.empty());
     const engine::Value sceneData = commands->data.back();
     EXPECT_EQ(sceneData.get("sceneName").toText(), "preparationScene");
@@ -334,6 +339,124 @@ TEST_F(Preparation, AConcedeOrAReconnectLeavesTheScreenAndACleanedControllerHear
     key(engine::KeyCode::ESCAPE);
     EXPECT_TRUE(commands->names.empty());
     controller.reset();
+}
+
+
+// Emily's trial as the login reply brings it: three levels, the last the boss, fought on the
+// trial level; "levelid" and "rewarded" say where the player stands.
+engine::Value emilyTrial(const char* standing) {
+    return engine::Json::parse(std::string(R"([{"id": "trial-emily", "nameid": "TRIAL-EMILY-NAME", "descriptionid": "TRIAL-EMILY-DESC",
+        "heroid": "emily", "rewardid": "gems", "level": "level-trial", )") + standing + R"(, "levels": {
+        "emily-1": {"opponentid": "bot-tide", "nameid": "TRIAL-EMILY-1-NAME", "descriptionid": "TRIAL-EMILY-1-DESC", "nextlevelid": "emily-2"},
+        "emily-2": {"opponentid": "bot-iron", "nameid": "TRIAL-EMILY-2-NAME", "descriptionid": "TRIAL-EMILY-2-DESC",
+                    "dependentlevelid": "emily-1", "nextlevelid": "emily-3"},
+        "emily-3": {"opponentid": "bot-shade", "nameid": "TRIAL-EMILY-3-NAME", "descriptionid": "TRIAL-EMILY-3-DESC",
+                    "dependentlevelid": "emily-2"}}}])").value;
+}
+
+class TrialPreparation : public Preparation {
+protected:
+    void TearDown() override {
+        TrialManager::init(engine::Value());
+        Preparation::TearDown();
+    }
+    // The opponent rows as the strip shows them: "opponent" plus "*" won, "!" boss label,
+    // "#" locked (lock, locked frame and grey portrait), "@" selected.
+    std::string rows() const {
+        std::string text;
+        const auto& list = view()->opponentsPanel()->list();
+        list->validate();
+        for (int i = 0; i < static_cast<int>(list->dataProvider()->length()); ++i) {
+            auto* item = dynamic_cast<TrialOpponentItem*>(list->rendererAt(i));
+            if (!item) return "no renderer";
+            const bool locked = item->showsLockedFrame() && item->showsLock() && item->greyed() && !item->showsDefaultFrame();
+            text += (text.empty() ? "" : " ") + item->opponentId() + (item->showsStar() ? "*" : "") + (item->showsBoss() ? "!" : "") +
+                    (locked ? "#" : "") + (item->showsSelectedFrame() ? "@" : "");
+        }
+        return text;
+    }
+    TrialOpponentItem& row(int index) const {
+        view()->opponentsPanel()->list()->validate();
+        return dynamic_cast<TrialOpponentItem&>(*view()->opponentsPanel()->list()->rendererAt(index));
+    }
+};
+
+TEST_F(TrialPreparation, AStartedTrialOffersItsHeroThenFightsTheCurrentLevelsOpponentOnTheTrialLevel) {
+    TrialManager::init(emilyTrial(R"("levelid": "emily-2", "rewarded": false)"));
+    open(configFor(Road::Trial));
+    EXPECT_EQ(ChampionPanel::heroesFor(true), std::vector<std::string>{"emily"}) << "only a hero with a trial";
+    EXPECT_EQ(view()->championPanel()->currentChampionId(), "emily");
+    EXPECT_EQ(view()->trialNameShown(), "EMILY'S TRIAL");
+    EXPECT_NE(view()->trialDescriptionShown().find("\n\nReward: "), std::string::npos) << view()->trialDescriptionShown();
+    EXPECT_FALSE(view()->shows("skinList")) << "a trial's hero comes in its own look";
+    EXPECT_EQ(view()->readyButton()->label(), "Play trial");
+    EXPECT_EQ(data().get("trialId").toText(), "trial-emily");
+    draw("trial-hero");
+
+    ready();
+    ready();
+    EXPECT_EQ(controller->phase(), "PHASE_TRIAL_OPPONENT");
+    EXPECT_EQ(rows(), "bot-tide* bot-iron@ bot-shade!#");
+    EXPECT_TRUE(view()->shows("opponentContainer"));
+    EXPECT_FALSE(view()->shows("heroContainer"));
+    EXPECT_NE(view()->opponentsPanel()->newOpponentImage(), nullptr);
+    EXPECT_EQ(view()->trialNameShown(), "THE IRON WALL") << "the level's own name once chosen";
+    step(0.6);
+    draw("trial-opponents");
+
+    // Only a complete trial lets the player choose: a tap on another level changes nothing.
+    tapOn(row(0));
+    step(0.1);
+    EXPECT_EQ(rows(), "bot-tide* bot-iron@ bot-shade!#");
+    EXPECT_EQ(data().get("aiTypeId").toText(), "bot-iron");
+    EXPECT_EQ(data().get("levelId").toText(), "emily-2");
+    EXPECT_EQ(data().get("levelTypeId").toText(), "level-trial") << "the server replays the battle on the trial's level";
+
+    auto commands = recordCommands();
+    ready();
+    ASSERT_EQ(commands->names, (std::vector<std::string>{"showViewCommand", "cleanControllerCommand", "changeSceneCommand"}));
+    const auto config = GameConfig::fromSceneData(commands->data[2]);
+    ASSERT_TRUE(config);
+    EXPECT_TRUE(config->gameData().get("trial").toBoolean());
+    EXPECT_EQ(config->gameData().get("trialId").toText(), "trial-emily");
+    EXPECT_EQ(config->gameData().get("aiTypeId").toText(), "bot-iron");
+}
+
+TEST_F(TrialPreparation, ACompleteTrialLetsThePlayerPickAnyLevelByMouseOrKeyboardAndComesBackToItsCurrentOne) {
+    TrialManager::init(emilyTrial(R"("levelid": "emily-3", "rewarded": true)"));
+    open(configFor(Road::Trial), std::string("PHASE_TRIAL_OPPONENT"));
+    EXPECT_EQ(rows(), "bot-tide* bot-iron* bot-shade*@") << "all won, none locked, no boss label";
+    const auto firstPicture = view()->opponentsPanel()->newOpponentImage();
+
+    tapOn(row(0));
+    step(0.6);
+    EXPECT_EQ(rows(), "bot-tide*@ bot-iron* bot-shade*");
+    EXPECT_EQ(data().get("aiTypeId").toText(), "bot-tide");
+    EXPECT_EQ(data().get("levelId").toText(), "emily-1");
+    EXPECT_NE(view()->opponentsPanel()->newOpponentImage(), firstPicture) << "a new picture for another opponent";
+    EXPECT_EQ(view()->opponentsPanel()->newOpponentImage()->parent()->numChildren(), 1) << "the faded-in picture replaced the old";
+
+    // The keyboard walks the rows first: Tab twice and Enter picks the second level.
+    key(engine::KeyCode::TAB);
+    key(engine::KeyCode::TAB);
+    key(engine::KeyCode::ENTER);
+    step(0.1);
+    EXPECT_EQ(data().get("levelId").toText(), "emily-2");
+    const auto picture = view()->opponentsPanel()->newOpponentImage();
+    tapOn(row(1));
+    EXPECT_EQ(view()->opponentsPanel()->newOpponentImage(), picture) << "the same opponent: no new picture";
+
+    // Back to the aura and on again: the trial's current level is chosen once more.
+    controller->back();
+    controller->next();
+    EXPECT_EQ(rows(), "bot-tide* bot-iron* bot-shade*@");
+    EXPECT_EQ(data().get("levelId").toText(), "emily-3");
+    EXPECT_EQ(view()->readyButton()->label(), "Fight");
+    controller->back();
+    controller->back();
+    EXPECT_EQ(controller->phase(), "PHASE_TRIAL_HERO");
+    EXPECT_EQ(view()->readyButton()->label(), Text::byKey("BUTTON-PLAY-TRIAL-AGAIN"));
+    EXPECT_NE(view()->trialDescriptionShown().find("\n\n" + Text::byKey("INFO-TRIAL-COMPLETE")), std::string::npos);
 }
 
 }  // namespace
