@@ -23,6 +23,7 @@ engine::Value ConcedeCommand::confirmationData() {
 void ConcedeCommand::execute(const engine::Value& args) {
     _from = DataUtils::safeValue(args, "from").toTextOrNull().value_or(std::string());
     const std::uint64_t request = ++_request;
+    Debug::log("Concede asked from: " + _from);
     if (!_confirmation) {
         Debug::warning("concede: no confirmation can be shown; nothing is given up");
         return;
@@ -34,6 +35,7 @@ void ConcedeCommand::execute(const engine::Value& args) {
 }
 
 void ConcedeCommand::answered(std::uint64_t request, const std::string& exitBy) {
+    Debug::log("Concede answered: " + exitBy);
     if (request != _request || exitBy != EXIT_OK) return;
     // Invalidates the answer: a popup that calls back twice concedes once.
     ++_request;

@@ -28,6 +28,9 @@
 #include "view/battleScene/BattleResultView.h"
 #include "view/battleScene/BattleSceneView.h"
 #include "view/battleScene/animations/CharacterAnimation.h"
+#include "view/popup/BasePopup.h"
+#include "view/popup/PopUpManager.h"
+#include "view/popup/PopupFactory.h"
 
 namespace vortalis {
 
@@ -47,9 +50,23 @@ std::shared_ptr<IBattleSceneView> makeView(const std::string& background) {
     return adapter;
 }
 
+// The battle's settings button opens the game's settings popup (its concede or tutorial exit);
+// the battle's end closes one still open.
+std::function<void()> openSettingsPopup(const engine::Value& data) {
+    auto popup = PopupFactory::createPopupByTypeId(Hud::SETTINGS_POPUP, data);
+    if (!popup) return {};
+    Debug::log("Battle settings shown from: " + data.get("from").toText());
+    PopUpManager::addPopUp(popup);
+    std::weak_ptr<BasePopup> weak = popup;
+    return [weak] {
+        if (auto shown = weak.lock(); shown && PopUpManager::isPopUp(shown.get())) shown->closePopup();
+    };
+}
+
 std::shared_ptr<IBattleHud> makeHud(const std::shared_ptr<GameConfig>& config, const std::shared_ptr<IBattleSceneView>& view) {
-    return std::make_shared<BattleHudAdapter>(std::make_shared<Hud>(config->gameData()),
-                                              std::dynamic_pointer_cast<BattleSceneViewAdapter>(view));
+    auto hud = std::make_shared<Hud>(config->gameData());
+    hud->setSettingsPopupOpener(openSettingsPopup);
+    return std::make_shared<BattleHudAdapter>(hud, std::dynamic_pointer_cast<BattleSceneViewAdapter>(view));
 }
 
 // A board layout is an XML asset of the battle's group, loaded with the scene. The board reads
