@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "WindowBoard.h"
 #include "config/AppConstants.h"
 #include "config/AppSettings.h"
 #include "config/LocalFolders.h"
@@ -85,92 +86,6 @@ std::string gameArguments() {
     return arguments + " --log-frame-rate";
 }
 
-// The practice board as the window shows it at 1280 x 720: seven by seven cells of 80 pixels.
-// Each cell is read from the mean colour of its middle; a gem under a glow, a hint or a special
-// piece reads as unknown ('?') and never takes part in a line.
-constexpr int BOARD_SIZE = 7, CELL = 80, FIRST_CELL_X = 400, FIRST_CELL_Y = 145;
-using Board = std::array<std::array<char, BOARD_SIZE>, BOARD_SIZE>;
-
-Board readBoard(const engine::PixelBuffer& picture) {
-    struct Gem {
-        char name;
-        Rgba colour;
-    };
-    const Gem gems[] = {{'Y', {232, 200, 97, 255}},  {'G', {92, 189, 112, 255}}, {'P', {172, 110, 223, 255}},
-                        {'B', {93, 151, 235, 255}},  {'R', {224, 99, 91, 255}},  {'S', {153, 161, 172, 255}}};
-    Board board{};
-    for (int row = 0; row < BOARD_SIZE; ++row)
-        for (int column = 0; column < BOARD_SIZE; ++column) {
-            const int cx = FIRST_CELL_X + CELL * column, cy = FIRST_CELL_Y + CELL * row;
-            double r = 0, g = 0, b = 0;
-            int n = 0;
-            for (int y = cy - 10; y <= cy + 10; y += 2)
-                for (int x = cx - 10; x <= cx + 10; x += 2) {
-                    const Rgba p = pixelAt(picture, x, y);
-                    r += p.r, g += p.g, b += p.b, ++n;
-                }
-            r /= n, g /= n, b /= n;
-            char best = '?';
-            double bestDistance = 25 * 25;
-            for (const auto& gem : gems) {
-                const double d = (r - gem.colour.r) * (r - gem.colour.r) + (g - gem.colour.g) * (g - gem.colour.g) +
-                                 (b - gem.colour.b) * (b - gem.colour.b);
-                if (d < bestDistance) best = gem.name, bestDistance = d;
-            }
-            board[row][column] = best;
-        }
-    return board;
-}
-
-// The cells of the first line of three or more equal, known gems through (row, column).
-std::vector<std::pair<int, int>> lineThrough(const Board& board, int row, int column) {
-    const char gem = board[row][column];
-    std::vector<std::pair<int, int>> cells;
-    if (gem == '?') return cells;
-    for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
-        std::vector<std::pair<int, int>> line{{row, column}};
-        for (int sign : {-1, 1})
-            for (int r = row + sign * dr, c = column + sign * dc;
-                 r >= 0 && r < BOARD_SIZE && c >= 0 && c < BOARD_SIZE && board[r][c] == gem; r += sign * dr, c += sign * dc)
-                line.emplace_back(r, c);
-        if (line.size() >= 3) cells.insert(cells.end(), line.begin(), line.end());
-    }
-    return cells;
-}
-
-struct Swap {
-    std::pair<int, int> from, to;
-    // The cells the swap empties.
-    std::vector<std::pair<int, int>> line;
-};
-
-std::optional<Swap> findSwap(const Board& board, const std::vector<Swap>& tried) {
-    for (int row = 0; row < BOARD_SIZE; ++row)
-        for (int column = 0; column < BOARD_SIZE; ++column)
-            for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
-                const int r2 = row + dr, c2 = column + dc;
-                if (r2 >= BOARD_SIZE || c2 >= BOARD_SIZE || board[row][column] == '?' || board[r2][c2] == '?' ||
-                    board[row][column] == board[r2][c2])
-                    continue;
-                Board swapped = board;
-                std::swap(swapped[row][column], swapped[r2][c2]);
-                auto line = lineThrough(swapped, row, column);
-                const auto other = lineThrough(swapped, r2, c2);
-                line.insert(line.end(), other.begin(), other.end());
-                const bool again = std::any_of(tried.begin(), tried.end(), [&](const Swap& swap) {
-                    return swap.from == std::pair{row, column} && swap.to == std::pair{r2, c2};
-                });
-                if (!line.empty() && !again) return Swap{{row, column}, {r2, c2}, line};
-            }
-    return std::nullopt;
-}
-
-std::string boardText(const Board& board) {
-    std::string text;
-    for (const auto& row : board) text += std::string(row.begin(), row.end()) + "\n";
-    return text;
-}
-
 int brightness(const Rgba& pixel) { return pixel.r + pixel.g + pixel.b; }
 
 // The real program, as "bash scripts/run.sh" starts it, in a window on a virtual X display:
@@ -193,48 +108,9 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
         status = std::system(windowed.c_str());
         finished = true;
     });
-    std::optional<Swap> swap;
-    std::vector<Swap> tried;
-    Board before{}, after{};
-    bool moved = false;
-    auto answer = [&](const std::string& question, const std::string& text) {
-        std::ofstream(out + "/answer.tmp") << text << "\n";
-        fs::rename(out + "/answer.tmp", out + "/" + question + ".txt");
-    };
-    auto picture = [&](const std::string& question) -> std::optional<engine::PixelBuffer> {
-        const fs::path path = out + "/" + question + ".png";
-        if (!fs::exists(path) || fs::exists(out + "/" + question + ".txt")) return std::nullopt;
-        // The game may still be writing it: read it again on the next round.
-        std::string error;
-        auto loaded = engine::PngFile::load(path.string(), &error);
-        if (loaded.width != 1280 || loaded.height != 720) return std::nullopt;
-        return loaded;
-    };
+    BoardQuestions questions(out);
     while (!finished) {
-        if (const auto board = picture("board")) {
-            // A swap the board did not take (a frozen or locked gem) is not offered again on the
-            // same board.
-            const Board read = readBoard(*board);
-            if (read != before) tried.clear();
-            before = read;
-            swap = findSwap(before, tried);
-            if (swap) tried.push_back(*swap);
-            auto centre = [](std::pair<int, int> cell) {
-                return std::to_string(FIRST_CELL_X + CELL * cell.second) + " " + std::to_string(FIRST_CELL_Y + CELL * cell.first);
-            };
-            answer("board", swap ? centre(swap->from) + " " + centre(swap->to) : "none");
-        }
-        if (const auto swapped = picture("swapped")) {
-            // The line's gems left the board and others fell in: the picture is no longer the
-            // board the swap was read from.
-            after = readBoard(*swapped);
-            int changed = 0;
-            for (int row = 0; row < BOARD_SIZE; ++row)
-                for (int column = 0; column < BOARD_SIZE; ++column)
-                    changed += before[row][column] != '?' && after[row][column] != '?' && before[row][column] != after[row][column];
-            moved = changed >= 3;
-            answer("swapped", moved ? "moved" : "still");
-        }
+        questions.answerWaiting();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     script.join();
@@ -244,7 +120,7 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     for (const auto& entry : fs::directory_iterator(out))
         if (entry.path().extension() == ".png" || entry.path().extension() == ".log")
             fs::copy_file(entry.path(), kept / entry.path().filename(), fs::copy_options::overwrite_existing);
-    ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "\nboard read:\n" << boardText(before) << "after the swap:\n" << boardText(after) << "see "
+    ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "\n" << questions.describe() << "see "
                          << kept.string();
     std::string error;
     std::map<std::string, engine::PixelBuffer> pictures;
@@ -327,7 +203,7 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     EXPECT_GT(taken, 0);
     EXPECT_LT(left, most);
     // The swap took: the board read after it is another.
-    EXPECT_TRUE(moved);
+    EXPECT_TRUE(questions.moved);
     // The defeat's result with its green OK button, then the three ways on (the lowest is the
     // main menu), then the main menu again.
     const Rgba ok = pixelAt(pictures["result.png"], 1188, 672), mainMenu = pixelAt(pictures["exits.png"], 880, 660);

@@ -1,0 +1,153 @@
+# The steps the window tests share, for a game started by the script that sources this file:
+# it sets $out (the scratch folder, holding game.log), $pid (the game's process) and $failName
+# (how a failure is headed), and the game saves its picture to "$out/shot.png" on F12.
+
+fail() {
+    echo "$failName: $1" | tee "$out/failure.txt" >&2
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    exit 1
+}
+# F12 saves the window's picture; wait until the file is there. A loaded machine may answer
+# slowly or miss the first key press: press again every two seconds, for up to half a minute.
+screenshot() {
+    rm -f "$out/shot.png"
+    for _ in $(seq 1 15); do
+        xdotool key F12
+        for _ in $(seq 1 20); do
+            [ -s "$out/shot.png" ] && { sleep 0.2; mv "$out/shot.png" "$out/$1"; return 0; }
+            sleep 0.1
+        done
+    done
+    fail "no screenshot for $1"
+}
+# Waits until the log holds a line, for up to the seconds given (30 by default).
+waitFor() {
+    for _ in $(seq 1 $((${2:-30} * 10))); do
+        grep -q "$1" "$out/game.log" && return 0
+        sleep 0.1
+    done
+    fail "never saw: $1"
+}
+# Waits until the log holds a line more often than the count given, for up to 30 s.
+waitForMore() {
+    for _ in $(seq 1 300); do
+        [ "$(grep -c "$1" "$out/game.log")" -gt "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "never saw again: $1"
+}
+# A click on a screen still fading in (the screen is locked then) does nothing: click again
+# every two seconds until the line is logged once more, for up to half a minute. The line is
+# the scene change the click asks for, logged as the click is taken, so that no second click
+# lands on the next screen.
+clickUntil() {
+    local before
+    before=$(grep -c "$3" "$out/game.log")
+    for _ in $(seq 1 15); do
+        xdotool mousemove --sync "$1" "$2" click 1
+        for _ in $(seq 1 20); do
+            [ "$(grep -c "$3" "$out/game.log")" -gt "$before" ] && return 0
+            sleep 0.1
+        done
+    done
+    fail "never saw: $3"
+}
+# Keys may be missed as clicks are: press again until the screen logs that it took them (Home
+# first, so that a second try focuses the same hero).
+keysUntil() {
+    local pattern=$1 before
+    shift
+    before=$(grep -c "$pattern" "$out/game.log")
+    for _ in $(seq 1 15); do
+        xdotool key "$@"
+        for _ in $(seq 1 20); do
+            [ "$(grep -c "$pattern" "$out/game.log")" -gt "$before" ] && return 0
+            sleep 0.1
+        done
+    done
+    fail "never saw: $pattern"
+}
+# The test reads a picture the script takes and answers in a file of the same name: "board"
+# with the two cells of a swap that makes a line (or "none"), "swapped" with "moved" when the
+# board is no longer the one it read.
+ask() {
+    rm -f "$out/$1.txt"
+    screenshot "$1.png"
+    for _ in $(seq 1 100); do
+        [ -s "$out/$1.txt" ] && return 0
+        sleep 0.1
+    done
+    fail "no answer about $1"
+}
+# One swap read from the board's picture, by two clicks; up to three on the same board (a gem
+# the opponent froze or locked does not move). True when the board took one.
+swapOnce() {
+    for _ in 1 2 3; do
+        ask board
+        read -r x1 y1 x2 y2 <"$out/board.txt"
+        [ "$x1" != none ] || return 1
+        xdotool mousemove --sync "$x1" "$y1" click 1
+        sleep 0.4
+        xdotool mousemove --sync "$x2" "$y2" click 1
+        sleep 2
+        ask swapped
+        [ "$(cat "$out/swapped.txt")" = moved ] && return 0
+    done
+    return 1
+}
+# The window of the game, focused, once the first-load screen is up; its picture "loader.png".
+awaitWindow() {
+    window=$(timeout 20 xdotool search --sync --name '^Vortalis$' | head -1)
+    [ -n "$window" ] || fail "no window"
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    for _ in $(seq 1 100); do
+        grep -q "Scene Controller Ready" "$out/game.log" && break
+        sleep 0.05
+    done
+    sleep 0.2
+    screenshot loader.png
+}
+# A first run signs in through the login popup: the player takes the guest account, then the
+# first main menu's offers are put away. Pictures "login.png" and "menu.png".
+signInAsGuest() {
+    waitFor "Server Connected: MS"
+    sleep 1.5
+    screenshot login.png
+    xdotool mousemove --sync 640 505 click 1
+    waitFor "initScene: mainMenuScene"
+    # The first-load screen fades out over 1.6 s.
+    sleep 2.5
+    # A real click on an empty part of the screen; it also takes away the day's reward popup,
+    # which closes on any touch.
+    xdotool mousemove --sync 20 400 click 1
+    # A new account's first main menu offers the social-network link: its small cross, near
+    # the top left of the middle, closes the offer. The day's reward may have waited behind it:
+    # one more click on the empty part, then the picture.
+    waitFor "Social-network offer shown"
+    clickUntil 427 46 "Social-network offer declined"
+    sleep 0.8
+    xdotool mousemove --sync 20 400 click 1
+    sleep 0.8
+    screenshot menu.png
+}
+# The developers' console (its password, then commands): "`" opens it.
+console() {
+    xdotool key grave
+    sleep 0.5
+    for line in "$@"; do
+        xdotool type --delay 30 "$line"
+        xdotool key Return
+        sleep 0.3
+    done
+}
+# Asks the game to quit as the system would, and waits for it to close.
+closeGame() {
+    kill -TERM "$pid"
+    for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the game did not close with its window"
+    wait "$pid"
+}
