@@ -335,9 +335,13 @@ bool Match3Engine::hasAvailableMoves() {
     if (!_settings || !_settings->refillLogic() || !_settings->logicManager()) return false;
     IRefillLogic& refill = *_settings->refillLogic();
     if (!refill.validate(_settings->logicManager()->blockList(), _settings->minimumGroupSize()).empty()) return true;
-    for (const auto& pair : refill.getAvailableSwaps())
-        if (pair.size() == 2 && isSpecialSwap(pair[0], pair[1])) return true;
-    return false;
+    // Asked after every settle, mostly of a board with no group to make: walk the pairs rather
+    // than list them.
+    bool special = false;
+    refill.visitAvailableSwaps([&special](const BlockPtr& moving, const BlockPtr& partner) {
+        if (!special && isSpecialSwap(moving, partner)) special = true;
+    });
+    return special;
 }
 
 BlockPtr Match3Engine::findLatesMoved(const BlockList& group) const {
