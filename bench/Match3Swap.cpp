@@ -1,7 +1,9 @@
 // One whole move on the shipped 7 by 7 board: a matching swap through its destruction, the
 // refills and every cascade to the settled board, the gameplay clock stepped in 60 Hz frames
 // (about a second of game time per move, all of it run here). The move is picked by the move
-// search with the timer paused. "allocs/move" counts heap allocations in the timed loop.
+// search with the timer paused. "allocs/move" counts heap allocations in the timed loop. Run on a
+// drawn board (argument 1) and on one that nothing draws (0), as in a headless battle or a
+// server's replay, where the gems' tweens write only at their ends.
 #include <benchmark/benchmark.h>
 
 #include "tests/support/AllocationCounting.h"
@@ -17,8 +19,14 @@ void BM_Match3WholeSwap(benchmark::State& state) {
     GemSetFixture gems;
     const std::string level = EngineFixture::repositoryFile("content/levels/level_7x7.xml");
     std::int32_t seed = 1;
-    auto board = EngineFixture::filledLevel(level, seed);
-    board->setRecording(false);
+    const bool drawn = state.range(0) != 0;
+    const auto fill = [&level, drawn](std::int32_t seed) {
+        auto board = EngineFixture::filledLevel(level, seed);
+        board->setRecording(false);
+        board->settings().setBoardDrawn(drawn);
+        return board;
+    };
+    auto board = fill(seed);
     std::size_t allocations = 0;
     std::int64_t moves = 0;
     for (auto _ : state) {
@@ -27,8 +35,7 @@ void BM_Match3WholeSwap(benchmark::State& state) {
         if (move.empty()) {
             // A board without a move is a new battle; building it is not a move.
             board.reset();
-            board = EngineFixture::filledLevel(level, ++seed);
-            board->setRecording(false);
+            board = fill(++seed);
             move = board->refill().validate(board->logic().blockList(), 3);
         }
         state.ResumeTiming();
@@ -41,7 +48,7 @@ void BM_Match3WholeSwap(benchmark::State& state) {
     }
     state.counters["allocs/move"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(moves));
 }
-BENCHMARK(BM_Match3WholeSwap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Match3WholeSwap)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

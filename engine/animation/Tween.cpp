@@ -152,6 +152,11 @@ Tween& Tween::setReverse(bool reverse) {
     return *this;
 }
 
+Tween& Tween::setEndsOnly(bool endsOnly) {
+    _endsOnly = endsOnly;
+    return *this;
+}
+
 bool Tween::checkTarget() {
     if (_target.isGone()) _targetGone = true;
     return !_targetGone;
@@ -244,6 +249,8 @@ void Tween::advanceHeld(double seconds) {
             _onStart.invoke();
             if (!checkTarget()) return;
         }
+        const bool inBetween = previousTime > 0 && _currentTime < _totalTime;
+        if (inBetween && _endsOnly && !_onUpdate) continue;
         if (!applyRatio(_currentTime / _totalTime)) return;
         if (_onUpdate) {
             _onUpdate.invoke();

@@ -97,6 +97,13 @@ public:
     // Every second run goes from the end values back to the start values.
     bool reverse() const { return _reverse; }
     Tween& setReverse(bool reverse);
+    // For a target that nothing draws (a board played headless): between the first step of a
+    // run and the step that ends it the tween writes nothing and progress() stands still. Start
+    // values are still read at the first step, the end values written at the end, and every
+    // callback runs at the same moment as it would otherwise, so what the game times by the tween
+    // is unchanged. A tween with an update callback is watched by definition and steps in full.
+    bool endsOnly() const { return _endsOnly; }
+    Tween& setEndsOnly(bool endsOnly);
 
     // Seconds into the current run; negative while a delay is still running.
     double currentTime() const { return _currentTime; }
@@ -180,6 +187,7 @@ private:
     int _repeatCount = 1;
     std::int64_t _currentCycle = -1;  // -1 until the first start; its parity picks the direction
     bool _reverse = false;
+    bool _endsOnly = false;
     bool _targetGone = false;
     // After the first step of a tween of named properties only: the start values are read, so
     // the writes of a step can go to the target together.

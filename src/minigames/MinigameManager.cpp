@@ -68,6 +68,7 @@ void MinigameManager::init(std::shared_ptr<GameData> gameData, std::shared_ptr<I
     settings->setBoardHeight(_gameData->minigameSettings->BOARD_HEIGHT);
     settings->setBoardWidth(_gameData->minigameSettings->BOARD_WIDTH);
     settings->setSoundProxy(_soundProxy);
+    settings->setBoardDrawn(_container != nullptr);
 
     const BoardSetupFactory& makeSetup = _services.boardSetup ? _services.boardSetup : HeadlessBoardSetup::factory();
     std::unique_ptr<IBoardSetup> setup = makeSetup(*_engine, *_gameData->minigameSettings);

@@ -182,6 +182,51 @@ TEST(Tween, RepeatAndReverseSequences) {
     }
 }
 
+// A 1 s tween of x from 0 to 100, 0.5 s delay, stepped by 0.25 s and marked to write only at
+// its ends; rows list x after each step. Its ends come at the same steps as an unmarked one's.
+struct EndsOnlyCase {
+    const char* name;
+    int repeatCount;
+    bool reverse;
+    bool withUpdate;
+    std::vector<double> xAfterEachStep;
+};
+const EndsOnlyCase kEndsOnlyCases[] = {
+    {"holds the first step's value until the end", 1, false, false, {0, 0, 25, 25, 25, 100, 100}},
+    {"each run writes at its first step and its end", 2, true, false, {0, 0, 25, 25, 25, 100, 75, 75, 75, 0}},
+    {"an update callback makes it step in full", 1, false, true, {0, 0, 25, 50, 75, 100, 100}},
+};
+
+TEST(Tween, EndsOnlyWritesAtTheEndsOfEachRunAndKeepsItsTiming) {
+    for (const auto& c : kEndsOnlyCases) {
+        SCOPED_TRACE(c.name);
+        auto target = std::make_shared<TweenTestTarget>();
+        auto plainTarget = std::make_shared<TweenTestTarget>();
+        std::vector<std::string> calls, plainCalls;
+        const auto build = [&c](const std::shared_ptr<TweenTestTarget>& on, std::vector<std::string>& log) {
+            auto tween = xTween(on, 1.0, 100);
+            tween->setDelay(0.5).setRepeatCount(c.repeatCount).setReverse(c.reverse);
+            tween->onStart([&log] { log.push_back("start"); }).onRepeat([&log] { log.push_back("repeat"); });
+            tween->onComplete([&log] { log.push_back("complete"); });
+            if (c.withUpdate) tween->onUpdate([] {});
+            return tween;
+        };
+        auto marked = build(target, calls);
+        marked->setEndsOnly(true);
+        auto plain = build(plainTarget, plainCalls);
+        std::vector<double> seen;
+        for (std::size_t step = 0; step < c.xAfterEachStep.size(); ++step) {
+            marked->advanceTime(0.25);
+            plain->advanceTime(0.25);
+            seen.push_back(target->x);
+            EXPECT_EQ(calls, plainCalls) << "after step " << step;
+            EXPECT_EQ(marked->isComplete(), plain->isComplete()) << "after step " << step;
+        }
+        EXPECT_EQ(seen, c.xAfterEachStep);
+        EXPECT_TRUE(marked->isComplete());
+    }
+}
+
 TEST(Tween, OneLargeStepCrossesRepeatsExactlyLikeSmallSteps) {
     auto makeTween = [](const std::shared_ptr<TweenTestTarget>& target, int& repeats, int& updates, int& completions) {
         auto tween = xTween(target, 1.0, 100);

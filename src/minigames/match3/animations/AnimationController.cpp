@@ -149,8 +149,11 @@ void AnimationController::startBatch() {
         if (!prototype) throw Match3Error("No board animation registered under the id " + list.id);
         Running& running = runningOf(list.id);
         std::size_t firstNew = running.size();
-        for (auto& entry : list.items)
+        const bool drawn = !_settings || _settings->boardDrawn();
+        for (auto& entry : list.items) {
             running.push_back(prototype->getAnimation(std::move(entry.target), std::move(entry.properties), _clock));
+            if (!drawn && running.back()->tween()) running.back()->tween()->setEndsOnly(true);
+        }
         applySequencing(list.id, running, firstNew);
 
         if (list.id == AnimationID::INITIAL_DROP_ANIMATION) {

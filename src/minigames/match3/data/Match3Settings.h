@@ -95,6 +95,8 @@ public:
     void setRandomGenerator(std::shared_ptr<Random> generator) override { _randomGenerator = std::move(generator); }
     bool forceCompleteAnimations() const override { return _forceCompleteAnimations; }
     void setForceCompleteAnimations(bool force) override { _forceCompleteAnimations = force; }
+    bool boardDrawn() const override { return _boardDrawn; }
+    void setBoardDrawn(bool drawn) override { _boardDrawn = drawn; }
     GridHelper& gridHelper() override { return _gridHelper; }
     const GridHelper& gridHelper() const override { return _gridHelper; }
     bool drainColor() const override { return _drainColor; }
@@ -151,6 +153,7 @@ private:
     std::shared_ptr<AnimationController> _animationController;
     std::shared_ptr<Random> _randomGenerator;
     bool _forceCompleteAnimations = false;
+    bool _boardDrawn = true;
     GridHelper _gridHelper;
     bool _drainColor = false;
     bool _freeMoves = false;

@@ -117,6 +117,10 @@ public:
     // True makes destroyed gems vanish at once, ignoring their destroy delay.
     virtual bool forceCompleteAnimations() const = 0;
     virtual void setForceCompleteAnimations(bool force) = 0;
+    // False when nothing draws the board (a headless battle, a server's replay): its gems' tweens
+    // then write only at their ends, and take just as long.
+    virtual bool boardDrawn() const = 0;
+    virtual void setBoardDrawn(bool drawn) = 0;
     virtual GridHelper& gridHelper() = 0;
     virtual const GridHelper& gridHelper() const = 0;
     virtual bool drainColor() const = 0;

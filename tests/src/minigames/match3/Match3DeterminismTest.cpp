@@ -20,17 +20,19 @@ void PrintTo(const Settle& settle, std::ostream* os) {
 struct DeviceRun {
     std::vector<Settle> settles;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> moves;  // cell ids
+    std::vector<int> framesPerMove;  // clock steps from the swap to the settled board
 };
 
 // Plays the shipped level from a seed. Without moves it picks its own, two matching moves and
 // then any legal swap (mostly one that goes back); with moves it replays them, as the peer of
-// a PvP battle does.
+// a PvP battle does. `drawn` false plays it as a headless device (a server's replay) does.
 DeviceRun play(std::int32_t seed, double frame, const std::vector<std::pair<std::uint32_t, std::uint32_t>>* moves,
-         int count = 24) {
+         int count = 24, bool drawn = true) {
     GameplayClockFixture clock;
     GemSetFixture gems;
     DeviceRun run;
     auto board = EngineFixture::filledLevel(EngineFixture::repositoryFile("content/levels/level_7x7.xml"), seed, frame);
+    board->settings().setBoardDrawn(drawn);
     const auto settle = [&] { run.settles.push_back({board->toText(), board->checksum(), board->draws()}); };
     settle();
     for (int i = 0; i < count; ++i) {
@@ -47,7 +49,13 @@ DeviceRun play(std::int32_t seed, double frame, const std::vector<std::pair<std:
         }
         run.moves.push_back(move);
         board->swapBlocks({board->logic().getBlockByNodeId(move.first), board->logic().getBlockByNodeId(move.second)});
-        EXPECT_TRUE(board->runUntilSettled(60, frame)) << "move " << i << " did not settle";
+        int frames = 0;
+        while (!(board->settled() && board->idle()) && frames < 3600) {
+            board->clock().advanceTime(frame);
+            ++frames;
+        }
+        EXPECT_TRUE(board->settled() && board->idle()) << "move " << i << " did not settle";
+        run.framesPerMove.push_back(frames);
         settle();
     }
     return run;
@@ -66,6 +74,19 @@ TEST(Match3Determinism, TwoEnginesOnOneSeedFedTheSameMovesSettleAlike) {
         }
         // The moves did change the board: a replay that stood still would prove nothing.
         EXPECT_GT(first.settles.back().draws, first.settles.front().draws);
+    }
+}
+
+// Nothing draws a server's board, so its gems' tweens write only at their ends; the players'
+// devices draw theirs. Both must settle alike, and each move must take the same game time.
+TEST(Match3Determinism, ABoardNobodyDrawsSettlesLikeADrawnOneInTheSameTime) {
+    for (std::int32_t seed : {3, 987654}) {
+        SCOPED_TRACE(seed);
+        const DeviceRun drawn = play(seed, 1.0 / 60, nullptr);
+        const DeviceRun headless = play(seed, 1.0 / 60, &drawn.moves, 24, false);
+        EXPECT_EQ(drawn.settles, headless.settles);
+        EXPECT_EQ(drawn.framesPerMove, headless.framesPerMove);
+        EXPECT_GT(drawn.settles.back().draws, drawn.settles.front().draws);
     }
 }
 

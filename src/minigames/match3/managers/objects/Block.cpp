@@ -339,6 +339,7 @@ void Block::startDestroyAnimation() {
     }
     // The tween's target is this gem, held weakly: a tween whose target is gone calls nothing,
     // so the plain pointer is only ever used on a live gem (and the call allocates nothing).
+    if (_settings && !_settings->boardDrawn()) tween->setEndsOnly(true);
     tween->onComplete([block = this] { block->onDestroyAnimationEnd(); });
     _ownTweens.push_back(tween);
 }
