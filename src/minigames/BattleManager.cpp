@@ -370,6 +370,8 @@ void BattleManager::allActionsCompleteHandler() {
 
 void BattleManager::actionsComplete() {
     if (checkEndOfGame(false)) return;
+    countPendingLimitSeconds();
+    if (_cleaned) return;
     if (_hud && _hud->timer()) _hud->timer()->resume();
     bool switchRequested = false;
     if (shouldChangePlayer()) {
@@ -516,8 +518,23 @@ void BattleManager::limitTimeUpdateHandler() {
     const auto& current = _playerManager->currentPlayer();
     if (!current) return;
     // Time limits count on the device whose user plays; the peer learns of expiry by record.
-    if ((!current->rightSidePlayer() && current->userControlled()) || !isMultiplayer())
+    if ((!current->rightSidePlayer() && current->userControlled()) || !isMultiplayer()) {
+        // A second that passes while the board moves is counted once it has settled: an ability
+        // ended then (a changed refill direction, covered rows) would change the cascade here,
+        // while the peer applies the expiry record only on a settled board.
+        ++_pendingLimitSeconds;
+        countPendingLimitSeconds();
+    }
+}
+
+void BattleManager::countPendingLimitSeconds() {
+    if (_pendingLimitSeconds == 0 || _cleaned || !_currentInstance || _currentInstance->anyActionsInProgress()) return;
+    // One second at a time, as they passed: a limit ends at its own length, which is all the
+    // peer accepts in the expiry record.
+    for (; _pendingLimitSeconds > 0; --_pendingLimitSeconds) {
         updateLimitsForBoth(AbilityNames::LIMIT_TIME, true);
+        if (_cleaned) return;
+    }
 }
 
 // ---- Whether and how the turn passes --------------------------------------------------------
@@ -539,6 +556,10 @@ void BattleManager::requestSwitchPlayer() {
         if (timer) timer->stopTimer();
         return;
     }
+    // The turn's last seconds count before it ends, and their expiry records go before its
+    // time-up record.
+    countPendingLimitSeconds();
+    if (_cleaned) return;
     Debug::log("ts: " + runTime() + " SwitchPlayer");
     const std::string idleBoard = boardCheckSum();
     ++_playedTurns;

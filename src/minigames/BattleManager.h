@@ -167,6 +167,8 @@ private:
     void nodePointedHandler(engine::Event& event);
     void notifyDamageHandler(const engine::Value& data);
     void limitTimeUpdateHandler();
+    // Counts the time-limit seconds that passed while the board was busy, once it is idle.
+    void countPendingLimitSeconds();
     void actionsComplete();
     void registerPassiveAbilities(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second);
     void updateLimitsForBoth(std::string_view limit, bool currentFirst, double value = 1,
@@ -191,6 +193,8 @@ private:
     // The peer's turn time has run out on this device's timer and "timeUp" went out for it.
     bool _peerTimeUpRaised = false;
     std::int32_t _playedTurns = 0;
+    // Whole seconds of the turn timer not yet counted against the time limits.
+    std::int32_t _pendingLimitSeconds = 0;
     double _turnUnderWayAt = 0;
     std::int32_t _playersChangeCounter = 0;
     std::shared_ptr<Player> _winner;

@@ -534,12 +534,25 @@ TEST(BattleRunnerPvp, TheTwoDevicesAgreeOnEveryKindOfEffect) {
     TempFolder limited;
     const auto script = folder.path() / "emily.script";
     std::ofstream(script) << "charge 1 air 8\ncast 1\nswap\ntimeup\nswap\ntimeup\nswap\ntimeup\nconcede\n";
-    const RunResult result = run({"--content", contentWithATimeLimit(limited), "--pvp", "--level", "level-multiplayer-time",
+    const std::string limitedContent = contentWithATimeLimit(limited);
+    const RunResult result = run({"--content", limitedContent, "--pvp", "--level", "level-multiplayer-time",
                                   "--hero1", "emily", "--hero2", "tarkin", "--seed", "12", "--script1", script.string()});
     EXPECT_EQ(result.code, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("settles agree, results opposite"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find(" 0 refused"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("spell 1:skill-emily-control"), std::string::npos) << result.out;
+
+    // Played by the computer on both sides, with turns shorter than the limit: its seconds run
+    // out while the slowed board still falls, and the ability's end changes that cascade on
+    // the device on turn unless the board has settled first, as the peer applies the record.
+    SCOPED_TRACE("a limit of seconds longer than the turn, played by the computer");
+    for (const char* first : {"emily", "tarkin"}) {
+        const RunResult played = run({"--content", limitedContent, "--pvp", "--quiet", "--level",
+                                      "level-multiplayer-time", "--time", "4", "--hero1", first, "--hero2",
+                                      std::string(first) == "emily" ? "tarkin" : "emily", "--seed", "100", "--battles", "20"});
+        EXPECT_EQ(played.code, 0) << played.out << played.err;
+        EXPECT_NE(played.out.find("failed 0;"), std::string::npos) << played.out;
+    }
 }
 
 TEST(BattleRunnerPvp, HostileRecordsAreRefusedAndTheHonestBattleGoesOn) {
