@@ -17,6 +17,8 @@
 #include "ServerTesting.h"
 #include "Storage.h"
 #include "command/UpdateRemoteDataCommand.h"
+#include "controller/leaderboards/LeaderboardsSceneController.h"
+#include "engine/ui/controls/TabBar.h"
 #include "engine/crypto/Md5.h"
 #include "manager/AuraUpgradeManager.h"
 #include "manager/DailyRewardManager.h"
@@ -88,6 +90,29 @@ protected:
         return item ? item->questComponent() : nullptr;
     }
 
+    // A second player, on a socket of its own, in a ranked timed match with the signed-in one.
+    std::uint32_t rankedMatchAgainst(const std::string& name, std::uint32_t uid, bool won, std::uint32_t room) {
+        const std::string password = engine::Md5::hexDigest("secret");
+        test::LoopbackClient other(io, server->port());
+        other.send("Register", Value::object({{"username", name}, {"password", password}, {"email", name + "@example.org"}}), "r1");
+        EXPECT_TRUE(other.nextOf("Register"));
+        const auto otherUid = static_cast<std::uint32_t>(server->storage->accountByEmail(name + "@example.org")->uid);
+        auto queue = std::make_shared<WaitingAddCommand>(2, 0, 0);
+        bool queued = false;
+        queue->registerCommand([&](const Value&) { queued = true; });
+        EXPECT_TRUE(loopUntil([&] { return queued; }));
+        other.send("WaitingAdd", Value::object({{"type", 2}, {"uid", nullptr}, {"mode", 0}}), "w1");
+        EXPECT_TRUE(other.nextOf("GameJoin"));
+        MatchResult result;
+        result.roomId = room;
+        result.players = {uid, otherUid};
+        result.winner = won ? uid : otherUid;
+        result.heroes = {"emily", "ki"};
+        server->master->matchEnded(result);
+        loopUntil([&] { return false; }, 0.3);
+        return otherUid;
+    }
+
     TempFolder folder;
     asio::io_context io;
     std::unique_ptr<test::MasterWithTables> server;
@@ -152,6 +177,44 @@ TEST_F(ProgressionThroughLinkTest, TheManagersFollowAWonRankedMatchAndFindItAgai
     EXPECT_EQ(quest("quest-play5")->currentValue(), 1);
     EXPECT_TRUE(quest("quest-rankedwin")->isComplete());
     EXPECT_FALSE(DailyRewardManager::instance().displayReward()) << "the same day's calendar is shown once";
+}
+
+TEST_F(ProgressionThroughLinkTest, TheLeaderboardsShowTheStandingsTheServerKeptFromFinishedMatches) {
+    const std::string password = engine::Md5::hexDigest("secret");
+    const Value reply = signIn(std::make_shared<RegisterPlayerCommand>("ann", password, "ann@example.org", std::nullopt, 0));
+    const auto ann = reply.get("uid").toUint32();
+    auto controller = std::make_shared<LeaderboardsSceneController>();
+    controller->init();
+    controller->setSceneAsset(nullptr);
+    const auto shown = [&] {
+        std::string text;
+        for (const auto& row : controller->shownRows())
+            text += row.get("position").toText() + " " + row.get("name").toText() + " " + row.get("raiting").toText() + "|";
+        return text;
+    };
+    ASSERT_TRUE(loopUntil([&] { return !controller->shownRows().empty(); }));
+    EXPECT_EQ(shown(), "- Ann 0|") << "no ranked match yet: the own row alone";
+
+    rankedMatchAgainst("bob", ann, true, 1);
+    rankedMatchAgainst("cy", ann, false, 2);
+    ASSERT_GT(RankingManager::currentRatingValue(), 0) << "the pushes moved the mirror";
+    controller->clean();
+    controller = std::make_shared<LeaderboardsSceneController>();
+    controller->init();
+    controller->setSceneAsset(nullptr);
+    ASSERT_TRUE(loopUntil([&] { return !controller->shownRows().empty(); }));
+    const std::string near = shown();
+    EXPECT_NE(near.find(" ann " + std::to_string(RankingManager::currentRatingValue())), std::string::npos) << near;
+    EXPECT_EQ(near.find("- "), std::string::npos) << "listed in place by the server: " << near;
+    for (const int tab : {1, 2}) {
+        SCOPED_TRACE(tab);
+        controller->view()->tabBar()->setSelectedIndex(tab);
+        const auto before = controller->storedRows(tab).size();
+        ASSERT_TRUE(loopUntil([&] { return controller->storedRows(tab).size() != before; }));
+    }
+    EXPECT_EQ(shown().substr(0, 2), "1 ") << "the best players are numbered from 1: " << shown();
+    EXPECT_EQ(controller->storedRows(2).size(), 3u) << shown();
+    controller->clean();
 }
 
 }  // namespace

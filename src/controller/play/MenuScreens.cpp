@@ -2,6 +2,7 @@
 
 #include "config/ControllerConfig.h"
 #include "controller/ControllerFactory.h"
+#include "controller/leaderboards/LeaderboardsSceneController.h"
 #include "controller/mainMenu/MainMenuController.h"
 #include "controller/play/PlayViewController.h"
 #include "controller/play/PracticeBattleStarter.h"
@@ -21,6 +22,7 @@ void MenuScreens::install(ControllerFactory& factory) {
     factory.registerController<PlayViewController>(ControllerConfig::PLAY_VIEW_CONTROLLER);
     factory.registerController<PracticeViewController>(ControllerConfig::PRACTICE_VIEW_CONTROLLER);
     factory.registerController<QuestController>(ControllerConfig::QUEST_SCENE_CONTROLLER);
+    factory.registerController<LeaderboardsSceneController>(ControllerConfig::LEADERBOARDS_SCENE_CONTROLLER);
     practiceBattleStarter().listen();
 }
 

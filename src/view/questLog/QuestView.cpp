@@ -21,6 +21,7 @@
 #include "utils/Debug.h"
 #include "utils/assets/GameAssetManager.h"
 #include "utils/ui/UiBuilder.h"
+#include "view/mainMenu/SideBarScreen.h"
 #include "view/profile/AchievementGridItem.h"
 #include "view/profile/AchievementItem.h"
 
@@ -92,13 +93,7 @@ std::vector<Value> QuestView::buildData() {
 void QuestView::createView() {
     _layout = buildLayoutTree(LAYOUT_ID, SCENE_GROUP, "the quest log");
     if (!_layout) return;
-    // The menu's backdrop, dimmed so the black badge squares and cards stand out.
-    if (auto picture = GameAssetManager::instance().getTexture("splashArtGroupShot")) {
-        _backdrop = engine::Image::create(picture);
-        _backdrop->setAlpha(0.3);
-        _backdrop->setTouchable(false);
-        addChild(_backdrop);
-    }
+    _backdrop = SideBarScreen::addBackdrop(*this);
     addChild(_layout);
     const Value layoutData = GameAssetManager::instance().getJson(LAYOUT_ID, SCENE_GROUP);
     if (auto title = std::dynamic_pointer_cast<engine::TextField>(nodeAt(_layout, {"infoContainer", "questsInfo"})))
@@ -182,15 +177,7 @@ void QuestView::onGridChangeHandler() {
 
 void QuestView::updateToScreenRatio(bool) {
     if (!_layout) return;
-    const double hud = LayoutHelper::getMainHudWidth();
-    if (_backdrop) {
-        const double cover = std::max(LayoutHelper::getStageWidth() / _backdrop->texture()->width(),
-                                      LayoutHelper::getStageHeight() / _backdrop->texture()->height());
-        _backdrop->setScale(cover);
-    }
-    _layout->setX(hud);
-    _layout->setSize(LayoutHelper::getStageWidth() - hud, LayoutHelper::getStageHeight());
-    _layout->validate();
+    SideBarScreen::fit(*_layout, _backdrop.get());
 }
 
 void QuestView::attachKeys() {
