@@ -21,7 +21,16 @@ AchievementGridItem::AchievementGridItem(const engine::Value& itemTemplate)
     if (!_tree) return;
     _background = group(_tree, "background");
     if (_background) _background->removeChildren(0, -1, true);
-    _tree->addChildAt(engine::Quad::create(BACK_SIZE, BACK_SIZE, 0x000000), 0);
+    // The layout's framed tile; a plain dark square where the art is missing.
+    _tile = _tree->getChildByName("tile");
+    if (!dynamic_cast<engine::Image*>(_tile.get())) {
+        if (_tile) _tile->removeFromParent(true);
+        auto square = engine::Quad::create(BACK_SIZE, BACK_SIZE, 0x17142A);
+        if (_background) square->setPosition(_background->x(), _background->y());
+        square->setName("tile");
+        _tree->addChildAt(square, 0);
+        _tile = square;
+    }
     _progress = group(_tree, "progress");
     if (_progress) {
         if (auto bar = group(_progress, "bar")) {
@@ -52,8 +61,11 @@ void AchievementGridItem::commitData() {
     _badge = AchievementParts::badge(DataUtils::safeValue(record, "badgeID", "").toTextOrNull().value_or(""));
     if (_badge && _background) {
         _badge->setScale(0.5);
-        // Centred on the black square the tile was given.
-        _badge->setPosition((BACK_SIZE - _badge->width()) / 2 - _background->x(), (BACK_SIZE - _badge->height()) / 2 - _background->y());
+        // Centred on the tile.
+        const double tileX = _tile ? _tile->x() : _background->x();
+        const double tileY = _tile ? _tile->y() : _background->y();
+        _badge->setPosition(tileX + (BACK_SIZE - _badge->width()) / 2 - _background->x(),
+                            tileY + (BACK_SIZE - _badge->height()) / 2 - _background->y());
         _background->addChild(_badge);
     }
 }

@@ -14,7 +14,7 @@ class Quad;
 namespace vortalis {
 
 // One badge of the quest log's grid, built once from the layout's tile and given one
-// achievement record at a time: the badge at half scale over a black square, greyed with a
+// achievement record at a time: the badge at half scale on the layout's framed tile, greyed with a
 // progress bar while the achievement is open, in colour without a bar once complete.
 // Everything a record decides is set anew on each record, as the grid reuses its tiles.
 class AchievementGridItem : public TemplateItemRenderer {
@@ -42,6 +42,7 @@ private:
     std::shared_ptr<engine::DisplayObjectContainer> _background;
     std::shared_ptr<engine::DisplayObjectContainer> _progress;
     std::shared_ptr<engine::Quad> _bar;
+    std::shared_ptr<engine::DisplayObject> _tile;
     std::shared_ptr<engine::DisplayObject> _badge;
     std::shared_ptr<engine::ColorMatrixFilter> _grey;
 };
