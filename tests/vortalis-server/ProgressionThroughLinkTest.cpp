@@ -19,6 +19,7 @@
 #include "command/UpdateRemoteDataCommand.h"
 #include "controller/leaderboards/LeaderboardsSceneController.h"
 #include "engine/ui/controls/TabBar.h"
+#include "engine/core/Json.h"
 #include "engine/crypto/Md5.h"
 #include "manager/AuraUpgradeManager.h"
 #include "manager/DailyRewardManager.h"
@@ -32,6 +33,7 @@
 #include "server/commands/RegisterPlayerCommand.h"
 #include "server/commands/WaitingAddCommand.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "socialTemplate/resources/components/AchievementComponent.h"
 #include "socialTemplate/resources/components/QuestComponent.h"
 #include "socialTemplate/resources/components/ResourceItem.h"
 #include "support/ProgressionFixture.h"
@@ -126,6 +128,10 @@ TEST_F(ProgressionThroughLinkTest, TheManagersFollowAWonRankedMatchAndFindItAgai
     ASSERT_TRUE(quest("quest-rankedwin"));
     EXPECT_TRUE(quest("quest-rankedwin")->isActive());
     EXPECT_EQ(quest("quest-rankedwin")->currentValue(), 0);
+    const auto firstWin = ResourceManager::instance()->getResourceItemByTypeId("achievement-firstwin");
+    ASSERT_TRUE(firstWin && firstWin->achievementComponent());
+    EXPECT_EQ(engine::Json::stringify(firstWin->achievementComponent()->rewards()), R"([{"itemid":"shards","amount":50}])")
+        << "the quest log shows what an achievement pays before it is earned";
     EXPECT_TRUE(DailyRewardManager::instance().displayReward()) << "the sign-up claimed the calendar's first day";
     EXPECT_EQ(DailyRewardManager::instance().curentRewardNum(), 0);
     EXPECT_EQ(TrialManager::findTrialForHero("emily").value_or(""), "trial-emily");

@@ -50,6 +50,24 @@ Value rewardEntries(const Value& row, std::string_view typeId) {
     return entries;
 }
 
+// What completing it pays: the reward list its sign-in record carries, else the economy row's.
+Value rewardsOf(const AchievementComponent& achievement, const ResourceDescription& description) {
+    const Value& listed = achievement.rewards();
+    if (listed.size() == 0) return rewardEntries(description.rawData(), description.typeId());
+    Value entries = Value::array();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const Value entry = listed.at(i);
+        const Value type = entry.get("itemid");
+        const Value amount = entry.get("amount");
+        if (!type.isString() || !amount.isNumber()) {
+            Debug::warning("The achievement " + description.typeId() + " lists a reward without an item or amount; it is not shown.");
+            continue;
+        }
+        entries.push(Value::object({{"typeId", type}, {"value", amount}}));
+    }
+    return entries;
+}
+
 std::shared_ptr<engine::DisplayObjectContainer> containerOf(const std::shared_ptr<engine::DisplayObject>& object) {
     return std::dynamic_pointer_cast<engine::DisplayObjectContainer>(object);
 }
@@ -84,7 +102,7 @@ std::vector<Value> QuestView::buildData() {
             {"badgeID", description->genericView()},
             {"isComplete", achievement->isComplete()},
             {"badgeRGB", achievement->badgeRGB()},
-            {"reward", rewardEntries(description->rawData(), description->typeId())},
+            {"reward", rewardsOf(*achievement, *description)},
         }));
     }
     return records;

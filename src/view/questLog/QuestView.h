@@ -31,9 +31,9 @@ public:
 
     // One record per achievement item of the player's store, in the store's order: "typeId",
     // "name", "desc", "current", "required", "badgeID", "isComplete", "badgeRGB" and "reward"
-    // ([{"typeId", "value"}] read from the description's server row: each key holding "reward"
-    // pairs with "ramt" and the key's characters after its sixth; a key without a number
-    // there is left out).
+    // ([{"typeId", "value"}]: the reward list of the sign-in record; without one, read from the
+    // description's server row, where each key holding "reward" pairs with "ramt" and the key's
+    // characters after its sixth, and a key without a number there is left out).
     static std::vector<engine::Value> buildData();
 
     void createView();

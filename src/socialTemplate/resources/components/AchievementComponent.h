@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Value.h"
+
 #include "socialTemplate/resources/components/BaseComponent.h"
 
 namespace vortalis {
@@ -14,7 +16,8 @@ public:
 
     std::string componentId() const override { return COMPONENT_ID; }
 
-    // As a quest's record, plus "rewardID", "appleAchievementID" and "badgeRGB".
+    // As a quest's record, plus "rewardID", "appleAchievementID", "badgeRGB" and "rewards" (what
+    // completing it pays: [{"itemid", "amount"}]).
     void initWithData(const engine::Value& record);
     void updateCurrentValue(std::int32_t value) noexcept { _currentValue = value; }
 
@@ -27,6 +30,8 @@ public:
     void isActive(bool value) noexcept { _isActive = value; }
     const std::string& reward() const noexcept { return _reward; }
     void reward(std::string value) { _reward = std::move(value); }
+    // The reward list of the record; an empty list when it named none.
+    const engine::Value& rewards() const noexcept { return _rewards; }
     const std::string& appleGameCenterId() const noexcept { return _appleGameCenterId; }
     std::int32_t badgeRGB() const noexcept { return _badgeRGB; }
     // 0 while the target is 0.
@@ -40,6 +45,7 @@ private:
     std::string _reward;
     std::string _appleGameCenterId;
     std::int32_t _badgeRGB = 0;
+    engine::Value _rewards = engine::Value::array();
 };
 
 }  // namespace vortalis

@@ -35,7 +35,8 @@ constexpr const char* ACHIEVEMENTS = R"([
     {"id": "achievement-veteran", "nameID": "ACHIEVEMENT-VETERAN-NAME", "descriptionID": "ACHIEVEMENT-VETERAN-DESC",
      "badgeID": "achievementBadge_play", "badgeRGB": 8947848, "current": 12, "required": 25},
     {"id": "achievement-silver", "nameID": "ACHIEVEMENT-SILVER-NAME", "descriptionID": "ACHIEVEMENT-SILVER-DESC",
-     "badgeID": "achievementBadge_rank", "badgeRGB": 12820025, "current": 0, "required": 300}])";
+     "badgeID": "achievementBadge_rank", "badgeRGB": 12820025, "current": 0, "required": 300,
+     "rewards": [{"itemid": "shards", "amount": 100}, {"itemid": "gems"}]}])";
 
 class QuestLog : public test::MenuScreenFixture {
 protected:
@@ -74,7 +75,11 @@ TEST_F(QuestLog, TheRecordsComeFromThePlayersAchievementsWithTheirRowsRewards) {
               R"("current":1,"required":1,"badgeID":"achievementBadge_win","isComplete":true,"badgeRGB":13535569,)"
               R"("reward":[{"typeId":"shards","value":50},{"typeId":"gems","value":5}]})");
     EXPECT_EQ(jsonOf(records[1].get("reward")), R"([{"typeId":"gems","value":5}])") << "a key without its amount is left out";
-    EXPECT_EQ(jsonOf(records[2].get("reward")), "[]") << "no server row";
+    EXPECT_EQ(jsonOf(records[2].get("reward")), R"([{"typeId":"shards","value":100}])")
+        << "the sign-in record's own list, an entry without an amount left out";
+    setRow("achievement-silver", R"({"reward1": "gems", "ramt1": 9})");
+    EXPECT_EQ(jsonOf(QuestView::buildData()[2].get("reward")), R"([{"typeId":"shards","value":100}])")
+        << "the record's list comes before the economy row";
 }
 
 TEST_F(QuestLog, TheGridButtonSwitchesBetweenExactlyOneOfTheTwoListsByTapAndByKeyboard) {
