@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "GameManager.h"
+#include "bench/InstantLogin.h"
 #include "GameProgram.h"
 #include "MainClass.h"
 #include "config/ControllerConfig.h"
@@ -32,15 +33,7 @@ namespace {
 
 using namespace vortalis;
 
-class InstantLogin : public ICommand {
-public:
-    void initControllerFactory(std::shared_ptr<ControllerFactory>) override {}
-    void execute(const engine::Value& args) override {
-        CustomEventDispatcher::instance().dispatchEventWith("DATA_LOADED", false, engine::Value::object());
-        args.get("callback").call({engine::Value("")});
-    }
-    void clean() override {}
-};
+using bench::InstantLogin;
 
 constexpr double FRAME = 1.0 / 60;
 

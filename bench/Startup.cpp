@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "GameManager.h"
+#include "bench/InstantLogin.h"
 #include "GameProgram.h"
 #include "MainClass.h"
 #include "controller/ControllerFactory.h"
@@ -34,16 +35,7 @@ namespace {
 
 using namespace vortalis;
 
-// The login as the start-up sees it: the master server's reply, then the end of the chat login.
-class InstantLogin : public ICommand {
-public:
-    void initControllerFactory(std::shared_ptr<ControllerFactory>) override {}
-    void execute(const engine::Value& args) override {
-        CustomEventDispatcher::instance().dispatchEventWith("DATA_LOADED", false, engine::Value::object());
-        args.get("callback").call({engine::Value("")});
-    }
-    void clean() override {}
-};
+using bench::InstantLogin;
 
 void reset() {
     CustomEventDispatcher::resetInstance();

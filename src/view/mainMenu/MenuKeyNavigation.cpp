@@ -3,6 +3,7 @@
 #include "engine/display/KeyboardEvent.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
 #include "engine/ui/controls/Button.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/QueuePopupManager.h"
@@ -141,6 +142,21 @@ void MenuKeyNavigation::onKeyDownHandler(engine::KeyboardEvent& event) {
             return;
     }
     event.preventDefault();
+}
+
+void whenOnStage(engine::DisplayObject& view, engine::ListenerId& pending, std::function<void(engine::Stage&)> attach) {
+    if (auto* onStage = view.stage()) {
+        attach(*onStage);
+        return;
+    }
+    if (pending) return;
+    pending = view.addEventListener(engine::Event::ADDED_TO_STAGE, [&view, &pending, attach = std::move(attach)]() mutable {
+        // Taken out first: removing the listener may destroy this closure.
+        auto run = std::move(attach);
+        view.removeEventListener(pending);
+        pending = 0;
+        if (auto* onStage = view.stage()) run(*onStage);
+    });
 }
 
 }  // namespace vortalis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 namespace engine {
 class Button;
+class Stage;
 class DisplayObject;
 class DisplayObjectContainer;
 class KeyboardEvent;
@@ -23,6 +25,11 @@ namespace vortalis {
 //
 // The buttons are held weakly and the stage listeners go in `clean` (or on destruction), so a
 // screen that is rebuilt or left leaves nothing listening.
+// Runs `attach` with the stage at once when `view` is on one, else once, when it is added to
+// one. `pending` holds the listener that waits (0 when none), for the view's clean to remove;
+// a second call while one waits adds nothing.
+void whenOnStage(engine::DisplayObject& view, engine::ListenerId& pending, std::function<void(engine::Stage&)> attach);
+
 class MenuKeyNavigation {
 public:
     MenuKeyNavigation() = default;

@@ -489,23 +489,17 @@ void PreparationView::refreshKeys() {
 }
 
 void PreparationView::attachStage() {
-    if (auto* onStage = stage()) {
-        _stage = onStage;
-        _keys.attach(*onStage, _root);
-        _keyDown = onStage->addEventListener(engine::KeyboardEvent::KEY_DOWN,
-                                             [this](engine::Event& event) { onKeyDownHandler(static_cast<engine::KeyboardEvent&>(event)); });
-        _keyUp = onStage->addEventListener(engine::KeyboardEvent::KEY_UP, [this](engine::Event& event) {
+    whenOnStage(*this, _stageListener, [this](engine::Stage& onStage) {
+        if (!_root) return;
+        _stage = &onStage;
+        _keys.attach(onStage, _root);
+        _keyDown = onStage.addEventListener(engine::KeyboardEvent::KEY_DOWN,
+                                            [this](engine::Event& event) { onKeyDownHandler(static_cast<engine::KeyboardEvent&>(event)); });
+        _keyUp = onStage.addEventListener(engine::KeyboardEvent::KEY_UP, [this](engine::Event& event) {
             const auto code = static_cast<engine::KeyboardEvent&>(event).keyCode();
             if (code == engine::KeyCode::ESCAPE || code == engine::KeyCode::BACK) _backHeld = false;
         });
         refreshKeys();
-        return;
-    }
-    if (_stageListener) return;
-    _stageListener = addEventListener(engine::Event::ADDED_TO_STAGE, [this] {
-        removeEventListener(_stageListener);
-        _stageListener = 0;
-        if (_root) attachStage();
     });
 }
 

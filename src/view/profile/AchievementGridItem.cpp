@@ -15,7 +15,7 @@ std::shared_ptr<AchievementGridItem> AchievementGridItem::create(const engine::V
 }
 
 AchievementGridItem::AchievementGridItem(const engine::Value& itemTemplate)
-    : TemplateItemRenderer(itemTemplate, BACK_SIZE, BACK_SIZE, AchievementParts::LAYOUT_ID) {
+    : AchievementRenderer(itemTemplate, BACK_SIZE, BACK_SIZE) {
     // Wide screens give the grid less height than the 4:3 layout was drawn for.
     if (LayoutHelper::getAspectRatio() != "4:3") setScale(1 - 0.1 * LayoutHelper::getAspectRatioModifier());
     if (!_tree) return;
@@ -31,34 +31,17 @@ AchievementGridItem::AchievementGridItem(const engine::Value& itemTemplate)
         _tree->addChildAt(square, 0);
         _tile = square;
     }
+    _greyed = _background;
     _progress = group(_tree, "progress");
     if (_progress) {
-        if (auto bar = group(_progress, "bar")) {
-            _bar = engine::Quad::create(BAR_WIDTH, BAR_HEIGHT, BAR_COLOR);
-            bar->addChild(_bar);
-        }
-        if (auto track = group(_progress, "barBg")) track->addChild(engine::Quad::create(BAR_WIDTH, BAR_HEIGHT, 0x000000));
+        buildBar(_progress, BAR_WIDTH, BAR_HEIGHT, BAR_COLOR);
         _progress->setVisible(false);
     }
 }
 
-bool AchievementGridItem::showsProgress() const { return _progress && _progress->visible(); }
-bool AchievementGridItem::isGrey() const { return _background && _background->filter() != nullptr; }
-double AchievementGridItem::barWidth() const { return _bar && _bar->visible() ? _bar->width() : 0; }
-
 void AchievementGridItem::commitData() {
-    const engine::Value& record = data();
-    const bool complete = DataUtils::booleanValue(record, "isComplete");
-    if (!_grey) _grey = AchievementParts::greyFilter();
-    if (_background) _background->setFilter(complete ? nullptr : _grey);
-    if (_progress) _progress->setVisible(!complete);
-    if (_bar) {
-        const double width = BAR_WIDTH * AchievementParts::progressOf(record).ratio();
-        _bar->setVisible(width > 0);
-        if (width > 0) _bar->setWidth(width);
-    }
     if (_background) _background->removeChildren(0, -1, true);
-    _badge = AchievementParts::badge(DataUtils::safeValue(record, "badgeID", "").toTextOrNull().value_or(""));
+    showCompletion(data(), BAR_WIDTH);
     if (_badge && _background) {
         _badge->setScale(0.5);
         // Centred on the tile.
@@ -68,12 +51,6 @@ void AchievementGridItem::commitData() {
                             tileY + (BACK_SIZE - _badge->height()) / 2 - _background->y());
         _background->addChild(_badge);
     }
-}
-
-void AchievementGridItem::dispose() {
-    if (_background) _background->setFilter(nullptr);
-    _grey.reset();
-    TemplateItemRenderer::dispose();
 }
 
 }  // namespace vortalis

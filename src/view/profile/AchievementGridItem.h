@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Value.h"
-#include "view/preparation/TemplateItemRenderer.h"
+#include "view/profile/AchievementRenderer.h"
 
 namespace engine {
 class ColorMatrixFilter;
@@ -15,9 +15,7 @@ namespace vortalis {
 
 // One badge of the quest log's grid, built once from the layout's tile and given one
 // achievement record at a time: the badge at half scale on the layout's framed tile, greyed with a
-// progress bar while the achievement is open, in colour without a bar once complete.
-// Everything a record decides is set anew on each record, as the grid reuses its tiles.
-class AchievementGridItem : public TemplateItemRenderer {
+class AchievementGridItem : public AchievementRenderer {
 public:
     static constexpr double BACK_SIZE = 148;
     static constexpr double BAR_WIDTH = 125;
@@ -27,24 +25,12 @@ public:
     explicit AchievementGridItem(const engine::Value& itemTemplate);
     static std::shared_ptr<AchievementGridItem> create(const engine::Value& itemTemplate);
 
-    bool showsProgress() const;
-    bool isGrey() const;
-    double barWidth() const;
-    // The badge now shown (null for a record without one).
-    const std::shared_ptr<engine::DisplayObject>& badge() const { return _badge; }
-
-    void dispose() override;
-
 protected:
     void commitData() override;
 
 private:
     std::shared_ptr<engine::DisplayObjectContainer> _background;
-    std::shared_ptr<engine::DisplayObjectContainer> _progress;
-    std::shared_ptr<engine::Quad> _bar;
     std::shared_ptr<engine::DisplayObject> _tile;
-    std::shared_ptr<engine::DisplayObject> _badge;
-    std::shared_ptr<engine::ColorMatrixFilter> _grey;
 };
 
 }  // namespace vortalis

@@ -45,9 +45,10 @@ std::shared_ptr<AchievementItem> AchievementItem::create(const engine::Value& it
 }
 
 AchievementItem::AchievementItem(const engine::Value& itemTemplate)
-    : TemplateItemRenderer(itemTemplate, CARD_WIDTH, CARD_HEIGHT, AchievementParts::LAYOUT_ID) {
+    : AchievementRenderer(itemTemplate, CARD_WIDTH, CARD_HEIGHT) {
     if (!_tree) return;
     _inner = group(_tree, "innerContainer");
+    _greyed = _inner;
     _progress = group(_tree, "progressContainer");
     _picture = group(_inner, "pictureContainer");
     if (auto back = group(_inner, "bgContainer")) {
@@ -60,11 +61,7 @@ AchievementItem::AchievementItem(const engine::Value& itemTemplate)
     _progressText = textIn(_progress, "progressText");
     _progressDescription = textIn(_progress, "desc");
     auto bars = group(_progress, "progress");
-    if (auto bar = group(bars, "bar")) {
-        _bar = engine::Quad::create(BAR_WIDTH, BAR_HEIGHT, BAR_COLOR);
-        bar->addChild(_bar);
-    }
-    if (auto track = group(bars, "barBg")) track->addChild(engine::Quad::create(BAR_WIDTH, BAR_HEIGHT, 0x000000));
+    buildBar(bars, BAR_WIDTH, BAR_HEIGHT, BAR_COLOR);
     auto price = group(_progress, "price");
     _reward = textIn(price, "price");
     for (const auto& text : {_name, _description, _progressDescription}) {
@@ -98,26 +95,16 @@ std::string AchievementItem::nameText() const { return _name ? _name->text() : s
 std::string AchievementItem::progressText() const { return _progressText ? _progressText->text() : std::string(); }
 std::string AchievementItem::rewardText() const { return _reward ? _reward->text() : std::string(); }
 bool AchievementItem::showsDescription() const { return _description && _description->visible(); }
-bool AchievementItem::showsProgress() const { return _progress && _progress->visible(); }
-bool AchievementItem::isGrey() const { return _inner && _inner->filter() != nullptr; }
-double AchievementItem::barWidth() const { return _bar && _bar->visible() ? _bar->width() : 0; }
 std::uint32_t AchievementItem::backgroundColor() const { return _background ? _background->color() : 0; }
 
 void AchievementItem::commitData() {
     const engine::Value& record = data();
     if (_name) _name->setText(upper(textOf(record, "name")));
-    const bool complete = DataUtils::booleanValue(record, "isComplete");
-    if (!_grey) _grey = AchievementParts::greyFilter();
-    if (_inner) _inner->setFilter(complete ? nullptr : _grey);
-    if (_progress) _progress->setVisible(!complete);
+    if (_picture) _picture->removeChildren(0, -1, true);
+    const bool complete = showCompletion(record, BAR_WIDTH);
     if (_description) _description->setVisible(complete);
     const auto progress = AchievementParts::progressOf(record);
     if (_progressText) _progressText->setText(std::to_string(progress.current) + " / " + std::to_string(progress.required));
-    if (_bar) {
-        const double width = BAR_WIDTH * progress.ratio();
-        _bar->setVisible(width > 0);
-        if (width > 0) _bar->setWidth(width);
-    }
     if (_reward) {
         std::string shards;
         const TypeValueList rewards(DataUtils::safeValue(record, "reward"));
@@ -128,8 +115,6 @@ void AchievementItem::commitData() {
 
     const std::uint32_t colour = static_cast<std::uint32_t>(DataUtils::intValue(record, "badgeRGB", 0)) & 0xFFFFFF;
     if (_background) _background->setColor(colour);
-    if (_picture) _picture->removeChildren(0, -1, true);
-    _badge = AchievementParts::badge(textOf(record, "badgeID"));
     if (_badge && _picture) {
         _picture->addChild(_badge);
         const double width = _badge->width();
@@ -154,12 +139,6 @@ void AchievementItem::commitData() {
     const std::string description = textOf(record, "desc");
     if (_description) _description->setText(description);
     if (_progressDescription) _progressDescription->setText(description);
-}
-
-void AchievementItem::dispose() {
-    if (_inner) _inner->setFilter(nullptr);
-    _grey.reset();
-    TemplateItemRenderer::dispose();
 }
 
 }  // namespace vortalis

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Value.h"
-#include "view/preparation/TemplateItemRenderer.h"
+#include "view/profile/AchievementRenderer.h"
 
 namespace engine {
 class ColorMatrixFilter;
@@ -18,9 +18,8 @@ namespace vortalis {
 // One card of the quest log's row, built once from the layout's card and given one
 // achievement record at a time: the badge between two fades and on a background, all in the
 // badge's colour, the name in capitals, and either (open) the count, a bar and the shards it
-// pays, greyed, or (complete) its description in colour. Everything a record decides is set
-// anew on each record, as the row reuses its cards.
-class AchievementItem : public TemplateItemRenderer {
+// pays, greyed, or (complete) its description in colour.
+class AchievementItem : public AchievementRenderer {
 public:
     static constexpr double CARD_WIDTH = 275;
     static constexpr double CARD_HEIGHT = 472;
@@ -37,13 +36,7 @@ public:
     std::string rewardText() const;
     // The card's own description (shown once complete).
     bool showsDescription() const;
-    bool showsProgress() const;
-    bool isGrey() const;
-    double barWidth() const;
     std::uint32_t backgroundColor() const;
-    const std::shared_ptr<engine::DisplayObject>& badge() const { return _badge; }
-
-    void dispose() override;
 
 protected:
     void commitData() override;
@@ -51,16 +44,12 @@ protected:
 private:
     std::shared_ptr<engine::DisplayObjectContainer> _inner;
     std::shared_ptr<engine::DisplayObjectContainer> _picture;
-    std::shared_ptr<engine::DisplayObjectContainer> _progress;
     std::shared_ptr<engine::Quad> _background;
-    std::shared_ptr<engine::Quad> _bar;
     std::shared_ptr<engine::TextField> _name;
     std::shared_ptr<engine::TextField> _description;
     std::shared_ptr<engine::TextField> _progressDescription;
     std::shared_ptr<engine::TextField> _progressText;
     std::shared_ptr<engine::TextField> _reward;
-    std::shared_ptr<engine::DisplayObject> _badge;
-    std::shared_ptr<engine::ColorMatrixFilter> _grey;
 };
 
 }  // namespace vortalis

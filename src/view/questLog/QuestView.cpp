@@ -199,16 +199,10 @@ void QuestView::updateToScreenRatio(bool) {
 }
 
 void QuestView::attachKeys() {
-    if (auto* onStage = stage()) {
-        _keys.attach(*onStage, _layout);
+    whenOnStage(*this, _stageListener, [this](engine::Stage& onStage) {
+        if (!_layout) return;
+        _keys.attach(onStage, _layout);
         refreshKeys();
-        return;
-    }
-    if (_stageListener) return;
-    _stageListener = addEventListener(engine::Event::ADDED_TO_STAGE, [this] {
-        removeEventListener(_stageListener);
-        _stageListener = 0;
-        if (_layout) attachKeys();
     });
 }
 
