@@ -2,6 +2,7 @@
 
 #include "config/ControllerConfig.h"
 #include "controller/ControllerFactory.h"
+#include "controller/howToPlay/TutorialViewController.h"
 #include "controller/leaderboards/LeaderboardsSceneController.h"
 #include "controller/mainMenu/MainMenuController.h"
 #include "controller/play/PlayViewController.h"
@@ -23,6 +24,7 @@ void MenuScreens::install(ControllerFactory& factory) {
     factory.registerController<PracticeViewController>(ControllerConfig::PRACTICE_VIEW_CONTROLLER);
     factory.registerController<QuestController>(ControllerConfig::QUEST_SCENE_CONTROLLER);
     factory.registerController<LeaderboardsSceneController>(ControllerConfig::LEADERBOARDS_SCENE_CONTROLLER);
+    factory.registerController<TutorialViewController>(ControllerConfig::TUTORIAL_VIEW_CONTROLLER);
     practiceBattleStarter().listen();
 }
 

@@ -77,14 +77,23 @@ void defaultButton(Control& control) {
 }
 
 // A round side-bar button: the icon picture is the skin, a light ring shows the hover.
-void sideBarButton(Control& control, std::string_view iconId) {
+// `mirrored` turns the icon about its upright middle (the back arrow then points forward).
+void sideBarButton(Control& control, std::string_view iconId, bool mirrored = false) {
     auto& button = static_cast<Button&>(control);
-    button.setDefaultSkin(image(iconId, 0x2A3450));
+    const auto icon = [&] {
+        auto picture = image(iconId, 0x2A3450);
+        if (mirrored) {
+            picture->setPivotX(picture->width());
+            picture->setScaleX(-1);
+        }
+        return picture;
+    };
+    button.setDefaultSkin(icon());
     auto hover = engine::Sprite::create();
-    hover->addChild(image(iconId, 0x2A3450));
+    hover->addChild(icon());
     if (auto ring = texture("sidebarButtonHover")) hover->addChild(engine::Image::create(ring));
     button.setHoverSkin(hover);
-    auto down = image(iconId, 0x2A3450);
+    auto down = icon();
     down->setTint(0xB0B0B0);
     button.setDownSkin(down);
 }
@@ -238,6 +247,8 @@ void VortalisTheme::setButtonStyles() {
         setStyle(kind, ThemeNames::PURCHASE_BUTTON, purchaseButton);
         setStyle(kind, ThemeNames::IAP_BUTTON, purchaseButton);
         setStyle(kind, ThemeNames::MENU_BACK_BUTTON, [](Control& c) { sideBarButton(c, "buttonArrowCircle"); });
+        setStyle(kind, ThemeNames::NAVIGATION_ARROW_LEFT, [](Control& c) { sideBarButton(c, "buttonArrowCircle"); });
+        setStyle(kind, ThemeNames::NAVIGATION_ARROW_RIGHT, [](Control& c) { sideBarButton(c, "buttonArrowCircle", true); });
         // Selected while the grid shows: the face shows where a tap leads (the cards).
         setStyle(kind, ThemeNames::GRID_BUTTON, [](Control& c) {
             sideBarButton(c, "iconGrid");

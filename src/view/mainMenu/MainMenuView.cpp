@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/AppConstants.h"
+#include "config/SceneConfig.h"
 #include "config/ThemeNames.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Stage.h"
@@ -125,6 +126,7 @@ void MainMenuView::createView() {
 
     scaleLogo();
     buildSettingsButton();
+    buildHowToPlayButton();
     buildFBConnectButton();
     createDim();
     // The daily panels stay down until the calendar shows them.
@@ -328,6 +330,30 @@ void MainMenuView::buildSettingsButton() {
     });
 }
 
+void MainMenuView::buildHowToPlayButton() {
+    auto slot = node({"howToPlayButton"});
+    if (!slot) return;
+    _howToPlayButton = engine::Button::create();
+    _howToPlayButton->setStyleName(ThemeNames::NONE);
+    _howToPlayButton->setHasLabelTextRenderer(false);
+    if (auto face = UiBuilder::findTexture("iconHowToPlay")) {
+        _howToPlayButton->setDefaultSkin(engine::Image::create(face));
+        auto hover = engine::Sprite::create();
+        hover->addChild(engine::Image::create(face));
+        if (auto ring = UiBuilder::findTexture("sidebarButtonHover")) hover->addChild(engine::Image::create(ring));
+        _howToPlayButton->setHoverSkin(hover);
+        auto down = engine::Image::create(face);
+        down->setTint(0xB0B0B0);
+        _howToPlayButton->setDownSkin(down);
+    }
+    UiBuilder::replaceUiElement(slot, _howToPlayButton);
+    // The guide fills the screen: no side bar beside it.
+    _howToPlayButton->addEventListener(engine::Event::TRIGGERED, [] {
+        CustomEventDispatcher::instance().executeChangeSceneCommand(SceneConfig::TUTORIAL_SCENE_VIEW,
+                                                                    engine::Value::object({{"transition", false}}));
+    });
+}
+
 void MainMenuView::buildFBConnectButton() {
     auto slot = node({"fbButton"});
     if (!slot) return;
@@ -362,20 +388,14 @@ void MainMenuView::updateChatCounter() {
 }
 
 void MainMenuView::attachKeys() {
-    auto buttons = _menuButtons;
-    if (_settingsButton) buttons.push_back(_settingsButton);
-    if (_fbButton) buttons.push_back(_fbButton);
-    if (auto* onStage = stage()) {
-        _keys.attach(*onStage, _tree);
-        _keys.setButtons(std::move(buttons));
-        return;
-    }
     // Built before it is shown: the keys start once the view is on the stage.
-    if (_stageListener) return;
-    _stageListener = addEventListener(engine::Event::ADDED_TO_STAGE, [this] {
-        removeEventListener(_stageListener);
-        _stageListener = 0;
-        if (_tree) attachKeys();
+    whenOnStage(*this, _stageListener, [this](engine::Stage& onStage) {
+        if (!_tree) return;
+        auto buttons = _menuButtons;
+        for (const auto& button : {_howToPlayButton, _settingsButton, _fbButton})
+            if (button) buttons.push_back(button);
+        _keys.attach(onStage, _tree);
+        _keys.setButtons(std::move(buttons));
     });
 }
 
@@ -393,6 +413,7 @@ void MainMenuView::teardown() {
     _friendsButton.reset();
     _chatButton.reset();
     _settingsButton.reset();
+    _howToPlayButton.reset();
     _fbButton.reset();
     if (_nameInput) _nameInput->removeFromParent(true);
     _nameInput.reset();

@@ -26,8 +26,8 @@ class TwoLabelsButton;
 // The hub screen, built from the layout "mainMenu" of group "mainMenuScene": the player card
 // (name, level badge, experience bar), the column of six buttons that lead to the play, quests,
 // leaderboards, friends, shop and chat screens (the friends and chat ones count friends online
-// and unread messages), the settings button of the desktop-store edition and the hidden
-// social-connect button.
+// and unread messages), the button of the how-to-play guide, the settings button of the
+// desktop-store edition and the hidden social-connect button.
 //
 // Every resize builds the whole screen anew from the current state and goes on listening; the
 // counters are the only parts that follow changes while the screen is up.
@@ -80,6 +80,8 @@ public:
     const std::shared_ptr<TwoLabelsButton>& friendsButton() const { return _friendsButton; }
     const std::shared_ptr<TwoLabelsButton>& chatButton() const { return _chatButton; }
     const std::shared_ptr<engine::Button>& settingsButton() const { return _settingsButton; }
+    // Opens the how-to-play guide.
+    const std::shared_ptr<engine::Button>& howToPlayButton() const { return _howToPlayButton; }
     const std::shared_ptr<engine::Button>& fbButton() const { return _fbButton; }
     std::shared_ptr<engine::TextField> userNameText() const;
     std::shared_ptr<engine::DisplayObject> logo() const;
@@ -101,6 +103,7 @@ private:
                                                         bool keepOwnSize);
     void scaleLogo();
     void buildSettingsButton();
+    void buildHowToPlayButton();
     void buildFBConnectButton();
     void updateFriendsCounter();
     void updateChatCounter();
@@ -112,6 +115,7 @@ private:
     std::shared_ptr<TwoLabelsButton> _friendsButton;
     std::shared_ptr<TwoLabelsButton> _chatButton;
     std::shared_ptr<engine::Button> _settingsButton;
+    std::shared_ptr<engine::Button> _howToPlayButton;
     std::shared_ptr<engine::Button> _fbButton;
     std::shared_ptr<engine::Button> _editButton;
     std::shared_ptr<engine::TextInput> _nameInput;
