@@ -40,7 +40,7 @@ Value record(const Value& entry, const Value& progress, bool achievement) {
         out.set("appleAchievementID", entry.get("appleAchievementID"));
         out.set("badgeRGB", entry.get("badgeRGB"));
         // What completing it pays, so the quest log can show it before it is earned.
-        out.set("rewards", entry.get("rewards").isArray() ? entry.get("rewards") : Value::array());
+        out.set("completionRewards", entry.get("rewards").isArray() ? entry.get("rewards") : Value::array());
     }
     return out;
 }

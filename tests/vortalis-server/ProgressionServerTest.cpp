@@ -169,7 +169,7 @@ TEST_F(ProgressionServerTest, QuestsAndAchievementsMoveOnlyByDecidedMatchesAndPa
     EXPECT_TRUE(quests.at(2).get("complete").toBoolean());
     const Value achievements = reply.get("achievements");
     ASSERT_EQ(achievements.size(), 3u);
-    EXPECT_EQ(json(achievements.at(1)), R"({"id":"achievement-veteran","nameID":"ACHIEVEMENT-VETERAN-NAME","descriptionID":"ACHIEVEMENT-VETERAN-DESC","badgeID":"achievementBadge_play","current":2,"required":25,"complete":false,"rewardID":"gems","appleAchievementID":"vortalis.veteran","badgeRGB":8947848,"rewards":[{"itemid":"gems","amount":5}]})");
+    EXPECT_EQ(json(achievements.at(1)), R"({"id":"achievement-veteran","nameID":"ACHIEVEMENT-VETERAN-NAME","descriptionID":"ACHIEVEMENT-VETERAN-DESC","badgeID":"achievementBadge_play","current":2,"required":25,"complete":false,"rewardID":"gems","appleAchievementID":"vortalis.veteran","badgeRGB":8947848,"completionRewards":[{"itemid":"gems","amount":5}]})");
     // 10 and 2 for the matches, 25 for the quest, 50 for the first win; the calendar paid its
     // day at sign-up.
     EXPECT_EQ(amount(reply, "shards"), startShards + 10 + 2 + 25 + 50);

@@ -5,6 +5,7 @@
 #include "controller/mainMenu/MenuRewardPopups.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/ChallengeManager.h"
+#include "manager/DailyRewardManager.h"
 #include "manager/UserInteractionManager.h"
 #include "manager/XpManager.h"
 #include "server/RemoteUserData.h"
@@ -22,6 +23,10 @@ MainMenuController::MainMenuController() {
     if (!_view) return;
     _view->setPlayerCardSource([] {
         return MainMenuView::PlayerCard{XpManager::level(), XpManager::progress(), XpManager::progressDescription()};
+    });
+    _view->setDailyCalendarSource([] {
+        const auto& calendar = DailyRewardManager::instance();
+        return MainMenuView::DailyCalendar{calendar.isDailyRewardActive(), calendar.curentRewardNum(), calendar.isChestOpened()};
     });
 }
 

@@ -22,6 +22,7 @@
 #include "utils/assets/GameAssetManager.h"
 #include "utils/ui/LayoutedImage.h"
 #include "utils/ui/UiBuilder.h"
+#include "view/common/DailyRewardProgressContainer.h"
 #include "view/common/LevelBadge.h"
 #include "view/common/TwoLabelsButton.h"
 #include "view/hud/MainHudView.h"
@@ -129,10 +130,7 @@ void MainMenuView::createView() {
     buildHowToPlayButton();
     buildFBConnectButton();
     createDim();
-    // The daily panels stay down until the calendar shows them.
-    for (std::string_view panel : {"dailyChestPopupSmall", "dailyChestPopupBig"}) {
-        if (auto found = node({panel})) found->setVisible(false);
-    }
+    buildDailyPanels();
     _tree->validate();
     updateFriendsCounter();
     updateChatCounter();
@@ -352,6 +350,52 @@ void MainMenuView::buildHowToPlayButton() {
         CustomEventDispatcher::instance().executeChangeSceneCommand(SceneConfig::TUTORIAL_SCENE_VIEW,
                                                                     engine::Value::object({{"transition", false}}));
     });
+}
+
+// The small panel with the days taken toward the chest, while today's reward is not the chest.
+void MainMenuView::buildDailyPanels() {
+    for (std::string_view panel : {"dailyChestPopupSmall", "dailyChestPopupBig"}) {
+        if (auto found = node({panel})) found->setVisible(false);
+    }
+    const DailyCalendar calendar = _dailyCalendarSource ? _dailyCalendarSource() : DailyCalendar{};
+    auto small = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(node({"dailyChestPopupSmall"}));
+    if (!calendar.active || !small) return;
+    small->setVisible(true);
+    if (auto bg = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(small->getChildByName("bg"))) {
+        bg->removeChildren(0, -1, true);
+        auto back = engine::Quad::create(bg->width() > 0 ? bg->width() : small->width(), bg->height() > 0 ? bg->height() : small->height(), 0x000000);
+        back->setAlpha(0.85);
+        bg->addChild(back);
+    }
+    auto inner = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(small->getChildByName("innerContainer"));
+    if (!inner) return;
+    if (auto progress = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(inner->getChildByName("dailyChestProgress"))) {
+        DailyRewardProgressContainer widget(progress);
+        widget.update(calendar.current, calendar.chestOpened, false);
+    }
+    const auto fill = [&](std::string_view name, std::string_view key, std::uint32_t colour) {
+        auto field = std::dynamic_pointer_cast<engine::TextField>(inner->getChildByName(name));
+        if (!field) return;
+        field->setFontName("OpenSans-Regular");
+        field->setAutoScale(true);
+        field->setColor(colour);
+        field->setText(Text::byKey(key));
+    };
+    fill("topText", "SMALL-DAILY-POPUP-TITLE-1", 0xFFFFFF);
+    fill("bottomText", "SMALL-DAILY-POPUP-TITLE-2", 0x66FF66);
+    // The chest's own picture in place of the arrow, which opens nothing here.
+    if (auto slot = inner->getChildByName("button")) {
+        if (auto face = UiBuilder::findTexture(calendar.chestOpened ? "dailyChestOpened" : "dailyChestClosed")) {
+            auto chest = engine::Image::create(face);
+            chest->setTouchable(false);
+            UiBuilder::replaceUiElement(slot, chest);
+        }
+    }
+}
+
+bool MainMenuView::showsDailyPanel() const {
+    auto small = _tree ? _tree->getChildByName("dailyChestPopupSmall") : nullptr;
+    return small && small->visible();
 }
 
 void MainMenuView::buildFBConnectButton() {

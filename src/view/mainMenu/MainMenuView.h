@@ -49,6 +49,16 @@ public:
     };
     void setPlayerCardSource(std::function<PlayerCard()> source) { _playerCardSource = std::move(source); }
 
+    // The daily-reward calendar as the small daily panel shows it, read at every build.
+    struct DailyCalendar {
+        bool active = false;  // today's reward is not the chest (and there is a calendar)
+        std::int32_t current = -1;
+        bool chestOpened = false;
+    };
+    void setDailyCalendarSource(std::function<DailyCalendar()> source) { _dailyCalendarSource = std::move(source); }
+    // The small daily panel, shown while the calendar is active.
+    bool showsDailyPanel() const;
+
     void createView();
     void updateToScreenRatio(bool fullScreenChange = true) override;
     void clean() override;
@@ -104,6 +114,7 @@ private:
     void scaleLogo();
     void buildSettingsButton();
     void buildHowToPlayButton();
+    void buildDailyPanels();
     void buildFBConnectButton();
     void updateFriendsCounter();
     void updateChatCounter();
@@ -127,6 +138,7 @@ private:
     engine::ListenerId _stageListener = 0;
     MenuKeyNavigation _keys;
     std::function<PlayerCard()> _playerCardSource;
+    std::function<DailyCalendar()> _dailyCalendarSource;
 };
 
 }  // namespace vortalis

@@ -11,7 +11,7 @@ void AchievementComponent::initWithData(const engine::Value& record) {
     _reward = DataUtils::safeValue(record, "rewardID", "").toTextOrNull().value_or(std::string());
     _appleGameCenterId = DataUtils::safeValue(record, "appleAchievementID", "").toTextOrNull().value_or(std::string());
     _badgeRGB = DataUtils::safeValue(record, "badgeRGB", 0).toInt32();
-    const engine::Value rewards = DataUtils::safeValue(record, "rewards", engine::Value());
+    const engine::Value rewards = DataUtils::safeValue(record, "completionRewards", engine::Value());
     _rewards = rewards.isArray() ? rewards : engine::Value::array();
     _isActive = true;
 }

@@ -16,7 +16,7 @@ public:
 
     std::string componentId() const override { return COMPONENT_ID; }
 
-    // As a quest's record, plus "rewardID", "appleAchievementID", "badgeRGB" and "rewards" (what
+    // As a quest's record, plus "rewardID", "appleAchievementID", "badgeRGB" and "completionRewards" (what
     // completing it pays: [{"itemid", "amount"}]).
     void initWithData(const engine::Value& record);
     void updateCurrentValue(std::int32_t value) noexcept { _currentValue = value; }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "view/popup/RewardPopup.h"
+
+#include "manager/RewardPopupSources.h"
+
 #include "controller/mainMenu/MainMenuController.h"
 #include "controller/mainMenu/MenuRewardPopups.h"
 #include "engine/display/KeyboardEvent.h"
@@ -144,7 +148,7 @@ TEST_F(MainMenu, KeysWrapSkipHiddenButtonsAndWaitWhileAPopupIsUp) {
     auto controller = open();
     auto& view = viewOf(controller);
     key(engine::KeyCode::UP);
-    EXPECT_EQ(view.keys().focused(), view.menuButtons().back()) << "hidden settings and connect buttons are skipped";
+    EXPECT_EQ(view.keys().focused(), view.howToPlayButton()) << "the guide's button last; hidden settings and connect buttons are skipped";
     key(engine::KeyCode::TAB);
     EXPECT_EQ(view.keys().focused(), view.menuButtons().front()) << "wraps to the first";
     MenuRewardPopups::open("popup-dailyRewardShardsPopup", engine::Value::object());
@@ -357,6 +361,84 @@ TEST_F(MainMenu, TheNameEditShowsTheNewNameAtOnceAndRestoresItWhenRefused) {
     auto queue = PopUpManager::getLayerPopupManager(PopUpManager::DEFAULT_POPUP_LAYER);
     EXPECT_EQ(queue->shownPopUp(), nullptr);
     MainMenuView::setRenameRequest(nullptr);
+}
+
+TEST_F(MainMenu, TheSmallDailyPanelShowsTheDaysTakenTowardTheChest) {
+    struct Case {
+        const char* calendar;
+        bool shown;
+        int fullDots;
+    };
+    const Case cases[] = {
+        {R"({"total": 7, "cur": 1})", true, 0},
+        {R"({"total": 7, "cur": 4})", true, 3},
+        {R"({"total": 7, "cur": 7})", false, 0},
+        {"{}", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calendar);
+        DailyRewardManager::instance().init(test::json(c.calendar));
+        auto controller = open();
+        auto& view = viewOf(controller);
+        EXPECT_EQ(view.showsDailyPanel(), c.shown);
+        if (c.shown) {
+            int full = 0;
+            for (int i = 0; i < 6; ++i) {
+                const std::string dot = "dot_" + std::to_string(i);
+                auto on = view.node({"dailyChestPopupSmall", "innerContainer", "dailyChestProgress", dot, "dotFull"});
+                ASSERT_NE(on, nullptr);
+                full += on->visible() ? 1 : 0;
+            }
+            EXPECT_EQ(full, c.fullDots);
+            auto top = std::dynamic_pointer_cast<engine::TextField>(view.node({"dailyChestPopupSmall", "innerContainer", "topText"}));
+            ASSERT_NE(top, nullptr);
+            EXPECT_EQ(top->text(), "Daily bonus");
+        }
+        if (c.fullDots == 3) {
+            step(0.3);
+            ASSERT_FALSE(draw("mainMenuDaily").isEmpty());
+        }
+        controller->clean();
+    }
+}
+
+TEST_F(MainMenu, TheDailyPopupShowsTheDaysTakenTowardTheChest) {
+    installRewardPopupSources();
+    DailyRewardManager::instance().init(test::json(R"({"total": 7, "cur": 4, "displayreward": true,
+        "allrewards": [{"reward1": "shards", "ramt1": 10}, {"reward1": "shards", "ramt1": 20}, {"reward1": "shards", "ramt1": 30},
+                       {"reward1": "shards", "ramt1": 40}]})"));
+    auto controller = open();
+    auto popup = std::dynamic_pointer_cast<BasePopup>(
+        PopUpManager::getLayerPopupManager(PopUpManager::DEFAULT_POPUP_LAYER)->shownPopUp());
+    ASSERT_NE(popup, nullptr);
+    step(1.0);
+    ASSERT_FALSE(draw("dailyRewardPopupProgress").isEmpty());
+    std::shared_ptr<engine::DisplayObject> found;
+    std::vector<engine::DisplayObject*> open{popup.get()};
+    while (!open.empty() && !found) {
+        auto* at = open.back()->asContainer();
+        open.pop_back();
+        if (!at) continue;
+        for (int i = 0; i < at->numChildren(); ++i) {
+            auto child = at->getChildAt(i);
+            if (child->name() == "dailyChestProgress") found = child;
+            open.push_back(child.get());
+        }
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->visible());
+    auto* group = found->asContainer();
+    int full = 0;
+    for (int i = 0; i < 6; ++i) {
+        auto dot = group->getChildByName("dot_" + std::to_string(i));
+        auto on = dot && dot->asContainer() ? dot->asContainer()->getChildByName("dotFull") : nullptr;
+        ASSERT_NE(on, nullptr);
+        full += on->visible() ? 1 : 0;
+    }
+    EXPECT_EQ(full, 3);
+    RewardPopup::progressionSources() = {};
+    drainDefaultLayer();
+    controller->clean();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ constexpr const char* ACHIEVEMENTS = R"([
      "badgeID": "achievementBadge_play", "badgeRGB": 8947848, "current": 12, "required": 25},
     {"id": "achievement-silver", "nameID": "ACHIEVEMENT-SILVER-NAME", "descriptionID": "ACHIEVEMENT-SILVER-DESC",
      "badgeID": "achievementBadge_rank", "badgeRGB": 12820025, "current": 0, "required": 300,
-     "rewards": [{"itemid": "shards", "amount": 100}, {"itemid": "gems"}]}])";
+     "completionRewards": [{"itemid": "shards", "amount": 100}, {"itemid": "gems"}]}])";
 
 class QuestLog : public test::MenuScreenFixture {
 protected:
