@@ -1,5 +1,7 @@
 #include "view/battleScene/BattleResultView.h"
 
+#include <algorithm>
+
 #include "config/ThemeNames.h"
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
@@ -96,11 +98,13 @@ void BattleResultView::updateToScreenRatio(bool) {
     if (!_layout) return;
     _layout->setWidth(LayoutHelper::getStageWidth());
     _layout->setHeight(LayoutHelper::getStageHeight());
+    placeBackdrop();
 }
 
 void BattleResultView::loadBackground(const engine::Value& sceneData) {
     if (_hero) _hero->clean();
     _hero.reset();
+    _backdrop.reset();
     if (_bg) _bg->removeChildren(0, -1, true);
     const std::string skin = sceneData.get("playerSkinId").toText();
     const std::string avatar = sceneData.get("avatar").toText();
@@ -135,9 +139,32 @@ void BattleResultView::onPictureLoaded() {
     else _backgroundImage->setAlpha(1);
 }
 
+void BattleResultView::showBackdrop() {
+    auto picture = GameAssetManager::instance().getTexture(BACKDROP_PICTURE);
+    if (!picture || !_bg) return;
+    auto backdrop = engine::Image::create(picture);
+    backdrop->setTouchable(false);
+    backdrop->setAlpha(0);
+    _bg->addChild(backdrop);
+    _backdrop = backdrop;
+    placeBackdrop();
+    if (const auto& clock = JugglerController::instance().menu()) clock->tween(backdrop, BACKGROUND_FADE_TIME, {{"alpha", BACKDROP_ALPHA}});
+    else backdrop->setAlpha(BACKDROP_ALPHA);
+}
+
+void BattleResultView::placeBackdrop() {
+    if (!_backdrop) return;
+    // Covers the stage whatever its aspect, centred as a background picture is.
+    const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getStageHeight();
+    const double cover = std::max(width / _backdrop->texture()->width(), height / _backdrop->texture()->height());
+    _backdrop->setScale(cover);
+    _backdrop->setPosition((width - _backdrop->width()) / 2, (height - _backdrop->height()) / 2);
+}
+
 void BattleResultView::showHero(const engine::Value& sceneData) {
     auto hero = HeroPortrait::create(sceneData.get("playerTypeId").toText(), sceneData.get("playerSkinId").toText(), HERO_SCALE);
     if (!hero->drawsHero()) return;
+    showBackdrop();
     // Left of the buttons, standing near the bottom whatever the stage's height.
     hero->setPosition(HERO_X, LayoutHelper::getStageHeight() - HERO_BOTTOM_MARGIN);
     hero->setAlpha(0);
@@ -168,6 +195,7 @@ void BattleResultView::clean() {
     _bg.reset();
     _endGameContainer.reset();
     _backgroundImage.reset();
+    _backdrop.reset();
 }
 
 }  // namespace vortalis

@@ -30,8 +30,9 @@ class HeroPortrait;
 // else the hero's generic view; it is loaded into the single-picture group (what earlier
 // screens left there is released first), placed at x 0, centred vertically and faded in.
 // Without such a picture (the game's heroes are baked as skeletons only) the hero itself stands
-// left of the buttons in the skin's look, idling on the menu clock, faded in the same way; a
-// hero without a skeleton leaves the screen without a background, and the buttons work.
+// left of the buttons in the skin's look, idling on the menu clock, in front of the heroes'
+// group shot, dimmed as behind the preparation screen; both fade in the same way. A hero
+// without a skeleton leaves the screen without a background, and the buttons work.
 class BattleResultView : public BaseView {
 public:
     static constexpr std::string_view NEXT = "next";
@@ -45,6 +46,9 @@ public:
     static constexpr double HERO_SCALE = 1.9;
     static constexpr double HERO_X = 210;
     static constexpr double HERO_BOTTOM_MARGIN = 40;
+    // The backdrop behind the drawn hero, and how much of it shows over black.
+    static constexpr std::string_view BACKDROP_PICTURE = "splashArtGroupShot";
+    static constexpr double BACKDROP_ALPHA = 0.35;
 
     // Whether a user id is a friend of the player.
     using FriendQuery = std::function<bool(std::string_view userId)>;
@@ -73,6 +77,8 @@ public:
     const std::string& backgroundName() const { return _pictureName; }
     // The hero drawn from its skeleton when there is no background picture, else nullptr.
     const std::shared_ptr<HeroPortrait>& hero() const { return _hero; }
+    // The backdrop behind the drawn hero, else nullptr.
+    const std::shared_ptr<engine::Image>& backdrop() const { return _backdrop; }
 
 private:
     std::shared_ptr<engine::Button> makeButton(std::string_view labelKey) const;
@@ -80,6 +86,8 @@ private:
     void loadBackground(const engine::Value& sceneData);
     void onPictureLoaded();
     void showHero(const engine::Value& sceneData);
+    void showBackdrop();
+    void placeBackdrop();
     void stopListening();
 
     FriendQuery _isFriend;
@@ -88,6 +96,7 @@ private:
     std::shared_ptr<engine::DisplayObjectContainer> _bg;
     std::shared_ptr<engine::Image> _backgroundImage;
     std::shared_ptr<HeroPortrait> _hero;
+    std::shared_ptr<engine::Image> _backdrop;
     std::shared_ptr<engine::Button> _mainMenuButton;
     std::shared_ptr<engine::Button> _rematchButton;
     std::shared_ptr<engine::Button> _changeHeroButton;

@@ -167,6 +167,7 @@ TEST_F(BattleResultViewTest, WithoutABackgroundPictureTheHeroStandsLeftOfTheButt
         EXPECT_FALSE(view->backgroundImage());
         if (!*c.avatar) {
             EXPECT_FALSE(view->hero());
+            EXPECT_FALSE(view->backdrop());
             EXPECT_EQ(shownBottomUp(*view), (std::vector<std::string>{"Main menu", "Change hero", "New match"}));
             view->clean();
             view->removeFromParent();
@@ -176,8 +177,18 @@ TEST_F(BattleResultViewTest, WithoutABackgroundPictureTheHeroStandsLeftOfTheButt
         EXPECT_EQ(view->hero()->avatarId(), c.avatar);
         EXPECT_TRUE(view->hero()->drawsHero());
         EXPECT_EQ(view->hero()->alpha(), 0) << "fades in";
+        ASSERT_TRUE(view->backdrop()) << "the hero stands in front of a backdrop";
+        EXPECT_EQ(view->backdrop()->alpha(), 0) << "fades in";
         JugglerController::instance().menu()->advanceTime(BattleResultView::BACKGROUND_FADE_TIME + 0.1);
         EXPECT_EQ(view->hero()->alpha(), 1);
+        EXPECT_DOUBLE_EQ(view->backdrop()->alpha(), BattleResultView::BACKDROP_ALPHA);
+        const engine::Rectangle behind = view->backdrop()->getBounds(stage.get());
+        EXPECT_LE(behind.x, 0);
+        EXPECT_LE(behind.y, 0);
+        EXPECT_GE(behind.x + behind.width, 1024) << "covers the stage";
+        EXPECT_GE(behind.y + behind.height, 576);
+        EXPECT_NEAR(behind.x + behind.width / 2, 512, 1) << "centred";
+        EXPECT_NEAR(behind.y + behind.height / 2, 288, 1);
         const engine::Rectangle bounds = view->hero()->getBounds(stage.get());
         EXPECT_GE(bounds.x, 0);
         EXPECT_LE(bounds.x + bounds.width, view->mainMenuButton()->x()) << "clear of the buttons";
@@ -187,13 +198,22 @@ TEST_F(BattleResultViewTest, WithoutABackgroundPictureTheHeroStandsLeftOfTheButt
 
         const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "battleScreens";
         std::filesystem::create_directories(folder);
-        const engine::PixelBuffer picture = test::drawStageToPng(*stage, 1024, 576, (folder / "battle-result-hero.png").string());
-        // The stage is drawn on black; the hero covers much of its box.
+        // The hero alone first: it covers much of its box.
+        view->backdrop()->setVisible(false);
+        const engine::PixelBuffer picture = test::drawStageToPng(*stage, 1024, 576, (folder / "battle-result-hero-alone.png").string());
+        view->backdrop()->setVisible(true);
         int drawn = 0;
         for (int y = static_cast<int>(bounds.y); y < static_cast<int>(bounds.y + bounds.height); y += 4)
             for (int x = static_cast<int>(bounds.x); x < static_cast<int>(bounds.x + bounds.width); x += 4)
                 if (const test::Rgba p = test::pixelAt(picture, x, y); p.r + p.g + p.b > 60) ++drawn;
         EXPECT_GT(drawn, static_cast<int>(bounds.width * bounds.height / 16 / 5));
+        // The whole screen: where the hero and the buttons leave it open, the backdrop shows, not black.
+        const engine::PixelBuffer screen = test::drawStageToPng(*stage, 1024, 576, (folder / "battle-result-hero.png").string());
+        int lit = 0, looked = 0;
+        for (int y = 8; y < 250; y += 8)
+            for (int x = 420; x < 1016; x += 8, ++looked)
+                if (const test::Rgba p = test::pixelAt(screen, x, y); p.r + p.g + p.b > 30) ++lit;
+        EXPECT_GT(lit, looked / 2);
         view->clean();
         EXPECT_FALSE(view->hero()) << "clean lets the hero go";
         view->removeFromParent();
