@@ -29,6 +29,7 @@ struct SdlTextureHandle {
     SDL_Texture* texture = nullptr;
     std::weak_ptr<int> owner;
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    bool opaque = false;  // every pixel of the last upload fully opaque
 
     SdlTextureHandle(SDL_Texture* t, std::weak_ptr<int> life) : texture(t), owner(std::move(life)) {}
     ~SdlTextureHandle() {
@@ -62,6 +63,16 @@ bool isSoftwareRenderer(SDL_Renderer* renderer, int* maxTextureSize) {
     if (info.max_texture_width > 0 && info.max_texture_height > 0)
         *maxTextureSize = std::min({*maxTextureSize, info.max_texture_width, info.max_texture_height});
     return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool allOpaque(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
+bool allOpaque(std::span<const SDL_Vertex> vertices) {
+    return std::all_of(vertices.begin(), vertices.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
 }
 
 bool hasContent(const PixelBuffer& picture) {
@@ -257,7 +268,7 @@ void SdlRenderer::contextLost() {
     Texture::dropAllHandles();
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture& root, TextureSmoothing smoothing) {
+SDL_Texture* SdlRenderer::textureFor(Texture& root, TextureSmoothing smoothing, bool* opaque) {
     auto handle = std::static_pointer_cast<SdlTextureHandle>(root.handle());
     const bool mine = handle && handle->owner.lock() == _life;
     const auto* pixels = root.pixels();
@@ -278,6 +289,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture& root, TextureSmoothing smoothing) 
         _uploadScratch.resize(count);
         PixelConversion::toArgbWords(pixels->data(), count, root.premultipliedAlpha(), _uploadScratch.data());
         SDL_UpdateTexture(handle->texture, nullptr, _uploadScratch.data(), root.nativeWidth() * 4);
+        handle->opaque = allOpaque(*pixels);
         root.setHandle(handle, root.contentRevision());
         ++_statistics.uploads;
     }
@@ -288,18 +300,27 @@ SDL_Texture* SdlRenderer::textureFor(Texture& root, TextureSmoothing smoothing) 
         SDL_SetTextureScaleMode(handle->texture, scaleMode);
         handle->scaleMode = scaleMode;
     }
+    if (opaque) *opaque = handle->opaque;
     return handle->texture;
 }
 
 void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture,
                               std::span<SDL_Vertex> vertices, std::span<int> indices) {
     if (_clippedAway) return;
-    const SdlBlendChoice blend = sdlBlendModeFor(key.blendMode, _customBlendModes);
+    SdlBlendChoice blend = sdlBlendModeFor(key.blendMode, _customBlendModes);
     SDL_Texture* sdlTexture = nullptr;
-    if (texture) sdlTexture = textureFor(*texture, key.smoothing);
+    bool opaqueTexture = false;
+    if (texture) sdlTexture = textureFor(*texture, key.smoothing, &opaqueTexture);
     if (!blend.mode || (texture && !sdlTexture)) {
         ++_statistics.skippedBatches;
         return;
+    }
+    // An opaque picture drawn opaquely covers what is under it whatever the blend: drawn as a
+    // copy, the rasteriser does not read the output back (a full-screen backdrop is the
+    // largest fill of a frame). The result is the same pixel for pixel.
+    if (sdlTexture && opaqueTexture && key.blendMode == BlendMode::of(BlendMode::Kind::Normal) && allOpaque(vertices)) {
+        blend.mode = SDL_BLENDMODE_NONE;
+        ++_statistics.opaqueCopies;
     }
     if (blend.premultiplyVertexColor) {
         for (SDL_Vertex& v : vertices) {

@@ -99,6 +99,7 @@ public:
         int uploads = 0;         // textures uploaded (again)
         int filterRenders = 0;   // filter pictures made (not reused)
         int skippedBatches = 0;  // batches that could not be drawn (no texture, erase without custom modes)
+        int opaqueCopies = 0;    // batches of an opaque picture drawn without blending
     };
     const Statistics& statistics() const { return _statistics; }
     void resetStatistics() { _statistics = {}; }
@@ -142,7 +143,8 @@ private:
         std::uint64_t lastFrame = 0;
     };
 
-    SDL_Texture* textureFor(Texture& root, TextureSmoothing smoothing);
+    // `opaque`, when given, tells whether every pixel of the picture is fully opaque.
+    SDL_Texture* textureFor(Texture& root, TextureSmoothing smoothing, bool* opaque = nullptr);
     SDL_Texture* acquireTarget(int width, int height);
     void releaseTarget(SDL_Texture* target);
     void destroyTargets();

@@ -13,6 +13,7 @@
 #include "engine/display/MovieClip.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
+#include "engine/display/Texture.h"
 #include "engine/events/Event.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
@@ -114,6 +115,15 @@ std::shared_ptr<engine::TextField> gameplayText(double width, double height, std
     return engine::TextField::create(width, height, std::move(text), format);
 }
 
+// Every pixel of a whole picture fully opaque (a picture cut from an atlas counts as not).
+bool isOpaque(const engine::Texture& picture) {
+    const auto* pixels = picture.pixels();
+    if (&picture.root() != &picture || picture.frame() || !pixels || pixels->empty()) return false;
+    for (std::size_t i = 3; i < pixels->size(); i += 4)
+        if ((*pixels)[i] != 255) return false;
+    return true;
+}
+
 }  // namespace
 
 BattleSceneView::BattleSceneView(std::string backgroundTextureId) : _backgroundId(std::move(backgroundTextureId)) {
@@ -159,8 +169,11 @@ void BattleSceneView::createBackground() {
     const double height = LayoutHelper::getHeight();
     const auto& layer = _layers[0];
     layer->unflatten();
-    layer->addChild(engine::Quad::create(width, height, BACKING_COLOUR));
-    if (auto picture = GameAssetManager::instance().getTexture(_backgroundId)) {
+    auto picture = GameAssetManager::instance().getTexture(_backgroundId);
+    // The backing shows only where the picture lets it: under an opaque picture it would be a
+    // whole screen of drawing every frame for nothing.
+    if (!picture || !isOpaque(*picture)) layer->addChild(engine::Quad::create(width, height, BACKING_COLOUR));
+    if (picture) {
         auto image = engine::Image::create(picture);
         image->setWidth(width);
         image->setHeight(height);

@@ -198,6 +198,43 @@ TEST_F(RendererFixture, PremultipliedTexturesAndRootsWithoutPixels) {
     EXPECT_EQ(renderer->statistics().skippedBatches, 1);
 }
 
+// An opaque picture drawn opaquely is copied without blending; anything that lets the output
+// show through is blended as before. The pixels are the same either way.
+TEST_F(RendererFixture, OpaquePicturesAreCopiedAndTheRestBlended) {
+    struct Case {
+        const char* name;
+        std::uint8_t cornerAlpha;  // one texel's alpha; the others are opaque
+        double alpha;
+        BlendMode mode;
+        bool copied;
+        Rgba expected;  // over (100, 100, 100), at an opaque texel
+    };
+    const Case cases[] = {
+        {"opaque picture, normal", 255, 1, BlendMode::of(BlendMode::Kind::Normal), true, {200, 50, 0, 255}},
+        {"one clear texel", 0, 1, BlendMode::of(BlendMode::Kind::Normal), false, {200, 50, 0, 255}},
+        {"drawn at half alpha", 255, 0.5, BlendMode::of(BlendMode::Kind::Normal), false, {150, 75, 50, 255}},
+        {"added", 255, 1, BlendMode::of(BlendMode::Kind::Add), false, {255, 150, 100, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->removeChildren();
+        std::vector<std::uint8_t> pixels(4 * 4 * 4);
+        for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = 200, pixels[i + 1] = 50, pixels[i + 3] = 255;
+        pixels[3] = c.cornerAlpha;
+        auto image = Image::create(Texture::fromPixels(4, 4, pixels));
+        image->setScale(4);
+        image->setAlpha(c.alpha);
+        image->setBlendMode(c.mode);
+        root->addChild(image);
+        renderer->resetStatistics();
+        const PixelBuffer picture = frame(0x646464);
+        EXPECT_EQ(renderer->statistics().opaqueCopies, c.copied ? 1 : 0);
+        EXPECT_THAT(pixelAt(picture, 10, 10), NearColor(c.expected, 2));
+        if (c.cornerAlpha == 0) EXPECT_THAT(pixelAt(picture, 1, 1), NearColor(Rgba{100, 100, 100, 255}, 2)) << "shows through";
+        EXPECT_THAT(pixelAt(picture, 40, 40), NearColor(Rgba{100, 100, 100, 255}, 0)) << "nothing beside it";
+    }
+}
+
 TEST_F(RendererFixture, SubTexturesShowTheirRegion) {
     std::vector<std::uint8_t> halves(8 * 4 * 4);
     for (int y = 0; y < 4; ++y) {
