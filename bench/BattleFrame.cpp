@@ -13,6 +13,9 @@
 //     them (its blend choice, the pictures' sampling, the clips, batches clipped away left out),
 //     each drawn with one SDL_RenderGeometry call on its texture, uploaded once, with no engine
 //     work at all. Target: within 1.3 times the floor.
+// (c) BattleSideBySideInTheWindow: (b) in the renderer the game's window has (OpenGL; on a
+//     machine without a graphics card the system's software rasteriser), at 1280 x 720, through
+//     SDL's offscreen video driver, so it needs no display. full_ms is a player's frame.
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -303,13 +306,38 @@ bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b
     return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
 }
 
+// The window the game draws into, as a headless machine has it: SDL's offscreen video driver,
+// whose renderer is the window's own (OpenGL, on the system's software rasteriser when there
+// is no graphics card), at the window's 1280 x 720. Null when no such renderer can be made.
+struct HeadlessWindow {
+    SDL_Window* window = nullptr;
+    std::shared_ptr<engine::SdlRenderer> renderer;
+
+    HeadlessWindow() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("battle", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window) renderer = engine::SdlRenderer::createForWindow(window, false);
+    }
+    ~HeadlessWindow() {
+        renderer.reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    HeadlessWindow(const HeadlessWindow&) = delete;
+    HeadlessWindow& operator=(const HeadlessWindow&) = delete;
+};
+
 struct SoftwareBattle {
     Battle scene;
-    std::shared_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(1024, 576);
+    std::shared_ptr<engine::SdlRenderer> renderer;
     std::map<const engine::Texture*, SDL_Texture*> uploaded;
     std::vector<KeepingBatcher::Batch> floor;
 
-    SoftwareBattle() { captureFloor(); }
+    explicit SoftwareBattle(std::shared_ptr<engine::SdlRenderer> drawer = engine::SdlRenderer::createOffscreen(1024, 576))
+        : renderer(std::move(drawer)) {
+        captureFloor();
+    }
     ~SoftwareBattle() {
         for (const auto& [root, texture] : uploaded) SDL_DestroyTexture(texture);
     }
@@ -336,6 +364,9 @@ struct SoftwareBattle {
     // The batches the scene draws as it stands, at their best for the software renderer.
     void captureFloor() {
         KeepingBatcher keeper(renderer->supportsCustomBlendModes());
+        // In output pixels, as renderStage maps the stage.
+        keeper.setRootToOutput(engine::Matrix{renderer->outputWidth() / scene.stage->stageWidth(), 0, 0,
+                                              renderer->outputHeight() / scene.stage->stageHeight(), 0, 0});
         engine::RenderTraversal traversal(keeper);
         traversal.render(*scene.stage);
         keeper.flush();
@@ -344,9 +375,17 @@ struct SoftwareBattle {
             if (batch.texture) upload(batch.texture->root());
     }
 
+    // A renderer that draws later (a GPU, or a rasteriser on threads of its own) has done a
+    // frame only once a pixel of it can be read: both sides wait for that alike.
+    void finish() {
+        std::uint32_t pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer->sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
     void fullFrame() {
         scene.step();
         renderer->renderStage(*scene.stage);
+        finish();
         renderer->present();
     }
     void floorFrame() {
@@ -371,6 +410,7 @@ struct SoftwareBattle {
                                batch.indices.data(), static_cast<int>(batch.indices.size()));
         }
         SDL_RenderSetClipRect(sdl, nullptr);
+        finish();
         SDL_RenderPresent(sdl);
     }
 };
@@ -383,6 +423,23 @@ void BattleSideBySide(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(setup.floor.size());
 }
 BENCHMARK(BattleSideBySide)->Unit(benchmark::kMillisecond);
+
+// The same in the window's own renderer at the window's size: what a player's frame costs.
+// A frame within 16.7 ms holds 60 frames a second.
+void BattleSideBySideInTheWindow(benchmark::State& state) {
+    Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
+    HeadlessWindow window;
+    if (!window.renderer) {
+        state.SkipWithError("no window renderer on this machine");
+        return;
+    }
+    SoftwareBattle setup(window.renderer);
+    bench::runSideBySide(state, setup);
+    state.counters["batches"] = static_cast<double>(setup.floor.size());
+    state.counters["software"] = window.renderer->isSoftware() ? 1 : 0;
+    state.counters["opaque_copies"] = window.renderer->statistics().opaqueCopies / static_cast<double>(state.iterations());
+}
+BENCHMARK(BattleSideBySideInTheWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
