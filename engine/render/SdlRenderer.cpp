@@ -7,6 +7,7 @@
 #include "engine/render/PixelConversion.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SdlBlendMode.h"
+#include "engine/render/SoftwareTriangles.h"
 
 namespace engine {
 
@@ -333,9 +334,54 @@ void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture
     if (_software && sdlTexture) splitQuadsForSoftwareCopies(vertices, indices);
     if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, *blend.mode);
     else SDL_SetRenderDrawBlendMode(_renderer, *blend.mode);
+    if (sdlTexture && drawsOwnTriangles(key, *texture, blend)) {
+        drawMixed(*texture, sdlTexture, *blend.mode, vertices, indices);
+        return;
+    }
     if (SDL_RenderGeometry(_renderer, sdlTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size())) != 0) {
         log(sdlError("Cannot draw a batch"));
+    }
+}
+
+bool SdlRenderer::drawsOwnTriangles(const BatchKey& key, const Texture& root, const SdlBlendChoice& blend) const {
+    // SDL's software renderer fills triangles by nearest texel: on its own surface, filtered
+    // pictures in the built-in modes are drawn here instead.
+    if (!_surface || key.smoothing == TextureSmoothing::None || blend.premultiplyVertexColor || !root.pixels()) return false;
+    if (*blend.mode != SDL_BLENDMODE_BLEND && *blend.mode != SDL_BLENDMODE_ADD && *blend.mode != SDL_BLENDMODE_NONE)
+        return false;
+    return SDL_GetRenderTarget(_renderer) == nullptr;
+}
+
+void SdlRenderer::drawMixed(const Texture& root, SDL_Texture* sdlTexture, SDL_BlendMode mode,
+                            std::span<SDL_Vertex> vertices, std::span<int> indices) {
+    using namespace SoftwareTriangles;
+    const Blend blend = mode == SDL_BLENDMODE_ADD ? Blend::Add : mode == SDL_BLENDMODE_NONE ? Blend::None : Blend::Blend;
+    SDL_Rect clip{0, 0, _surface->w, _surface->h};
+    if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
+    const Target target{static_cast<std::uint32_t*>(_surface->pixels), _surface->w, _surface->h, _surface->pitch / 4, clip};
+    const Picture picture{root.pixels()->data(), root.nativeWidth(), root.nativeHeight(), root.premultipliedAlpha()};
+    // In drawing order: runs of rectangle copies go to SDL, which draws them exactly; the
+    // rest is drawn here, once SDL has drawn what it was given before.
+    std::size_t i = 0;
+    while (i + 2 < indices.size()) {
+        const std::size_t runStart = i;
+        auto isCopy = [&](std::size_t at) {
+            return groupSize(indices, at) == 6 && isRectangleCopy(vertices, indices.subspan(at, 6));
+        };
+        const bool copies = isCopy(i);
+        while (i + 2 < indices.size() && isCopy(i) == copies) i += groupSize(indices, i);
+        i = std::min(i, indices.size());
+        const auto run = indices.subspan(runStart, i - runStart);
+        if (copies) {
+            if (SDL_RenderGeometry(_renderer, sdlTexture, vertices.data(), static_cast<int>(vertices.size()), run.data(),
+                                   static_cast<int>(run.size())) != 0)
+                log(sdlError("Cannot draw a batch"));
+        } else {
+            SDL_RenderFlush(_renderer);
+            SoftwareTriangles::draw(target, picture, vertices, run, blend);
+            ++_statistics.filteredTriangleRuns;
+        }
     }
 }
 

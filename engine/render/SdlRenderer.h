@@ -16,6 +16,8 @@
 
 namespace engine {
 
+struct SdlBlendChoice;
+
 // The SDL2 back end: draws the display tree with SDL_RenderGeometry, one call per batch.
 //
 // Textures: engine textures are uploaded from their CPU pixels when first drawn and again
@@ -100,6 +102,7 @@ public:
         int filterRenders = 0;   // filter pictures made (not reused)
         int skippedBatches = 0;  // batches that could not be drawn (no texture, erase without custom modes)
         int opaqueCopies = 0;    // batches of an opaque picture drawn without blending
+        int filteredTriangleRuns = 0;  // runs of turned or skewed pictures filtered by the back end itself
     };
     const Statistics& statistics() const { return _statistics; }
     void resetStatistics() { _statistics = {}; }
@@ -145,6 +148,9 @@ private:
 
     // `opaque`, when given, tells whether every pixel of the picture is fully opaque.
     SDL_Texture* textureFor(Texture& root, TextureSmoothing smoothing, bool* opaque = nullptr);
+    bool drawsOwnTriangles(const BatchKey& key, const Texture& root, const SdlBlendChoice& blend) const;
+    void drawMixed(const Texture& root, SDL_Texture* sdlTexture, SDL_BlendMode mode, std::span<SDL_Vertex> vertices,
+                   std::span<int> indices);
     SDL_Texture* acquireTarget(int width, int height);
     void releaseTarget(SDL_Texture* target);
     void destroyTargets();
