@@ -72,6 +72,9 @@ keysUntil() {
 # with the two cells of a swap that makes a line (or "none"), "swapped" with "moved" when the
 # board is no longer the one it read.
 ask() {
+    # The last picture goes before its answer: with the answer gone and the picture still there,
+    # the test would answer the old picture again, and the script would take that stale answer.
+    rm -f "$out/$1.png"
     rm -f "$out/$1.txt"
     screenshot "$1.png"
     for _ in $(seq 1 100); do
