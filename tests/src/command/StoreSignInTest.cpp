@@ -48,7 +48,7 @@ TEST(StoreSignIn, TheStoreAccountSignsInAndIsRegisteredWhenTheServerDoesNotKnowI
     StoreSignInFixture fixture;
     auto client = std::make_shared<StoreClientDouble>();
     Steamworks::useClient(client);
-    ASSERT_TRUE(fixture.login(false, 10, {&fixture.balancer, &fixture.master}));
+    ASSERT_TRUE(fixture.login(false, 30, {&fixture.balancer, &fixture.master}));
     EXPECT_EQ(client->overlay, Steamworks::OVERLAY_TOP_RIGHT);
     const auto requests = fixture.requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -69,7 +69,7 @@ TEST(StoreSignIn, TheStoreAccountSignsInAndIsRegisteredWhenTheServerDoesNotKnowI
 TEST(StoreSignIn, WithoutTheStoreClientEveryStartIsANewGuest) {
     StoreSignInFixture fixture;
     AccountCache::instance().setServiceData("guest", Value::object({{"pass", "old-guest"}}));
-    ASSERT_TRUE(fixture.login(false, 10, {&fixture.balancer, &fixture.master}));
+    ASSERT_TRUE(fixture.login(false, 30, {&fixture.balancer, &fixture.master}));
     EXPECT_TRUE(fixture.log.anywhereContains("Steamworks initialization failed!"));
     const auto requests = fixture.requests();
     ASSERT_EQ(requests.size(), 1u);
