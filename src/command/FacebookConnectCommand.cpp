@@ -6,6 +6,7 @@
 #include "config/LayerNames.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/RewardIntake.h"
+#include "platform/PlatformServices.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
 #include "server/commands/LinkPlayerChatServicesCommand.h"
@@ -26,20 +27,11 @@ namespace {
 constexpr std::string_view CHANNEL = "FB";
 }  // namespace
 
-std::shared_ptr<IIdentityServices>& FacebookConnectCommand::identityServices() {
-    static std::shared_ptr<IIdentityServices> services;
-    return services;
-}
-
-void FacebookConnectCommand::setIdentityServices(std::shared_ptr<IIdentityServices> services) {
-    identityServices() = std::move(services);
-}
-
 void FacebookConnectCommand::execute(const Value&) {
     if (s_busy) return;
     s_busy = true;
     Debug::log("Facebook Connect start. ", CHANNEL);
-    const auto services = identityServices();
+    const auto services = PlatformServices::identity();
     if (AppConstants::platform != AppConstants::PLATFORM_MOBILE || !services || !services->socialNetworkSupported()) {
         // No hosting page on a desktop, and no social-network sign-in on this phone.
         Debug::warning("Facebook Connect: no social-network sign-in on this edition");
@@ -52,7 +44,7 @@ void FacebookConnectCommand::execute(const Value&) {
 }
 
 void FacebookConnectCommand::onProfile(const std::optional<IIdentityServices::Profile>& profile) {
-    const auto services = identityServices();
+    const auto services = PlatformServices::identity();
     if (!profile || !services || !services->socialNetworkSignedIn()) return fail();
     // The social id signs the account in, so it is never logged.
     Debug::log("Facebook Connect success. ", CHANNEL);

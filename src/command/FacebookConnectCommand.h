@@ -6,12 +6,12 @@
 
 #include "command/BaseCommand.h"
 #include "engine/events/EventDispatcher.h"
-#include "server/IIdentityServices.h"
+#include "platform/IIdentityServices.h"
 
 namespace vortalis {
 
 // "FACEBOOK_CONNECT_COMMAND": links the signed-in account to the social network. The phone
-// edition signs in through the phone's identity services (`setIdentityServices`); the other
+// edition signs in through the phone's identity services (PlatformServices::identity); the other
 // editions through the hosting page, which a desktop program has not, so there the attempt
 // fails at once. The master server links the profile ("LinkService"), the rewards it pays for
 // the link are paid and shown, and then either the chat server is linked too ("FACEBOOK_CONNECTED"
@@ -26,8 +26,6 @@ public:
     static constexpr std::string_view CONNECTED = "FACEBOOK_CONNECTED";
     static constexpr std::string_view REWARD_POPUP = "popup-shardsRewardPopup";
 
-    // The phone's identity services; none (the default): the social network is not supported.
-    static void setIdentityServices(std::shared_ptr<IIdentityServices> services);
     // Whether an attempt is under way (tests).
     static bool busy() { return s_busy; }
 
@@ -43,7 +41,6 @@ private:
     void fail();
 
     static inline bool s_busy = false;
-    static std::shared_ptr<IIdentityServices>& identityServices();
     bool _reconnect = false;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

@@ -7,6 +7,7 @@
 #include "config/LocalPorts.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/ChallengeManager.h"
+#include "platform/PlatformServices.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
 #include "server/ServerEvent.h"
@@ -265,6 +266,7 @@ std::string InitRemotingManagerCommand::decisionKey(std::int32_t previous, std::
 }
 
 void InitRemotingManagerCommand::mobileLogin() {
+    _identity = PlatformServices::identity();
     _authMethodsToCheck = 14;
     const std::uint64_t run = _run;
     std::weak_ptr<int> alive = _alive;

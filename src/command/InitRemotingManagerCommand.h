@@ -13,7 +13,7 @@
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 #include "events/ICommand.h"
-#include "server/IIdentityServices.h"
+#include "platform/IIdentityServices.h"
 #include "server/LocalServerProcess.h"
 
 namespace vortalis {
@@ -78,8 +78,6 @@ public:
 
     bool isLoggedIn() const noexcept { return _isLoggedIn; }
 
-    // The phone's identity services for the mobile sign-in; none: every service unavailable.
-    void identityServices(std::shared_ptr<IIdentityServices> services) { _identity = std::move(services); }
     // "00011:00111": the previous and the current mask's lowest five bits, EM GP GC FB GT.
     static std::string decisionKey(std::int32_t previous, std::int32_t current);
 
@@ -124,6 +122,8 @@ private:
     static std::optional<std::string> text(const engine::Value& object, std::string_view key);
 
     std::shared_ptr<ControllerFactory> _factory;
+    // The phone's identity services (PlatformServices), taken at the start of the mobile sign-in;
+    // none: every service unavailable.
     std::shared_ptr<IIdentityServices> _identity;
     std::int32_t _authMethodsToCheck = 0;
     std::int32_t _previousAuth = 0;

@@ -38,12 +38,12 @@ protected:
         ASSERT_TRUE(fixture.login());
         AppConstants::platform = std::string(AppConstants::PLATFORM_MOBILE);
         social->profile = IIdentityServices::Profile{"fb-4471", "Gwen Harper", std::string("gwen@example.org")};
-        FacebookConnectCommand::setIdentityServices(social);
+        PlatformServices::identity(social);
         CustomEventDispatcher::instance().addEventListener(FacebookConnectCommand::CONNECTED, [this](engine::Event&) { ++connected; });
     }
     void TearDown() override {
         command->clean();
-        FacebookConnectCommand::setIdentityServices(nullptr);
+        PlatformServices::identity(nullptr);
     }
     // Runs the command and waits for its result; none within the time: "none".
     std::string connect(double seconds = 10) {
@@ -85,7 +85,7 @@ TEST_F(FacebookConnect, AGuestLinksTheSocialAccountAndIsPaidOnceAndGoesOnAsItsOw
 
     // The next start signs in with the social account, to the same account.
     fixture.restart();
-    fixture.command->identityServices(social);
+    PlatformServices::identity(social);
     ASSERT_TRUE(fixture.login());
     EXPECT_EQ(RemoteUserData::userId, uid);
 }
@@ -130,7 +130,7 @@ TEST_F(FacebookConnect, ASecondRunDuringAnAttemptDoesNothing) {
         void socialNetworkLogin(Answer) override { ++asked; }
     };
     auto silent = std::make_shared<Silent>();
-    FacebookConnectCommand::setIdentityServices(silent);
+    PlatformServices::identity(silent);
     command->execute();
     std::make_shared<FacebookConnectCommand>()->execute();
     EXPECT_EQ(silent->asked, 1);

@@ -16,6 +16,7 @@
 #include "engine/storage/LocalStorage.h"
 #include "engine/storage/MemoryCredentialStore.h"
 #include "engine/storage/MemoryLocalStorage.h"
+#include "platform/PlatformServices.h"
 #include "server/LocalServerProcess.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "support/LoopbackPorts.h"
@@ -48,6 +49,7 @@ public:
         if (::testing::Test::HasFailure())
             for (const auto& line : log.output()) std::cerr << "  log: " << line << "\n";
         command.reset();
+        PlatformServices::reset();
         AccountCache::resetInstance();
         FlashCookies::reset();
         engine::LocalStorage::setProvider(nullptr);

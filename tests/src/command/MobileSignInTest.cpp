@@ -72,7 +72,7 @@ TEST(MobileSignIn, TheDecisionTablePicksOneWayToSignIn) {
             identity->social = IIdentityServices::Profile{"facebook-id", "Ann Smith", "a@b.c"};
             identity->socialSignedIn = true;
         }
-        fixture.command->identityServices(identity);
+        PlatformServices::identity(identity);
         fixture.command->execute(Value::object());
         ASSERT_TRUE(fixture.pumpUntil([&] { return !master.allReceived().empty(); }, {&balancer, &master}));
         EXPECT_TRUE(fixture.log.anywhereContains(c.line));
@@ -110,7 +110,7 @@ TEST(MobileSignIn, AGuestLinkingGooglePlayEndsSignedInAsGooglePlay) {
     cache.setServiceData("guest", Value::object({{"pass", "guest-credential"}}));
     auto identity = std::make_shared<IdentityDouble>();
     identity->googlePlay = IIdentityServices::Profile{"gp-77", "Ann Smith", std::nullopt};
-    fixture.command->identityServices(identity);
+    PlatformServices::identity(identity);
     ASSERT_TRUE(fixture.login(false, 10, {&balancer, &master}));
     std::vector<std::string> requests;
     for (const auto& message : master.allReceived()) requests.push_back(message.function + " " + message.args.get("service").toText());
