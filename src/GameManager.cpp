@@ -40,6 +40,9 @@
 #include "events/CustomEventDispatcher.h"
 #include "manager/ChallengeManager.h"
 #include "manager/CommandFactory.h"
+#include "manager/LocalNotificationManager.h"
+#include "manager/NotificationManager.h"
+#include "manager/payments/PaymentsManager.h"
 #include "manager/ToastManager.h"
 #include "manager/TutorialManager.h"
 #include "minigames/LayoutHelper.h"
@@ -277,6 +280,8 @@ void GameManager::runStep(std::string_view stepName) {
     } else if (stepName == PRE_INIT) {
         if (!markRun(stepName)) return;
         flowLog("preInit");
+        // Started before the sign-in, so a purchase pushed right after the login is heard.
+        PaymentsManager::instance().init();
         bus.executeCommand(AppConstants::isAndroid() ? CommandConfig::PRE_INIT_ANDROID_COMMAND
                                                      : CommandConfig::PRE_INIT_COMMAND,
                            engine::Value::object({{"callback", stepCallback()},
@@ -303,7 +308,10 @@ void GameManager::checkInternetConnection() {
         if (_stepMarker == PRE_INIT) runStep(PRE_INIT);
         return;
     }
-    const int network = _options.networkType ? _options.networkType() : -1;
+    auto& deviceServices = LocalNotificationManager::instance();
+    // From then on every network change comes back here through the bus.
+    if (!deviceServices.created()) deviceServices.init();
+    const int network = deviceServices.getNetworkType();
     if (network == NETWORK_NONE && _stepMarker != SHOW_FIRST_SCENE) {
         bus.dispatchEventWith(SHOW_INTERNET_LOST_POPUP);
         return;
@@ -347,6 +355,8 @@ void GameManager::showFirstScene() {
 
 void GameManager::showSecondScene() {
     ChallengeManager::instance().init();
+    // After the challenge manager, which hears the challenges the notifications carry.
+    NotificationManager::instance().init();
     auto& bus = CustomEventDispatcher::instance();
     bus.dispatchEventWith(NEXT_STEP);
     bus.executeChangeSceneCommand(MAIN_MENU_SCENE, engine::Value::object({{"transition", false}}));

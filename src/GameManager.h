@@ -9,6 +9,7 @@
 
 #include "command/startup/StartupServices.h"
 #include "engine/events/EventDispatcher.h"
+#include "platform/IDeviceServices.h"
 
 namespace engine {
 class App;
@@ -52,15 +53,13 @@ public:
     static constexpr std::string_view MAIN_MENU_SCENE = "mainMenuScene";
     static constexpr std::string_view FIRST_TUTORIAL_LEVEL = "level-tutorial-07";
     // The device reports no network.
-    static constexpr int NETWORK_NONE = 0;
+    static constexpr int NETWORK_NONE = IDeviceServices::NETWORK_NONE;
     static constexpr std::string_view ASSETS_BOX_TITLE = "Ooops!";
     static constexpr std::string_view ASSETS_BOX_TEXT = "We have a problem with the game's asset list.";
 
     // What the program around the game manager provides. Tests replace any of it.
     struct Options {
         StartupServices services;
-        // The device's network type (NETWORK_NONE for none); -1 where it cannot be told.
-        std::function<int()> networkType;
         // Adds to the registrations of the game's own controllers and commands (tests put
         // their doubles in here).
         std::function<void(ControllerFactory&, CommandFactory&)> registrations;

@@ -14,8 +14,12 @@
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Http.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/LocalNotificationManager.h"
+#include "platform/DesktopDeviceServices.h"
+#include "platform/PlatformServices.h"
 #include "server/RemotingManager.h"
 #include "utils/assets/GameAssetManager.h"
+#include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/NativePopup.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/ServerLinkPopups.h"
@@ -100,6 +104,9 @@ GameProgram::~GameProgram() {
     // live: left to the end of the process, they would reach into registries already destroyed.
     RemotingManager::resetInstance();
     GameAssetManager::resetInstance();
+    // The desktop's network reading asks the server link, which is gone now.
+    if (std::dynamic_pointer_cast<DesktopDeviceServices>(PlatformServices::deviceServices()))
+        PlatformServices::deviceServices(nullptr);
     _app.reset();
     if (_ownsAudio) engine::Audio::shutdown();
 }
@@ -148,6 +155,24 @@ GameManager::Options GameProgram::programOptions(engine::App& app) {
     options.pausePopups = [](bool paused) { paused ? PopUpManager::pause() : PopUpManager::resume(); };
     RemotingManager::instance().popups(std::make_shared<ServerLinkPopups>());
     app.addPoller([] { RemotingManager::instance().poll(); });
+    // A desktop has no network type of its own: the game's network is whether its master
+    // server link is up. A phone edition's platform layer puts its own device services in first.
+    if (!PlatformServices::deviceServices()) {
+        auto desktop = std::make_shared<DesktopDeviceServices>([] {
+            auto& remoting = RemotingManager::instance();
+            const auto master = remoting.hasServer(RemotingManager::MASTER_SERVER)
+                                    ? remoting.getServer(RemotingManager::MASTER_SERVER)
+                                    : nullptr;
+            return master && !master->connected();
+        });
+        PlatformServices::deviceServices(desktop);
+        app.addPoller([weak = std::weak_ptr<DesktopDeviceServices>(desktop)] {
+            if (auto services = weak.lock()) services->poll();
+        });
+    }
+    InternetConnectionPopup::setNetworkTypeSource([] {
+        return std::string(LocalNotificationManager::networkTypeName(LocalNotificationManager::instance().getNetworkType()));
+    });
     return options;
 }
 

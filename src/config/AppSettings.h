@@ -36,6 +36,10 @@ public:
     static constexpr Setting FACEBOOK_APP_ID{"facebookAppId", "facebook-app-id"};
     // The host of the social network's profile pictures (friend records); none is built in.
     static constexpr Setting SOCIAL_PICTURE_HOST{"socialPictureHost", "social-picture-host"};
+    // The push service's application id (a UUID) and the phone platform's push-messaging sender
+    // (12 digits); none is built in.
+    static constexpr Setting PUSH_APP_ID{"pushAppId", "push-app-id"};
+    static constexpr Setting PUSH_SENDER_NUMBER{"pushSenderNumber", "push-sender-number"};
     // The "local" environment's files: the repository's content folder (descriptions.json,
     // strings/) and the build folder (the baked assets under content/ and the asset lists).
     // Unset, both are found from the program's own place in the build.

@@ -30,6 +30,10 @@
 #include "events/CustomEventDispatcher.h"
 #include "events/ICommand.h"
 #include "manager/CommandFactory.h"
+#include "manager/LocalNotificationManager.h"
+#include "manager/NotificationManager.h"
+#include "manager/payments/PaymentsManager.h"
+#include "platform/PlatformServices.h"
 #include "manager/ToastManager.h"
 #include "socialTemplate/localization/Text.h"
 #include "socialTemplate/resources/AccountCache.h"
@@ -132,6 +136,10 @@ protected:
         engine::Theme::resetForTests();
         engine::Http::setClient(nullptr);
         PopUpManager::reset();
+        PaymentsManager::resetInstance();
+        NotificationManager::resetInstance();
+        LocalNotificationManager::resetInstance();
+        PlatformServices::reset();
     }
 
     // Every double registered; `extra` adds or replaces registrations.
