@@ -67,6 +67,26 @@ std::optional<Economy> Economy::fromDescriptions(const std::string& json, std::s
     return economy;
 }
 
+void Economy::sellAuraUpgrades(const ProgressionTables& tables, const std::string& defaultAura) {
+    if (!tables.auraPrices.isObject()) return;
+    for (const auto& [aura, price] : tables.auraPrices.asObject()) {
+        if (!price.isNumber()) continue;
+        Value row = _table.get(aura);
+        if (!row.isObject()) {
+            row = Value::object();
+            _table.set(aura, row);
+        }
+        row.set("costitem1", "shards");
+        row.set("costamt1", price);
+        row.set("allowedpurchasecount", 1);
+        if (!tables.auraUpgrading.isObject()) continue;
+        for (const auto& [member, entry] : tables.auraUpgrading.asObject()) {
+            const Value next = entry.get("nextauraid");
+            if (next.isString() && next.string() == aura && member != defaultAura) row.set("unlockitem", member);
+        }
+    }
+}
+
 MasterRole::MasterRole(IStorage& storage, GameRole& game, Economy economy, Options options)
     : _storage(storage),
       _game(game),
@@ -82,6 +102,7 @@ MasterRole::MasterRole(IStorage& storage, GameRole& game, Economy economy, Optio
                                     [this](std::uint32_t uid) { leaveQueues(uid); }},
                   Challenges::Options{}) {
     _game.checkChoices = [this](std::uint32_t uid, const Value& data) { return unheldChoice(uid, data); };
+    if (_options.tables) _economy.sellAuraUpgrades(*_options.tables, std::string(ConfigBehavior().defaultAura()));
 }
 
 MasterRole::~MasterRole() { _game.checkChoices = nullptr; }

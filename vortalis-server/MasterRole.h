@@ -34,6 +34,10 @@ public:
     const std::map<std::string, std::pair<std::string, double>>& startingItems() const { return _startingItems; }
     // The currencies: held as one counter each, under the type id.
     const std::set<std::string>& counters() const { return _counters; }
+    // The auras the tables sell ahead of their uses get their price in shards, one each, and,
+    // after the chain's second member, the aura before them as the item that unlocks them:
+    // the client's purchase screens then offer what "BuyItem" sells, at its price.
+    void sellAuraUpgrades(const ProgressionTables& tables, const std::string& defaultAura);
 
 private:
     engine::Value _table;

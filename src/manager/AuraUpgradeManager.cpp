@@ -6,6 +6,7 @@
 #include "events/CustomEventDispatcher.h"
 #include "manager/RewardIntake.h"
 #include "manager/ServerPushes.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/components/ResourceItem.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/DataUtils.h"
@@ -73,7 +74,12 @@ void AuraUpgradeManager::updateCurrent(const Value& auraUsage, const Value& inve
     if (!auraUsage.isObject()) return;
     // The login reply keys the inventory by item uid: a counted type under its type id, every
     // other item as the type id, "_" and its number.
+    // The game's default aura is played without an item, as the server counts it: its uses
+    // count although no inventory lists it.
+    const auto& config = ResourceManager::config();
+    const std::string defaultAura(config ? config->defaultAura() : ConfigBehavior().defaultAura());
     const auto held = [&](const std::string& typeId) {
+        if (typeId == defaultAura) return true;
         if (!inventory.isObject()) return false;
         if (inventory.has(typeId)) return true;
         for (const auto& [uid, record] : inventory.asObject()) {
@@ -95,7 +101,14 @@ void AuraUpgradeManager::updateCurrent(const Value& auraUsage, const Value& inve
                 setCurrent(*next, DataUtils::intValue(auraUsage, *next, 0));
             } else {
                 setCurrent(*at, DataUtils::intValue(auraUsage, *at, 0));
-                if (entry->previous && currentUses(*entry->previous)) removeCurrent(*entry->previous);
+                // One member per chain: a lower one taken earlier (the chain's first, or one the
+                // usage named) gives way.
+                std::vector<std::string> lower;
+                for (const auto& [member, memberUses] : _current) {
+                    (void)memberUses;
+                    if (member != *at && areInChain(member, *at)) lower.push_back(member);
+                }
+                for (const auto& member : lower) removeCurrent(member);
             }
             at = next;
         }

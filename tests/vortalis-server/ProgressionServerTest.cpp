@@ -295,6 +295,12 @@ TEST_F(ProgressionServerTest, AurasLevelUpByUseAndSellOnlyTheNextOfAChainForHeld
     EXPECT_EQ(amount(reply, "aura-WardAura_1"), 1);
     EXPECT_EQ(json(reply.get("auraupgrading").get("aura-WardAura")), R"({"totalusesrequired":25,"nextauraid":"aura-FuryAura"})");
     EXPECT_EQ(reply.get("aurausage").get("aura-ConcentrationAura").toNumber(), 25);
+    // The economy offers what "BuyItem" sells: each at its price, after the default aura unlocked by the one before.
+    EXPECT_EQ(json(reply.get("economy").get("aura-WardAura").get("costamt1")), "150");
+    EXPECT_FALSE(reply.get("economy").get("aura-WardAura").has("unlockitem"));
+    EXPECT_EQ(json(reply.get("economy").get("aura-FuryAura")),
+              R"({"nameid":"AURA-FURYAURA-NAME","assetid":"icon-aura-FuryAura","descriptionid":"AURA-FURYAURA-DESC",)"
+              R"("costitem1":"shards","costamt1":300,"allowedpurchasecount":1,"unlockitem":"aura-WardAura"})");
 
     // Ward held: Fury is for sale at the table's price, once.
     const double shards = amount(reply, "shards");

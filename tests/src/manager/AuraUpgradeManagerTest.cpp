@@ -74,6 +74,8 @@ TEST_F(AuraUpgradeManagerTest, TheCurrentMemberFollowsWhatThePlayerHolds) {
     const auto items = AuraUpgradeManager::getCurrentAuras();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->value(), 0);
+    AuraUpgradeManager::init(json(CHAIN), json(R"({"aura-ConcentrationAura": 4})"), json("{}"));
+    EXPECT_EQ(current(), "aura-ConcentrationAura=4") << "the game's default aura needs no item: its uses count";
 
     AuraUpgradeManager::updateCurrent(json(R"({"aura-ConcentrationAura": 7})"), json(R"({"aura-ConcentrationAura": {}})"));
     EXPECT_EQ(current(), "aura-ConcentrationAura=7");
