@@ -194,6 +194,10 @@ def hero(hero_type, title, skin, bio, health, elements, spells, voice_base, type
         "takeDamage": voice(type_id + "-hurt", voice_base * 1.3, 0.7),
         "hpLow": voice(type_id + "-low", voice_base * 0.8, 0.9),
     }
+    if control == "player":
+        # Said on the preparation screen when the player takes the hero into a battle.
+        lines["ready"] = [voice(type_id + "-ready", voice_base * 1.15, 1.3),
+                          voice(type_id + "-ready-2", voice_base * 0.95, 1.25)]
     emotions = {}
     for emote, message in EMOTES.items():
         key = "EMOTE-" + type_id.upper() + "-" + emote.upper()

@@ -1,6 +1,7 @@
 #include "controller/preparation/PreparationController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "config/CommandConfig.h"
 #include "config/ControllerConfig.h"
@@ -8,13 +9,17 @@
 #include "config/LayerNames.h"
 #include "config/SceneConfig.h"
 #include "controller/JugglerController.h"
+#include "controller/battleScene/BattleSceneAssetsHelper.h"
 #include "controller/preparation/PreparationMatchFinder.h"
 #include "engine/core/Json.h"
+#include "engine/core/UnseededRandom.h"
 #include "engine/events/Event.h"
 #include "engine/ui/controls/Button.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/TrialManager.h"
 #include "server/RemotingManager.h"
+#include "socialTemplate/resources/AccountCache.h"
+#include "socialTemplate/resources/SoundTransform.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
@@ -22,6 +27,9 @@
 #include "utils/DataUtils.h"
 #include "utils/Debug.h"
 #include "utils/FlashCookies.h"
+#include "utils/assets/GameAssetManager.h"
+#include "utils/sounds/SoundManager.h"
+#include "view/battleScene/animations/HeroPortrait.h"
 #include "view/preparation/ChampionPanel.h"
 #include "view/preparation/PotionPanel.h"
 #include "view/preparation/PreparationGate.h"
@@ -33,6 +41,8 @@ namespace {
 
 constexpr std::string_view UPDATE_SCENE_QUEUE = "updateSceneQueue";
 constexpr std::string_view GAME_SERVER = "GS";
+constexpr std::string_view READY_LINES = "ready";
+constexpr std::string_view VOICE_GROUP = "vo";
 
 CustomEventDispatcher& bus() { return CustomEventDispatcher::instance(); }
 
@@ -57,6 +67,19 @@ engine::Value listOf(const std::vector<std::string>& texts) {
     engine::Value list = engine::Value::array();
     for (const auto& text : texts) list.push(text);
     return list;
+}
+
+// The "ready" lines of a hero in a skin (the skin's own sound data when it has any): one name,
+// or a list of names.
+std::vector<std::string> readyLines(const engine::Value& gameData) {
+    auto hero = describe(textOf(gameData, GameConfig::PLAYER));
+    const auto& behavior = hero ? hero->heroBehavior() : nullptr;
+    if (!behavior) return {};
+    const engine::Value sounds =
+        BattleSceneAssetsHelper::getSoundsBySkinId(*behavior, DataUtils::safeValue(gameData, GameConfig::SKIN));
+    const engine::Value ready = DataUtils::safeValue(sounds, READY_LINES);
+    if (ready.isString()) return ready.toText().empty() ? std::vector<std::string>{} : std::vector<std::string>{ready.toText()};
+    return textsOf(ready);
 }
 
 // The potions of a wish that the player may take: each held one once, in the slots' order.
@@ -170,6 +193,7 @@ void PreparationController::build() {
     gameData.set(std::string(GameConfig::PLAYER), shownHero.empty() ? hero : shownHero);
     const auto shownSkin = _currentView->championPanel() ? _currentView->championPanel()->currentSkinId() : std::nullopt;
     gameData.set(std::string(GameConfig::SKIN), shownSkin ? engine::Value(*shownSkin) : engine::Value(nullptr));
+    preloadReadyLines();
 
     listenToView();
     if (_opponentType == OPPONENT_PVP && !_aiTypeId) openMatchFinder();
@@ -185,16 +209,18 @@ void PreparationController::listenToView() {
         }));
     };
     const engine::Value& gameData = _gameConfig->gameData();
-    on(PreparationView::CHAMPION_CHANGE, [gameData](engine::Event& event) {
+    on(PreparationView::CHAMPION_CHANGE, [this, gameData](engine::Event& event) {
         Debug::log("PREP champion change: " + event.data().toText());
         gameData.set(std::string(GameConfig::PLAYER), event.data());
         gameData.set(std::string(GameConfig::SKIN), nullptr);
+        preloadReadyLines();
     });
-    on(PreparationView::SKIN_CHANGE, [gameData](engine::Event& event) {
+    on(PreparationView::SKIN_CHANGE, [this, gameData](engine::Event& event) {
         Debug::log("PREP skin change: " + event.data().toText());
         const engine::Value skin = event.data();
         gameData.set(std::string(GameConfig::SKIN),
                      skin.isString() && !skin.toText().empty() ? skin : engine::Value(nullptr));
+        preloadReadyLines();
     });
     on(PreparationView::AURA_CHANGE, [gameData](engine::Event& event) {
         Debug::log("PREP aura change: " + event.data().get("typeId").toText());
@@ -250,8 +276,13 @@ void PreparationController::changePhase(std::string_view phase) {
 
 void PreparationController::next() {
     Debug::log("PREP ready. " + _preparationPhase);
-    if (_preparationPhase == PHASE_HERO) changePhase(PHASE_SIDEKICK);
-    else if (_preparationPhase == PHASE_TRIAL_HERO) changePhase(PHASE_TRIAL_AURA);
+    if (_preparationPhase == PHASE_HERO) {
+        changePhase(PHASE_SIDEKICK);
+        playReadyLine();
+    } else if (_preparationPhase == PHASE_TRIAL_HERO) {
+        changePhase(PHASE_TRIAL_AURA);
+        playReadyLine();
+    }
     else if (_preparationPhase == PHASE_TRIAL_AURA) changePhase(PHASE_TRIAL_OPPONENT);
     else if (_preparationPhase != PHASE_WAIT) startBattle();
 }
@@ -311,6 +342,24 @@ void PreparationController::startBattle() {
     if (_matchFinder) _matchFinder->playerReady();
 }
 
+void PreparationController::preloadReadyLines() const {
+    // Loaded while the player is still choosing, so that the battle has them when it starts.
+    const auto lines = readyLines(_gameConfig->gameData());
+    if (!lines.empty()) GameAssetManager::instance().preloadOptionalAssetsForScene(SceneConfig::BATTLE_SCENE, lines);
+}
+
+void PreparationController::playReadyLine() const {
+    const auto lines = readyLines(_gameConfig->gameData());
+    if (lines.empty()) return;
+    auto index = static_cast<std::size_t>(std::floor(static_cast<double>(lines.size()) * engine::UnseededRandom::next()));
+    index = std::min(index, lines.size() - 1);
+    const auto& transform = AccountCache::instance().voTransform();
+    SoundManager::instance().playSound(engine::Value::object({{"name", lines[index]},
+                                                              {"sceneName", SceneConfig::BATTLE_SCENE},
+                                                              {"group", VOICE_GROUP},
+                                                              {"transform", transform ? transform->volume : 1.0}}));
+}
+
 void PreparationController::randomLookOfOpponent() {
     const std::string ai = textOf(_gameConfig->gameData(), GameConfig::AI_TYPE_ID);
     auto description = describe(ai);
@@ -328,8 +377,13 @@ void PreparationController::randomLookOfOpponent() {
 
 void PreparationController::handOver() {
     rememberChoices();
+    // The loading cover shows who goes into the battle: the chosen hero, or a trial's opponent.
+    // The figure moves over to it; this screen goes away under it.
+    engine::Value cover = engine::Value::object();
+    if (auto figure = _currentView ? _currentView->heroPicture() : nullptr)
+        cover = engine::Value::native<engine::DisplayObject>(figure);
     bus().executeShowViewCommand(ControllerConfig::PRELOADER_CONTROLLER, LayerNames::PRELOADER_LAYER,
-                                 engine::Value::object({{"viewData", engine::Value::object()}}));
+                                 engine::Value::object({{"viewData", cover}}));
     bus().executeCleanControllerCommand(ControllerConfig::MAIN_HUD_CONTROLLER);
     bus().executeChangeSceneCommand(
         SceneConfig::BATTLE_SCENE,

@@ -32,6 +32,9 @@ class PreparationView;
 // waits. Back steps one phase back, and leaves the screen from the first phase (the play
 // screen, or the practice screen after a practice battle); Escape does the same.
 //
+// The chosen hero's (or skin's) "ready" voice lines are loaded for the battle at every hero or
+// skin choice, and one of them is said when ready takes the hero on to the aura.
+//
 // First picks: the configuration's own hero, skin, aura and potions when it names them (a
 // rematch, a return from a store screen), else the player's last choices (kept on the device
 // when a battle starts), else the game's default hero and aura; an aura or a potion the player
@@ -84,6 +87,9 @@ private:
     void leaveScreen(bool dropGameServer);
     void toStore(std::string_view returnPhase, std::string_view sceneName, const engine::Value& data, bool removeHud);
     void randomLookOfOpponent();
+    // The chosen hero's (and skin's) "ready" lines: loaded for the battle, and one said.
+    void preloadReadyLines() const;
+    void playReadyLine() const;
     void rememberChoices() const;
     void openMatchFinder();
     void dropMatchFinder(bool cancel);

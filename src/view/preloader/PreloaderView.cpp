@@ -5,6 +5,8 @@
 #include "engine/animation/Juggler.h"
 #include "engine/animation/Tween.h"
 #include "engine/assets/AssetManager.h"
+#include <cmath>
+
 #include "engine/display/Mesh.h"
 #include "minigames/LayoutHelper.h"
 #include "utils/assets/CustomAssetManager.h"
@@ -16,6 +18,9 @@ namespace vortalis {
 namespace {
 constexpr double FADE_DELAY = 0.6;
 constexpr double FADE_TIME = 1;
+// A figure's feet stand this far above the cover's bottom edge; the group shot behind it dims.
+constexpr double FIGURE_GROUND_MARGIN = 8;
+constexpr double FIGURE_BACKDROP_ALPHA = 0.35;
 }  // namespace
 
 void PreloaderView::createPreloader(const engine::Value& data) {
@@ -35,6 +40,17 @@ void PreloaderView::createPreloader(const engine::Value& data) {
     if (_picture) {
         _picture->setY((h - _picture->height()) / 2);
         addChild(_picture);
+    }
+    if (auto figure = data.native<engine::DisplayObject>()) {
+        // A figure stands on the middle of its bottom edge (the hero going into battle): it
+        // comes off the screen it stood on and stands on the cover's lower middle, in front of
+        // the dimmed group shot and below the spinner.
+        if (_picture) _picture->setAlpha(FIGURE_BACKDROP_ALPHA);
+        figure->removeFromParent();
+        figure->setAlpha(1);
+        figure->setPosition(std::trunc(w / 2.0), h - FIGURE_GROUND_MARGIN);
+        addChild(figure);
+        _figure = figure;
     }
     if (AppConstants::platform != AppConstants::PLATFORM_MOBILE) {
         if (_spinnerTween) {
@@ -84,6 +100,7 @@ void PreloaderView::clean() {
     if (const auto& menu = JugglerController::instance().menu()) menu->removeTweens(this);
     BaseView::clean();
     _picture.reset();
+    _figure.reset();
     _spinner.reset();
 }
 

@@ -290,7 +290,8 @@ void ChampionPanel::clean() {
     if (_skinList && _skinListener) _skinList->removeEventListener(_skinListener);
     _heroListener = 0;
     _skinListener = 0;
-    if (_picture) _picture->clean();
+    // A picture that went over to the loading cover lives on there.
+    if (_picture && _picture->parent() == _heroContainer.lock().get()) _picture->clean();
     if (_spellTips) _spellTips->clean();
 }
 

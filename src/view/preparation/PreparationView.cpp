@@ -25,10 +25,12 @@
 #include "engine/ui/layout/AnchorLayoutData.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/AuraUpgradeManager.h"
 #include "manager/TrialManager.h"
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/localization/Text.h"
 #include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/behaviors/PurchaseBehavior.h"
 #include "socialTemplate/resources/components/HeroComponent.h"
 #include "socialTemplate/resources/components/ResourceItem.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
@@ -188,8 +190,8 @@ void PreparationView::createView(const std::shared_ptr<GameConfig>& config) {
     _busListeners.push_back(bus().addEventListener(std::string(PreparationGate::SHARDS) + std::string(InterfaceEvent::UPDATE), [weak] {
         if (auto view = weak.lock()) view->refreshShards();
     }));
-    // Buying shards, the hero shop and upgrades have no screens of their own yet.
-    for (const char* unused : {"addShards", "infoButton", "levelUp"}) setShown(unused, false);
+    // Buying shards and the hero shop have no screens of their own yet.
+    for (const char* unused : {"addShards", "infoButton"}) setShown(unused, false);
 
     _purchaseButton = TwoLabelsButton::create();
     _purchaseButton->setStyleName(ThemeNames::PURCHASE_BUTTON);
@@ -199,6 +201,16 @@ void PreparationView::createView(const std::shared_ptr<GameConfig>& config) {
     _purchaseButton->addEventListener(engine::Event::TRIGGERED, [weak] {
         auto view = weak.lock();
         if (view && !view->_buyEvent.empty()) view->dispatchEventWith(view->_buyEvent, false, view->_buyData);
+    });
+    _upgradeButton = TwoLabelsButton::create();
+    _upgradeButton->setStyleName(ThemeNames::PURCHASE_BUTTON);
+    _upgradeButton->setVisible(false);
+    if (auto place = node("levelUp")) UiBuilder::replaceUiElement(place, _upgradeButton);
+    _upgradeButton->addEventListener(engine::Event::TRIGGERED, [weak] {
+        auto view = weak.lock();
+        if (view && !view->_upgradeTo.empty())
+            view->dispatchEventWith(BUY_AURA, false,
+                                    engine::Value::object({{"auraTypeId", view->_upgradeTo}, {"transition", false}}));
     });
     _lockedMessage = textIn<engine::TextField>(node("lockedMessage"), "message");
     if (auto locked = node("lockedMessage")) {
@@ -259,9 +271,13 @@ void PreparationView::changeDisplay(std::string_view phase, int, bool) {
     setShown("message", phase == WAIT);
     setShown("trialHeroInfo", phase == TRIAL_HERO || phase == TRIAL_OPPONENT);
     setShown("title", phase != WAIT);
-    if (_title) _title->setText(Text::byKey(auraPhase ? "INFO-CHOOSE-AURA" : "INFO-CHOOSE-CHAMPION"));
+    if (_title)
+        _title->setText(Text::byKey(auraPhase                  ? "INFO-CHOOSE-AURA"
+                                    : phase == TRIAL_OPPONENT ? "INFO-CHOOSE-OPPONENT"
+                                                              : "INFO-CHOOSE-CHAMPION"));
     if (_backButton) _backButton->setVisible(true);
     if (_shardsButton) _shardsButton->setVisible(true);
+    if (_upgradeButton) _upgradeButton->setVisible(false);
     if (heroPhase) heroRule();
     if (auraPhase && _auraPanel) auraRule(_auraPanel->currentRecord());
     if (phase == TRIAL_HERO || phase == TRIAL_AURA || phase == TRIAL_OPPONENT) {
@@ -374,11 +390,25 @@ void PreparationView::showMastery(const std::string& heroTypeId) {
 void PreparationView::auraRule(const engine::Value& aura) {
     const engine::Value typeId = aura.isObject() ? aura.get("typeId") : engine::Value();
     auto description = typeId.isString() ? describe(typeId.toText()) : nullptr;
-    if (!description || PreparationGate::isAvailable(*description)) {
+    if (!description || PreparationGate::isAvailable(*description))
         applyGate(nullptr, {}, {});
-        return;
-    }
-    applyGate(description, BUY_AURA, engine::Value::object({{"auraTypeId", typeId}, {"transition", false}}));
+    else
+        applyGate(description, BUY_AURA, engine::Value::object({{"auraTypeId", typeId}, {"transition", false}}));
+    showUpgrade(description ? AuraPanel::upgradeOf(description->typeId()) : std::nullopt,
+                description ? AuraUpgradeManager::getAuraLevel(description->typeId()) : 0);
+}
+
+void PreparationView::showUpgrade(const std::optional<std::string>& nextAura, std::int32_t level) {
+    _upgradeTo = nextAura.value_or(std::string());
+    if (!_upgradeButton) return;
+    // The button belongs to the aura phases: another phase's rule never shows it.
+    const bool auraPhase = _phase == SIDEKICK || _phase == TRIAL_AURA;
+    auto next = nextAura ? describe(*nextAura) : nullptr;
+    const auto& purchase = next ? next->purchasableBehavior() : nullptr;
+    _upgradeButton->setVisible(auraPhase && purchase != nullptr);
+    if (!purchase) return;
+    _upgradeButton->setLabel(std::to_string(static_cast<std::int64_t>(purchase->getCostByTypeId(PreparationGate::SHARDS))));
+    _upgradeButton->setLabel2(Text::byKey("AURA-LABEL-UPGRADE-TO", engine::Value::object({{"value", static_cast<double>(level + 1)}})));
 }
 
 void PreparationView::applyGate(const std::shared_ptr<ResourceDescription>& description, std::string_view buyEvent,
@@ -431,6 +461,9 @@ void PreparationView::hidePopups() {
 }
 
 std::shared_ptr<HeroPortrait> PreparationView::heroPicture() const {
+    // A trial's battle is the opponent's: the loading screen shows who the player goes to meet.
+    if (_config && DataUtils::booleanValue(_config->gameData(), GameConfig::TRIAL, false))
+        return _opponentsPanel ? _opponentsPanel->newOpponentImage() : nullptr;
     return _championPanel ? _championPanel->newChampionImage() : nullptr;
 }
 
@@ -483,7 +516,8 @@ void PreparationView::refreshKeys() {
         buttons.push_back(_championPanel->spellTips()->leftArrow());
         buttons.push_back(_championPanel->spellTips()->rightArrow());
     }
-    for (const auto& button : {_readyButton, std::static_pointer_cast<engine::Button>(_purchaseButton), _backButton})
+    for (const auto& button : {_readyButton, std::static_pointer_cast<engine::Button>(_purchaseButton),
+                               std::static_pointer_cast<engine::Button>(_upgradeButton), _backButton})
         if (button) buttons.push_back(button);
     _keys.setButtons(std::move(buttons));
 }
@@ -537,6 +571,7 @@ void PreparationView::clean() {
     _backButton.reset();
     _shardsButton.reset();
     _purchaseButton.reset();
+    _upgradeButton.reset();
     _root.reset();
     _backdrop.reset();
     _fade.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +42,8 @@ class TwoLabelsButton;
 // Events raised on the view (not bubbling), for its controller: "CHAMPION_CHANGE" (hero type
 // id), "SKIN_CHANGE" (skin type id or null), "AURA_CHANGE" ({typeId, count}), "POTIONS_CHANGE"
 // (list of potion type ids), "TRIAL_OPPONENT_CHANGE" ({aiTypeId, levelId, trialId}), "BUY_HERO" / "BUY_SKIN" ({heroTypeId, skinTypeId, transition
-// false}), "BUY_AURA" ({auraTypeId, transition false}) and "BACK" (Escape or the window's back
+// false}), "BUY_AURA" ({auraTypeId: the chosen aura, or from the upgrade button its next level;
+// transition false}) and "BACK" (Escape or the window's back
 // key: the same step as the back button, once per press).
 //
 // Keyboard: Tab and the arrows walk the phase's tiles, rows and slots, then ready and back;
@@ -83,7 +85,9 @@ public:
     const std::shared_ptr<engine::Button>& readyButton() const { return _readyButton; }
     const std::shared_ptr<engine::Button>& backButton() const { return _backButton; }
     const std::shared_ptr<TwoLabelsButton>& purchaseButton() const { return _purchaseButton; }
-    // The chosen hero as it stands large (none before the first hero).
+    // Buys the chosen aura's next level ahead of its uses ("BUY_AURA" with the next aura).
+    const std::shared_ptr<TwoLabelsButton>& upgradeButton() const { return _upgradeButton; }
+    // The chosen hero as it stands large, in a trial the chosen opponent (none before the first).
     std::shared_ptr<HeroPortrait> heroPicture() const;
     const std::string& phase() const { return _phase; }
     const PreparationGate::Decision& decision() const { return _decision; }
@@ -115,6 +119,7 @@ private:
     void showOpponents();
     void showMastery(const std::string& heroTypeId);
     void auraRule(const engine::Value& aura);
+    void showUpgrade(const std::optional<std::string>& nextAura, std::int32_t level);
     void applyGate(const std::shared_ptr<ResourceDescription>& description, std::string_view buyEvent,
                    engine::Value buyData);
     void refreshShards();
@@ -134,6 +139,8 @@ private:
     std::shared_ptr<engine::Button> _backButton;
     std::shared_ptr<engine::Button> _shardsButton;
     std::shared_ptr<TwoLabelsButton> _purchaseButton;
+    std::shared_ptr<TwoLabelsButton> _upgradeButton;
+    std::string _upgradeTo;
     std::shared_ptr<engine::TextField> _lockedMessage;
     std::shared_ptr<engine::TextField> _prepareMessage;
     std::shared_ptr<engine::TextField> _title;

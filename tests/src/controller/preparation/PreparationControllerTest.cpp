@@ -23,8 +23,14 @@
 #include "socialTemplate/localization/Text.h"
 #include "support/MenuScreenFixture.h"
 #include "utils/FlashCookies.h"
+#include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/GameAssetManager.h"
+#include "utils/sounds/SoundManager.h"
+#include "support/BattleFixture.h"
+#include "config/AppConstants.h"
 #include "view/common/TwoLabelsButton.h"
 #include "view/play/PlayView.h"
+#include "view/preloader/PreloaderView.h"
 #include "view/preparation/ChampionPanel.h"
 #include "view/preparation/PotionPanel.h"
 #include "view/preparation/PreparationView.h"
@@ -296,6 +302,52 @@ TEST_F(Preparation, FromThePlayTileByMouseAndKeyboardToABattleAgainstTheComputer
     EXPECT_EQ(config->gameData().get("aura").toText(), "aura-ConcentrationAura");
 }
 
+engine::Value emilyTrial(const char* standing);
+
+TEST_F(Preparation, TheHerosReadyLinesLoadWhileChoosingAndOneIsSaidWhenTheHeroIsTaken) {
+    // The battle's optional sounds, as the asset lists name them.
+    const std::string other = ChampionPanel::heroesFor(false)[1];
+    auto battleSounds = CustomAssetManager::create(1.0);
+    engine::Value optional = engine::Value::array();
+    for (const std::string& sound : {std::string("hero-ki-player-ready"), std::string("hero-ki-player-ready-2"),
+                                     std::string("emily-ready"), std::string("emily-ready-2"), other + "-ready",
+                                     other + "-ready-2", other + "-hello"})
+        optional.push("sounds/" + sound + ".wav");
+    battleSounds->initAssetList("battleScene", engine::Value::array(), optional);
+    GameAssetManager::instance().setAssetManager("battleScene", battleSounds);
+    auto queued = [&battleSounds](const std::string& sound) {
+        return battleSounds->isQueued(AppConstants::assetPath + "sounds/" + sound + ".wav");
+    };
+    auto voices = std::make_shared<test::RecordingSoundSource>();
+    SoundManager::instance().setAssetSource(voices);
+
+    for (const Road road : {Road::Computer, Road::Trial}) {
+        SCOPED_TRACE(road == Road::Trial ? "a trial" : "against the computer");
+        if (controller) controller->clean();
+        voices->requested.clear();
+        if (road == Road::Trial) TrialManager::init(emilyTrial(R"("levelid": "emily-1", "rewarded": false)"));
+        open(configFor(road));
+        const std::string hero = data().get("player").toText();
+        EXPECT_TRUE(queued(hero + "-ready") && queued(hero + "-ready-2")) << hero;
+        if (road == Road::Computer) {
+            EXPECT_FALSE(queued(other + "-ready"));
+            view()->championPanel()->heroList()->setSelectedIndex(1);
+            step(0.1);
+            ASSERT_EQ(data().get("player").toText(), other);
+            EXPECT_TRUE(queued(other + "-ready") && queued(other + "-ready-2")) << "the new hero's lines, while still choosing";
+            EXPECT_FALSE(queued(other + "-hello")) << "nothing else of the battle";
+        }
+        EXPECT_TRUE(voices->requested.empty()) << "nothing is said while choosing";
+        ready();
+        ASSERT_EQ(voices->requested.size(), 1u) << "the hero is taken";
+        const std::string said = voices->requested[0];
+        EXPECT_TRUE(said == data().get("player").toText() + "-ready" || said == data().get("player").toText() + "-ready-2") << said;
+        ready();
+        EXPECT_EQ(voices->requested.size(), 1u) << "the next steps say nothing";
+    }
+    TrialManager::init(engine::Value());
+}
+
 TEST_F(Preparation, ReadyForAPersonWaitsWithTheSearchAndBackEndsIt) {
     open(configFor(Road::Person));
     ASSERT_NE(controller->matchFinder(), nullptr) << "a person is searched for";
@@ -399,7 +451,9 @@ TEST_F(TrialPreparation, AStartedTrialOffersItsHeroThenFightsTheCurrentLevelsOpp
     EXPECT_EQ(rows(), "bot-tide* bot-iron@ bot-shade!#");
     EXPECT_TRUE(view()->shows("opponentContainer"));
     EXPECT_FALSE(view()->shows("heroContainer"));
-    EXPECT_NE(view()->opponentsPanel()->newOpponentImage(), nullptr);
+    EXPECT_EQ(view()->titleShown(), "Choose your opponent");
+    ASSERT_NE(view()->opponentsPanel()->newOpponentImage(), nullptr);
+    EXPECT_EQ(view()->heroPicture(), view()->opponentsPanel()->newOpponentImage()) << "a trial goes to meet its opponent";
     EXPECT_EQ(view()->trialNameShown(), "THE IRON WALL") << "the level's own name once chosen";
     step(0.6);
     draw("trial-opponents");
@@ -413,8 +467,18 @@ TEST_F(TrialPreparation, AStartedTrialOffersItsHeroThenFightsTheCurrentLevelsOpp
     EXPECT_EQ(data().get("levelTypeId").toText(), "level-trial") << "the server replays the battle on the trial's level";
 
     auto commands = recordCommands();
+    const auto opponent = view()->heroPicture();
     ready();
     ASSERT_EQ(commands->names, (std::vector<std::string>{"showViewCommand", "cleanControllerCommand", "changeSceneCommand"}));
+    EXPECT_EQ(commands->data[0].get("viewData").native<engine::DisplayObject>(), opponent) << "the loading cover shows the opponent";
+    EXPECT_EQ(opponent->avatarId(), HeroPortrait::avatarOf("bot-iron", ""));
+    auto cover = std::make_shared<PreloaderView>();
+    root->addViewToLayer("preloaderLayer", cover);
+    cover->createPreloader(commands->data[0].get("viewData"));
+    EXPECT_EQ(cover->figure(), opponent);
+    draw("trial-loading-cover");
+    cover->clean();
+    cover->removeFromParent();
     const auto config = GameConfig::fromSceneData(commands->data[2]);
     ASSERT_TRUE(config);
     EXPECT_TRUE(config->gameData().get("trial").toBoolean());

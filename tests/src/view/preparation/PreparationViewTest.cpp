@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "command/EconomyDataUpdater.h"
 #include "config/GameConfig.h"
 #include "engine/display/KeyboardEvent.h"
 #include "engine/ui/controls/List.h"
 #include "engine/ui/controls/ToggleButton.h"
+#include "engine/text/TextField.h"
 #include "engine/ui/layout/LayoutGroup.h"
+#include "manager/AuraUpgradeManager.h"
 #include "socialTemplate/resources/behaviors/PurchaseBehavior.h"
 #include "socialTemplate/resources/components/HeroComponent.h"
 #include "socialTemplate/resources/components/ResourceItem.h"
@@ -300,6 +303,80 @@ TEST_F(PreparationScreen, TheAuraPanelLocksWhatThePlayerCannotTake) {
     EXPECT_TRUE(view->readyButton()->visible());
     EXPECT_FALSE(furyRow->showsLock());
     EXPECT_EQ(furyRow->shownLevel(), AuraPanel::LEVEL_WITHOUT_LEVELS);
+}
+
+// The server's chain of auras and the economy rows that sell its next members ahead.
+constexpr const char* AURA_CHAIN = R"({
+    "aura-ConcentrationAura": {"totalusesrequired": 0, "nextauraid": "aura-WardAura"},
+    "aura-WardAura": {"totalusesrequired": 25, "nextauraid": "aura-FuryAura"},
+    "aura-FuryAura": {"totalusesrequired": 50}})";
+
+struct AuraChainCase {
+    const char* name;
+    const char* usage;
+    std::vector<const char*> held;
+    const char* furyUnlockItem;
+    const char* aura;      // the row the strip shows
+    const char* level;     // the detail's level and hint
+    const char* hint;
+    double bar;
+    const char* upgrade;   // the upgrade button's two labels, or "" when hidden
+    const char* buys;      // "BUY_AURA" data of its tap
+};
+
+TEST_F(PreparationScreen, AnAuraChainShowsTheLevelReachedAndItsUpgradeBuysTheNextAhead) {
+    const AuraChainCase cases[] = {
+        {"the default aura on its way to the next", R"({"aura-ConcentrationAura": 10})", {}, "aura-WardAura",
+         "aura-ConcentrationAura", "Level 1", "Level 2 available!", 0.4, "150 / Upgrade to level 2", "aura-WardAura"},
+        {"the second aura, its next unlocked by it", R"({"aura-WardAura": 5})", {"aura-WardAura"}, "aura-WardAura",
+         "aura-WardAura", "Level 2", "Level 3 available!", 0.1, "300 / Upgrade to level 3", "aura-FuryAura"},
+        {"a next level locked for purchase", R"({"aura-WardAura": 5})", {"aura-WardAura"}, "aura-SecretAura",
+         "aura-WardAura", "Level 2", "", 0.1, "", ""},
+        {"the chain's end", R"({"aura-FuryAura": 7})", {"aura-WardAura", "aura-FuryAura"}, "aura-WardAura",
+         "aura-FuryAura", "Level 3", "Max level", 1, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EconomyDataUpdater(*store->store).updateDescriptionsWithEconomyData(test::json(std::string(R"({
+            "aura-WardAura": {"costitem1": "shards", "costamt1": 150, "allowedpurchasecount": 1},
+            "aura-FuryAura": {"costitem1": "shards", "costamt1": 300, "allowedpurchasecount": 1, "unlockitem": ")") +
+                                                                                 c.furyUnlockItem + R"("}})"));
+        engine::Value inventory = engine::Value::object();
+        for (const char* aura : c.held) {
+            if (store->store->getResourceCountByTypeId(aura) == 0) give(aura, 1);
+            inventory.set(std::string(aura) + "_1", engine::Value::object({{"amt", 1}}));
+        }
+        AuraUpgradeManager::init(test::json(AURA_CHAIN), test::json(c.usage), inventory);
+        auto view = open();
+        view->defaultVales("hero-ki-player", std::string(c.aura));
+        view->changeDisplay("PHASE_SIDEKICK");
+        step(0.2);
+        const auto& panel = view->auraPanel();
+        EXPECT_EQ(panel->list()->dataProvider()->length(), 1u) << "one row for the chain";
+        EXPECT_EQ(panel->currentAuraId(), std::optional<std::string>(c.aura));
+        auto detail = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(view->rootContainer()->getChildByName("auraDetail"));
+        auto progress = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(detail->getChildByName("progress"));
+        ASSERT_TRUE(progress);
+        EXPECT_TRUE(progress->visible());
+        EXPECT_EQ(std::dynamic_pointer_cast<engine::TextField>(progress->getChildByName("level"))->text(), c.level);
+        EXPECT_EQ(std::dynamic_pointer_cast<engine::TextField>(progress->getChildByName("max"))->text(), c.hint);
+        EXPECT_NEAR(progress->getChildByName("auraProgressBar")->scaleX(), c.bar, 1e-9);
+        const auto& upgrade = view->upgradeButton();
+        EXPECT_EQ(upgrade->visible() ? upgrade->label() + " / " + upgrade->label2() : std::string(), c.upgrade);
+        EXPECT_TRUE(view->readyButton()->visible()) << "the player's own aura goes into the battle";
+        if (*c.buys) {
+            if (std::string(c.aura) == "aura-ConcentrationAura") draw("preparation-auraUpgrade");
+            events.clear();
+            tapOn(*upgrade);
+            EXPECT_EQ(events, std::vector<std::string>{std::string(R"(BUY_AURA {"auraTypeId":")") + c.buys +
+                                                       R"(","transition":false})"});
+            view->changeDisplay("PHASE_HERO");
+            EXPECT_FALSE(upgrade->visible()) << "the upgrade belongs to the aura phases";
+        }
+        view->clean();
+        view->removeFromParent(true);
+    }
+    AuraUpgradeManager::clean();
 }
 
 TEST_F(PreparationScreen, OnlyHeldPotionsCanBeChosen) {
