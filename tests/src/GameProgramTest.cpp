@@ -125,8 +125,8 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     std::string error;
     std::map<std::string, engine::PixelBuffer> pictures;
     for (const char* name : {"loader.png", "login.png", "menu.png", "preparation.png", "practice-aura.png", "battle.png",
-                             "console.png", "spell.png", "board.png", "swapped.png", "result.png", "exits.png",
-                             "menuAgain.png"}) {
+                             "console.png", "spell.png", "board.png", "swapped.png", "settings.png", "concede.png",
+                             "result.png", "exits.png", "menuAgain.png"}) {
         pictures[name] = engine::PngFile::load(out + "/" + name, &error);
         ASSERT_EQ(pictures[name].width, 1280) << name << error;
         ASSERT_EQ(pictures[name].height, 720) << name;
@@ -204,6 +204,14 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     EXPECT_LT(left, most);
     // The swap took: the board read after it is another.
     EXPECT_TRUE(questions.moved);
+    // The concession by clicks: the settings popup with its red concede button at the bottom
+    // left, then its question, whose green OK sits at the bottom right over a dimmed battle,
+    // then the battle lost by concession.
+    const Rgba concede = pixelAt(pictures["settings.png"], 60, 673);
+    EXPECT_GT(concede.r, concede.g + 60);
+    const Rgba confirm = pixelAt(pictures["concede.png"], 1188, 672);
+    EXPECT_GT(confirm.g, confirm.r + 40);
+    EXPECT_NE(gameLog.find("BattleResult: won:false concede:true"), std::string::npos) << "not lost by concession";
     // The defeat's result with its green OK button, then the three ways on (the lowest is the
     // main menu), then the main menu again.
     const Rgba ok = pixelAt(pictures["result.png"], 1188, 672), mainMenu = pixelAt(pictures["exits.png"], 880, 660);

@@ -4,8 +4,8 @@
 # menu, the preparation screen with a hero chosen by keyboard (left again with Escape), the
 # practice's preparation screen on its aura step, the battle against the computer it starts, a
 # swap by two clicks that makes a line, the developers' console over the battle, the offensive
-# spell cast by its key, the defeat the console ends the battle with, the result screen's ways
-# on and its main-menu button back to the main menu.
+# spell cast by its key, the concession by clicks (settings button, concede, its confirmation),
+# the result screen's ways on and its main-menu button back to the main menu.
 # Arguments: the game's executable, a scratch folder, then any arguments for the game (the test
 # gives the local environment's ports, so that window tests side by side each have a server of
 # their own). The test answers the questions of ask() about the board from beside it. Exit
@@ -105,10 +105,19 @@ done
 sleep 1.5
 screenshot spell.png
 
-# The end by the console: the result screen, then its main-menu button back to the menu.
+# The end by concession, all by clicks: the battle's settings button at the top left (its
+# lower half: the developers' console takes touches in the screen's very corner) opens the
+# settings popup, its concede button at the bottom left asks the question, and its OK at the
+# bottom right gives the battle up. Then the result screen, and its main-menu button back to
+# the menu.
 menus=$(grep -c "initScene: mainMenuScene" "$out/game.log")
-# The command closes the console itself.
-console "/match3end lose"
+clickUntil 42 45 "Battle settings shown from: battle"
+sleep 1.5
+screenshot settings.png
+clickUntil 90 673 "Concede asked from: battle"
+sleep 1.5
+screenshot concede.png
+clickUntil 1188 672 "Concede answered: ok"
 waitFor "BattleResult: won:false"
 sleep 14
 screenshot result.png

@@ -2,6 +2,7 @@
 
 #include "engine/text/TextField.h"
 #include "socialTemplate/resources/behaviors/PopupBehavior.h"
+#include "view/popup/PopUpManager.h"
 
 namespace vortalis {
 
@@ -16,6 +17,21 @@ GenericPopup::GenericPopup(Settings settings)
 
 GenericPopup::GenericPopup(std::shared_ptr<PopupBehavior>, engine::Value data)
     : GenericPopup(Settings(std::move(data), DEFAULT_OK_TEXT, false)) {}
+
+std::shared_ptr<GenericPopup> GenericPopup::confirm(const engine::Value& data,
+                                                   std::function<void(const std::string& exitBy)> answer) {
+    // Through create: a popup made without its construction steps never builds its skin, and
+    // would show as nothing at all.
+    auto popup = BasePopup::create<GenericPopup>(data);
+    popup->hideOnBackEvent();
+    // The close reaches its listeners once, and the popup drops them as it is cleaned.
+    popup->addEventListener(CLOSE, [answer = std::move(answer)](engine::Event& event) {
+        const engine::Value& exit = event.data();
+        answer(exit.isObject() ? exit.get(EXIT_BY).toTextOrNull().value_or(std::string()) : std::string());
+    });
+    PopUpManager::addPopUp(popup);
+    return popup;
+}
 
 void GenericPopup::createTexts() {
     BasePopup::createTexts();

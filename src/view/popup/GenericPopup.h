@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "view/popup/BasePopup.h"
 
 namespace vortalis {
@@ -16,6 +20,12 @@ public:
     // The description argument is not used: the data object is the description.
     GenericPopup(std::shared_ptr<PopupBehavior> ignored, engine::Value data);
     explicit GenericPopup(engine::Value data) : GenericPopup(nullptr, std::move(data)) {}
+
+    // Asks a question: the popup of the data, on the default layer (after what it shows now),
+    // closing also on the back action. answer is called once, as it closes, with its "exitBy"
+    // ("ok", "cancel", or "" when it closed on the back action or by code).
+    static std::shared_ptr<GenericPopup> confirm(const engine::Value& data,
+                                                 std::function<void(const std::string& exitBy)> answer);
 
 protected:
     // The data object made ready to serve as the description: an object is made when there is

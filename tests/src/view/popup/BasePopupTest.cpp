@@ -2,9 +2,11 @@
 // event, the show sound, and the generic popup's defaults.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/UnseededRandom.h"
 #include "engine/text/TextField.h"
@@ -17,6 +19,7 @@
 #include "view/popup/BasePopup.h"
 #include "view/popup/GenericPopup.h"
 #include "view/popup/PopUpManager.h"
+#include "view/popup/QueuePopupManager.h"
 
 using namespace vortalis;
 
@@ -187,6 +190,44 @@ TEST_F(PopupBase, AGenericPopupTakesItsDataAsItsDescription) {
     PopUpManager::addPopUp(noOk);
     EXPECT_TRUE(noOk->okButtons().empty());
     noOk->closePopup();
+}
+
+// The question a command asks: it waits behind the popup shown now (the battle's settings, whose
+// concede asks it), then shows whole, and each way of closing answers once.
+TEST_F(PopupBase, AConfirmationShowsAfterThePopupBeforeItAndAnswersOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(GenericPopup&)> close;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"its OK", [this](GenericPopup& popup) { tapOn(*popup.okButtons().front()); }, "ok"},
+        {"its cancel", [this](GenericPopup& popup) { tapOn(*popup.cancelButtons().front()); }, "cancel"},
+        {"the back action",
+         [](GenericPopup&) { CustomEventDispatcher::instance().dispatchEventWith(BasePopup::GO_BACK); }, ""},
+    };
+    const auto layer = PopUpManager::getLayerPopupManager("defaultPopupLayer");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto before = show(R"({"okBtnText": "BUTTON-OK"})");
+        std::vector<std::string> answers;
+        auto popup = GenericPopup::confirm(
+            test::json(R"({"header": "END-GAME-CONCEDE-CONFIRM-HEADER", "message": "END-GAME-CONCEDE-CONFIRM-MESSAGE",
+                "okBtnText": "BUTTON-OK", "cancelBtnText": "BUTTON-CANCEL", "useHeaderX": false, "footerCancel": true})"),
+            [&](const std::string& exitBy) { answers.push_back(exitBy); });
+        EXPECT_EQ(layer->shownPopUp(), before);
+        before->closePopup();
+        ASSERT_EQ(layer->shownPopUp(), popup);
+        frame();
+        ASSERT_EQ(popup->okButtons().size(), 1u);
+        ASSERT_EQ(popup->cancelButtons().size(), 1u);
+        EXPECT_EQ(popup->headerField()->text(), "Concede the duel?");
+        ASSERT_FALSE(popup->messageLabels().empty());
+        c.close(*popup);
+        popup->closePopup();
+        EXPECT_EQ(answers, std::vector<std::string>{c.answer});
+        EXPECT_TRUE(layer->isEmpty());
+    }
 }
 
 TEST_F(PopupBase, ALayoutMissingItsContainersStillGivesAWorkingPopup) {
