@@ -8,6 +8,7 @@
 #include "minigames/match3/animations/AnimationController.h"
 #include "minigames/match3/animations/AnimationEvent.h"
 #include "minigames/match3/animations/AnimationID.h"
+#include "minigames/match3/data/BlockDataFactory.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/events/EngineEventDispatcher.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
@@ -360,7 +361,9 @@ BlockPtr Match3Engine::replaceBlock(const BlockPtr& toReplace, const std::string
     if (!_settings || !_settings->blockFactory() || !toReplace) return nullptr;
     // Throws for an unknown type before anything on the board changes.
     BlockPtr block = _settings->blockFactory()->generateBlock(newBlock);
-    if (copyType) block->changeType(toReplace->blockData());
+    // The new gem takes a copy: a record shared with the replaced gem would carry a property
+    // change on one gem to the other.
+    if (copyType && toReplace->blockData()) block->changeType(BlockDataFactory::copyBlockData(*toReplace->blockData()));
 
     Node* cell = toReplace->parentNode();
     if (cell) {

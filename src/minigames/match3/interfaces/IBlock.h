@@ -61,7 +61,8 @@ public:
     virtual void destroying() = 0;
     virtual void mouseOver() = 0;
     virtual void mouseOut() = 0;
-    // Takes the given record itself (not a copy) and, when given, the image.
+    // Takes the given record itself (not a copy) and, when given, the image. A record handed to
+    // two gems carries a property change on one to the other: give each gem a record of its own.
     virtual void changeType(std::shared_ptr<BlockData> data, std::shared_ptr<engine::DisplayObject> image = nullptr) = 0;
     virtual void poolClean() = 0;
     virtual void clean() = 0;

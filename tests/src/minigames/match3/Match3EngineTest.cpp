@@ -307,6 +307,23 @@ TEST_F(EngineTest, AReplacedGemFadesInAndTakesTheCell) {
     EXPECT_EQ(board->block(1, 1), fresh);
 }
 
+TEST_F(EngineTest, AGemReplacedWithItsTypeCopiedOwnsItsRecord) {
+    auto board = EngineFixture::fromText(kNoMatchBoard);
+    const BlockPtr old = board->block(1, 1);
+    old->setPropertyParam("charge", engine::Value(2));
+    const BlockPtr fresh = board->engine().replaceBlock(old, "block-fire", nullptr, true);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->type(), old->type());
+    EXPECT_EQ(fresh->getPropertyParam("charge").toNumber(), 2);
+    // A change on either gem stays with that gem.
+    fresh->setPropertyParam("charge", engine::Value(5));
+    fresh->addProperty(BlockProperties::STATIC);
+    old->setPropertyParam("mark", engine::Value(true));
+    EXPECT_EQ(old->getPropertyParam("charge").toNumber(), 2);
+    EXPECT_FALSE(old->hasProperty(BlockProperties::STATIC));
+    EXPECT_TRUE(fresh->getPropertyParam("mark").isUndefined());
+}
+
 TEST_F(EngineTest, TheInitialFillEndsWithBoardFillComplete) {
     auto board = EngineFixture::fromText(EngineFixture::grid7x7());
     board->engine().fillBoard();

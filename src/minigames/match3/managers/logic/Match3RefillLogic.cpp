@@ -367,8 +367,9 @@ void Match3RefillLogic::breakGroups() {
             do {
                 typeId = types[pickIndex(generator->random(), types.size())];
             } while (typeId == ownType);
+            // The donor lends its picture; its record is copied, so that no two gems share one.
             BlockPtr donor = factory->generateBlock(typeId);
-            picked->changeType(donor->blockData(), donor->graphic());
+            picked->changeType(BlockDataFactory::copyBlockData(*donor->blockData()), donor->graphic());
         }
     }
 }
