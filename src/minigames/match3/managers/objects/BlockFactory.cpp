@@ -36,6 +36,7 @@ void BlockFactory::clean() {
     if (_probabilityTable) _probabilityTable->clean();
     _probabilityTable.reset();
     _registered.clear();
+    _prototypes.clear();
     _settings = nullptr;
 }
 
@@ -54,6 +55,18 @@ std::string BlockFactory::drwaType() {
 std::shared_ptr<BlockData> BlockFactory::registeredData(std::string_view typeId) const {
     auto it = _registered.find(typeId);
     return it == _registered.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<BlockData> BlockFactory::gemRecord(std::string_view typeId) {
+    auto it = _prototypes.find(typeId);
+    if (it == _prototypes.end()) {
+        const std::shared_ptr<BlockData> registered = registeredData(typeId);
+        if (!registered) return nullptr;
+        std::shared_ptr<BlockData> prototype = BlockDataFactory::buildBlockData(typeId);
+        if (!prototype) prototype = BlockDataFactory::copyBlockData(*registered);
+        it = _prototypes.emplace(std::string(typeId), std::move(prototype)).first;
+    }
+    return BlockDataFactory::copyBlockData(*it->second);
 }
 
 std::vector<std::string> BlockFactory::drawnMatchTypes() const {
@@ -90,10 +103,8 @@ BlockPtr AtlasBlockFactory::generateBlock(std::string_view typeId) {
     std::shared_ptr<engine::DisplayObject> image;
     if (_imageSource) image = _imageSource(registered->graphicType);
     if (!image) image = engine::DisplayObjectContainer::create();
-    // Each gem owns its record, fresh from the game data; the registered one is never handed out.
-    std::shared_ptr<BlockData> own = BlockDataFactory::buildBlockData(typeId);
-    if (!own) own = BlockDataFactory::copyBlockData(*registered);
-    block->init(std::move(image), {0, 0}, _settings, std::move(own));
+    // Each gem owns its record; the registered one is never handed out.
+    block->init(std::move(image), {0, 0}, _settings, gemRecord(typeId));
     block->setDisableRollover(_rollover);
     return block;
 }

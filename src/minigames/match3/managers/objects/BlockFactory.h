@@ -37,6 +37,12 @@ public:
 
     // The record registered under the type id, or nullptr.
     std::shared_ptr<BlockData> registeredData(std::string_view typeId) const;
+    // A record of the type for one gem, its own: a copy (parameters deep-copied) of the type's
+    // record as the game data describes it, built once per type on first use (the registered
+    // record, which may carry a level's weight, when the game data has no gem behaviour for
+    // it); nullptr for a type never registered. Building a record from the game data costs a
+    // dozen allocations and lookups; a gem is made for every refilled cell.
+    std::shared_ptr<BlockData> gemRecord(std::string_view typeId);
     // The distinct match types of the types the probability table draws, in table order.
     std::vector<std::string> drawnMatchTypes() const;
     // After normalizeProbTable: throws LevelError, naming the source, unless the table draws
@@ -48,13 +54,15 @@ protected:
     // std::map: registration lookups only; the type list keeps the registration order.
     std::map<std::string, std::shared_ptr<BlockData>, std::less<>> _registered;
     std::vector<std::string> _typeList;
+    // The records gemRecord copies, by type id; never handed out.
+    std::map<std::string, std::shared_ptr<const BlockData>, std::less<>> _prototypes;
     std::shared_ptr<ProbabilityTable> _probabilityTable;
     std::shared_ptr<Random> _randomGenerator;
     bool _rollover = false;
     IEngineSettings* _settings = nullptr;
 };
 
-// The battle's gem factory: builds each gem with a fresh record of its type and its image.
+// The battle's gem factory: builds each gem with a record of its own (see gemRecord) and its image.
 class AtlasBlockFactory : public BlockFactory {
 public:
     // Makes the image of a gem from its record's graphic type (the texture-frame prefix).
