@@ -116,8 +116,9 @@ constexpr std::uint32_t QUAD_CORNERS[6] = {0, 1, 2, 1, 3, 2};
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(const ParticlePreset& preset, std::shared_ptr<Texture> texture)
+ParticleSystem::ParticleSystem(const ParticlePreset& preset, std::shared_ptr<Texture> texture, bool keptEmpty)
     : Mesh({}, {}, std::move(texture)), _settings(ParticleSettings::fromPreset(preset)) {
+    _keptEmpty = keptEmpty;
     setTouchable(false);
     placeCorners();
     setBlendFactors(preset.blendFuncSource, preset.blendFuncDestination);

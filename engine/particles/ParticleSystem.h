@@ -78,10 +78,12 @@ public:
     static constexpr std::string_view EMITTER_Y = "emitterY";
 
     // The description's settings, its whole particle count (capacity) and its blend factors;
-    // no texture draws plain squares.
-    ParticleSystem(const ParticlePreset& preset, std::shared_ptr<Texture> texture);
-    static std::shared_ptr<ParticleSystem> create(const ParticlePreset& preset, std::shared_ptr<Texture> texture) {
-        return std::make_shared<ParticleSystem>(preset, std::move(texture));
+    // no texture draws plain squares. `keptEmpty` makes it kept empty from the start (see
+    // keepEmpty), without ever taking room for the description's particles.
+    ParticleSystem(const ParticlePreset& preset, std::shared_ptr<Texture> texture, bool keptEmpty = false);
+    static std::shared_ptr<ParticleSystem> create(const ParticlePreset& preset, std::shared_ptr<Texture> texture,
+                                                  bool keptEmpty = false) {
+        return std::make_shared<ParticleSystem>(preset, std::move(texture), keptEmpty);
     }
 
     ParticleSettings& settings() { return _settings; }

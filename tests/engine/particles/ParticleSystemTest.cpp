@@ -466,6 +466,24 @@ TEST(ParticleSystem, AnEmitterKeptEmptyStaysEmptyYetRunsAndCompletes) {
     EXPECT_EQ(log.frames, (std::vector<int>{25}));
 }
 
+TEST(ParticleSystem, AnEmitterMadeKeptEmptyNeverTakesRoom) {
+    SteadyRandom random(0.5);
+    auto emitter = ParticleSystem::create(steadyPreset(), nullptr, true);
+    EXPECT_TRUE(emitter->keptEmpty());
+    EXPECT_EQ(emitter->capacity(), 0);
+    CompletionLog log;
+    log.attach(*emitter);
+    emitter->setCapacity(50);
+    emitter->start();
+    log.run(*emitter, 8);
+    EXPECT_EQ(emitter->capacity(), 0);
+    EXPECT_EQ(emitter->numParticles(), 0);
+    EXPECT_TRUE(emitter->isEmitting());
+    emitter->stop();
+    log.run(*emitter, 1);
+    EXPECT_EQ(log.frames.size(), 1u);
+}
+
 TEST(ParticleSystem, AListenerMayRetireTheEmitterItHears) {
     SteadyRandom random(0.5);
     auto clock = std::make_shared<Juggler>();

@@ -38,18 +38,15 @@ std::shared_ptr<engine::ParticleSystem> createEmitter(MinigameManager& minigame,
                                                       std::string_view textureId) {
     std::shared_ptr<engine::Texture> texture;
     if (!textureId.empty()) texture = BlockAssets::instance().getTexture(textureId);
-    auto emitter = engine::ParticleSystem::create(preset, std::move(texture));
     IEffectsController* effects = minigame.effectsController();
-    if (engine::DisplayObjectContainer* layer = effects ? effects->topLayer() : nullptr) {
-        layer->addChild(emitter);
-    } else {
-        // Nothing draws a battle without an effects layer (the headless battles of the runner
-        // and the server's replays): its emitters keep their place, motion and run time and
-        // spawn no particle. What the battle does never waits for a particle: their lives are
-        // drawn from the unseeded generator, which the two devices of a PvP battle do not share.
-        // Kept so: the skills size their emitters after making them.
-        emitter->keepEmpty();
-    }
+    engine::DisplayObjectContainer* layer = effects ? effects->topLayer() : nullptr;
+    // Nothing draws a battle without an effects layer (the headless battles of the runner and
+    // the server's replays): its emitters keep their place, motion and run time and spawn no
+    // particle. What the battle does never waits for a particle: their lives are drawn from the
+    // unseeded generator, which the two devices of a PvP battle do not share. Kept so from the
+    // start (the skills size their emitters after making them), so no room is taken for them.
+    auto emitter = engine::ParticleSystem::create(preset, std::move(texture), layer == nullptr);
+    if (layer) layer->addChild(emitter);
     if (const auto& clock = JugglerController::instance().gameplay()) clock->add(emitter);
     return emitter;
 }
