@@ -14,6 +14,14 @@ namespace {
 using namespace vortalis;
 using namespace vortalis::test;
 
+// Out of line, so that callgrind can count one move alone (--toggle-collect=*playWholeMove*).
+[[gnu::noinline]] bool playWholeMove(EngineFixture& board, const Move& move) {
+    board.swapBlocks(move);
+    const bool settled = board.runUntilSettled();
+    board.clearJournal();
+    return settled;
+}
+
 void BM_Match3WholeSwap(benchmark::State& state) {
     GameplayClockFixture clock;
     GemSetFixture gems;
@@ -40,9 +48,7 @@ void BM_Match3WholeSwap(benchmark::State& state) {
         }
         state.ResumeTiming();
         AllocationCount counted;
-        board->swapBlocks(move);
-        if (!board->runUntilSettled()) state.SkipWithError("the move did not settle");
-        board->clearJournal();
+        if (!playWholeMove(*board, move)) state.SkipWithError("the move did not settle");
         allocations += counted.count();
         ++moves;
     }
