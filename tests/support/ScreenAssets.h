@@ -61,6 +61,12 @@ inline std::string loadBakedGroup(std::string_view groupName, bool withOptional 
         const std::string path = paths.at(i).toText();
         if (path.ends_with(".png") || path.ends_with(".xml") || path.ends_with(".fnt")) store->enqueue(path);
     }
+    // The raw pictures too: screens that show one on demand find it loaded.
+    const engine::Value raw = group.get("raw");
+    for (std::size_t i = 0; raw.isArray() && i < raw.size(); ++i) {
+        const std::string path = raw.at(i).isString() ? raw.at(i).toText() : std::string();
+        if (path.ends_with(".png")) store->enqueue(path);
+    }
     const engine::Value optional = withOptional ? group.get("optional") : engine::Value();
     for (std::size_t i = 0; optional.isArray() && i < optional.size(); ++i) {
         const std::string path = optional.at(i).toText();

@@ -845,8 +845,17 @@ bool buildAssetList(const json& source, const std::map<std::string, int>& atlasP
             soundPaths("optionalSounds", optional);
             json entry{{"sceneName", sceneName}, {"assets", assets}};
             if (!optional.empty()) entry["optional"] = optional;
-            for (const char* field : {"lazy", "raw"})
-                if (scene.contains(field)) entry[field] = scene[field];
+            if (scene.contains("lazy")) entry["lazy"] = scene["lazy"];
+            // A raw picture named by a single picture's name is that picture's file at this
+            // resolution; any other entry is a path already and is kept as it is.
+            if (scene.contains("raw")) {
+                json raw = scene["raw"];
+                if (raw.is_array())
+                    for (json& item : raw)
+                        if (item.is_string() && pictures.count(item.get<std::string>()))
+                            item = "art/" + resolution + "/" + item.get<std::string>() + ".png";
+                entry["raw"] = raw;
+            }
             list["scenes"].push_back(entry);
         } catch (const DescriptionError& e) {
             error = e.what();

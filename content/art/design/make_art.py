@@ -1089,11 +1089,11 @@ def asset_lists():
         "VRT-music-02", "VRT-music-03", "VRT-music-fire", "VRT-music-palace", "VRT-music-desert"]
     spot = ["TutorialSpotlight1", "TutorialSpotlight2", "TutorialSpotlight3"]
     return {
-        "comment": "Source of asset_list_hd.json and asset_list_sd.json: the art baker turns atlas names into their page files at each resolution, font ids into their .fnt and page, sound names into their .wav, and lists every layout of content/layouts under the scene whose layoutFolders names its folder (the board layouts of content/levels form the folder levels). Paths are relative to the asset folder.",
+        "comment": "Source of asset_list_hd.json and asset_list_sd.json: the art baker turns atlas names into their page files at each resolution (and raw names of single pictures into their file), font ids into their .fnt and page, sound names into their .wav, and lists every layout of content/layouts under the scene whose layoutFolders names its folder (the board layouts of content/levels form the folder levels). Paths are relative to the asset folder.",
         "scenes": [
             {"sceneName": "common", "atlases": ["common"], "fonts": common_fonts + ["blockText"],
              "sounds": spot + ["TutorialText%d" % i for i in range(1, 8)], "optionalSounds": ["ButtonSound"] + spot,
-             "lazy": [], "raw": [], "pictures": ["splash", "splashArtGroupShot", "preloaderLogo", "overlayGoldenBurst"],
+             "lazy": [], "raw": ["RewardInfo_Tarkin"], "pictures": ["splash", "splashArtGroupShot", "preloaderLogo", "overlayGoldenBurst"],
              "layoutFolders": ["common", "popup", "hud", "toast", "chat", "leaderboard", "tutorial"]},
             {"sceneName": "mainMenuScene", "sounds": ["VRT-music-01"], "layoutFolders": ["mainMenu"]},
             {"sceneName": "battleScene", "atlases": ["battle"],

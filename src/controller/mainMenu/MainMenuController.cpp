@@ -6,6 +6,7 @@
 #include "events/CustomEventDispatcher.h"
 #include "manager/ChallengeManager.h"
 #include "manager/DailyRewardManager.h"
+#include "manager/RankingManager.h"
 #include "manager/UserInteractionManager.h"
 #include "manager/XpManager.h"
 #include "server/RemoteUserData.h"
@@ -26,7 +27,13 @@ MainMenuController::MainMenuController() {
     });
     _view->setDailyCalendarSource([] {
         const auto& calendar = DailyRewardManager::instance();
-        return MainMenuView::DailyCalendar{calendar.isDailyRewardActive(), calendar.curentRewardNum(), calendar.isChestOpened()};
+        return MainMenuView::DailyCalendar{calendar.isDailyRewardActive(), calendar.curentRewardNum(), calendar.isChestOpened(),
+                                           std::string(DailyRewardManager::skinAssetId())};
+    });
+    _view->setRankCardSource([] {
+        const std::int32_t points = RankingManager::currentRatingValue();
+        return MainMenuView::RankCard{RankingManager::buildBadgeByBattlePoints(points),
+                                      RankingManager::getRankNameByBattlePoints(points), points};
     });
 }
 
@@ -37,7 +44,11 @@ void MainMenuController::setSceneAsset(std::shared_ptr<engine::Image>) {
     bus.executeCleanControllerCommand("MainLoaderController");
     bus.executePushStateCommand(-1, -1, ChallengeManager::IN_MENU);
     if (auto* store = ResourceManager::instance()) GlobalData::preBattleShards = store->getResourceCountByTypeId("shards");
+    // The first day of the calendar also presents the chest that seven days in a row open.
+    const auto& daily = DailyRewardManager::instance();
+    const bool firstDay = daily.displayReward() && !daily.isChestOpened() && daily.curentRewardNum() == 0;
     MenuRewardPopups::showDailyReward();
+    if (firstDay) _view->forceShowBigDailyPopup();
     MenuRewardPopups::showLoginRewards();
     checkServerVersion();
     offerSocialConnect();

@@ -1,5 +1,6 @@
 #include "view/common/VortalisTheme.h"
 
+#include <numbers>
 #include <string>
 
 #include "config/FontNames.h"
@@ -78,24 +79,32 @@ void defaultButton(Control& control) {
 
 // A round side-bar button: the icon picture is the skin, a light ring shows the hover.
 // `mirrored` turns the icon about its upright middle (the back arrow then points forward).
-void sideBarButton(Control& control, std::string_view iconId, bool mirrored = false) {
+// A quarter turn of the left-pointing arrow points it up (1) or down (-1).
+void sideBarButton(Control& control, std::string_view iconId, bool mirrored = false, int quarterTurns = 0) {
     auto& button = static_cast<Button&>(control);
-    const auto icon = [&] {
+    const auto icon = [&](std::uint32_t tint = 0xFFFFFF) -> std::shared_ptr<engine::DisplayObject> {
         auto picture = image(iconId, 0x2A3450);
+        if (tint != 0xFFFFFF) picture->setTint(tint);
         if (mirrored) {
             picture->setPivotX(picture->width());
             picture->setScaleX(-1);
         }
-        return picture;
+        if (quarterTurns == 0) return picture;
+        // Turned about its centre inside a holder, since the button places its skins at 0, 0.
+        const double width = picture->width(), height = picture->height();
+        picture->setPivot(width / 2, height / 2);
+        picture->setRotation(quarterTurns * std::numbers::pi / 2);
+        picture->setPosition(width / 2, height / 2);
+        auto holder = engine::Sprite::create();
+        holder->addChild(picture);
+        return holder;
     };
     button.setDefaultSkin(icon());
     auto hover = engine::Sprite::create();
     hover->addChild(icon());
     if (auto ring = texture("sidebarButtonHover")) hover->addChild(engine::Image::create(ring));
     button.setHoverSkin(hover);
-    auto down = icon();
-    down->setTint(0xB0B0B0);
-    button.setDownSkin(down);
+    button.setDownSkin(icon(0xB0B0B0));
 }
 
 // The main menu's wide buttons carry the side bar's style names with a label: a rounded bar
@@ -249,6 +258,8 @@ void VortalisTheme::setButtonStyles() {
         setStyle(kind, ThemeNames::MENU_BACK_BUTTON, [](Control& c) { sideBarButton(c, "buttonArrowCircle"); });
         setStyle(kind, ThemeNames::NAVIGATION_ARROW_LEFT, [](Control& c) { sideBarButton(c, "buttonArrowCircle"); });
         setStyle(kind, ThemeNames::NAVIGATION_ARROW_RIGHT, [](Control& c) { sideBarButton(c, "buttonArrowCircle", true); });
+        setStyle(kind, ThemeNames::MENU_UP_SMALL_BUTTON, [](Control& c) { sideBarButton(c, "buttonArrowCircle", false, 1); });
+        setStyle(kind, ThemeNames::MENU_DOWN_SMALL_BUTTON, [](Control& c) { sideBarButton(c, "buttonArrowCircle", false, -1); });
         // Selected while the grid shows: the face shows where a tap leads (the cards).
         setStyle(kind, ThemeNames::GRID_BUTTON, [](Control& c) {
             sideBarButton(c, "iconGrid");

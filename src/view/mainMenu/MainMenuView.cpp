@@ -7,7 +7,10 @@
 #include "config/AppConstants.h"
 #include "config/SceneConfig.h"
 #include "config/ThemeNames.h"
+#include "controller/JugglerController.h"
 #include "engine/display/Mesh.h"
+#include "engine/display/Scale9Image.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
@@ -20,6 +23,7 @@
 #include "socialTemplate/localization/Text.h"
 #include "utils/Debug.h"
 #include "utils/assets/GameAssetManager.h"
+#include "utils/assets/RawAssetContainer.h"
 #include "utils/ui/LayoutedImage.h"
 #include "utils/ui/UiBuilder.h"
 #include "view/common/DailyRewardProgressContainer.h"
@@ -115,6 +119,7 @@ void MainMenuView::createView() {
                                      "sidebarIconChatMessage", "sidebarIconChat", true);
     _menuButtons = {play, quests, rank, _friendsButton, store, _chatButton};
     buildLevelBadge();
+    buildRankCard();
 
     auto& bus = CustomEventDispatcher::instance();
     std::weak_ptr<bool> alive = aliveToken();
@@ -147,8 +152,9 @@ void MainMenuView::buildPlayerCard() {
     buildNameEdit();
 }
 
-// The level badge in "levelIcon" and the experience bar: a black track on "bg", the green bar
-// on "progressBar" as wide as the level's share done, and the text over them.
+// The level badge in "levelIcon" and the experience bar: the framed track on "bg", the bar on
+// "progressBar" as wide as the level's share done, and the text over them. The bar's art is
+// inset in the track's rim; too narrow for its rounded ends, it is not drawn.
 void MainMenuView::buildLevelBadge() {
     const PlayerCard card = _playerCardSource ? _playerCardSource() : PlayerCard{};
     if (auto holder = node({"topRight", "levelIcon"}); holder && holder->asContainer()) {
@@ -159,14 +165,32 @@ void MainMenuView::buildLevelBadge() {
         badge->setPosition(holder->width() / 2, holder->height() / 2);
         icon->addChild(badge);
     }
-    if (auto track = node({"topRight", "progressBar", "bg"}); track && track->asContainer())
-        track->asContainer()->addChild(engine::Quad::create(track->width(), track->height(), 0x000000));
+    if (auto track = node({"topRight", "progressBar", "bg"}); track && track->asContainer()) {
+        if (auto texture = UiBuilder::findTexture("progressBarFrame")) {
+            auto frame = engine::Scale9Image::create(texture, PROGRESS_FRAME_GRID);
+            frame->setSize(track->width(), track->height());
+            track->asContainer()->addChild(frame);
+        } else {
+            track->asContainer()->addChild(engine::Quad::create(track->width(), track->height(), 0x000000));
+        }
+    }
     if (auto bar = node({"topRight", "progressBar", "progressBar"}); bar && bar->asContainer()) {
         const double width = std::floor(MAX_PROGRESS_WIDTH * std::clamp(card.progress, 0.0, 1.0));
-        auto fill = engine::Quad::create(std::max(width, 1.0), MAX_PROGRESS_HEIGHT, PROGRESS_COLOR);
-        fill->setName("progress");
-        fill->setVisible(width >= 1);
-        bar->asContainer()->addChild(fill);
+        auto progress = engine::Sprite::create();
+        progress->setName("progress");
+        const double inner = width - 2 * PROGRESS_INSET;
+        if (auto texture = UiBuilder::findTexture("progressBarFill"); texture && inner >= PROGRESS_MIN_DRAWN) {
+            auto fill = engine::Scale9Image::create(texture, PROGRESS_FILL_GRID);
+            fill->setSize(inner, MAX_PROGRESS_HEIGHT - 2 * PROGRESS_INSET);
+            fill->setPosition(PROGRESS_INSET, PROGRESS_INSET);
+            progress->addChild(fill);
+        } else if (inner >= 1) {
+            auto fill = engine::Quad::create(inner, MAX_PROGRESS_HEIGHT - 2 * PROGRESS_INSET, PROGRESS_COLOR);
+            fill->setPosition(PROGRESS_INSET, PROGRESS_INSET);
+            progress->addChild(fill);
+        }
+        progress->setVisible(progress->numChildren() > 0);
+        bar->asContainer()->addChild(progress);
     }
     if (auto experience = std::dynamic_pointer_cast<engine::TextField>(node({"topRight", "progressBar", "experienceValue"}))) {
         auto format = experience->format();
@@ -178,6 +202,33 @@ void MainMenuView::buildLevelBadge() {
         experience->setFormat(format);
         experience->setText(Text::byKey("EXPERIENCE-POINTS") + "   " + card.progressDescription);
     }
+}
+
+// The rank under the player card: the tier's badge, its name and the player's battle points.
+// Without a tier table (no sign-in yet) the badge has no picture, and the card stays hidden.
+void MainMenuView::buildRankCard() {
+    auto card = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(node({"rankCard"}));
+    if (!card) return;
+    const RankCard rank = _rankCardSource ? _rankCardSource() : RankCard{};
+    card->setVisible(rank.badge != nullptr && !rank.tierName.empty());
+    if (!card->visible()) return;
+    if (auto holder = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(card->getChildByName("badgeContainer"))) {
+        holder->removeChildren(0, -1, true);
+        const double scale = std::min(holder->width() / std::max(rank.badge->width(), 1.0),
+                                      holder->height() / std::max(rank.badge->height(), 1.0));
+        rank.badge->setScale(scale);
+        rank.badge->setX(std::floor((holder->width() - rank.badge->width()) / 2));
+        holder->addChild(rank.badge);
+    }
+    if (auto name = std::dynamic_pointer_cast<engine::TextField>(card->getChildByName("tierName"))) {
+        name->setFontName(std::string(LayoutHelper::getDeviceFontName()));
+        name->setText(rank.tierName);
+    }
+    if (auto points = std::dynamic_pointer_cast<engine::TextField>(card->getChildByName("rankPoints"))) {
+        points->setFontName("Lora-Bold-Numerals");
+        points->setText(std::to_string(rank.points) + " " + Text::byKey("INFO-POINTS"));
+    }
+    card->setTouchable(false);
 }
 
 std::shared_ptr<engine::Button> MainMenuView::placeMenuButton(std::string_view name,
@@ -352,7 +403,8 @@ void MainMenuView::buildHowToPlayButton() {
     });
 }
 
-// The small panel with the days taken toward the chest, while today's reward is not the chest.
+// The daily-chest panels, while today's reward is not the chest: the small one with the days
+// taken toward the chest, and the big one it slides up, presenting the chest and its skin.
 void MainMenuView::buildDailyPanels() {
     for (std::string_view panel : {"dailyChestPopupSmall", "dailyChestPopupBig"}) {
         if (auto found = node({panel})) found->setVisible(false);
@@ -361,36 +413,191 @@ void MainMenuView::buildDailyPanels() {
     auto small = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(node({"dailyChestPopupSmall"}));
     if (!calendar.active || !small) return;
     small->setVisible(true);
-    if (auto bg = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(small->getChildByName("bg"))) {
+    buildSmallDailyPanel(*small, calendar);
+    buildBigDailyPanel(*small, calendar);
+}
+
+namespace {
+
+// A press area that draws nothing.
+std::shared_ptr<engine::Button> transparentButton(double width, double height) {
+    auto button = engine::Button::create();
+    button->setStyleName(ThemeNames::NONE);
+    button->setHasLabelTextRenderer(false);
+    auto area = engine::Quad::create(std::max(width, 1.0), std::max(height, 1.0), 0x000000);
+    area->setAlpha(0);
+    button->setDefaultSkin(area);
+    button->setSize(width, height);
+    return button;
+}
+
+std::shared_ptr<engine::Quad> panelBack(double width, double height) {
+    auto back = engine::Quad::create(std::max(width, 1.0), std::max(height, 1.0), 0x000000);
+    back->setAlpha(MainMenuView::PANEL_BACK_ALPHA);
+    return back;
+}
+
+// An arrow that only shows where to press: the press areas over it take the touches.
+std::shared_ptr<engine::Button> arrowInPlaceOf(const std::shared_ptr<engine::DisplayObject>& slot,
+                                               std::string_view styleName, double dx, double dy) {
+    auto arrow = engine::Button::create();
+    arrow->setStyleName(styleName);
+    arrow->setHasLabelTextRenderer(false);
+    arrow->setTouchable(false);
+    if (slot && slot->parent()) UiBuilder::replaceUiElement(slot, arrow, true, false);
+    arrow->validate();
+    arrow->setScale(0.5);
+    arrow->setPosition(arrow->x() + dx, arrow->y() + dy);
+    return arrow;
+}
+
+void showText(const std::shared_ptr<engine::DisplayObject>& node, std::string_view key,
+              std::optional<std::uint32_t> colour = std::nullopt, std::string_view font = {}) {
+    auto field = std::dynamic_pointer_cast<engine::TextField>(node);
+    if (!field) return;
+    if (!font.empty()) field->setFontName(std::string(font));
+    field->setAutoScale(true);
+    if (colour) field->setColor(*colour);
+    field->setText(Text::byKey(key));
+}
+
+}  // namespace
+
+void MainMenuView::buildSmallDailyPanel(engine::DisplayObjectContainer& small, const DailyCalendar& calendar) {
+    if (auto bg = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(small.getChildByName("bg"))) {
         bg->removeChildren(0, -1, true);
-        auto back = engine::Quad::create(bg->width() > 0 ? bg->width() : small->width(), bg->height() > 0 ? bg->height() : small->height(), 0x000000);
-        back->setAlpha(0.85);
-        bg->addChild(back);
+        bg->addChild(panelBack(bg->width() > 0 ? bg->width() : small.width(), bg->height() > 0 ? bg->height() : small.height()));
+        _smallPanelBack = bg;
     }
-    auto inner = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(small->getChildByName("innerContainer"));
-    if (!inner) return;
-    if (auto progress = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(inner->getChildByName("dailyChestProgress"))) {
-        DailyRewardProgressContainer widget(progress);
-        widget.update(calendar.current, calendar.chestOpened, false);
+    auto inner = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(small.getChildByName("innerContainer"));
+    if (inner) {
+        // Centred in its slot, left of the texts.
+        _showArrow = arrowInPlaceOf(inner->getChildByName("button"), ThemeNames::MENU_UP_SMALL_BUTTON, 9, 5);
+        if (auto progress = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(inner->getChildByName("dailyChestProgress"))) {
+            _dailyProgress.emplace(progress);
+            _dailyProgress->update(calendar.current, calendar.chestOpened, false);
+        }
+        showText(inner->getChildByName("topText"), "SMALL-DAILY-POPUP-TITLE-1", 0xFFFFFF, "OpenSans-Regular");
+        showText(inner->getChildByName("bottomText"), "SMALL-DAILY-POPUP-TITLE-2", 0x66FF66, "OpenSans-Regular");
     }
-    const auto fill = [&](std::string_view name, std::string_view key, std::uint32_t colour) {
-        auto field = std::dynamic_pointer_cast<engine::TextField>(inner->getChildByName(name));
-        if (!field) return;
-        field->setFontName("OpenSans-Regular");
-        field->setAutoScale(true);
-        field->setColor(colour);
-        field->setText(Text::byKey(key));
-    };
-    fill("topText", "SMALL-DAILY-POPUP-TITLE-1", 0xFFFFFF);
-    fill("bottomText", "SMALL-DAILY-POPUP-TITLE-2", 0x66FF66);
-    // The chest's own picture in place of the arrow, which opens nothing here.
-    if (auto slot = inner->getChildByName("button")) {
-        if (auto face = UiBuilder::findTexture(calendar.chestOpened ? "dailyChestOpened" : "dailyChestClosed")) {
-            auto chest = engine::Image::create(face);
-            chest->setTouchable(false);
-            UiBuilder::replaceUiElement(slot, chest);
+    // Over the whole small panel: the first slides the big panel up, the second (shown while it
+    // is up) slides it down again.
+    std::weak_ptr<bool> alive = aliveToken();
+    _openBigArea = transparentButton(small.width(), small.height());
+    _openBigArea->addEventListener(engine::Event::TRIGGERED, [this, alive] {
+        if (alive.lock()) forceShowBigDailyPopup();
+    });
+    small.addChild(_openBigArea);
+    _closeBigArea = transparentButton(small.width(), small.height());
+    _closeBigArea->setVisible(false);
+    _closeBigArea->addEventListener(engine::Event::TRIGGERED, [this, alive] {
+        if (alive.lock()) hideBigDailyPopup();
+    });
+    small.addChild(_closeBigArea);
+}
+
+void MainMenuView::buildBigDailyPanel(engine::DisplayObjectContainer& small, const DailyCalendar& calendar) {
+    _bigPanel = node({"dailyChestPopupBig"});
+    auto list = std::dynamic_pointer_cast<engine::LayoutGroup>(node({"dailyChestPopupBig", "list"}));
+    if (!_bigPanel || !list) return;
+    const double stageHeight = LayoutHelper::getStageHeight();
+    const bool wide = LayoutHelper::getAspectRatio() != "4:3";
+    const double modifier = wide ? LayoutHelper::getAspectRatioModifier() : 0;
+    list->setBackgroundSkin(panelBack(list->width(), stageHeight));
+    list->setHeight(stageHeight);
+
+    std::weak_ptr<bool> alive = aliveToken();
+    _bigCloseAreas.clear();
+    for (const double y : {0.0, stageHeight - small.height()}) {
+        auto area = transparentButton(list->width(), small.height());
+        area->setIncludeInLayout(false);
+        area->setPosition(0, y);
+        area->addEventListener(engine::Event::TRIGGERED, [this, alive] {
+            if (alive.lock()) hideBigDailyPopup();
+        });
+        _bigCloseAreas.push_back(area);
+    }
+
+    auto titles = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(list->getChildByName("titleContainer"));
+    if (titles) {
+        _hideArrow = arrowInPlaceOf(titles->getChildByName("button"), ThemeNames::MENU_DOWN_SMALL_BUTTON, 3, 0);
+        showText(titles->getChildByName("title"), "BIG-DAILY-POPUP-TITLE-TOP");
+    }
+    showText(list->getChildByName("title_2"), "BIG-DAILY-POPUP-TITLE-TOP-1");
+    showText(list->getChildByName("desc_1"), "BIG-DAILY-POPUP-DESC-1");
+    if (wide) {
+        const auto shrink = [&](const std::shared_ptr<engine::DisplayObject>& field, double by) {
+            if (field) field->setHeight(field->height() * (1 - by * modifier));
+        };
+        shrink(titles ? titles->getChildByName("title") : nullptr, 0.2);
+        shrink(list->getChildByName("title_2"), 0.2);
+        shrink(list->getChildByName("desc_1"), 0.4);
+    }
+    if (auto holder = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(list->getChildByName("pictureContainer"))) {
+        if (wide) holder->setHeight(holder->height() * (1 - 0.2 * modifier));
+        // Centred in the frame, which cuts it on wide screens.
+        if (!calendar.chestSkinPicture.empty()) {
+            auto picture = RawAssetContainer::create(calendar.chestSkinPicture, CHEST_PICTURE_WIDTH, CHEST_PICTURE_HEIGHT,
+                                                     true, true);
+            picture->setPosition(std::floor((holder->width() - CHEST_PICTURE_WIDTH) / 2),
+                                 std::floor((holder->height() - CHEST_PICTURE_HEIGHT) / 2));
+            holder->addChild(picture);
+        }
+        holder->setClipRect(engine::Rectangle{0, 0, holder->width(), holder->height()});
+    }
+    if (auto progress = list->getChildByName("chestProgress")) progress->setVisible(false);
+    // The top and bottom strips go on after the layout's own children, so they take the
+    // presses over the title and the foot of the panel.
+    for (const auto& area : _bigCloseAreas) list->addChild(area);
+
+    // The small panel's content is centred on its own back (the panel stands beside the
+    // menu's column here, not under the big panel) and, on wide screens, shrunk to its foot.
+    if (auto inner = small.getChildByName("innerContainer")) {
+        const double backWidth = _smallPanelBack ? _smallPanelBack->width() : small.width();
+        if (wide) {
+            inner->setScale(1 - 0.1 * modifier);
+            inner->setX(std::floor((backWidth - inner->width()) / 2));
+            const double back = _smallPanelBack ? _smallPanelBack->height() : small.height();
+            inner->setY(inner->y() + back - inner->height());
+        } else {
+            inner->setX(std::floor((backWidth - inner->width()) / 2) + 6);
         }
     }
+    list->invalidate();
+    list->validate();
+}
+
+void MainMenuView::forceShowBigDailyPopup() {
+    if (!_bigPanel) return;
+    const auto& clock = JugglerController::instance().menu();
+    if (clock) clock->removeTweens(_bigPanel);
+    _bigPanelUp = true;
+    _bigPanel->setY(LayoutHelper::getStageHeight());
+    _bigPanel->setVisible(true);
+    std::weak_ptr<engine::DisplayObject> back = _smallPanelBack;
+    if (clock) {
+        clock->tween(_bigPanel, BIG_PANEL_SLIDE_TIME, {{"y", 0}}).get()->onComplete([back] {
+            if (auto shown = back.lock()) shown->setVisible(false);
+        });
+    } else {
+        _bigPanel->setY(0);
+        if (_smallPanelBack) _smallPanelBack->setVisible(false);
+    }
+    if (_closeBigArea) _closeBigArea->setVisible(true);
+    if (_showArrow) _showArrow->setVisible(false);
+}
+
+void MainMenuView::hideBigDailyPopup() {
+    if (!_bigPanel) return;
+    const auto& clock = JugglerController::instance().menu();
+    if (clock) clock->removeTweens(_bigPanel);
+    _bigPanelUp = false;
+    if (auto small = node({"dailyChestPopupSmall"})) small->setVisible(true);
+    if (clock) clock->tween(_bigPanel, BIG_PANEL_SLIDE_TIME, {{"y", LayoutHelper::getStageHeight()}});
+    else _bigPanel->setY(LayoutHelper::getStageHeight());
+    if (_closeBigArea) _closeBigArea->setVisible(false);
+    if (_showArrow) _showArrow->setVisible(true);
+    if (_smallPanelBack) _smallPanelBack->setVisible(true);
 }
 
 bool MainMenuView::showsDailyPanel() const {
@@ -446,6 +653,19 @@ void MainMenuView::attachKeys() {
 void MainMenuView::teardown() {
     // An open editor closes as a cancel does, so its dim layer never outlives the screen.
     closeNameEditor();
+    if (_bigPanel) {
+        if (const auto& clock = JugglerController::instance().menu()) clock->removeTweens(_bigPanel);
+    }
+    _bigPanel.reset();
+    _bigPanelUp = false;
+    _smallPanelBack.reset();
+    _showArrow.reset();
+    _hideArrow.reset();
+    _openBigArea.reset();
+    _closeBigArea.reset();
+    _bigCloseAreas.clear();
+    if (_dailyProgress) _dailyProgress->clean();
+    _dailyProgress.reset();
     _keys.clean();
     if (_stageListener) removeEventListener(_stageListener);
     _stageListener = 0;

@@ -3,17 +3,21 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/display/Rectangle.h"
+#include "view/common/DailyRewardProgressContainer.h"
 #include "view/base/BaseView.h"
 #include "view/mainMenu/MenuKeyNavigation.h"
 
 namespace engine {
 class Button;
 class DisplayObject;
+class DisplayObjectContainer;
 class LayoutGroup;
 class TextInput;
 class TextField;
@@ -24,10 +28,10 @@ namespace vortalis {
 class TwoLabelsButton;
 
 // The hub screen, built from the layout "mainMenu" of group "mainMenuScene": the player card
-// (name, level badge, experience bar), the column of six buttons that lead to the play, quests,
+// (name, level badge, experience bar), the player's rank under it, the column of six buttons that lead to the play, quests,
 // leaderboards, friends, shop and chat screens (the friends and chat ones count friends online
 // and unread messages), the button of the how-to-play guide, the settings button of the
-// desktop-store edition and the hidden social-connect button.
+// desktop-store edition, the hidden social-connect button and the daily-chest panels.
 //
 // Every resize builds the whole screen anew from the current state and goes on listening; the
 // counters are the only parts that follow changes while the screen is up.
@@ -40,6 +44,11 @@ public:
     static constexpr double MAX_PROGRESS_WIDTH = 195;
     static constexpr double MAX_PROGRESS_HEIGHT = 28;
     static constexpr std::uint32_t PROGRESS_COLOR = 0x3FCB4A;
+    static constexpr double PROGRESS_INSET = 3;
+    // The bar's art has rounded ends 7 units wide.
+    static constexpr double PROGRESS_MIN_DRAWN = 14;
+    static constexpr engine::Rectangle PROGRESS_FRAME_GRID{10, 10, 44, 4};
+    static constexpr engine::Rectangle PROGRESS_FILL_GRID{7, 7, 18, 2};
 
     // What the player card shows of the player's experience, read at every build of the view.
     struct PlayerCard {
@@ -54,10 +63,37 @@ public:
         bool active = false;  // today's reward is not the chest (and there is a calendar)
         std::int32_t current = -1;
         bool chestOpened = false;
+        std::string chestSkinPicture;  // the raw picture of the skin the chest holds
     };
     void setDailyCalendarSource(std::function<DailyCalendar()> source) { _dailyCalendarSource = std::move(source); }
     // The small daily panel, shown while the calendar is active.
     bool showsDailyPanel() const;
+
+    // The player's standing on the ranked ladder, read at every build; no badge hides the card.
+    struct RankCard {
+        std::shared_ptr<engine::DisplayObjectContainer> badge;
+        std::string tierName;
+        std::int32_t points = 0;
+    };
+    void setRankCardSource(std::function<RankCard()> source) { _rankCardSource = std::move(source); }
+
+    static constexpr double BIG_PANEL_SLIDE_TIME = 0.2;
+    static constexpr double PANEL_BACK_ALPHA = 0.85;
+    static constexpr double CHEST_PICTURE_WIDTH = 320;
+    static constexpr double CHEST_PICTURE_HEIGHT = 240;
+    // The big panel with the chest and its skin slides up over the screen from the bottom edge
+    // on the menu clock; pressing the small panel again, or the big one's top or bottom strip,
+    // slides it back down. A press during a slide stops it and starts the other from where the
+    // press says (in: from the bottom edge).
+    void forceShowBigDailyPopup();
+    void hideBigDailyPopup();
+    // Up (or on its way up) since the last slide began.
+    bool bigDailyPanelUp() const { return _bigPanelUp; }
+    const std::shared_ptr<engine::Button>& dailyShowArrow() const { return _showArrow; }
+    const std::shared_ptr<engine::Button>& dailyOpenArea() const { return _openBigArea; }
+    const std::shared_ptr<engine::Button>& dailyCloseArea() const { return _closeBigArea; }
+    // The two strips of the big panel that slide it down: top, then bottom.
+    const std::vector<std::shared_ptr<engine::Button>>& bigPanelCloseAreas() const { return _bigCloseAreas; }
 
     void createView();
     void updateToScreenRatio(bool fullScreenChange = true) override;
@@ -115,6 +151,9 @@ private:
     void buildSettingsButton();
     void buildHowToPlayButton();
     void buildDailyPanels();
+    void buildSmallDailyPanel(engine::DisplayObjectContainer& small, const DailyCalendar& calendar);
+    void buildBigDailyPanel(engine::DisplayObjectContainer& small, const DailyCalendar& calendar);
+    void buildRankCard();
     void buildFBConnectButton();
     void updateFriendsCounter();
     void updateChatCounter();
@@ -139,6 +178,16 @@ private:
     MenuKeyNavigation _keys;
     std::function<PlayerCard()> _playerCardSource;
     std::function<DailyCalendar()> _dailyCalendarSource;
+    std::function<RankCard()> _rankCardSource;
+    std::shared_ptr<engine::Button> _showArrow;
+    std::shared_ptr<engine::Button> _hideArrow;
+    std::shared_ptr<engine::Button> _openBigArea;
+    std::shared_ptr<engine::Button> _closeBigArea;
+    std::vector<std::shared_ptr<engine::Button>> _bigCloseAreas;
+    std::shared_ptr<engine::DisplayObject> _bigPanel;
+    std::shared_ptr<engine::DisplayObject> _smallPanelBack;
+    std::optional<DailyRewardProgressContainer> _dailyProgress;
+    bool _bigPanelUp = false;
 };
 
 }  // namespace vortalis

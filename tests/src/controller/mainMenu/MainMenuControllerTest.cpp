@@ -3,6 +3,7 @@
 // screen drawn with its layout, strings and art.
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
 #include "manager/UserInteractionManager.h"
+#include "manager/RankingManager.h"
 #include "manager/XpManager.h"
+#include "controller/JugglerController.h"
 #include "support/LogCapture.h"
 #include "support/MenuScreenFixture.h"
 #include "support/PixelTesting.h"
@@ -74,11 +77,13 @@ TEST_F(MainMenu, TheFirstVisitShowsTheRewardsOfTheSignInInOrderAndTheSecondNone)
     EXPECT_TRUE(log.anywhereContains("No popup for the current reward type: potion-health"));
     EXPECT_FALSE(DailyRewardManager::instance().displayReward());
     EXPECT_FALSE(LoginRewardManager::instance().showPopup());
+    EXPECT_TRUE(viewOf(first).bigDailyPanelUp()) << "the first day presents the chest";
     first->clean();
 
     auto commands = recordCommands();
     auto second = open();
     EXPECT_EQ(drainDefaultLayer(), std::vector<std::string>{}) << "shown once per sign-in and once per run";
+    EXPECT_FALSE(viewOf(second).bigDailyPanelUp());
     ASSERT_GE(commands->names.size(), 2u) << "the presence and the loader go on every visit";
     EXPECT_EQ(commands->names[0], "cleanControllerCommand");
     EXPECT_EQ(commands->data[0].get("controllerName").toText(), "MainLoaderController");
@@ -283,12 +288,19 @@ TEST_F(MainMenu, ThePlayerCardShowsTheLevelBadgeAndTheExperienceBar) {
         ASSERT_TRUE(text);
         EXPECT_EQ(text->text(), c.text);
 
+        // The bar's green art inside the framed track, the dark track beyond it; read above the
+        // text, clear of the rounded ends and the rim.
         const auto track = view.node({"topRight", "progressBar", "bg"})->getBounds(nullptr);
-        const int y = static_cast<int>(track.y + 4);  // above the text
-        const Rgba green{0x3F, 0xCB, 0x4A, 255}, black{0, 0, 0, 255};
-        if (c.barWidth > 2) EXPECT_THAT(test::pixelAt(picture, static_cast<int>(track.x) + c.barWidth - 2, y), test::NearColor(green, 12));
-        EXPECT_THAT(test::pixelAt(picture, static_cast<int>(track.x) + c.barWidth + 1, y), test::NearColor(black, 12))
-            << "the track beyond the bar";
+        const int y = static_cast<int>(track.y + 6);
+        if (c.barWidth > 20) {
+            const Rgba bar = test::pixelAt(picture, static_cast<int>(track.x) + c.barWidth - 8, y);
+            EXPECT_GT(bar.g, bar.r + 40) << "the bar";
+            EXPECT_GT(bar.g, bar.b + 40) << "the bar";
+        }
+        if (c.barWidth + 12 < 190) {
+            const Rgba beyond = test::pixelAt(picture, static_cast<int>(track.x) + c.barWidth + 12, y);
+            EXPECT_LT(beyond.r + beyond.g + beyond.b, 120) << "the track beyond the bar";
+        }
 
         const auto badge = view.node({"topRight", "levelIcon"})->getBounds(nullptr);
         EXPECT_GT(countNear(picture, static_cast<int>(badge.x), static_cast<int>(badge.y), static_cast<int>(badge.x + badge.width),
@@ -400,6 +412,144 @@ TEST_F(MainMenu, TheSmallDailyPanelShowsTheDaysTakenTowardTheChest) {
         }
         controller->clean();
     }
+}
+
+// Pressing the small panel slides the big one up from the bottom edge on the menu clock, with
+// the chest's skin; its top and bottom strips, or the small panel again, slide it back down. A
+// press while it slides down starts it up again from the bottom edge.
+TEST_F(MainMenu, TheSmallDailyPanelSlidesTheBigOneUpAndDown) {
+    DailyRewardManager::instance().init(test::json(R"({"total": 7, "cur": 4})"));
+    auto controller = open();
+    auto& view = viewOf(controller);
+    auto big = view.node({"dailyChestPopupBig"});
+    auto back = view.node({"dailyChestPopupSmall", "bg"});
+    ASSERT_TRUE(big && back && view.dailyShowArrow() && view.dailyOpenArea() && view.dailyCloseArea());
+    ASSERT_EQ(view.bigPanelCloseAreas().size(), 2u);
+    EXPECT_FALSE(big->visible());
+    EXPECT_TRUE(view.dailyShowArrow()->visible());
+
+    const auto slideUp = [&](const char* by, const std::function<void()>& press) {
+        SCOPED_TRACE(by);
+        press();
+        EXPECT_TRUE(view.bigDailyPanelUp());
+        EXPECT_DOUBLE_EQ(big->y(), 576) << "from the bottom edge";
+        step(0.1);
+        EXPECT_GT(big->y(), 0);
+        EXPECT_LT(big->y(), 576);
+        EXPECT_TRUE(back->visible()) << "until the panel is up";
+        step(0.15);
+        EXPECT_DOUBLE_EQ(big->y(), 0);
+        EXPECT_FALSE(back->visible());
+        EXPECT_FALSE(view.dailyShowArrow()->visible());
+        EXPECT_TRUE(view.dailyCloseArea()->visible());
+    };
+    const auto slideDown = [&](const char* by, const std::shared_ptr<engine::Button>& strip) {
+        SCOPED_TRACE(by);
+        tapOn(*strip);
+        EXPECT_FALSE(view.bigDailyPanelUp());
+        EXPECT_TRUE(back->visible());
+        EXPECT_TRUE(view.dailyShowArrow()->visible());
+        EXPECT_FALSE(view.dailyCloseArea()->visible());
+        step(0.25);
+        EXPECT_DOUBLE_EQ(big->y(), 576);
+    };
+
+    slideUp("the small panel", [&] { tapOn(*view.dailyOpenArea()); });
+    const auto up = draw("mainMenuDailyBig");
+    // The chest's skin in its picture frame, the dark panel around the title.
+    auto picture = view.node({"dailyChestPopupBig", "list", "pictureContainer"});
+    ASSERT_NE(picture, nullptr);
+    const auto frame = picture->getBounds(nullptr);
+    std::set<std::uint32_t> colours;
+    for (int y = static_cast<int>(frame.y) + 4; y < frame.y + frame.height - 4; y += 4)
+        for (int x = static_cast<int>(frame.x) + 4; x < frame.x + frame.width - 4; x += 4) {
+            const Rgba p = test::pixelAt(up, x, y);
+            colours.insert((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);
+        }
+    EXPECT_GT(colours.size(), 100u) << "no picture of the chest's skin";
+    const auto list = view.node({"dailyChestPopupBig", "list"})->getBounds(nullptr);
+    const Rgba panel = test::pixelAt(up, static_cast<int>(list.x) + 4, 300);
+    EXPECT_LT(panel.r + panel.g + panel.b, 150) << "the dark back of the big panel";
+
+    slideDown("its bottom strip", view.bigPanelCloseAreas()[1]);
+    slideUp("again", [&] { tapOn(*view.dailyOpenArea()); });
+    slideDown("its top strip", view.bigPanelCloseAreas()[0]);
+    slideUp("once more", [&] { tapOn(*view.dailyOpenArea()); });
+    slideDown("the small panel", view.dailyCloseArea());
+
+    tapOn(*view.bigPanelCloseAreas()[1]);  // hidden: nothing there
+    tapOn(*view.dailyOpenArea());
+    step(0.1);
+    tapOn(*view.dailyCloseArea());
+    step(0.05);
+    const double halfWay = big->y();
+    EXPECT_GT(halfWay, 0);
+    tapOn(*view.dailyOpenArea());
+    EXPECT_DOUBLE_EQ(big->y(), 576) << "a press while it slides down starts again from the bottom edge";
+    step(0.25);
+    EXPECT_DOUBLE_EQ(big->y(), 0);
+
+    // Leaving while it slides takes its tween off the menu clock.
+    tapOn(*view.dailyCloseArea());
+    controller->clean();
+    EXPECT_FALSE(JugglerController::instance().menu()->containsTweens(big));
+}
+
+// The rank under the player card: the badge of the tier the player's rating reaches, its name
+// and the points; hidden before a sign-in brought a tier table.
+TEST_F(MainMenu, TheRankCardShowsTheTierOfThePlayersRating) {
+    const auto tiers = test::json(R"([
+        {"minbattlepoints": 0, "tiernameid": "tier-bronze1-name", "badgeid": "rankIcon_Tier1_Base", "iconid": "rankIcon_Tier1_Gem", "level": 1, "tiertype": "bronze"},
+        {"minbattlepoints": 1200, "tiernameid": "tier-silver2-name", "badgeid": "rankIcon_Tier2_Base", "iconid": "rankIcon_Tier2_Gem", "level": 2, "tiertype": "silver"}])");
+    struct Case {
+        const char* name;
+        const char* tiers;  // null: no table
+        int rating;
+        const char* tierName;
+        const char* numeral;
+    };
+    const Case cases[] = {
+        {"no tier table", nullptr, 1250, nullptr, nullptr},
+        {"silver, level 2", "table", 1250, "Silver", "II"},
+        {"below every tier", "table", -1, "Bronze", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RankingManager::init(test::json(R"({"type": 2, "rating": )" + std::to_string(c.rating) + "}"), engine::Value(),
+                             c.tiers ? tiers : test::json("[]"));
+        auto controller = open();
+        auto& view = viewOf(controller);
+        auto card = view.node({"rankCard"});
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->visible(), c.tierName != nullptr);
+        if (c.tierName) {
+            const auto text = [&](std::string_view name) {
+                return std::dynamic_pointer_cast<engine::TextField>(view.node({"rankCard", name}))->text();
+            };
+            EXPECT_EQ(text("tierName"), c.tierName);
+            EXPECT_EQ(text("rankPoints"), std::to_string(c.rating) + " Points");
+            auto badge = view.node({"rankCard", "badgeContainer"});
+            auto* holder = badge->asContainer();
+            ASSERT_EQ(holder->numChildren(), 1);
+            auto numeral = std::dynamic_pointer_cast<engine::TextField>(
+                holder->getChildAt(0)->asContainer()->getChildByName("levelNum"));
+            ASSERT_NE(numeral, nullptr);
+            EXPECT_EQ(numeral->visible() ? numeral->text() : std::string(), c.numeral);
+            const auto bounds = holder->getChildAt(0)->getBounds(nullptr), room = badge->getBounds(nullptr);
+            EXPECT_LE(bounds.height, room.height + 0.5) << "the badge fits its place";
+            if (c.rating > 0) {
+                const auto picture = draw("mainMenu-rank");
+                // The silver shield's light metal in the middle of the badge.
+                EXPECT_GT(countNear(picture, static_cast<int>(bounds.x), static_cast<int>(bounds.y),
+                                    static_cast<int>(bounds.x + bounds.width), static_cast<int>(bounds.y + bounds.height),
+                                    {200, 200, 215, 255}, 50),
+                          30);
+            }
+        }
+        controller->clean();
+    }
+    RankingManager::clean();
+    RankingManager::init(engine::Value::object(), engine::Value(), test::json("[]"));
 }
 
 TEST_F(MainMenu, TheDailyPopupShowsTheDaysTakenTowardTheChest) {
