@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "WindowBoard.h"
+#include "WindowRun.h"
 #include "config/AppConstants.h"
 #include "config/AppSettings.h"
 #include "config/LocalFolders.h"
@@ -37,13 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string withoutQuery(const std::string& path) { return path.substr(0, path.find('?')); }
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The "local" environment names only files that a fresh build has: the repository's data files,
 // both asset lists and every file they list.
@@ -73,19 +67,6 @@ TEST(GameProgramLocalFiles, EveryFileTheLocalEnvironmentNamesExists) {
     }
 }
 
-std::string gameExecutable() { return LocalFolders::buildRoot() + "/src/vortalis"; }
-
-// A game and the server it starts on ports of their own (window tests running side by side
-// would otherwise share one server, or stop the other's), logging its frame rate.
-std::string gameArguments() {
-    const auto ports = freeLoopbackPorts(5);
-    std::string arguments;
-    const char* names[] = {"master-balancer", "chat-balancer", "master", "chat", "game"};
-    for (std::size_t i = 0; i < ports.size(); ++i)
-        arguments += " --local-" + std::string(names[i]) + "-port=" + std::to_string(ports[i]);
-    return arguments + " --log-frame-rate";
-}
-
 int brightness(const Rgba& pixel) { return pixel.r + pixel.g + pixel.b; }
 
 // The real program, as "bash scripts/run.sh" starts it, in a window on a virtual X display:
@@ -94,34 +75,15 @@ int brightness(const Rgba& pixel) { return pixel.r + pixel.g + pixel.b; }
 // from the board's picture, the end, the result screen and back to the main menu; closed
 // cleanly by the system's request to quit.
 TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+    if (!windowToolsInstalled())
         GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
     TempFolder scratch;
     const std::string out = scratch.path().string();
-    const std::string windowed = "xvfb-run -a -s '-screen 0 1280x720x24' bash " + repositoryRoot() +
-                                 "tests/src/window_test.sh " + gameExecutable() + " " + out + gameArguments() +
-                                 " >" + out + "/xvfb.log 2>&1";
     // The script runs beside this thread, which answers its question about the board.
-    std::atomic<bool> finished{false};
-    int status = -1;
-    std::thread script([&] {
-        status = std::system(windowed.c_str());
-        finished = true;
-    });
     BoardQuestions questions(out);
-    while (!finished) {
-        questions.answerWaiting();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    script.join();
-    // Kept beside the build for a look by eye, whatever the outcome.
-    const fs::path kept = LocalFolders::buildRoot() + "/window-test";
-    fs::create_directories(kept);
-    for (const auto& entry : fs::directory_iterator(out))
-        if (entry.path().extension() == ".png" || entry.path().extension() == ".log")
-            fs::copy_file(entry.path(), kept / entry.path().filename(), fs::copy_options::overwrite_existing);
+    const int status = runWindowScript("window_test.sh", out, "window-test", [&] { questions.answerWaiting(); });
     ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "\n" << questions.describe() << "see "
-                         << kept.string();
+                         << LocalFolders::buildRoot() << "/window-test";
     std::string error;
     std::map<std::string, engine::PixelBuffer> pictures;
     for (const char* name : {"loader.png", "login.png", "menu.png", "preparation.png", "practice-aura.png", "battle.png",

@@ -1,6 +1,28 @@
-# The steps the window tests share, for a game started by the script that sources this file:
-# it sets $out (the scratch folder, holding game.log), $pid (the game's process) and $failName
-# (how a failure is headed), and the game saves its picture to "$out/shot.png" on F12.
+# The steps the window tests share, for a game started by startGame: it sets $out (the scratch
+# folder, holding game.log) and $pid (the game's process); the script sets $failName (how a
+# failure is headed); the game saves its picture to "$out/shot.png" on F12.
+
+# Starts the game in the background with a home of its own in the scratch folder. Arguments:
+# the game's executable, the scratch folder, then any arguments for the game (the test gives
+# the local environment's ports, so that window tests side by side each have a server of
+# their own).
+startGame() {
+    local game=$1
+    out=$2
+    shift 2
+    export HOME="$out/home" XDG_DATA_HOME="$out/data" SDL_AUDIODRIVER=dummy
+    # In the sanitizer build the window's system libraries (D-Bus, and the X client libraries
+    # SDL loads and unloads at quit) leave allocations that the leak checker cannot attribute
+    # or free; memory errors are still caught, and the game's own lifetimes are leak-checked
+    # headless.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    # The window tests walk the menus and a duel; the first run's tutorial battle is played
+    # headless (its own test), so the device remembers the tutorial as already started.
+    mkdir -p "$HOME" "$XDG_DATA_HOME/vortalis"
+    echo '{"TUTORIAL_SHOWN":true}' >"$XDG_DATA_HOME/vortalis/Vrt_Account.json"
+    "$game" "$@" --screenshot "$out/shot.png" >"$out/game.log" 2>&1 &
+    pid=$!
+}
 
 fail() {
     echo "$failName: $1" | tee "$out/failure.txt" >&2
@@ -153,4 +175,18 @@ closeGame() {
     done
     kill -0 "$pid" 2>/dev/null && fail "the game did not close with its window"
     wait "$pid"
+}
+# A click that changes to a screen, then its coming up (initScene) once more than before.
+enterScene() {
+    local before
+    before=$(grep -c "initScene: $3" "$out/game.log")
+    clickUntil "$1" "$2" "changeScene: $3"
+    waitForMore "initScene: $3" "$before"
+}
+# Escape until the screen it leads back to comes up once more than before.
+backTo() {
+    local before
+    before=$(grep -c "initScene: $1" "$out/game.log")
+    keysUntil "changeScene: $1" Escape
+    waitForMore "initScene: $1" "$before"
 }

@@ -11,26 +11,10 @@
 # their own). The test answers the questions of ask() about the board from beside it. Exit
 # status 0 when every step was seen and the game closed cleanly.
 set -u
-game=$1
-out=$2
-shift 2
-export HOME="$out/home" XDG_DATA_HOME="$out/data" SDL_AUDIODRIVER=dummy
-# In the sanitizer build the window's system libraries (D-Bus, and the X client libraries SDL
-# loads and unloads at quit) leave allocations that the leak checker cannot attribute or free;
-# memory errors are still caught, and the game's own lifetimes are leak-checked headless.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-mkdir -p "$HOME" "$XDG_DATA_HOME"
-# This window walks the menus and a duel; the first run's tutorial battle is played headless
-# (its own test), so the device remembers the tutorial as already started.
-mkdir -p "$XDG_DATA_HOME/vortalis"
-echo '{"TUTORIAL_SHOWN":true}' >"$XDG_DATA_HOME/vortalis/Vrt_Account.json"
-
 # shellcheck source=window_steps.sh
 . "$(dirname "$0")/window_steps.sh"
 failName="window test"
-
-"$game" "$@" --screenshot "$out/shot.png" >"$out/game.log" 2>&1 &
-pid=$!
+startGame "$@"
 awaitWindow
 signInAsGuest
 

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Walks every menu screen of the game in a window, as a new player would, with real input
+# events through xdotool: the first main menu with the day's reward popup and the daily chest it
+# presents, the leaderboards, the how-to-play guide (a page turned by its arrow), the quest log,
+# the play screen, the trials road (its heroes, then its opponents) and the practice screen;
+# each left again by Escape or its back button, down to the main menu. It keeps a picture of
+# each screen for the test beside it to read, and writes nothing it decides itself.
+# Arguments: the game's executable, a scratch folder, then any arguments for the game (ports of
+# its own). Exit status 0 when every step was seen and the game closed cleanly.
+set -u
+# shellcheck source=window_steps.sh
+. "$(dirname "$0")/window_steps.sh"
+failName="window walk"
+startGame "$@"
+awaitWindow
+
+# A new guest's first main menu: the day's reward comes first (any touch closes it), then the
+# social-network offer; the first day of the calendar also slides up the daily chest.
+waitFor "Server Connected: MS"
+sleep 1.5
+xdotool mousemove --sync 640 505 click 1
+waitFor "initScene: mainMenuScene"
+sleep 2.5
+screenshot daily.png
+xdotool mousemove --sync 640 700 click 1
+waitFor "Social-network offer shown"
+clickUntil 427 46 "Social-network offer declined"
+sleep 1
+screenshot chest.png
+# The big panel's bottom strip slides it down again.
+xdotool mousemove --sync 200 690 click 1
+sleep 1
+screenshot menu.png
+
+# The ranked button: the leaderboards, back by Escape.
+enterScene 640 371 leaderboardsScene
+sleep 1.5
+screenshot leaderboards.png
+backTo mainMenuScene
+
+# The "?" button: the guide; its right arrow turns the page. Its back leads to the play screen,
+# and Escape from there to the main menu.
+enterScene 1220 580 tutorialScene
+sleep 1
+screenshot guide.png
+xdotool mousemove --sync 1207 322 click 1
+sleep 1.5
+screenshot guideNext.png
+backTo playScene
+sleep 1
+backTo mainMenuScene
+
+# The quests button: the quest log.
+enterScene 640 294 questLog
+sleep 1.5
+screenshot quests.png
+backTo mainMenuScene
+
+# The play button: the play screen; its trials tile leads through the trial's heroes and its
+# aura to its opponents, and back step by step to the play screen.
+enterScene 640 216 playScene
+sleep 1
+screenshot play.png
+enterScene 640 615 preparationScene
+sleep 2
+screenshot trialHeroes.png
+clickUntil 1140 665 "PREP ready. PHASE_TRIAL_HERO"
+sleep 1
+clickUntil 1140 665 "PREP ready. PHASE_TRIAL_AURA"
+sleep 1.5
+screenshot trialOpponents.png
+keysUntil "PREP goBack." Escape
+sleep 0.5
+keysUntil "PREP goBack." Escape
+sleep 0.5
+backTo playScene
+sleep 1
+# The practice tile: the practice screen, back to the play screen and the main menu.
+enterScene 980 615 practiceScene
+sleep 1
+screenshot practice.png
+backTo playScene
+sleep 1
+backTo mainMenuScene
+sleep 1
+screenshot menuAgain.png
+
+closeGame
