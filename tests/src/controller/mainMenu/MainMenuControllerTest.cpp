@@ -489,10 +489,19 @@ TEST_F(MainMenu, TheSmallDailyPanelSlidesTheBigOneUpAndDown) {
     step(0.25);
     EXPECT_DOUBLE_EQ(big->y(), 0);
 
-    // Leaving while it slides takes its tween off the menu clock.
+    // A resize while it slides builds the screen anew with the big panel down, and no tween
+    // of the old panel runs on; nor after leaving with it on its way.
     tapOn(*view.dailyCloseArea());
-    controller->clean();
+    CustomEventDispatcher::instance().dispatchEventWith(engine::Event::RESIZE);
     EXPECT_FALSE(JugglerController::instance().menu()->containsTweens(big));
+    auto rebuilt = view.node({"dailyChestPopupBig"});
+    ASSERT_NE(rebuilt, big);
+    EXPECT_FALSE(rebuilt->visible());
+    EXPECT_FALSE(view.bigDailyPanelUp());
+    tapOn(*view.dailyOpenArea());
+    step(0.1);
+    controller->clean();
+    EXPECT_FALSE(JugglerController::instance().menu()->containsTweens(rebuilt));
 }
 
 // The rank under the player card: the badge of the tier the player's rating reaches, its name
