@@ -12,23 +12,28 @@ Listener::Listener(asio::io_context& io, Options options, IConnectionHandler& ro
 
 Listener::~Listener() { stop(); }
 
-bool Listener::listen(std::string& error) {
+bool listenOn(asio::ip::tcp::acceptor& acceptor, const std::string& host, std::uint16_t port, const std::string& what,
+              std::string& error) {
     asio::error_code failure;
-    const auto address = asio::ip::make_address(_options.host, failure);
+    const auto address = asio::ip::make_address(host, failure);
     if (failure) {
-        error = "\"" + _options.host + "\" is not an address";
+        error = "\"" + host + "\" is not an address";
         return false;
     }
-    const asio::ip::tcp::endpoint endpoint(address, _options.port);
-    _acceptor.open(endpoint.protocol(), failure);
-    if (!failure) _acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), failure);
-    if (!failure) _acceptor.bind(endpoint, failure);
-    if (!failure) _acceptor.listen(asio::socket_base::max_listen_connections, failure);
+    const asio::ip::tcp::endpoint endpoint(address, port);
+    acceptor.open(endpoint.protocol(), failure);
+    if (!failure) acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), failure);
+    if (!failure) acceptor.bind(endpoint, failure);
+    if (!failure) acceptor.listen(asio::socket_base::max_listen_connections, failure);
     if (failure) {
-        error = _options.role + " cannot listen on " + _options.host + ":" + std::to_string(_options.port) + ": " +
-                failure.message();
+        error = what + " cannot listen on " + host + ":" + std::to_string(port) + ": " + failure.message();
         return false;
     }
+    return true;
+}
+
+bool Listener::listen(std::string& error) {
+    if (!listenOn(_acceptor, _options.host, _options.port, _options.role, error)) return false;
     _port = _acceptor.local_endpoint().port();
     ServerLog::info(_options.role + " listening on " + _options.host + ":" + std::to_string(_port));
     acceptNext();

@@ -11,6 +11,11 @@
 
 namespace vortalis::server {
 
+// Opens, binds and listens on the address with the acceptor; false with the reason (naming
+// `what`) in `error` when the address is no address or cannot be taken.
+bool listenOn(asio::ip::tcp::acceptor& acceptor, const std::string& host, std::uint16_t port, const std::string& what,
+              std::string& error);
+
 // The listening socket of one role: accepts clients up to a limit, gives each a connection
 // bound to the role, pings them so that their links stay known, and closes those that fell
 // silent. The listener outlives its connections' use: stop() closes them all.

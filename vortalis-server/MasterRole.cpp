@@ -4,6 +4,7 @@
 
 #include "Credentials.h"
 #include "GameRole.h"
+#include "PaymentRole.h"
 #include "ServerLog.h"
 #include "SignInCheck.h"
 #include "Storage.h"
@@ -401,6 +402,22 @@ void MasterRole::matchEnded(const MatchResult& result) {
         // A player who left hears it at the next sign-in, from the login reply.
         if (connection && connection->isOpen() && connection->userId == push.uid) connection->send(push.function, push.args);
     }
+}
+
+int MasterRole::purchaseVerified(std::uint32_t uid, const std::string& orderId, const std::string& itemId,
+                                 const engine::Value& rewards) {
+    if (!_storage.accountByUid(uid)) return PaymentRole::NOT_FOUND;
+    bool before = false;
+    const auto paid = _progression.payPurchase(uid, orderId, rewards, before);
+    if (before) return PaymentRole::CREDITED_BEFORE;
+    if (!paid) return PaymentRole::NOT_FOUND;
+    if (auto connection = signedInConnection(uid))
+        connection->send("PurchaseCompleteI", engine::Value::object({{"r", 0},
+                                                                     {"itemid", itemId},
+                                                                     {"rewards", *paid},
+                                                                     {"uid", static_cast<double>(uid)},
+                                                                     {"orderid", orderId}}));
+    return PaymentRole::CREDITED;
 }
 
 }  // namespace vortalis::server

@@ -80,6 +80,11 @@ public:
     // each player still signed in here hears it.
     void matchEnded(const MatchResult& result);
 
+    // A store purchase the payment server verified: paid once per order and stored, then told
+    // by "PurchaseCompleteI" {itemid, rewards, uid, orderid} when the account is signed in here
+    // (otherwise by the next login reply). PaymentRole's result codes.
+    int purchaseVerified(std::uint32_t uid, const std::string& orderId, const std::string& itemId, const engine::Value& rewards);
+
     Progression& progression() { return _progression; }
 
     void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;

@@ -134,6 +134,19 @@ std::optional<Value> Progression::payServiceLink(std::uint32_t uid, const std::s
     return paid;
 }
 
+std::optional<Value> Progression::payPurchase(std::uint32_t uid, const std::string& orderId, const Value& rewards,
+                                             bool& before) {
+    Ledger ledger(record(uid), _storage.items(uid), _counters);
+    // The order is kept in the same write as what it pays: a receipt sent again finds it.
+    const Value orders = objectIn(ledger.record, "purchases");
+    before = orders.has(orderId);
+    if (before) return std::nullopt;
+    orders.set(orderId, true);
+    Value paid = ledger.pay(rewards);
+    if (!store(uid, ledger, false)) return std::nullopt;
+    return paid;
+}
+
 Value Progression::rankingRecord(const Value& record, std::int32_t change) {
     const std::int64_t rating = integer(record, "rating");
     const Value tier = tierOf(rating);

@@ -100,6 +100,11 @@ public:
     // paid ({"itemid", "amount"}), stored before it returns; nothing when the tables name no
     // reward for the service or the write fails.
     std::optional<engine::Value> payServiceLink(std::uint32_t uid, const std::string& service);
+    // Pays a store purchase the payment server verified, once per order of the account: the
+    // entries paid, stored before it returns; an empty optional with `before` set when the
+    // order was paid already, or with `before` clear when the write fails.
+    std::optional<engine::Value> payPurchase(std::uint32_t uid, const std::string& orderId, const engine::Value& rewards,
+                                             bool& before);
     // The signed-in requests served here (the caller checks the sign-in).
     static bool serves(const std::string& function);
     // The replay of a reported trial battle: `done` hears whether the player won it by the

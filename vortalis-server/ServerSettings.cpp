@@ -41,6 +41,8 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
     else if (name == "master-port") return port(s.masterPort);
     else if (name == "chat-port") return port(s.chatPort);
     else if (name == "game-port") return port(s.gamePort);
+    else if (name == "payment-port") return port(s.paymentPort);
+    else if (name == "store-public-key") s.storePublicKey = value;
     else if (name == "content") s.contentDir = value;
     else if (name == "database") s.database = value;
     else if (name == "log-level") {
@@ -108,6 +110,9 @@ std::string settingsUsage() {
            "  --replay-workers N           replays at once, each in a worker process (default 4)\n"
            "  --replay-seconds S           a replay that takes longer is undecided (default 30)\n"
            "  --clock-offset-hours H       shifts the server's clock (days and seasons), for tests\n"
+           "  --payment-port N             payment server, for store receipts (default 8081)\n"
+           "  --store-public-key BASE64    the store's key that signs its receipts; without it no\n"
+           "                               payment server runs and no purchase is credited\n"
            "  --help                       this text\n"
            "SIGTERM or SIGINT stop it gracefully.\n";
 }

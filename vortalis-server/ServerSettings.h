@@ -31,6 +31,11 @@ struct ServerSettings {
     // Added to the system's clock, for a test that steps the server's days: the daily
     // calendar, the quests' days and the seasons follow the shifted clock.
     double clockOffsetHours = 0;
+    // The payment server: store receipts POSTed to ".../verifyreceipt" on this port. It listens
+    // only when the store's public key is set (base64 of the key's DER form, as the store gives
+    // it): a receipt is credited only when that key verifies its signature.
+    std::uint16_t paymentPort = 8081;
+    std::string storePublicKey;
 };
 
 struct ParsedSettings {

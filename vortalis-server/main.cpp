@@ -17,6 +17,7 @@
 #include "Listener.h"
 #include "LoadBalancerRole.h"
 #include "MasterRole.h"
+#include "PaymentRole.h"
 #include "ProgressionTables.h"
 #include "ReplayService.h"
 #include "TrialsReplay.h"
@@ -107,6 +108,31 @@ int main(int argc, char** argv) {
         o.limits = settings.limits;
         return o;
     };
+    // Purchases are credited only for receipts the store's key verifies: without the key there
+    // is nothing to check them with, so no payment server runs. A key or table that cannot be
+    // read stops the program before it takes any port.
+    std::unique_ptr<PaymentRole> payments;
+    if (settings.storePublicKey.empty()) {
+        ServerLog::info("no store public key: no payment server");
+    } else {
+        auto products = StoreProducts::load(StoreProducts::defaultPath(contentDir), error);
+        PaymentRole::Options paymentOptions;
+        paymentOptions.host = settings.host;
+        paymentOptions.port = settings.paymentPort;
+        paymentOptions.storePublicKey = settings.storePublicKey;
+        if (products) {
+            payments = PaymentRole::create(
+                io, paymentOptions, std::move(*products),
+                [&master](std::uint32_t uid, const std::string& orderId, const StoreProduct& product) {
+                    return master.purchaseVerified(uid, orderId, product.itemId, product.rewards);
+                },
+                error);
+        }
+        if (!payments) {
+            ServerLog::error(error);
+            return 2;
+        }
+    }
     std::vector<std::unique_ptr<Listener>> listeners;
     listeners.push_back(std::make_unique<Listener>(io, options("LB-master", settings.masterBalancerPort), masterBalancer));
     listeners.push_back(std::make_unique<Listener>(io, options("LB-chat", settings.chatBalancerPort), chatBalancer));
@@ -119,12 +145,17 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (payments && !payments->listen(error)) {
+        ServerLog::error(error);
+        return 1;
+    }
 
     asio::signal_set stopSignals(io, SIGTERM, SIGINT);
     stopSignals.async_wait([&](const asio::error_code& failure, int signal) {
         if (failure) return;
         ServerLog::info(std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
         for (auto& listener : listeners) listener->stop();
+        if (payments) payments->stop();
         io.stop();
     });
     std::signal(SIGPIPE, SIG_IGN);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace vortalis {
@@ -22,6 +23,8 @@ public:
         // The port the chat balancer names, where the chat server listens.
         std::optional<int> chatPort;
         std::string database;
+        // Further "--name value" settings of the program (tests: its payment server).
+        std::vector<std::string> extraArguments;
         // How long start() waits for the master balancer to answer; 0: not at all (the caller
         // connects again until it answers, see answersOn).
         double startSeconds = 10;
