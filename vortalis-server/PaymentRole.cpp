@@ -125,37 +125,10 @@ private:
     }
 
     void onData() {
-        if (_request.size() > _role._options.maxRequestBytes) return answer(413, Value::object({{"result", 413}}));
-        const auto headerEnd = _request.find("\r\n\r\n");
-        if (headerEnd == std::string::npos) return readMore();
-        const std::string head = _request.substr(0, headerEnd);
-        std::istringstream lines(head);
-        std::string method, path;
-        lines >> method >> path;
-        std::size_t length = 0;
-        bool lengthGiven = false;
-        std::string line;
-        std::getline(lines, line);
-        while (std::getline(lines, line)) {
-            const auto colon = line.find(':');
-            if (colon == std::string::npos) continue;
-            std::string name = line.substr(0, colon);
-            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (name != "content-length") continue;
-            try {
-                length = std::stoul(line.substr(colon + 1));
-                lengthGiven = true;
-            } catch (...) {
-                return answer(400, Value::object({{"result", 400}}));
-            }
-        }
-        const std::string suffix = "/verifyreceipt";
-        const bool verifyPath = path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
-        if (method != "POST" || !verifyPath) return answer(404, Value::object({{"result", 404}}));
-        if (!lengthGiven) return answer(400, Value::object({{"result", 400}}));
-        if (headerEnd + 4 + length > _role._options.maxRequestBytes) return answer(413, Value::object({{"result", 413}}));
-        if (_request.size() < headerEnd + 4 + length) return readMore();
-        const Verdict verdict = _role.verify(_request.substr(headerEnd + 4, length));
+        const RequestRead read = readRequest(_request, _role._options.maxRequestBytes);
+        if (read.kind == RequestRead::Kind::More) return readMore();
+        if (read.kind == RequestRead::Kind::Refused) return answer(read.status, Value::object({{"result", read.status}}));
+        const Verdict verdict = _role.verify(read.body);
         answer(verdict.status, Value::object({{"result", verdict.result}}));
     }
 
@@ -186,6 +159,44 @@ private:
     std::string _response;
     bool _done = false;
 };
+
+PaymentRole::RequestRead PaymentRole::readRequest(const std::string& bytes, std::size_t maxBytes) {
+    using Kind = RequestRead::Kind;
+    if (bytes.size() > maxBytes) return {Kind::Refused, 413, {}};
+    const auto headerEnd = bytes.find("\r\n\r\n");
+    if (headerEnd == std::string::npos) return {};
+    std::istringstream lines(bytes.substr(0, headerEnd));
+    std::string method, path, line;
+    lines >> method >> path;
+    std::getline(lines, line);
+    std::optional<std::size_t> length;
+    while (std::getline(lines, line)) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string name = line.substr(0, colon);
+        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name != "content-length") continue;
+        // Digits only: a sign, a second number or a value past the bound is no length.
+        const auto first = line.find_first_not_of(" \t", colon + 1);
+        const auto last = line.find_last_not_of(" \t\r");
+        if (first == std::string::npos || last < first || last - first > 9) return {Kind::Refused, 400, {}};
+        std::size_t value = 0;
+        for (std::size_t i = first; i <= last; ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(line[i]))) return {Kind::Refused, 400, {}};
+            value = value * 10 + static_cast<std::size_t>(line[i] - '0');
+        }
+        if (length && *length != value) return {Kind::Refused, 400, {}};
+        length = value;
+    }
+    const std::string suffix = "/verifyreceipt";
+    const bool verifyPath = path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (method != "POST" || !verifyPath) return {Kind::Refused, 404, {}};
+    if (!length) return {Kind::Refused, 400, {}};
+    const std::size_t bodyStart = headerEnd + 4;
+    if (*length > maxBytes || bodyStart + *length > maxBytes) return {Kind::Refused, 413, {}};
+    if (bytes.size() < bodyStart + *length) return {};
+    return {Kind::Complete, 200, bytes.substr(bodyStart, *length)};
+}
 
 std::unique_ptr<PaymentRole> PaymentRole::create(asio::io_context& io, Options options, StoreProducts products, Credit credit,
                                                  std::string& error) {

@@ -86,6 +86,15 @@ public:
     // The verdict on one request body, crediting it when it holds.
     Verdict verify(const std::string& body);
 
+    // What the bytes of a request received so far make: wait for more, an answer with a status
+    // (not a receipt request, too large), or the whole body of a POST to ".../verifyreceipt".
+    struct RequestRead {
+        enum class Kind { More, Refused, Complete } kind = Kind::More;
+        int status = 0;
+        std::string body;
+    };
+    static RequestRead readRequest(const std::string& bytes, std::size_t maxBytes);
+
 private:
     class Session;
     PaymentRole(asio::io_context& io, Options options, StoreProducts products, Credit credit);

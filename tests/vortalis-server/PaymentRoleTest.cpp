@@ -152,6 +152,35 @@ TEST_F(PaymentServer, TheHttpEndpointAnswersWithinItsBoundsAndClosesStalledClien
     EXPECT_EQ(credited.size(), 1u);
 }
 
+TEST(PaymentRequests, ARequestIsReadWholeOrRefusedBeforeItsBodyIsTaken) {
+    using Kind = PaymentRole::RequestRead::Kind;
+    const struct {
+        const char* name;
+        std::string bytes;
+        Kind kind;
+        int status;
+        const char* body;
+    } cases[] = {
+        {"a whole request", "POST /verifyreceipt HTTP/1.1\r\ncontent-length: 2\r\n\r\n{}", Kind::Complete, 200, "{}"},
+        {"its body still coming", "POST /verifyreceipt HTTP/1.1\r\nContent-Length: 4\r\n\r\n{}", Kind::More, 0, ""},
+        {"its headers still coming", "POST /verifyreceipt HTTP/1.1\r\nContent-Len", Kind::More, 0, ""},
+        {"bytes after the body are not taken", "POST /a/verifyreceipt HTTP/1.1\r\nContent-Length: 1\r\n\r\n{}", Kind::Complete, 200, "{"},
+        {"a negative length", "POST /verifyreceipt HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Kind::Refused, 400, ""},
+        {"two lengths that differ", "POST /verifyreceipt HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n{}",
+         Kind::Refused, 400, ""},
+        {"a length of twenty digits", "POST /verifyreceipt HTTP/1.1\r\nContent-Length: 18446744073709551617\r\n\r\n",
+         Kind::Refused, 400, ""},
+        {"another method", "PUT /verifyreceipt HTTP/1.1\r\nContent-Length: 0\r\n\r\n", Kind::Refused, 404, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = PaymentRole::readRequest(c.bytes, 4096);
+        EXPECT_EQ(read.kind, c.kind);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.body, c.body);
+    }
+}
+
 // A key that is no key stops the program before it takes a port (and PaymentRole refuses it).
 TEST(PaymentServerProgram, AStoreKeyThatIsNoKeyStopsTheProgram) {
     for (const char* key : {"not*base64", "bm90IGEga2V5"}) {

@@ -1,0 +1,1 @@
+vortalis_fuzz(PaymentRequests vortalis_server)
