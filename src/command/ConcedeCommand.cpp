@@ -1,5 +1,6 @@
 #include "command/ConcedeCommand.h"
 
+#include "command/EndGameCommand.h"
 #include "config/CommandConfig.h"
 #include "controller/battleScene/BattleSceneController.h"
 #include "events/CustomEventDispatcher.h"
@@ -26,6 +27,10 @@ void ConcedeCommand::execute(const engine::Value& args) {
 }
 
 void ConcedeCommand::confirmed() {
+    if (_from != FROM_PREPARATION && !EndGameCommand::battleRunning(_controllerFactory.get())) {
+        Debug::log("Concede: the battle is over; nothing is given up");
+        return;
+    }
     auto& bus = CustomEventDispatcher::instance();
     bus.dispatchEventWith(BattleSceneController::SEND_CONCEDE);
     if (_from == FROM_PREPARATION) return;

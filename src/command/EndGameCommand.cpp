@@ -75,12 +75,16 @@ void EndGameCommand::initControllerFactory(std::shared_ptr<ControllerFactory> co
     _controllerFactory = std::move(controllerFactory);
 }
 
-std::shared_ptr<BattleSceneController> EndGameCommand::findHost() const {
-    // Only a live battle scene counts: asking the factory by name would make an empty one.
-    if (!_controllerFactory) return nullptr;
-    for (const auto& controller : _controllerFactory->getActiveControllers())
+std::shared_ptr<BattleSceneController> EndGameCommand::liveBattle(const ControllerFactory* controllers) {
+    if (!controllers) return nullptr;
+    for (const auto& controller : controllers->getActiveControllers())
         if (auto host = std::dynamic_pointer_cast<BattleSceneController>(controller)) return host;
     return nullptr;
+}
+
+bool EndGameCommand::battleRunning(const ControllerFactory* controllers) {
+    const auto battle = liveBattle(controllers);
+    return battle && battle->battleManager() && !battle->battleManager()->gameEnded();
 }
 
 engine::Value EndGameCommand::ownUserId() const {

@@ -62,6 +62,12 @@ public:
     // The short first tutorial: winning it completes it but moves the tutorial progress no further.
     static constexpr std::string_view SHORT_TUTORIAL_LEVEL = "level-tutorial-07";
 
+    // The battle scene among the factory's active controllers, or null (asking the factory by
+    // name would make an empty one).
+    static std::shared_ptr<BattleSceneController> liveBattle(const ControllerFactory* controllers);
+    // Whether that battle is there and has not ended.
+    static bool battleRunning(const ControllerFactory* controllers);
+
     // No link: nothing leaves this device and no push arrives (the result then shows after the
     // bounded wait).
     explicit EndGameCommand(std::shared_ptr<IMatchFlowLink> link = nullptr);
@@ -89,7 +95,7 @@ private:
         bool practice = false;
     };
 
-    std::shared_ptr<BattleSceneController> findHost() const;
+    std::shared_ptr<BattleSceneController> findHost() const { return liveBattle(_controllerFactory.get()); }
     void finish();
     engine::Value buildBattleData() const;
     void updateHeroStatistics();

@@ -192,6 +192,23 @@ TEST_F(EndGameCommandTest, ConcedeConfirmedRaisesTheConcedeRecordFirstThenEndsTh
     EXPECT_EQ(report->get("winner").toText(), "bot-ember");
 }
 
+TEST_F(EndGameCommandTest, AConcedeConfirmedAfterTheBattleEndedGivesUpNothing) {
+    auto host = enterBattle(practiceConfig());
+    CustomEventDispatcher::instance().addEventListener(BattleSceneController::SEND_CONCEDE,
+                                                       [this](engine::Event&) { order.push_back("SEND_CONCEDE"); });
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::CONCEDE_COMMAND, engine::Value::object({{"from", "battle"}}));
+    ASSERT_TRUE(pendingConfirmation);
+    // The battle ends while the question is open: the player won.
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND, engine::Value::object({{"won", true}}));
+    ASSERT_TRUE(host->battleManager()->gameEnded());
+    pendingConfirmation("ok");
+    EXPECT_TRUE(order.empty()) << "no concede record after the end";
+    const engine::Value* report = link->lastCall("CompleteBotMatch");
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report->get("concede").toBoolean());
+    EXPECT_EQ(link->count("server MS CompleteBotMatch"), 1);
+}
+
 TEST_F(EndGameCommandTest, ConcedeOnThePreparationScreenDoesNotEndABattle) {
     auto host = enterBattle(practiceConfig());
     CustomEventDispatcher::instance().addEventListener(BattleSceneController::SEND_CONCEDE,
