@@ -9,6 +9,7 @@
 #include "controller/play/PracticeBattleStarter.h"
 #include "controller/play/PracticeViewController.h"
 #include "controller/questLog/QuestController.h"
+#include "controller/store/ConfirmationViewController.h"
 
 namespace vortalis {
 
@@ -25,6 +26,7 @@ void MenuScreens::install(ControllerFactory& factory) {
     factory.registerController<QuestController>(ControllerConfig::QUEST_SCENE_CONTROLLER);
     factory.registerController<LeaderboardsSceneController>(ControllerConfig::LEADERBOARDS_SCENE_CONTROLLER);
     factory.registerController<TutorialViewController>(ControllerConfig::TUTORIAL_VIEW_CONTROLLER);
+    factory.registerController<ConfirmationViewController>(ControllerConfig::CONFIRMATION_VIEW_CONTROLLER);
     practiceBattleStarter().listen();
 }
 

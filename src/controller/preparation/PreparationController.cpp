@@ -248,6 +248,13 @@ void PreparationController::listenToView() {
         toStore(_opponentType == OPPONENT_PVE ? PHASE_TRIAL_AURA : PHASE_SIDEKICK, SceneConfig::CONFIRMATION_SCENE, event.data(),
                 true);
     });
+    on(PreparationView::INFO, [this](engine::Event& event) {
+        toStore(_opponentType == OPPONENT_PVE ? PHASE_TRIAL_HERO : PHASE_HERO, SceneConfig::HEROES_SHOP_SCENE, event.data(), true);
+    });
+    on(PreparationView::SOFT_CURRENCY, [this](engine::Event&) {
+        // The side bar stays over the shards store.
+        toStore(_preparationPhase, SceneConfig::IAP_SCENE, engine::Value::object({{"transition", false}}), false);
+    });
     if (const auto& ready = view.readyButton())
         _readyListener = ready->addEventListener(engine::Event::TRIGGERED, [this, alive] {
             if (alive.lock()) next();

@@ -190,8 +190,24 @@ void PreparationView::createView(const std::shared_ptr<GameConfig>& config) {
     _busListeners.push_back(bus().addEventListener(std::string(PreparationGate::SHARDS) + std::string(InterfaceEvent::UPDATE), [weak] {
         if (auto view = weak.lock()) view->refreshShards();
     }));
-    // Buying shards and the hero shop have no screens of their own yet.
-    for (const char* unused : {"addShards", "infoButton"}) setShown(unused, false);
+    _addShardsButton = engine::Button::create();
+    _addShardsButton->setStyleName(ThemeNames::ADD_SOFT_CURRENCY);
+    if (auto place = node("addShards")) UiBuilder::replaceUiElement(place, _addShardsButton);
+    _addShardsButton->addEventListener(engine::Event::TRIGGERED, [weak] {
+        if (auto view = weak.lock()) view->dispatchEventWith(SOFT_CURRENCY, false, view->selectedItem());
+    });
+    _infoButton = engine::Button::create();
+    _infoButton->setStyleName(ThemeNames::INFO_BUTTON_SMALL);
+    _infoButton->setLabel(Text::byKey("BUTTON-INFO"));
+    if (auto place = node("infoButton")) UiBuilder::replaceUiElement(place, _infoButton);
+    if (data.get(GameConfig::TRIAL).toBoolean())
+        if (auto anchors = std::dynamic_pointer_cast<engine::AnchorLayoutData>(_infoButton->layoutData())) {
+            anchors->setRight(std::numeric_limits<double>::quiet_NaN());
+            anchors->setHorizontalCenter(0);
+        }
+    _infoButton->addEventListener(engine::Event::TRIGGERED, [weak] {
+        if (auto view = weak.lock()) view->dispatchEventWith(INFO, false, view->selectedItem());
+    });
 
     _purchaseButton = TwoLabelsButton::create();
     _purchaseButton->setStyleName(ThemeNames::PURCHASE_BUTTON);
@@ -271,6 +287,13 @@ void PreparationView::changeDisplay(std::string_view phase, int, bool) {
     setShown("message", phase == WAIT);
     setShown("trialHeroInfo", phase == TRIAL_HERO || phase == TRIAL_OPPONENT);
     setShown("title", phase != WAIT);
+    // The shards store and the hero card are store screens: where the edition has none, the
+    // buttons that lead there stay hidden rather than lead nowhere.
+    const bool storeOpens = AppConstants::storeAvailable();
+    const bool shardsStoreEdition =
+        AppConstants::platform != AppConstants::PLATFORM_STEAM && AppConstants::platform != AppConstants::PLATFORM_WEB;
+    if (_addShardsButton) _addShardsButton->setVisible(storeOpens && shardsStoreEdition);
+    if (_infoButton) _infoButton->setVisible(storeOpens && heroPhase);
     if (_title)
         _title->setText(Text::byKey(auraPhase                  ? "INFO-CHOOSE-AURA"
                                     : phase == TRIAL_OPPONENT ? "INFO-CHOOSE-OPPONENT"
@@ -467,6 +490,15 @@ std::shared_ptr<HeroPortrait> PreparationView::heroPicture() const {
     return _championPanel ? _championPanel->newChampionImage() : nullptr;
 }
 
+engine::Value PreparationView::selectedItem() const {
+    const std::string hero = _championPanel ? _championPanel->currentChampionId() : std::string();
+    const auto skin = _championPanel ? _championPanel->currentSkinId() : std::nullopt;
+    return engine::Value::object({{"selectedItem", engine::Value::object({{"heroTypeId", hero},
+                                                                          {"skinTypeId", skin ? engine::Value(*skin) : engine::Value(nullptr)},
+                                                                          {"transition", false},
+                                                                          {"hideSkins", true}})}});
+}
+
 std::string PreparationView::lockedMessage() const { return shows("lockedMessage") && _lockedMessage ? _lockedMessage->text() : std::string(); }
 std::string PreparationView::prepareMessage() const { return _prepareMessage ? _prepareMessage->text() : std::string(); }
 std::string PreparationView::shardsShown() const { return _shardsButton ? _shardsButton->label() : std::string(); }
@@ -572,6 +604,8 @@ void PreparationView::clean() {
     _shardsButton.reset();
     _purchaseButton.reset();
     _upgradeButton.reset();
+    _addShardsButton.reset();
+    _infoButton.reset();
     _root.reset();
     _backdrop.reset();
     _fade.reset();

@@ -43,7 +43,7 @@ class TwoLabelsButton;
 // id), "SKIN_CHANGE" (skin type id or null), "AURA_CHANGE" ({typeId, count}), "POTIONS_CHANGE"
 // (list of potion type ids), "TRIAL_OPPONENT_CHANGE" ({aiTypeId, levelId, trialId}), "BUY_HERO" / "BUY_SKIN" ({heroTypeId, skinTypeId, transition
 // false}), "BUY_AURA" ({auraTypeId: the chosen aura, or from the upgrade button its next level;
-// transition false}) and "BACK" (Escape or the window's back
+// transition false}), "INFO" and "SOFT_CURRENCY" ({selectedItem}) and "BACK" (Escape or the window's back
 // key: the same step as the back button, once per press).
 //
 // Keyboard: Tab and the arrows walk the phase's tiles, rows and slots, then ready and back;
@@ -87,6 +87,12 @@ public:
     const std::shared_ptr<TwoLabelsButton>& purchaseButton() const { return _purchaseButton; }
     // Buys the chosen aura's next level ahead of its uses ("BUY_AURA" with the next aura).
     const std::shared_ptr<TwoLabelsButton>& upgradeButton() const { return _upgradeButton; }
+    // "SOFT_CURRENCY" (the shards store) and "INFO" (the hero card), each with the hero panel's
+    // choice; shown only where the edition has store screens.
+    const std::shared_ptr<engine::Button>& addShardsButton() const { return _addShardsButton; }
+    const std::shared_ptr<engine::Button>& infoButton() const { return _infoButton; }
+    // {selectedItem: {heroTypeId, skinTypeId, transition false, hideSkins true}} of the hero panel.
+    engine::Value selectedItem() const;
     // The chosen hero as it stands large, in a trial the chosen opponent (none before the first).
     std::shared_ptr<HeroPortrait> heroPicture() const;
     const std::string& phase() const { return _phase; }
@@ -140,6 +146,8 @@ private:
     std::shared_ptr<engine::Button> _shardsButton;
     std::shared_ptr<TwoLabelsButton> _purchaseButton;
     std::shared_ptr<TwoLabelsButton> _upgradeButton;
+    std::shared_ptr<engine::Button> _addShardsButton;
+    std::shared_ptr<engine::Button> _infoButton;
     std::string _upgradeTo;
     std::shared_ptr<engine::TextField> _lockedMessage;
     std::shared_ptr<engine::TextField> _prepareMessage;

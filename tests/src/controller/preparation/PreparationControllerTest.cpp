@@ -348,6 +348,54 @@ TEST_F(Preparation, TheHerosReadyLinesLoadWhileChoosingAndOneIsSaidWhenTheHeroIs
     TrialManager::init(engine::Value());
 }
 
+struct StoreRoadCase {
+    const char* name;
+    Road road;
+    int nexts;              // ready presses before the event
+    const char* event;
+    const char* returnPhase;
+    std::vector<std::string> commands;
+    const char* scene;
+};
+
+TEST_F(Preparation, EachStoreScreenIsQueuedToComeBackToItsPhaseWithTheSameConfiguration) {
+    const std::vector<std::string> withoutHud = {"changeOverlaySceneCommand", "changeSceneCommand"};
+    const std::vector<std::string> withHud = {"changeSceneCommand"};
+    const StoreRoadCase cases[] = {
+        {"a hero to buy", Road::Person, 0, "BUY_HERO", "PHASE_HERO", withoutHud, "confirmationScene"},
+        {"a skin to buy", Road::Person, 0, "BUY_SKIN", "PHASE_HERO", withoutHud, "confirmationScene"},
+        {"an aura to buy", Road::Person, 1, "BUY_AURA", "PHASE_SIDEKICK", withoutHud, "confirmationScene"},
+        {"an aura to buy in a trial", Road::Trial, 1, "BUY_AURA", "PHASE_TRIAL_AURA", withoutHud, "confirmationScene"},
+        {"the hero card", Road::Person, 0, "INFO", "PHASE_HERO", withoutHud, "heroesShopScene"},
+        {"the hero card in a trial", Road::Trial, 0, "INFO", "PHASE_TRIAL_HERO", withoutHud, "heroesShopScene"},
+        {"the shards store keeps the side bar", Road::Computer, 1, "SOFT_CURRENCY", "PHASE_SIDEKICK", withHud, "iapScene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (controller) controller->clean();
+        if (c.road == Road::Trial) TrialManager::init(emilyTrial(R"("levelid": "emily-1", "rewarded": false)"));
+        open(configFor(c.road));
+        for (int i = 0; i < c.nexts; ++i) controller->next();
+        std::vector<engine::Value> queued;
+        const auto listener = CustomEventDispatcher::instance().addEventListener(
+            "updateSceneQueue", [&queued](engine::Event& event) { queued.push_back(event.data()); });
+        auto commands = recordCommands();
+        const engine::Value data = engine::Value::object({{"auraTypeId", "aura-WardAura"}, {"transition", false}});
+        view()->dispatchEventWith(c.event, false, data);
+        CustomEventDispatcher::instance().removeEventListener(listener);
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_TRUE(queued[0].get("startQueue").toBoolean());
+        EXPECT_EQ(queued[0].get("sceneName").toText(), "preparationScene");
+        EXPECT_EQ(queued[0].get("sceneData").get("phase").toText(), c.returnPhase);
+        EXPECT_EQ(GameConfig::fromSceneData(queued[0].get("sceneData")), controller->gameConfig()) << "the choices are kept";
+        EXPECT_EQ(commands->names, c.commands);
+        EXPECT_EQ(commands->data.back().get("sceneName").toText(), c.scene);
+        if (std::string(c.event) != "SOFT_CURRENCY")
+            EXPECT_EQ(commands->data.back().get("auraTypeId").toText(), "aura-WardAura") << "the screen's own data goes on";
+    }
+    TrialManager::init(engine::Value());
+}
+
 TEST_F(Preparation, ReadyForAPersonWaitsWithTheSearchAndBackEndsIt) {
     open(configFor(Road::Person));
     ASSERT_NE(controller->matchFinder(), nullptr) << "a person is searched for";
