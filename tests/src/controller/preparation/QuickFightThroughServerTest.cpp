@@ -62,6 +62,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/LoopbackPorts.h"
 #include "tests/support/RepositoryRoot.h"
+#include "tests/support/ServerProgram.h"
 #include "tests/support/TempFolder.h"
 #include "utils/Debug.h"
 #include "utils/GameAssetManager.h"
@@ -394,47 +395,6 @@ std::string collect(pid_t pid, int readEnd, Clock::time_point deadline) {
     for (ssize_t n; (n = ::read(readEnd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
     ::close(readEnd);
     return text;
-}
-
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::vector<std::string>& arguments) {
-        _pid = ::fork();
-        if (_pid == 0) {
-            std::vector<char*> argv{const_cast<char*>(VORTALIS_SERVER_PATH)};
-            for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            ::execv(VORTALIS_SERVER_PATH, argv.data());
-            ::_exit(127);
-        }
-    }
-    ~ServerProcess() { stop(SIGKILL); }
-    void stop(int signal) {
-        if (_pid <= 0) return;
-        ::kill(_pid, signal);
-        int status = 0;
-        ::waitpid(_pid, &status, 0);
-        _pid = -1;
-    }
-
-private:
-    pid_t _pid = -1;
-};
-
-bool waitForPort(std::uint16_t port, double seconds) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < deadline) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(fd);
-        if (open) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
 }
 
 struct Player {
