@@ -36,7 +36,8 @@ std::optional<std::string> idOf(const engine::Value& data, std::string_view key)
 class LayerPopups : public IPopupService {
 public:
     void showGenericPopup(const engine::Value& data, std::string_view layerName, bool modal, bool centred) override {
-        PopUpManager::addPopUp(std::make_shared<GenericPopup>(data), layerName, modal, centred);
+        // Through create: a popup made without its construction steps would show as nothing.
+        PopUpManager::addPopUp(BasePopup::create<GenericPopup>(data), layerName, modal, centred);
     }
     bool showPopupByTypeId(std::string_view popupTypeId, const engine::Value& data) override {
         auto popup = PopupFactory::createPopupByTypeId(popupTypeId, data);

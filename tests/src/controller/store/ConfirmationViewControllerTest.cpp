@@ -14,6 +14,7 @@
 #include "engine/ui/controls/Button.h"
 #include "manager/AuraUpgradeManager.h"
 #include "socialTemplate/resources/PurchaseFlow.h"
+#include "socialTemplate/resources/behaviors/PurchaseBehavior.h"
 #include "support/MenuScreenFixture.h"
 #include "utils/assets/CustomAssetManager.h"
 #include "view/popup/PopUpManager.h"
@@ -138,6 +139,22 @@ TEST_F(Confirmation, AHeroShowsItselfAndACostNotCoveredSaysWhatIsMissingAndStays
     step(1.0);
     tapOn(*view()->closeButton());
     EXPECT_EQ(commands->names, std::vector<std::string>{"GO_BACK_COMMAND"}) << "the screen still works";
+}
+
+TEST_F(Confirmation, AnItemBoughtAsOftenAsAllowedSaysSoAndSendsNothing) {
+    store->hold("shards", 1000);
+    store->store->getResourceDescriptionByTypeId("knight")->purchasableBehavior()->purchaseCount(1);
+    open(test::json(R"({"heroTypeId": "knight", "transition": false})"));
+    tapOn(*view()->confirmButton());
+    EXPECT_TRUE(store->serverLink->requests.empty());
+    auto queue = PopUpManager::getLayerPopupManager("topPopupLayer");
+    ASSERT_TRUE(queue && queue->shownPopUp()) << "the limit is told on the top layer";
+    auto popup = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(queue->shownPopUp());
+    ASSERT_TRUE(popup);
+    EXPECT_GT(popup->numChildren(), 0) << "a popup made whole, with its skin, texts and button";
+    step(0.5);
+    draw("confirmation-limit");
+    EXPECT_FALSE(controller->purchasing()) << "the screen works again";
 }
 
 }  // namespace
