@@ -16,6 +16,7 @@
 #include "engine/events/Event.h"
 #include "engine/ui/controls/Button.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/AuraUpgradeManager.h"
 #include "manager/TrialManager.h"
 #include "server/RemotingManager.h"
 #include "socialTemplate/resources/AccountCache.h"
@@ -175,6 +176,9 @@ void PreparationController::build() {
     std::string wishedAura = textOf(gameData, GameConfig::AURA);
     if (wishedAura.empty()) wishedAura = textOf(last, GameConfig::AURA);
     if (wishedAura.empty()) wishedAura = std::string(config ? config->defaultAura() : defaults.defaultAura());
+    // An aura of an upgrade chain comes at the member the player has reached (the strip shows
+    // only that one): a level bought or earned since the wish was made is taken.
+    if (const auto reached = AuraUpgradeManager::getCurrentAuraForChainMemeber(wishedAura)) wishedAura = *reached;
     if (auto description = describe(wishedAura); description && PreparationGate::isAvailable(*description)) aura = wishedAura;
     gameData.set(std::string(GameConfig::AURA), aura ? engine::Value(*aura) : engine::Value(""));
 

@@ -19,6 +19,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/List.h"
 #include "engine/ui/controls/ToggleButton.h"
+#include "manager/AuraUpgradeManager.h"
 #include "manager/TrialManager.h"
 #include "socialTemplate/localization/Text.h"
 #include "support/MenuScreenFixture.h"
@@ -31,6 +32,7 @@
 #include "view/common/TwoLabelsButton.h"
 #include "view/play/PlayView.h"
 #include "view/preloader/PreloaderView.h"
+#include "view/preparation/AuraPanel.h"
 #include "view/preparation/ChampionPanel.h"
 #include "view/preparation/PotionPanel.h"
 #include "view/preparation/PreparationView.h"
@@ -233,6 +235,20 @@ TEST_F(Preparation, FirstPicksComeFromTheConfigurationThenTheLastChoicesAndDropW
         EXPECT_EQ(jsonOf(engine::Value::array({data().get("player"), data().get("skin"), data().get("aura"), data().get("potions")})),
                   c.expected);
     }
+}
+
+TEST_F(Preparation, AnAuraOfAChainComesAtTheLevelThePlayerHasReached) {
+    // Ward bought ahead since the last battle with the chain's first aura.
+    give("aura-WardAura");
+    AuraUpgradeManager::init(test::json(R"({"aura-ConcentrationAura": {"totalusesrequired": 0, "nextauraid": "aura-WardAura"},
+                                            "aura-WardAura": {"totalusesrequired": 25}})"),
+                             test::json(R"({"aura-ConcentrationAura": 12})"), test::json(R"({"aura-WardAura_1": {"amt": 1}})"));
+    auto config = configFor(Road::Computer);
+    config->gameData().set("aura", "aura-ConcentrationAura");
+    open(config, std::string("PHASE_SIDEKICK"));
+    EXPECT_EQ(data().get("aura").toText(), "aura-WardAura");
+    EXPECT_EQ(view()->auraPanel()->currentAuraId(), std::optional<std::string>("aura-WardAura")) << "the strip's row of the chain";
+    AuraUpgradeManager::clean();
 }
 
 TEST_F(Preparation, FromThePlayTileByMouseAndKeyboardToABattleAgainstTheComputer) {
