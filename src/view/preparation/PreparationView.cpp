@@ -548,8 +548,9 @@ void PreparationView::refreshKeys() {
         buttons.push_back(_championPanel->spellTips()->leftArrow());
         buttons.push_back(_championPanel->spellTips()->rightArrow());
     }
-    for (const auto& button : {_readyButton, std::static_pointer_cast<engine::Button>(_purchaseButton),
-                               std::static_pointer_cast<engine::Button>(_upgradeButton), _backButton})
+    // In the screen's order: the upgrade stands left of ready (or purchase, in the same place).
+    for (const auto& button : {std::static_pointer_cast<engine::Button>(_upgradeButton), _readyButton,
+                               std::static_pointer_cast<engine::Button>(_purchaseButton), _backButton})
         if (button) buttons.push_back(button);
     _keys.setButtons(std::move(buttons));
 }

@@ -366,6 +366,12 @@ TEST_F(PreparationScreen, AnAuraChainShowsTheLevelReachedAndItsUpgradeBuysTheNex
         EXPECT_TRUE(view->readyButton()->visible()) << "the player's own aura goes into the battle";
         if (*c.buys) {
             if (std::string(c.aura) == "aura-ConcentrationAura") draw("preparation-auraUpgrade");
+            // By keyboard in the screen's order: ready beside back, the upgrade left of it.
+            key(engine::KeyCode::END);
+            key(engine::KeyCode::TAB, true);
+            EXPECT_EQ(view->keys().focused(), view->readyButton());
+            key(engine::KeyCode::TAB, true);
+            EXPECT_EQ(view->keys().focused(), upgrade);
             events.clear();
             tapOn(*upgrade);
             EXPECT_EQ(events, std::vector<std::string>{std::string(R"(BUY_AURA {"auraTypeId":")") + c.buys +
