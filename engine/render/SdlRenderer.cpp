@@ -346,17 +346,27 @@ void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture
 
 bool SdlRenderer::drawsOwnTriangles(const BatchKey& key, const Texture& root, const SdlBlendChoice& blend) const {
     // SDL's software renderer fills triangles by nearest texel: on its own surface, filtered
-    // pictures in the built-in modes are drawn here instead.
-    if (!_surface || key.smoothing == TextureSmoothing::None || blend.premultiplyVertexColor || !root.pixels()) return false;
-    if (*blend.mode != SDL_BLENDMODE_BLEND && *blend.mode != SDL_BLENDMODE_ADD && *blend.mode != SDL_BLENDMODE_NONE)
-        return false;
+    // pictures are drawn here instead, in every mode the engine's modes come to there.
+    if (!_surface || key.smoothing == TextureSmoothing::None || !root.pixels()) return false;
+    switch (*blend.mode) {
+        case SDL_BLENDMODE_BLEND:
+        case SDL_BLENDMODE_ADD:
+        case SDL_BLENDMODE_NONE:
+        case SDL_BLENDMODE_MUL:
+        case SDL_BLENDMODE_MOD: break;
+        default: return false;
+    }
     return SDL_GetRenderTarget(_renderer) == nullptr;
 }
 
 void SdlRenderer::drawMixed(const Texture& root, SDL_Texture* sdlTexture, SDL_BlendMode mode,
                             std::span<SDL_Vertex> vertices, std::span<int> indices) {
     using namespace SoftwareTriangles;
-    const Blend blend = mode == SDL_BLENDMODE_ADD ? Blend::Add : mode == SDL_BLENDMODE_NONE ? Blend::None : Blend::Blend;
+    const Blend blend = mode == SDL_BLENDMODE_ADD    ? Blend::Add
+                        : mode == SDL_BLENDMODE_NONE ? Blend::None
+                        : mode == SDL_BLENDMODE_MUL  ? Blend::Multiply
+                        : mode == SDL_BLENDMODE_MOD  ? Blend::Modulate
+                                                     : Blend::Blend;
     SDL_Rect clip{0, 0, _surface->w, _surface->h};
     if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
     const Target target{static_cast<std::uint32_t*>(_surface->pixels), _surface->w, _surface->h, _surface->pitch / 4, clip};

@@ -54,6 +54,12 @@ inline void put(std::uint32_t& pixel, float r, float g, float b, float a, Blend 
             break;
         }
         case Blend::Add: outR = r + dr, outG = g + dg, outB = b + db, outA = da; break;
+        case Blend::Multiply: {
+            const float keep = 1 - a / 255;
+            outR = dr * (r / 255 + keep), outG = dg * (g / 255 + keep), outB = db * (b / 255 + keep), outA = da;
+            break;
+        }
+        case Blend::Modulate: outR = dr * r / 255, outG = dg * g / 255, outB = db * b / 255, outA = da; break;
         case Blend::None:
         default: {
             const float un = a > 0 ? 255 / a : 0;
@@ -112,7 +118,9 @@ void triangle(const Target& target, const Picture& picture, const SDL_Vertex& v0
             const float cb = (b0 * p[0]->color.b + b1 * p[1]->color.b + b2 * p[2]->color.b) / 255;
             const float ca = (b0 * p[0]->color.a + b1 * p[1]->color.a + b2 * p[2]->color.a) / 255;
             const Texel t = sample(picture, u, v, tx0, tx1, ty0, ty1);
-            put(row[x], t.r * cr * ca, t.g * cg * ca, t.b * cb * ca, t.a * ca, blend);
+            // A multiply's vertex colour carries its alpha already.
+            const float colourAlpha = blend == Blend::Multiply ? 1 : ca;
+            put(row[x], t.r * cr * colourAlpha, t.g * cg * colourAlpha, t.b * cb * colourAlpha, t.a * ca, blend);
         }
     }
 }

@@ -18,11 +18,18 @@ namespace engine {
 // coordinates. Filtering at its border repeats its own edge texels and never reaches a
 // neighbour's.
 //
-// Blending as SDL's built-in modes over straight colours: blend, add and none. Pixels are
-// covered by the usual top-left rule, so triangles sharing an edge draw its pixels once.
+// Blending as SDL's built-in modes over straight colours: blend, add, none, and the two that
+// stand for the engine's multiplying modes: multiply (the source colour times the output, plus
+// the output where the source is transparent) and modulate (the source colour times the
+// output). Both multiply in premultiplied colours, so a half-transparent texel darkens half as
+// much; for opaque texels that is SDL's own result. Neither changes the output's alpha.
+// Pixels are covered by the usual top-left rule, so triangles sharing an edge draw their
+// pixels once.
 namespace SoftwareTriangles {
 
-enum class Blend { Blend, Add, None };
+// `Multiply` takes its vertex colours already multiplied by their alpha, as SDL's multiply is
+// given them; every other mode takes them straight.
+enum class Blend { Blend, Add, None, Multiply, Modulate };
 
 struct Target {
     std::uint32_t* pixels;  // ARGB8888 words

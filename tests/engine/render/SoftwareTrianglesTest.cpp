@@ -52,21 +52,28 @@ std::shared_ptr<Image> turned(double radians) {
 }
 
 TEST_F(TurnedPictures, AreFilteredInsideTheirOwnRectangle) {
+    // Multiplied or modulated over white, the black and white picture shows as itself.
     struct Case {
         const char* name;
         double radians;
+        BlendMode mode = BlendMode::of(BlendMode::Kind::Normal);
+        std::uint32_t background = 0x000000;
     };
     const Case cases[] = {
         {"a slight turn", 0.1},
         {"an eighth of a turn", std::numbers::pi / 4},
         {"mirrored and turned", -2.5},
+        {"multiplied", 0.3, BlendMode::of(BlendMode::Kind::Multiply), 0xFFFFFF},
+        {"modulated", -0.7, BlendMode::custom(BlendFactor::DST_COLOR, BlendFactor::ZERO), 0xFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         root->removeChildren();
-        root->addChild(turned(c.radians));
+        auto image = turned(c.radians);
+        image->setBlendMode(c.mode);
+        root->addChild(image);
         renderer->resetStatistics();
-        const PixelBuffer picture = frame(0x000000);
+        const PixelBuffer picture = frame(c.background);
         EXPECT_GT(renderer->statistics().filteredTriangleRuns, 0);
         // Kept beside the test program for a look by eye.
         const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "turnedPictures";
@@ -90,6 +97,37 @@ TEST_F(TurnedPictures, AreFilteredInsideTheirOwnRectangle) {
                     NearColor(Rgba{0, 0, 0, 255}, 12));
         EXPECT_THAT(pixelAt(picture, static_cast<int>(32 + 1.2 * along), static_cast<int>(32 + 1.2 * across)),
                     NearColor(Rgba{255, 255, 255, 255}, 12));
+    }
+}
+
+TEST_F(TurnedPictures, AMultipliedPictureDarkensByItsCoverage) {
+    // A black square at half opacity multiplied over grey halves the grey; a red one keeps the
+    // red channel and halves the others. Turned, both are drawn here and not by SDL.
+    struct Case {
+        const char* name;
+        std::uint32_t colour;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"black", 0xFF000000, Rgba{100, 100, 100, 255}},
+        {"red", 0xFFFF0000, Rgba{200, 100, 100, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->removeChildren();
+        auto image = Image::create(Texture::fromColor(4, 4, c.colour));
+        image->setPivot(2, 2);
+        image->setScale(10);
+        image->setRotation(0.5);
+        image->setPosition(32, 32);
+        image->setAlpha(0.5);
+        image->setBlendMode(BlendMode::of(BlendMode::Kind::Multiply));
+        root->addChild(image);
+        renderer->resetStatistics();
+        const PixelBuffer picture = frame(0xC8C8C8);
+        EXPECT_GT(renderer->statistics().filteredTriangleRuns, 0);
+        EXPECT_THAT(pixelAt(picture, 32, 32), NearColor(c.expected, 2));
+        EXPECT_THAT(pixelAt(picture, 2, 2), NearColor(Rgba{200, 200, 200, 255}, 0)) << "outside it, untouched";
     }
 }
 
