@@ -45,6 +45,7 @@ CheatManager::~CheatManager() {
         stage->removeEventListener(_addedToStageListener);
         stage->removeEventListener(_keyListener);
     }
+    if (auto stage = _touchAreaStage.lock()) stage->removeEventListener(_stageTouchListener);
     if (_touchArea) _touchArea->removeFromParent(true);
 }
 
@@ -185,15 +186,20 @@ void CheatManager::addTouchArea() {
         return;
     }
     if (_touchArea) _touchArea->removeFromParent(true);
+    if (auto previous = _touchAreaStage.lock()) previous->removeEventListener(_stageTouchListener);
     _touchArea = std::make_shared<engine::Sprite>();
     _touchArea->setName(std::string(TOUCH_AREA_NAME));
     auto area = engine::Quad::create(TOUCH_AREA_WIDTH, TOUCH_AREA_HEIGHT, 0x000000);
     area->setAlpha(0);
     _touchArea->addChild(area);
     _touchArea->setPosition(0, 0);
-    _touchArea->addEventListener(engine::TouchEvent::TOUCH, this, &CheatManager::onTouchHandler);
+    // Taking the touches itself, the area would take the clicks of what lies under it; every
+    // touch reaches the stage whatever it hit, so the stage is where the area listens.
+    _touchArea->setTouchable(false);
+    _stageTouchListener = stage->addEventListener(engine::TouchEvent::TOUCH, this, &CheatManager::onTouchHandler);
     stage->addChild(_touchArea);
     _touchAreaStage = stage;
+    _pressId.reset();
 }
 
 void CheatManager::onKeyDownHandler(engine::KeyboardEvent& event) {
@@ -201,14 +207,19 @@ void CheatManager::onKeyDownHandler(engine::KeyboardEvent& event) {
 }
 
 void CheatManager::onTouchHandler(engine::TouchEvent& event) {
-    if (!_touchArea) return;
-    const auto touches = event.getTouches(*_touchArea);
-    if (touches.empty()) return;
-    const engine::Touch* first = touches.front();
-    if (first->phase == engine::TouchPhase::Began) {
-        _pressStart = static_cast<std::int32_t>(runTimeMs());
-    } else if (first->phase == engine::TouchPhase::Ended) {
-        if (runTimeMs() - _pressStart > LONG_PRESS_MS) toggleConsole();
+    auto stage = _touchAreaStage.lock();
+    if (!_touchArea || !stage || !_touchArea->parent()) return;
+    const engine::Rectangle area = _touchArea->getBounds(stage.get());
+    for (const engine::Touch& touch : event.touches()) {
+        if (touch.phase == engine::TouchPhase::Began && !_pressId) {
+            const engine::Point at = stage->globalToLocal({touch.globalX, touch.globalY});
+            if (!area.contains(at.x, at.y)) continue;
+            _pressId = touch.id;
+            _pressStart = static_cast<std::int32_t>(runTimeMs());
+        } else if (touch.phase == engine::TouchPhase::Ended && _pressId == touch.id) {
+            _pressId.reset();
+            if (runTimeMs() - _pressStart > LONG_PRESS_MS) toggleConsole();
+        }
     }
 }
 

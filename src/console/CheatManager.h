@@ -28,7 +28,9 @@ namespace vortalis {
 //
 // Showing and hiding: the key "`" (code 192) or keypad 0 (code 96) on the native stage turns
 // the panel's visibility over; so does a touch held more than a second on the invisible 50 x 25
-// area at the top left of the display tree's stage. Once the panel shows, the keyboard goes to
+// area at the top left of the display tree's stage. The area only watches: it is not touchable,
+// and hears the touches that reach the stage, so whatever lies under it (the battle's settings
+// button) still gets its clicks. Once the panel shows, the keyboard goes to
 // its command line from the next clock tick on, so the key that opened it is not typed into it.
 //
 // Sizes: rule A (stage resize, the native layer added) sets position (0, 0), the full native
@@ -122,6 +124,9 @@ private:
     Surfaces _surfaces;
     std::shared_ptr<engine::Sprite> _touchArea;
     std::weak_ptr<engine::Stage> _touchAreaStage;
+    engine::ListenerId _stageTouchListener = 0;
+    // The touch that began on the area, while it is held.
+    std::optional<std::int64_t> _pressId;
     std::int32_t _pressStart = 0;
     engine::ListenerId _resizeListener = 0, _addedListener = 0, _addedToStageListener = 0, _keyListener = 0;
 };

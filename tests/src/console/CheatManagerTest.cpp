@@ -7,7 +7,9 @@
 #include "console/InitCheatManagerCommand.h"
 #include "command/InitRemotingManagerCommand.h"
 #include "config/CommandConfig.h"
+#include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/TouchEvent.h"
 #include "engine/core/Json.h"
 #include "engine/display/Stage.h"
 #include "utils/Debug.h"
@@ -105,6 +107,33 @@ TEST(CheatManager, LongPressOnTheTopLeftCorner) {
         console.mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
         console.nowMs += c.heldMs;
         console.mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+        EXPECT_EQ(ConsoleFixture::panel().visible(), c.turnsOver);
+    }
+}
+
+TEST(CheatManager, WhatLiesUnderTheCornerKeepsItsClicks) {
+    // A button where the battle's settings button sits (32, 22, 44 across): its upper half is
+    // under the corner area. A click is the button's, and a long press is both.
+    const PressCase cases[] = {
+        {"a click", 30, 10, 100, false},
+        {"held 1.2 s", 30, 10, 1200, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConsoleFixture console;
+        console.init();
+        auto button = engine::Quad::create(44, 44, 0x808080);
+        button->setPosition(10, 0);
+        console.app->stage()->addChildAt(button, 0);
+        std::vector<engine::TouchPhase> heard;
+        button->addEventListener(engine::TouchEvent::TOUCH, [&](engine::TouchEvent& event) {
+            if (const engine::Touch* touch = event.getTouch(*button)) heard.push_back(touch->phase);
+        });
+        console.nowMs = 5000;
+        console.mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+        console.nowMs += c.heldMs;
+        console.mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+        EXPECT_EQ(heard, (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
         EXPECT_EQ(ConsoleFixture::panel().visible(), c.turnsOver);
     }
 }
