@@ -124,11 +124,10 @@ void ExplosionController::play(std::string_view type, double rotation, double x,
     if (!clip) return;
     const engine::Point local = _stage->globalToLocal({x, y});
     clip->setPosition(local.x, local.y);
-    // A streak is as long as the board is wide: from a gem near the edge it would reach over
-    // the headers and the heroes, so it is cut at the board's edges.
-    std::optional<engine::Rectangle> area;
-    if (type == POWER_BLOCK) area = boardArea();
-    if (area) {
+    // A streak is as long as the board is wide and a blast three to four cells across: from a
+    // gem near the edge either would reach over the headers, the heroes and the spell buttons,
+    // so every explosion is cut at the board's edges.
+    if (const std::optional<engine::Rectangle> area = boardArea()) {
         auto holder = engine::DisplayObjectContainer::create();
         holder->setTouchable(false);
         holder->setClipRect(*area);

@@ -25,8 +25,8 @@ class Match3LogicEvent;
 // on its dispatcher with the gem's kind ("type"), the turn of the picture in radians
 // ("rotation", a quarter turn for a column), where it sits on the stage ("globalPosition",
 // {x, y}) and how long the gem waits before it goes ("delay", seconds). The controller waits
-// that long on the gameplay clock, plays the kind's frames there at that point of its stage (a
-// streak cut at the board's edges),
+// that long on the gameplay clock, plays the kind's frames there at that point of its stage (cut
+// at the board's edges),
 // takes the clip away when it completes, and raises a shake flag that the effects controller
 // takes once a frame.
 //
@@ -74,7 +74,7 @@ private:
     void onExplosion(Match3LogicEvent& event);
     void play(std::string_view type, double rotation, double x, double y);
     void finish(const std::shared_ptr<engine::MovieClip>& clip);
-    // Off the stage, and the board-clipping holder of a streak with it.
+    // Off the stage, and the board-clipping holder with it.
     void takeAway(engine::MovieClip& clip);
     // The board's cells in the stage's coordinates; none without cells.
     std::optional<engine::Rectangle> boardArea() const;

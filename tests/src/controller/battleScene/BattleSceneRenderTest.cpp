@@ -1,4 +1,6 @@
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,10 @@
 #include "engine/ui/core/ValidationQueue.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/common/effects/EffectsController.h"
+#include "minigames/common/explosions/ExplosionController.h"
+#include "minigames/match3/events/Match3LogicEvent.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
 #include "minigames/tutorial/TutorialCard.h"
 #include "minigames/tutorial/TutorialController.h"
@@ -102,6 +108,54 @@ TEST_F(BattleSceneRenderTest, AHostedBattleIsDrawnWithItsEnvironmentAndBoard) {
     ASSERT_TRUE(playToTheEnd(*host));
     step(2);
     draw("hosted-battle-end");
+}
+
+// A blast, a streak and an amplifier's burst set off in the board's top corner: each lights the
+// board around it and leaves the header above it as it was.
+TEST_F(BattleSceneRenderTest, TheBoardsExplosionsStayOffTheHeader) {
+    stage->addChild(gameView);
+    auto host = enterBattle(practiceConfig());
+    ASSERT_TRUE(host && host->battleStarted());
+    ASSERT_TRUE(runUntil([&] { return host->battleManager()->playerManager()->turnUnderWay(); }, 15));
+    step(1);
+    IGameEngine& engine = *host->minigame()->engine();
+    auto& effects = dynamic_cast<EffectsController&>(*host->minigame()->effectsController());
+    std::shared_ptr<Node> corner;
+    for (const auto& cell : engine.engineSettings()->nodesList()) {
+        if (!cell) continue;
+        const engine::Point at = cell->globalPosition(), best = corner ? corner->globalPosition() : at;
+        if (!corner || at.y < best.y - 1 || (std::abs(at.y - best.y) <= 1 && at.x < best.x)) corner = cell;
+    }
+    ASSERT_TRUE(corner);
+    const engine::Point at = corner->globalPosition();
+    // The left header, from the board's edge to the timer, and the board under the corner gem.
+    const int headerLeft = 220, headerRight = 470, headerBottom = 56;
+    auto differing = [](const engine::PixelBuffer& a, const engine::PixelBuffer& b, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgba p = pixelAt(a, x, y), q = pixelAt(b, x, y);
+                count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+            }
+        return count;
+    };
+    for (std::string_view type : {ExplosionController::BOMB, ExplosionController::AMPLIFIER, ExplosionController::POWER_BLOCK}) {
+        SCOPED_TRACE(std::string(type));
+        const engine::PixelBuffer before = draw("explosion-before");
+        Match3LogicEvent blast(Match3LogicEvent::EXPLOSION_ANIM);
+        blast.addParameter("type", std::string(type));
+        blast.addParameter("rotation", type == ExplosionController::POWER_BLOCK ? std::numbers::pi / 2 : 0.0);
+        blast.addParameter("globalPosition", engine::Value::object({{"x", at.x}, {"y", at.y}}));
+        blast.addParameter("delay", 0.0);
+        engine.eventDispatcher()->dispatchEvent(blast);
+        step(0.1);
+        effects.stopAllEffects();  // the shake would move the header itself
+        const engine::PixelBuffer during = draw("explosion-" + std::string(type));
+        EXPECT_GT(differing(before, during, int(at.x) - 30, int(at.y) - 30, int(at.x) + 30, int(at.y) + 30), 600)
+            << "the explosion shows on the board";
+        EXPECT_EQ(differing(before, during, headerLeft, 0, headerRight, headerBottom), 0) << "the header is untouched";
+        step(1);
+    }
 }
 
 // The short tutorial over the drawn battle: the merchant's welcome card, the spells lit with the

@@ -81,7 +81,6 @@ TEST(ExplosionControllerTest, ExplodingGemsPlayTheirClipAtTheGemAfterTheirDelay)
         bool shown;
         double rotation;
         double scaleX, scaleY;
-        bool cutAtTheBoard = false;
     };
     const Case cases[] = {
         {"bomb", {{3, 3, 'O'}}, {{3, 3}}, true, 0, ExplosionController::BOMB_SCALE, ExplosionController::BOMB_SCALE},
@@ -90,11 +89,11 @@ TEST(ExplosionControllerTest, ExplodingGemsPlayTheirClipAtTheGemAfterTheirDelay)
         {"power gem in a row match streaks up its column",
          {{2, 3, 'F'}, {3, 3, 'R'}, {4, 3, 'R'}},
          {{2, 3}, {3, 3}, {4, 3}},
-         true, std::numbers::pi / 2, ExplosionController::LINE_SCALE_ALONG, ExplosionController::LINE_SCALE_ACROSS, true},
+         true, std::numbers::pi / 2, ExplosionController::LINE_SCALE_ALONG, ExplosionController::LINE_SCALE_ACROSS},
         {"power gem in a column match streaks along its row",
          {{3, 2, 'F'}, {3, 3, 'P'}, {3, 4, 'P'}},
          {{3, 2}, {3, 3}, {3, 4}},
-         true, 0, ExplosionController::LINE_SCALE_ALONG, ExplosionController::LINE_SCALE_ACROSS, true},
+         true, 0, ExplosionController::LINE_SCALE_ALONG, ExplosionController::LINE_SCALE_ACROSS},
         {"a plain gem does not explode", {}, {{3, 3}}, false, 0, 1, 1},
     };
     for (const Case& c : cases) {
@@ -121,10 +120,10 @@ TEST(ExplosionControllerTest, ExplodingGemsPlayTheirClipAtTheGemAfterTheirDelay)
         EXPECT_DOUBLE_EQ(clip->scaleX(), c.scaleX);
         EXPECT_DOUBLE_EQ(clip->scaleY(), c.scaleY);
         EXPECT_EQ(clip->numFrames(), FRAMES);
-        // A streak reaches past the board from a gem off its middle: cut at the board's edges.
+        // A streak or a blast reaches past the board from a gem off its middle: cut at the board's edges.
         const auto* holder = dynamic_cast<const engine::DisplayObjectContainer*>(fx.stage->getChildAt(0).get());
         const bool cut = holder && holder->clipRect().has_value();
-        EXPECT_EQ(cut, c.cutAtTheBoard);
+        EXPECT_TRUE(cut);
         if (cut) {
             const engine::Rectangle expected = fx.boardArea();
             EXPECT_NEAR(holder->clipRect()->x, expected.x, 1e-6);
