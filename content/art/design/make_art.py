@@ -832,6 +832,11 @@ def frames_file():
     f.append({"name": "commonTooltipArrowBottom", "size": [24, 14], "layers": [
         {"polygon": [1, 0, 23, 0, 12, 13], "fill": "#0a0f18", "stroke": {"width": 1.4, "fill": "#c8a05a"}},
         {"rect": [2, 0, 20, 1.5], "fill": "#0a0f18"}]})
+    # The tutorial's arrow: pointing up, its tip at (20, 3), where the coach turns it about.
+    f.append({"name": "tapIcon", "size": [40, 62], "trim": False, "layers": [
+        {"polygon": [20, 3, 38, 26, 27, 26, 27, 59, 13, 59, 13, 26, 2, 26],
+         "fill": {"linear": [0, 0, 0, 62], "stops": [[0, "#fff0c8"], [1, "#e0a830"]]},
+         "stroke": {"width": 2.4, "fill": "#3a2406"}, "shadow": {"offset": [0, 2], "blur": 2, "color": "#00000099"}}]})
     f.append({"name": "overlayGradientBlack", "size": [64, 64], "trim": False, "layers": [
         {"rect": [0, 0, 64, 64], "fill": {"linear": [0, 0, 0, 64], "stops": [[0, "#00000000"], [1, "#000000ff"]]}}]})
     f.append({"name": "element_1", "size": [120, 6], "layers": [

@@ -150,6 +150,7 @@ void TutorialController::onTutorialEvent(const TutorialEvent& event) {
 
 void TutorialController::trigger(const std::shared_ptr<TutorialStep>& step, const engine::Value& data, bool alternative) {
     Debug::log("Tutorial step " + step->toString(), Debug::LOG_CHANNEL_TUTORIAL);
+    stopWaitingForTheBoard();
     setLocked(false);
     freezeAll(false);
     auto card = std::dynamic_pointer_cast<TutorialCard>(step->additionalGraphics());
@@ -167,12 +168,15 @@ void TutorialController::trigger(const std::shared_ptr<TutorialStep>& step, cons
         _paused = false;
         bus.dispatchEventWith(RESUME);
     }
-    if (step->hasCommand("MASK")) buildSpotlight(*step, data);
+    if (step->hasCommand("MASK")) {
+        if (waitsForTheBoard(*step)) waitForTheBoard(step, data);
+        else buildSpotlight(*step, data);
+    }
     if (step->hasCommand("UNMASK")) _dim->setVisible(false);
     if (step->hasCommand("LOCK")) setLocked(true);
     if (step->hasCommand("CHARGE_PLAYER_SPELL")) chargeSpells(*step);
     hideArrow();
-    if (step->arrow()) showArrow(*step);
+    if (step->arrow() && !_waitingStep) showArrow(*step);
     if (_cardListened) {
         _cardListened->removeEventListener(_cardListener);
         _cardListened.reset();
@@ -251,11 +255,8 @@ void TutorialController::buildSpotlight(const TutorialStep& step, const engine::
     PlayerManager* players = _minigame->playerManager();
     const auto player = players ? players->currentPlayer() : nullptr;
     const auto opponent = players && player ? players->playersOpponent(player.get()) : nullptr;
-    auto gemArea = [this](const BlockPtr& gem) {
-        const engine::Point global = gem->localToGlobal({0, 0});
-        const engine::Point local = _layer->globalToLocal(global);
-        return cellCutOut({local.x + CELL / 2, local.y + CELL / 2});
-    };
+    // A gem stands at its cell's centre.
+    auto gemArea = [this](const BlockPtr& gem) { return cellCutOut(_layer->globalToLocal(gem->globalCoordinates())); };
     auto spellArea = [this](const std::shared_ptr<Spell>& spell) -> std::optional<engine::Rectangle> {
         auto view = std::dynamic_pointer_cast<SpellView>(spell->view());
         if (!view || !view->touchMask() || !view->touchMask()->stage()) return std::nullopt;
@@ -326,6 +327,48 @@ void TutorialController::buildSpotlight(const TutorialStep& step, const engine::
     }
 }
 
+bool TutorialController::waitsForTheBoard(const TutorialStep& step) const {
+    if (_paused || !step.highlight() || !_minigame) return false;  // a held board is lit where it stands
+    const std::string& kind = *step.highlight();
+    return (kind == "HIGHLIGHT_HINT" || kind == "HIGHLIGHT_ALL_GEMS") && _minigame->anyActionsInProgress();
+}
+
+void TutorialController::waitForTheBoard(const std::shared_ptr<TutorialStep>& step, const engine::Value& data) {
+    const auto& clock = JugglerController::instance().tutorial();
+    if (!clock) {
+        buildSpotlight(*step, data);
+        return;
+    }
+    _cutOuts.clear();
+    _dim->setVisible(false);
+    _waitingStep = step;
+    _waitingData = data;
+    std::weak_ptr<TutorialController> weak = weak_from_this();
+    _boardWait = clock->delayCall(
+        [weak] {
+            auto self = weak.lock();
+            if (!self || self->_cleaned || !self->_waitingStep) return;
+            const auto waiting = self->_waitingStep;
+            const engine::Value data = self->_waitingData;
+            if (self->waitsForTheBoard(*waiting)) {
+                self->waitForTheBoard(waiting, data);
+                return;
+            }
+            self->_waitingStep.reset();
+            self->buildSpotlight(*waiting, data);
+            if (waiting->hasCommand("LOCK")) self->setLocked(true);
+            if (waiting->arrow()) self->showArrow(*waiting);
+        },
+        1.0 / 60);
+}
+
+void TutorialController::stopWaitingForTheBoard() {
+    if (const auto& clock = JugglerController::instance().tutorial()) clock->remove(_boardWait);
+    _boardWait = {};
+    _waitingStep.reset();
+    _waitingData = engine::Value();
+}
+
 // The dim darkens the screen everywhere but the lit areas: the screen is cut into horizontal
 // bands at the areas' top and bottom edges, and each band is dark outside the areas it meets.
 void TutorialController::drawDim() {
@@ -371,8 +414,7 @@ void TutorialController::showArrow(const TutorialStep& step) {
         const auto move = refill ? refill->getMovesCreatingGroupsOfTypeAndGroup(type, std::atoi(step.highlightParam(1).value_or("0").c_str()))
                                  : std::vector<BlockList>{};
         if (!move.empty() && move[0].size() >= 2) {
-            const engine::Point local = _layer->globalToLocal(move[0][1]->localToGlobal({0, 0}));
-            point = {local.x + CELL / 2, local.y + CELL / 2};
+            point = _layer->globalToLocal(move[0][1]->globalCoordinates());
             gap = 0;
             lit = {0, 0, CELL, CELL};
         }
@@ -478,6 +520,7 @@ void TutorialController::clean() {
         clock->remove(_delayCall);
         if (_dim) clock->removeTweens(_dim);
     }
+    stopWaitingForTheBoard();
     hideArrow();
     if (!_started) return;
     if (_paused) {

@@ -61,12 +61,14 @@ public:
     bool paused() const { return _paused; }
     const std::vector<std::string>& saveList() const { return _saveList; }
     // The lit areas of the last spotlight, in the layer's coordinates; the dim is visible.
+    // A spotlight on gems asked for while the board moves is cut once it has settled.
     const std::vector<engine::Rectangle>& cutOuts() const { return _cutOuts; }
     bool dimVisible() const;
     bool arrowVisible() const;
     // The card on screen, if any.
     std::shared_ptr<engine::DisplayObject> shownCard() const;
     const std::shared_ptr<engine::Sprite>& layer() const { return _layer; }
+    const std::shared_ptr<engine::Sprite>& arrow() const { return _arrow; }
 
     // Raises "CONTINUE", as the player's continue does.
     void continueTutorial();
@@ -81,6 +83,11 @@ private:
     void setLocked(bool on);
     void freezeAll(bool frozen);
     void buildSpotlight(const TutorialStep& step, const engine::Value& data);
+    // A spotlight on gems cut while they still fall or burst would light cells they are about
+    // to leave (or find no move at all): on a running board it waits until the board settles.
+    bool waitsForTheBoard(const TutorialStep& step) const;
+    void waitForTheBoard(const std::shared_ptr<TutorialStep>& step, const engine::Value& data);
+    void stopWaitingForTheBoard();
     void drawDim();
     void showArrow(const TutorialStep& step);
     void hideArrow();
@@ -107,6 +114,9 @@ private:
     std::shared_ptr<engine::Sprite> _cardHolder;
     std::shared_ptr<engine::Sprite> _arrow;
     engine::DelayedCallHandle _delayCall;
+    engine::DelayedCallHandle _boardWait;
+    std::shared_ptr<TutorialStep> _waitingStep;
+    engine::Value _waitingData;
     std::shared_ptr<engine::DisplayObject> _cardListened;
     engine::ListenerId _cardListener = 0;
     engine::ListenerId _engineListener = 0;

@@ -136,15 +136,25 @@ TEST_F(TutorialRoadTest, SpotlightsLightTheHintedMoveAndADelayStepRunsOnTheTutor
     ASSERT_TRUE(runUntil([&] { return coach.shownCard() != nullptr; }, 3));
     EXPECT_FALSE(coach.dimVisible()) << "a mask without a highlight draws no spotlight";
     std::dynamic_pointer_cast<TutorialCard>(coach.shownCard())->pressOk();
-    // The first turn starts: the blade-gem move is lit (three gems and the one to swap), the
-    // arrow points at it and the rest of the board is frozen.
+    // The first turn starts while the opening match still falls; once the board has settled
+    // the blade-gem move is lit (three gems and the one to swap, each on its cell), the arrow
+    // points at it and the rest of the board is frozen.
     ASSERT_TRUE(runUntil([&] { return stepsTriggered().size() == 3; }, 10));
     EXPECT_EQ(stepsTriggered().back(), "GAME_START");
+    ASSERT_TRUE(runUntil([&] { return !coach.cutOuts().empty(); }, 10));
+    EXPECT_FALSE(host->minigame()->anyActionsInProgress());
     EXPECT_TRUE(coach.dimVisible());
     EXPECT_GE(coach.cutOuts().size(), 3u);
     for (const auto& area : coach.cutOuts()) {
         EXPECT_EQ(area.width, 68);
         EXPECT_EQ(area.height, 72);
+        double nearest = 1e9;
+        for (const auto& cell : host->minigame()->engine()->engineSettings()->nodesList()) {
+            if (!cell || !cell->block()) continue;
+            const engine::Point at = coach.layer()->globalToLocal(cell->block()->globalCoordinates());
+            nearest = std::min(nearest, std::hypot(at.x - (area.x + area.width / 2), at.y - (area.y + area.height / 2)));
+        }
+        EXPECT_LT(nearest, 6) << "a lit area sits on a gem, not across cells";
     }
     EXPECT_TRUE(coach.arrowVisible());
     EXPECT_FALSE(coach.locked()) << "the lit move is the player's to make";

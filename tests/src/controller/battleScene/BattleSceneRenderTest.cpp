@@ -16,7 +16,9 @@
 #include "minigames/common/effects/EffectsController.h"
 #include "minigames/common/explosions/ExplosionController.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
+#include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/IRefillLogic.h"
 #include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
 #include "minigames/tutorial/TutorialCard.h"
@@ -192,8 +194,29 @@ TEST_F(BattleSceneRenderTest, TheTutorialsCoachIsDrawnOverTheBattle) {
     EXPECT_EQ(brightness(spells, litX, litY), brightness(welcome, litX, litY)) << "the spells are not dimmed";
     pressCard();
     ASSERT_TRUE(runUntil([&] { return coach.currentStep() && coach.currentStep()->stepName() == "SWAP_START"; }, 5));
-    step(1);
-    draw("tutorial-hint");
+    // The opening cascade is still falling: the hinted move is lit once the board has settled,
+    // three gems and the one to swap with them, undimmed, with the rest of the board dark.
+    ASSERT_TRUE(runUntil([&] { return !host->minigame()->anyActionsInProgress(); }, 10));
+    for (int frame = 0; frame < 60; ++frame) step();
+    const engine::PixelBuffer hint = draw("tutorial-hint");
+    ASSERT_TRUE(coach.dimVisible());
+    ASSERT_GE(coach.cutOuts().size(), 3u);
+    EXPECT_TRUE(coach.arrowVisible());
+    EXPECT_GT(coach.arrow()->getBounds(stage.get()).width, 30) << "the arrow shows its picture";
+    coach.layer()->setVisible(false);
+    const engine::PixelBuffer undimmed = draw("tutorial-hint-undimmed");
+    coach.layer()->setVisible(true);
+    const auto move = host->minigame()->engine()->engineSettings()->refillLogic()->getMovesCreatingGroupsOfTypeAndGroup("air", 3);
+    ASSERT_GE(move.size(), 2u);
+    for (const auto& gems : move)
+        for (const auto& gem : gems) {
+            const engine::Rectangle drawn = gem->getBounds(stage.get());
+            const int x = int(drawn.x + drawn.width / 2), y = int(drawn.y + drawn.height / 2);
+            for (const auto& [dx, dy] : {std::pair{0, 0}, {-24, -24}, {24, 24}, {-24, 24}, {24, -24}})
+                EXPECT_EQ(brightness(hint, x + dx, y + dy), brightness(undimmed, x + dx, y + dy))
+                    << "the hinted gem at " << x << ", " << y << " is lit across";
+        }
+    EXPECT_LT(brightness(hint, 150, 250) * 2, brightness(undimmed, 150, 250)) << "the rest is dimmed";
 }
 
 }  // namespace
