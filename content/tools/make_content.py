@@ -177,32 +177,38 @@ def spell(hero, slot, use_type, name, desc, cost, outcome, mode=None):
     return type_id
 
 
-SPELL_TONES = {"offensive": ("square", 660, 220, 2400), "control": ("triangle", 300, 520, 1200),
+SPELL_TONES = {"offensive": ("square", 660, 220, 2400), "defensive": ("sine", 260, 420, 1600),
+               "control": ("triangle", 300, 520, 1200),
                "ultimate": ("saw", 180, 90, 800), "passive": ("sine", 500, 700, 3000)}
 
 
 def hero(hero_type, title, skin, bio, health, elements, spells, voice_base, type_id=None, display=100,
-         control="player", extra=None):
+         control="player", extra=None, voice_of=None):
     type_id = type_id or hero_type
     upper = "HERO-" + type_id.upper()
-    lines = {
-        "oppening": {"any": voice(type_id + "-hello", voice_base, 1.2)},
-        "end": {"victory": voice(type_id + "-victory", voice_base, 1.5)},
-        "spellUse": {"offensive": voice(type_id + "-attack", voice_base * 1.1, 0.8),
-                     "ultimate": voice(type_id + "-ultimate", voice_base * 0.9, 1.4)},
-        "dealDamage": voice(type_id + "-hit", voice_base * 1.2, 0.9),
-        "takeDamage": voice(type_id + "-hurt", voice_base * 1.3, 0.7),
-        "hpLow": voice(type_id + "-low", voice_base * 0.8, 0.9),
-    }
-    if control == "player":
-        # Said on the preparation screen when the player takes the hero into a battle.
-        lines["ready"] = [voice(type_id + "-ready", voice_base * 1.15, 1.3),
-                          voice(type_id + "-ready-2", voice_base * 0.95, 1.25)]
-    emotions = {}
-    for emote, message in EMOTES.items():
-        key = "EMOTE-" + type_id.upper() + "-" + emote.upper()
-        emotions[emote] = {"messages": [text(key, message)],
-                           "sounds": [voice(type_id + "-emote-" + emote.lower(), voice_base * 1.05, 1.1)]}
+    if voice_of:
+        # Another hero's voice: its lines and emotes, no recipes of its own.
+        source = next(d for d in descriptions if d["typeId"] == voice_of)["behavior_list"]["Hero"]
+        lines, emotions = source["sounds"], source["emotions"]
+    else:
+        lines = {
+            "oppening": {"any": voice(type_id + "-hello", voice_base, 1.2)},
+            "end": {"victory": voice(type_id + "-victory", voice_base, 1.5)},
+            "spellUse": {"offensive": voice(type_id + "-attack", voice_base * 1.1, 0.8),
+                         "ultimate": voice(type_id + "-ultimate", voice_base * 0.9, 1.4)},
+            "dealDamage": voice(type_id + "-hit", voice_base * 1.2, 0.9),
+            "takeDamage": voice(type_id + "-hurt", voice_base * 1.3, 0.7),
+            "hpLow": voice(type_id + "-low", voice_base * 0.8, 0.9),
+        }
+        if control == "player":
+            # Said on the preparation screen when the player takes the hero into a battle.
+            lines["ready"] = [voice(type_id + "-ready", voice_base * 1.15, 1.3),
+                              voice(type_id + "-ready-2", voice_base * 0.95, 1.25)]
+        emotions = {}
+        for emote, message in EMOTES.items():
+            key = "EMOTE-" + type_id.upper() + "-" + emote.upper()
+            emotions[emote] = {"messages": [text(key, message)],
+                               "sounds": [voice(type_id + "-emote-" + emote.lower(), voice_base * 1.05, 1.1)]}
     record = {"control": control, "health": health, "elements": elements, "skills": spells,
               "avatar": "anim-" + hero_type, "heroType": hero_type, "sounds": lines, "emotions": emotions,
               "avatarName": text(upper + "-TITLE", title), "skinName": text(upper + "-SKIN", skin),
@@ -482,6 +488,19 @@ for bot, base, diff, voice_base in [("bot-ember", P, "easy", 360), ("bot-tide", 
                 "bot-iron": "Old Brann, a Veteran", "bot-shade": "Wisp, a Lost Spirit"}[bot],
          "Default", "A computer opponent.", HP, source["elements"], source["skills"], voice_base, type_id=bot,
          control="ai", extra={"difficulty": diff, "aiData": {"minDelay": 0.8, "delaySpread": 1.0, "priorities": BOT_PRIORITIES}})
+# The defence lesson's Emily: one defensive spell of her own. The lesson lights the spell that
+# charges first and holds the board until it is cast, so no other spell may charge before it; it
+# holds the battle as the first turn starts, so no passive may set the board moving then (Emily's
+# washes a match onto the board); and it goes on when the shield has reached her bar. A critter,
+# so she is never sold, chosen nor drawn as a bot; she speaks with Emily's voice.
+DEFENCE_LESSON_HERO = "tutorial-emily-defence"
+EMILY_WARD = spell(E, "defensive", "defensive", "Tide Ward",
+                   "A wall of water raises a 12-point shield around Emily.",
+                   [("earth", 6)], [{"actions": [act("ACTION_SHIELD_VISUAL"), act("ACTION_INCREASE_SHIELD", value=12)]}])
+emily_record = next(d for d in descriptions if d["typeId"] == E)["behavior_list"]["Hero"]
+hero(E, "Emily, the Tidecaller", "Harbour coat", "Emily, as the defence lesson has her.", HP,
+     emily_record["elements"], [EMILY_WARD], 420,
+     type_id=DEFENCE_LESSON_HERO, control="ai", extra={"critter": True}, voice_of=E)
 # A critter: a training dummy that is never drawn as a bot.
 hero("knight", "Straw Dummy", "Default", "A dummy for practice.", 60, ["earth"], ["skill-knight-offensive"], 200,
      type_id="critter-dummy", control="ai", extra={"critter": True, "aiData": {"minDelay": 1.2, "delaySpread": 1.0}})
@@ -583,7 +602,8 @@ TUTORIAL_LEVELS = [("level-tutorial-07", "First steps", "steps-07", 4201, 40),
 for type_id, name, steps, seed, dummy_health in TUTORIAL_LEVELS:
     level(type_id, name, {"movesLimit": 0, "timeLimit": 30, "predefinedSeed": seed, "tutorial": steps,
                           "aiData": {"minDelay": 1.2, "delaySpread": 1.0},
-                          "heroPerPlayer": {"player-1": "emily", "player-2": "critter-dummy"},
+                          "heroPerPlayer": {"player-1": DEFENCE_LESSON_HERO if steps == "steps-03" else E,
+                                            "player-2": "critter-dummy"},
                           "namePerPlayer": {"player-2": "LEVEL-PRACTICE-OPPONENT"},
                           "healthPerPlayer": {"player-2": dummy_health}})
 

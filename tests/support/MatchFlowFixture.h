@@ -49,6 +49,7 @@
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/actions/SkillActionFactory.h"
+#include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IGameEngine.h"
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
@@ -269,7 +270,7 @@ protected:
     }
 
     // Plays the user's turns: whenever the user may move on a settled board, the first swap
-    // that lines up a group.
+    // that lines up a group (of gems not frozen, as a player can only take those).
     void playUserSwaps(BattleSceneController& host) {
         MinigameManager* board = host.minigame();
         BattleManager* battle = host.battleManager();
@@ -279,6 +280,7 @@ protected:
         if (board->anyActionsInProgress() || board->gameplayLocked()) return;
         IGameEngine& engine = *board->engine();
         for (const Swap& swap : AdvancedAI::findAllAvailableSwaps(engine)) {
+            if (swap.swapPairA->isFrozen() || swap.swapPairB->isFrozen()) continue;
             if (engine.engineSettings()->refillLogic()->getGroupsAfterSwap(swap.swapPairA, swap.swapPairB).empty()) continue;
             Match3LogicEvent request(Match3LogicEvent::SWAP_BLOCKS);
             request.addParameter(ParameterNames::BLOCKS_TO_SWAP,

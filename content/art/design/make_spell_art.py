@@ -63,6 +63,9 @@ def drop(x=50, y=50, s=1.0):
 
 GLYPHS = {
     "emily-offensive": rotated(line("M 50 10 L 50 90 M 40 18 L 50 28 L 60 18 M 40 82 L 50 72 L 60 82", 8), (0, 60, 120)),
+    "emily-defensive": [{"circle": [50, 50, 40], "stroke": {"width": 16, "fill": "$edge"}},
+                        {"circle": [50, 50, 40], "stroke": {"width": 9, "fill": "$ink"}}]
+    + line("M 26 54 C 34 44 42 44 50 54 C 58 64 66 64 74 54", 7),
     "emily-control": line("M 50 50 C 62 50 62 36 50 36 C 34 36 32 60 50 62 C 72 64 76 30 50 22 C 20 14 12 62 38 80", 9),
     "emily-ultimate": [fill("M 50 8 L 86 22 C 86 56 74 78 50 92 C 26 78 14 56 14 22 Z")]
     + line("M 28 50 C 36 40 42 40 50 50 C 58 60 64 60 72 50", 6),

@@ -168,10 +168,8 @@ void TutorialController::trigger(const std::shared_ptr<TutorialStep>& step, cons
         _paused = false;
         bus.dispatchEventWith(RESUME);
     }
-    if (step->hasCommand("MASK")) {
-        if (waitsForTheBoard(*step)) waitForTheBoard(step, data);
-        else buildSpotlight(*step, data);
-    }
+    if (waitsForTheBoard(*step)) waitForTheBoard(step, data);
+    else if (step->hasCommand("MASK")) buildSpotlight(*step, data);
     if (step->hasCommand("UNMASK")) _dim->setVisible(false);
     if (step->hasCommand("LOCK")) setLocked(true);
     if (step->hasCommand("CHARGE_PLAYER_SPELL")) chargeSpells(*step);
@@ -328,7 +326,8 @@ void TutorialController::buildSpotlight(const TutorialStep& step, const engine::
 }
 
 bool TutorialController::waitsForTheBoard(const TutorialStep& step) const {
-    if (_paused || !step.highlight() || !_minigame) return false;  // a held board is lit where it stands
+    // A held board is lit where it stands.
+    if (_paused || !_minigame || !step.hasCommand("MASK") || !step.highlight()) return false;
     const std::string& kind = *step.highlight();
     return (kind == "HIGHLIGHT_HINT" || kind == "HIGHLIGHT_ALL_GEMS") && _minigame->anyActionsInProgress();
 }

@@ -85,6 +85,7 @@ private:
     void buildSpotlight(const TutorialStep& step, const engine::Value& data);
     // A spotlight on gems cut while they still fall or burst would light cells they are about
     // to leave (or find no move at all): on a running board it waits until the board settles.
+    // The step's card, lock and sounds do not wait.
     bool waitsForTheBoard(const TutorialStep& step) const;
     void waitForTheBoard(const std::shared_ptr<TutorialStep>& step, const engine::Value& data);
     void stopWaitingForTheBoard();

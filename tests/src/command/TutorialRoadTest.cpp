@@ -34,9 +34,9 @@ protected:
         return steps;
     }
     // Plays as a new player follows the coach: a card asking to go on is closed with its OK, a
-    // ready offensive spell is cast, and otherwise the first swap that lines up a group is made.
-    // Also steps the battle's end, until the battle has ended.
-    bool followTheCoach(BattleSceneController& host, double limit = 1800) {
+    // ready spell of the use type the lesson teaches is cast, and otherwise the first swap that
+    // lines up a group is made. Also steps the battle's end, until the battle has ended.
+    bool followTheCoach(BattleSceneController& host, double limit = 1800, std::string_view castUseType = "offensive") {
         for (double passed = 0; passed < limit; passed += FRAME) {
             if (host.battleManager() && host.battleManager()->gameEnded()) return true;
             auto* coach = host.tutorial();
@@ -48,7 +48,7 @@ protected:
             if (current && current->userControlled() && !host.minigame()->anyActionsInProgress() &&
                 !(coach && coach->locked()))
                 for (const auto& spell : current->spells())
-                    if (spell->abilityUseType() == "offensive" && spell->isReady() && !cast) {
+                    if (spell->abilityUseType() == castUseType && spell->isReady() && !cast) {
                         spell->triggerSpell();
                         cast = true;
                     }
@@ -217,6 +217,23 @@ TEST_F(TutorialRoadTest, AScriptsOwnTextHoldsTheBattleUntilThePlayerGoesOn) {
     EXPECT_EQ(coach->currentStep(), nullptr) << "the list is over";
     coach->clean();
     EXPECT_EQ(container->numChildren(), 0);
+}
+
+// The defence lesson: the earth move charges the defensive spell, its cast raises the shield,
+// and the coach goes on when the shield has reached the bar, to the end of its script.
+TEST_F(TutorialRoadTest, TheDefenceLessonGoesOnWhenTheShieldReachesTheBar) {
+    auto host = startTutorial("level-tutorial-03");
+    ASSERT_TRUE(host && host->tutorial());
+    const auto& player = host->battleManager()->playerManager()->playerList().front();
+    ASSERT_TRUE(std::any_of(player->spells().begin(), player->spells().end(),
+                            [](const auto& spell) { return spell->abilityUseType() == "defensive"; }));
+    ASSERT_TRUE(followTheCoach(*host, 1800, "defensive")) << "the battle did not end";
+    // The rest of the script waits for the dummy's turn, which a quick player may never give it.
+    const std::vector<std::string> lesson = {"GAME_START",     "CONTINUE",     "SWAP_START", "SPELL_READY",
+                                             "PRE_CAST_SPELL", "SHIELD_READY", "CONTINUE"};
+    const std::vector<std::string> triggered = stepsTriggered();
+    ASSERT_GE(triggered.size(), lesson.size());
+    EXPECT_EQ(std::vector<std::string>(triggered.begin(), triggered.begin() + lesson.size()), lesson);
 }
 
 // A level's seed is chosen so that the move its first spotlight hints at is on the first board.

@@ -89,6 +89,9 @@ struct PressCase {
     int x, y;
     double heldMs;
     bool turnsOver;
+    // A button where the battle's settings button sits (32, 22, 44 across), its upper half under
+    // the area: it keeps its click whatever the console does.
+    bool overAButton = false;
 };
 
 TEST(CheatManager, LongPressOnTheTopLeftCorner) {
@@ -98,43 +101,29 @@ TEST(CheatManager, LongPressOnTheTopLeftCorner) {
         {"held exactly 1 s", 10, 10, 1000, false},
         {"held 1.2 s outside the 50 x 25 area", 60, 10, 1200, false},
         {"held 1.2 s below the area", 10, 30, 1200, false},
+        {"a click on a button under the area", 30, 10, 100, false, true},
+        {"held 1.2 s on a button under the area", 30, 10, 1200, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ConsoleFixture console;
         console.init();
-        console.nowMs = 5000;
-        console.mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
-        console.nowMs += c.heldMs;
-        console.mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
-        EXPECT_EQ(ConsoleFixture::panel().visible(), c.turnsOver);
-    }
-}
-
-TEST(CheatManager, WhatLiesUnderTheCornerKeepsItsClicks) {
-    // A button where the battle's settings button sits (32, 22, 44 across): its upper half is
-    // under the corner area. A click is the button's, and a long press is both.
-    const PressCase cases[] = {
-        {"a click", 30, 10, 100, false},
-        {"held 1.2 s", 30, 10, 1200, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ConsoleFixture console;
-        console.init();
-        auto button = engine::Quad::create(44, 44, 0x808080);
-        button->setPosition(10, 0);
-        console.app->stage()->addChildAt(button, 0);
         std::vector<engine::TouchPhase> heard;
-        button->addEventListener(engine::TouchEvent::TOUCH, [&](engine::TouchEvent& event) {
-            if (const engine::Touch* touch = event.getTouch(*button)) heard.push_back(touch->phase);
-        });
+        auto button = engine::Quad::create(44, 44, 0x808080);
+        if (c.overAButton) {
+            button->setPosition(10, 0);
+            console.app->stage()->addChildAt(button, 0);
+            button->addEventListener(engine::TouchEvent::TOUCH, [&](engine::TouchEvent& event) {
+                if (const engine::Touch* touch = event.getTouch(*button)) heard.push_back(touch->phase);
+            });
+        }
         console.nowMs = 5000;
         console.mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
         console.nowMs += c.heldMs;
         console.mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
-        EXPECT_EQ(heard, (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
         EXPECT_EQ(ConsoleFixture::panel().visible(), c.turnsOver);
+        if (c.overAButton)
+            EXPECT_EQ(heard, (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
     }
 }
 
