@@ -190,24 +190,18 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     // earlier in the replay's turn than in play ticks more often. The user's device says when
     // on its gameplay clock, whose pace this server cannot check against its own: a moment past
     // the turn's end leaves the move out of its turn, where the battle makes the time-up instead.
+    //
+    // The script keeps the records' order: a cell that went out ahead of its cast was chosen
+    // with it (by a computer playing the user), and the cast's pointer takes it at once, before
+    // the cast goes on; one that went out after it was tapped under the pointer, which held the
+    // board and let the turn's time run meanwhile.
     std::string script;
     std::vector<std::size_t> madeBefore;
     std::vector<std::optional<double>> madeAt;
     std::size_t madeByBattle = 0;
-    std::vector<std::pair<std::string, std::optional<double>>> points;
-    auto addStep = [&](const std::string& line, std::optional<double> at) {
-        script += line + "\n";
-        madeBefore.push_back(madeByBattle);
-        madeAt.push_back(at);
-    };
-    auto flushPoints = [&] {
-        for (const auto& [point, at] : points) addStep(point, at);
-        points.clear();
-    };
     std::size_t ownTurn = 0;
     for (std::size_t i = 0; i < own.size(); ++i) {
         const engine::Value& record = own[i];
-        const std::string dataType = textOf(record, RemoteDataType::KEY_DATA_TYPE);
         const auto line = scriptLineOf(record);
         const std::optional<double> at = timeIntoTurnOf(record);
         if (at && !replay.problem && (!std::isfinite(*at) || *at < 0))
@@ -215,19 +209,13 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
                                      "record " + std::to_string(i) + " carries no moment of its turn"};
         if (endsTurn(record)) ++ownTurn;
         if (!line) {
-            flushPoints();
             ++madeByBattle;
-        } else if (dataType == RemoteDataType::POINTED_NODE) {
-            points.emplace_back(*line, at);
-        } else if (dataType == RemoteDataType::SKILL_USE_PARAMETERS) {
-            addStep(*line, at);
-            flushPoints();
-        } else {
-            flushPoints();
-            addStep(*line, at);
+            continue;
         }
+        script += *line + "\n";
+        madeBefore.push_back(madeByBattle);
+        madeAt.push_back(at);
     }
-    flushPoints();
 
     // The peer's records by its turns: each of its turns ends with its "timeUp" record. Each
     // carries how long into its turn it reached the server: a turn of the peer begins when the

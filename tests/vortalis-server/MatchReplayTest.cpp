@@ -140,9 +140,11 @@ TEST_F(MatchReplayTest, HonestMatchesOverHeroPairsAreDecidedAsPlayed) {
     for (const std::string& line : wrong) ADD_FAILURE() << line;
 }
 
-// Matches where a move and a clock event fell on one frame and the device ordered them unlike
-// the replay's first try.
-TEST_F(MatchReplayTest, AMoveOnTheFrameOfAClockEventIsDecidedAsPlayed) {
+// Matches whose timing the replay once got wrong: a move and a clock event on one frame, which
+// the device ordered unlike the replay's first try; a cell chosen with its cast, which the
+// replay took as a tap under the cast's pointer (spark's control adds turn time as it strikes:
+// chosen with the cast, the cell's blast held the turn timer, tapped, it did not).
+TEST_F(MatchReplayTest, MatchesWhoseTimingOnceMisledTheReplayAreDecidedAsPlayed) {
     struct Case {
         Fight fight;
         std::int32_t seed;
@@ -152,6 +154,9 @@ TEST_F(MatchReplayTest, AMoveOnTheFrameOfAClockEventIsDecidedAsPlayed) {
         {{"padrya", "sol", "level-multiplayer-time"}, 91036},
         {{"phasmus", "padrya", "level-multiplayer-time"}, 91043},
         {{"knight", "padrya", "level-multiplayer-moves"}, 91053},
+        // Cells chosen with their casts.
+        {{"padrya", "spark", "level-multiplayer-time"}, 91037},
+        {{"spark", "sol", "level-multiplayer-time"}, 96076},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fight.hero1 + " against " + c.fight.hero2 + " on " + c.fight.level + ", seed " + std::to_string(c.seed));

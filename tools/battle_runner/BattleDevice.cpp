@@ -3,6 +3,7 @@
 #include "Relay.h"
 
 #include <cmath>
+#include <deque>
 #include <exception>
 
 #include "controller/JugglerController.h"
@@ -113,6 +114,8 @@ struct BattleDevice::Side {
     std::optional<std::vector<ScriptStep>> script;
     std::size_t nextStep = 0;
     bool waitingForTurnEnd = false;
+    // Cells the script chose with the cast it plays: its pointers take them as they open.
+    std::deque<std::uint32_t> cellsAhead;
     std::shared_ptr<AdvancedAI> autopilot;
     // The computer's own stream of draws for this player.
     std::shared_ptr<Random> decisions;
@@ -392,6 +395,7 @@ void BattleDevice::listen() {
         noteRunState();
         if (_view) _view->noteSwap();
     });
+    bus.addEventListener(NodePointer::CHOICE_AWAITED, [this] { onChoiceAwaited(); });
     engine->eventDispatcher()->addEventListener(TutorialEvent::TUTORIAL_EVENT, [this](TutorialEvent& event) {
         if (event.gameplayEventName() == Player::PRE_CAST_SPELL) noteRunState();
     });
@@ -567,7 +571,34 @@ void BattleDevice::drive(Side& side, Setup::ScriptMoment moment) {
     if (_minigame->anyActionsInProgress() || _minigame->gameplayLocked()) return;
     if (!side.script || side.nextStep >= side.script->size()) return;
     if (!ready) return;
+    if (playCastWithCells(side, moment)) return;
     playScriptStep(side);
+}
+
+bool BattleDevice::playCastWithCells(Side& side, Setup::ScriptMoment moment) {
+    const std::vector<ScriptStep>& script = *side.script;
+    std::size_t cast = side.nextStep;
+    while (cast < script.size() && script[cast].kind == ScriptStep::Kind::Point) ++cast;
+    if (cast == side.nextStep || cast == script.size() ||
+        (script[cast].kind != ScriptStep::Kind::Cast && script[cast].kind != ScriptStep::Kind::CastSlotId))
+        return false;
+    for (std::size_t step = side.nextStep + 1; step <= cast; ++step)
+        if (_setup.scriptStepReady && !_setup.scriptStepReady(step, moment)) return true;
+    for (; side.nextStep < cast; ++side.nextStep) side.cellsAhead.push_back(script[side.nextStep].nodeId);
+    playScriptStep(side);
+    // A cell the cast's pointers did not take (the spell opens none, or not yet) stays the
+    // cast's: a pointer it opens later in the turn takes it.
+    return true;
+}
+
+void BattleDevice::onChoiceAwaited() {
+    for (auto& side : _sides) {
+        if (side->cellsAhead.empty() || _battle->playerManager()->currentPlayer() != side->player) continue;
+        const std::uint32_t cell = side->cellsAhead.front();
+        side->cellsAhead.pop_front();
+        tapCell(cell);
+        return;
+    }
 }
 
 void BattleDevice::tapCell(std::uint32_t nodeId) {
@@ -764,6 +795,7 @@ void BattleDevice::onPlayerChanged(const engine::Value& data) {
             side->nextStep < side->script->size() && (*side->script)[side->nextStep].kind == ScriptStep::Kind::TurnEnd)
             ++side->nextStep;
         side->waitingForTurnEnd = false;
+        side->cellsAhead.clear();
     }
 }
 

@@ -181,6 +181,10 @@ private:
     void driveScripts(Setup::ScriptMoment moment);
     void drive(Side& side, Setup::ScriptMoment moment);
     void playScriptStep(Side& side);
+    // Points followed by a cast: the cells chosen with it, taken by its pointers as they open.
+    // False when the next steps are not such a cast; true when played or held for its moment.
+    bool playCastWithCells(Side& side, Setup::ScriptMoment moment);
+    void onChoiceAwaited();
     // Taps the cell of that id on the cell pointer shown to the user.
     void tapCell(std::uint32_t nodeId);
     void concede(Side& side);

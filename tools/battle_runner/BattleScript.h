@@ -16,7 +16,9 @@ namespace vortalis::runner {
 //   cast ID              the spell whose slot id is ID (as the PvP records name it)
 //   charge N TYPE VALUE  charges the spell of slot N, as a mana action does (in PvP the peer
 //                        refuses the record: it cannot work such a charge out)
-//   point NODE           picks the cell of that id for a targeted effect
+//   point NODE           picks the cell of that id for a targeted effect: under a pointer that
+//                        waits for it, a tap; right before a cast, the cell chosen with the cast
+//                        (the cast's pointer takes it at once, as a computer chooses)
 //   timeup               does nothing more this turn: the turn's time runs out
 //   turnend              the turn is over here: waits for it to end, and is used up by its end
 //                        when the turn ended by itself (its last move) before this step came

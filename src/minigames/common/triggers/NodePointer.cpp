@@ -143,6 +143,12 @@ void NodePointer::trigger(Callback callback) {
             }
         }
     });
+    {
+        // The answer may lead the user to drop this pointer.
+        const std::shared_ptr<NodePointer> keepAlive = weak_from_this().lock();
+        CustomEventDispatcher::instance().dispatchEventWith(CHOICE_AWAITED);
+        if (_cleaned || !_awaitingChoice) return;
+    }
     IHud* hud = _minigame ? _minigame->hud() : nullptr;
     ITurnTimer* timer = hud ? hud->timer() : nullptr;
     if (timer && timer->timeLeft() <= 0) report(findBestNode());

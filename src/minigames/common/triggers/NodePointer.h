@@ -58,6 +58,10 @@ public:
     // choice, for a device that takes its user's choices other than by touch (a replay of the
     // user's records). A cell the pointer would not let a touch choose is ignored.
     static constexpr std::string_view CELL_CHOSEN = "NODE_POINTER_CELL_CHOSEN";
+    // On the battle's bus as a pointer starts to wait for its user's choice: such a device may
+    // answer with CELL_CHOSEN inside the call, for a cell its user chose with the cast (as a
+    // computer playing the user does, whose cell travels ahead of the cast).
+    static constexpr std::string_view CHOICE_AWAITED = "NODE_POINTER_CHOICE_AWAITED";
 
     NodePointer(MinigameManager* minigame, engine::DisplayObjectContainer* displayLayer, const engine::Value& params = {});
     ~NodePointer() override;
