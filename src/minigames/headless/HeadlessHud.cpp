@@ -1,5 +1,6 @@
 #include "minigames/headless/HeadlessHud.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "controller/JugglerController.h"
@@ -16,7 +17,26 @@ void HeadlessTurnTimer::attach() {
     if (const auto& clock = JugglerController::instance().gameplay()) {
         clock->add(shared_from_this());
         _attached = true;
+        _countedUntil = clock->elapsedTime();
     }
+}
+
+double HeadlessTurnTimer::uncounted(double seconds) {
+    const auto& clock = JugglerController::instance().gameplay();
+    if (!clock) return seconds;
+    const double now = clock->elapsedTime();
+    const double passed = std::max(0.0, now - _countedUntil);
+    _countedUntil = now;
+    return passed;
+}
+
+void HeadlessTurnTimer::count(double seconds) {
+    const double total = _totalGameTime + seconds;
+    const auto passed = static_cast<long long>(std::floor(total)) - static_cast<long long>(std::floor(_totalGameTime));
+    for (long long second = 0; second < passed; ++second)
+        CustomEventDispatcher::instance().dispatchEventWith(LIMIT_TIME_UPDATE);
+    _totalGameTime = total;
+    _timeLeft -= seconds;
 }
 
 void HeadlessTurnTimer::detach() {
@@ -39,8 +59,17 @@ void HeadlessTurnTimer::stopTimer() {
 }
 
 void HeadlessTurnTimer::pause() {
+    // The holder may clean the battle from inside a listener.
+    const auto self = shared_from_this();
+    // The frame's time counts whether the pause came before or after this timer's step in it.
+    if (running() && _attached) count(uncounted(0));
     _paused = true;
     detach();
+}
+
+void HeadlessTurnTimer::addTime(double seconds) {
+    if (!BattleManager::MODE_MOVES_BASED) _timeLeft = std::max(0.0, _timeLeft);
+    _timeLeft += seconds;
 }
 
 void HeadlessTurnTimer::resume() {
@@ -52,12 +81,7 @@ void HeadlessTurnTimer::advanceTime(double seconds) {
     if (!running()) return;
     // The holder may clean the battle from inside a listener.
     const auto self = shared_from_this();
-    const double total = _totalGameTime + seconds;
-    const auto passed = static_cast<long long>(std::floor(total)) - static_cast<long long>(std::floor(_totalGameTime));
-    for (long long second = 0; second < passed; ++second)
-        CustomEventDispatcher::instance().dispatchEventWith(LIMIT_TIME_UPDATE);
-    _totalGameTime = total;
-    _timeLeft -= seconds;
+    count(uncounted(seconds));
     const double limit = BattleManager::MODE_MOVES_BASED ? SLICED_TIME_UP : 0;
     if (running() && _timeLeft < limit) dispatchEventWith(GameplayEvent::TIME_UP);
 }

@@ -15,7 +15,8 @@ namespace vortalis {
 // counts the turn's time down and the battle's total up, raises "LIMIT_TIME_update" on the
 // global bus for every whole second the total passes, and "timeUp" on itself on every advance
 // while its time has run out (below 0 in a time battle, below 0.05 s in a moves battle, as the
-// two timer faces read).
+// two timer faces read). It counts by the clock's readings, up to a pause too, so a frame's
+// time counts alike wherever in the frame the pause comes (as BaseTimer).
 class HeadlessTurnTimer : public ITurnTimer, public engine::IAnimatable, public std::enable_shared_from_this<HeadlessTurnTimer> {
 public:
     static constexpr double SLICED_TIME_UP = 0.05;
@@ -25,7 +26,9 @@ public:
     void pause() override;
     void resume() override;
     void resetSounds() override { ++_soundResets; }
-    void addTime(double seconds) override { _timeLeft += seconds; }
+    // In a timed battle added time counts from zero once the turn's time has run out, as on
+    // the hourglass; the moves battle's face adds it to what is left, as the pizza does.
+    void addTime(double seconds) override;
     void setMovesLeft(std::int32_t moves) override { _movesLeft = moves; }
     double totalGameTime() const override { return _totalGameTime; }
     double timeLeft() const override { return _timeLeft; }
@@ -40,8 +43,13 @@ public:
 private:
     void attach();
     void detach();
+    // The gameplay time since the timer last counted, which it counts now.
+    double uncounted(double seconds);
+    void count(double seconds);
 
     double _timeLeft = 0;
+    // The gameplay clock's time up to which the timer has counted.
+    double _countedUntil = 0;
     double _totalGameTime = 0;
     std::int32_t _movesLeft = 0;
     bool _started = false;

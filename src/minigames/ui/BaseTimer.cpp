@@ -34,7 +34,14 @@ void BaseTimer::attach() {
     if (auto clock = gameplayClock()) {
         clock->add(shared_from_this());
         _attached = true;
+        _countedUntil = clock->elapsedTime();
     }
+}
+
+void BaseTimer::pause() {
+    // The frame's time counts whether the pause came before or after this timer's step in it.
+    if (_attached) advanceBase(0);
+    detach();
 }
 
 void BaseTimer::detach() {
@@ -44,6 +51,11 @@ void BaseTimer::detach() {
 }
 
 void BaseTimer::advanceBase(double seconds) {
+    if (auto clock = gameplayClock()) {
+        const double now = clock->elapsedTime();
+        seconds = std::max(0.0, now - _countedUntil);
+        _countedUntil = now;
+    }
     const double total = _totalGameTime + seconds;
     if (std::floor(total) > std::floor(_totalGameTime))
         CustomEventDispatcher::instance().dispatchEventWith(LIMIT_TIME_UPDATE);
@@ -150,7 +162,7 @@ void Hourglass::resetSounds() {
 }
 
 void Hourglass::clean() {
-    pause();
+    detach();
     resetSounds();
 }
 

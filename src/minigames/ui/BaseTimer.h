@@ -18,7 +18,9 @@ namespace vortalis {
 
 // The turn timer the HUD shows. It counts only while on the gameplay clock (started, not
 // paused or stopped), so a detached clock (a paused battle) holds it with its blinks and sound
-// loops. Every advance lowers the running time and raises the battle's total; the total passing
+// loops. It counts by the clock's readings, up to a pause too: a frame's time counts alike
+// wherever in the frame the pause comes, before this timer's step or after it, as the headless
+// timer of the server's replay counts it. Every advance lowers the running time and raises the battle's total; the total passing
 // a whole second raises "LIMIT_TIME_update" on the global bus once, however many seconds the
 // step spans. `timeLeft` is the time the latest advance computed: right after a start or an
 // added time it still reports the old value. The faces say when the time has run out, and
@@ -35,7 +37,7 @@ public:
     virtual void startTimer(double time) = 0;
     void startTimer() override { startTimer(NOT_A_NUMBER); }
     void stopTimer() override { detach(); }
-    void pause() override { detach(); }
+    void pause() override;
     void resume() override { attach(); }
     void resetSounds() override {}
     virtual void clean() = 0;
@@ -66,6 +68,8 @@ protected:
 
 private:
     bool _attached = false;
+    // The gameplay clock's time up to which the timer has counted.
+    double _countedUntil = 0;
 };
 
 // The time battle's face: covers over the hourglass's two bulbs show the share of the turn left,

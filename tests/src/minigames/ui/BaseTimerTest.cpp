@@ -6,7 +6,9 @@
 #include "engine/animation/Juggler.h"
 #include "engine/display/Mesh.h"
 #include "events/CustomEventDispatcher.h"
+#include "minigames/BattleManager.h"
 #include "minigames/events/GameplayEvent.h"
+#include "minigames/headless/HeadlessHud.h"
 #include "minigames/ui/BaseTimer.h"
 #include "tests/support/BattleFixture.h"
 #include "utils/sounds/SoundManager.h"
@@ -145,6 +147,53 @@ TEST_F(TimerTest, AddedTimeAfterTheEndCountsFromZeroOnlyInTheHourglass) {
     pie->addTime(5);
     EXPECT_NEAR(pie->runningTimeLeft(), 4.8, 1e-9);
     pie->clean();
+}
+
+// The drawn timer of the player's device and the headless one of the server's replay count
+// alike: a pause counts the time of its frame whether it comes before the timer's own step in
+// that frame (a move on the clock ahead of it) or after it, and time added to a timed turn that
+// has run out counts from zero in both.
+TEST_F(TimerTest, TheDrawnAndTheHeadlessTimerCountAlike) {
+    const double savedTime = BattleManager::TIME;
+    const bool savedMoves = BattleManager::MODE_MOVES_BASED;
+    BattleManager::TIME = 30;
+    BattleManager::MODE_MOVES_BASED = false;
+    struct Timer {
+        std::string name;
+        std::shared_ptr<ITurnTimer> timer;
+    };
+    auto timers = [&] {
+        auto headless = std::make_shared<HeadlessTurnTimer>();
+        return std::vector<Timer>{{"hourglass", hourglass(30)}, {"headless", headless}};
+    };
+    for (const bool pauseAhead : {true, false}) {
+        for (const Timer& each : timers()) {
+            SCOPED_TRACE(each.name + (pauseAhead ? ", the pause ahead of the timer's step" : ", the pause after it"));
+            const std::shared_ptr<ITurnTimer> timer = each.timer;
+            auto pause = [timer] { timer->pause(); };
+            engine::DelayedCallHandle call;
+            if (pauseAhead) call = clocks.clock().delayCall(pause, 0.5);
+            timer->startTimer();
+            if (!pauseAhead) call = clocks.clock().delayCall(pause, 0.5);
+            run(1);
+            EXPECT_NEAR(timer->timeLeft(), 29.5, 1e-9);
+            timer->resume();
+            run(1);
+            EXPECT_NEAR(timer->timeLeft(), 28.5, 1e-9);
+            timer->stopTimer();
+        }
+    }
+    for (const Timer& each : timers()) {
+        SCOPED_TRACE(each.name);
+        each.timer->startTimer();
+        run(30.2, 0.2);
+        each.timer->addTime(5);
+        run(1, 0.2);
+        EXPECT_NEAR(each.timer->timeLeft(), 4, 1e-9);
+        each.timer->stopTimer();
+    }
+    BattleManager::TIME = savedTime;
+    BattleManager::MODE_MOVES_BASED = savedMoves;
 }
 
 TEST_F(TimerTest, ThePizzaShowsTheMovesLeftWithExtraMovesInOrange) {
