@@ -5,6 +5,7 @@
 
 #include "controller/JugglerController.h"
 #include "events/CustomEventDispatcher.h"
+#include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/common/actions/ActionSupport.h"
@@ -30,6 +31,7 @@ std::shared_ptr<OverTimeTicker> OverTimeTicker::create(const engine::Value& para
     auto ticker = std::make_shared<OverTimeTicker>(params, minigame, std::move(show));
     ticker->listenToTimeUp();
     ticker->listenToPeerTicks();
+    ticker->listenToTurnPasses();
     return ticker;
 }
 
@@ -40,6 +42,7 @@ OverTimeTicker::OverTimeTicker(const engine::Value& params, MinigameManager* min
       _dealDamage(std::make_shared<DealDamage>(engine::Value::object(), minigame)) {}
 
 OverTimeTicker::~OverTimeTicker() {
+    if (_turnPassListener) CustomEventDispatcher::instance().removeEventListener(_turnPassListener);
     if (_peerTickListener) CustomEventDispatcher::instance().removeEventListener(_peerTickListener);
     if (_peerCheckListener) CustomEventDispatcher::instance().removeEventListener(_peerCheckListener);
     stopListeningToTimeUp();
@@ -70,6 +73,24 @@ void OverTimeTicker::listenToPeerTicks() {
         GameplayEvent::CHECK_DAMAGE_OVER_TIME, [weak](engine::Event& event) {
             if (auto alive = weak.lock()) alive->onPeerTickCheck(event.data());
         });
+}
+
+void OverTimeTicker::listenToTurnPasses() {
+    if (_turnPassListener) return;
+    std::weak_ptr<OverTimeTicker> weak = weak_from_this();
+    _turnPassListener = CustomEventDispatcher::instance().addEventListener(BattleManager::TURN_CHANGE, [weak] {
+        if (auto alive = weak.lock()) alive->onTurnPass();
+    });
+}
+
+void OverTimeTicker::onTurnPass() {
+    // The pass drops the pending tick as a time-up does, its arming too: a turn's ticks are its
+    // own. In PvP an arming left from the turn before would not be the same on both devices
+    // (the peer's device arms on the moments the records reached it), so whether the next turn
+    // opened with a tick, and went on ticking, depended on the network; and a moves turn, which
+    // ends without a time-up, would go on ticking into the next one.
+    _active = false;
+    cancelWakeUp();
 }
 
 double OverTimeTicker::dodgeRollOf(std::int32_t seed, std::string_view overTimeId, std::int32_t tick) {
@@ -277,6 +298,8 @@ void OverTimeTicker::remove() {
 }
 
 void OverTimeTicker::clean() {
+    if (_turnPassListener) CustomEventDispatcher::instance().removeEventListener(_turnPassListener);
+    _turnPassListener = 0;
     if (_peerTickListener) CustomEventDispatcher::instance().removeEventListener(_peerTickListener);
     _peerTickListener = 0;
     if (_peerCheckListener) CustomEventDispatcher::instance().removeEventListener(_peerCheckListener);

@@ -93,6 +93,8 @@ private:
     void stopListeningToTimeUp();
     void onTimeUp();
     void listenToPeerTicks();
+    void listenToTurnPasses();
+    void onTurnPass();
     void onPeerTick(const engine::Value& data);
     void onPeerTickCheck(const engine::Value& question);
     void scheduleWakeUp();
@@ -121,6 +123,7 @@ private:
     engine::ListenerId _timeUpListener = 0;
     engine::ListenerId _peerTickListener = 0;
     engine::ListenerId _peerCheckListener = 0;
+    engine::ListenerId _turnPassListener = 0;
     std::string _overTimeId;
     // Gameplay-clock time of the set-up, and the ticks it has dealt since.
     double _setUpAt = 0;
