@@ -98,15 +98,19 @@ TEST_F(MatchReplayTest, HonestMatchesAtAPersonsPaceAreDecidedAsPlayed) {
 const std::vector<std::string> DUEL_HEROES = {"emily", "ki", "mudruk", "padrya", "phasmus",
                                               "knight", "sol", "spark", "susurra", "tarkin"};
 
-// Plays and replays the matches of every ordered pair of distinct duel heroes on both PvP
-// levels, seed `base` + 10 × host + guest by their places in the list. Returns each match the
-// replay did not decide as it was played.
-std::vector<std::string> sweepHonestMatches(const runner::BattleContent& content, std::int32_t base) {
+// Plays and replays the matches of ordered pairs of distinct duel heroes on both PvP levels,
+// seed `base` + 10 × host + guest by their places in the list: every pair, or those whose guest
+// stands one of `guestSteps` places after its host. Returns each match the replay did not
+// decide as it was played.
+std::vector<std::string> sweepHonestMatches(const runner::BattleContent& content, std::int32_t base,
+                                            const std::vector<std::size_t>& guestSteps = {}) {
     const std::vector<std::string>& heroes = DUEL_HEROES;
     std::vector<std::string> wrong;
     for (std::size_t a = 0; a < heroes.size(); ++a) {
         for (std::size_t b = 0; b < heroes.size(); ++b) {
             if (a == b) continue;
+            const std::size_t step = (b + heroes.size() - a) % heroes.size();
+            if (!guestSteps.empty() && std::find(guestSteps.begin(), guestSteps.end(), step) == guestSteps.end()) continue;
             const std::int32_t seed = base + static_cast<std::int32_t>(10 * a + b);
             for (const char* level : {"level-multiplayer-time", "level-multiplayer-moves"}) {
                 const PlayedMatch played = playMatch(content, seed, {heroes[a], heroes[b], level});
@@ -125,10 +129,15 @@ std::vector<std::string> sweepHonestMatches(const runner::BattleContent& content
     return wrong;
 }
 
+// Every hero as host and as guest, against heroes of its own and other elements, on both
+// levels: the replay decides each as it was played.
+TEST_F(MatchReplayTest, HonestMatchesOverASliceOfTheHeroPairsAreDecidedAsPlayed) {
+    for (const std::string& line : sweepHonestMatches(*content, 101000, {1, 4})) ADD_FAILURE() << line;
+}
+
 // The developers' sweep: VORTALIS_REPLAY_SWEEP names the first seeds of each sweep
-// ("93000,94000"), and each plays every ordered pair of duel heroes on both levels. Some honest
-// matches are still decided against a player (a device ordering an over-time tick or its turn's
-// end unlike the replay), so the sweep is not part of the default run until none is.
+// ("93000,94000"), and each plays every ordered pair of duel heroes on both levels (about half
+// a minute a sweep, too long for the default run).
 TEST_F(MatchReplayTest, HonestMatchesOverHeroPairsAreDecidedAsPlayed) {
     const char* bases = std::getenv("VORTALIS_REPLAY_SWEEP");
     if (!bases) GTEST_SKIP() << "set VORTALIS_REPLAY_SWEEP to the first seeds of each sweep";
