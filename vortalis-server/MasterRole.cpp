@@ -389,13 +389,34 @@ void MasterRole::onClosed(const std::shared_ptr<Connection>& connection) {
 }
 
 void MasterRole::matchEnded(const MatchResult& result) {
+    const std::string name = "room " + std::to_string(result.roomId);
+    auto outcome = [](const MatchResult& match) {
+        return "players " + std::to_string(match.players[0]) + " and " + std::to_string(match.players[1]) + ", winner " +
+               std::to_string(match.winner) + ", forfeited " + std::to_string(match.forfeited);
+    };
+    if (const auto decided = _decided.find(result.roomId); decided != _decided.end()) {
+        // The replay decides a room once: the same result again grants and stores nothing more,
+        // and another one is not taken over it.
+        const MatchResult& first = decided->second;
+        if (outcome(first) == outcome(result) && first.reason == result.reason && first.turns == result.turns)
+            ServerLog::info(name + " ended again with the result it had; taken once");
+        else
+            ServerLog::warning(name + " ended again with another result (" + outcome(result) + ") than the one decided (" +
+                               outcome(first) + "); refused");
+        return;
+    }
     const auto room = _roomTypes.find(result.roomId);
     if (room == _roomTypes.end()) {
-        ServerLog::warning("room " + std::to_string(result.roomId) + " ended, but the master opened no such room");
+        ServerLog::warning(name + " ended, but the master opened no such room");
         return;
     }
     const std::int32_t type = room->second;
     _roomTypes.erase(room);
+    // Room numbers only grow in a run; the oldest decided rooms are forgotten.
+    constexpr std::size_t DECIDED_KEPT = 4096;
+    _decided.emplace(result.roomId, result);
+    if (_decided.size() > DECIDED_KEPT) _decided.erase(_decided.begin());
+    _storage.recordMatch(result);
     for (const auto& push : _progression.matchEnded(result, type)) {
         const auto found = _signedIn.find(push.uid);
         auto connection = found == _signedIn.end() ? nullptr : found->second.lock();

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Challenges.h"
+#include "GameRole.h"
 #include "Connection.h"
 #include "Progression.h"
 #include "engine/core/Value.h"
@@ -76,8 +77,9 @@ public:
     // empty potion slot ("" or "none") and an aura of "none" name nothing.
     std::string unheldChoice(std::uint32_t uid, const engine::Value& data);
 
-    // A match the game server decided: what it earns both players is granted and stored, and
-    // each player still signed in here hears it.
+    // A match the game server decided: it is stored, what it earns both players is granted, and
+    // each player still signed in here hears it. A room is decided once: a result for a room
+    // already decided, or for one this master never opened, is logged and changes nothing.
     void matchEnded(const MatchResult& result);
 
     // A store purchase the payment server verified: paid once per order and stored, then told
@@ -116,6 +118,8 @@ private:
     Progression _progression;
     // The battle type of every room opened and not yet decided.
     std::map<std::uint64_t, std::int32_t> _roomTypes;
+    // The latest rooms decided, with how: a room is decided once, by its replay.
+    std::map<std::uint64_t, MatchResult> _decided;
     // The master connection of each signed-in account, for its pushes.
     std::map<std::uint32_t, std::weak_ptr<Connection>> _signedIn;
     Challenges _challenges;

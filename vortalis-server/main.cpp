@@ -92,10 +92,7 @@ int main(int argc, char** argv) {
     MasterRole master(*storage, game, std::move(*economy), masterOptions);
     master.progression().trialCheck =
         trialReplayCheck(replays, [&master](std::uint32_t uid, const engine::Value& choices) { return master.unheldChoice(uid, choices); });
-    game.onMatchEnded = [&storage, &master](const MatchResult& result) {
-        storage->recordMatch(result);
-        master.matchEnded(result);
-    };
+    game.onMatchEnded = [&master](const MatchResult& result) { master.matchEnded(result); };
     ChatRole chat(*storage);
     LoadBalancerRole masterBalancer("ConnectMaster", publicHost, settings.masterPort);
     LoadBalancerRole chatBalancer("ConnectChat", publicHost, settings.chatPort);

@@ -510,6 +510,7 @@ TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBot
     }
     // Each match: both queue for it, the game server decides it, the master grants it.
     std::uint64_t room = 0;
+    std::vector<MatchResult> decided;
     auto play = [&](std::int32_t type, std::uint32_t winner, std::uint32_t forfeited = 0) {
         for (auto* player : players) call(*player, "WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", 1}}));
         for (auto* player : players) EXPECT_TRUE(player->nextOf("GameJoin"));
@@ -521,6 +522,7 @@ TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBot
         result.heroes = {"emily", "ki"};
         result.auras = {std::string("aura-FuryAura"), std::nullopt};
         master->matchEnded(result);
+        decided.push_back(result);
     };
     // The pushes a player heard, "function args" each, until none comes for a while.
     auto heard = [](LoopbackClient& player) {
@@ -566,6 +568,23 @@ TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBot
     master->matchEnded(stray);
     EXPECT_TRUE(heard(*ann).empty());
     EXPECT_TRUE(heard(*bob).empty());
+    // A room is decided once: its result again, or another one for it, is logged and changes nothing.
+    master->matchEnded(decided[0]);
+    MatchResult other = decided[0];
+    other.winner = uids[1];
+    other.forfeited = uids[0];
+    master->matchEnded(other);
+    EXPECT_TRUE(heard(*ann).empty());
+    EXPECT_TRUE(heard(*bob).empty());
+    EXPECT_NE(logText.find("room 1 ended again with the result it had; taken once"), std::string::npos) << logText;
+    EXPECT_NE(logText.find("room 1 ended again with another result (players " + std::to_string(uids[0]) + " and " +
+                           std::to_string(uids[1]) + ", winner " + std::to_string(uids[1]) + ", forfeited " +
+                           std::to_string(uids[0]) + ") than the one decided"),
+              std::string::npos)
+        << logText;
+    const auto stored = storage->matchesOf(uids[0]);
+    ASSERT_EQ(stored.size(), decided.size()) << "each room opened and decided is stored once, the stray none";
+    for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i].roomId, decided[i].roomId);
 
     // All of it is the server's record: the next login reply says so, and the shards are held.
     auto again = client();
