@@ -117,15 +117,15 @@ std::optional<BattleDevice::Setup> trialBattle(const BattleContent& content, con
     auto hero2 = hero1 ? content.hero(log.opponent, 1, problem) : std::nullopt;
     auto level = hero2 ? content.level(log.level, problem) : std::nullopt;
     if (!level) return refuse("the battle cannot be built: " + problem);
-    if (level->behavior->predefinedSeed() != -1 && level->behavior->predefinedSeed() != log.seed)
-        return refuse("the seed " + std::to_string(log.seed) + " is not the level's");
-    // The computer takes one of its own auras, or none.
-    if (!log.opponentAura.empty()) {
-        const Value auras = hero2->behavior->auras();
-        bool known = false;
-        for (std::size_t i = 0; auras.isArray() && i < auras.size(); ++i) known = known || auras.at(i).toText() == log.opponentAura;
-        if (!known) return refuse("the opponent " + log.opponent + " has no aura " + log.opponentAura);
-    }
+    const std::int32_t seed = TrialReplayLog::battleSeed(level->behavior->predefinedSeed(), log.trialId, log.trialLevelId);
+    if (seed != log.seed) return refuse("the seed " + std::to_string(log.seed) + " is not the trial battle's");
+    // The computer takes the one of its own auras that the seed picks, or none.
+    const Value auras = hero2->behavior->auras();
+    const std::size_t count = auras.isArray() ? auras.size() : 0;
+    const std::string aura = count > 0 ? auras.at(TrialReplayLog::opponentAuraIndex(seed, count)).toText() : std::string();
+    if (log.opponentAura != aura)
+        return refuse("the opponent " + log.opponent + " takes " + (aura.empty() ? std::string("no aura") : "the aura " + aura) +
+                      " into this battle, not " + (log.opponentAura.empty() ? std::string("none") : log.opponentAura));
     const std::string userAura = log.aura.value_or("");
     if (!content.equip(*hero1, userAura.empty() ? std::string("none") : userAura, log.potions, problem) ||
         !content.equip(*hero2, log.opponentAura.empty() ? std::string("none") : log.opponentAura, std::vector<std::string>{},
@@ -271,6 +271,10 @@ Progression::TrialCheck trialReplayCheck(ReplayService& replays,
                                                   const Value& battleData, Progression::TrialDone done) {
         std::string why;
         auto log = trialLogOf(battleData, why);
+        if (log) {
+            log->trialId = trial.get("id").toText();
+            log->trialLevelId = levelId;
+        }
         if (log && log->level != trial.get("level").toText()) why = "the battle was not on the trial's level";
         else if (log && log->hero != trial.get("heroid").toText()) why = "the battle was not fought with the trial's hero";
         else if (log && log->opponent != trial.get("levels").get(levelId).get("opponentid").toText())

@@ -27,6 +27,10 @@ struct TrialLog {
     std::string opponent;
     std::string opponentAura;
     std::vector<std::string> records;
+    // The trial and its level the report names (not the battle data's own): with the level's
+    // seed they give the battle's seed and the computer's aura, which the client does not choose.
+    std::string trialId;
+    std::string trialLevelId;
 };
 
 // The log of a report's battle data, or nothing with why not in `error`.

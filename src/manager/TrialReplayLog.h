@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -32,6 +35,33 @@ constexpr std::string_view COMPUTER_PLAYER = "player-2";
 // The seed of the computer's own stream of decisions.
 inline std::int32_t computerSeed(std::int32_t battleSeed) {
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(battleSeed) * 2654435761u + 0x9e3779b9u) & 0x7fffffffu);
+}
+
+// The board's seed of a trial battle: the level's own, or one worked out from the trial and its
+// level, so that neither the client nor anyone replaying the battle chooses the board it is
+// fought on.
+inline std::int32_t battleSeed(std::int32_t levelSeed, std::string_view trialId, std::string_view trialLevelId) {
+    if (levelSeed != -1) return levelSeed;
+    // FNV-1a over "trial/level".
+    std::uint32_t hash = 2166136261u;
+    auto mix = [&hash](std::string_view text) {
+        for (const char c : text) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 16777619u;
+        }
+    };
+    mix(trialId);
+    mix("/");
+    mix(trialLevelId);
+    return static_cast<std::int32_t>(hash & 0x7fffffffu);
+}
+
+// Which of the computer's `auras` it takes into a trial battle of that seed: the client does
+// not pick it.
+inline std::size_t opponentAuraIndex(std::int32_t battleSeed, std::size_t auras) {
+    if (auras == 0) return 0;
+    Random pick(static_cast<std::int32_t>((static_cast<std::uint32_t>(battleSeed) ^ 0x5bd1e995u) & 0x7fffffffu));
+    return std::min(auras - 1, static_cast<std::size_t>(std::floor(pick.nextNumber() * static_cast<double>(auras))));
 }
 
 // Whether the user moves first: one draw of a stream of its own, so the board's draws stay as

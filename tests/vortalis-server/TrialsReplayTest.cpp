@@ -30,6 +30,7 @@ TrialLog emilyFirstLevel() {
     log.level = "level-trial";
     log.hero = "emily";
     log.opponent = "bot-tide";
+    log.opponentAura = "aura-ConcentrationAura";  // its one aura
     return log;
 }
 
@@ -100,6 +101,45 @@ TEST(TrialsReplay, AnHonestBattleIsDecidedAsItWasPlayed) {
         EXPECT_TRUE(verdict.decided) << verdict.reason;
         EXPECT_EQ(verdict.offender, -1) << verdict.reason;
         EXPECT_EQ(verdict.winner, won ? 0 : 1) << verdict.reason;
+    }
+}
+
+// On a level without a seed of its own the trial and its level give the seed, and the seed
+// picks the computer's aura among its own: a log that names another seed or aura is refused
+// before any battle runs, so a client cannot pick the battle it reports.
+TEST(TrialsReplay, TheSeedAndTheComputersAuraAreTheTrialBattlesNotTheClients) {
+    TrialLog chosen;
+    chosen.level = "level-practice";  // no seed of its own
+    chosen.hero = "emily";
+    chosen.opponent = "knight";  // two auras
+    chosen.trialId = "trial-emily";
+    chosen.trialLevelId = "emily-1";
+    chosen.seed = TrialReplayLog::battleSeed(-1, chosen.trialId, chosen.trialLevelId);
+    const std::vector<std::string> auras = {"aura-WardAura", "aura-ConcentrationAura"};
+    chosen.opponentAura = auras[TrialReplayLog::opponentAuraIndex(chosen.seed, auras.size())];
+    std::string error;
+    EXPECT_TRUE(trialBattle(test::gameContent(), chosen, error)) << error;
+    EXPECT_NE(TrialReplayLog::battleSeed(-1, "trial-emily", "emily-2"), chosen.seed) << "each level its own board";
+    EXPECT_EQ(TrialReplayLog::battleSeed(7741, "trial-emily", "emily-1"), 7741) << "a level's own seed stands";
+    struct Case {
+        const char* name;
+        std::function<void(TrialLog&)> change;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a seed of the client's choosing", [](TrialLog& log) { log.seed += 1; }, "is not the trial battle's"},
+        {"the seed of another level of the trial", [](TrialLog& log) { log.trialLevelId = "emily-2"; }, "is not the trial battle's"},
+        {"the computer's other aura",
+         [&](TrialLog& log) { log.opponentAura = log.opponentAura == auras[0] ? auras[1] : auras[0]; }, "into this battle, not"},
+        {"the computer without its aura", [](TrialLog& log) { log.opponentAura.clear(); }, "into this battle, not none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrialLog log = chosen;
+        c.change(log);
+        error.clear();
+        EXPECT_FALSE(trialBattle(test::gameContent(), log, error));
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
     }
 }
 

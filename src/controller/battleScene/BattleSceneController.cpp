@@ -465,10 +465,17 @@ void BattleSceneController::startAIMultiPlayer() {
     }
     _battleManager->playerManager()->setSinglePlayer();
     const auto levelBehavior = level();
-    // A trial's result is the server's replay of it: the level's own seed where it has one,
-    // and the computer deciding from a stream of that seed, as the replay will.
+    // A trial's result is the server's replay of it: the level's own seed, or one the trial and
+    // its level give, the computer's aura and its decisions from that seed, as the replay has them.
     const bool trial = DataUtils::booleanValue(gameData, GameConfig::TRIAL, false);
-    const std::int32_t seed = trial && levelBehavior->predefinedSeed() != -1 ? levelBehavior->predefinedSeed() : randomSeed();
+    const std::int32_t seed = trial ? TrialReplayLog::battleSeed(levelBehavior->predefinedSeed(), textOf(gameData, GameConfig::TRIAL_ID),
+                                                                 textOf(gameData, GameConfig::LEVEL_ID))
+                                    : randomSeed();
+    if (trial) {
+        const std::vector<std::string> auras = textsOf(aiHero->auras());
+        opponentData.set(std::string(GameConfig::AURA), auras.empty() ? engine::Value(nullptr)
+                                                                     : engine::Value(auras[TrialReplayLog::opponentAuraIndex(seed, auras.size())]));
+    }
     if (!initMinigame(seed, levelBehavior->levelXML(), gameData.get(GameConfig::BLOCKS), gameData.get(GameConfig::SKILLS)))
         return;
 
