@@ -246,8 +246,9 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
         chunks.back().push_back({&peerRecords[i], into});
         if (endsTurn(peerRecords[i])) chunks.emplace_back();
     }
-    const bool lastChunkConcedes = std::any_of(chunks.back().begin(), chunks.back().end(),
-                                               [](const Timed& timed) { return isConcede(*timed.record); });
+    // A concession alone after the peer's last turn was made during the other side's turn; one
+    // after moves of the peer's turn was made in that turn, and waits for it with them.
+    const bool lastChunkConcedes = chunks.back().size() == 1 && isConcede(*chunks.back().front().record);
 
     // Anything the records themselves break is settled before a battle is run.
     if (replay.problem) return replay;

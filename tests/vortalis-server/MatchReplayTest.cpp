@@ -277,6 +277,52 @@ TEST_F(MatchReplayTest, ForgedRecordsForfeitTheirSender) {
     }
 }
 
+// Two matches of real clicks in two windows (emily against emily, moves level), each ended by
+// the guest's concession: during the host's turn, and in its own turn after a move of it. Both
+// devices agreed; the replay decides each as the conceder's loss.
+TEST_F(MatchReplayTest, AConcessionInEitherSidesTurnIsTheConcedersLoss) {
+    const std::string charges =
+        R"({"type":"0:skill-emily-offensive","manaType":"water","manaValue":1.8975,"owner":"player-1-battleId","dataType":"skillChargeParameters","order":0}
+{"type":"2:skill-emily-ultimate","manaType":"water","manaValue":1.8975,"owner":"player-1-battleId","dataType":"skillChargeParameters","order":1})";
+    struct Case {
+        const char* name;
+        std::int32_t randseed;
+        std::string host, guest;
+    };
+    const Case cases[] = {
+        {"during the host's turn", 18409279, charges + R"(
+{"nodeA":102,"typeA":"block-earth","nodeB":137,"typeB":"block-fire","swapTime":null,"timeIntoTurn":5.072937523998331,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"917cb410318bce05c2886061eb24b247","order":2})",
+         R"({"dataType":"concede","order":0})"},
+        {"in its own turn, after a move", 1088942, charges + R"(
+{"nodeA":123,"typeA":"block-air","nodeB":100,"typeB":"block-fire","swapTime":null,"timeIntoTurn":4.985339748993513,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"7d31698337d346125be4a90af54cd71f","order":2}
+{"nodeA":145,"typeA":"block-earth","nodeB":131,"typeB":"block-water","swapTime":null,"timeIntoTurn":19.13203476599602,"dataType":"moveCoordinates","turnsLeft":1,"checksum":"8ae04532924a03be750dec233f16fa84","order":3}
+{"nodeA":144,"typeA":"block-void","nodeB":130,"typeB":"block-earth","swapTime":null,"timeIntoTurn":23.940362506993093,"dataType":"moveCoordinates","turnsLeft":1,"checksum":"8ae04532924a03be750dec233f16fa84","order":4}
+{"type":"timeUp","dataType":"moveCoordinates","turnsLeft":0,"checksum":"4544a4222bd2ee42a5d7a9ee4d8d3ab9","order":5})",
+         R"({"nodeA":137,"typeA":"block-water","nodeB":123,"typeB":"block-fire","swapTime":null,"timeIntoTurn":2.9945113649964306,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"4544a4222bd2ee42a5d7a9ee4d8d3ab9","order":0}
+{"dataType":"concede","order":1})"},
+    };
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchLog log;
+        log.heroes = {"emily", "emily"};
+        log.auras = {std::string("aura-ConcentrationAura"), std::string("aura-ConcentrationAura")};
+        log.potions = {std::vector<std::string>{}, std::vector<std::string>{}};
+        log.level = "level-multiplayer-moves";
+        log.seed = c.randseed * 100;  // as the game server keeps it
+        log.records = {lines(c.host), lines(c.guest)};
+        const ReplayVerdict verdict = replayMatch(*content, log);
+        EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+        EXPECT_TRUE(verdict.decided) << verdict.reason;
+        EXPECT_EQ(verdict.winner, 0) << verdict.reason;
+    }
+}
+
 TEST_F(MatchReplayTest, AnAbandonedMatchIsUndecided) {
     const PlayedMatch played = playMatch(*content, 11);
     MatchLog log = played.log;

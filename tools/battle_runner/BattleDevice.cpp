@@ -557,7 +557,15 @@ std::size_t BattleDevice::userScriptStepsPlayed() const {
 
 void BattleDevice::drive(Side& side, Setup::ScriptMoment moment) {
     const bool onTurn = _battle->playerManager()->currentPlayer() == side.player && side.player->enabled();
-    if (!onTurn || side.waitingForTurnEnd) return;
+    if (!onTurn || side.waitingForTurnEnd) {
+        // A user may give up at any time, the other side's turn included.
+        if (side.script && side.nextStep < side.script->size() && (*side.script)[side.nextStep].kind == ScriptStep::Kind::Concede &&
+            (!_setup.scriptStepReady || _setup.scriptStepReady(side.nextStep, moment))) {
+            ++side.nextStep;
+            concede(side);
+        }
+        return;
+    }
     // With a clock driver and nobody to choose the moment, steps play on the gameplay clock only.
     if (moment == Setup::ScriptMoment::AfterClocks && _scriptDriver && !_setup.scriptStepReady) return;
     // A targeted spell of the user waits under its cell pointer for a finger: a "point" step

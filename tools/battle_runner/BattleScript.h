@@ -22,7 +22,8 @@ namespace vortalis::runner {
 //   timeup               does nothing more this turn: the turn's time runs out
 //   turnend              the turn is over here: waits for it to end, and is used up by its end
 //                        when the turn ended by itself (its last move) before this step came
-//   concede              gives up
+//   concede              gives up, also during the other side's turn (in PvP, where the
+//                        other side's turn holds the script's other steps)
 // Blank lines and lines starting with '#' are skipped.
 struct ScriptStep {
     enum class Kind { AnySwap, Swap, SwapCells, Cast, CastSlotId, Charge, Point, TimeUp, TurnEnd, Concede };
