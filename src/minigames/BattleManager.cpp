@@ -427,8 +427,10 @@ void BattleManager::timeUpHandler() {
 void BattleManager::remoteTimeUp() {
     _turnTimeOver = true;
     // Once more at the record: a tick the peer dealt after this device's timer ran out timed
-    // the next one anew here, and the peer's time-up has stopped that one too.
-    CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::TIME_UP);
+    // the next one anew here, and the peer's time-up has stopped that one too. A turn that ended
+    // with its moves used up sends the same record, but no time ran out on the peer, and what
+    // goes on ticking there (into this device's turn, as on one device) goes on here.
+    if (!(MODE_MOVES_BASED && _moveUsed == 0)) CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::TIME_UP);
     if (_cleaned) return;
     if (shouldChangePlayer() && canChangePlayer()) requestSwitchPlayer();
 }
@@ -464,10 +466,15 @@ void BattleManager::castSpellHandler(engine::Event& event) {
             if (current) current->releaseHeldCharges();
         }
         if (_cleaned) return;
-    } else if (sendsRecordsOf(current.get())) {
-        dispatchEventWith(SEND_SKILL_USE, false,
-                          engine::Value::object({{"type", event.data()},
-                                                 {std::string(RemoteDataType::KEY_TIME_INTO_TURN), secondsIntoTurn()}}));
+    } else {
+        if (sendsRecordsOf(current.get())) {
+            dispatchEventWith(SEND_SKILL_USE, false,
+                              engine::Value::object({{"type", event.data()},
+                                                     {std::string(RemoteDataType::KEY_TIME_INTO_TURN), secondsIntoTurn()}}));
+            if (_cleaned) return;
+        }
+        // As in PvP, the cast's own charges land before the player is asked for its next move.
+        if (current) current->releaseHeldCharges();
         if (_cleaned) return;
     }
     if (shouldChangePlayer()) {

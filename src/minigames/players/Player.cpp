@@ -173,7 +173,9 @@ void Player::castSpell(const SpellPtr& spell, bool force) {
         casting->clearCastingQueue();
     } else {
         tutorialEvent(PRE_CAST_SPELL);
-        if (_userControlled && minigame->playerManager() && minigame->playerManager()->isMultiplayer())
+        // On one device too: the cast's actions then read the bars that the two devices of a
+        // PvP battle read, where the peer replays the cast before the charges it made.
+        if (const PlayerManager* players = minigame->playerManager(); players && (_userControlled || !players->isMultiplayer()))
             _castRecordPending = true;
         casting->clearCastingQueue();
         casting->markAsUsed();

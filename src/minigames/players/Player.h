@@ -96,7 +96,9 @@ public:
     // In a battle against a remote player, from the start of a local cast until its record has
     // gone, what the cast's actions would report to the peer waits: the peer replays the cast
     // first. Charges are held, so both devices drain before they charge and the cast's actions
-    // read the same bars on both; real-time ticks stay armed for a later check.
+    // read the same bars on both; real-time ticks stay armed for a later check. A battle on one
+    // device holds them alike, from the start of any cast until its actions have run, so that it
+    // plays as the same battle over two devices.
     bool castRecordPending() const { return _castRecordPending; }
     void holdCharge(const SpellPtr& spell, std::string manaType, double manaValue);
     void releaseHeldCharges();

@@ -433,6 +433,8 @@ struct SameBattleCase {
     const char* hero1;
     const char* hero2;
     const char* seed;
+    // Seconds per turn; none: the level's own.
+    const char* time = nullptr;
 };
 
 TEST(BattleRunnerPvp, TwoComputersPlayThePvpBattleAsTheSameBattleOnOneDevice) {
@@ -445,6 +447,11 @@ TEST(BattleRunnerPvp, TwoComputersPlayThePvpBattleAsTheSameBattleOnOneDevice) {
         {"a tick due at the host's time-up is dropped on the guest too", "level-multiplayer-time", "susurra", "emily", "333003"},
         {"a tick armed in the peer's turn lands in the next turn", "level-multiplayer-moves", "emily", "susurra", "333001"},
         {"moves battle with both", "level-multiplayer-moves", "sol", "susurra", "333002"},
+        // Short turns, where an effect of a turn's last seconds meets the time-up.
+        {"a tick against a dodging hero rolls alike", "level-multiplayer-time", "ki", "susurra", "333000", "5"},
+        {"a tick armed at the time-up times no next one", "level-multiplayer-time", "susurra", "phasmus", "333000", "5"},
+        {"a cast's own charges land after its actions", "level-multiplayer-time", "tarkin", "phasmus", "333000", "5"},
+        {"six-second turns", "level-multiplayer-time", "knight", "padrya", "333000", "6"},
     };
     const std::string content = BattleContent::defaultDirectory();
     for (const auto& c : cases) {
@@ -452,6 +459,10 @@ TEST(BattleRunnerPvp, TwoComputersPlayThePvpBattleAsTheSameBattleOnOneDevice) {
         const std::vector<std::string> battle = {"--content", content, "--level", c.level, "--hero1", c.hero1,
                                                  "--hero2",   c.hero2,  "--seed",  c.seed};
         std::vector<std::string> local = battle, pvp = battle;
+        if (c.time) {
+            local.insert(local.end(), {"--time", c.time});
+            pvp.insert(pvp.end(), {"--time", c.time});
+        }
         local.insert(local.end(), {"--first", "1"});
         pvp.insert(pvp.end(), {"--pvp", "--relay-delay", "0", "--relay-duplicates", "0"});
         const RunResult one = run(local), two = run(pvp);

@@ -111,7 +111,7 @@ double OverTimeTicker::dodgeRollOf(std::int32_t seed, std::string_view overTimeI
 
 double OverTimeTicker::nextDodgeRoll() const {
     const GameData* data = _minigame ? _minigame->gameData() : nullptr;
-    return dodgeRollOf(data ? data->seed : 0, _overTimeId, _ticksDealt);
+    return dodgeRollOf(data ? data->seed : 0, _rollName, _ticksDealt);
 }
 
 void OverTimeTicker::onPeerTickCheck(const engine::Value& question) {
@@ -145,7 +145,7 @@ void OverTimeTicker::onPeerTick(const engine::Value& data) {
     _active = false;
     strike(ActionSupport::readInt(none, _params, ActionSupport::VALUE, 1), ActionSupport::read(none, _params, ActionSupport::TYPE),
            engine::Value(nextDodgeRoll()));
-    if (_owner.lock() == owner && _strikes != 0) scheduleWakeUp();
+    if (_owner.lock() == owner && _strikes != 0) scheduleNextTick();
 }
 
 void OverTimeTicker::stopListeningToTimeUp() {
@@ -156,8 +156,14 @@ void OverTimeTicker::stopListeningToTimeUp() {
 
 void OverTimeTicker::onTimeUp() {
     // Armed or not stays as it is: an action armed now ticks with the next pending-cast check,
-    // one that is not stops ticking.
+    // one that is not stops ticking. On the device that only deals the peer's ticks, the armed
+    // state is no state of the peer's: the wake-up that a peer's tick scheduled here may have
+    // armed it before the peer's time-up reached it, while on the peer (and on one device) no
+    // wake-up came after the last tick. Left armed, it ticked at the next turn's start here and
+    // played on a damage that the same battle on one device had stopped.
+    _timeUpHeard = true;
     cancelWakeUp();
+    if (!timesOwnTicks()) _active = false;
     if (_show.timeUp) _show.timeUp();
 }
 
@@ -167,6 +173,13 @@ void OverTimeTicker::scheduleWakeUp() {
     _wakeUp = ActionVisuals::delayedCall(_delay, [weak] {
         if (auto alive = weak.lock()) alive->activateEffect();
     });
+}
+
+void OverTimeTicker::scheduleNextTick() {
+    // A tick dealt after the turn's time-up (one armed before it, dealt once the board let it)
+    // times no next one: the time-up has stopped the ticking. So no wake-up is left running into
+    // the next turn, where in PvP the other device would time it from its own moment.
+    if (!_timeUpHeard) scheduleWakeUp();
 }
 
 void OverTimeTicker::cancelWakeUp() {
@@ -215,8 +228,16 @@ void OverTimeTicker::execute(const engine::Value& data) {
         owner = target == ActionSupport::SIDE_OPPONENT ? players->currentPlayer() : players->currentEnemy();
         if (!owner) return;
         _owner = owner;
-        _overTimeId = owner->id() + ":" + std::to_string(owner->takeOverTimeSetUpNumber());
+        const std::string number = std::to_string(owner->takeOverTimeSetUpNumber());
+        _overTimeId = owner->id() + ":" + number;
+        // The rolls follow the owner's place in the order both devices share, not its id: a
+        // battle on one device names its players otherwise than the two devices of the same
+        // battle do, and must roll alike.
+        const PlayerManager::PlayerList order = players->sharedOrder();
+        const auto place = std::find(order.begin(), order.end(), owner) - order.begin();
+        _rollName = std::to_string(place) + ":" + number;
         _ticksDealt = 0;
+        _timeUpHeard = false;
         const auto& clock = JugglerController::instance().gameplay();
         _setUpAt = clock ? clock->elapsedTime() : 0;
         // Each set-up listens anew: a removal stopped the listening, and a cast after it must
@@ -229,22 +250,24 @@ void OverTimeTicker::execute(const engine::Value& data) {
     if (_active && mayTickNow()) {
         // In PvP the two devices deal this tick at different places of the shared generator's
         // sequence, so its dodge roll cannot come from there: it is the set-up's own, which the
-        // record carries and the peer checks. A battle on one device draws the shared generator.
+        // record carries and the peer checks. A battle on one device takes the same roll, or a
+        // tick against a dodging hero would shift every later gem the board draws there and
+        // play another battle than the two devices of the same PvP battle.
         PlayerManager* players = _minigame->playerManager();
         const bool relayed = players && players->isMultiplayer();
-        const engine::Value roll = relayed ? engine::Value(nextDodgeRoll()) : engine::Value();
+        const engine::Value roll(nextDodgeRoll());
         engine::Value notice = engine::Value::object({{std::string(OVER_TIME_ID), _overTimeId}});
         if (relayed) notice.set(std::string(DODGE_ROLL), roll);
         CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::NOTIFY_DAMAGE, false, notice);
         _active = false;
         strike(value, type, roll);
         // The tick may have removed the ability, and with it this set-up.
-        if (_owner.lock() == owner && _strikes != 0) scheduleWakeUp();
+        if (_owner.lock() == owner && _strikes != 0) scheduleNextTick();
     } else if (forceDamage && !timesOwnTicks()) {
         // The peer's tick, as onPeerTick deals it.
         _active = false;
-        strike(value, type);
-        if (_owner.lock() == owner && _strikes != 0) scheduleWakeUp();
+        strike(value, type, engine::Value(nextDodgeRoll()));
+        if (_owner.lock() == owner && _strikes != 0) scheduleNextTick();
     }
 }
 
@@ -294,6 +317,8 @@ void OverTimeTicker::remove() {
     if (_show.teardown) _show.teardown();
     _owner.reset();
     _overTimeId.clear();
+    _rollName.clear();
+    _timeUpHeard = false;
     _strikes = -1;
 }
 

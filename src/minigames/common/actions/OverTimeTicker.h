@@ -36,8 +36,13 @@ class Player;
 // it on the timing device even when the registry does not hold its ability, and one player may
 // have several over-time actions running. The two devices deal a tick at different moments, so
 // its dodge roll cannot be drawn from the shared generator without drawing it out of step; it is
-// worked out from the battle's seed, the set-up's name and the tick's number instead, which both
-// devices know, so the receiver checks the roll a record carries. Before a peer's tick applies,
+// worked out from the battle's seed, the owner's place in the players' shared order, the set-up's
+// number and the tick's number instead, which both devices know (and a battle on one device
+// alike), so the receiver checks the roll a record carries.
+//
+// A "timeUp" stops the ticking: the pending wake-up goes, and a tick armed before it is still
+// dealt but times no next one. No wake-up then runs on into the next turn, which in PvP the
+// other device would time from a moment of its own. Before a peer's tick applies,
 // the set-up also answers whether its rules allow one more tick by now ("checkDamageOverTime").
 //
 // The show of a tick belongs to the action that owns the ticker, through the hooks.
@@ -98,6 +103,8 @@ private:
     void onPeerTick(const engine::Value& data);
     void onPeerTickCheck(const engine::Value& question);
     void scheduleWakeUp();
+    // After a tick.
+    void scheduleNextTick();
     void cancelWakeUp();
     // Deals one tick; the last one removes the carrying ability (and with it this set-up).
     // dodgeRoll: a number to use for the dodge roll instead of a draw of the shared generator.
@@ -125,9 +132,13 @@ private:
     engine::ListenerId _peerCheckListener = 0;
     engine::ListenerId _turnPassListener = 0;
     std::string _overTimeId;
+    // What the set-up's dodge rolls are worked out from besides the seed and the tick.
+    std::string _rollName;
     // Gameplay-clock time of the set-up, and the ticks it has dealt since.
     double _setUpAt = 0;
     std::int32_t _ticksDealt = 0;
+    // A "timeUp" came since the set-up.
+    bool _timeUpHeard = false;
 };
 
 }  // namespace vortalis

@@ -120,6 +120,10 @@ engine::Value Spell::chargeData(const Player& owner, std::string_view manaType, 
 }
 
 void Spell::charge(std::string_view manaType, double manaValue, bool remoteCharge) {
+    if (const auto player = owner(); !isMultiplayer() && player && player->castRecordPending()) {
+        player->holdCharge(shared_from_this(), std::string(manaType), manaValue);
+        return;
+    }
     if (isMultiplayer() && !remoteCharge) {
         const auto player = owner();
         const auto& current = _minigame->playerManager()->currentPlayer();

@@ -1,5 +1,6 @@
 // Damage and healing over time: the real-time fire and blood ticks with their PvP relay, and
 // the per-turn damage and heal.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "events/CustomEventDispatcher.h"
@@ -305,10 +306,13 @@ TEST(OverTimeRelay, TheTicksDodgeRollTravelsWithTheRecordAndLeavesTheSharedGener
     EXPECT_EQ(timing.fight.b->health(), 100) << "dodged";
     ASSERT_TRUE(timing.sent.front().get("dodgeRoll").isNumber());
     EXPECT_EQ(before.nextNumber(), shared->nextNumber()) << "no draw of the shared generator for the tick";
-    // The roll is the set-up's own, so the peer can check it: the same battle seed, set-up name
-    // and tick number give it on every device, another tick gives another.
+    // The roll is the set-up's own, so the peer can check it: the same battle seed, the owner's
+    // place in the players' shared order, set-up number and tick number give it on every device
+    // (and on one device, whatever the players are called), another tick gives another.
     const std::int32_t seed = timing.fight.minigame->gameData()->seed;
-    const std::string id = timing.sent.front().get("overTimeId").toText();
+    const auto order = timing.fight.players().sharedOrder();
+    const auto place = std::find(order.begin(), order.end(), timing.fight.a) - order.begin();
+    const std::string id = std::to_string(place) + ":0";
     EXPECT_EQ(timing.sent.front().get("dodgeRoll").toNumber(), OverTimeTicker::dodgeRollOf(seed, id, 0));
     EXPECT_NE(OverTimeTicker::dodgeRollOf(seed, id, 0), OverTimeTicker::dodgeRollOf(seed, id, 1));
     EXPECT_NE(OverTimeTicker::dodgeRollOf(seed, id, 0), OverTimeTicker::dodgeRollOf(seed + 1, id, 0));
