@@ -48,7 +48,7 @@ std::shared_ptr<BlockData> BlockDataFactory::buildBlockData(std::string_view typ
     const engine::Value matchType = DataUtils::safeValue(
         behavior, "blockMatchType", engine::Value(std::floor(engine::Clock::source().msSinceStart())));
     data->matchType = matchType.toText();
-    data->blockClass = [] { return std::make_shared<Block>(); };
+    data->blockClass = &Block::createStandard;
     data->typeId = std::string(typeId);
 
     const engine::Value view = DataUtils::safeValue(behavior, "view");

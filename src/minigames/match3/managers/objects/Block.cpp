@@ -43,11 +43,16 @@ int& Block::nameCounter() {
     return counter;
 }
 
-Block::Block()
-    : _overClip(engine::DisplayObjectContainer::create()),
-      _underClip(engine::DisplayObjectContainer::create()),
-      _order(std::numeric_limits<double>::quiet_NaN()) {
+Block::Block() : Block(GemParts{}) {}
+
+Block::Block(GemParts parts)
+    : _overClip(parts.overClip ? std::move(parts.overClip) : engine::DisplayObjectContainer::create()),
+      _underClip(parts.underClip ? std::move(parts.underClip) : engine::DisplayObjectContainer::create()),
+      _ownTweens(std::move(parts.ownTweens)),
+      _order(std::numeric_limits<double>::quiet_NaN()),
+      _viaPoints(std::move(parts.viaPoints)) {
     setName("block_" + std::to_string(nameCounter()++));
+    _spareTouchArea = std::move(parts.touchArea);
 }
 
 Block::~Block() {
@@ -56,6 +61,25 @@ Block::~Block() {
     for (const auto* effect : {&_registeredEffect, &_additionalEffect, &_ownEffect})
         if (*effect) (*effect)->dispose();
     if (_hint) _hint->dispose();
+    if (auto pool = _partsPool.lock()) pool->keep(releaseParts());
+}
+
+GemParts Block::releaseParts() {
+    GemParts parts;
+    // Its children first leave it, so that the gem is no longer a holder of theirs.
+    mouseOut();
+    if (_touchArea && _touchArea->parent() == this) removeChild(_touchArea.get());
+    if (_graphic && _graphic->parent() == this) removeChild(_graphic.get());
+    parts.touchArea = std::move(_touchArea);
+    if (!parts.touchArea) parts.touchArea = std::move(_spareTouchArea);
+    parts.image = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(_graphic);
+    _graphic.reset();
+    parts.overClip = std::move(_overClip);
+    parts.underClip = std::move(_underClip);
+    parts.record = std::move(_data);
+    parts.ownTweens = std::move(_ownTweens);
+    parts.viaPoints = std::move(_viaPoints);
+    return parts;
 }
 
 void Block::setX(double x) {
@@ -177,7 +201,8 @@ void Block::buildTouchArea() {
     const double height = _settings ? _settings->blockHeight() : std::numeric_limits<double>::quiet_NaN();
     // Before the level sets the cell size there is nothing to size it by.
     if (!(width > 0) || !(height > 0)) return;
-    auto area = engine::Quad::create(width, height);
+    std::shared_ptr<engine::DisplayObject> area = std::move(_spareTouchArea);
+    if (!area || area->width() != width || area->height() != height) area = engine::Quad::create(width, height);
     area->setPosition(-width / 2, -height / 2);
     area->setAlpha(0);
     _touchArea = area;

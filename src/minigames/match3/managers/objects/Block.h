@@ -12,6 +12,7 @@
 #include "engine/animation/IAnimatable.h"
 #include "engine/animation/Tween.h"
 #include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/managers/objects/GemPartsPool.h"
 
 namespace engine {
 class ParticleSystem;
@@ -65,7 +66,16 @@ public:
     static constexpr std::string_view BLOCK_DESTROY_EFFECT = "BLOCK_DESTROY_EFFECT";
 
     Block();
+    // A gem made of parts another gem left (any missing part is made new).
+    explicit Block(GemParts parts);
+    // Gives its parts to the pool it was made for, when that pool is still there (see
+    // GemPartsPool: only what nothing else holds).
     ~Block() override;
+
+    // The standard gem class of the game data's records; the factory makes it of kept parts.
+    static BlockPtr createStandard() { return std::make_shared<Block>(); }
+    // The pool this gem's parts go to when it is gone; held weakly, as the gem may outlive it.
+    void setPartsPool(std::weak_ptr<GemPartsPool> pool) { _partsPool = std::move(pool); }
 
     void setX(double x) override;
     void setY(double y) override;
@@ -197,6 +207,8 @@ private:
     // told to keep it), centred by the pivot, offset by the body and on the right frame.
     void placeImage(std::shared_ptr<engine::DisplayObject> image, bool removeOld = true);
     void buildTouchArea();
+    // What of this gem can make another one: called as it goes.
+    GemParts releaseParts();
     void makeOwnEffect();
     void removeOwnEffect();
     void removeEffect(std::shared_ptr<engine::ParticleSystem>& effect);
@@ -228,6 +240,9 @@ private:
     std::shared_ptr<engine::DisplayObject> _hoverGlow;
     bool _hovered = false;
     std::shared_ptr<engine::DisplayObject> _touchArea;
+    // A touch area another gem left, used by the next buildTouchArea of the same size.
+    std::shared_ptr<engine::DisplayObject> _spareTouchArea;
+    std::weak_ptr<GemPartsPool> _partsPool;
     std::shared_ptr<engine::DisplayObjectContainer> _overClip;
     std::shared_ptr<engine::DisplayObjectContainer> _underClip;
     std::shared_ptr<engine::DisplayObject> _hint;

@@ -57,7 +57,7 @@ std::shared_ptr<BlockData> BlockFactory::registeredData(std::string_view typeId)
     return it == _registered.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<BlockData> BlockFactory::gemRecord(std::string_view typeId) {
+std::shared_ptr<BlockData> BlockFactory::gemRecord(std::string_view typeId, std::shared_ptr<BlockData> room) {
     auto it = _prototypes.find(typeId);
     if (it == _prototypes.end()) {
         const std::shared_ptr<BlockData> registered = registeredData(typeId);
@@ -66,7 +66,12 @@ std::shared_ptr<BlockData> BlockFactory::gemRecord(std::string_view typeId) {
         if (!prototype) prototype = BlockDataFactory::copyBlockData(*registered);
         it = _prototypes.emplace(std::string(typeId), std::move(prototype)).first;
     }
-    return BlockDataFactory::copyBlockData(*it->second);
+    const BlockData& prototype = *it->second;
+    if (!room) return BlockDataFactory::copyBlockData(prototype);
+    // Its texts and lists keep their room; the parameters are a deep copy, as in a new copy.
+    *room = prototype;
+    room->blockPropertyParams = prototype.blockPropertyParams.clone();
+    return room;
 }
 
 std::vector<std::string> BlockFactory::drawnMatchTypes() const {
@@ -99,14 +104,31 @@ BlockPtr AtlasBlockFactory::generateBlock(std::string_view typeId) {
     const std::shared_ptr<BlockData> registered = registeredData(typeId);
     if (!registered) throw Match3Error(InitializationErrors::UNKNOWN_BLOCK_TYPE);
 
-    BlockPtr block = registered->blockClass ? registered->blockClass() : std::make_shared<Block>();
+    const auto* makes = registered->blockClass.target<BlockPtr (*)()>();
+    const bool standard = !registered->blockClass || (makes && *makes == &Block::createStandard);
+    GemParts parts = standard ? _partsPool->take() : GemParts{};
     std::shared_ptr<engine::DisplayObject> image;
     if (_imageSource) image = _imageSource(registered->graphicType);
-    if (!image) image = engine::DisplayObjectContainer::create();
+    if (!image) image = parts.image ? std::move(parts.image) : engine::DisplayObjectContainer::create();
+    std::shared_ptr<BlockData> record = gemRecord(typeId, std::move(parts.record));
+    std::shared_ptr<Block> made;
+    BlockPtr block;
+    if (standard) {
+        made = std::make_shared<Block>(std::move(parts));
+        made->setPartsPool(_partsPool);
+        block = made;
+    } else {
+        block = registered->blockClass();
+    }
     // Each gem owns its record; the registered one is never handed out.
-    block->init(std::move(image), {0, 0}, _settings, gemRecord(typeId));
+    block->init(std::move(image), {0, 0}, _settings, std::move(record));
     block->setDisableRollover(_rollover);
     return block;
+}
+
+void AtlasBlockFactory::clean() {
+    BlockFactory::clean();
+    _partsPool->clear();
 }
 
 BlockPtr AtlasBlockFactory::generateRandomBlock() {

@@ -9,6 +9,7 @@
 
 #include "engine/display/DisplayObject.h"
 #include "minigames/match3/interfaces/IBlockFactory.h"
+#include "minigames/match3/managers/objects/GemPartsPool.h"
 
 namespace vortalis {
 
@@ -42,7 +43,8 @@ public:
     // record, which may carry a level's weight, when the game data has no gem behaviour for
     // it); nullptr for a type never registered. Building a record from the game data costs a
     // dozen allocations and lookups; a gem is made for every refilled cell.
-    std::shared_ptr<BlockData> gemRecord(std::string_view typeId);
+    // `room`, a record no one else holds, is filled and returned instead of a new one.
+    std::shared_ptr<BlockData> gemRecord(std::string_view typeId, std::shared_ptr<BlockData> room = nullptr);
     // The distinct match types of the types the probability table draws, in table order.
     std::vector<std::string> drawnMatchTypes() const;
     // After normalizeProbTable: throws LevelError, naming the source, unless the table draws
@@ -70,7 +72,10 @@ public:
 
     BlockPtr generateBlock(std::string_view typeId) override;
     BlockPtr generateRandomBlock() override;
-    void initializeBlockPool() override { _pool.clear(); }
+    void initializeBlockPool() override { _partsPool->clear(); }
+    void clean() override;
+    // How many gone gems' parts wait for new gems.
+    std::size_t keptParts() const { return _partsPool->keptCount(); }
 
     // Without a source, or when it gives nothing, a gem gets an empty container as its image,
     // so it still takes part in the board's rules.
@@ -78,8 +83,9 @@ public:
 
 private:
     ImageSource _imageSource;
-    // The pool switch is off: no gem is ever taken from or put into the pool.
-    std::vector<BlockPtr> _pool;
+    // The parts of the standard gems this factory made, once they are gone: its gems hold it
+    // weakly, and a gem is never reused itself (see GemPartsPool).
+    std::shared_ptr<GemPartsPool> _partsPool = std::make_shared<GemPartsPool>();
 };
 
 }  // namespace vortalis

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/Juggler.h"
+#include "engine/animation/ITweenTarget.h"
 #include "minigames/match3/data/BlockData.h"
+#include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/data/BlockDataFactory.h"
 #include "minigames/match3/data/LevelParser.h"
 #include "minigames/match3/data/ProbabilityTable.h"
@@ -89,6 +92,58 @@ TEST_F(BlockFactoryTest, EachGemGetsAFreshRecordOfItsOwn) {
     EXPECT_TRUE(first->selectable());
     EXPECT_TRUE(first->destroyable());
     EXPECT_NE(first->graphic(), nullptr);
+}
+
+// A gone gem's parts make the next gem: nothing the gone gem was, held or had changed reaches
+// it, and what held the gone gem finds it gone.
+TEST_F(BlockFactoryTest, TheNextGemIsMadeOfAGoneGemsPartsButOfNothingElseOfIt) {
+    BlockPtr gone = factory.generateBlock("block-fire");
+    const engine::DisplayObject* clip = gone->overClip().get();
+    const engine::DisplayObject* image = gone->graphic().get();
+    const BlockData* record = gone->blockData().get();
+    gone->setPropertyParam("ADD_MANA", engine::Value::object({{"value", 9}, {"type", "fire"}}));
+    gone->addProperty(BlockProperties::STATIC);
+    gone->graphic()->setAlpha(0.25);
+    gone->overClip()->setPosition(40, 40);
+    std::weak_ptr<IBlock> heldWeakly = gone;
+    gone.reset();
+    EXPECT_TRUE(heldWeakly.expired());
+    ASSERT_EQ(factory.keptParts(), 1u);
+
+    BlockPtr next = factory.generateBlock("block-water");
+    EXPECT_EQ(factory.keptParts(), 0u);
+    EXPECT_EQ(next->overClip().get(), clip);
+    EXPECT_EQ(next->graphic().get(), image);
+    EXPECT_EQ(next->blockData().get(), record);
+    EXPECT_EQ(next->type(), "water");
+    EXPECT_FALSE(next->hasProperty(BlockProperties::STATIC));
+    EXPECT_EQ(next->getPropertyParam("ADD_MANA").get("type").toText(), "water");
+    EXPECT_EQ(next->graphic()->alpha(), 1);
+    EXPECT_EQ(next->graphic()->parent(), next.get());
+    EXPECT_EQ(next->overClip()->x(), 0);
+    // The gone gem's change never reached its type either.
+    EXPECT_EQ(factory.generateBlock("block-fire")->getPropertyParam("ADD_MANA").get("value").toNumber(), 1);
+}
+
+TEST_F(BlockFactoryTest, APartSomethingStillHoldsStaysOutAndWhatAimedAtAPartIsGone) {
+    auto clock = std::make_shared<engine::Juggler>();
+    BlockPtr gone = factory.generateBlock("block-fire");
+    const std::shared_ptr<engine::DisplayObject> keptImage = gone->graphic();
+    clock->tween(gone->overClip(), 1, {{engine::TweenProperties::X, 100}});
+    int heard = 0;
+    gone->underClip()->addEventListener("ping", [&heard] { ++heard; });
+    gone->setPropertyParam("mark", engine::Value(true));
+    const std::shared_ptr<BlockData> keptRecord = gone->blockData();
+    gone.reset();
+
+    BlockPtr next = factory.generateBlock("block-fire");
+    EXPECT_NE(next->graphic(), keptImage);
+    EXPECT_NE(next->blockData(), keptRecord);
+    EXPECT_TRUE(next->getPropertyParam("mark").isUndefined());
+    clock->advanceTime(1);
+    EXPECT_EQ(next->overClip()->x(), 0);
+    next->underClip()->dispatchEventWith("ping");
+    EXPECT_EQ(heard, 0);
 }
 
 TEST_F(BlockFactoryTest, AnUnknownTypeIsAProgrammingError) {
