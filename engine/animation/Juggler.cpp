@@ -1,6 +1,7 @@
 #include "engine/animation/Juggler.h"
 
 #include <algorithm>
+#include <array>
 #include <typeinfo>
 #include <vector>
 
@@ -21,9 +22,23 @@ std::vector<Juggler*>& liveClocks() {
 
 void removeAnimationsBoundTo(const void* targetKey) {
     if (!targetKey) return;
-    // Copied: a destructor run by a removal may create or destroy a clock.
-    const std::vector<Juggler*> clocks = liveClocks();
-    for (Juggler* clock : clocks) {
+    // Copied: a destructor run by a removal may create or destroy a clock. On the stack for the
+    // usual handful of clocks: every disposed display object, and every part a gem pool keeps,
+    // comes here.
+    constexpr std::size_t ON_STACK = 16;
+    const std::vector<Juggler*>& current = liveClocks();
+    std::array<Juggler*, ON_STACK> onStack{};
+    std::vector<Juggler*> onHeap;
+    const std::size_t count = current.size();
+    Juggler* const* first = onStack.data();
+    if (count <= ON_STACK) {
+        std::copy(current.begin(), current.end(), onStack.begin());
+    } else {
+        onHeap = current;
+        first = onHeap.data();
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        Juggler* clock = first[index];
         const auto& live = liveClocks();
         if (std::find(live.begin(), live.end(), clock) == live.end() || clock->size() == 0) continue;
         clock->removeTweens(targetKey);
