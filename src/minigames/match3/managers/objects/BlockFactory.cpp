@@ -13,6 +13,33 @@
 
 namespace vortalis {
 
+namespace {
+
+// Writes `from` into `into` where both objects have the same keys in the same order down to
+// plain values, and nothing but its own entry holds a nested object of `into`: a gone gem's
+// parameters then keep their room. False where they differ (the caller copies then; `into` may
+// be written in part).
+bool writeAlike(engine::ValueObject& into, const engine::ValueObject& from) {
+    const auto& targets = into.entries();
+    const auto& sources = from.entries();
+    if (targets.size() != sources.size()) return false;
+    for (std::size_t index = 0; index < sources.size(); ++index) {
+        const auto& [key, value] = sources[index];
+        if (targets[index].first != key || value.isArray() || targets[index].second.isArray()) return false;
+        engine::Value* slot = into.find(key);
+        if (value.isObject()) {
+            const std::shared_ptr<engine::ValueObject> nested = slot->objectRef();
+            if (!nested || nested.use_count() != 2 || !writeAlike(*nested, value.asObject())) return false;
+        } else {
+            if (slot->isObject()) return false;
+            *slot = value;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 BlockFactory::BlockFactory() : _probabilityTable(std::make_shared<ProbabilityTable>()) {}
 
 bool BlockFactory::registerType(std::string_view, double) { return false; }
@@ -68,9 +95,16 @@ std::shared_ptr<BlockData> BlockFactory::gemRecord(std::string_view typeId, std:
     }
     const BlockData& prototype = *it->second;
     if (!room) return BlockDataFactory::copyBlockData(prototype);
-    // Its texts and lists keep their room; the parameters are a deep copy, as in a new copy.
+    // Its texts and lists keep their room; the parameters are a deep copy, as in a new copy,
+    // written into the old ones where they have the prototype's shape.
+    engine::Value params = std::move(room->blockPropertyParams);
     *room = prototype;
-    room->blockPropertyParams = prototype.blockPropertyParams.clone();
+    const std::shared_ptr<engine::ValueObject> own = params.objectRef();
+    const std::shared_ptr<engine::ValueObject> wanted = prototype.blockPropertyParams.objectRef();
+    if (own && wanted && own.use_count() == 2 && writeAlike(*own, *wanted))
+        room->blockPropertyParams = std::move(params);
+    else
+        room->blockPropertyParams = prototype.blockPropertyParams.clone();
     return room;
 }
 

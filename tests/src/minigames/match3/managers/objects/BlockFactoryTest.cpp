@@ -144,6 +144,13 @@ TEST_F(BlockFactoryTest, APartSomethingStillHoldsStaysOutAndWhatAimedAtAPartIsGo
     EXPECT_EQ(next->overClip()->x(), 0);
     next->underClip()->dispatchEventWith("ping");
     EXPECT_EQ(heard, 0);
+
+    // A parameter someone holds keeps what it says when its record makes another gem.
+    const engine::Value heldParameter = next->getPropertyParam("ADD_MANA");
+    next.reset();
+    BlockPtr water = factory.generateBlock("block-water");
+    EXPECT_EQ(heldParameter.get("type").toText(), "fire");
+    EXPECT_EQ(water->getPropertyParam("ADD_MANA").get("type").toText(), "water");
 }
 
 TEST_F(BlockFactoryTest, AnUnknownTypeIsAProgrammingError) {
