@@ -6,16 +6,16 @@ namespace vortalis {
 
 Match3LogicEvent::Match3LogicEvent(std::string_view type) : engine::Event(std::string(type)) {}
 
-void Match3LogicEvent::addParameter(std::string_view key, Parameter value) {
+void Match3LogicEvent::addParameter(ParameterKey key, Parameter value) {
     for (auto& [storedKey, storedValue] : _parameters) {
-        if (storedKey == key) {
+        if (storedKey == key.name()) {
             storedValue = std::move(value);
             return;
         }
     }
     // The engine's events carry up to four keys: one allocation for the list, not three.
     if (_parameters.empty()) _parameters.reserve(4);
-    _parameters.emplace_back(std::string(key), std::move(value));
+    _parameters.emplace_back(key.name(), std::move(value));
 }
 
 const Match3LogicEvent::Parameter* Match3LogicEvent::getParameter(std::string_view key) const {

@@ -13,6 +13,19 @@
 
 namespace vortalis {
 
+// The name a parameter is stored under, fixed when the program is built (a ParameterNames
+// constant or a literal): an event keeps the name itself, with no copy, and any copy of the
+// event may outlive its dispatch. A name made at run time does not compile.
+class ParameterKey {
+public:
+    consteval ParameterKey(std::string_view name) : _name(name) {}
+    consteval ParameterKey(const char* name) : _name(name) {}
+    constexpr std::string_view name() const { return _name; }
+
+private:
+    std::string_view _name;
+};
+
 // An engine event: a type name and its own parameters by key (ParameterNames), empty when the
 // event is made. Lists travel by reference: a listener that changes a list changes it for
 // everyone who holds it (destroyBlocks changes the group list it is given).
@@ -72,7 +85,7 @@ public:
     std::unique_ptr<engine::Event> clone() const override { return std::make_unique<Match3LogicEvent>(*this); }
 
     // A second store under the same key replaces the first.
-    void addParameter(std::string_view key, Parameter value);
+    void addParameter(ParameterKey key, Parameter value);
     // nullptr when the key was never stored.
     const Parameter* getParameter(std::string_view key) const;
     bool hasParameter(std::string_view key) const { return getParameter(key) != nullptr; }
@@ -85,11 +98,12 @@ public:
     std::shared_ptr<BlockList> getBlockList(std::string_view key) const;
     std::shared_ptr<GroupList> getGroupList(std::string_view key) const;
 
-    const std::vector<std::pair<std::string, Parameter>>& parameters() const { return _parameters; }
+    const std::vector<std::pair<std::string_view, Parameter>>& parameters() const { return _parameters; }
 
 private:
-    // Events carry a handful of keys: a flat list beats a map.
-    std::vector<std::pair<std::string, Parameter>> _parameters;
+    // Events carry a handful of keys: a flat list beats a map. Several keys are longer than a
+    // string keeps without allocating, and the engine makes several events a move.
+    std::vector<std::pair<std::string_view, Parameter>> _parameters;
 };
 
 }  // namespace vortalis
