@@ -153,6 +153,7 @@ void Match3Engine::onSwapAnimationComplete(engine::Event& event, Validation kind
     const auto dispatcher = _dispatcher;
 
     BlockList swapped;
+    swapped.reserve(2);
     if (auto* batch = dynamic_cast<AnimationEvent*>(&event)) {
         for (const auto& animation : batch->animations())
             if (auto block = std::dynamic_pointer_cast<IBlock>(animation->target())) swapped.push_back(std::move(block));

@@ -190,7 +190,12 @@ BlockPtr Node::generateBlock() {
     logic.blockList().push_back(block);
     block->setGeneratorId(static_cast<int>(_id));
     block->setParentNode(this);
-    if (record->userActionController()) record->userActionController()->makeClickable({block});
+    if (record->userActionController()) {
+        // A list of one kept for it: a refill makes a gem for every emptied cell.
+        _madeBlock.assign(1, block);
+        record->userActionController()->makeClickable(_madeBlock);
+        _madeBlock.clear();
+    }
     block->setCoordinates(start);
     if (record->displayManager()) {
         record->displayManager()->displayBlock(block);

@@ -185,6 +185,8 @@ private:
     engine::Point _position;
     std::uint32_t _id = 0;
     BlockPtr _block;
+    // generateBlock's list of the one gem it made, emptied after each use.
+    BlockList _madeBlock;
     std::shared_ptr<engine::DisplayObject> _coverGraphic;
     std::shared_ptr<engine::DisplayObject> _topGraphic;
     std::string _predefinedType;
