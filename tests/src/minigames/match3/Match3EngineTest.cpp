@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "minigames/match3/animations/AnimationController.h"
 #include "minigames/match3/data/BlockProperties.h"
@@ -322,6 +324,35 @@ TEST_F(EngineTest, AGemReplacedWithItsTypeCopiedOwnsItsRecord) {
     EXPECT_EQ(old->getPropertyParam("charge").toNumber(), 2);
     EXPECT_FALSE(old->hasProperty(BlockProperties::STATIC));
     EXPECT_TRUE(fresh->getPropertyParam("mark").isUndefined());
+}
+
+// The fill re-types gems and every refill makes gems of gone gems' parts: through all of it,
+// no two gems on the board share a record or a display part.
+TEST_F(EngineTest, EveryGemOnTheBoardOwnsItsRecordAndPartsThroughFillAndCascades) {
+    auto board = EngineFixture::filledLevel(EngineFixture::repositoryFile("content/levels/level_7x7.xml"), 5);
+    // A picture seen on a gem that is gone and now on another gem: a part made a second gem.
+    std::map<const void*, std::weak_ptr<IBlock>> imageOwner;
+    bool partsReused = false;
+    for (int move = 0; move <= 6; ++move) {
+        SCOPED_TRACE("after move " + std::to_string(move));
+        std::set<const void*> seen;
+        for (const BlockPtr& gem : board->logic().blockList()) {
+            ASSERT_NE(gem->blockData(), nullptr);
+            EXPECT_EQ(gem->blockData().use_count(), 1);
+            for (const void* part : {static_cast<const void*>(gem->blockData().get()), static_cast<const void*>(gem->graphic().get()),
+                                     static_cast<const void*>(gem->overClip().get()), static_cast<const void*>(gem->underClip().get())})
+                EXPECT_TRUE(seen.insert(part).second);
+            auto owner = imageOwner.find(gem->graphic().get());
+            if (owner != imageOwner.end() && owner->second.expired()) partsReused = true;
+            imageOwner[gem->graphic().get()] = gem;
+        }
+        if (move == 6) break;
+        const MoveList moves = board->refill().getAllAvailableMoves();
+        ASSERT_FALSE(moves.empty());
+        board->swapBlocks(moves.front());
+        ASSERT_TRUE(board->runUntilSettled());
+    }
+    EXPECT_TRUE(partsReused);
 }
 
 TEST_F(EngineTest, TheInitialFillEndsWithBoardFillComplete) {
