@@ -1,6 +1,7 @@
 #include "view/popup/PopUpManager.h"
 
 #include <map>
+#include <vector>
 
 #include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
@@ -19,6 +20,7 @@ namespace {
 struct Registered {
     std::shared_ptr<QueuePopupManager> manager;
     engine::ListenerId emptyListener = 0;
+    engine::ListenerId releaseListener = 0;
 };
 
 // Registration order is kept: a popup found in no named layer is looked for bottom first.
@@ -37,6 +39,30 @@ Registered* find(std::string_view layerName) {
     for (auto& [name, entry] : registry())
         if (name == layerName) return &entry;
     return nullptr;
+}
+
+// Whether a layer registered above `layerName` (the callout layer aside) shows a popup.
+bool higherLayerShows(std::string_view layerName) {
+    bool above = false;
+    for (const auto& [name, entry] : registry()) {
+        if (name == layerName) {
+            above = true;
+        } else if (above && name != PopUpManager::CALLOUT_POPUP_LAYER && entry.manager->shownPopUp()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The layers below `layerName` may show what waits: it has emptied. The nearest offers first,
+// so that what it shows holds the ones further down.
+void releaseLayersBelow(std::string_view layerName) {
+    std::vector<std::shared_ptr<QueuePopupManager>> below;  // offering may change the registry
+    for (const auto& [name, entry] : registry()) {
+        if (name == layerName) break;
+        if (name != PopUpManager::CALLOUT_POPUP_LAYER) below.push_back(entry.manager);
+    }
+    for (auto it = below.rbegin(); it != below.rend(); ++it) (*it)->offerWaiting();
 }
 
 }  // namespace
@@ -60,12 +86,19 @@ void PopUpManager::createLayerPopupManager(std::shared_ptr<QueuePopupManager> ma
     if (!manager) return;
     if (auto* old = find(layerName)) {
         old->manager->removeEventListener(old->emptyListener);
+        old->manager->removeEventListener(old->releaseListener);
         old->manager = manager;
         old->emptyListener = 0;
     } else {
-        registry().push_back({std::string(layerName), Registered{manager, 0}});
+        registry().push_back({std::string(layerName), Registered{manager, 0, 0}});
     }
     auto* entry = find(layerName);
+    if (layerName != CALLOUT_POPUP_LAYER) {
+        const std::string name(layerName);
+        manager->setHold([name] { return higherLayerShows(name); });
+        entry->releaseListener =
+            manager->addEventListener(QueuePopupManager::POPUP_QUEUE_EMPTY, [name] { releaseLayersBelow(name); });
+    }
     if (layerName == DEFAULT_POPUP_LAYER) {
         entry->emptyListener = manager->addEventListener(QueuePopupManager::POPUP_QUEUE_EMPTY, [] {
             CustomEventDispatcher::instance().dispatchEventWith(QueuePopupManager::POPUP_QUEUE_EMPTY);
@@ -172,7 +205,11 @@ bool PopUpManager::addOverAllLayers(const std::shared_ptr<engine::DisplayObject>
 
 void PopUpManager::reset() {
     overlayParent().reset();
-    for (auto& [name, entry] : registry()) entry.manager->removeEventListener(entry.emptyListener);
+    for (auto& [name, entry] : registry()) {
+        entry.manager->removeEventListener(entry.emptyListener);
+        entry.manager->removeEventListener(entry.releaseListener);
+        entry.manager->setHold(nullptr);
+    }
     registry().clear();
     engine::DefaultPopUpManager::setPopUpManagerFactory(nullptr);
 }

@@ -20,6 +20,13 @@ class QueuePopupManager;
 // layer name), else "defaultPopupLayer". "POPUP_QUEUE_EMPTY" of "defaultPopupLayer" is raised
 // again on the bus, where the end of a PvP battle waits for it; the other layers' stay on their
 // queues. The kit's own controls (callouts) get the queue of "calloutPopupLayer".
+//
+// While a layer shows a popup, the layers below it show nothing new: their popups wait until
+// that layer shows nothing and has nothing waiting (a popup already shown below stays). So a
+// popup that arrives later (an achievement at a battle's end) never shows under one the player
+// still has to answer (the opponent-left popup) with the upper one's texts drawn across it. The
+// callout layer's small callouts neither wait nor hold.
+
 class PopUpManager {
 public:
     PopUpManager() = delete;

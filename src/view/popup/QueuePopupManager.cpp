@@ -40,7 +40,7 @@ std::shared_ptr<engine::DisplayObject> QueuePopupManager::addPopUp(std::shared_p
         return popup;
     }
     if (DefaultPopUpManager::isPopUp(popup.get())) return popup;
-    if (popUps().empty() && !_isPaused) {
+    if (popUps().empty() && !_isPaused && !held()) {
         return DefaultPopUpManager::addPopUp(std::move(popup), isModal, isCentered, std::move(customOverlayFactory));
     }
     _queue.push_back({popup, isModal, isCentered, std::move(customOverlayFactory)});
@@ -50,6 +50,7 @@ std::shared_ptr<engine::DisplayObject> QueuePopupManager::addPopUp(std::shared_p
 void QueuePopupManager::offerNext() {
     // Held-back popups leave the queue for the held-back list; the next one in line is offered
     // in their place, so the queue goes on.
+    if (held()) return;
     while (!_queue.empty() && popUps().empty()) {
         Entry entry = std::move(_queue.front());
         _queue.pop_front();

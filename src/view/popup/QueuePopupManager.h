@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +26,10 @@ namespace vortalis {
 //    nothing waiting, also when the last waiting popups were held back;
 //  - a popup closed while held back leaves the held-back list (its close calls
 //    `dropHeldBack`) and is never offered again; a cleaned popup is never shown;
-//  - a popup taken out of the layer without its own close stops listening to the bus.
+//  - a popup taken out of the layer without its own close stops listening to the bus;
+//  - while its hold is on (a higher layer shows a popup, see PopUpManager), nothing waiting is
+//    shown either: a popup that came later must not show under one the player still has to
+//    answer, with the upper one's texts drawn across it.
 class QueuePopupManager : public engine::DefaultPopUpManager {
 public:
     static constexpr std::string_view POPUP_QUEUE_EMPTY = "POPUP_QUEUE_EMPTY";
@@ -47,6 +51,10 @@ public:
 
     void pause() { _isPaused = true; }
     void resume();
+    // Whether new popups must wait although the layer shows none; asked at every offer.
+    void setHold(std::function<bool()> held) { _held = std::move(held); }
+    // Shows what waits, once nothing holds it (the hold was released).
+    void offerWaiting() { offerNext(); }
     bool isPaused() const { return _isPaused; }
     // Nothing shown and nothing waiting.
     bool isEmpty() const;
@@ -68,11 +76,13 @@ private:
         OverlayFactory overlayFactory;
     };
     bool isSceneBlocked(const engine::DisplayObject& popup) const;
+    bool held() const { return _held && _held(); }
     // Offers waiting popups until one shows, the queue empties or the layer cannot show now.
     void offerNext();
 
     std::optional<std::string> _currentScene;
     bool _isPaused = false;
+    std::function<bool()> _held;
     std::deque<Entry> _queue;
     std::vector<std::shared_ptr<engine::DisplayObject>> _blockedBySceneQueue;
     engine::ListenerId _sceneListener = 0;

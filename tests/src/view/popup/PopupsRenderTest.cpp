@@ -13,6 +13,7 @@
 #include "support/PopupSceneFixture.h"
 #include "view/popup/GenericPopup.h"
 #include "view/popup/NativePopup.h"
+#include "view/popup/PopupFactory.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/ReconnectPopup.h"
 #include "view/popup/WaitingPopup.h"
@@ -128,4 +129,45 @@ TEST_F(PopupsRender, SmallLightTextKeepsEveryThinStroke) {
         EXPECT_GT(faintestPeak, 150) << "no stroke faded";
         stage->removeChild(field.get());
     }
+}
+
+namespace {
+using GameDataPopupsRender = test::GameDataPopupFixture;
+}  // namespace
+
+// At a battle's end the opponent-left popup (top layer) is up when an achievement arrives (the
+// default layer): the achievement waits until the player has closed the first, instead of
+// showing under it with "Opponent left" drawn across it.
+TEST_F(GameDataPopupsRender, APopupThatArrivesUnderAnOpenOneWaitsForIt) {
+    auto left = PopupFactory::createPopupByTypeId("popup-opponentLeft", engine::Value());
+    ASSERT_TRUE(left);
+    PopUpManager::addPopUp(left, PopUpManager::TOP_POPUP_LAYER);
+    step(0.6);
+    const auto alone = draw("opponentLeft");
+    auto achievement = PopupFactory::createPopupByTypeId(
+        "popup-achievementComplete", test::json(R"({"item": "potion-healing", "reward": [{"typeId": "shards", "value": 20}]})"));
+    ASSERT_TRUE(achievement);
+    PopUpManager::addPopUp(achievement);
+    step(0.6);
+    const auto both = draw("opponentLeftThenAchievement");
+    EXPECT_TRUE(PopUpManager::isPopUp(achievement.get())) << "it waits";
+    EXPECT_EQ(PopUpManager::topPopUp(), left);
+    // Where the achievement's header and card would be, the screen is as with the first alone.
+    int changed = 0;
+    for (int y = 0; y < 576; y += 2)
+        for (int x = 0; x < 1024; x += 2) {
+            const test::Rgba a = pixelAt(alone, x, y), b = pixelAt(both, x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+        }
+    EXPECT_LT(changed, 50);
+
+    left->closePopup();
+    step(0.6);
+    EXPECT_EQ(PopUpManager::topPopUp(), achievement) << "its turn once the first is closed";
+    const auto after = draw("achievementAfterOpponentLeft");
+    int lit = 0;
+    for (int y = 80; y < 500; y += 2)
+        for (int x = 390; x < 635; x += 2) lit += pixelAt(after, x, y).r > 120;
+    EXPECT_GT(lit, 500) << "the achievement's card shows";
+    achievement->closePopup();
 }

@@ -97,13 +97,29 @@ TEST_F(PopupQueues, ShowOneAtATimeInArrivalOrderAndReportTheEmptyDefaultLayerOnT
 
 TEST_F(PopupQueues, ARemovalFromOneLayerNeverShowsAnotherLayersPopup) {
     auto top = popup(), topWaiting = popup(), shownDefault = popup();
+    PopUpManager::addPopUp(shownDefault, "defaultPopupLayer");
     PopUpManager::addPopUp(top, "topPopupLayer");
     PopUpManager::addPopUp(topWaiting, "topPopupLayer");
-    PopUpManager::addPopUp(shownDefault, "defaultPopupLayer");
     EXPECT_TRUE(shows("defaultPopupLayer", shownDefault)) << "one popup per layer can show at once";
     shownDefault->closePopup();
     EXPECT_TRUE(shows("topPopupLayer", top));
     EXPECT_EQ(topWaiting->parent(), nullptr);
+}
+
+TEST_F(PopupQueues, PopupsUnderAShownOneWaitForItNearestLayerFirst) {
+    auto top = popup(), middle = popup(), below = popup(), callout = popup();
+    PopUpManager::addPopUp(top, "topPopupLayer");
+    PopUpManager::addPopUp(below, "defaultPopupLayer");
+    PopUpManager::addPopUp(middle, "middlePopupLayer");
+    PopUpManager::addPopUp(callout, "calloutPopupLayer");
+    EXPECT_EQ(below->parent(), nullptr);
+    EXPECT_EQ(middle->parent(), nullptr);
+    EXPECT_TRUE(shows("calloutPopupLayer", callout)) << "the kit's callouts neither wait nor hold";
+    top->closePopup();
+    EXPECT_TRUE(shows("middlePopupLayer", middle));
+    EXPECT_EQ(below->parent(), nullptr) << "now under the middle one";
+    middle->closePopup();
+    EXPECT_TRUE(shows("defaultPopupLayer", below));
 }
 
 struct SceneCase {
