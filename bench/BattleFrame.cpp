@@ -301,6 +301,18 @@ private:
     std::optional<SDL_Rect> _clip;
 };
 
+// The output pixels a batch's triangles cover (before its clip), the fill it costs.
+double coveredPixels(const KeepingBatcher::Batch& batch) {
+    double area = 0;
+    for (std::size_t i = 0; i + 2 < batch.indices.size(); i += 3) {
+        const SDL_FPoint& a = batch.vertices[static_cast<std::size_t>(batch.indices[i])].position;
+        const SDL_FPoint& b = batch.vertices[static_cast<std::size_t>(batch.indices[i + 1])].position;
+        const SDL_FPoint& c = batch.vertices[static_cast<std::size_t>(batch.indices[i + 2])].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return area;
+}
+
 bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
     if (!a || !b) return !a && !b;
     return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
@@ -437,6 +449,16 @@ void BattleSideBySideInTheWindow(benchmark::State& state) {
     bench::runSideBySide(state, setup);
     state.counters["batches"] = static_cast<double>(setup.floor.size());
     state.counters["software"] = window.renderer->isSoftware() ? 1 : 0;
+    // Where the fill goes, in screens of the window's size: in all, and in the batch that fills
+    // most (the effects' shared emitters, one batch on their one atlas).
+    double fill = 0, largest = 0;
+    for (const auto& batch : setup.floor) {
+        const double screens = coveredPixels(batch) / (1280.0 * 720.0);
+        fill += screens;
+        largest = std::max(largest, screens);
+    }
+    state.counters["fill_screens"] = fill;
+    state.counters["largest_batch_screens"] = largest;
     state.counters["opaque_copies"] = window.renderer->statistics().opaqueCopies / static_cast<double>(state.iterations());
 }
 BENCHMARK(BattleSideBySideInTheWindow)->Unit(benchmark::kMillisecond);
