@@ -21,6 +21,9 @@
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
+#include "minigames/players/spells/Spell.h"
 #include "minigames/tutorial/TutorialCard.h"
 #include "minigames/tutorial/TutorialController.h"
 #include "tests/support/MatchFlowFixture.h"
@@ -72,6 +75,15 @@ protected:
     }
     engine::PixelBuffer draw(const std::string& name) {
         return drawStageToPng(*stage, WIDTH, HEIGHT, (folder / (name + ".png")).string());
+    }
+    // A tutorial level's battle on the drawn screen with the game's theme, and its coach.
+    std::shared_ptr<BattleSceneController> startTutorial(const std::string& level) {
+        VortalisTheme::create();
+        stage->addChild(gameView);
+        runCommand(CommandConfig::TUTORIAL_COMMAND, engine::Value::object({{"tutorialLevelId", level}}));
+        auto host = liveHost();
+        EXPECT_TRUE(host && host->battleStarted() && host->tutorial());
+        return host && host->tutorial() ? host : nullptr;
     }
 
     std::shared_ptr<engine::Stage> stage;
@@ -163,11 +175,8 @@ TEST_F(BattleSceneRenderTest, TheBoardsExplosionsStayOffTheHeader) {
 // The short tutorial over the drawn battle: the merchant's welcome card, the spells lit with the
 // rest of the screen dimmed, then the card of the first move beside the board.
 TEST_F(BattleSceneRenderTest, TheTutorialsCoachIsDrawnOverTheBattle) {
-    VortalisTheme::create();
-    stage->addChild(gameView);
-    runCommand(CommandConfig::TUTORIAL_COMMAND, engine::Value::object({{"tutorialLevelId", "level-tutorial-07"}}));
-    auto host = liveHost();
-    ASSERT_TRUE(host && host->battleStarted() && host->tutorial());
+    auto host = startTutorial("level-tutorial-07");
+    ASSERT_TRUE(host);
     TutorialController& coach = *host->tutorial();
     auto pressCard = [&] {
         auto card = std::dynamic_pointer_cast<TutorialCard>(coach.shownCard());
@@ -217,6 +226,47 @@ TEST_F(BattleSceneRenderTest, TheTutorialsCoachIsDrawnOverTheBattle) {
                     << "the hinted gem at " << x << ", " << y << " is lit across";
         }
     EXPECT_LT(brightness(hint, 150, 250) * 2, brightness(undimmed, 150, 250)) << "the rest is dimmed";
+}
+
+}  // namespace
+}  // namespace vortalis::test
+
+namespace vortalis::test {
+namespace {
+
+// The defence lesson drawn: once the shield has reached Emily's bar the coach lights the bar,
+// which shows the shield's blue, and dims the rest.
+TEST_F(BattleSceneRenderTest, TheDefenceLessonLightsTheShieldOnTheBar) {
+    auto host = startTutorial("level-tutorial-03");
+    ASSERT_TRUE(host);
+    TutorialController& coach = *host->tutorial();
+    const auto& player = host->battleManager()->playerManager()->playerList().front();
+    auto at = [&](std::string_view name) { return coach.currentStep() && coach.currentStep()->stepName() == name; };
+    // As a player follows the lesson: on with the cards, the lit swap, the lit spell.
+    ASSERT_TRUE(runUntil([&] {
+        // The shield's step has fired: its card waits for the player to go on.
+        if (coach.pointer() == 6 && at("CONTINUE")) return true;
+        if (auto card = std::dynamic_pointer_cast<TutorialCard>(coach.shownCard()); card && at("CONTINUE")) card->pressOk();
+        if (!coach.locked() && !host->minigame()->anyActionsInProgress())
+            for (const auto& spell : player->spells())
+                if (spell->abilityUseType() == "defensive" && spell->isReady()) spell->triggerSpell();
+        if (!coach.locked()) playUserSwaps(*host);
+        return false;
+    }, 120));
+    for (int frame = 0; frame < 60; ++frame) step();
+    const engine::PixelBuffer lit = draw("tutorial-defence-shield");
+    ASSERT_EQ(coach.cutOuts().size(), 1u);
+    const engine::Rectangle bar = coach.cutOuts().front();
+    EXPECT_LT(bar.y, 100) << "the bar in the header";
+    EXPECT_GT(player->shield(), 0);
+    const int x0 = int(bar.x - LayoutHelper::getShiftX()), y0 = int(bar.y);
+    EXPECT_GT(countNear(lit, x0, y0, x0 + int(bar.width), y0 + int(bar.height), Rgba{0x26, 0x9D, 0xF9, 0xFF}, 60), 100)
+        << "the shield's blue shows on the lit bar";
+    coach.layer()->setVisible(false);
+    const engine::PixelBuffer undimmed = draw("tutorial-defence-undimmed");
+    coach.layer()->setVisible(true);
+    const Rgba dimmed = pixelAt(lit, 512, 400), plain = pixelAt(undimmed, 512, 400);
+    EXPECT_LT((dimmed.r + dimmed.g + dimmed.b) * 2, plain.r + plain.g + plain.b) << "the board is dimmed";
 }
 
 }  // namespace
