@@ -247,7 +247,7 @@ SUSURRA_THORN, SUSURRA_STING = 13, 2
 # per-turn values, and which hits the harder-hitting passives reach (every hit, or the blade
 # gems' only, as a timed turn lands many more hits).
 CONTROL_TURNS = {"emily": (2, 1), "ki": (2, 1)}
-SUSURRA_STINGS = (SUSURRA_STING, 4)
+SUSURRA_STINGS = (SUSURRA_STING, 6)
 TARKIN_ERASED = (1, 3)
 PADRYA_TURN_FIRE = (1, 2)
 HARDER_HITS_REACH = {"knight": ("ANY", "swords"), "mudruk": ("ANY", "swords")}
@@ -328,7 +328,7 @@ P = "padrya"
 hero(P, "Padrya, the Cinder Witch", "Ash robe", "A witch of the forges who sets the gems smouldering.", HP, ["fire", "void"], [
     spell(P, "offensive", "offensive", "Cinder Bolt", "A bolt of fire strikes for %d damage." % PADRYA_BOLT,
           [("fire", 8)], [{"actions": [act("ACTION_DAMAGE_FIRE_STRIKE", value=PADRYA_BOLT)]}]),
-    spell(P, "control", "control", "Smoulder", "Heats 5 gems for 2 turns and burns the foe for 1 damage three times; in her next turn lava burns the bottom row away.",
+    spell(P, "control", "control", "Smoulder", "Heats 5 gems for 2 turns and burns the foe for 1 damage each second of her turn, up to three times; in her next turn lava burns the bottom row away.",
           [("void", 8)], [{"limits": turns(2, "opponent"), "actions": [act("ACTION_HEAT_UP_GEMS", quantity=5, typeTo="fire")]},
                           # A real-time over-time effect is held by the registry only with its
                           # update type and a limit; the updates drive its ticks.
@@ -443,7 +443,7 @@ hero(SU, "Susurra, the Grove Warden", "Moss cloak", "A dryad whose grove spreads
                             "actions": [act("ACTION_STAGNATE_GEMS", type="water", quantity=4, healValue=1, damageValue=1, duration=6)]},
                            {"actions": [act("ACTION_SPREAD_GEM", quantity=2, spreadOnType="water"),
                                         act("ACTION_ADD_NEAR_BY_MATCH", value=4, property="destroy")]}]),
-    spell(SU, "ultimate", "ultimate", "Bloom", "Every stagnant gem heals 2, root gems turn to tide gems and thorns bleed the foe for 2 damage three times.",
+    spell(SU, "ultimate", "ultimate", "Bloom", "Every stagnant gem heals 2, root gems turn to tide gems and thorns bleed the foe for 2 damage each second of her turn, up to three times.",
           [("earth", 10), ("water", 8)], [{"actions": [act("ACTION_COLLECT_ALL_STAGNANT_GEMS", healValue=2),
                                                        act("ACTION_CHANGE_ALL_BLOCKS_BY_TYPE", typeFrom="earth", typeTo="water", percent=0.5)]},
                                           {"updateType": "UPDATE_OVER_TIME", "limits": [turns(3, "opponent")],
@@ -514,9 +514,17 @@ def aura(type_id, name, desc, outcome):
                          "behavior_list": {"Aura": {"outcomeData": outcome}}})
 
 
-aura("aura-ConcentrationAura", "Concentration", "Your spells charge 10% faster; the board shows you a good move when you hesitate.",
+# Every hero carries it. The first hit a hero takes charges its spells: the hero that moves second
+# is hit before its first turn, the first mover only before its second, which offsets the turn the
+# first mover is ahead.
+FIRST_HIT_CHARGE = 75
+aura("aura-ConcentrationAura", "Concentration",
+     "Your spells charge 10%% faster; the first hit you take fills %d%% of every spell; the board shows you a good move when "
+     "you hesitate." % FIRST_HIT_CHARGE,
      [{"condition": [{"conditionName": "CONDITION_CHARGE_SPELL", "conditionParams": {"type": "ANY"}}],
        "modifiers": [{"valueType": "mana", "operator": "*", "param": 0.1}]},
+      {"condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}, "conditionCounter": 1}],
+       "actions": [act("ACTION_CHARGE_SPELL_WITH_MANA", percentOfMax=FIRST_HIT_CHARGE)]},
       # An aura's actions run only when its condition fires in the modifier pass: at each of its
       # holder's turn starts the hint is aimed at the holder and its idle delay starts.
       {"hide": True, "condition": [{"conditionName": "CONDITION_TURN_START", "conditionParams": {"type": "ANY"}}],
@@ -574,7 +582,7 @@ def level(type_id, name, settings):
 
 
 LEVEL_AI = {"minDelay": 0.5, "delaySpread": 0.8}
-TIMED_TURN_SECONDS = 6
+TIMED_TURN_SECONDS = 7
 level("level-multiplayer-moves", "Duel of moves", {"movesLimit": 2, "timeLimit": 30, "aiData": LEVEL_AI})
 # A timed turn of a few swaps: longer turns let a first mover's burst decide the duel. Much
 # shorter ones leave real-time ticks and time limits running across the turns, which the two

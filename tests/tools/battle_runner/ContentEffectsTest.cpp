@@ -548,8 +548,8 @@ const EffectCase CASES[] = {
      }},
     {"susurra passive: the grove stings 2 at each foe turn", "susurra", "sol", NO_CAST,
      [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 2); }, nullptr, "level-multiplayer-moves"},
-    {"susurra passive in a timed duel: the grove stings 4", "susurra", "sol", NO_CAST,
-     [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 4); }},
+    {"susurra passive in a timed duel: the grove stings 6", "susurra", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 6); }},
     // ---- Tarkin
     {"tarkin offensive: 4 damage and 1 per hollow gem", "tarkin", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) {
@@ -641,6 +641,17 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(m.after.foe.shield > 0 && m.after.foe.shield < shield - 12, "not a shield of 15 %");
      },
      nullptr, "level-multiplayer-time", "none", "aura-WardAura"},
+    {"concentration: the first hit taken fills 75 % of every spell", "sol", "knight", 0,
+     [](Probe& probe, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) > 0, "no hit");
+         for (std::size_t slot = 0; slot < 3; ++slot) {
+             double size = 0;
+             for (const ManaLevel& bar : probe.foePlayer->spells()[slot]->mana()) size += bar.targetValue();
+             const double gained = m.after.foe.mana[slot] - m.before.foe.mana[slot];
+             EXPECT_THAT_(gained >= 0.75 * size - 1e-6 || m.after.foe.mana[slot] >= size - 1e-6, "not three quarters");
+         }
+     },
+     nullptr, "level-multiplayer-time", "none", "aura-ConcentrationAura"},
 };
 
 TEST_F(ContentEffects, EverySpellPassivePotionAndAuraDoesWhatItsTextSays) {
