@@ -447,11 +447,12 @@ TEST(BattleRunnerPvp, TwoComputersPlayThePvpBattleAsTheSameBattleOnOneDevice) {
         {"a tick due at the host's time-up is dropped on the guest too", "level-multiplayer-time", "susurra", "emily", "333003"},
         {"a tick armed in the peer's turn lands in the next turn", "level-multiplayer-moves", "emily", "susurra", "333001"},
         {"moves battle with both", "level-multiplayer-moves", "sol", "susurra", "333002"},
-        // Short turns, where an effect of a turn's last seconds meets the time-up.
-        {"a tick against a dodging hero rolls alike", "level-multiplayer-time", "ki", "susurra", "333000", "5"},
-        {"a tick armed at the time-up times no next one", "level-multiplayer-time", "susurra", "phasmus", "333000", "5"},
-        {"a cast's own charges land after its actions", "level-multiplayer-time", "tarkin", "phasmus", "333000", "5"},
-        {"six-second turns", "level-multiplayer-time", "knight", "padrya", "333000", "6"},
+        // Short turns, where over-time ticks meet the time-up and a dodging hero, and a cast's
+        // own charges meet its later actions: each of these played otherwise on one device.
+        {"five-second turns: ki and susurra", "level-multiplayer-time", "ki", "susurra", "333000", "5"},
+        {"five-second turns: padrya and susurra", "level-multiplayer-time", "padrya", "susurra", "333000", "5"},
+        {"five-second turns: sol and susurra", "level-multiplayer-time", "sol", "susurra", "333000", "5"},
+        {"five-second turns: tarkin and padrya", "level-multiplayer-time", "tarkin", "padrya", "333000", "5"},
     };
     const std::string content = BattleContent::defaultDirectory();
     for (const auto& c : cases) {
@@ -509,18 +510,18 @@ TEST(BattleRunnerPvp, TheTwoDevicesAgreeOnEveryKindOfEffect) {
         {"absorbed damage, dealt back later", "phasmus", "ki",
          "charge 2 void 8\ncharge 2 water 7\ncast 2\nswap\ntimeup\ncharge 0 void 7\ncast 0\nswap\ntimeup\nconcede\n", "",
          {"spell 2:skill-phasmus-ultimate", "spell 0:skill-phasmus-offensive"}},
-        {"damage gathered and returned", "mudruk", "knight", "charge 1 fire 11\ncast 1\nswap\ntimeup\nswap\ntimeup\nconcede\n", "",
+        {"damage gathered and returned", "mudruk", "knight", "charge 1 fire 13\ncast 1\nswap\ntimeup\nswap\ntimeup\nconcede\n", "",
          {"spell 1:skill-mudruk-control"}},
         {"mana drained, gems slowed on the foe's board", "emily", "tarkin",
          "charge 1 air 8\ncast 1\nswap\ntimeup\nswap\ntimeup\nconcede\n", "", {"spell 1:skill-emily-control"}},
         {"mana stolen", "phasmus", "sol", "charge 1 water 7\ncast 1\nswap\ntimeup\nconcede\n", "", {"spell 1:skill-phasmus-control"}},
-        {"mana moved by the guest", "ki", "tarkin", "", "charge 1 earth 13\ncast 1\nswap\ntimeup\nconcede\n",
+        {"mana moved by the guest", "ki", "tarkin", "", "charge 1 earth 15\ncast 1\nswap\ntimeup\nconcede\n",
          {"spell 1:skill-tarkin-control"}},
-        {"gem properties set", "sol", "knight", "charge 1 air 8\ncast 1\nswap\nswap\ntimeup\nconcede\n", "",
+        {"gem properties set", "sol", "knight", "charge 1 air 9\ncast 1\nswap\nswap\ntimeup\nconcede\n", "",
          {"spell 1:skill-sol-control"}},
         {"an effect dispelled by the guest", "emily", "knight", "charge 1 air 8\ncast 1\nswap\ntimeup\nswap\ntimeup\nconcede\n",
-         "charge 1 fire 15\ncast 1\nswap\ntimeup\nswap\ntimeup\n", {"spell 1:skill-emily-control", "spell 1:skill-knight-control"}},
-        {"turn time added", "spark", "mudruk", "cast 5\ncharge 1 fire 7\ncast 1\nswap\nswap\ntimeup\nconcede\n", "",
+         "charge 1 fire 12\ncast 1\nswap\ntimeup\nswap\ntimeup\n", {"spell 1:skill-emily-control", "spell 1:skill-knight-control"}},
+        {"turn time added", "spark", "mudruk", "cast 5\ncharge 1 fire 8\ncast 1\nswap\nswap\ntimeup\nconcede\n", "",
          {"spell 5:potion-time", "spell 1:skill-spark-control"}},
     };
     TempFolder folder;

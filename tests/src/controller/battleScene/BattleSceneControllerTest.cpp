@@ -80,7 +80,7 @@ TEST_F(BattleSceneControllerTest, AnAiBattleBuildsBothHeroesFromTheGameData) {
     EXPECT_EQ(potionSpells, 1) << "empty and \"none\" slots give no potion";
     EXPECT_EQ(viewOf(*host).steps,
               (std::vector<std::string>{"createView", "createBoard 288,0 457x576", "createAvatar player-1 left anim-emily",
-                                        "createAvatar player-2 right anim-padrya", "createTimer 0 6",
+                                        "createAvatar player-2 right anim-padrya", "createTimer 0 7",
                                         "createSettings", "addEffectLayers", "flattenOnStart", "fadeOut"}));
     EXPECT_EQ(hudOf(*host).steps.back(), "initEmotePanel player-1 single");
     EXPECT_TRUE(started(*host));
