@@ -288,18 +288,21 @@ TEST_F(MatchReplayTest, AConcessionInEitherSidesTurnIsTheConcedersLoss) {
         const char* name;
         std::int32_t randseed;
         std::string host, guest;
+        // When each record reached the server, about as the devices' logs tell.
+        std::vector<double> hostArrivals, guestArrivals;
     };
     const Case cases[] = {
         {"during the host's turn", 18409279, charges + R"(
 {"nodeA":102,"typeA":"block-earth","nodeB":137,"typeB":"block-fire","swapTime":null,"timeIntoTurn":5.072937523998331,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"917cb410318bce05c2886061eb24b247","order":2})",
-         R"({"dataType":"concede","order":0})"},
+         R"({"dataType":"concede","order":0})", {4000, 4000, 9100}, {15000}},
         {"in its own turn, after a move", 1088942, charges + R"(
 {"nodeA":123,"typeA":"block-air","nodeB":100,"typeB":"block-fire","swapTime":null,"timeIntoTurn":4.985339748993513,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"7d31698337d346125be4a90af54cd71f","order":2}
 {"nodeA":145,"typeA":"block-earth","nodeB":131,"typeB":"block-water","swapTime":null,"timeIntoTurn":19.13203476599602,"dataType":"moveCoordinates","turnsLeft":1,"checksum":"8ae04532924a03be750dec233f16fa84","order":3}
 {"nodeA":144,"typeA":"block-void","nodeB":130,"typeB":"block-earth","swapTime":null,"timeIntoTurn":23.940362506993093,"dataType":"moveCoordinates","turnsLeft":1,"checksum":"8ae04532924a03be750dec233f16fa84","order":4}
 {"type":"timeUp","dataType":"moveCoordinates","turnsLeft":0,"checksum":"4544a4222bd2ee42a5d7a9ee4d8d3ab9","order":5})",
          R"({"nodeA":137,"typeA":"block-water","nodeB":123,"typeB":"block-fire","swapTime":null,"timeIntoTurn":2.9945113649964306,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"4544a4222bd2ee42a5d7a9ee4d8d3ab9","order":0}
-{"dataType":"concede","order":1})"},
+{"dataType":"concede","order":1})",
+         {4000, 4000, 9000, 23200, 28000, 29000}, {33200, 36000}},
     };
     auto lines = [](const std::string& text) {
         std::vector<std::string> out;
@@ -316,10 +319,14 @@ TEST_F(MatchReplayTest, AConcessionInEitherSidesTurnIsTheConcedersLoss) {
         log.level = "level-multiplayer-moves";
         log.seed = c.randseed * 100;  // as the game server keeps it
         log.records = {lines(c.host), lines(c.guest)};
-        const ReplayVerdict verdict = replayMatch(*content, log);
-        EXPECT_EQ(verdict.offender, -1) << verdict.reason;
-        EXPECT_TRUE(verdict.decided) << verdict.reason;
-        EXPECT_EQ(verdict.winner, 0) << verdict.reason;
+        for (const bool withArrivals : {false, true}) {
+            SCOPED_TRACE(withArrivals ? "with the arrival times" : "without them");
+            log.arrivals = {withArrivals ? c.hostArrivals : std::vector<double>{}, withArrivals ? c.guestArrivals : std::vector<double>{}};
+            const ReplayVerdict verdict = replayMatch(*content, log);
+            EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+            EXPECT_TRUE(verdict.decided) << verdict.reason;
+            EXPECT_EQ(verdict.winner, 0) << verdict.reason;
+        }
     }
 }
 
