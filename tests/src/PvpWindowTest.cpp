@@ -1,0 +1,202 @@
+// Two game windows, each in a process and on a virtual X display of its own and each signed in
+// as its own guest, find each other through quick fight on one server and play a duel
+// to its end (one player leaves, the other wins), driven by real input events.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WindowBoard.h"
+#include "config/LocalFolders.h"
+#include "server/LocalServerProcess.h"
+#include "support/LoopbackPorts.h"
+#include "support/RepositoryRoot.h"
+#include "support/TempFolder.h"
+
+namespace vortalis::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string textOf(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The game's server program with its log in a file, killed when this goes.
+class Server {
+public:
+    Server(const std::vector<std::string>& arguments, const fs::path& log) {
+        const std::string program = LocalFolders::buildRoot() + "/vortalis-server/vortalis-server";
+        _pid = ::fork();
+        if (_pid == 0) {
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+    }
+    ~Server() {
+        if (_pid <= 0) return;
+        ::kill(_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+    }
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+private:
+    pid_t _pid = -1;
+};
+
+// The colours of a picture's rectangle, on a grid of four pixels.
+std::size_t distinctColours(const engine::PixelBuffer& picture, int left, int top, int right, int bottom) {
+    std::set<std::uint32_t> colours;
+    for (int y = top; y < bottom; y += 4)
+        for (int x = left; x < right; x += 4) {
+            const Rgba p = pixelAt(picture, x, y);
+            colours.insert((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);
+        }
+    return colours.size();
+}
+
+// The user id the server gave a game as it signed in, from its log; 0 when none is there.
+unsigned long signedInUid(const std::string& log) {
+    std::smatch found;
+    if (!std::regex_search(log, found, std::regex(R"re(Receive: \{"f":"RegisterExternal","args":\{"uid":(\d+))re"))) return 0;
+    return std::stoul(found[1]);
+}
+
+// The result line a game logged as its battle ended, empty when none.
+std::string resultLine(const std::string& log) {
+    const auto at = log.find("BattleResult: won:");
+    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+}
+
+TEST(GameProgramRun, TwoWindowsFindEachOtherThroughQuickFightAndTheOneWhoLeavesLoses) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
+    TempFolder scratch;
+    const fs::path out = scratch.path();
+    // One server on free ports; both games are given them, so both find it (and neither starts
+    // one of its own).
+    const auto ports = freeLoopbackPorts(5);
+    Server server({"--database", (out / "vortalis.sqlite").string(), "--master-balancer-port", std::to_string(ports[0]),
+                   "--chat-balancer-port", std::to_string(ports[1]), "--master-port", std::to_string(ports[2]),
+                   "--chat-port", std::to_string(ports[3]), "--game-port", std::to_string(ports[4]), "--log-level", "info"},
+                  out / "server.log");
+    for (int i = 0; i < 200 && !LocalServerProcess::answersOn(ports[0]); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(LocalServerProcess::answersOn(ports[0])) << textOf(out / "server.log");
+    std::string arguments;
+    const char* names[] = {"master-balancer", "chat-balancer", "master", "chat", "game"};
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        arguments += " --local-" + std::string(names[i]) + "-port=" + std::to_string(ports[i]);
+
+    const char* parts[] = {"stay", "leave"};
+    std::atomic<int> running{2};
+    int status[2] = {-1, -1};
+    std::vector<std::thread> windows;
+    std::vector<BoardQuestions> questions;
+    for (int i = 0; i < 2; ++i) {
+        fs::create_directories(out / parts[i]);
+        questions.emplace_back(out / parts[i]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const fs::path folder = out / parts[i];
+        const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' bash " + repositoryRoot() +
+                                    "tests/src/pvp_window_test.sh " + LocalFolders::buildRoot() + "/src/vortalis " +
+                                    folder.string() + " " + out.string() + " " + parts[i] + arguments + " >" +
+                                    folder.string() + "/xvfb.log 2>&1";
+        windows.emplace_back([&, command, i] {
+            status[i] = std::system(command.c_str());
+            --running;
+        });
+        // xvfb-run picks its display by looking for a free one: two started at once may pick
+        // the same. The second starts once the first's display is taken.
+        for (int wait = 0; i == 0 && wait < 200 && !fs::exists(folder / "game.log"); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    while (running > 0) {
+        for (auto& question : questions) question.answerWaiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (auto& window : windows) window.join();
+    // Kept beside the build for a look by eye, whatever the outcome.
+    const fs::path kept = LocalFolders::buildRoot() + "/pvp-window-test";
+    for (const char* part : parts) {
+        fs::create_directories(kept / part);
+        for (const auto& entry : fs::directory_iterator(out / part))
+            if (entry.path().extension() == ".png" || entry.path().extension() == ".log")
+                fs::copy_file(entry.path(), kept / part / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+    fs::copy_file(out / "server.log", kept / "server.log", fs::copy_options::overwrite_existing);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(status[i], 0) << parts[i] << ": " << textOf(out / parts[i] / "failure.txt") << questions[i].describe()
+                                << "see " << kept.string();
+    // Two accounts, one battle between them: the one who left lost it, the other won it, and
+    // the server's replay names the same winner.
+    const std::string stayLog = textOf(out / "stay" / "game.log"), leaveLog = textOf(out / "leave" / "game.log");
+    const unsigned long winner = signedInUid(stayLog), loser = signedInUid(leaveLog);
+    ASSERT_NE(winner, 0u);
+    ASSERT_NE(loser, 0u);
+    EXPECT_NE(winner, loser);
+    const std::string result = resultLine(stayLog);
+    EXPECT_EQ(result.rfind("BattleResult: won:true concede:false opponentLeft:true", 0), 0u) << result;
+    EXPECT_NE(result.find(" pvp:true"), std::string::npos) << result;
+    EXPECT_EQ(resultLine(leaveLog), "");
+    std::smatch ended;
+    const std::string serverLog = textOf(out / "server.log");
+    EXPECT_NE(serverLog.find("user " + std::to_string(loser) + " forfeits"), std::string::npos) << serverLog;
+    ASSERT_TRUE(std::regex_search(serverLog, ended, std::regex(R"(room \d+ ended: winner (\d+))"))) << serverLog;
+    EXPECT_EQ(std::stoul(ended[1]), winner) << serverLog;
+    // One of them swapped on its turn, by real clicks, and the board took it.
+    EXPECT_TRUE(questions[0].moved || questions[1].moved);
+    // The pictures: each preparation screen with its green ready button and the hero standing
+    // in the middle, each battle's board full of gems; the settings popup over the leaving
+    // player's battle, its red concede button at the bottom left; the staying player's result
+    // with its green OK.
+    std::string error;
+    for (const char* part : parts) {
+        SCOPED_TRACE(part);
+        const auto preparation = engine::PngFile::load((out / part / "preparation.png").string(), &error);
+        const auto battle = engine::PngFile::load((out / part / "battle.png").string(), &error);
+        ASSERT_EQ(preparation.width, 1280) << error;
+        ASSERT_EQ(battle.width, 1280) << error;
+        const Rgba ready = pixelAt(preparation, 1140, 668);
+        EXPECT_GT(ready.g, ready.r + 40);
+        EXPECT_GT(ready.g, ready.b + 40);
+        EXPECT_GT(distinctColours(preparation, 520, 200, 680, 560), 60u) << "no hero drawn on the preparation screen";
+        EXPECT_GT(distinctColours(battle, 370, 120, 910, 660), 200u) << "no gems on the board";
+    }
+    const auto settings = engine::PngFile::load((out / "leave" / "settings.png").string(), &error);
+    const auto shown = engine::PngFile::load((out / "stay" / "result.png").string(), &error);
+    ASSERT_EQ(settings.width, 1280) << error;
+    ASSERT_EQ(shown.width, 1280) << error;
+    const Rgba concede = pixelAt(settings, 60, 673), ok = pixelAt(shown, 1188, 672);
+    EXPECT_GT(concede.r, concede.g + 60);
+    EXPECT_GT(ok.g, ok.r + 40);
+}
+
+}  // namespace
+}  // namespace vortalis::test
