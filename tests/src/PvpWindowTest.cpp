@@ -1,6 +1,6 @@
 // Two game windows, each in a process and on a virtual X display of its own and each signed in
 // as its own guest, find each other through quick fight on one server and play a duel
-// to its end (one player leaves, the other wins), driven by real input events.
+// to its end (one player concedes, the other wins), driven by real input events.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -93,7 +93,7 @@ std::string resultLine(const std::string& log) {
     return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
 }
 
-TEST(GameProgramRun, TwoWindowsFindEachOtherThroughQuickFightAndTheOneWhoLeavesLoses) {
+TEST(GameProgramRun, TwoWindowsFindEachOtherThroughQuickFightAndTheOneWhoConcedesLoses) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
     TempFolder scratch;
@@ -113,7 +113,7 @@ TEST(GameProgramRun, TwoWindowsFindEachOtherThroughQuickFightAndTheOneWhoLeavesL
     for (std::size_t i = 0; i < ports.size(); ++i)
         arguments += " --local-" + std::string(names[i]) + "-port=" + std::to_string(ports[i]);
 
-    const char* parts[] = {"stay", "leave"};
+    const char* parts[] = {"first", "second"};
     std::atomic<int> running{2};
     int status[2] = {-1, -1};
     std::vector<std::thread> windows;
@@ -154,28 +154,32 @@ TEST(GameProgramRun, TwoWindowsFindEachOtherThroughQuickFightAndTheOneWhoLeavesL
     for (int i = 0; i < 2; ++i)
         ASSERT_EQ(status[i], 0) << parts[i] << ": " << textOf(out / parts[i] / "failure.txt") << questions[i].describe()
                                 << "see " << kept.string();
-    // Two accounts, one battle between them: the one who left lost it, the other won it, and
-    // the server's replay names the same winner.
-    const std::string stayLog = textOf(out / "stay" / "game.log"), leaveLog = textOf(out / "leave" / "game.log");
+    // Two accounts, one battle between them: the window that swapped conceded, each saw its
+    // own side of the concession, and the server's replay took every record and names the same
+    // winner.
+    const bool firstConceded = textOf(out / "first" / "swapper.txt").starts_with("yes");
+    const fs::path conceded = out / parts[firstConceded ? 0 : 1], stayed = out / parts[firstConceded ? 1 : 0];
+    ASSERT_TRUE(textOf(stayed / "swapper.txt").starts_with("no"));
+    const std::string stayLog = textOf(stayed / "game.log"), leaveLog = textOf(conceded / "game.log");
     const unsigned long winner = signedInUid(stayLog), loser = signedInUid(leaveLog);
     ASSERT_NE(winner, 0u);
     ASSERT_NE(loser, 0u);
     EXPECT_NE(winner, loser);
-    const std::string result = resultLine(stayLog);
-    EXPECT_EQ(result.rfind("BattleResult: won:true concede:false opponentLeft:true", 0), 0u) << result;
-    EXPECT_NE(result.find(" pvp:true"), std::string::npos) << result;
-    EXPECT_EQ(resultLine(leaveLog), "");
+    const std::string won = resultLine(stayLog), lost = resultLine(leaveLog);
+    EXPECT_EQ(won.rfind("BattleResult: won:true concede:true opponentLeft:false", 0), 0u) << won;
+    EXPECT_EQ(lost.rfind("BattleResult: won:false concede:true opponentLeft:false", 0), 0u) << lost;
+    for (const std::string& result : {won, lost}) EXPECT_NE(result.find(" pvp:true"), std::string::npos) << result;
     std::smatch ended;
     const std::string serverLog = textOf(out / "server.log");
-    EXPECT_NE(serverLog.find("user " + std::to_string(loser) + " forfeits"), std::string::npos) << serverLog;
+    EXPECT_EQ(serverLog.find("forfeits"), std::string::npos) << serverLog;
     ASSERT_TRUE(std::regex_search(serverLog, ended, std::regex(R"(room \d+ ended: winner (\d+))"))) << serverLog;
     EXPECT_EQ(std::stoul(ended[1]), winner) << serverLog;
     // One of them swapped on its turn, by real clicks, and the board took it.
     EXPECT_TRUE(questions[0].moved || questions[1].moved);
     // The pictures: each preparation screen with its green ready button and the hero standing
-    // in the middle, each battle's board full of gems; the settings popup over the leaving
-    // player's battle, its red concede button at the bottom left; the staying player's result
-    // with its green OK.
+    // in the middle, each battle's board full of gems; the settings popup over the conceding
+    // player's battle, its red concede button at the bottom left, then the question with its
+    // green OK at the bottom right; each result with its green OK.
     std::string error;
     for (const char* part : parts) {
         SCOPED_TRACE(part);
@@ -189,13 +193,17 @@ TEST(GameProgramRun, TwoWindowsFindEachOtherThroughQuickFightAndTheOneWhoLeavesL
         EXPECT_GT(distinctColours(preparation, 520, 200, 680, 560), 60u) << "no hero drawn on the preparation screen";
         EXPECT_GT(distinctColours(battle, 370, 120, 910, 660), 200u) << "no gems on the board";
     }
-    const auto settings = engine::PngFile::load((out / "leave" / "settings.png").string(), &error);
-    const auto shown = engine::PngFile::load((out / "stay" / "result.png").string(), &error);
+    const auto settings = engine::PngFile::load((conceded / "settings.png").string(), &error);
     ASSERT_EQ(settings.width, 1280) << error;
-    ASSERT_EQ(shown.width, 1280) << error;
-    const Rgba concede = pixelAt(settings, 60, 673), ok = pixelAt(shown, 1188, 672);
+    const Rgba concede = pixelAt(settings, 60, 673);
     EXPECT_GT(concede.r, concede.g + 60);
-    EXPECT_GT(ok.g, ok.r + 40);
+    for (const fs::path& shot : {conceded / "concede.png", conceded / "result.png", stayed / "result.png"}) {
+        SCOPED_TRACE(shot.string());
+        const auto picture = engine::PngFile::load(shot.string(), &error);
+        ASSERT_EQ(picture.width, 1280) << error;
+        const Rgba ok = pixelAt(picture, 1188, 672);
+        EXPECT_GT(ok.g, ok.r + 40);
+    }
 }
 
 }  // namespace

@@ -190,3 +190,29 @@ backTo() {
     keysUntil "changeScene: $1" Escape
     waitForMore "initScene: $1" "$before"
 }
+# From the main menu: Play, then the tile at the top right (a moves duel) opens the preparation
+# screen, where the keys choose the second hero. Its picture "preparation.png".
+chooseAHeroForTheMovesDuel() {
+    clickUntil 640 215 "changeScene: playScene"
+    waitFor "initScene: playScene"
+    sleep 1
+    clickUntil 980 360 "changeScene: preparationScene"
+    waitFor "initScene: preparationScene"
+    sleep 2
+    keysUntil "PREP champion change: emily" Home Tab Return
+    sleep 1
+    screenshot preparation.png
+}
+# Gives the running battle up by clicks: the battle's settings button at the top left opens the
+# settings popup, its concede button at the bottom left asks the question, and its OK at the bottom right
+# gives the battle up. Pictures "settings.png" and "concede.png" (the question).
+concedeByClicks() {
+    clickUntil 42 45 "Battle settings shown from: battle"
+    sleep 1.5
+    screenshot settings.png
+    clickUntil 90 673 "Concede asked from: battle"
+    sleep 1.5
+    screenshot concede.png
+    clickUntil 1188 672 "Concede answered: ok"
+    waitFor "BattleResult: won:false"
+}

@@ -18,18 +18,9 @@ startGame "$@"
 awaitWindow
 signInAsGuest
 
-# Play, then the practice tile, then a moves duel against the computer.
-clickUntil 640 215 "changeScene: playScene"
-waitFor "initScene: playScene"
-sleep 1
-# The moves tile opens the preparation screen; the keys choose the second hero, Escape goes
-# back to the play screen.
-clickUntil 980 360 "changeScene: preparationScene"
-waitFor "initScene: preparationScene"
-sleep 2
-keysUntil "PREP champion change: emily" Home Tab Return
-sleep 1
-screenshot preparation.png
+# The moves tile's preparation screen first, where Escape goes back to the play screen; then
+# the practice tile, and a moves duel against the computer.
+chooseAHeroForTheMovesDuel
 keysUntil "PREP goBack." Escape
 for _ in $(seq 1 300); do
     [ "$(grep -c "initScene: playScene" "$out/game.log")" -ge 2 ] && break
@@ -89,20 +80,10 @@ done
 sleep 1.5
 screenshot spell.png
 
-# The end by concession, all by clicks: the battle's settings button at the top left (its
-# lower half: the developers' console takes touches in the screen's very corner) opens the
-# settings popup, its concede button at the bottom left asks the question, and its OK at the
-# bottom right gives the battle up. Then the result screen, and its main-menu button back to
-# the menu.
+# The end by concession, all by clicks; then the result screen, and its main-menu button back
+# to the menu.
 menus=$(grep -c "initScene: mainMenuScene" "$out/game.log")
-clickUntil 42 45 "Battle settings shown from: battle"
-sleep 1.5
-screenshot settings.png
-clickUntil 90 673 "Concede asked from: battle"
-sleep 1.5
-screenshot concede.png
-clickUntil 1188 672 "Concede answered: ok"
-waitFor "BattleResult: won:false"
+concedeByClicks
 sleep 14
 screenshot result.png
 clickUntil 1188 672 "changeScene: battleResultScene"
