@@ -40,7 +40,9 @@ sleep 7
 screenshot battle.png
 
 # The player on turn sees the board's hint (the gems at rest); the other waits until that
-# swap is done. A turn may run out before the swap: then the other player is on turn.
+# swap is done. A turn may run out before the swap: then the other player is on turn. One swap
+# of the turn: the concession follows it.
+oneSwapPerTurn=yes
 hints=0
 swapped=no
 for _ in $(seq 1 900); do

@@ -106,18 +106,24 @@ ask() {
     fail "no answer about $1"
 }
 # One swap read from the board's picture, by two clicks; up to three on the same board (a gem
-# the opponent froze or locked does not move). True when the board took one.
+# the opponent froze or locked does not move). True when the board took one. With
+# oneSwapPerTurn=yes a swap the battle recorded counts as taken even when the picture after it
+# does not show the change (a dimmed or covered board): another try would be a second move of
+# the turn.
 swapOnce() {
+    local sent
     for _ in 1 2 3; do
         ask board
         read -r x1 y1 x2 y2 <"$out/board.txt"
         [ "$x1" != none ] || return 1
+        sent=$(grep -c "SEND_MOVE_COORDINATES" "$out/game.log")
         xdotool mousemove --sync "$x1" "$y1" click 1
         sleep 0.4
         xdotool mousemove --sync "$x2" "$y2" click 1
         sleep 2
         ask swapped
         [ "$(cat "$out/swapped.txt")" = moved ] && return 0
+        [ "${oneSwapPerTurn:-no}" = yes ] && [ "$(grep -c "SEND_MOVE_COORDINATES" "$out/game.log")" -gt "$sent" ] && return 0
     done
     return 1
 }
