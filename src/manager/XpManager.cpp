@@ -13,7 +13,10 @@
 #include "socialTemplate/resources/dataBank/ITrackingService.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/DataUtils.h"
+#include "utils/ui/Scale9LayoutedImage.h"
 #include "view/common/LevelBadge.h"
+#include "view/common/LevelFrame.h"
+#include "view/common/LevelHeader.h"
 
 namespace vortalis {
 
@@ -125,5 +128,11 @@ bool XpManager::isSkinUnlocked(const Value& rewardEntries) {
 std::shared_ptr<engine::Sprite> XpManager::getLevelBadge(std::int32_t level, double scale, std::uint32_t textColor) {
     return LevelBadge::create(level, scale, textColor);
 }
+
+std::shared_ptr<engine::Sprite> XpManager::getLevelHeader(std::int32_t level, double scale, std::uint32_t textColor) {
+    return LevelHeader::create(level, scale, textColor);
+}
+
+std::shared_ptr<Scale9LayoutedImage> XpManager::getLevelFrame(std::int32_t level) { return LevelFrame::create(level); }
 
 }  // namespace vortalis

@@ -14,6 +14,8 @@ class Sprite;
 
 namespace vortalis {
 
+class Scale9LayoutedImage;
+
 // The client's mirror of the player's account level and experience, and where the server's
 // experience pushes for the player and for a hero land. Each push updates the stored values,
 // pays the level-up rewards (kind "xp") and raises exactly one bus event of its kind, which the
@@ -56,6 +58,12 @@ public:
 
     // The level badge (LevelBadge): picture "level" + band with the level's number over it.
     static std::shared_ptr<engine::Sprite> getLevelBadge(std::int32_t level, double scale = 0.5, std::uint32_t textColor = 0);
+    // The account header (LevelHeader): plate "accountHeader_level" + band with the number on it,
+    // placed by its top-left corner.
+    static std::shared_ptr<engine::Sprite> getLevelHeader(std::int32_t level, double scale = 1, std::uint32_t textColor = 0);
+    // The card frame (LevelFrame): "cardFrame_level" + frame band, a tiled nine-slice named
+    // "frame"; null when the picture is not loaded.
+    static std::shared_ptr<Scale9LayoutedImage> getLevelFrame(std::int32_t level);
 
 private:
     static inline std::int32_t _level = 1;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 
 namespace engine {
 class Sprite;
@@ -16,7 +15,6 @@ namespace vortalis {
 // group not loaded) only the number is drawn.
 class LevelBadge {
 public:
-    static constexpr std::string_view FONT = "Lora-Bold-Numerals";
     static constexpr double FONT_SIZE = 72;
     // The number sits this far below the picture's centre.
     static constexpr double TEXT_DROP = 10;

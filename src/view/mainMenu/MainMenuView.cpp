@@ -27,7 +27,9 @@
 #include "utils/ui/LayoutedImage.h"
 #include "utils/ui/UiBuilder.h"
 #include "view/common/DailyRewardProgressContainer.h"
+#include "utils/ui/Scale9LayoutedImage.h"
 #include "view/common/LevelBadge.h"
+#include "view/common/LevelFrame.h"
 #include "view/common/TwoLabelsButton.h"
 #include "view/hud/MainHudView.h"
 #include "view/popup/BasePopup.h"
@@ -157,6 +159,7 @@ void MainMenuView::buildPlayerCard() {
 // inset in the track's rim; too narrow for its rounded ends, it is not drawn.
 void MainMenuView::buildLevelBadge() {
     const PlayerCard card = _playerCardSource ? _playerCardSource() : PlayerCard{};
+    buildCardFrame(card.level);
     if (auto holder = node({"topRight", "levelIcon"}); holder && holder->asContainer()) {
         auto* icon = holder->asContainer();
         icon->removeChildren(0, -1, true);
@@ -202,6 +205,29 @@ void MainMenuView::buildLevelBadge() {
         experience->setFormat(format);
         experience->setText(Text::byKey("EXPERIENCE-POINTS") + "   " + card.progressDescription);
     }
+}
+
+// The player card stands on the frame of the player's level band, over a dark backing that
+// keeps the name and the bar readable on any background. Both go under everything else on the
+// card and take no touches.
+void MainMenuView::buildCardFrame(std::int32_t level) {
+    auto card = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(node({"topRight"}));
+    if (!card) return;
+    auto frame = LevelFrame::create(level);
+    if (!frame) return;
+    auto holder = engine::Sprite::create();
+    holder->setName("cardFrame");
+    holder->setTouchable(false);
+    const double width = card->width() + 2 * CARD_FRAME_OUTSET_X;
+    const double height = card->height() + 2 * CARD_FRAME_OUTSET_Y;
+    auto backing = engine::Quad::create(width - 2 * CARD_FRAME_RIM, height - 2 * CARD_FRAME_RIM, CARD_BACKING_COLOR);
+    backing->setAlpha(CARD_BACKING_ALPHA);
+    backing->setPosition(CARD_FRAME_RIM, CARD_FRAME_RIM);
+    holder->addChild(backing);
+    frame->setSize(width, height);
+    holder->addChild(frame);
+    holder->setPosition(-CARD_FRAME_OUTSET_X, -CARD_FRAME_OUTSET_Y);
+    card->addChildAt(holder, 0);
 }
 
 // The rank under the player card: the tier's badge, its name and the player's battle points.

@@ -49,6 +49,13 @@ public:
     static constexpr double PROGRESS_MIN_DRAWN = 14;
     static constexpr engine::Rectangle PROGRESS_FRAME_GRID{10, 10, 44, 4};
     static constexpr engine::Rectangle PROGRESS_FILL_GRID{7, 7, 18, 2};
+    // The level's card frame stands this far out around the player card; the backing under it
+    // stays inside the frame's rounded rim.
+    static constexpr double CARD_FRAME_OUTSET_X = 10;
+    static constexpr double CARD_FRAME_OUTSET_Y = 4;
+    static constexpr double CARD_FRAME_RIM = 4;
+    static constexpr std::uint32_t CARD_BACKING_COLOR = 0x0C0E16;
+    static constexpr double CARD_BACKING_ALPHA = 0.6;
 
     // What the player card shows of the player's experience, read at every build of the view.
     struct PlayerCard {
@@ -140,6 +147,7 @@ private:
     void buildPlayerCard();
     void buildNameEdit();
     void buildLevelBadge();
+    void buildCardFrame(std::int32_t level);
     std::shared_ptr<engine::Button> placeMenuButton(std::string_view name, std::shared_ptr<engine::Button> button,
                                                     std::string_view styleName, std::string_view labelKey,
                                                     std::string_view sceneName, bool keepOwnSize);

@@ -22,6 +22,8 @@
 #include "manager/UserInteractionManager.h"
 #include "manager/RankingManager.h"
 #include "manager/XpManager.h"
+#include "server/RemotingManager.h"
+#include "engine/display/Scale9Image.h"
 #include "controller/JugglerController.h"
 #include "support/LogCapture.h"
 #include "support/MenuScreenFixture.h"
@@ -56,6 +58,27 @@ protected:
         LoginRewardManager::instance().init(test::json(
             R"([[{"itemid": "shards", "amount": 50}],
                 [{"itemid": ")" + skinTypeId() + R"(", "amount": 1}, {"itemid": "potion-health", "amount": 2}]])"));
+    }
+    // The player card stands on the frame of the given picture, around the whole card, its rim
+    // in the band's metal.
+    static void expectCardFrame(MainMenuView& view, const engine::PixelBuffer& picture, const std::string& frameName, Rgba metal) {
+        SCOPED_TRACE(frameName);
+        auto card = view.node({"topRight"});
+        ASSERT_TRUE(card && card->asContainer());
+        auto holder = card->asContainer()->getChildByName("cardFrame");
+        ASSERT_TRUE(holder && holder->asContainer());
+        auto frame = std::dynamic_pointer_cast<engine::Scale9Image>(holder->asContainer()->getChildByName("frame"));
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->texture(), GameAssetManager::instance().getTexture(frameName));
+        EXPECT_EQ(card->asContainer()->getChildIndex(holder.get()), 0) << "under the badge, the name and the bar";
+        const auto around = frame->getBounds(nullptr);
+        const auto inside = view.node({"topRight", "progressBar"})->getBounds(nullptr);
+        EXPECT_LT(around.x, view.node({"topRight", "levelIcon"})->getBounds(nullptr).x);
+        EXPECT_GT(around.x + around.width, inside.x + inside.width);
+        ASSERT_FALSE(picture.isEmpty());
+        EXPECT_THAT(test::pixelAt(picture, static_cast<int>(around.x) + 4, static_cast<int>(around.y + around.height / 2)),
+                    test::NearColor(metal, 40))
+            << "the rim in the band's metal";
     }
     std::string skinTypeId() const {
         for (const auto& description : store->store->getAllDescriptions()) {
@@ -259,8 +282,9 @@ TEST_F(MainMenu, IsDrawnWithItsLayoutTextAndArt) {
     controller->clean();
 }
 
-// The player card shows the level badge of the player's band and the bar of the level's share
-// done, read from the experience mirror at every build of the screen.
+// The player card shows the level badge of the player's band on the frame of the level's band,
+// and the bar of the level's share done, read from the experience mirror at every build of the
+// screen.
 TEST_F(MainMenu, ThePlayerCardShowsTheLevelBadgeAndTheExperienceBar) {
     struct CardCase {
         const char* name;
@@ -268,14 +292,18 @@ TEST_F(MainMenu, ThePlayerCardShowsTheLevelBadgeAndTheExperienceBar) {
         const char* text;
         int barWidth;
         Rgba medal;  // the band's colour on the badge's rim
+        const char* frame;
+        Rgba metal;  // the band's metal on the frame's rim
     };
     const CardCase cases[] = {
         {"level 12 half way", R"({"level": 12, "xp": 1250, "xpforthislevel": 1000, "xpfornextlevel": 1500})", "XP   250 / 500", 97,
-         {95, 191, 122, 255}},
+         {95, 191, 122, 255}, "cardFrame_level5", {95, 191, 122, 255}},
         {"level 2 at its start", R"({"level": 2, "xp": 100, "xpforthislevel": 100, "xpfornextlevel": 300})", "XP   0 / 200", 0,
-         {168, 113, 74, 255}},
+         {168, 113, 74, 255}, "cardFrame_level1", {168, 113, 74, 255}},
+        {"level 60, whose frame band is 50", R"({"level": 60, "xp": 400, "xpforthislevel": 0, "xpfornextlevel": 1000})",
+         "XP   400 / 1000", 78, {99, 63, 160, 255}, "cardFrame_level50", {167, 123, 232, 255}},
         {"level 99 nearly done", R"({"level": 99, "xp": 990, "xpforthislevel": 0, "xpfornextlevel": 1000})", "XP   990 / 1000", 193,
-         {255, 213, 106, 255}},
+         {255, 213, 106, 255}, "cardFrame_level99", {255, 213, 106, 255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,9 +339,37 @@ TEST_F(MainMenu, ThePlayerCardShowsTheLevelBadgeAndTheExperienceBar) {
                             static_cast<int>(badge.y + 56), {0, 0, 0, 255}, 60),
                   15)
             << "the level's number on the light centre";
+        expectCardFrame(view, picture, c.frame, c.metal);
         controller->clean();
         XpManager::clean();
     }
+}
+
+// The card is filled once per build: a level-up while the menu is up shows at the next visit,
+// with the badge and the frame of the new band.
+TEST_F(MainMenu, ALevelUpShowsItsBandOnTheCardAtTheNextVisit) {
+    XpManager::init(test::json(R"({"level": 19, "xp": 1900, "xpforthislevel": 1800, "xpfornextlevel": 2000})"));
+    auto controller = open();
+    expectCardFrame(viewOf(controller), draw("mainMenu-levelUp-before"), "cardFrame_level5", {95, 191, 122, 255});
+
+    RemotingManager::instance().responseHandler(engine::Value::object(
+        {{"f", "PlayerLevelProgressI"},
+         {"args", test::json(R"({"level": 20, "xp": 2050, "xpforthislevel": 2000, "xpfornextlevel": 2300, "didlevelup": true})")}}));
+    ASSERT_EQ(XpManager::level(), 20);
+    step(0.1);
+    expectCardFrame(viewOf(controller), draw("mainMenu-levelUp-open"), "cardFrame_level5", {95, 191, 122, 255});
+    controller->clean();
+
+    controller = open();
+    const auto picture = draw("mainMenu-levelUp-after");
+    expectCardFrame(viewOf(controller), picture, "cardFrame_level20", {90, 143, 232, 255});
+    const auto badge = viewOf(controller).node({"topRight", "levelIcon"})->getBounds(nullptr);
+    EXPECT_GT(countNear(picture, static_cast<int>(badge.x), static_cast<int>(badge.y), static_cast<int>(badge.x + badge.width),
+                        static_cast<int>(badge.y + badge.height), {49, 86, 158, 255}, 30),
+              20)
+        << "the new band's medal";
+    controller->clean();
+    XpManager::clean();
 }
 
 TEST_F(MainMenu, TheNameEditShowsTheNewNameAtOnceAndRestoresItWhenRefused) {
