@@ -236,6 +236,32 @@ TEST_F(MainMenu, TheSocialConnectOfferOpensItsPopupOnTheFirstVisitOnly) {
     UserInteractionManager::resetInstance();
 }
 
+// On the calendar's first day the menu slides the big daily panel up by itself: the
+// social-connect offer must stay in sight and take its taps beside it.
+TEST_F(MainMenu, TheSocialConnectButtonStaysReachableWhileTheBigDailyPanelIsUp) {
+    DailyRewardManager::instance().init(test::json(
+        R"({"total": 7, "cur": 1, "displayreward": true, "allrewards": [{"reward1": "shards", "ramt1": 20}]})"));
+    RemoteUserData::fbId.reset();
+    auto controller = open();
+    step(0.5);
+    drainDefaultLayer();
+    auto& view = viewOf(controller);
+    ASSERT_TRUE(view.bigDailyPanelUp());
+    ASSERT_TRUE(view.fbButton() && view.fbButton()->visible());
+    const auto button = view.fbButton()->getBounds(nullptr);
+    const auto panel = view.node({"dailyChestPopupBig", "list"})->getBounds(nullptr);
+    EXPECT_FALSE(button.intersects(panel)) << "under the panel";
+    EXPECT_GE(button.x, 0);
+    EXPECT_LE(button.x + button.width, 1024);
+    EXPECT_LE(button.y + button.height, 576);
+    draw("mainMenuDailyBigConnect");
+    int pressed = 0;
+    view.fbButton()->addEventListener(engine::Event::TRIGGERED, [&] { ++pressed; });
+    tapOn(*view.fbButton());
+    EXPECT_EQ(pressed, 1);
+    controller->clean();
+}
+
 TEST_F(MainMenu, AResizeRebuildsTheScreenOnceAndKeepsListening) {
     auto controller = open();
     auto& view = viewOf(controller);
