@@ -8,6 +8,7 @@
 #include "config/SceneConfig.h"
 #include "engine/core/Json.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/NotificationManager.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
 #include "server/ServerEvent.h"
@@ -128,6 +129,11 @@ void ChallengeManager::init() {
     _quickFightCancelListener = bus.addEventListener(QUICK_FIGHT_CANCEL, [this, alive](engine::Event&) {
         if (!alive.expired()) leaveQuickFight();
     });
+    // A challenge that a push notification carried: the main menu has it handed over.
+    _notificationListener = NotificationManager::instance().addEventListener(
+        NotificationManager::PENDING_OFFLINE_CHALLENGE, [this, alive](engine::Event& event) {
+            if (!alive.expired()) challengeByNotification(event.data());
+        });
     _setIgnore = std::make_shared<SetIgnoreCommand>();
     _setIgnore->registerCommand();
 }
@@ -140,6 +146,9 @@ void ChallengeManager::clean() {
     if (_challengeRequestListener) bus.removeEventListener(_challengeRequestListener);
     if (_quickFightCancelListener) bus.removeEventListener(_quickFightCancelListener);
     _challengeRequestListener = _quickFightCancelListener = 0;
+    // Listener ids are unique for the run: one the notification manager no longer has removes nothing.
+    if (_notificationListener) NotificationManager::instance().removeEventListener(_notificationListener);
+    _notificationListener = 0;
     // A logout has closed the link, which dropped its commands; anywhere else it is taken off.
     if (_setIgnore && _setIgnore->registered()) _setIgnore->unRegister();
     _setIgnore.reset();

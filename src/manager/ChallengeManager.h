@@ -30,6 +30,8 @@ class SetIgnoreCommand;
 //   "onWaitingRefuseI", "onCancelChallengeI" -> "popup-challengeDeclined"
 //   "onUserDisconnect" {uid} of the partner, "onOpponentDisconnect" -> "popup-opponentDisconnected"
 //   "onMatchPending", "onMatchTimeout", "onMatchRefused" -> the quick-fight offer's popups
+//   "PENDING_OFFLINE_CHALLENGE" of the notification manager {uid, username, type, mode}
+//       -> the sender challenged back, as "challengeRequest" does
 //   "onGameJoin" (not while "inBattle": the preparation screen owns it then)
 //       -> a multiplayer configuration with "serverConfig" {ip, port, ticket} and the
 //          preparation scene, which joins that game server at once
@@ -162,6 +164,7 @@ private:
     ServerPushes _pushes;
     engine::ListenerId _challengeRequestListener = 0;
     engine::ListenerId _quickFightCancelListener = 0;
+    engine::ListenerId _notificationListener = 0;
     std::shared_ptr<SetIgnoreCommand> _setIgnore;
     engine::Value _challenge;
     bool _matchOffered = false;

@@ -6,6 +6,7 @@
 #include "events/CustomEventDispatcher.h"
 #include "manager/ChallengeManager.h"
 #include "manager/DailyRewardManager.h"
+#include "manager/NotificationManager.h"
 #include "manager/RankingManager.h"
 #include "manager/UserInteractionManager.h"
 #include "manager/XpManager.h"
@@ -50,6 +51,8 @@ void MainMenuController::setSceneAsset(std::shared_ptr<engine::Image>) {
     MenuRewardPopups::showDailyReward();
     if (firstDay) _view->forceShowBigDailyPopup();
     MenuRewardPopups::showLoginRewards();
+    // Behind the reward popups: a challenge that a push notification carried opens now, once.
+    NotificationManager::instance().checkPending();
     checkServerVersion();
     offerSocialConnect();
 }

@@ -8,14 +8,19 @@
 #include "BattleContent.h"
 #include "config/CommandConfig.h"
 #include "config/GameConfig.h"
+#include "config/AppSettings.h"
 #include "engine/core/Json.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/NotificationManager.h"
+#include "platform/PlatformServices.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tests/support/RepositoryRoot.h"
 #include "tests/support/ScriptedFrameServer.h"
+#include "support/LogCapture.h"
+#include "support/PlatformDoubles.h"
 #include "utils/Debug.h"
 #include "view/popup/BasePopup.h"
 
@@ -64,6 +69,9 @@ protected:
                              [this](engine::Event& event) { requests.push_back(event.data()); });
     }
     void TearDown() override {
+        NotificationManager::resetInstance();
+        PlatformServices::reset();
+        AppSettings::reset();
         ChallengeManager::resetInstance();
         RemotingManager::resetInstance();
         CustomEventDispatcher::resetInstance();
@@ -399,6 +407,64 @@ TEST_F(ChallengeManagerTest, AnAssignedGameServerOpensThePreparationSceneWithIts
     ChallengeManager::status = "inBattle";
     push("GameJoin", R"({"ip": "127.0.0.1", "port": 5226, "type": 2, "mode": 0, "ticket": "00ff", "r": 0})");
     EXPECT_TRUE(requests.empty());
+}
+
+// The app opened from a challenge notification: the next main-menu visit hands it over, and the
+// sender is challenged back on the wire, once.
+TEST_F(ChallengeManagerTest, AChallengeANotificationCarriedIsSentBackOnceWhenItIsHandedOver) {
+    struct Case {
+        const char* name;
+        const char* payload;
+        const char* popupData;
+        const char* waitingAdd;
+    };
+    const Case cases[] = {
+        {"named, ranked moves", R"({"custom": {"a": {"sender": 77, "mode": 0, "type": 1, "senderName": "bo"}}})",
+         R"({"userName": "bo", "uid": 77, "type": 1})", R"({"type": 1, "uid": 77, "mode": 0})"},
+        {"unnamed", R"({"sender": "78", "mode": 1, "type": 2})", R"({"userName": "Opponent", "uid": 78, "type": 2})",
+         R"({"type": 2, "uid": 78, "mode": 1})"},
+    };
+    AppSettings::setOverride(AppSettings::PUSH_APP_ID, "3f2c9a10-7d4e-4b8a-9c21-5e6f7a8b9c0d");
+    AppSettings::setOverride(AppSettings::PUSH_SENDER_NUMBER, "123456789012");
+    auto pushService = std::make_shared<PushServiceDouble>();
+    PlatformServices::pushService(pushService);
+    NotificationManager::resetInstance();
+    installManager();  // the challenge manager listens before the notification manager starts
+    NotificationManager::instance().init();
+    ASSERT_TRUE(pushService->handlers.notification);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        popups.clear();
+        events.clear();
+        const std::size_t before = master.countOf("WaitingAdd");
+        LogCapture log;
+        pushService->handlers.notification("resumed", c.payload, 1, "Challenge!");
+        settle();
+        EXPECT_TRUE(popups.empty()) << "nothing opens before the main menu asks";
+        NotificationManager::instance().checkPending();
+        pump([&] { return master.countOf("WaitingAdd") > before; });
+        const auto request = lastSent("WaitingAdd");
+        ASSERT_TRUE(request);
+        EXPECT_EQ(engine::Json::stringify(request->args), engine::Json::stringify(json(c.waitingAdd)));
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].type, ChallengeManager::POPUP_CHALLENGE_REQUEST);
+        EXPECT_EQ(popups[0].layer, "middlePopupLayer");
+        EXPECT_EQ(engine::Json::stringify(popups[0].data), engine::Json::stringify(json(c.popupData)));
+        EXPECT_EQ(events, std::vector<std::string>{"quickFightCanceled"});
+        EXPECT_TRUE(log.anywhereContains("Challenge by notification: "));
+        // Handed over once: the next visit of the menu finds nothing.
+        NotificationManager::instance().checkPending();
+        settle();
+        EXPECT_EQ(master.countOf("WaitingAdd"), before + 1);
+        EXPECT_EQ(popups.size(), 1u);
+        closePopup(ChallengeManager::POPUP_CHALLENGE_REQUEST, "cancel");
+    }
+    // A manager cleaned at logout hears no notification any more.
+    manager().clean();
+    pushService->handlers.notification("resumed", R"({"sender": 79, "mode": 1, "type": 2})", 1, "Challenge!");
+    NotificationManager::instance().checkPending();
+    settle();
+    EXPECT_EQ(master.countOf("WaitingAdd"), 2u);
 }
 
 TEST_F(ChallengeManagerTest, CleanStopsHearingAndInitTwiceHearsOnce) {

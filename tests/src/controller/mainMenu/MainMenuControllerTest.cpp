@@ -19,6 +19,7 @@
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
+#include "manager/NotificationManager.h"
 #include "manager/UserInteractionManager.h"
 #include "manager/RankingManager.h"
 #include "manager/XpManager.h"
@@ -128,6 +129,29 @@ TEST_F(MainMenu, TheChestDayOpensTheSkinPopupAndNoCalendarOpensNothing) {
     auto none = open();
     EXPECT_EQ(drainDefaultLayer(), std::vector<std::string>{});
     none->clean();
+}
+
+TEST_F(MainMenu, EachVisitHandsOverAChallengeANotificationCarriedBehindTheRewardPopups) {
+    NotificationManager::resetInstance();
+    signInOnFirstDay();
+    NotificationManager::instance().onNotification("resumed", R"({"sender": 77, "mode": 0, "type": 1, "senderName": "bo"})",
+                                                   1, "Challenge!");
+    // Each hand-over, with the popup the default layer shows at that moment.
+    std::vector<std::string> handedOver;
+    NotificationManager::instance().addEventListener(NotificationManager::PENDING_OFFLINE_CHALLENGE, [&](engine::Event& event) {
+        auto queue = PopUpManager::getLayerPopupManager(PopUpManager::DEFAULT_POPUP_LAYER);
+        auto shown = queue ? std::dynamic_pointer_cast<BasePopup>(queue->shownPopUp()) : nullptr;
+        handedOver.push_back(event.data().get("uid").toText() + " " + event.data().get("username").toText() + " behind " +
+                             (shown && shown->description() ? shown->description()->typeId() : std::string("nothing")));
+    });
+    auto first = open();
+    EXPECT_EQ(handedOver, std::vector<std::string>{"77 bo behind popup-dailyRewardShardsPopup"});
+    drainDefaultLayer();
+    first->clean();
+    auto second = open();
+    EXPECT_EQ(handedOver.size(), 1u) << "a carried challenge opens once";
+    second->clean();
+    NotificationManager::resetInstance();
 }
 
 struct ButtonCase {
