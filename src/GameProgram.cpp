@@ -18,6 +18,7 @@
 #include "platform/DesktopDeviceServices.h"
 #include "platform/PlatformServices.h"
 #include "server/RemotingManager.h"
+#include "server/ServerGameService.h"
 #include "utils/assets/GameAssetManager.h"
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/NativePopup.h"
@@ -107,6 +108,7 @@ GameProgram::~GameProgram() {
     // The desktop's network reading asks the server link, which is gone now.
     if (std::dynamic_pointer_cast<DesktopDeviceServices>(PlatformServices::deviceServices()))
         PlatformServices::deviceServices(nullptr);
+    if (std::dynamic_pointer_cast<ServerGameService>(PlatformServices::gameService())) PlatformServices::gameService(nullptr);
     _app.reset();
     if (_ownsAudio) engine::Audio::shutdown();
 }
@@ -170,6 +172,8 @@ GameManager::Options GameProgram::programOptions(engine::App& app) {
             if (auto services = weak.lock()) services->poll();
         });
     }
+    // The game service's leaderboards are the game server's own here.
+    if (!PlatformServices::gameService()) PlatformServices::gameService(std::make_shared<ServerGameService>());
     InternetConnectionPopup::setNetworkTypeSource([] {
         return std::string(LocalNotificationManager::networkTypeName(LocalNotificationManager::instance().getNetworkType()));
     });

@@ -330,6 +330,10 @@ std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result
             held.set("remaining", std::max<std::int64_t>(0, remaining - 1));
             told.push_back({uid, "RankingDataI", rankingRecord(held, change)});
         }
+        // Every granted win counts, whatever the battle's type and mode: the game service's
+        // wins leaderboard takes it from the client.
+        if (won) held.set("totalwins", integer(held, "totalwins") + 1);
+        told.push_back({uid, "UpdateWinCount", Value::object({{"wins", integer(held, "totalwins")}})});
         if (_tables) Quests(*_tables).matchPlayed(ledger, {won, ranked, hero, integer(held, "rating")}, uid, told);
         if (extra) extra(ledger, told);
 

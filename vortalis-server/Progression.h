@@ -45,6 +45,10 @@ public:
     static constexpr std::int32_t HERO_WIN_XP = 14;
     static constexpr std::int32_t HERO_LOSS_XP = 4;
     static constexpr const char* SHARDS_TYPE = "shards";
+    // The game service's leaderboards: every win this server granted, and the ranked rating
+    // (the name carries the battle type of the ladder).
+    static constexpr const char* WINS_BOARD = "winsLeaderBoard";
+    static constexpr const char* RATINGS_BOARD = "ratingsLeaderBoard";
 
     // The total experience at which a level begins: level n at 100 * (n-1) * n / 2 for the
     // account (0, 100, 300, 600 ...), 20 * (n-1) * n / 2 for a hero.
@@ -88,8 +92,8 @@ public:
     // Grants what a decided match of that battle type earns both players, stores it, and gives
     // the pushes to send, per player in this order: "SeasonEndI" and "SeasonRewardsI" when the
     // season ended since the player's last grant, "PlayerLevelProgressI", "HeroLevelProgressI",
-    // "AuraProgressI", "RewardMatchI", "RankingDataI" after a ranked match, then the quest and
-    // achievement pushes.
+    // "AuraProgressI", "RewardMatchI", "RankingDataI" after a ranked match, "UpdateWinCount"
+    // (every win granted, "wins"), then the quest and achievement pushes.
     std::vector<Push> matchEnded(const MatchResult& result, std::int32_t battleType);
     // The same for one player's match against the computer (the other seat 0); `extra` adds
     // its own grants to the player's write and its pushes after the others.
@@ -128,6 +132,11 @@ private:
     bool store(std::uint32_t uid, Ledger& ledger, bool standing);
     std::int32_t season() const;
     void listRankings(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    // What the server counts for the account on a game-service board; nothing for a board it
+    // does not keep.
+    std::optional<std::int64_t> boardFigure(std::uint32_t uid, const std::string& board);
+    void submitScore(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void getScores(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void buyItem(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void getQuests(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void completeTrialLevel(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);

@@ -37,7 +37,7 @@ std::string plainTypeId(const std::string& text) {
 
 bool Progression::serves(const std::string& function) {
     static const char* const SERVED[] = {"BuyItem", "CompleteBotMatch", "CompleteTrialLevel", "GetQuests", "ListRankings", "ListNearRankings",
-                                         "ListFriendRankings", "TutorialCompletion"};
+                                         "ListFriendRankings", "TutorialCompletion", "SubmitScore", "GetScores"};
     return std::any_of(std::begin(SERVED), std::end(SERVED), [&](const char* name) { return function == name; });
 }
 
@@ -48,6 +48,8 @@ void Progression::request(const std::shared_ptr<Connection>& connection, const S
     if (f == "CompleteBotMatch") return completeBotMatch(connection, message);
     if (f == "GetQuests") return getQuests(connection, message);
     if (f == "TutorialCompletion") return tutorialCompletion(connection, message);
+    if (f == "SubmitScore") return submitScore(connection, message);
+    if (f == "GetScores") return getScores(connection, message);
     listRankings(connection, message);
 }
 

@@ -89,6 +89,13 @@ const char* const SCHEMA[] = {
          uid INTEGER NOT NULL REFERENCES accounts(uid),
          service_key TEXT NOT NULL,
          PRIMARY KEY (uid, service_key));)",
+    R"(CREATE TABLE service_scores (
+         board TEXT NOT NULL,
+         uid INTEGER NOT NULL REFERENCES accounts(uid),
+         score INTEGER NOT NULL,
+         reached INTEGER NOT NULL,
+         PRIMARY KEY (board, uid));
+       CREATE INDEX service_scores_order ON service_scores(board, score DESC, reached, uid);)",
 };
 
 class Statement {
@@ -301,6 +308,33 @@ public:
         std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         rows.clear();
         for (auto& [place, row] : placed) rows.push_back(std::move(row));
+        return rows;
+    }
+
+    bool setServiceScore(const std::string& board, std::uint32_t uid, std::int64_t score) override {
+        // The best score stays; "reached" orders equal scores by who got there first.
+        Statement upsert(_db, "INSERT INTO service_scores (board, uid, score, reached) VALUES "
+                              "(?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM service_scores)) "
+                              "ON CONFLICT (board, uid) DO UPDATE SET reached = excluded.reached, score = excluded.score "
+                              "WHERE excluded.score > score");
+        upsert.bind(1, board).bind(2, static_cast<std::int64_t>(uid)).bind(3, score);
+        const int status = upsert.step();
+        check(status, "store a game-service score");
+        return status == SQLITE_DONE;
+    }
+    std::optional<std::int64_t> serviceScore(const std::string& board, std::uint32_t uid) override {
+        Statement select(_db, "SELECT score FROM service_scores WHERE board = ? AND uid = ?");
+        select.bind(1, board).bind(2, static_cast<std::int64_t>(uid));
+        if (select.step() != SQLITE_ROW) return std::nullopt;
+        return select.integer(0);
+    }
+    std::vector<ScoreRow> serviceScores(const std::string& board, std::int64_t offset, std::int64_t count) override {
+        Statement select(_db, "SELECT s.uid, a.login, s.score FROM service_scores s JOIN accounts a ON a.uid = s.uid "
+                              "WHERE s.board = ? ORDER BY s.score DESC, s.reached, s.uid LIMIT ? OFFSET ?");
+        select.bind(1, board).bind(2, count).bind(3, offset);
+        std::vector<ScoreRow> rows;
+        while (select.step() == SQLITE_ROW)
+            rows.push_back({static_cast<std::uint32_t>(select.integer(0)), select.text(1), select.integer(2)});
         return rows;
     }
 

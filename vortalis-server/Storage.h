@@ -60,6 +60,13 @@ struct RankingRow {
     std::int64_t losses = 0;
 };
 
+// An account's best score on one leaderboard of the game service the server plays.
+struct ScoreRow {
+    std::uint32_t uid = 0;
+    std::string username;
+    std::int64_t score = 0;
+};
+
 // Everything the master and game servers keep. Every write is durable when the call returns:
 // a reply sent after it never acknowledges what a crash could lose.
 class IStorage {
@@ -110,6 +117,13 @@ public:
     virtual std::optional<std::int64_t> standingPlace(std::int32_t season, std::uint32_t uid) = 0;
     // The standings of those accounts (the ones that played), best first.
     virtual std::vector<RankingRow> standingsOf(std::int32_t season, const std::vector<std::uint32_t>& uids) = 0;
+
+    // The game service's leaderboards keep each account's best score: a lower one changes
+    // nothing. False when the store fails.
+    virtual bool setServiceScore(const std::string& board, std::uint32_t uid, std::int64_t score) = 0;
+    virtual std::optional<std::int64_t> serviceScore(const std::string& board, std::uint32_t uid) = 0;
+    // A board's scores, best first (then who reached it first): at most `count` from `offset`.
+    virtual std::vector<ScoreRow> serviceScores(const std::string& board, std::int64_t offset, std::int64_t count) = 0;
 
     virtual void recordMatch(const MatchResult& result) = 0;
     virtual std::vector<MatchResult> matchesOf(std::uint32_t uid) = 0;

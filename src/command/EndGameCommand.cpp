@@ -16,6 +16,7 @@
 #include "engine/animation/Juggler.h"
 #include "engine/core/Clock.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/GameCenterManager.h"
 #include "manager/TrialReplayLog.h"
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
@@ -342,7 +343,11 @@ void EndGameCommand::popupSync() {
     if (_link && !_winCountHeard) {
         // Kept for the run: a win count reaches the game service whenever it comes.
         _winCountHeard = true;
-        _pushListeners.push_back(_link->listenToPush(ON_UPDATE_WIN_COUNT, [](const engine::Value&) {}));
+        _pushListeners.push_back(_link->listenToPush(ON_UPDATE_WIN_COUNT, [](const engine::Value& data) {
+            const std::int32_t wins = DataUtils::intValue(data, "wins", 0);
+            if (GameCenterManager::isSupported() && wins != 0)
+                GameCenterManager::updateScore(GameCenterManager::WINS_LEADERBOARD, wins);
+        }));
     }
     if (_config && DataUtils::intValue(_config->gameData(), GameConfig::BATTLE_MODE, -1) == GameConfig::BATTLE_MODE_RANKED) {
         if (_resultData.isObject()) _resultData.set("rankChange", "sync");

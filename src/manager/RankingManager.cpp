@@ -5,6 +5,7 @@
 #include "engine/display/Mesh.h"
 #include "engine/text/TextField.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/GameCenterManager.h"
 #include "manager/RewardIntake.h"
 #include "manager/ServerPushes.h"
 #include "socialTemplate/localization/Text.h"
@@ -70,8 +71,11 @@ void RankingManager::update(const Value& record) {
     copyInt(record, "wins", _wins);
     copyInt(record, "losses", _losses);
     copyInt(record, "remaining", _remaining);
-    // No device of this program offers the iOS game service, so the rating is reported to no
-    // leaderboard from here.
+    // A record that names no ladder reports nothing.
+    if (GameCenterManager::isSupported() && _matchType >= 0) {
+        GameCenterManager::updateScore(std::string(GameCenterManager::RATINGS_LEADERBOARD) + std::to_string(_matchType), _rating);
+        GameCenterManager::updateScore(GameCenterManager::WINS_LEADERBOARD, _wins);
+    }
 }
 
 void RankingManager::rankingDataPush(const Value& record) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/IDeviceServices.h"
+#include "platform/IGameService.h"
 #include "platform/IIdentityServices.h"
 #include "platform/IPageScriptBridge.h"
 #include "platform/IPaymentsController.h"
@@ -12,7 +13,8 @@
 namespace vortalis {
 
 // The one holder of what the platform around the game provides: the phone's identity services
-// (the sign-in and the social link both read them here), its device services, its push service,
+// (the sign-in and the social link both read them here), its device services, its game service's
+// leaderboards, its push service,
 // its store controllers and the hosting page's scripts. The platform layer fills it before the
 // start-up steps run; whatever it leaves empty counts as not supported, which is what this
 // desktop system has for everything but the device services' stand-in.
@@ -29,6 +31,9 @@ public:
 
     static std::shared_ptr<IDeviceServices> deviceServices() { return slots().device; }
     static void deviceServices(std::shared_ptr<IDeviceServices> services) { slots().device = std::move(services); }
+
+    static std::shared_ptr<IGameService> gameService() { return slots().game; }
+    static void gameService(std::shared_ptr<IGameService> service) { slots().game = std::move(service); }
 
     static std::shared_ptr<IPushService> pushService() { return slots().push; }
     static void pushService(std::shared_ptr<IPushService> service) { slots().push = std::move(service); }
@@ -48,6 +53,7 @@ private:
     struct Slots {
         std::shared_ptr<IIdentityServices> identity;
         std::shared_ptr<IDeviceServices> device;
+        std::shared_ptr<IGameService> game;
         std::shared_ptr<IPushService> push;
         std::shared_ptr<IPageScriptBridge> page;
         StoreMaker store;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/IDeviceServices.h"
+#include "platform/IGameService.h"
 #include "platform/IPaymentsController.h"
 #include "platform/IPushService.h"
 
@@ -54,6 +55,19 @@ public:
     std::vector<std::string> setups;
     Tags tags;
     Handlers handlers;
+};
+
+// A platform's game service that records each score reported, as "winsLeaderBoard 3".
+class GameServiceDouble : public IGameService {
+public:
+    bool supported() const override { return isSupported; }
+    bool signedIn() const override { return isSignedIn; }
+    void submitScore(const std::string& leaderboard, std::int32_t value) override {
+        scores.push_back(leaderboard + " " + std::to_string(value));
+    }
+
+    bool isSupported = true, isSignedIn = true;
+    std::vector<std::string> scores;
 };
 
 // A store controller that records what it is asked, as "init", "buy pack_shards_small 100".

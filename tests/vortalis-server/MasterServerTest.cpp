@@ -540,9 +540,11 @@ TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBot
         R"(HeroLevelProgressI {"heroid":"emily","heroxp":14,"herolevel":1,"xpforthislevel":0,"xpfornextlevel":20,"didlevelup":false,"herolevelingrewards":[]})",
         R"(AuraProgressI {"auraid":"aura-FuryAura","aurausage":1,"didlevelup":false,"rewards":[]})",
         R"(RewardMatchI {"rewards":[{"itemid":"shards","amount":10}]})",
-        R"(RankingDataI {"tier":"tier-bronze1-name","badge":"rankIcon_Tier1_Base","icon":"rankIcon_Tier1_Gem","level":1,"type":2,"rating":25,"minimumbp":0,"maximumbp":99,"bpchanged":25,"wins":1,"losses":0,"remaining":9,"nexttier":"tier-bronze1-name"})"}));
+        R"(RankingDataI {"tier":"tier-bronze1-name","badge":"rankIcon_Tier1_Base","icon":"rankIcon_Tier1_Gem","level":1,"type":2,"rating":25,"minimumbp":0,"maximumbp":99,"bpchanged":25,"wins":1,"losses":0,"remaining":9,"nexttier":"tier-bronze1-name"})",
+        R"(UpdateWinCount {"wins":1})"}));
     const auto bobHeard = heard(*bob);
-    ASSERT_EQ(bobHeard.size(), 5u);
+    ASSERT_EQ(bobHeard.size(), 6u);
+    EXPECT_EQ(bobHeard[5], R"(UpdateWinCount {"wins":0})");
     EXPECT_EQ(bobHeard[2], R"(AuraProgressI {"auraid":"aura-ConcentrationAura","aurausage":1,"didlevelup":false,"rewards":[]})")
         << "a player who names no aura plays the default one";
     EXPECT_NE(bobHeard[4].find(R"("rating":0,"minimumbp":0,"maximumbp":99,"bpchanged":0,"wins":0,"losses":1)"), std::string::npos)
@@ -551,14 +553,18 @@ TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBot
     // A casual match moves no rating; the second win is ann's level-up, with its reward.
     play(1, uids[0]);
     const auto annHeard = heard(*ann);
-    ASSERT_EQ(annHeard.size(), 4u) << "no ranking after a casual match";
+    ASSERT_EQ(annHeard.size(), 5u) << "no ranking after a casual match";
+    EXPECT_EQ(annHeard[4], R"(UpdateWinCount {"wins":2})") << "every win counts";
     EXPECT_EQ(annHeard[0], R"(PlayerLevelProgressI {"level":2,"xp":100,"xpforthislevel":100,"xpfornextlevel":300,"didlevelup":true,"levelrewards":[{"itemid":"shards","amount":20}]})");
     EXPECT_EQ(annHeard[1], R"(HeroLevelProgressI {"heroid":"emily","heroxp":28,"herolevel":2,"xpforthislevel":20,"xpfornextlevel":60,"didlevelup":true,"herolevelingrewards":[{"itemid":"shards","amount":10}]})");
     heard(*bob);
 
     // A forfeit is the forfeiter's loss; an undecided match and a room the master never opened grant nothing.
     play(2, uids[1], uids[0]);
-    EXPECT_NE(heard(*ann).back().find(R"("rating":5,)"), std::string::npos);
+    const auto forfeited = heard(*ann);
+    ASSERT_GE(forfeited.size(), 2u);
+    EXPECT_NE(forfeited[forfeited.size() - 2].find(R"("rating":5,)"), std::string::npos);
+    EXPECT_EQ(forfeited.back(), R"(UpdateWinCount {"wins":2})") << "a loss by forfeit leaves the count";
     heard(*bob);
     play(2, 0);
     MatchResult stray;

@@ -16,6 +16,8 @@
 #include "ProgressionTesting.h"
 #include "ServerTesting.h"
 #include "Storage.h"
+#include "command/EndGameCommand.h"
+#include "command/ServerMatchFlowLink.h"
 #include "command/UpdateRemoteDataCommand.h"
 #include "controller/leaderboards/LeaderboardsSceneController.h"
 #include "engine/ui/controls/TabBar.h"
@@ -28,7 +30,9 @@
 #include "manager/TrialManager.h"
 #include "manager/XpManager.h"
 #include "server/RemoteUserData.h"
+#include "platform/PlatformServices.h"
 #include "server/RemotingManager.h"
+#include "server/ServerGameService.h"
 #include "server/commands/LoginPlayerCommand.h"
 #include "server/commands/RegisterPlayerCommand.h"
 #include "server/commands/WaitingAddCommand.h"
@@ -53,6 +57,7 @@ protected:
         ASSERT_TRUE(server->start());
     }
     void TearDown() override {
+        PlatformServices::reset();
         cleanManagers();
         RemotingManager::resetInstance();
         server.reset();
@@ -92,18 +97,20 @@ protected:
         return item ? item->questComponent() : nullptr;
     }
 
-    // A second player, on a socket of its own, in a ranked timed match with the signed-in one.
-    std::uint32_t rankedMatchAgainst(const std::string& name, std::uint32_t uid, bool won, std::uint32_t room) {
+    // A second player, on a socket of its own, in a match with the signed-in one: by default a
+    // ranked timed one.
+    std::uint32_t rankedMatchAgainst(const std::string& name, std::uint32_t uid, bool won, std::uint32_t room,
+                                     std::int32_t type = 2, std::int32_t mode = 0) {
         const std::string password = engine::Md5::hexDigest("secret");
         test::LoopbackClient other(io, server->port());
         other.send("Register", Value::object({{"username", name}, {"password", password}, {"email", name + "@example.org"}}), "r1");
         EXPECT_TRUE(other.nextOf("Register"));
         const auto otherUid = static_cast<std::uint32_t>(server->storage->accountByEmail(name + "@example.org")->uid);
-        auto queue = std::make_shared<WaitingAddCommand>(2, 0, 0);
+        auto queue = std::make_shared<WaitingAddCommand>(type, 0, mode);
         bool queued = false;
         queue->registerCommand([&](const Value&) { queued = true; });
         EXPECT_TRUE(loopUntil([&] { return queued; }));
-        other.send("WaitingAdd", Value::object({{"type", 2}, {"uid", nullptr}, {"mode", 0}}), "w1");
+        other.send("WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", mode}}), "w1");
         EXPECT_TRUE(other.nextOf("GameJoin"));
         MatchResult result;
         result.roomId = room;
@@ -221,6 +228,69 @@ TEST_F(ProgressionThroughLinkTest, TheLeaderboardsShowTheStandingsTheServerKeptF
     EXPECT_EQ(shown().substr(0, 2), "1 ") << "the best players are numbered from 1: " << shown();
     EXPECT_EQ(controller->storedRows(2).size(), 3u) << shown();
     controller->clean();
+}
+
+// The game service's leaderboards, played by the master: the game reports what the server's
+// pushes told it, and the server keeps no more than it counts itself.
+TEST_F(ProgressionThroughLinkTest, EveryGrantedWinReachesTheGameServicesWinsLeaderboardAndNoClaimedScoreAboveIt) {
+    PlatformServices::gameService(std::make_shared<ServerGameService>());
+    const std::string password = engine::Md5::hexDigest("secret");
+    const auto ann = signIn(std::make_shared<RegisterPlayerCommand>("ann", password, "ann@example.org", std::nullopt, 0))
+                         .get("uid")
+                         .toUint32();
+    // The end of a battle hears the win count from its first awaiting on, for the run.
+    auto endGame = std::make_shared<EndGameCommand>(std::make_shared<ServerMatchFlowLink>());
+    endGame->popupSync();
+    const auto scoreOf = [&](const char* board, std::uint32_t uid) { return server->storage->serviceScore(board, uid); };
+    const auto settle = [&] { loopUntil([] { return false; }, 0.3); };
+
+    rankedMatchAgainst("bob", ann, true, 1);
+    settle();
+    EXPECT_EQ(scoreOf("winsLeaderBoard", ann).value_or(-1), 1);
+    EXPECT_EQ(scoreOf("ratingsLeaderBoard2", ann).value_or(-1), 25) << "the ranking reports its rating";
+    // Wins of any battle type and mode count; a loss leaves the count.
+    const auto cy = rankedMatchAgainst("cy", ann, true, 2, 1, 1);
+    settle();
+    EXPECT_EQ(scoreOf("winsLeaderBoard", ann).value_or(-1), 2);
+    rankedMatchAgainst("dee", ann, false, 3, 1, 1);
+    settle();
+    EXPECT_EQ(scoreOf("winsLeaderBoard", ann).value_or(-1), 2);
+
+    // Another client reports for itself: only what the server counts for it is taken.
+    test::LoopbackClient dee(io, server->port());
+    dee.send("Login", Value::object({{"email", "dee@example.org"}, {"password", password}}), "l1");
+    ASSERT_TRUE(dee.nextOf("Login"));
+    struct Claim {
+        const char* name;
+        Value args;
+        int result;
+    };
+    const Claim claims[] = {
+        {"more wins than granted", Value::object({{"leaderboard", "winsLeaderBoard"}, {"score", 2}}), ResultCode::FAILED},
+        {"a rating never reached", Value::object({{"leaderboard", "ratingsLeaderBoard2"}, {"score", 1}}), ResultCode::FAILED},
+        {"a board the server does not keep", Value::object({{"leaderboard", "ratingsLeaderBoard1"}, {"score", 0}}), ResultCode::FAILED},
+        {"a fraction", Value::object({{"leaderboard", "winsLeaderBoard"}, {"score", 0.5}}), ResultCode::FAILED},
+        {"a negative score", Value::object({{"leaderboard", "winsLeaderBoard"}, {"score", -1}}), ResultCode::FAILED},
+        {"its own win", Value::object({{"leaderboard", "winsLeaderBoard"}, {"score", 1}}), ResultCode::SUCCESS},
+        {"a lower score later", Value::object({{"leaderboard", "winsLeaderBoard"}, {"score", 0}}), ResultCode::SUCCESS},
+    };
+    for (const auto& claim : claims) {
+        SCOPED_TRACE(claim.name);
+        dee.send("SubmitScore", claim.args, "s1");
+        const auto reply = dee.nextOf("SubmitScore");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->args.get("r").toInt32(), claim.result);
+    }
+    const auto deeUid = server->storage->accountByEmail("dee@example.org")->uid;
+    EXPECT_EQ(scoreOf("winsLeaderBoard", deeUid).value_or(-1), 1) << "the best score stays";
+    EXPECT_FALSE(scoreOf("winsLeaderBoard", cy)) << "a player who never reported is not listed";
+
+    dee.send("GetScores", Value::object({{"leaderboard", "winsLeaderBoard"}, {"start", 0}, {"end", 10}}), "g1");
+    const auto board = dee.nextOf("GetScores");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(engine::Json::stringify(board->args.get("scores")),
+              R"([{"index":1,"id":)" + std::to_string(ann) + R"(,"username":"ann","score":2},{"index":2,"id":)" +
+                  std::to_string(deeUid) + R"(,"username":"dee","score":1}])");
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include "controller/battleScene/HeadlessBattleHud.h"
 #include "controller/battleScene/HeadlessBattleResultView.h"
 #include "controller/battleScene/IBattleResultView.h"
+#include "engine/core/Json.h"
+#include "platform/PlatformServices.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tests/support/MatchFlowFixture.h"
+#include "tests/support/PlatformDoubles.h"
 
 namespace vortalis::test {
 namespace {
@@ -153,6 +156,34 @@ TEST_F(EndGameCommandTest, ARewardPushBeforeTheEndCountsInAdvance) {
     step(3.1);
     EXPECT_TRUE(resultShown());
     EXPECT_EQ(link->count("popup popup-shardsRewardPopup"), 0) << "hidden rewards show no popup";
+    (void)host;
+}
+
+TEST_F(EndGameCommandTest, AWinCountPushReachesTheGameServicesWinsLeaderboardOnlyWhenItCounts) {
+    struct Case {
+        const char* name;
+        bool installed, signedIn;
+        const char* push;
+        std::vector<std::string> reported;
+    };
+    const Case cases[] = {
+        {"a count", true, true, R"({"wins": 3})", {"winsLeaderBoard 3"}},
+        {"no win yet", true, true, R"({"wins": 0})", {}},
+        {"no count", true, true, R"({})", {}},
+        {"not signed in to the service", true, false, R"({"wins": 3})", {}},
+        {"no game service", false, true, R"({"wins": 3})", {}},
+    };
+    auto host = enterBattle(practiceConfig());
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND, engine::Value::object({{"won", true}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto service = std::make_shared<GameServiceDouble>();
+        service->isSignedIn = c.signedIn;
+        PlatformServices::gameService(c.installed ? service : nullptr);
+        link->push(EndGameCommand::ON_UPDATE_WIN_COUNT, engine::Json::parse(c.push).value);
+        EXPECT_EQ(service->scores, c.reported);
+    }
+    PlatformServices::reset();
     (void)host;
 }
 
