@@ -32,7 +32,7 @@ double HeadlessTurnTimer::uncounted(double seconds) {
 
 void HeadlessTurnTimer::count(double seconds) {
     const double total = _totalGameTime + seconds;
-    const auto passed = static_cast<long long>(std::floor(total)) - static_cast<long long>(std::floor(_totalGameTime));
+    const long long passed = wholeSecondsPassed(_totalGameTime, total);
     for (long long second = 0; second < passed; ++second)
         CustomEventDispatcher::instance().dispatchEventWith(LIMIT_TIME_UPDATE);
     _totalGameTime = total;
@@ -83,7 +83,7 @@ void HeadlessTurnTimer::advanceTime(double seconds) {
     const auto self = shared_from_this();
     count(uncounted(seconds));
     const double limit = BattleManager::MODE_MOVES_BASED ? SLICED_TIME_UP : 0;
-    if (running() && _timeLeft < limit) dispatchEventWith(GameplayEvent::TIME_UP);
+    if (running() && below(_timeLeft, limit)) dispatchEventWith(GameplayEvent::TIME_UP);
 }
 
 // ---- HUD ------------------------------------------------------------------------------------

@@ -15,7 +15,7 @@ namespace vortalis {
 // counts the turn's time down and the battle's total up, raises "LIMIT_TIME_update" on the
 // global bus for every whole second the total passes, and "timeUp" on itself on every advance
 // while its time has run out (below 0 in a time battle, below 0.05 s in a moves battle, as the
-// two timer faces read). It counts by the clock's readings, up to a pause too, so a frame's
+// two timer faces read, a count within rounding of the limit not below it). It counts by the clock's readings, up to a pause too, so a frame's
 // time counts alike wherever in the frame the pause comes (as BaseTimer).
 class HeadlessTurnTimer : public ITurnTimer, public engine::IAnimatable, public std::enable_shared_from_this<HeadlessTurnTimer> {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -14,6 +16,17 @@ namespace vortalis {
 class ITurnTimer : public engine::EventDispatcher {
 public:
     static constexpr std::string_view LIMIT_TIME_UPDATE = "LIMIT_TIME_update";
+    // Times counted from the clock's readings carry rounding that depends on how far the clock
+    // had run when the turn began: a turn of whole frames ends a hair above or below its limit,
+    // and so one frame early or late, by where it began. Two devices of a PvP battle (and a
+    // battle on one device) begin the same turn at other readings, so a count this close to a
+    // limit or a whole second is taken as on it: the time is not out yet, the second not passed.
+    static constexpr double READING_ROUNDING = 1e-6;
+
+    // Whether `timeLeft` has fallen below `limit`, and how many whole seconds a total passes
+    // from `before` to `after`, both read as above.
+    static bool below(double timeLeft, double limit) { return timeLeft < limit - READING_ROUNDING; }
+    static long long wholeSecondsPassed(double before, double after);
 
     ~ITurnTimer() override = default;
 
@@ -31,5 +44,11 @@ public:
     // Seconds left in the running turn.
     virtual double timeLeft() const = 0;
 };
+
+inline long long ITurnTimer::wholeSecondsPassed(double before, double after) {
+    // Totals start at 0, which is no second passed.
+    auto whole = [](double total) { return static_cast<long long>(std::floor(std::max(0.0, total - READING_ROUNDING))); };
+    return whole(after) - whole(before);
+}
 
 }  // namespace vortalis

@@ -57,7 +57,7 @@ void BaseTimer::advanceBase(double seconds) {
         _countedUntil = now;
     }
     const double total = _totalGameTime + seconds;
-    if (std::floor(total) > std::floor(_totalGameTime))
+    if (wholeSecondsPassed(_totalGameTime, total) > 0)
         CustomEventDispatcher::instance().dispatchEventWith(LIMIT_TIME_UPDATE);
     _totalGameTime = total;
     _timeLeft = _runningTimeLeft - seconds;
@@ -102,7 +102,7 @@ void Hourglass::advanceTime(double seconds) {
     // A listener may clean the battle, and the timer with it.
     const auto self = shared_from_this();
     advanceBase(seconds);
-    if (_timeLeft < 0 || std::isnan(_timeLeft)) {
+    if (below(_timeLeft, 0) || std::isnan(_timeLeft)) {
         dispatchEventWith(GameplayEvent::TIME_UP);
         draw(0);
         return;
@@ -204,7 +204,7 @@ void Pizza::advanceTime(double seconds) {
     const auto self = shared_from_this();
     advanceBase(seconds);
     setBlinking(_timeLeft < BLINK_START);
-    if (_timeLeft < TIME_UP_BELOW || std::isnan(_timeLeft)) {
+    if (below(_timeLeft, TIME_UP_BELOW) || std::isnan(_timeLeft)) {
         dispatchEventWith(GameplayEvent::TIME_UP);
         draw(0);
     }

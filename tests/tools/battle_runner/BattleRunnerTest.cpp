@@ -435,6 +435,8 @@ struct SameBattleCase {
     const char* seed;
     // Seconds per turn; none: the level's own.
     const char* time = nullptr;
+    // The relay's longest delay: the two devices then begin each turn at other clock readings.
+    const char* relayDelay = "0";
 };
 
 TEST(BattleRunnerPvp, TwoComputersPlayThePvpBattleAsTheSameBattleOnOneDevice) {
@@ -453,6 +455,10 @@ TEST(BattleRunnerPvp, TwoComputersPlayThePvpBattleAsTheSameBattleOnOneDevice) {
         {"five-second turns: padrya and susurra", "level-multiplayer-time", "padrya", "susurra", "333000", "5"},
         {"five-second turns: sol and susurra", "level-multiplayer-time", "sol", "susurra", "333000", "5"},
         {"five-second turns: tarkin and padrya", "level-multiplayer-time", "tarkin", "padrya", "333000", "5"},
+        // The guest's turn ran a frame longer than on one device, begun a relay's delay later,
+        // and its computer drew once more in that frame.
+        {"a turn's time runs out on its own frame on both devices", "level-multiplayer-time", "emily", "phasmus", "555001",
+         nullptr, "1"},
     };
     const std::string content = BattleContent::defaultDirectory();
     for (const auto& c : cases) {
@@ -465,7 +471,7 @@ TEST(BattleRunnerPvp, TwoComputersPlayThePvpBattleAsTheSameBattleOnOneDevice) {
             pvp.insert(pvp.end(), {"--time", c.time});
         }
         local.insert(local.end(), {"--first", "1"});
-        pvp.insert(pvp.end(), {"--pvp", "--relay-delay", "0", "--relay-duplicates", "0"});
+        pvp.insert(pvp.end(), {"--pvp", "--relay-delay", c.relayDelay, "--relay-duplicates", "0"});
         const RunResult one = run(local), two = run(pvp);
         ASSERT_EQ(one.code, 0) << one.err;
         ASSERT_EQ(two.code, 0) << two.err;

@@ -196,6 +196,59 @@ TEST_F(TimerTest, TheDrawnAndTheHeadlessTimerCountAlike) {
     BattleManager::MODE_MOVES_BASED = savedMoves;
 }
 
+// A turn of whole frames ends on its own frame, and its whole seconds pass on theirs, wherever
+// the clock stood when it began: two devices of one PvP battle begin the same turn at other
+// readings, and a frame's difference there shifted the computer's next draws.
+TEST_F(TimerTest, ATurnRunsOutOnTheSameFrameWhereverTheClockStoodWhenItBegan) {
+    const double savedTime = BattleManager::TIME;
+    const bool savedMoves = BattleManager::MODE_MOVES_BASED;
+    constexpr double FRAME = 1.0 / 30;
+    struct Face {
+        const char* name;
+        std::int32_t moves;
+        std::int32_t time;
+        // The frame of the first time-up: a timed turn runs out past its full time, a moves
+        // turn a fiftieth of a second before it.
+        int timeUpFrame;
+    };
+    const Face faces[] = {{"hourglass", 0, 7, 211}, {"pizza", 2, 30, 899}, {"headless, timed", 0, 7, 211},
+                          {"headless, moves", 2, 30, 899}};
+    for (const Face& face : faces) {
+        for (const int framesBefore : {0, 1, 24, 97, 1201, 54321}) {
+            SCOPED_TRACE(std::string(face.name) + ", begun after " + std::to_string(framesBefore) + " frames");
+            for (int i = 0; i < framesBefore; ++i) clocks.clock().advanceTime(FRAME);
+            BattleManager::TIME = face.time;
+            BattleManager::MODE_MOVES_BASED = face.moves > 0;
+            std::shared_ptr<ITurnTimer> timer;
+            const std::string name = face.name;
+            if (name == "hourglass") timer = hourglass(face.time);
+            if (name == "pizza") timer = pizza(face.moves, face.time);
+            if (name.rfind("headless", 0) == 0) {
+                timer = std::make_shared<HeadlessTurnTimer>();
+                timer->addEventListener(GameplayEvent::TIME_UP, [this](engine::Event&) { ++timeUps; });
+            }
+            timeUps = 0;
+            seconds = 0;
+            timer->startTimer();
+            int frame = 0;
+            std::vector<int> secondFrames;
+            while (timeUps == 0 && frame < 2000) {
+                const int before = seconds;
+                clocks.clock().advanceTime(FRAME);
+                ++frame;
+                if (seconds > before) secondFrames.push_back(frame);
+            }
+            EXPECT_EQ(frame, face.timeUpFrame);
+            ASSERT_FALSE(secondFrames.empty());
+            // Exactly one second is not past it yet, as exactly no time left is not out.
+            EXPECT_EQ(secondFrames.front(), 31) << "the first whole second";
+            timer->stopTimer();
+        }
+    }
+    BattleManager::TIME = savedTime;
+    BattleManager::MODE_MOVES_BASED = savedMoves;
+}
+
 TEST_F(TimerTest, ThePizzaShowsTheMovesLeftWithExtraMovesInOrange) {
     struct Case {
         std::int32_t moves;
