@@ -54,6 +54,9 @@
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/ai/AdvancedAI.h"
+#include "minigames/players/spells/Spell.h"
+#include "minigames/tutorial/TutorialCard.h"
+#include "minigames/tutorial/TutorialController.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
@@ -286,6 +289,7 @@ protected:
             request.addParameter(ParameterNames::BLOCKS_TO_SWAP,
                                  std::make_shared<BlockList>(BlockList{swap.swapPairA, swap.swapPairB}));
             engine.eventDispatcher()->dispatchEvent(request);
+            ++requestsSwapped;
             return;
         }
     }
@@ -295,6 +299,46 @@ protected:
         for (double passed = 0; passed < limit; passed += FRAME) {
             if (host.battleManager() && host.battleManager()->gameEnded()) return true;
             playUserSwaps(host);
+            step();
+        }
+        return false;
+    }
+
+    // The steps the coach triggered, by their event names, in order.
+    std::vector<std::string> stepsTriggered() const {
+        std::vector<std::string> steps;
+        for (const auto& line : logLines)
+            if (auto at = line.find("Tutorial step [ "); at != std::string::npos)
+                steps.push_back(line.substr(at + 16, line.find(" ]", at) - at - 16));
+        return steps;
+    }
+    // Plays as a new player follows the coach: a card asking to go on is closed with its OK, a
+    // ready spell of the use type the lesson teaches is cast, and otherwise the first swap that
+    // lines up a group is made, no sooner than `pace` seconds after the last (a newcomer takes
+    // a while to find a move, and with `whenLit` casts only while the coach's spotlight is up).
+    // Until the battle has ended, or `done` holds; false when neither came within the limit.
+    bool followTheCoach(BattleSceneController& host, double limit = 1800, std::string_view castUseType = "offensive",
+                        const std::function<bool()>& done = {}, double pace = 0, bool whenLit = false) {
+        double sinceMove = pace;
+        for (double passed = 0; passed < limit; passed += FRAME, sinceMove += FRAME) {
+            if (host.battleManager() && host.battleManager()->gameEnded()) return true;
+            if (done && done()) return true;
+            auto* coach = host.tutorial();
+            if (coach && coach->locked() && coach->currentStep() && coach->currentStep()->stepName() == "CONTINUE") {
+                if (auto card = std::dynamic_pointer_cast<TutorialCard>(coach->shownCard())) card->pressOk();
+            }
+            const auto& current = host.battleManager()->playerManager()->currentPlayer();
+            const bool mayMove = current && current->userControlled() && !(coach && coach->locked()) && sinceMove >= pace;
+            bool cast = false;
+            if (mayMove && !host.minigame()->anyActionsInProgress() && (!whenLit || (coach && coach->dimVisible())))
+                for (const auto& spell : current->spells())
+                    if (spell->abilityUseType() == castUseType && spell->isReady() && !cast) {
+                        spell->triggerSpell();
+                        cast = true;
+                    }
+            const std::size_t before = requestsSwapped;
+            if (!cast && mayMove) playUserSwaps(host);
+            if (cast || requestsSwapped != before) sinceMove = 0;
             step();
         }
         return false;
@@ -340,6 +384,8 @@ protected:
     std::vector<std::string> requests;
     engine::Value lastSceneData;
     std::vector<std::string> logLines;
+    // Swaps playUserSwaps asked for.
+    std::size_t requestsSwapped = 0;
 };
 
 }  // namespace vortalis::test

@@ -444,7 +444,7 @@ void BattleSceneController::startSinglePlayer() {
                     BattleManager::TIME);
     _hud->initSettings(_view->createSettings());
     _view->addEffectLayers(_minigame.get());
-    if (_tutorial) _tutorial->init(_minigame->engine(), _view->dynamicTopContainer(), _minigame.get(), true);
+    if (_tutorial) _tutorial->init(_minigame->engine(), _view->tutorialContainer(), _minigame.get(), true);
     // In a tutorial battle the user always moves first.
     _battleManager->start(player1, player2);
     playOpeningLines(std::string(LevelBehavior::PLAYER_1) + "|" + std::string(LevelBehavior::PLAYER_2));

@@ -1,5 +1,6 @@
 #include "controller/battleScene/BattleSceneViewAdapter.h"
 
+#include "controller/JugglerController.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
 #include "engine/ui/controls/Button.h"
@@ -23,7 +24,11 @@ MinigameManager::Services BattleSceneViewAdapter::boardServices() {
     MinigameManager::Services services;
     services.effectsController = [] { return EffectsController::create(); };
     // The effect layers' origin is the stage's, as the board instance's container has it.
-    if (!_infoTexts) _infoTexts = std::make_shared<InfoTextColumn>(_view->effectTopContainer());
+    // Spell names and notices run on the menu clock: a battle held by the tutorial's coach (or
+    // the settings) would otherwise freeze them halfway up from below the screen.
+    if (!_infoTexts)
+        _infoTexts = std::make_shared<InfoTextColumn>(_view->effectTopContainer(),
+                                                      [] { return JugglerController::instance().menu(); });
     services.showInfoText = [texts = std::weak_ptr<InfoTextColumn>(_infoTexts)](std::string_view text, std::uint32_t color) {
         if (auto column = texts.lock()) column->show(text, color);
     };
@@ -35,6 +40,8 @@ void BattleSceneViewAdapter::createView() { _view->createView(); }
 engine::DisplayObjectContainer* BattleSceneViewAdapter::boardContainer() { return _view->boardContainer().get(); }
 
 engine::DisplayObjectContainer* BattleSceneViewAdapter::dynamicTopContainer() { return _view->dynamicTopContainer().get(); }
+
+engine::DisplayObjectContainer* BattleSceneViewAdapter::tutorialContainer() { return _view->tutorialContainer().get(); }
 
 engine::DisplayObjectContainer* BattleSceneViewAdapter::dynamicBottomContainer() {
     return _view->dynamicBottomContainer().get();

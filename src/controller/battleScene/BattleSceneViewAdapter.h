@@ -22,6 +22,7 @@ public:
     void createView() override;
     engine::DisplayObjectContainer* boardContainer() override;
     engine::DisplayObjectContainer* dynamicTopContainer() override;
+    engine::DisplayObjectContainer* tutorialContainer() override;
     engine::DisplayObjectContainer* dynamicBottomContainer() override;
     // The drawn effects controller, and the board's info texts on the top effect layer.
     MinigameManager::Services boardServices() override;

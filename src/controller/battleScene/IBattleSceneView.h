@@ -35,6 +35,8 @@ public:
     virtual void createView() = 0;
     virtual engine::DisplayObjectContainer* boardContainer() = 0;
     virtual engine::DisplayObjectContainer* dynamicTopContainer() = 0;
+    // Where the tutorial's coach draws: over everything of the battle but the fade cover.
+    virtual engine::DisplayObjectContainer* tutorialContainer() { return dynamicTopContainer(); }
     virtual engine::DisplayObjectContainer* dynamicBottomContainer() = 0;
     // What the board instance takes from the view: its effects and floating texts (empty
     // entries: the headless defaults).

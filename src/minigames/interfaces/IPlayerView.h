@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Point.h"
+#include "engine/display/Rectangle.h"
 
 namespace engine {
 class DisplayObject;
@@ -45,6 +46,12 @@ public:
     virtual std::optional<engine::Point> attachmentBonePosition() const = 0;
     // The hero's skeleton animation; nullptr when no skeleton was loaded for the hero.
     virtual ICharacterAnimation* getAnim() const = 0;
+    // Where the full health bar is drawn, in the space's coordinates (whatever health is left);
+    // none when no bar is drawn.
+    virtual std::optional<engine::Rectangle> healthBarArea(const engine::DisplayObject& space) const {
+        (void)space;
+        return std::nullopt;
+    }
     virtual void clean() = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
 #include "minigames/interfaces/IHud.h"
+#include "minigames/interfaces/IPlayerView.h"
 #include "minigames/interfaces/ISpellView.h"
 #include "minigames/interfaces/ITurnTimer.h"
 #include "minigames/match3/events/TutorialEvent.h"
@@ -39,6 +40,9 @@ namespace {
 
 constexpr double ARROW_GAP = 32;
 constexpr double ARROW_STEP = 64;
+// A lit health bar: this much around the bar, and as high as the header it sits in.
+constexpr double BAR_MARGIN = 10;
+constexpr double BAR_HEIGHT = 64;
 constexpr double PI = 3.14159265358979323846;
 
 // Halved towards zero to a whole number, then doubled: spotlights sit on even units.
@@ -288,9 +292,16 @@ void TutorialController::buildSpotlight(const TutorialStep& step, const engine::
     } else if (kind == "HIGHLIGHT_PLAYER_BAR" || kind == "HIGHLIGHT_OPPONENT_BAR") {
         const auto& who = kind == "HIGHLIGHT_PLAYER_BAR" ? player : opponent;
         if (who && players) {
-            const engine::Point p = who->hpBarStartPoint();
-            const bool right = players->playerIndex(who.get()) == 1;
-            _cutOuts.push_back({right ? p.x - 236 : p.x + 40, p.y - 20, 256, 64});
+            // The bar as the battle draws it, with a margin; an undrawn battle has only its
+            // start point, from which the bar is taken to run as the lessons were written.
+            if (const auto drawn = who->view() ? who->view()->healthBarArea(*_layer) : std::nullopt) {
+                _cutOuts.push_back({even(drawn->x - BAR_MARGIN), even(drawn->y + drawn->height / 2 - BAR_HEIGHT / 2),
+                                    even(drawn->width + 2 * BAR_MARGIN + 1), BAR_HEIGHT});
+            } else {
+                const engine::Point p = who->hpBarStartPoint();
+                const bool right = players->playerIndex(who.get()) == 1;
+                _cutOuts.push_back({right ? p.x - 236 : p.x + 40, p.y - 20, 256, BAR_HEIGHT});
+            }
         }
     } else if (kind == "HIGHLIGHT_PLAYER_SPELL" || kind == "HIGHLIGHT_OPPONENT_SPELL") {
         const auto& who = kind == "HIGHLIGHT_PLAYER_SPELL" ? player : opponent;

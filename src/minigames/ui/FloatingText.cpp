@@ -16,12 +16,14 @@
 namespace vortalis {
 
 std::shared_ptr<FloatingText> FloatingText::showInfoText(engine::DisplayObjectContainer& container, std::string_view text,
-                                                         std::uint32_t color, std::optional<double> rise) {
+                                                         std::uint32_t color, std::optional<double> rise,
+                                                         std::shared_ptr<engine::Juggler> clock) {
     const double drawnRise = INFO_TEXT_LOWEST_RISE + 10 * engine::UnseededRandom::next();
     const double time = 2.4 + engine::UnseededRandom::next();
     auto floating = create({0, -rise.value_or(drawnRise)}, time);
     floating->createView(text, color, INFO_TEXT_SIZE, GAMEPLAY_FONT, INFO_TEXT_WIDTH, INFO_TEXT_HEIGHT);
     floating->view()->setPosition(LayoutHelper::getCenterX(), LayoutHelper::getHeight() + INFO_TEXT_START_BELOW);
+    floating->setClock(std::move(clock));
     container.addChild(floating->view());
     floating->start();
     return floating;
@@ -46,7 +48,7 @@ void InfoTextColumn::show(std::string_view text, std::uint32_t color) {
         const double top = start - FloatingText::INFO_TEXT_LOWEST_RISE - (MAX_LINES - 1) * LINE_HEIGHT;
         rise = start - std::max(top, highest - LINE_HEIGHT);
     }
-    const auto floating = FloatingText::showInfoText(*layer, text, color, rise);
+    const auto floating = FloatingText::showInfoText(*layer, text, color, rise, _clock ? _clock() : nullptr);
     if (const auto& view = floating->view())
         _shown.push_back({view, view->y() + floating->target().y});
 }
@@ -73,7 +75,7 @@ void FloatingText::createView(std::string_view text, std::uint32_t color, double
 void FloatingText::start() {
     if (_started || !_view) return;
     _started = true;
-    auto clock = JugglerController::instance().gameplay();
+    auto clock = this->clock();
     if (!clock) {
         clean();
         return;
@@ -117,8 +119,12 @@ void FloatingText::setBezierPosition(double distance) {
         _view->setAlpha(1 - (distance - FADE_FROM * _bezierLength) / ((1 - FADE_FROM) * _bezierLength));
 }
 
+std::shared_ptr<engine::Juggler> FloatingText::clock() const {
+    return _clock ? _clock : JugglerController::instance().gameplay();
+}
+
 void FloatingText::finishMovement() {
-    auto clock = JugglerController::instance().gameplay();
+    auto clock = this->clock();
     if (!clock) {
         clean();
         return;
@@ -129,7 +135,7 @@ void FloatingText::finishMovement() {
 
 void FloatingText::clean() {
     if (auto tween = _tween.lock())
-        if (auto clock = JugglerController::instance().gameplay()) clock->remove(tween);
+        if (auto clock = this->clock()) clock->remove(tween);
     _tween.reset();
     if (_view) {
         _view->removeEventListeners();

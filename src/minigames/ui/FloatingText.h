@@ -12,6 +12,7 @@
 
 namespace engine {
 class DisplayObjectContainer;
+class Juggler;
 class TextField;
 class Tween;
 }  // namespace engine
@@ -23,9 +24,10 @@ namespace vortalis {
 // moves of a turn.
 //
 // Use: construct, createView, place view() (its position is the start point) and add it to a
-// layer, start once. The text cleans itself at its end; everything runs on the gameplay clock,
-// so a paused battle freezes it where it is. The clock's tween or wait holds the text, so a
-// user need not keep it, and a battle that empties its clock lets it go.
+// layer, start once. The text cleans itself at its end; everything runs on the gameplay clock
+// (or the clock given before start), so a paused battle freezes it where it is. The clock's
+// tween or wait holds the text, so a user need not keep it, and a battle that empties its clock
+// lets it go.
 //
 // With a control point the text runs along a quadratic curve from the start through start +
 // control to start + offset, measured by distance along the curve, and fades out linearly over
@@ -47,7 +49,8 @@ public:
     // container's is) and starts it; the variety comes from the unseeded generator. It rises by
     // `rise` when given, else by 75 to 85.
     static std::shared_ptr<FloatingText> showInfoText(engine::DisplayObjectContainer& container, std::string_view text,
-                                                      std::uint32_t color, std::optional<double> rise = std::nullopt);
+                                                      std::uint32_t color, std::optional<double> rise = std::nullopt,
+                                                      std::shared_ptr<engine::Juggler> clock = nullptr);
 
     static std::shared_ptr<FloatingText> create(engine::Point direction, double time,
                                                 std::optional<engine::Point> controlPoint = std::nullopt) {
@@ -65,6 +68,8 @@ public:
     const std::shared_ptr<engine::TextField>& view() const { return _view; }
     // The offset to travel; in curve mode, once started, the end position.
     const engine::Point& target() const { return _target; }
+    // The clock it runs on, in place of the gameplay clock; before start.
+    void setClock(std::shared_ptr<engine::Juggler> clock) { _clock = std::move(clock); }
     // Once; a second call, or a call without a view, does nothing.
     void start();
     // Stops the movement, takes the text off its layer and disposes of it.
@@ -75,6 +80,7 @@ public:
 
 private:
     void finishMovement();
+    std::shared_ptr<engine::Juggler> clock() const;
 
     engine::Point _target;
     double _time;
@@ -86,6 +92,7 @@ private:
     double _bezierLength = 0;
     double _bezierPosition = 0;
     bool _started = false;
+    std::shared_ptr<engine::Juggler> _clock;
 };
 
 // The board's info texts of one battle, laid out so that several up at once stay legible: each
@@ -95,13 +102,17 @@ private:
 // edge. Once all are gone the next one rises as the first did. At most MAX_LINES stand apart;
 // later ones share the top line.
 //
+// The texts run on the clock the column is given (by default the gameplay clock).
+//
 // Lifetime: one per battle screen, beside the layer it shows on; it holds the texts weakly.
 class InfoTextColumn {
 public:
     static constexpr double LINE_HEIGHT = 40;
     static constexpr int MAX_LINES = 4;
+    using ClockSource = std::shared_ptr<engine::Juggler> (*)();
 
-    explicit InfoTextColumn(std::weak_ptr<engine::DisplayObjectContainer> layer) : _layer(std::move(layer)) {}
+    explicit InfoTextColumn(std::weak_ptr<engine::DisplayObjectContainer> layer, ClockSource clock = nullptr)
+        : _layer(std::move(layer)), _clock(clock) {}
     void show(std::string_view text, std::uint32_t color);
     // The texts up now.
     int shown();
@@ -112,6 +123,7 @@ private:
         double endY;
     };
     std::weak_ptr<engine::DisplayObjectContainer> _layer;
+    ClockSource _clock;
     std::vector<Shown> _shown;
 };
 

@@ -293,6 +293,17 @@ std::optional<IPlayerView::HeroFrame> PlayerView::heroFrame() const {
     return HeroFrame{_anim->position(), _anim->width(), _anim->height()};
 }
 
+std::optional<engine::Rectangle> PlayerView::healthBarArea(const engine::DisplayObject& space) const {
+    const engine::DisplayObjectContainer* bars = _progressMain ? _progressMain->parent() : nullptr;
+    if (!bars) return std::nullopt;
+    // The main bar shrinks with the health, and the bars' holder also holds their sparks: the
+    // full bar is the main bar's picture at its full width, mirrored or not.
+    const engine::Point a = space.globalToLocal(bars->localToGlobal({_progressMain->x(), _progressMain->y()}));
+    const engine::Point b = space.globalToLocal(
+        bars->localToGlobal({_progressMain->x() + _fullWidth, _progressMain->y() + _progressMain->height()}));
+    return engine::Rectangle{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
 std::optional<engine::Point> PlayerView::attachmentBonePosition() const {
     if (!_anim) return std::nullopt;
     const std::string bone = _anim->attachmentBone();

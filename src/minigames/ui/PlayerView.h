@@ -60,6 +60,7 @@ public:
     std::optional<HeroFrame> heroFrame() const override;
     std::optional<engine::Point> attachmentBonePosition() const override;
     ICharacterAnimation* getAnim() const override { return _anim.get(); }
+    std::optional<engine::Rectangle> healthBarArea(const engine::DisplayObject& space) const override;
     void clean() override;
 
     // The info icon of a passive skill or an aura, centred on the position, with its tooltip.

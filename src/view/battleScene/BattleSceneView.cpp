@@ -131,7 +131,7 @@ BattleSceneView::BattleSceneView(std::string backgroundTextureId) : _backgroundI
     static constexpr const char* LAYER_NAMES[LAYER_COUNT] = {
         "flatBackgroundContainer", "boardContainer",  "heroContainer",         "flatBottomContainer",
         "dynamicBottomContainer",  "flatTopContainer", "dynamicTopContainer", "effectBottomContainer",
-        "effectTopContainer",      "fadeTopContainer"};
+        "effectTopContainer",      "tutorialContainer",     "fadeTopContainer"};
     for (int i = 0; i < LAYER_COUNT; ++i) _layers[static_cast<std::size_t>(i)]->setName(LAYER_NAMES[i]);
     updateToScreenRatio();
 }
@@ -151,7 +151,7 @@ void BattleSceneView::createView() {
 
 void BattleSceneView::updateToScreenRatio(bool) {
     const double shift = LayoutHelper::getShiftX();
-    for (int i = 3; i <= 6; ++i) _layers[static_cast<std::size_t>(i)]->setX(shift);
+    for (int i : {3, 4, 5, 6, 9}) _layers[static_cast<std::size_t>(i)]->setX(shift);
     rebuildBackground();
 }
 
@@ -201,7 +201,7 @@ void BattleSceneView::onAddedToStage() {
     if (!_fadeCover) {
         _fadeCover = engine::Quad::create(width, height, 0x000000);
         _fadeCover->setTouchable(false);
-        _layers[9]->addChild(_fadeCover);
+        fadeTopContainer()->addChild(_fadeCover);
     }
     if (auto* onStage = stage(); onStage && !_keyListener) {
         _keyStage = onStage->shared_from_this();
@@ -521,7 +521,7 @@ void BattleSceneView::fadeOut() {
 
 void BattleSceneView::switchToEndGameView() {
     const auto& clock = JugglerController::instance().menu();
-    for (int i : {3, 5, 4, 6}) {
+    for (int i : {3, 5, 4, 6, 9}) {
         const auto& layer = _layers[static_cast<std::size_t>(i)];
         layer->unflatten();
         if (clock) clock->tween(layer, FADE_TIME, {{"alpha", 0}});

@@ -59,7 +59,7 @@ public:
     static constexpr std::string_view GAMEPLAY_FONT = "vozEzEvoGameplay";
     static constexpr std::string_view TOOLTIP_FONT = "OpenSans-Small";
 
-    static constexpr int LAYER_COUNT = 10;
+    static constexpr int LAYER_COUNT = 11;
     static constexpr double BOARD_SHADE_ALPHA = 0.2;
     static constexpr double FADE_DELAY = 0.6;
     static constexpr double FADE_TIME = 1;
@@ -113,7 +113,10 @@ public:
     const std::shared_ptr<engine::Sprite>& dynamicTopContainer() const override { return _layers[6]; }
     const std::shared_ptr<engine::Sprite>& effectBottomContainer() const { return _layers[7]; }
     const std::shared_ptr<engine::Sprite>& effectTopContainer() const { return _layers[8]; }
-    const std::shared_ptr<engine::Sprite>& fadeTopContainer() const { return _layers[9]; }
+    // The tutorial's coach: above the battle's effects (a blast held by the coach's pause stays
+    // under its dim and cards), below the fade cover.
+    const std::shared_ptr<engine::Sprite>& tutorialContainer() const { return _layers[9]; }
+    const std::shared_ptr<engine::Sprite>& fadeTopContainer() const { return _layers[10]; }
     const std::shared_ptr<engine::Sprite>& layer(int index) const { return _layers.at(static_cast<std::size_t>(index)); }
     // The layers that shake, in the order the effects controller is given them.
     std::vector<std::shared_ptr<engine::DisplayObject>> shakingLayers() const;

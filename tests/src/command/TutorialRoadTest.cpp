@@ -25,38 +25,6 @@ protected:
         runCommand(CommandConfig::TUTORIAL_COMMAND, engine::Value::object({{"tutorialLevelId", level}}));
         return liveHost();
     }
-    // The steps the coach triggered, by their event names, in order.
-    std::vector<std::string> stepsTriggered() const {
-        std::vector<std::string> steps;
-        for (const auto& line : logLines)
-            if (auto at = line.find("Tutorial step [ "); at != std::string::npos)
-                steps.push_back(line.substr(at + 16, line.find(" ]", at) - at - 16));
-        return steps;
-    }
-    // Plays as a new player follows the coach: a card asking to go on is closed with its OK, a
-    // ready spell of the use type the lesson teaches is cast, and otherwise the first swap that
-    // lines up a group is made. Also steps the battle's end, until the battle has ended.
-    bool followTheCoach(BattleSceneController& host, double limit = 1800, std::string_view castUseType = "offensive") {
-        for (double passed = 0; passed < limit; passed += FRAME) {
-            if (host.battleManager() && host.battleManager()->gameEnded()) return true;
-            auto* coach = host.tutorial();
-            if (coach && coach->locked() && coach->currentStep() && coach->currentStep()->stepName() == "CONTINUE") {
-                if (auto card = std::dynamic_pointer_cast<TutorialCard>(coach->shownCard())) card->pressOk();
-            }
-            const auto& current = host.battleManager()->playerManager()->currentPlayer();
-            bool cast = false;
-            if (current && current->userControlled() && !host.minigame()->anyActionsInProgress() &&
-                !(coach && coach->locked()))
-                for (const auto& spell : current->spells())
-                    if (spell->abilityUseType() == castUseType && spell->isReady() && !cast) {
-                        spell->triggerSpell();
-                        cast = true;
-                    }
-            if (!cast && !(coach && coach->locked())) playUserSwaps(host);
-            step();
-        }
-        return false;
-    }
     // The battle's first board, as cell types in cell order.
     static std::string boardOf(BattleSceneController& host) {
         std::string board;

@@ -26,6 +26,9 @@
 #include "minigames/players/spells/Spell.h"
 #include "minigames/tutorial/TutorialCard.h"
 #include "minigames/tutorial/TutorialController.h"
+#include "minigames/ui/FloatingText.h"
+#include "events/CustomEventDispatcher.h"
+#include "engine/text/TextField.h"
 #include "tests/support/MatchFlowFixture.h"
 #include "tests/support/PixelTesting.h"
 #include "tests/support/RenderTesting.h"
@@ -234,8 +237,23 @@ TEST_F(BattleSceneRenderTest, TheTutorialsCoachIsDrawnOverTheBattle) {
 namespace vortalis::test {
 namespace {
 
-// The defence lesson drawn: once the shield has reached Emily's bar the coach lights the bar,
-// which shows the shield's blue, and dims the rest.
+// The text field showing the text, anywhere under the container; none if there is none.
+std::shared_ptr<engine::TextField> findText(engine::DisplayObjectContainer& container, std::string_view text) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        const auto child = container.getChildAt(i);
+        if (auto field = std::dynamic_pointer_cast<engine::TextField>(child); field && field->text() == text) return field;
+        if (auto* inner = child->asContainer())
+            if (auto found = findText(*inner, text)) return found;
+    }
+    return nullptr;
+}
+
+int brightness(const Rgba& p) { return p.r + p.g + p.b; }
+
+// The defence lesson drawn: once the shield has reached Emily's bar the coach holds the battle
+// and lights the bar, which shows the shield's blue: the whole bar, not the hourglass beside
+// it; the rest is dimmed. The name of the spell cast rises whole into view while the battle is
+// held.
 TEST_F(BattleSceneRenderTest, TheDefenceLessonLightsTheShieldOnTheBar) {
     auto host = startTutorial("level-tutorial-03");
     ASSERT_TRUE(host);
@@ -243,17 +261,16 @@ TEST_F(BattleSceneRenderTest, TheDefenceLessonLightsTheShieldOnTheBar) {
     const auto& player = host->battleManager()->playerManager()->playerList().front();
     auto at = [&](std::string_view name) { return coach.currentStep() && coach.currentStep()->stepName() == name; };
     // As a player follows the lesson: on with the cards, the lit swap, the lit spell.
-    ASSERT_TRUE(runUntil([&] {
-        // The shield's step has fired: its card waits for the player to go on.
-        if (coach.pointer() == 6 && at("CONTINUE")) return true;
-        if (auto card = std::dynamic_pointer_cast<TutorialCard>(coach.shownCard()); card && at("CONTINUE")) card->pressOk();
-        if (!coach.locked() && !host->minigame()->anyActionsInProgress())
-            for (const auto& spell : player->spells())
-                if (spell->abilityUseType() == "defensive" && spell->isReady()) spell->triggerSpell();
-        if (!coach.locked()) playUserSwaps(*host);
-        return false;
-    }, 120));
-    for (int frame = 0; frame < 60; ++frame) step();
+    ASSERT_TRUE(followTheCoach(*host, 120, "defensive", [&] { return coach.pointer() == 6 && at("CONTINUE"); }));
+    ASSERT_TRUE(coach.paused());
+    // The spell's name, on its way up when the coach held the battle, rises on into view.
+    const std::string name = Text::byKey("SKILL-EMILY-DEFENSIVE-NAME");
+    double highest = HEIGHT * 2;
+    for (int frame = 0; frame < 60; ++frame) {
+        if (auto field = findText(*stage, name)) highest = std::min(highest, field->getBounds(stage.get()).y + field->height() / 2);
+        step();
+    }
+    EXPECT_LE(highest + FloatingText::INFO_TEXT_SIZE / 2, HEIGHT) << name << " never stood whole on the screen";
     const engine::PixelBuffer lit = draw("tutorial-defence-shield");
     ASSERT_EQ(coach.cutOuts().size(), 1u);
     const engine::Rectangle bar = coach.cutOuts().front();
@@ -265,8 +282,76 @@ TEST_F(BattleSceneRenderTest, TheDefenceLessonLightsTheShieldOnTheBar) {
     coach.layer()->setVisible(false);
     const engine::PixelBuffer undimmed = draw("tutorial-defence-undimmed");
     coach.layer()->setVisible(true);
-    const Rgba dimmed = pixelAt(lit, 512, 400), plain = pixelAt(undimmed, 512, 400);
-    EXPECT_LT((dimmed.r + dimmed.g + dimmed.b) * 2, plain.r + plain.g + plain.b) << "the board is dimmed";
+    EXPECT_LT(brightness(pixelAt(lit, 512, 400)) * 2, brightness(pixelAt(undimmed, 512, 400))) << "the board is dimmed";
+    // Every pixel of the player's bar (its red health and blue shield, left of the hourglass) is
+    // as bright lit as undimmed; the hourglass itself is dimmed.
+    int barPixels = 0, dimmedBarPixels = 0;
+    for (int y = 10; y < 60; ++y)
+        for (int x = 150; x < WIDTH / 2 - 40; ++x) {
+            const Rgba p = pixelAt(undimmed, x, y);
+            const bool red = p.r > 200 && p.g < 60 && p.b < 60, blue = p.b > 200 && p.r < 80 && p.g > 120 && p.g < 190;
+            if (!red && !blue) continue;
+            ++barPixels;
+            dimmedBarPixels += brightness(pixelAt(lit, x, y)) * 10 < brightness(p) * 9;
+        }
+    EXPECT_GT(barPixels, 1000);
+    EXPECT_EQ(dimmedBarPixels, 0) << "of " << barPixels << " pixels of the bar";
+    int hourglassDimmed = 0;
+    for (int y = 10; y < 50; y += 2)
+        for (int x = WIDTH / 2 - 20; x < WIDTH / 2 + 20; x += 2)
+            hourglassDimmed += brightness(pixelAt(lit, x, y)) * 3 < brightness(pixelAt(undimmed, x, y)) * 2;
+    EXPECT_GT(hourglassDimmed, 100) << "the hourglass is dimmed";
+}
+
+}  // namespace
+}  // namespace vortalis::test
+
+namespace vortalis::test {
+namespace {
+
+// Blasts running when the coach holds the battle stay where they are, under its card: the card
+// reads as it did before them (its panel lets a glimmer through), and the blasts show beside it.
+TEST_F(BattleSceneRenderTest, TheCoachsCardDrawsOverTheBlastsItsPauseHolds) {
+    auto host = startTutorial("level-tutorial-07");
+    ASSERT_TRUE(host);
+    TutorialController& coach = *host->tutorial();
+    ASSERT_TRUE(runUntil([&] { return coach.shownCard() != nullptr && coach.paused(); }, 5));
+    step(1);
+    const engine::PixelBuffer before = draw("tutorial-card-before-blasts");
+    const engine::Rectangle card = coach.shownCard()->getBounds(stage.get());
+    IGameEngine& engine = *host->minigame()->engine();
+    // Blasts on the cells under the card's middle, set off while the battle runs, then held.
+    auto& bus = CustomEventDispatcher::instance();
+    bus.dispatchEventWith(TutorialController::RESUME);
+    int blasts = 0;
+    for (const auto& cell : engine.engineSettings()->nodesList()) {
+        if (!cell) continue;
+        const engine::Point p = cell->globalPosition();
+        if (std::abs(p.y - (card.y + card.height / 2)) > 40 || std::abs(p.x - (card.x + card.width / 2)) > 160) continue;
+        Match3LogicEvent blast(Match3LogicEvent::EXPLOSION_ANIM);
+        blast.addParameter("type", std::string(blasts % 2 ? ExplosionController::BOMB : ExplosionController::POWER_BLOCK));
+        blast.addParameter("rotation", 0.0);
+        blast.addParameter("globalPosition", engine::Value::object({{"x", p.x}, {"y", p.y}}));
+        blast.addParameter("delay", 0.0);
+        engine.eventDispatcher()->dispatchEvent(blast);
+        ++blasts;
+    }
+    ASSERT_GT(blasts, 2);
+    step(0.15);
+    bus.dispatchEventWith(TutorialController::PAUSE);
+    step(1);
+    dynamic_cast<EffectsController&>(*host->minigame()->effectsController()).stopAllEffects();  // no shake
+    const engine::PixelBuffer held = draw("tutorial-card-over-blasts");
+    int changedUnder = 0, changedBeside = 0;
+    for (int y = 60; y < HEIGHT - 100; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            const Rgba p = pixelAt(before, x, y), q = pixelAt(held, x, y);
+            const int change = std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            if (card.contains(x - 4, y - 4) && card.contains(x + 4, y + 4)) changedUnder += change > 100;
+            else if (!card.contains(x, y)) changedBeside += change > 100;
+        }
+    EXPECT_EQ(changedUnder, 0) << "the card reads as before";
+    EXPECT_GT(changedBeside, 200) << "the held blasts show beside the card";
 }
 
 }  // namespace

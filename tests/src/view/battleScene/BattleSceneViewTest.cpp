@@ -81,12 +81,12 @@ protected:
     std::shared_ptr<engine::Button> settings;
 };
 
-TEST_F(BattleSceneViewTest, StacksItsTenLayersInOrderOnceOnTheStage) {
-    const char* expected[] = {"flatBackgroundContainer", "boardContainer",  "heroContainer",       "flatBottomContainer",
-                              "dynamicBottomContainer",  "flatTopContainer", "dynamicTopContainer", "effectBottomContainer",
-                              "effectTopContainer",      "fadeTopContainer"};
-    ASSERT_EQ(view->numChildren(), 10);
-    for (int i = 0; i < 10; ++i) {
+TEST_F(BattleSceneViewTest, StacksItsLayersInOrderOnceOnTheStage) {
+    const char* expected[] = {"flatBackgroundContainer", "boardContainer",     "heroContainer",       "flatBottomContainer",
+                              "dynamicBottomContainer",  "flatTopContainer",   "dynamicTopContainer", "effectBottomContainer",
+                              "effectTopContainer",      "tutorialContainer",  "fadeTopContainer"};
+    ASSERT_EQ(view->numChildren(), 11);
+    for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(view->getChildAt(i)->name(), expected[i]);
         EXPECT_EQ(view->getChildAt(i).get(), view->layer(i).get());
     }
