@@ -501,6 +501,20 @@ emily_record = next(d for d in descriptions if d["typeId"] == E)["behavior_list"
 hero(E, "Emily, the Tidecaller", "Harbour coat", "Emily, as the defence lesson has her.", HP,
      emily_record["elements"], [EMILY_WARD], 420,
      type_id=DEFENCE_LESSON_HERO, control="ai", extra={"critter": True}, voice_of=E)
+# The first lesson's Emily: her offensive spell is charged by the lesson's first move. The lesson
+# lights a line of three air gems, then holds the board until a spell is ready and lights the
+# offensive one; charged by water, as Emily's is, it would leave a newcomer locked out of the
+# board until the dummy's hits filled it. Her three spells that collect air share the line's
+# mana, so the spell costs one air (the opening cascade brings it close, never to full).
+# Otherwise Emily's spells; a critter with her voice, as the defence lesson's Emily.
+FIRST_LESSON_HERO = "tutorial-emily-first"
+lesson_lance = json.loads(json.dumps(next(d for d in descriptions if d["typeId"] == "skill-emily-offensive")))
+lesson_lance["typeId"] = "skill-emily-lesson-offensive"
+lesson_lance["behavior_list"]["Skill"]["cost"] = [{"type": "air", "value": 1}]
+descriptions.append(lesson_lance)
+hero(E, "Emily, the Tidecaller", "Harbour coat", "Emily, as the first lesson has her.", HP,
+     emily_record["elements"], [lesson_lance["typeId"]] + emily_record["skills"][1:], 420,
+     type_id=FIRST_LESSON_HERO, control="ai", extra={"critter": True}, voice_of=E)
 # A critter: a training dummy that is never drawn as a bot.
 hero("knight", "Straw Dummy", "Default", "A dummy for practice.", 60, ["earth"], ["skill-knight-offensive"], 200,
      type_id="critter-dummy", control="ai", extra={"critter": True, "aiData": {"minDelay": 1.2, "delaySpread": 1.0}})
@@ -610,7 +624,7 @@ TUTORIAL_LEVELS = [("level-tutorial-07", "First steps", "steps-07", 4201, 40),
 for type_id, name, steps, seed, dummy_health in TUTORIAL_LEVELS:
     level(type_id, name, {"movesLimit": 0, "timeLimit": 30, "predefinedSeed": seed, "tutorial": steps,
                           "aiData": {"minDelay": 1.2, "delaySpread": 1.0},
-                          "heroPerPlayer": {"player-1": DEFENCE_LESSON_HERO if steps == "steps-03" else E,
+                          "heroPerPlayer": {"player-1": {"steps-03": DEFENCE_LESSON_HERO, "steps-07": FIRST_LESSON_HERO}.get(steps, E),
                                             "player-2": "critter-dummy"},
                           "namePerPlayer": {"player-2": "LEVEL-PRACTICE-OPPONENT"},
                           "healthPerPlayer": {"player-2": dummy_health}})

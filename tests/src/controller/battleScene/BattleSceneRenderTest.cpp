@@ -354,5 +354,48 @@ TEST_F(BattleSceneRenderTest, TheCoachsCardDrawsOverTheBlastsItsPauseHolds) {
     EXPECT_GT(changedBeside, 200) << "the held blasts show beside the card";
 }
 
+// Every lesson on the drawn battle, played as a new player follows the coach: each script runs
+// to its last step without ever holding the player locked with nothing to do (no card to go on),
+// and the battle then goes on to its end with nothing held or locked.
+TEST_F(BattleSceneRenderTest, EveryTutorialLessonPlaysThroughOnTheDrawnBattle) {
+    struct Lesson {
+        const char* level;
+        const char* castUseType;  // the spell the lesson teaches
+    };
+    const Lesson lessons[] = {{"level-tutorial-07", "offensive"}, {"level-tutorial-01", "offensive"},
+                              {"level-tutorial-02", "offensive"}, {"level-tutorial-03", "defensive"},
+                              {"level-tutorial-04", "control"},   {"level-tutorial-05", "ultimate"},
+                              {"level-tutorial-06", "offensive"}};
+    // A swap or a cast every few seconds, as a newcomer finds them; the lesson's spell is cast
+    // when the coach lights it.
+    constexpr double NEWCOMERS_PACE = 2.5;
+    for (const Lesson& lesson : lessons) {
+        SCOPED_TRACE(lesson.level);
+        logLines.clear();
+        auto host = startTutorial(lesson.level);
+        ASSERT_TRUE(host);
+        TutorialController& coach = *host->tutorial();
+        // How long the coach held the player with nothing to do: locked, and no card to go on.
+        double held = 0, longestHeld = 0;
+        auto over = [&] {
+            const bool idle = coach.locked() && !(coach.currentStep() && coach.currentStep()->stepName() == "CONTINUE");
+            held = idle ? held + FRAME : 0;
+            longestHeld = std::max(longestHeld, held);
+            return !coach.currentStep();
+        };
+        ASSERT_TRUE(followTheCoach(*host, 600, lesson.castUseType, over, NEWCOMERS_PACE, true));
+        EXPECT_LT(longestHeld, 10) << "the coach held the player locked, waiting";
+        const std::vector<std::string> triggered = stepsTriggered();
+        EXPECT_FALSE(coach.currentStep()) << "the lesson stopped after " << triggered.size() << " steps, at "
+                                          << (triggered.empty() ? std::string("none") : triggered.back());
+        draw(std::string(lesson.level) + "-over");
+        ASSERT_TRUE(followTheCoach(*host, 900, lesson.castUseType, {}, NEWCOMERS_PACE, true)) << "the battle did not end";
+        EXPECT_FALSE(coach.paused());
+        EXPECT_FALSE(coach.locked());
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        stage->removeChildren();
+    }
+}
+
 }  // namespace
 }  // namespace vortalis::test
