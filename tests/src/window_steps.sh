@@ -16,10 +16,10 @@ startGame() {
     # or free; memory errors are still caught, and the game's own lifetimes are leak-checked
     # headless.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-    # The window tests walk the menus and a duel; the first run's tutorial battle is played
-    # headless (its own test), so the device remembers the tutorial as already started.
+    # The window tests walk the menus and a duel; the first run's tutorial battle has its own
+    # test (freshPlayer=yes), so the others' device remembers the tutorial as already started.
     mkdir -p "$HOME" "$XDG_DATA_HOME/vortalis"
-    echo '{"TUTORIAL_SHOWN":true}' >"$XDG_DATA_HOME/vortalis/Vrt_Account.json"
+    [ "${freshPlayer:-no}" = yes ] || echo '{"TUTORIAL_SHOWN":true}' >"$XDG_DATA_HOME/vortalis/Vrt_Account.json"
     "$game" "$@" --screenshot "$out/shot.png" >"$out/game.log" 2>&1 &
     pid=$!
 }

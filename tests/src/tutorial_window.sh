@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# A new player's first run in a window, with real input events through xdotool: the game opens
+# on the short tutorial battle, and the player follows its coach's first lesson by clicks: the
+# welcome card's OK, the skills card's OK, the lit swap (read from the dimmed board's picture),
+# the lit spell, then the OK of the cards on the foe's bar and on the clock. It keeps a picture
+# of each of the coach's steps for the test beside it to read, and writes nothing it decides
+# itself.
+# Arguments: the game's executable, a scratch folder, then any arguments for the game (ports of
+# its own). Exit status 0 when every step was seen and the game closed cleanly.
+set -u
+# shellcheck source=window_steps.sh
+. "$(dirname "$0")/window_steps.sh"
+failName="tutorial window"
+freshPlayer=yes
+startGame "$@"
+awaitWindow
+
+# The coach's cards in the window (1280 x 720, the stage of 1024 x 576 drawn 1.25 times as
+# large): the wide welcome cards' OK right of the middle, the side cards' OK at the right.
+wideOk="882 432"
+sideOk="1114 507"
+# The offensive spell's button, at the bottom left.
+offensiveSpell="52 668"
+
+# A first run signs in first: the player takes the guest account in the login popup.
+waitFor "Server Connected: MS"
+sleep 1.5
+screenshot login.png
+xdotool mousemove --sync 640 505 click 1
+waitFor "Tutorial step \\[ GAME_INIT \\]" 60
+sleep 1.5
+screenshot welcome.png
+# shellcheck disable=SC2086
+clickUntil $wideOk "Tutorial step \\[ CONTINUE \\]"
+waitFor "Tutorial step \\[ GAME_START \\]" 30
+sleep 1.5
+screenshot skills.png
+# shellcheck disable=SC2086
+clickUntil $wideOk "Tutorial step \\[ CONTINUE \\]"
+# The hinted move is lit once the opening cascade has settled; the rest of the board is dimmed
+# and frozen, so the only line the picture shows is the lit one.
+sleep 3
+screenshot hint.png
+# The swap by two clicks on the cells the picture shows; the board then dims again (the spell is
+# lit), so the coach's log, not the picture, tells that it was taken.
+for _ in 1 2 3; do
+    ask board
+    read -r x1 y1 x2 y2 <"$out/board.txt"
+    [ "$x1" != none ] || fail "no lit swap on the board"
+    xdotool mousemove --sync "$x1" "$y1" click 1
+    sleep 0.4
+    xdotool mousemove --sync "$x2" "$y2" click 1
+    sleep 2
+    grep -q "Tutorial step \\[ SWAP_START \\]" "$out/game.log" && break
+done
+waitFor "Tutorial step \\[ SWAP_START \\]" 2
+# The swap charges the offensive spell: the coach lights it, and a click casts it.
+waitFor "Tutorial step \\[ SPELL_READY \\]" 30
+sleep 1.5
+screenshot spell.png
+# shellcheck disable=SC2086
+clickUntil $offensiveSpell "Tutorial step \\[ AFTER_CAST_SPELL \\]"
+waitFor "Tutorial step \\[ DAMAGE \\]" 30
+sleep 1.5
+screenshot damage.png
+# shellcheck disable=SC2086
+clickUntil $sideOk "Tutorial step \\[ CONTINUE \\]"
+sleep 1.5
+screenshot clock.png
+# shellcheck disable=SC2086
+clickUntil $sideOk "Tutorial step \\[ CONTINUE \\]"
+sleep 1.5
+screenshot played.png
+
+closeGame
