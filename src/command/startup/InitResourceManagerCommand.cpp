@@ -1,6 +1,7 @@
 #include "command/startup/InitResourceManagerCommand.h"
 
 #include "events/CustomEventDispatcher.h"
+#include "server/RemoteServerLinks.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "socialTemplate/resources/events/DataEventsReporter.h"
@@ -43,6 +44,8 @@ void InitResourceManagerCommand::prepare() {
                                                              : AccountCache::DelayedCallScheduler{});
     objects.store = std::make_unique<ResourceManager>(objects.reporter);
     objects.store->eventDispatcher(&bus);
+    // Purchases are the master server's to grant: without this link every one failed at once.
+    objects.store->serverLink(std::make_shared<RemoteResourceLink>());
     StateMachineManager::instance().init(&bus, objects.store.get());
     objects.store->stateMachineManager(&StateMachineManager::instance());
     objects.actionDispatcher =
