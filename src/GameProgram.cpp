@@ -17,6 +17,7 @@
 #include "manager/LocalNotificationManager.h"
 #include "platform/DesktopDeviceServices.h"
 #include "platform/PlatformServices.h"
+#include "console/CheatManager.h"
 #include "server/RemotingManager.h"
 #include "server/ServerGameService.h"
 #include "utils/assets/GameAssetManager.h"
@@ -109,6 +110,10 @@ GameProgram::~GameProgram() {
     if (std::dynamic_pointer_cast<DesktopDeviceServices>(PlatformServices::deviceServices()))
         PlatformServices::deviceServices(nullptr);
     if (std::dynamic_pointer_cast<ServerGameService>(PlatformServices::gameService())) PlatformServices::gameService(nullptr);
+    // The console holds the stage: let the display tree go with the window, while the clocks
+    // and registries its views unregister from still live (a screen left up at exit, such as
+    // the preparation screen, otherwise crashed in their listeners after main).
+    CheatManager::instance().setSurfaces({});
     _app.reset();
     if (_ownsAudio) engine::Audio::shutdown();
 }
