@@ -40,7 +40,7 @@ TEST(GameProgramWalk, EveryMenuScreenIsReachedByRealInputAndLeftByBack) {
     std::map<std::string, engine::PixelBuffer> pictures;
     for (const char* name : {"daily.png", "chest.png", "menu.png", "leaderboards.png", "guide.png", "guideNext.png",
                              "quests.png", "play.png", "trialHeroes.png", "trialOpponents.png", "practice.png",
-                             "menuAgain.png"}) {
+                             "menuAgain.png", "auraStep.png", "confirm.png", "celebration.png", "auraBought.png"}) {
         std::string error;
         pictures[name] = engine::PngFile::load(out + "/" + name, &error);
         ASSERT_EQ(pictures[name].width, 1280) << name << error;
@@ -86,6 +86,35 @@ TEST(GameProgramWalk, EveryMenuScreenIsReachedByRealInputAndLeftByBack) {
     const Rgba timed = at("practice.png", 400, 300), moves = at("practice.png", 980, 300);
     EXPECT_GT(timed.b, timed.r + 80);
     EXPECT_GT(moves.r, moves.b + 80);
+
+    // The aura step's gold upgrade button beside a blue Concentration; the purchase confirmation
+    // with its green confirm button; the celebration's gold rays and its ready; back on the aura
+    // step, the bought Ward (green) is the chosen aura. The server sold it once, for 150 of 200.
+    const Rgba upgrade = at("auraStep.png", 887, 650), before = at("auraStep.png", 760, 187),
+               after = at("auraBought.png", 760, 187);
+    EXPECT_GT(upgrade.r, upgrade.b + 60);
+    EXPECT_GT(before.b, before.g + 30) << "Concentration chosen before";
+    EXPECT_TRUE(greenish(at("confirm.png", 1180, 670)));
+    EXPECT_GT(coloursIn(pictures["confirm.png"], 330, 275, 475, 420), 20u) << "the aura to buy";
+    std::size_t gold = 0, sampled = 0;
+    for (int y = 0; y < 720; y += 8)
+        for (int x = 0; x < 1280; x += 8, ++sampled) {
+            const Rgba p = pixelAt(pictures["celebration.png"], x, y);
+            gold += p.r > 90 && p.r > p.b + 40;
+        }
+    EXPECT_GT(gold * 5, sampled) << "the rays cover a good part of the celebration";
+    EXPECT_TRUE(greenish(at("celebration.png", 1180, 670)));
+    EXPECT_GT(after.g, after.b + 30) << "Ward chosen after";
+    EXPECT_GT(after.g, after.r + 40);
+    const std::string held = readFile(out + "/held.txt");
+    EXPECT_NE(held.find("aura-WardAura 1\n"), std::string::npos) << held;
+    EXPECT_NE(held.find("shards 50\n"), std::string::npos) << held;
+    const std::string walkLog = readFile(out + "/game.log");
+    std::size_t bought = 0;
+    for (auto at = walkLog.find("MS: send: {\"f\":\"BuyItem\""); at != std::string::npos;
+         at = walkLog.find("MS: send: {\"f\":\"BuyItem\"", at + 1))
+        ++bought;
+    EXPECT_EQ(bought, 1u) << "bought once";
 
     // Every screen came up and was left again: the main menu came up at the sign-in and again
     // after each of the four walks.

@@ -3,7 +3,8 @@
 # events through xdotool: the first main menu with the day's reward popup and the daily chest it
 # presents, the leaderboards, the how-to-play guide (a page turned by its arrow), the quest log,
 # the play screen, the trials road (its heroes, then its opponents) and the practice screen;
-# each left again by Escape or its back button, down to the main menu. It keeps a picture of
+# each left again by Escape or its back button, down to the main menu; then the trial's aura
+# step once more, where an upgrade is bought through the purchase confirmation. It keeps a picture of
 # each screen for the test beside it to read, and writes nothing it decides itself.
 # Arguments: the game's executable, a scratch folder, then any arguments for the game (ports of
 # its own). Exit status 0 when every step was seen and the game closed cleanly.
@@ -84,5 +85,43 @@ sleep 1
 backTo mainMenuScene
 sleep 1
 screenshot menuAgain.png
+
+# The trial's aura step again, with the shards for its upgrade: the server's record of them is
+# set in its file, the game's own by the console. The upgrade button opens the purchase
+# confirmation, whose confirm buys the next aura once through the server; the celebration's
+# ready leads back to the aura step with the new aura. The game is closed from there.
+enterScene 640 216 playScene
+sleep 1
+enterScene 640 615 preparationScene
+sleep 2
+clickUntil 1140 665 "PREP ready. PHASE_TRIAL_HERO"
+python3 - "$out/data/vortalis-server/vortalis.sqlite" <<'PY' || fail "the server's shards could not be set"
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=10)
+db.execute("UPDATE items SET amount = 200 WHERE type_id = 'shards'")
+db.commit()
+PY
+console vexor "/setRes shards 200"
+xdotool key grave
+sleep 1.5
+screenshot auraStep.png
+enterScene 887 665 confirmationScene
+sleep 2
+screenshot confirm.png
+clickUntil 1180 670 "Try to Send Command: BuyItem"
+waitFor "MS: recive: BuyItem"
+sleep 2
+screenshot celebration.png
+preparations=$(grep -c "initScene: preparationScene" "$out/game.log")
+clickUntil 1180 670 "changeScene: preparationScene"
+waitForMore "initScene: preparationScene" "$preparations"
+sleep 2
+screenshot auraBought.png
+# What the server holds now, "type amount" a line, for the test to read.
+python3 - "$out/data/vortalis-server/vortalis.sqlite" >"$out/held.txt" <<'PY' || fail "the server's items could not be read"
+import sqlite3, sys
+for type_id, amount in sqlite3.connect(sys.argv[1], timeout=10).execute("SELECT type_id, amount FROM items ORDER BY type_id"):
+    print(type_id, int(amount))
+PY
 
 closeGame
