@@ -118,6 +118,19 @@ public:
     using TrialCheck = std::function<void(std::uint32_t uid, const engine::Value& trial, const std::string& levelId,
                                           const engine::Value& battleData, TrialDone done)>;
     TrialCheck trialCheck;
+    // The replay of a reported practice battle: whether the game's own battle code decided it
+    // (and who won), with the user's hero and aura; or why it could not. Without a check a
+    // practice battle grants nothing.
+    struct PracticeOutcome {
+        bool decided = false;
+        bool won = false;
+        std::string hero;
+        std::optional<std::string> aura;
+        std::string why;
+    };
+    using PracticeDone = std::function<void(const PracticeOutcome& outcome)>;
+    using PracticeCheck = std::function<void(std::uint32_t uid, const engine::Value& battleData, PracticeDone done)>;
+    PracticeCheck practiceCheck;
     // Answers one of them for the connection's own account; the pushes it causes are sent on
     // that connection after the reply.
     void request(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
@@ -142,6 +155,8 @@ private:
     void completeTrialLevel(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void completeBotMatch(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void tutorialCompletion(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    void practiceChecked(const std::weak_ptr<Connection>& connection, const engine::net::ServerMessage& message,
+                         std::uint32_t uid, const PracticeOutcome& outcome);
     void trialChecked(const std::weak_ptr<Connection>& connection, const engine::net::ServerMessage& message,
                       std::uint32_t uid, bool won, const std::string& why);
     // The pushes a client counts after a battle, telling what it holds now: for a battle that

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "AuraUpgrades.h"
 #include "Connection.h"
@@ -118,18 +119,55 @@ std::vector<Push> Progression::unchanged(std::uint32_t uid, const std::string& h
 }
 
 void Progression::completeBotMatch(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    // A practice battle against the computer leaves no records the server could replay, so it
-    // grants nothing; the client still hears the counted pushes its result screen waits for.
+    // A practice battle against the computer counts only as the server's replay of its records
+    // decides it; a report it cannot replay grants nothing, and the client still hears the
+    // counted pushes its result screen waits for.
     const std::uint32_t uid = connection->userId;
-    const Value own = message.args.get("battleData").get("challenger");
-    const std::string hero = plainTypeId(textArg(own, "hero-used"));
-    std::string aura;
-    const Value auras = own.get("auras-used");
-    if (auras.isObject() && !auras.asObject().empty()) aura = plainTypeId(auras.asObject().entries().front().first);
-    if (aura.empty()) aura = std::string(ConfigBehavior().defaultAura());
-    ServerLog::info("account " + std::to_string(uid) + " reports a practice battle: nothing granted");
+    const Value battleData = message.args.get("battleData");
+    if (practiceCheck && battleData.isObject() && battleData.get("replay").isObject()) {
+        std::weak_ptr<Connection> weak = connection;
+        const std::shared_ptr<bool> alive = _alive;
+        practiceCheck(uid, battleData, [this, weak, message, uid, alive](const PracticeOutcome& outcome) {
+            if (*alive) practiceChecked(weak, message, uid, outcome);
+        });
+        return;
+    }
+    PracticeOutcome outcome;
+    outcome.why = practiceCheck ? "the report carries no replay of its battle" : "no replay can check it";
+    practiceChecked(connection, message, uid, outcome);
+}
+
+void Progression::practiceChecked(const std::weak_ptr<Connection>& weak, const ServerMessage& message, std::uint32_t uid,
+                                  const PracticeOutcome& outcome) {
+    // The computer's seat: never a user's id, so a battle it won is decided and lost by the user.
+    constexpr std::uint32_t COMPUTER_SEAT = std::numeric_limits<std::uint32_t>::max();
+    std::vector<Push> pushes;
+    std::string hero = plainTypeId(outcome.hero);
+    std::string aura = outcome.aura ? plainTypeId(*outcome.aura) : std::string();
+    if (outcome.decided) {
+        MatchResult result;
+        result.players = {uid, 0};
+        result.winner = outcome.won ? uid : COMPUTER_SEAT;
+        result.heroes = {hero, ""};
+        result.auras = {outcome.aura, std::nullopt};
+        // Off the ranked ladder, whatever its battle type.
+        pushes = matchEnded(result, 1);
+        ServerLog::info("account " + std::to_string(uid) + (outcome.won ? " won" : " lost") + " a practice battle by the replay");
+    }
+    if (pushes.empty()) {
+        if (!outcome.decided) ServerLog::warning("account " + std::to_string(uid) + " practice battle not granted: " + outcome.why);
+        const Value own = message.args.get("battleData").get("challenger");
+        if (hero.empty()) hero = plainTypeId(textArg(own, "hero-used"));
+        const Value auras = own.get("auras-used");
+        if (aura.empty() && auras.isObject() && !auras.asObject().empty())
+            aura = plainTypeId(auras.asObject().entries().front().first);
+        if (aura.empty()) aura = std::string(ConfigBehavior().defaultAura());
+        pushes = unchanged(uid, hero, aura);
+    }
+    auto connection = weak.lock();
+    if (!connection || !connection->isOpen() || connection->userId != uid) return;
     connection->reply(message);
-    for (const auto& push : unchanged(uid, hero, aura)) connection->send(push.function, push.args);
+    for (const auto& push : pushes) connection->send(push.function, push.args);
 }
 
 void Progression::completeTrialLevel(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {

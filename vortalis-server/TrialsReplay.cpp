@@ -10,6 +10,7 @@
 #include "ServerLog.h"
 #include "engine/core/Json.h"
 #include "manager/TrialReplayLog.h"
+#include "config/GameConfig.h"
 #include "minigames/BattleManager.h"
 #include "minigames/players/RemoteDataType.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
@@ -117,15 +118,32 @@ std::optional<BattleDevice::Setup> trialBattle(const BattleContent& content, con
     auto hero2 = hero1 ? content.hero(log.opponent, 1, problem) : std::nullopt;
     auto level = hero2 ? content.level(log.level, problem) : std::nullopt;
     if (!level) return refuse("the battle cannot be built: " + problem);
-    const std::int32_t seed = TrialReplayLog::battleSeed(level->behavior->predefinedSeed(), log.trialId, log.trialLevelId);
-    if (seed != log.seed) return refuse("the seed " + std::to_string(log.seed) + " is not the trial battle's");
-    // The computer takes the one of its own auras that the seed picks, or none.
     const Value auras = hero2->behavior->auras();
     const std::size_t count = auras.isArray() ? auras.size() : 0;
-    const std::string aura = count > 0 ? auras.at(TrialReplayLog::opponentAuraIndex(seed, count)).toText() : std::string();
-    if (log.opponentAura != aura)
-        return refuse("the opponent " + log.opponent + " takes " + (aura.empty() ? std::string("no aura") : "the aura " + aura) +
-                      " into this battle, not " + (log.opponentAura.empty() ? std::string("none") : log.opponentAura));
+    if (log.practice) {
+        // The client draws the board, the easy computer hero and its aura: each must be one a
+        // practice battle can have.
+        const auto config = ResourceManager::config();
+        const std::string moves = config ? config->multiplayerLevelTypeId_movesMode() : std::string();
+        const std::string time = config ? config->multiplayerLevelTypeId_timeMode() : std::string();
+        if (log.level != (moves.empty() ? "level-multiplayer-moves" : moves) &&
+            log.level != (time.empty() ? "level-multiplayer-time" : time))
+            return refuse("the level " + log.level + " is not a practice battle's");
+        const HeroBehavior& computer = *hero2->behavior;
+        if (computer.critter() || !computer.isAI() || computer.difficulty() != std::string(GameConfig::DIFFICULTY_EASY))
+            return refuse("the opponent " + log.opponent + " is no easy computer hero");
+        bool own = count == 0 && (log.opponentAura.empty() || log.opponentAura == "none");
+        for (std::size_t i = 0; i < count; ++i) own = own || auras.at(i).toText() == log.opponentAura;
+        if (!own) return refuse("the opponent " + log.opponent + " has no aura " + log.opponentAura);
+    } else {
+        const std::int32_t seed = TrialReplayLog::battleSeed(level->behavior->predefinedSeed(), log.trialId, log.trialLevelId);
+        if (seed != log.seed) return refuse("the seed " + std::to_string(log.seed) + " is not the trial battle's");
+        // The computer takes the one of its own auras that the seed picks, or none.
+        const std::string aura = count > 0 ? auras.at(TrialReplayLog::opponentAuraIndex(seed, count)).toText() : std::string();
+        if (log.opponentAura != aura)
+            return refuse("the opponent " + log.opponent + " takes " + (aura.empty() ? std::string("no aura") : "the aura " + aura) +
+                          " into this battle, not " + (log.opponentAura.empty() ? std::string("none") : log.opponentAura));
+    }
     const std::string userAura = log.aura.value_or("");
     if (!content.equip(*hero1, userAura.empty() ? std::string("none") : userAura, log.potions, problem) ||
         !content.equip(*hero2, log.opponentAura.empty() ? std::string("none") : log.opponentAura, std::vector<std::string>{},
@@ -292,6 +310,37 @@ Progression::TrialCheck trialReplayCheck(ReplayService& replays,
                     [done = std::move(done)](const ReplayVerdict& verdict) {
                         const bool won = verdict.decided && verdict.offender < 0 && verdict.winner == 0;
                         done(won, won ? std::string() : verdict.reason.empty() ? "the replay lost it" : verdict.reason);
+                    });
+    };
+}
+
+Progression::PracticeCheck practiceReplayCheck(ReplayService& replays,
+                                               std::function<std::string(std::uint32_t uid, const Value& choices)> unheld) {
+    return [&replays, unheld = std::move(unheld)](std::uint32_t uid, const Value& battleData, Progression::PracticeDone done) {
+        Progression::PracticeOutcome outcome;
+        auto log = trialLogOf(battleData, outcome.why);
+        if (!log) {
+            done(outcome);
+            return;
+        }
+        log->practice = true;
+        outcome.hero = log->hero;
+        outcome.aura = log->aura;
+        if (unheld) {
+            Value potions = Value::array();
+            for (const auto& potion : log->potions) potions.push(potion);
+            outcome.why = unheld(uid, Value::object({{"aura", log->aura ? Value(*log->aura) : Value(nullptr)}, {"potions", potions}}));
+        }
+        if (!outcome.why.empty()) {
+            done(outcome);
+            return;
+        }
+        replays.run([log = std::move(*log)](const BattleContent& content) { return replayTrial(content, log); },
+                    [outcome, done = std::move(done)](const ReplayVerdict& verdict) mutable {
+                        outcome.decided = verdict.decided && verdict.offender < 0 && verdict.winner >= 0;
+                        outcome.won = outcome.decided && verdict.winner == 0;
+                        if (!outcome.decided) outcome.why = verdict.reason.empty() ? "the replay did not decide it" : verdict.reason;
+                        done(outcome);
                     });
     };
 }

@@ -31,6 +31,9 @@ struct TrialLog {
     // seed they give the battle's seed and the computer's aura, which the client does not choose.
     std::string trialId;
     std::string trialLevelId;
+    // A practice battle: its seed is the client's, fought on one of the game's duel levels
+    // against an easy computer hero with one of that hero's own auras.
+    bool practice = false;
 };
 
 // The log of a report's battle data, or nothing with why not in `error`.
@@ -53,5 +56,11 @@ ReplayVerdict replayTrial(const runner::BattleContent& content, const TrialLog& 
 // master's check of a room's game data), and be won in a replay run by `replays`.
 Progression::TrialCheck trialReplayCheck(ReplayService& replays,
                                          std::function<std::string(std::uint32_t uid, const engine::Value& choices)> unheld);
+
+// The master's check of a reported practice battle: the log must be a practice battle (see
+// TrialLog::practice) with an aura and potions the account holds; the replay run by `replays`
+// then decides it. The outcome names the user's hero and aura from the log.
+Progression::PracticeCheck practiceReplayCheck(ReplayService& replays,
+                                               std::function<std::string(std::uint32_t uid, const engine::Value& choices)> unheld);
 
 }  // namespace vortalis::server

@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
     MasterRole master(*storage, game, std::move(*economy), masterOptions);
     master.progression().trialCheck =
         trialReplayCheck(replays, [&master](std::uint32_t uid, const engine::Value& choices) { return master.unheldChoice(uid, choices); });
+    master.progression().practiceCheck =
+        practiceReplayCheck(replays, [&master](std::uint32_t uid, const engine::Value& choices) { return master.unheldChoice(uid, choices); });
     game.onMatchEnded = [&master](const MatchResult& result) { master.matchEnded(result); };
     ChatRole chat(*storage);
     LoadBalancerRole masterBalancer("ConnectMaster", publicHost, settings.masterPort);

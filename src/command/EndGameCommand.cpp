@@ -296,10 +296,11 @@ void EndGameCommand::finish() {
         } else {
             runCheck = false;
         }
+        // Trial and practice battles count as the server's replay of them says.
+        if (const engine::Value replay = DataUtils::safeValue(gameData, GameConfig::TRIAL_REPLAY);
+            (_kind.trial || _kind.practice) && replay.isObject() && _battleData.isObject())
+            _battleData.set(std::string(TrialReplayLog::KEY), replay);
         if (_kind.trial) {
-            if (const engine::Value replay = DataUtils::safeValue(gameData, GameConfig::TRIAL_REPLAY);
-                replay.isObject() && _battleData.isObject())
-                _battleData.set(std::string(TrialReplayLog::KEY), replay);
             if (_link)
                 _link->completeTrialLevel(textOf(gameData, GameConfig::TRIAL_ID), textOf(gameData, GameConfig::LEVEL_ID),
                                           _won, _battleData);

@@ -69,5 +69,30 @@ INSTANTIATE_TEST_SUITE_P(Opponents, TrialsFromTheGame,
                              return name;
                          });
 
+// A practice battle is reported with its log too: the server's replay of it, as a practice
+// battle, ends as the battle did.
+TEST_F(TrialsFromTheGameTest, APracticeBattlesReportIsReplayedToTheResultItHad) {
+    platformRandom = Random(2024);
+    auto config = practiceConfig("emily", "bot-ember");
+    config->remotePlayerGameData().set("aura", "aura-ConcentrationAura");
+    auto host = enterBattle(config);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(playToTheEnd(*host));
+    const engine::Value* report = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (report = link->lastCall("CompleteBotMatch")) != nullptr; }, 30));
+    const bool won = report->get("winner").looseEquals(link->signedInUserId);
+    std::string error;
+    auto log = server::trialLogOf(report->get("battleData"), error);
+    ASSERT_TRUE(log) << error << " in " << engine::Json::stringify(*report);
+    log->practice = true;
+    EXPECT_EQ(log->opponent, "bot-ember");
+    EXPECT_EQ(log->level, "level-multiplayer-time");
+    EXPECT_FALSE(log->records.empty());
+    const ReplayVerdict verdict = server::replayTrial(*content, *log);
+    EXPECT_TRUE(verdict.decided) << verdict.reason;
+    EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+    EXPECT_EQ(verdict.winner, won ? 0 : 1) << verdict.reason;
+}
+
 }  // namespace
 }  // namespace vortalis::test

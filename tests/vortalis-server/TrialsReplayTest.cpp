@@ -72,6 +72,34 @@ const Played& honest(bool won) {
     return won ? found.first : found.second;
 }
 
+// A practice battle as a client reports it: a board of its own seed on a duel level, against
+// an easy computer hero with its one aura.
+TrialLog practiceBattle() {
+    TrialLog log;
+    log.seed = 90417;
+    log.level = "level-multiplayer-moves";
+    log.hero = "emily";
+    log.opponent = "bot-ember";
+    log.opponentAura = "aura-ConcentrationAura";
+    log.practice = true;
+    return log;
+}
+
+// An honest practice win and loss, found as the trial's are.
+const Played& honestPractice(bool won) {
+    static const std::pair<Played, Played> found = [] {
+        std::optional<Played> win, loss;
+        for (std::uint32_t seed = 1; seed < 40 && (!win || !loss); ++seed) {
+            Played played = playHonestly(practiceBattle(), seed);
+            auto& slot = played.winner == TrialReplayLog::USER_PLAYER ? win : loss;
+            if (!slot && played.winner != "none") slot = std::move(played);
+        }
+        EXPECT_TRUE(win && loss) << "the computer for the user neither won nor lost a practice battle";
+        return std::pair<Played, Played>{win.value_or(Played{}), loss.value_or(Played{})};
+    }();
+    return won ? found.first : found.second;
+}
+
 Value parse(const std::string& text) { return engine::Json::parse(text).value; }
 
 // The index of the user's first record of that kind ("swap" or "cast"), or -1.
@@ -141,6 +169,43 @@ TEST(TrialsReplay, TheSeedAndTheComputersAuraAreTheTrialBattlesNotTheClients) {
         EXPECT_FALSE(trialBattle(test::gameContent(), log, error));
         EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
     }
+}
+
+// The client draws a practice battle's board, opponent and its aura; the replay takes only
+// what a practice battle can have, and decides it as it was played.
+TEST(TrialsReplay, APracticeBattleIsDecidedAsPlayedAndOnlyWhatAPracticeCanBeIsReplayed) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        const ReplayVerdict verdict = replayTrial(test::gameContent(), honestPractice(won).log);
+        EXPECT_TRUE(verdict.decided) << verdict.reason;
+        EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+        EXPECT_EQ(verdict.winner, won ? 0 : 1) << verdict.reason;
+    }
+    struct Case {
+        const char* name;
+        std::function<void(TrialLog&)> change;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a trial's level", [](TrialLog& log) { log.level = "level-trial"; }, "is not a practice battle's"},
+        {"a hard computer hero", [](TrialLog& log) { log.opponent = "bot-iron"; }, "is no easy computer hero"},
+        {"a critter", [](TrialLog& log) { log.opponent = "critter-dummy"; }, "is no easy computer hero"},
+        {"a player's hero", [](TrialLog& log) { log.opponent = "ki"; }, "is no easy computer hero"},
+        {"an aura the computer does not have", [](TrialLog& log) { log.opponentAura = "aura-WardAura"; }, "has no aura"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrialLog log = honestPractice(true).log;
+        c.change(log);
+        const ReplayVerdict verdict = replayTrial(test::gameContent(), log);
+        EXPECT_FALSE(verdict.decided && verdict.offender < 0 && verdict.winner == 0);
+        EXPECT_NE(verdict.reason.find(c.refusal), std::string::npos) << verdict.reason;
+    }
+    // Another board than the one it was fought on: the records do not match it.
+    TrialLog moved = honestPractice(true).log;
+    moved.seed += 1;
+    const ReplayVerdict verdict = replayTrial(test::gameContent(), moved);
+    EXPECT_EQ(verdict.offender, 0) << verdict.reason;
 }
 
 TEST(TrialsReplay, AForgedLogNeverWins) {
@@ -234,6 +299,8 @@ protected:
         MasterRole* master = server->master.get();
         master->progression().trialCheck = trialReplayCheck(
             *server->replays, [master](std::uint32_t uid, const Value& choices) { return master->unheldChoice(uid, choices); });
+        master->progression().practiceCheck = practiceReplayCheck(
+            *server->replays, [master](std::uint32_t uid, const Value& choices) { return master->unheldChoice(uid, choices); });
         player = std::make_unique<test::LoopbackClient>(io, server->port());
         call("Register", Value::object({{"username", "ann"}, {"password", engine::Md5::hexDigest("pw")}, {"email", "ann@example.org"}}));
     }
@@ -250,16 +317,18 @@ protected:
         ADD_FAILURE() << "no reply to " << function;
         return Value::object();
     }
-    Value report(const TrialLog& log, const std::string& levelId = "emily-1") {
+    static Value replayOf(const TrialLog& log) {
         Value records = Value::array();
         for (const auto& record : log.records) records.push(parse(record));
         Value potions = Value::array();
         for (const auto& potion : log.potions) potions.push(potion);
-        const Value replay = Value::object({{"seed", log.seed}, {"level", log.level}, {"hero", log.hero},
-                                            {"aura", log.aura ? Value(*log.aura) : Value(nullptr)}, {"potions", potions},
-                                            {"opponent", log.opponent}, {"opponentAura", log.opponentAura}, {"records", records}});
+        return Value::object({{"seed", log.seed}, {"level", log.level}, {"hero", log.hero},
+                              {"aura", log.aura ? Value(*log.aura) : Value(nullptr)}, {"potions", potions},
+                              {"opponent", log.opponent}, {"opponentAura", log.opponentAura}, {"records", records}});
+    }
+    Value report(const TrialLog& log, const std::string& levelId = "emily-1") {
         return call("CompleteTrialLevel", Value::object({{"trialid", "trial-emily"}, {"levelid", levelId}, {"won", true},
-                                                         {"battleData", Value::object({{"replay", replay}})}}));
+                                                         {"battleData", Value::object({{"replay", replayOf(log)}})}}));
     }
     // Signs in again (the report's client goes): the trial's level to play next, as stored.
     std::string currentLevel() {
@@ -317,6 +386,45 @@ TEST_F(TrialsThroughServerTest, OnlyAWinTheReplayFindsMovesTheTrialOn) {
         EXPECT_EQ(reply.get("result").get("won").toBoolean(), c.granted) << logText;
         EXPECT_EQ(currentLevel(), c.granted ? "emily-2" : "") << logText;
         if (c.logged) EXPECT_NE(logText.find(c.logged), std::string::npos) << logText;
+    }
+}
+
+TEST_F(TrialsThroughServerTest, APracticeBattleGrantsWhatTheReplayOfItDecides) {
+    struct Case {
+        const char* name;
+        std::function<Value()> battleData;
+        const char* rewards;  // what "RewardMatchI" pays
+        int wins;             // the count "UpdateWinCount" tells, -1 for none told
+    };
+    const Case cases[] = {
+        {"an honest win", [] { return Value::object({{"replay", replayOf(honestPractice(true).log)}}); },
+         R"([{"itemid":"shards","amount":10}])", 1},
+        {"an honest loss", [] { return Value::object({{"replay", replayOf(honestPractice(false).log)}}); },
+         R"([{"itemid":"shards","amount":2}])", 1},
+        {"a win against a hard computer hero",
+         [] {
+             TrialLog log = honestPractice(true).log;
+             log.opponent = "bot-iron";
+             return Value::object({{"replay", replayOf(log)}});
+         },
+         "[]", -1},
+        {"a report without its replay", [] { return Value::object(); }, "[]", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logText.clear();
+        const Value reply = call("CompleteBotMatch", Value::object({{"concede", false}, {"winner", "1"}, {"battleData", c.battleData()}}));
+        EXPECT_EQ(reply.get("r").toNumber(), 0);
+        const auto reward = player->nextOf("RewardMatchI");
+        ASSERT_TRUE(reward) << logText;
+        EXPECT_EQ(engine::Json::stringify(reward->args.get("rewards")), c.rewards) << logText;
+        if (c.wins >= 0) {
+            const auto count = player->nextOf("UpdateWinCount");
+            ASSERT_TRUE(count);
+            EXPECT_EQ(count->args.get("wins").toNumber(), c.wins);
+        } else {
+            EXPECT_NE(logText.find("practice battle not granted"), std::string::npos) << logText;
+        }
     }
 }
 

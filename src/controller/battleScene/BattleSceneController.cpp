@@ -468,6 +468,8 @@ void BattleSceneController::startAIMultiPlayer() {
     // A trial's result is the server's replay of it: the level's own seed, or one the trial and
     // its level give, the computer's aura and its decisions from that seed, as the replay has them.
     const bool trial = DataUtils::booleanValue(gameData, GameConfig::TRIAL, false);
+    // A practice battle is replayed by the server too, on the board of its own random seed.
+    const bool replayed = trial || DataUtils::booleanValue(gameData, GameConfig::PRACTICE, false);
     const std::int32_t seed = trial ? TrialReplayLog::battleSeed(levelBehavior->predefinedSeed(), textOf(gameData, GameConfig::TRIAL_ID),
                                                                  textOf(gameData, GameConfig::LEVEL_ID))
                                     : randomSeed();
@@ -502,7 +504,7 @@ void BattleSceneController::startAIMultiPlayer() {
     _view->createAvatar(player1, true, false, look1.avatarId);
     _view->createAvatar(player2, false, false, look2.avatarId);
     _battleManager->setAI(player2, aiHero->aiData().isObject() ? aiHero->aiData() : levelBehavior->aiData());
-    if (trial) recordTrial(seed, heroId, aiHeroId, potions);
+    if (replayed) recordTrial(seed, heroId, aiHeroId, potions);
     _hud->setPlayers(player1, player2);
     _hud->initTimer(_view->createTimer(BattleManager::MOVES, BattleManager::TIME, false), BattleManager::MOVES,
                     BattleManager::TIME);
@@ -510,7 +512,7 @@ void BattleSceneController::startAIMultiPlayer() {
     _hud->initEmotePanel(player1, look1.emotes, look2.emotes, true);
     _view->addEffectLayers(_minigame.get());
 
-    const bool userFirst = trial ? TrialReplayLog::userMovesFirst(seed) : engine::UnseededRandom::next() < 0.5;
+    const bool userFirst = replayed ? TrialReplayLog::userMovesFirst(seed) : engine::UnseededRandom::next() < 0.5;
     _battleManager->start(userFirst ? player1 : player2, userFirst ? player2 : player1);
     _environment.registerPassives(_minigame.get());
     playOpeningLines(hero->heroType() + "|" + aiHero->heroType());
