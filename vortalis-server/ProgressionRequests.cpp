@@ -145,14 +145,16 @@ void Progression::practiceChecked(const std::weak_ptr<Connection>& weak, const S
     std::string hero = plainTypeId(outcome.hero);
     std::string aura = outcome.aura ? plainTypeId(*outcome.aura) : std::string();
     if (outcome.decided) {
+        // A player who gave the battle up lost it, whatever the replay would have gone on to.
+        const bool won = outcome.won && !message.args.get("concede").toBoolean();
         MatchResult result;
         result.players = {uid, 0};
-        result.winner = outcome.won ? uid : COMPUTER_SEAT;
+        result.winner = won ? uid : COMPUTER_SEAT;
         result.heroes = {hero, ""};
         result.auras = {outcome.aura, std::nullopt};
         // Off the ranked ladder, whatever its battle type.
         pushes = matchEnded(result, 1);
-        ServerLog::info("account " + std::to_string(uid) + (outcome.won ? " won" : " lost") + " a practice battle by the replay");
+        ServerLog::info("account " + std::to_string(uid) + (won ? " won" : " lost") + " a practice battle by the replay");
     }
     if (pushes.empty()) {
         if (!outcome.decided) ServerLog::warning("account " + std::to_string(uid) + " practice battle not granted: " + outcome.why);

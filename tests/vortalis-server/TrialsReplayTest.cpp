@@ -393,13 +393,16 @@ TEST_F(TrialsThroughServerTest, APracticeBattleGrantsWhatTheReplayOfItDecides) {
     struct Case {
         const char* name;
         std::function<Value()> battleData;
+        bool conceded;
         const char* rewards;  // what "RewardMatchI" pays
         int wins;             // the count "UpdateWinCount" tells, -1 for none told
     };
     const Case cases[] = {
-        {"an honest win", [] { return Value::object({{"replay", replayOf(honestPractice(true).log)}}); },
+        {"an honest win", [] { return Value::object({{"replay", replayOf(honestPractice(true).log)}}); }, false,
          R"([{"itemid":"shards","amount":10}])", 1},
-        {"an honest loss", [] { return Value::object({{"replay", replayOf(honestPractice(false).log)}}); },
+        {"an honest loss", [] { return Value::object({{"replay", replayOf(honestPractice(false).log)}}); }, false,
+         R"([{"itemid":"shards","amount":2}])", 1},
+        {"the moves of a win, given up", [] { return Value::object({{"replay", replayOf(honestPractice(true).log)}}); }, true,
          R"([{"itemid":"shards","amount":2}])", 1},
         {"a win against a hard computer hero",
          [] {
@@ -407,13 +410,14 @@ TEST_F(TrialsThroughServerTest, APracticeBattleGrantsWhatTheReplayOfItDecides) {
              log.opponent = "bot-iron";
              return Value::object({{"replay", replayOf(log)}});
          },
-         "[]", -1},
-        {"a report without its replay", [] { return Value::object(); }, "[]", -1},
+         false, "[]", -1},
+        {"a report without its replay", [] { return Value::object(); }, false, "[]", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logText.clear();
-        const Value reply = call("CompleteBotMatch", Value::object({{"concede", false}, {"winner", "1"}, {"battleData", c.battleData()}}));
+        const Value reply =
+            call("CompleteBotMatch", Value::object({{"concede", c.conceded}, {"winner", "1"}, {"battleData", c.battleData()}}));
         EXPECT_EQ(reply.get("r").toNumber(), 0);
         const auto reward = player->nextOf("RewardMatchI");
         ASSERT_TRUE(reward) << logText;
