@@ -130,6 +130,25 @@ bool endsTurn(const engine::Value& record) {
            textOf(record, RemoteDataType::KEY_TYPE) == RemoteDataType::TIME_UP;
 }
 
+bool isTick(const engine::Value& record) {
+    return textOf(record, RemoteDataType::KEY_DATA_TYPE) == RemoteDataType::DAMAGE_OVER_TIME;
+}
+
+// How far from the moment its record gives the replay may make an over-time tick or a turn's
+// end: the replay makes each move within a frame or two of its own moment, and what follows on
+// the clock keeps that offset, but a record moved to another moment of its turn is no record of
+// the battle.
+constexpr double MADE_AT_TOLERANCE = 0.25;
+
+// A tick or a turn end of the own side was made at the moment of its turn its record gives. A
+// record of an older device gives none.
+bool madeWhenRecorded(const engine::Value& sent, const engine::Value& replayed) {
+    const engine::Value* at = sent.find(RemoteDataType::KEY_TIME_INTO_TURN);
+    if (!at) return true;
+    const engine::Value* made = replayed.find(RemoteDataType::KEY_TIME_INTO_TURN);
+    return made && at->isNumber() && made->isNumber() && std::abs(at->number() - made->number()) <= MADE_AT_TOLERANCE;
+}
+
 bool isConcede(const engine::Value& record) {
     return textOf(record, RemoteDataType::KEY_DATA_TYPE) == RemoteDataType::CONCEDE;
 }
@@ -419,7 +438,7 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
                 replayedRest.push_back(replayed);
                 const engine::Value& expected = *ownRest[index];
                 if (restIsMove[index] || scriptLineOf(replayed)) {
-                    if (!sameRecord(expected, replayed, false))
+                    if (!sameRecord(expected, replayed, false) || (endsTurn(expected) && !madeWhenRecorded(expected, replayed)))
                         note(side, made + engine::Json::stringify(expected) + " instead of " + sent.json);
                 } else if (index + 1 == ownRest.size() || restIsMove[index + 1]) {
                     std::size_t begin = index;
@@ -427,7 +446,11 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
                     std::vector<bool> used(index + 1 - begin, false);
                     for (std::size_t i = begin; i <= index; ++i) {
                         std::size_t k = 0;
-                        while (k < used.size() && (used[k] || !sameRecord(*ownRest[i], replayedRest[begin + k], false))) ++k;
+                        auto same = [&](const engine::Value& replayedOne) {
+                            return sameRecord(*ownRest[i], replayedOne, false) &&
+                                   (!isTick(*ownRest[i]) || madeWhenRecorded(*ownRest[i], replayedOne));
+                        };
+                        while (k < used.size() && (used[k] || !same(replayedRest[begin + k]))) ++k;
                         if (k == used.size()) {
                             note(side, "record " + ownRest[i]->get(RemoteDataType::KEY_ORDER).toText() +
                                            " is not what the battle made: " + engine::Json::stringify(*ownRest[i]) +

@@ -519,7 +519,13 @@ double BattleManager::secondsIntoTurn() const {
     return std::max(0.0, clock->elapsedTime() - _turnUnderWayAt);
 }
 
-void BattleManager::notifyDamageHandler(const engine::Value& data) { dispatchEventWith(SEND_DAMAGE_OVER_TIME, false, data); }
+void BattleManager::notifyDamageHandler(const engine::Value& data) {
+    // The tick's moment in the turn goes along: the peer holds the set-up's next tick to its
+    // delay on this device's clock, not on the moments the records reach it.
+    engine::Value tick = data.isObject() ? data.shallowCopy() : engine::Value::object();
+    tick.set(std::string(RemoteDataType::KEY_TIME_INTO_TURN), secondsIntoTurn());
+    dispatchEventWith(SEND_DAMAGE_OVER_TIME, false, tick);
+}
 
 void BattleManager::limitTimeUpdateHandler() {
     const auto& current = _playerManager->currentPlayer();
@@ -569,6 +575,7 @@ void BattleManager::requestSwitchPlayer() {
     if (_cleaned) return;
     Debug::log("ts: " + runTime() + " SwitchPlayer");
     const std::string idleBoard = boardCheckSum();
+    const double turnEndedAt = secondsIntoTurn();
     ++_playedTurns;
     const auto ending = _playerManager->currentPlayer();
     if (ending && _currentInstance->stats()) _currentInstance->stats()->addStatValue("gameTurns", 1, ending->id());
@@ -584,7 +591,10 @@ void BattleManager::requestSwitchPlayer() {
     if (timer) timer->stopTimer();
     if (sendsRecordsOf(ending.get())) {
         _timeUpBoard = idleBoard;
-        dispatchEventWith(SEND_MOVE_COORDINATES, false, engine::Value::object({{"type", "timeUp"}}));
+        // When the turn ended on this device's clock, which the peer checks against its own
+        // view of the turn.
+        dispatchEventWith(SEND_MOVE_COORDINATES, false,
+                          engine::Value::object({{"type", "timeUp"}, {std::string(RemoteDataType::KEY_TIME_INTO_TURN), turnEndedAt}}));
         _timeUpBoard.reset();
     }
     if (_cleaned) return;

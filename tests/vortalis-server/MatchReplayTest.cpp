@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "ServerTesting.h"
 #include "engine/core/Json.h"
@@ -211,15 +212,31 @@ void forgeFirst(MatchLog& log, int side, const char* dataType, const char* key, 
     log.records[side][at] = engine::Json::stringify(record);
 }
 
+// A change to an honest match's log, and the side that made it.
+struct Forgery {
+    const char* name;
+    int forger;
+    std::function<void(MatchLog&)> forge;
+};
+
+// Each forgery of the honest log forfeits its forger, with a reason.
+void expectForfeits(const runner::BattleContent& content, const MatchLog& honest, const std::vector<Forgery>& forgeries) {
+    for (const auto& c : forgeries) {
+        SCOPED_TRACE(c.name);
+        MatchLog log = honest;
+        c.forge(log);
+        const ReplayVerdict verdict = replayMatch(content, log);
+        EXPECT_EQ(verdict.offender, c.forger) << verdict.reason;
+        EXPECT_TRUE(verdict.decided);
+        EXPECT_EQ(verdict.winner, 1 - c.forger);
+        EXPECT_FALSE(verdict.reason.empty());
+    }
+}
+
 TEST_F(MatchReplayTest, ForgedRecordsForfeitTheirSender) {
     const PlayedMatch played = playMatch(*content, 3);
     ASSERT_TRUE(played.outcome.ok) << played.outcome.problem;
-    struct Case {
-        const char* name;
-        int forger;
-        std::function<void(MatchLog&)> forge;
-    };
-    const Case cases[] = {
+    expectForfeits(*content, played.log, {
         {"a swap of cells that are not neighbours", 0,
          [](MatchLog& log) {
              const std::size_t at = firstOf(log, 0, "moveCoordinates");
@@ -264,17 +281,47 @@ TEST_F(MatchReplayTest, ForgedRecordsForfeitTheirSender) {
          [](MatchLog& log) { forgeFirst(log, 1, "skillUseParameters", "timeIntoTurn", "soon"); }},
         {"a record that is no JSON", 0, [](MatchLog& log) { log.records[0][2] = "{\"dataType\":"; }},
         {"records out of order", 1, [](MatchLog& log) { std::swap(log.records[1][0], log.records[1][1]); }},
+    });
+}
+
+// An over-time tick and a turn's end say when in their turn the battle made them; the replay
+// makes them at those moments, so a record that moves one, or gives no moment a turn has,
+// forfeits its sender.
+TEST_F(MatchReplayTest, ATickOrATurnEndSaidToBeMadeAtAnotherMomentForfeitsItsSender) {
+    const PlayedMatch played = playMatch(*content, 5, {"padrya", "ki", "level-multiplayer-time"});
+    ASSERT_TRUE(played.outcome.ok) << played.outcome.problem;
+    int ticker = 0;
+    if (firstOf(played.log, 0, "damageOverTime") == played.log.records[0].size()) ticker = 1;
+    ASSERT_LT(firstOf(played.log, ticker, "damageOverTime"), played.log.records[ticker].size()) << "no tick in the match";
+    auto moveFirst = [](MatchLog& log, int side, const char* dataType, bool timeUp, double by) {
+        const std::size_t at = firstOf(log, side, dataType, timeUp);
+        engine::Value record = recordAt(log, side, at);
+        record.set("timeIntoTurn", record.get("timeIntoTurn").toNumber() + by);
+        log.records[side][at] = engine::Json::stringify(record);
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        MatchLog log = played.log;
-        c.forge(log);
-        const ReplayVerdict verdict = replayMatch(*content, log);
-        EXPECT_EQ(verdict.offender, c.forger) << verdict.reason;
-        EXPECT_TRUE(verdict.decided);
-        EXPECT_EQ(verdict.winner, 1 - c.forger);
-        EXPECT_FALSE(verdict.reason.empty());
-    }
+    expectForfeits(*content, played.log, {
+        {"a tick said to come a second earlier", ticker, [&](MatchLog& log) { moveFirst(log, ticker, "damageOverTime", false, -1); }},
+        {"a tick said to come later than its turn lasts", ticker,
+         [&](MatchLog& log) { forgeFirst(log, ticker, "damageOverTime", "timeIntoTurn", 1000); }},
+        {"a tick at a moment that is no number", ticker,
+         [&](MatchLog& log) { forgeFirst(log, ticker, "damageOverTime", "timeIntoTurn", "soon"); }},
+        {"a tick before its turn began", ticker,
+         [&](MatchLog& log) { forgeFirst(log, ticker, "damageOverTime", "timeIntoTurn", -2); }},
+        {"a turn end said to come two seconds later", 1, [&](MatchLog& log) { moveFirst(log, 1, "moveCoordinates", true, 2); }},
+    });
+    // Records of older devices give no moment for their ticks and turn ends.
+    MatchLog older = played.log;
+    for (auto& records : older.records)
+        for (auto& text : records) {
+            engine::Value record = engine::Json::parse(text).value;
+            const std::string dataType = record.get("dataType").toText();
+            if (dataType == "damageOverTime" || (dataType == "moveCoordinates" && record.get("type").toText() == "timeUp"))
+                record.erase("timeIntoTurn");
+            text = engine::Json::stringify(record);
+        }
+    const ReplayVerdict verdict = replayMatch(*content, older);
+    EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+    EXPECT_EQ(verdict.winner, played.outcome.winner == "player-1-battleId" ? 0 : 1);
 }
 
 // Two matches of real clicks in two windows (emily against emily, moves level), each ended by

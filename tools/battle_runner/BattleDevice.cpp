@@ -432,7 +432,8 @@ void BattleDevice::listen() {
     relay(BattleManager::SEND_NODE_POINTED, RemoteDataType::POINTED_NODE, false);
     _battle->addEventListener(BattleManager::SEND_DAMAGE_OVER_TIME, [this](engine::Event& raised) {
         engine::Value record = engine::Value::object({{std::string(RemoteDataType::KEY_DATA_TYPE), RemoteDataType::DAMAGE_OVER_TIME}});
-        for (const std::string_view key : {RemoteDataType::KEY_OVER_TIME_ID, RemoteDataType::KEY_DODGE_ROLL}) {
+        for (const std::string_view key :
+             {RemoteDataType::KEY_OVER_TIME_ID, RemoteDataType::KEY_DODGE_ROLL, RemoteDataType::KEY_TIME_INTO_TURN}) {
             const engine::Value value = DataUtils::safeValue(raised.data(), key);
             if (!value.isUndefined()) record.set(std::string(key), value);
         }

@@ -70,6 +70,7 @@ void Relay::remember(int from, const engine::Value& record) {
     if (dataType == "moveCoordinates" && !record.get("type").isString()) seen.lastSwap = engine::Json::stringify(copy);
     if (dataType == "skillChargeParameters") seen.lastCharge = engine::Json::stringify(copy);
     if (dataType == "damageOverTime" && record.get("overTimeId").isString()) seen.lastTick = engine::Json::stringify(copy);
+    if (dataType == "moveCoordinates" && record.get("type").toText() == "timeUp") seen.lastTimeUp = engine::Json::stringify(copy);
 }
 
 void Relay::place(int from, std::int64_t frame, std::uint32_t order, std::string json, int copies) {
@@ -98,19 +99,29 @@ bool Relay::injectBefore(int from, std::int64_t frame, std::uint32_t order, cons
 void Relay::injectAfter(int from, std::int64_t frame, std::uint32_t nextOrder) {
     const std::string& receiver = _localPlayerIds[static_cast<std::size_t>(1 - from)];
     const Seen& seen = _seen[static_cast<std::size_t>(from)];
-    auto forged = [](const std::string& json, std::string_view key, double value) {
+    auto forged = [](const std::string& json, std::string_view key, engine::Value value) {
         engine::Value record = engine::Json::parse(json).value;
-        record.set(std::string(key), value);
+        record.set(std::string(key), std::move(value));
         return engine::Json::stringify(record);
     };
     const std::string foreignCharge = R"({"dataType": "skillChargeParameters", "type": "0:skill-slash", "manaType": "fire",
                                           "manaValue": 1e300, "owner": ")" + receiver + R"("})";
     const std::string nameless = R"({"dataType": "damageOverTime"})";
     std::string tickRoll = nameless;
+    // A tick again at the moment of the last one (a tick too many), and ticks and turn ends at
+    // moments no turn has.
+    std::string tickAgain = nameless, tickBefore = nameless, tickBeyond = nameless, tickNoTime = nameless;
     if (!seen.lastTick.empty()) {
         const double roll = engine::Json::parse(seen.lastTick).value.get("dodgeRoll").toNumber();
         tickRoll = forged(seen.lastTick, "dodgeRoll", std::fmod(roll + 0.5, 1.0));
+        tickAgain = seen.lastTick;
+        tickBefore = forged(seen.lastTick, "timeIntoTurn", -1);
+        tickBeyond = forged(seen.lastTick, "timeIntoTurn", 1e6);
+        tickNoTime = forged(seen.lastTick, "timeIntoTurn", "soon");
     }
+    const std::string timeUp = seen.lastTimeUp.empty() ? R"({"dataType": "moveCoordinates", "type": "timeUp"})" : seen.lastTimeUp;
+    const std::string timeUpBefore = forged(timeUp, "timeIntoTurn", -1);
+    const std::string timeUpBeyond = forged(timeUp, "timeIntoTurn", 1e6);
     // Records that take a place in the stream, each refused there.
     const std::string placed[] = {
         R"({"dataType": "moveCoordinates", "nodeA": 99999, "nodeB": 99998, "turnsLeft": 1e300, "checksum": "x"})",
@@ -122,6 +133,12 @@ void Relay::injectAfter(int from, std::int64_t frame, std::uint32_t nextOrder) {
         R"({"dataType": "skillUseParameters", "type": "9:skill-none"})",
         nameless,
         tickRoll,
+        tickAgain,
+        tickBefore,
+        tickBeyond,
+        tickNoTime,
+        timeUpBefore,
+        timeUpBeyond,
         R"({"dataType": "sendTimeLimit", "value": 1e300})",
         R"({"dataType": "sendTimeLimit", "value": 86399})",
         R"({"dataType": "pointedNode", "nodeId": 4294967295})",

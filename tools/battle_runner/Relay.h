@@ -64,6 +64,7 @@ private:
         std::string lastSwap;
         std::string lastCharge;
         std::string lastTick;
+        std::string lastTimeUp;
     };
 
     std::int64_t delayFrames(std::mt19937& random);

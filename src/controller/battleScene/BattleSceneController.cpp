@@ -740,10 +740,11 @@ void BattleSceneController::addRelayListeners() {
     _battleListeners.push_back(_battleManager->addEventListener(BattleManager::SEND_DAMAGE_OVER_TIME, [weak](engine::Event& raised) {
         auto self = weak.lock();
         if (!self) return;
-        // The tick's identity and its dodge roll go along: the peer's checker matches the tick it
-        // works out itself against them.
+        // The tick's identity, its dodge roll and its moment in the turn go along: the peer's
+        // checker matches the tick it works out itself against them.
         engine::Value record = engine::Value::object();
-        for (const std::string_view key : {RemoteDataType::KEY_OVER_TIME_ID, RemoteDataType::KEY_DODGE_ROLL}) {
+        for (const std::string_view key :
+             {RemoteDataType::KEY_OVER_TIME_ID, RemoteDataType::KEY_DODGE_ROLL, RemoteDataType::KEY_TIME_INTO_TURN}) {
             const engine::Value value = DataUtils::safeValue(raised.data(), key);
             if (!value.isUndefined()) record.set(std::string(key), value);
         }

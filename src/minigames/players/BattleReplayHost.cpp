@@ -72,6 +72,10 @@ double BattleReplayHost::clockTime() const {
     return clock ? clock->elapsedTime() : 0;
 }
 
+double BattleReplayHost::secondsIntoTurn() const { return _battle.secondsIntoTurn(); }
+
+double BattleReplayHost::turnTime() const { return BattleManager::TIME; }
+
 void BattleReplayHost::remoteTimeUp() { _battle.remoteTimeUp(); }
 
 IRemoteReplayHost::SpellState BattleReplayHost::currentPlayerSpell(std::string_view slotId) const {
@@ -108,8 +112,11 @@ void BattleReplayHost::strikeDamageOverTime(const engine::Value& record) {
     // while the peer had already dealt it. The named action deals exactly one tick, also when
     // the registry does not hold its ability (a cast that runs it again ticks it on the peer)
     // and when this player has other over-time actions running.
-    const engine::Value tick = engine::Value::object(
+    engine::Value tick = engine::Value::object(
         {{std::string(RemoteDataType::KEY_OVER_TIME_ID), DataUtils::safeValue(record, RemoteDataType::KEY_OVER_TIME_ID)}});
+    // When in its turn the peer dealt it: the next one is due a delay later on the peer's clock.
+    if (const engine::Value* at = record.find(RemoteDataType::KEY_TIME_INTO_TURN))
+        tick.set(std::string(RemoteDataType::KEY_TIME_INTO_TURN), *at);
     CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::APPLY_DAMAGE_OVER_TIME, false, tick);
     if (auto current = currentPlayer()) current->checkSpellsAndCastIfNeeded();
 }
@@ -148,10 +155,12 @@ std::optional<double> BattleReplayHost::timeLimitLength(const TimeLimitTarget& t
     return longest;
 }
 
-IRemoteReplayHost::OverTimeTick BattleReplayHost::overTimeTick(std::string_view overTimeId, double grace) const {
+IRemoteReplayHost::OverTimeTick BattleReplayHost::overTimeTick(std::string_view overTimeId, double grace,
+                                                              std::optional<double> timeIntoTurn) const {
     // The over-time actions answer for their own set-ups, in the data of the question.
     engine::Value question = engine::Value::object({{std::string(RemoteDataType::KEY_OVER_TIME_ID), std::string(overTimeId)},
                                                     {"grace", grace}});
+    if (timeIntoTurn) question.set(std::string(RemoteDataType::KEY_TIME_INTO_TURN), *timeIntoTurn);
     CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::CHECK_DAMAGE_OVER_TIME, false, question);
     OverTimeTick tick;
     tick.known = question.get("known").toBoolean();

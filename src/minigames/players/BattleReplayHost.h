@@ -28,6 +28,8 @@ public:
     int movesLeft() const override;
     double peerTurnGrace() const override;
     double clockTime() const override;
+    double secondsIntoTurn() const override;
+    double turnTime() const override;
     void remoteTimeUp() override;
     SpellState currentPlayerSpell(std::string_view slotId) const override;
     void castCurrentPlayerSpell(std::string_view slotId) override;
@@ -37,7 +39,7 @@ public:
     void strikeDamageOverTime(const engine::Value& record) override;
     void updateTimeLimits(double value, const TimeLimitTarget& target) override;
     std::optional<double> timeLimitLength(const TimeLimitTarget& target) const override;
-    OverTimeTick overTimeTick(std::string_view overTimeId, double grace) const override;
+    OverTimeTick overTimeTick(std::string_view overTimeId, double grace, std::optional<double> timeIntoTurn) const override;
     std::shared_ptr<engine::Juggler> rootClock() const override;
 
 private:

@@ -22,7 +22,8 @@ public:
     struct OverTimeTick {
         // A set-up of that name runs on this device.
         bool known = false;
-        // Its rules allow one more tick by now (its delay, with the grace for latency).
+        // Its rules allow one more tick by now (its delay, with the grace for latency), and at
+        // the moment of the peer's turn the record gives (its delay after the tick before).
         bool due = false;
         // The dodge roll that tick must carry.
         std::optional<double> dodgeRoll;
@@ -48,6 +49,10 @@ public:
     virtual double peerTurnGrace() const = 0;
     // The battle clock, in seconds: the gameplay clock, which the turn timer runs on.
     virtual double clockTime() const = 0;
+    // Seconds this device has seen of the running turn, from the end of its banner (0 before).
+    virtual double secondsIntoTurn() const = 0;
+    // Seconds of turn time a turn begins with (the level's or the battle's setting).
+    virtual double turnTime() const = 0;
 
     // The peer's turn is over: mark it and switch when the turn should and can pass.
     virtual void remoteTimeUp() = 0;
@@ -75,8 +80,9 @@ public:
     // The length (seconds) of the time limit of the ability named; for a target that names none,
     // the longest of the abilities the two players hold. None without such an ability.
     virtual std::optional<double> timeLimitLength(const TimeLimitTarget& target) const = 0;
-    // The over-time set-up of that name, asked about a tick of the peer.
-    virtual OverTimeTick overTimeTick(std::string_view overTimeId, double grace) const = 0;
+    // The over-time set-up of that name, asked about a tick of the peer that the peer dealt
+    // `timeIntoTurn` seconds into its turn (none: a record of an older peer, which does not say).
+    virtual OverTimeTick overTimeTick(std::string_view overTimeId, double grace, std::optional<double> timeIntoTurn) const = 0;
 
     // The clock that runs while the battle is paused.
     virtual std::shared_ptr<engine::Juggler> rootClock() const = 0;

@@ -27,9 +27,9 @@ struct RemoteDataType {
     static constexpr std::string_view KEY_NODE_B = "nodeB";
     static constexpr std::string_view KEY_TYPE_B = "typeB";
     static constexpr std::string_view KEY_SWAP_TIME = "swapTime";
-    // A swap, cast or pointed cell of the sender's user: seconds of its turn gone by then, on
-    // the sender's gameplay clock from the end of the turn banner. Absent in records of older
-    // peers.
+    // A swap, cast, pointed cell, over-time tick or turn end ("timeUp") of the sender's turn:
+    // seconds of its turn gone by then, on the sender's gameplay clock from the end of the turn
+    // banner. Absent in records of older peers (in their ticks and turn ends too).
     static constexpr std::string_view KEY_TIME_INTO_TURN = "timeIntoTurn";
     static constexpr std::string_view KEY_TURNS_LEFT = "turnsLeft";
     static constexpr std::string_view KEY_CHECKSUM = "checksum";

@@ -89,6 +89,9 @@ RemoteRecordGuard::Arrival RemoteRecordGuard::admit(const engine::Value& record,
 std::optional<std::string> RemoteRecordGuard::check(const engine::Value& record) {
     const auto dataType = text(record, RemoteDataType::KEY_DATA_TYPE);
     if (!dataType) return "it has no data type";
+    // A concession may come at any time, in this device's own turn too.
+    if (*dataType != RemoteDataType::CONCEDE)
+        if (auto when = checkMomentInTurn(record)) return when;
     if (*dataType == RemoteDataType::MOVE_COORDINATES) return checkMove(record);
     if (*dataType == RemoteDataType::SKILL_USE_PARAMETERS) return checkCast(record);
     if (*dataType == RemoteDataType::SKILL_CHARGE_PARAMETERS) return checkCharge(record);
@@ -103,6 +106,15 @@ std::optional<std::string> RemoteRecordGuard::check(const engine::Value& record)
 std::optional<std::string> RemoteRecordGuard::onPeersTurn() const {
     if (!_host->remotePlayerOnTurn()) return "the opponent is not on turn";
     if (peerOverstayed()) return "it comes after the opponent's turn time";
+    return std::nullopt;
+}
+
+std::optional<std::string> RemoteRecordGuard::checkMomentInTurn(const engine::Value& record) const {
+    const engine::Value* given = record.find(RemoteDataType::KEY_TIME_INTO_TURN);
+    if (!given) return std::nullopt;
+    if (!given->isNumber() || !std::isfinite(given->number()) || given->number() < 0) return "its moment in the turn is no time";
+    const double seen = std::max(_host->secondsIntoTurn(), _host->turnTime());
+    if (given->number() > seen + _host->peerTurnGrace()) return "its moment lies beyond the turn";
     return std::nullopt;
 }
 
@@ -178,7 +190,9 @@ std::optional<std::string> RemoteRecordGuard::checkDamageOverTime(const engine::
     if (auto wrong = onPeersTurn()) return wrong;
     const auto id = text(record, RemoteDataType::KEY_OVER_TIME_ID);
     if (!id) return "it names no over-time effect";
-    const IRemoteReplayHost::OverTimeTick tick = _host->overTimeTick(*id, _host->peerTurnGrace());
+    const engine::Value* at = record.find(RemoteDataType::KEY_TIME_INTO_TURN);
+    const IRemoteReplayHost::OverTimeTick tick =
+        _host->overTimeTick(*id, _host->peerTurnGrace(), at ? std::optional<double>(at->number()) : std::nullopt);
     if (!tick.known) return "no such over-time effect runs";
     if (!tick.due) return "the over-time effect is not due to tick";
     if (const engine::Value* roll = record.find(RemoteDataType::KEY_DODGE_ROLL))

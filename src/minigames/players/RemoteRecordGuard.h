@@ -74,6 +74,12 @@ public:
     void clean();
 
 private:
+    // A record that says when in its turn the peer made it ("timeIntoTurn") must give a time,
+    // and no later one than the turn has had: a turn seen here begins no later than on the peer
+    // (the peer starts it once this device's record of the turn before has reached it), so a
+    // record cannot come from further into the turn than this device has seen of it, or than
+    // the turn's own time, with the grace for latency. Records of older peers do not say.
+    std::optional<std::string> checkMomentInTurn(const engine::Value& record) const;
     std::optional<std::string> checkMove(const engine::Value& record) const;
     std::optional<std::string> checkSwap(const engine::Value& record) const;
     std::optional<std::string> checkCast(const engine::Value& record) const;

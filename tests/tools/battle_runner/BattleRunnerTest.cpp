@@ -623,8 +623,8 @@ TEST(Relay, AHostileRelaySendsEveryForm) {
     const std::string stream[] = {
         R"({"dataType": "moveCoordinates", "nodeA": 110, "nodeB": 111, "turnsLeft": 1, "checksum": "c"})",
         R"({"dataType": "skillChargeParameters", "type": "0:skill-a", "manaType": "fire", "manaValue": 2, "owner": "player-1-battleId"})",
-        R"({"dataType": "damageOverTime", "overTimeId": "player-1-battleId:0", "dodgeRoll": 0.25})",
-        R"({"dataType": "moveCoordinates", "type": "timeUp", "turnsLeft": 0, "checksum": "c"})",
+        R"({"dataType": "damageOverTime", "overTimeId": "player-1-battleId:0", "dodgeRoll": 0.25, "timeIntoTurn": 1.5})",
+        R"({"dataType": "moveCoordinates", "type": "timeUp", "turnsLeft": 0, "checksum": "c", "timeIntoTurn": 2.5})",
     };
     std::uint32_t order = 0;
     for (int round = 0; round < 60; ++round)
@@ -650,6 +650,12 @@ TEST(Relay, AHostileRelaySendsEveryForm) {
     EXPECT_TRUE(seen({"skillUseParameters", "9:skill-none"})) << "a cast of an unknown spell";
     EXPECT_TRUE(seen({"\"dataType\":\"damageOverTime\",\"order\""})) << "a tick that names no effect";
     EXPECT_TRUE(seen({"player-1-battleId:0", "\"dodgeRoll\":0.75"})) << "a tick with a roll of the sender's choosing";
+    EXPECT_TRUE(seen({"player-1-battleId:0", "\"dodgeRoll\":0.25", "\"timeIntoTurn\":1.5"})) << "a tick too many";
+    EXPECT_TRUE(seen({"player-1-battleId:0", "\"timeIntoTurn\":-1"})) << "a tick before its turn";
+    EXPECT_TRUE(seen({"player-1-battleId:0", "\"timeIntoTurn\":1000000"})) << "a tick beyond its turn";
+    EXPECT_TRUE(seen({"player-1-battleId:0", "\"timeIntoTurn\":\"soon\""})) << "a tick at no time";
+    EXPECT_TRUE(seen({"\"timeUp\"", "\"timeIntoTurn\":-1"})) << "a turn end before its turn";
+    EXPECT_TRUE(seen({"\"timeUp\"", "\"timeIntoTurn\":1000000"})) << "a turn end beyond its turn";
     EXPECT_TRUE(seen({"sendTimeLimit", "1e+300"}));
     EXPECT_TRUE(seen({"sendTimeLimit", "86399"}));
     EXPECT_TRUE(seen({"pointedNode", "4294967295"}));

@@ -25,6 +25,15 @@ constexpr std::string_view DELAY = "delay";
 constexpr std::string_view STRIKES = "strikes";
 constexpr std::string_view OVER_TIME_ID = "overTimeId";
 constexpr std::string_view DODGE_ROLL = "dodgeRoll";
+constexpr std::string_view TIME_INTO_TURN = "timeIntoTurn";
+// The same moment read from clock readings summed from another start differs in the last bits.
+constexpr double SAME_MOMENT = 1e-6;
+
+std::optional<double> momentOf(const engine::Value& data) {
+    const engine::Value* at = data.isObject() ? data.find(TIME_INTO_TURN) : nullptr;
+    if (!at || !at->isNumber() || !std::isfinite(at->number())) return std::nullopt;
+    return at->number();
+}
 }  // namespace
 
 std::shared_ptr<OverTimeTicker> OverTimeTicker::create(const engine::Value& params, MinigameManager* minigame, Show show) {
@@ -91,6 +100,7 @@ void OverTimeTicker::onTurnPass() {
     // ends without a time-up, would go on ticking into the next one.
     _active = false;
     cancelWakeUp();
+    _lastPeerTickAt.reset();
 }
 
 double OverTimeTicker::dodgeRollOf(std::int32_t seed, std::string_view overTimeId, std::int32_t tick) {
@@ -126,6 +136,10 @@ void OverTimeTicker::onPeerTickCheck(const engine::Value& question) {
         const double elapsed = (clock ? clock->elapsedTime() : _setUpAt) - _setUpAt;
         const double grace = std::max(0.0, DataUtils::safeValue(question, "grace", 0).toNumber());
         due = _ticksDealt < 1 + static_cast<std::int64_t>(std::floor((elapsed + grace) / _delay));
+        // On the peer's own clock, which the network does not shift, the next tick waits its
+        // whole delay after the last one.
+        const std::optional<double> at = momentOf(question);
+        if (due && at && _lastPeerTickAt) due = *at + SAME_MOMENT >= *_lastPeerTickAt + _delay;
     }
     engine::Value answer = question;
     answer.set("known", true);
@@ -140,12 +154,13 @@ void OverTimeTicker::onPeerTick(const engine::Value& data) {
     // The peer dealt the tick with what its set-up read from the action parameters, and with the
     // roll the set-up's next tick has on both devices.
     const engine::Value none = engine::Value::object();
-    // As on the peer, the tick spends the armed state and the next one waits its delay anew: a
-    // set-up left armed here would tick at once when this device's turn comes.
+    // As on the peer, the tick spends the armed state. The next one is the peer's to time: a
+    // wake-up timed here from the moment this record arrived would run by the network's delays.
     _active = false;
+    cancelWakeUp();
+    if (const std::optional<double> at = momentOf(data)) _lastPeerTickAt = at;
     strike(ActionSupport::readInt(none, _params, ActionSupport::VALUE, 1), ActionSupport::read(none, _params, ActionSupport::TYPE),
            engine::Value(nextDodgeRoll()));
-    if (_owner.lock() == owner && _strikes != 0) scheduleNextTick();
 }
 
 void OverTimeTicker::stopListeningToTimeUp() {
@@ -238,12 +253,14 @@ void OverTimeTicker::execute(const engine::Value& data) {
         _rollName = std::to_string(place) + ":" + number;
         _ticksDealt = 0;
         _timeUpHeard = false;
+        _lastPeerTickAt.reset();
         const auto& clock = JugglerController::instance().gameplay();
         _setUpAt = clock ? clock->elapsedTime() : 0;
         // Each set-up listens anew: a removal stopped the listening, and a cast after it must
         // still stop at time-up.
         listenToTimeUp();
-        scheduleWakeUp();
+        // Set up while the peer is on turn (its cast replayed here), the peer times the ticks.
+        if (timesOwnTicks()) scheduleWakeUp();
         if (_show.build) _show.build(*owner);
     }
 
@@ -266,8 +283,8 @@ void OverTimeTicker::execute(const engine::Value& data) {
     } else if (forceDamage && !timesOwnTicks()) {
         // The peer's tick, as onPeerTick deals it.
         _active = false;
+        cancelWakeUp();
         strike(value, type, engine::Value(nextDodgeRoll()));
-        if (_owner.lock() == owner && _strikes != 0) scheduleNextTick();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,11 @@ class Player;
 // dealt but times no next one. No wake-up then runs on into the next turn, which in PvP the
 // other device would time from a moment of its own. Before a peer's tick applies,
 // the set-up also answers whether its rules allow one more tick by now ("checkDamageOverTime").
+//
+// Only the device that times the ticks keeps a wake-up. The other one times nothing from the
+// moments the peer's records reach it, which the network shifts: the records say when in the
+// peer's turn each tick fell, and a tick of a set-up must come a delay after the one before on
+// the peer's clock.
 //
 // The show of a tick belongs to the action that owns the ticker, through the hooks.
 class OverTimeTicker : public std::enable_shared_from_this<OverTimeTicker> {
@@ -139,6 +145,9 @@ private:
     std::int32_t _ticksDealt = 0;
     // A "timeUp" came since the set-up.
     bool _timeUpHeard = false;
+    // When in the peer's turn the peer dealt the set-up's last tick, as its record said; none
+    // before the first one of the turn, and for records of older peers.
+    std::optional<double> _lastPeerTickAt;
 };
 
 }  // namespace vortalis

@@ -34,6 +34,8 @@ public:
     int movesLeft() const override { return moves; }
     double peerTurnGrace() const override { return 5; }
     double clockTime() const override { return now; }
+    double secondsIntoTurn() const override { return turnSeconds; }
+    double turnTime() const override { return 30; }
     void remoteTimeUp() override { journal.push_back("timeUp"); }
     SpellState currentPlayerSpell(std::string_view slotId) const override {
         auto spell = spells.find(std::string(slotId));
@@ -62,7 +64,7 @@ public:
                            target.playerId == "player-2-battleId";
         return known ? timeLimit : std::nullopt;
     }
-    OverTimeTick overTimeTick(std::string_view id, double) const override {
+    OverTimeTick overTimeTick(std::string_view id, double, std::optional<double>) const override {
         const auto tick = overTime.find(std::string(id));
         return tick == overTime.end() ? OverTimeTick{} : tick->second;
     }
@@ -73,6 +75,8 @@ public:
     bool remoteOnTurn = true;
     int moves = 3;
     double now = 0;
+    // Seconds of the running turn seen here.
+    double turnSeconds = 10;
     std::optional<double> timeLimit = 100;
     // The over-time set-ups running on this device, by name.
     std::map<std::string, OverTimeTick> overTime = {{"player-1-battleId:0", {true, true, 0.25}},
@@ -288,6 +292,19 @@ const HostileCase kHostileCases[] = {
                                   "dodgeRoll": 0.5})", "not due"},
     {"tick with a roll of the peer's choosing", R"({"dataType": "damageOverTime", "order": 0, "overTimeId": "player-1-battleId:0",
                                                     "dodgeRoll": 0.99})", "dodge roll"},
+    // Moments in the turn: this device has seen 10 s of a 30 s turn, with 5 s of grace.
+    {"tick before its turn began", R"({"dataType": "damageOverTime", "order": 0, "overTimeId": "player-1-battleId:0",
+                                       "dodgeRoll": 0.25, "timeIntoTurn": -0.5})", "no time"},
+    {"tick at a moment that is no number", R"({"dataType": "damageOverTime", "order": 0, "overTimeId": "player-1-battleId:0",
+                                               "dodgeRoll": 0.25, "timeIntoTurn": "soon"})", "no time"},
+    {"tick beyond its turn", R"({"dataType": "damageOverTime", "order": 0, "overTimeId": "player-1-battleId:0",
+                                 "dodgeRoll": 0.25, "timeIntoTurn": 35.5})", "beyond the turn"},
+    {"turn end before its turn began", R"({"dataType": "moveCoordinates", "order": 0, "type": "timeUp", "timeIntoTurn": -1})",
+     "no time"},
+    {"turn end a day into its turn", R"({"dataType": "moveCoordinates", "order": 0, "type": "timeUp", "timeIntoTurn": 86400})",
+     "beyond the turn"},
+    {"swap beyond its turn", R"({"dataType": "moveCoordinates", "order": 0, "nodeA": 100, "nodeB": 101, "timeIntoTurn": 1e300})",
+     "beyond the turn"},
     // Time limits.
     {"huge time limit", R"({"dataType": "sendTimeLimit", "order": 0, "value": 1e300})", "out of range"},
     {"time limit a day long", R"({"dataType": "sendTimeLimit", "order": 0, "value": 86400})", "out of range"},
@@ -328,6 +345,36 @@ TEST_F(RemoteReplayTest, HostileRecordsAreRefusedOnceWithTheRecordAndTheHonestOn
         EXPECT_NE(refusals[0].find(c.reason), std::string::npos) << refusals[0];
         EXPECT_NE(refusals[0].find(engine::Json::stringify(hostile)), std::string::npos) << refusals[0];
         EXPECT_EQ(journal(), (std::vector<std::string>{"timeLimit 1"}));
+    }
+}
+
+// A turn seen here begins no later than on the peer, so a record's moment may reach what this
+// device has seen of the turn, or the turn's own time (30 s) when it has seen less, and the grace
+// (5 s) beyond; a record of an older peer gives no moment.
+TEST_F(RemoteReplayTest, ARecordsMomentInTheTurnMayReachWhatTheTurnHasHadWithTheGrace) {
+    struct Case {
+        const char* name;
+        double seenHere;
+        const char* moment;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"within the turn's time and the grace", 10, "34.9", true},
+        {"past the turn's time and the grace", 10, "35.1", false},
+        {"a turn that ran on past its time here", 40, "44.9", true},
+        {"past what the turn has had here", 40, "45.1", false},
+        {"at the turn's start", 0, "0", true},
+        {"an older peer's record", 0, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal().clear();
+        replay = std::make_unique<RemoteReplay>(battle);
+        battle->turnSeconds = c.seenHere;
+        std::string text = R"({"dataType": "moveCoordinates", "order": 0, "type": "timeUp")";
+        if (c.moment) text += std::string(R"(, "timeIntoTurn": )") + c.moment;
+        replay->addRemoteData(record(text + "}"));
+        EXPECT_EQ(journal(), c.taken ? std::vector<std::string>{"timeUp"} : std::vector<std::string>{});
     }
 }
 

@@ -377,6 +377,26 @@ TEST(OverTimeRelay, ThePeersTurnEndsTheTicksHereWhenItsTimeRunsOutAsOnThePeer) {
     EXPECT_EQ(replaying.records, 0);
 }
 
+TEST(OverTimeRelay, ThePeersTicksAreHeldToTheirDelayOnThePeersClockWhateverTheirArrival) {
+    // The records reach this device together, long after the ticks: by the moments they
+    // arrived here each is due, but the peer's own clock, which the records give, puts the
+    // second one half a delay after the first.
+    PvpDevice replaying;
+    replaying.passToB();
+    castDot(*replaying.fight.minigame, replaying.registry(), replaying.fight.b, replaying.fight.a,
+            "ACTION_DAMAGE_FIRE_OVER_TIME", R"({"value": 4, "delay": 1, "strikes": 3, "type": "fire"})");
+    replaying.run([] { return false; }, 3);
+    const std::string id = replaying.fight.b->id() + ":0";
+    int order = 0;
+    for (const double at : {1.0, 1.5, 2.0})
+        replaying.fight.battle->addRemoteData(engine::Value::object(
+            {{"dataType", "damageOverTime"}, {"order", order++}, {"overTimeId", id}, {"timeIntoTurn", at}}));
+    ASSERT_TRUE(replaying.run([&] { return replaying.fight.battle->remoteReplay()->queue().empty(); }));
+    EXPECT_EQ(replaying.fight.a->health(), 92) << "the tick at 1.5 s is one too many";
+    replaying.run([] { return false; }, 3);
+    EXPECT_EQ(replaying.fight.a->health(), 92) << "and this device times none of its own";
+}
+
 TEST(OverTimeRelay, ARecordReplayedWhileACellIsBeingPickedIsStillApplied) {
     // The peer dealt the tick when it sent the record; this device must deal it where the record
     // stands in the queue, also while a target cell is being chosen.
