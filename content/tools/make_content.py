@@ -86,16 +86,17 @@ for colour in MANA:
         {"ADD_MANA": {"value": 1, "type": colour}}, name=GEM_NAMES[colour])
 gem("block-swords", "swords", GEM_VIEWS["swords"], ["ADD_DAMAGE"],
     {"ADD_DAMAGE": {"value": SWORD_DAMAGE}}, name=GEM_NAMES["swords"])
-# Power gems: what a match of four leaves; they blast a line and pay double.
+# Power gems: what a match of four leaves; they blast a line and pay double. "MATCH_ACTION" does
+# nothing on the board: it marks the gems whose match the tutorial's hints light.
 for colour in MANA + ["swords"]:
     if colour == "swords":
-        props = ["ADD_DAMAGE", "SWAP_ACTION", "DESTROY_ACTION"]
+        props = ["ADD_DAMAGE", "SWAP_ACTION", "DESTROY_ACTION", "MATCH_ACTION"]
         params = {"ADD_DAMAGE": {"value": SWORD_DAMAGE * 2}, "SWAP_ACTION": "powerBlock",
-                  "DESTROY_ACTION": "powerBlock"}
+                  "DESTROY_ACTION": "powerBlock", "MATCH_ACTION": "powerBlock"}
     else:
-        props = ["ADD_MANA", "SWAP_ACTION", "DESTROY_ACTION"]
+        props = ["ADD_MANA", "SWAP_ACTION", "DESTROY_ACTION", "MATCH_ACTION"]
         params = {"ADD_MANA": {"value": 2, "type": colour}, "SWAP_ACTION": "powerBlock",
-                  "DESTROY_ACTION": "powerBlock"}
+                  "DESTROY_ACTION": "powerBlock", "MATCH_ACTION": "powerBlock"}
     # "powerGem…", not "gem…Power": the board takes every picture whose name starts with a
     # gem's view as one of that gem's frames.
     gem("block-" + colour + "Power", colour, "powerGem" + GEM_VIEWS[colour][len("gem"):], props, params,
@@ -666,6 +667,12 @@ TUTORIAL_TEXTS = {
     "tut-06-01": "This is the board. Four in a row forge a power gem; five forge an amplifier.",
     "tut-06-02": "The clock runs for both of you. Play fast and play well!",
     "tut-firstLevel-01": "Line up three gems of a kind to make your first move.",
+    "tut-powerBlockCreated-01": "Four in a row! These gems are about to forge a power gem.",
+    "tut-powerBlockCreated-02": "Here it is: match a power gem and it blasts a whole line.",
+    "tut-bombCreated-01": "Five in a bend! These gems are about to forge a bomb.",
+    "tut-bombCreated-02": "Match the bomb and it blasts everything around it.",
+    "tut-powerBlockMatch-01": "A power gem can join this line. Make the match!",
+    "tut-powerBlockMatch-02": "Power gems pay double. Look for moves like this one.",
 }
 for key, value in TUTORIAL_TEXTS.items():
     text(key, value)

@@ -17,6 +17,8 @@
 #include "minigames/interfaces/IPlayerView.h"
 #include "minigames/interfaces/ISpellView.h"
 #include "minigames/interfaces/ITurnTimer.h"
+#include "minigames/common/observer/EngineSpecialSwap.h"
+#include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/events/TutorialEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
@@ -150,6 +152,35 @@ void TutorialController::onTutorialEvent(const TutorialEvent& event) {
             break;
         }
     }
+    if (!currentStep() && localTurn() && event.gameplayEventName() == ACTIONS_COMPLETE) raiseDynamicEvents();
+}
+
+// What the settled board offers, told as events of their own (a hint list may wait for one):
+// a match with a power gem, each possible swap with a special gem, each amplifier on the board.
+// All are collected first, then raised one by one; the first hint list one starts takes the
+// events after it.
+void TutorialController::raiseDynamicEvents() {
+    const auto& refill = _engine ? _engine->engineSettings()->refillLogic() : nullptr;
+    if (!refill) return;
+    std::vector<std::string> names;
+    if (!refill->getMovesCreatingGroupsWithPropertyAndGroup(std::string(MATCH_ACTION), 3).empty())
+        names.push_back("MATCH_AVAILABLE|" + std::string(MATCH_ACTION));
+    auto swapAction = [](const BlockPtr& gem) -> std::optional<std::string> {
+        if (!gem || !gem->hasProperty(BlockProperties::SWAP_ACTION)) return std::nullopt;
+        return gem->getPropertyParam(BlockProperties::SWAP_ACTION).toText();
+    };
+    for (const Move& swap : refill->getAvailableSwaps()) {
+        if (swap.size() < 2) continue;
+        const auto a = swapAction(swap[0]), b = swapAction(swap[1]);
+        if (a || b) names.push_back("SWAP_AVAILABLE|" + EngineSpecialSwap::sortParams(a, b));
+    }
+    for (const auto& cell : _engine->engineSettings()->nodesList())
+        if (cell && swapAction(cell->block()) == std::string("amplifier")) names.push_back("BLOCK_ON_BOARD|amplifier");
+    for (const std::string& name : names) {
+        if (_cleaned || !_engine) return;
+        TutorialEvent raised(name);
+        _engine->eventDispatcher()->dispatchEvent(raised);
+    }
 }
 
 void TutorialController::trigger(const std::shared_ptr<TutorialStep>& step, const engine::Value& data, bool alternative) {
@@ -247,7 +278,6 @@ void TutorialController::freezeAll(bool frozen) {
 }
 
 void TutorialController::buildSpotlight(const TutorialStep& step, const engine::Value& data) {
-    (void)data;
     _cutOuts.clear();
     if (!step.highlight()) {
         drawDim();
@@ -282,6 +312,42 @@ void TutorialController::buildSpotlight(const TutorialStep& step, const engine::
             for (const auto& gem : move[1]) _cutOuts.push_back(gemArea(gem));
             setLocked(false);
         }
+    } else if (kind == "HIGHLIGHT_LONG_MATCH") {
+        // The matched cells the event names: their gems, or the cells themselves once emptied.
+        const auto& cells = _engine->engineSettings()->nodesList();
+        for (std::size_t i = 0; data.isArray() && i < data.size(); ++i) {
+            const auto id = static_cast<std::uint32_t>(data.at(i).toNumber());
+            const auto cell = std::find_if(cells.begin(), cells.end(), [id](const auto& c) { return c && c->id() == id; });
+            if (cell == cells.end()) continue;
+            _cutOuts.push_back((*cell)->block() ? gemArea((*cell)->block())
+                                                : cellCutOut(_layer->globalToLocal((*cell)->globalPosition())));
+        }
+    } else if (kind == "HIGHLIGHT_GEM_PROP") {
+        // property [: value] [: "neighbours"]: the gems with that property (and value), and with
+        // "neighbours" the gems beside them too; only they stay movable.
+        const auto& params = step.highlightParams();
+        const bool neighbours = std::find(params.begin(), params.end(), "neighbours") != params.end();
+        const std::optional<std::string> value =
+            params.size() > 1 && params[1] != "neighbours" ? std::optional<std::string>(params[1]) : std::nullopt;
+        freezeAll(true);
+        std::vector<const Node*> lit;
+        auto light = [&lit](const Node* cell) {
+            if (cell && cell->block() && std::find(lit.begin(), lit.end(), cell) == lit.end()) lit.push_back(cell);
+        };
+        if (!params.empty())
+            for (const auto& cell : _engine->engineSettings()->nodesList()) {
+                const BlockPtr gem = cell ? cell->block() : nullptr;
+                if (!gem || !gem->hasProperty(params[0])) continue;
+                if (value && gem->getPropertyParam(params[0]).toText() != *value) continue;
+                light(cell.get());
+                if (neighbours)
+                    for (const Node* next : cell->neighbours()) light(next);
+            }
+        for (const Node* cell : lit) {
+            cell->block()->unfreeze();
+            _cutOuts.push_back(gemArea(cell->block()));
+        }
+        setLocked(false);
     } else if (kind == "HIGHLIGHT_BOARD") {
     } else if (kind == "HIGHLIGHT_TIMER") {
         _cutOuts.push_back({LayoutHelper::getCenterX() - 37.0, 30 - 37.0, 75, 75});

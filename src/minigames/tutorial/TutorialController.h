@@ -45,6 +45,9 @@ public:
     static constexpr std::string_view RESUME = "resume";
     static constexpr std::string_view PAUSE_HINT = "PAUSE_HINT";
     static constexpr std::string_view RESUME_HINT = "RESUME_HINT";
+    static constexpr std::string_view ACTIONS_COMPLETE = "ACTIONS_COMPLETE";
+    // The property of the gems whose match the hints light (the power gems).
+    static constexpr std::string_view MATCH_ACTION = "MATCH_ACTION";
     static constexpr double DIM_ALPHA = 0.75;
     static constexpr double CELL = 76;
 
@@ -77,6 +80,7 @@ public:
 
 private:
     void onTutorialEvent(const TutorialEvent& event);
+    void raiseDynamicEvents();
     void trigger(const std::shared_ptr<TutorialStep>& step, const engine::Value& data, bool alternative);
     void moveOn();
     bool localTurn() const;

@@ -1,5 +1,6 @@
 #include "minigames/tutorial/TutorialStepFactory.h"
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string_view>
@@ -162,6 +163,48 @@ TutorialSteps firstLevel() {
 // Waits for an event no part of the battle raises.
 TutorialSteps auraStep() { return build({{"AURA_SELECT", {}}}); }
 
+// The hint lists that start by themselves, once, the first time their situation arises on the
+// player's turn. A created gem's list pauses on the matched cells; the player's continue lets the
+// group turn into its gem, which the second card then lights.
+TutorialSteps powerBlockCreated() {
+    return build({
+        {"LONG_MATCH|4|none", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_LONG_MATCH", "swap", "tut-powerBlockCreated-01", true, "tut-powerBlockCreated-01"},
+        continueRow(),
+        {"DELAY", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_GEM_PROP:MATCH_ACTION:powerBlock", "swapbigface", "tut-powerBlockCreated-02", true, "tut-powerBlockCreated-02", {}, 0.25},
+        continueRow(),
+    });
+}
+
+TutorialSteps bombCreated() {
+    return build({
+        {"LONG_MATCH|5|notInline", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_LONG_MATCH", "swap", "tut-bombCreated-01", true, "tut-bombCreated-01"},
+        continueRow(),
+        {"DELAY", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_GEM_PROP:DESTROY_ACTION:bomb", "swap", "tut-bombCreated-02", true, "tut-bombCreated-02", {}, 0.25},
+        continueRow(),
+    });
+}
+
+// Lights the move that matches a power gem and lets the player make it; half a second after the
+// swap it pauses on a move hint.
+TutorialSteps powerBlockMatch() {
+    return build({
+        {"MATCH_AVAILABLE|MATCH_ACTION", {"MASK"}, "HIGHLIGHT_HINT::3:MATCH_ACTION", "swap", "tut-powerBlockMatch-01", false, "tut-powerBlockMatch-01"},
+        {"SWAP_START", {"UNMASK", "LOCK"}},
+        {"SWAP_COMPLETE", {"LOCK"}},
+        {"DELAY", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_HINT", "swap", "tut-powerBlockMatch-02", true, "tut-powerBlockMatch-02", {}, 0.5},
+        continueRow(),
+    });
+}
+
+TutorialSteps preRegisterSpellCharged() {
+    return build({
+        {"SPELL_READY:offensive", {"MASK"}, "HIGHLIGHT_PLAYER_SPELL:offensive", {}, {}, false, "tut-02-03", {}, 0, "tut-02-03"},
+        {"PRE_CAST_SPELL", {"LOCK", "UNMASK"}},
+        {"DAMAGE", {"LOCK", "PAUSE", "MASK"}, "HIGHLIGHT_OPPONENT_BAR", {}, {}, false, "tut-02-04", {}, 0, "tut-02-04"},
+        continueRow(),
+    });
+}
+
 }  // namespace
 
 std::optional<TutorialSteps> TutorialStepFactory::createSteps(const std::optional<std::string>& name) {
@@ -179,7 +222,19 @@ std::optional<TutorialSteps> TutorialStepFactory::createSteps(const std::optiona
 std::optional<std::map<std::string, TutorialSteps>> TutorialStepFactory::createparallelSteps(
     const std::vector<std::string>& names) {
     if (names.empty()) return std::nullopt;
-    return std::map<std::string, TutorialSteps>{};
+    // The names with a list, in the order they are looked for; the others are left out.
+    static const std::pair<std::string_view, TutorialSteps (*)()> buildable[] = {
+        {"powerBlockCreated", powerBlockCreated},
+        {"bombCreated", bombCreated},
+        {"powerBlockMatch", powerBlockMatch},
+        {"preRegisterSpellCharged", preRegisterSpellCharged},
+        {"preRegisterPowerBlockCreated", powerBlockCreated},
+        {"preRegisterPowerBlockMatch", powerBlockMatch},
+    };
+    std::map<std::string, TutorialSteps> lists;
+    for (const auto& [name, makeList] : buildable)
+        if (std::find(names.begin(), names.end(), name) != names.end()) lists.emplace(std::string(name), makeList());
+    return lists;
 }
 
 }  // namespace vortalis

@@ -8,9 +8,13 @@
 #include "minigames/players/spells/Spell.h"
 #include "minigames/tutorial/TutorialCard.h"
 #include "minigames/tutorial/TutorialController.h"
+#include "minigames/tutorial/TutorialStepFactory.h"
+#include "minigames/match3/events/TutorialEvent.h"
+#include "engine/display/Sprite.h"
 #include "socialTemplate/localization/Text.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/managers/objects/Node.h"
 #include "tests/support/MatchFlowFixture.h"
 #include "engine/ui/controls/Button.h"
@@ -233,6 +237,166 @@ TEST_F(TutorialRoadTest, EveryTutorialLevelDealsTheSameFirstBoardOnEveryRun) {
             controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
         }
     }
+}
+
+}  // namespace
+}  // namespace vortalis::test
+
+namespace vortalis::test {
+namespace {
+
+TEST_F(TutorialRoadTest, TheHintListsBuiltAreTheBuildableOnesNamed) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;
+        std::optional<std::vector<std::string>> built;  // none: no map at all
+    };
+    const Case cases[] = {
+        {"no names", {}, std::nullopt},
+        {"the situational set", std::vector<std::string>(TutorialManager::SITUATIONAL_TUTORIAL_NAMES.begin(),
+                                                         TutorialManager::SITUATIONAL_TUTORIAL_NAMES.end()),
+         std::vector<std::string>{"bombCreated", "powerBlockCreated", "powerBlockMatch"}},
+        {"the pre-register set",
+         std::vector<std::string>(TutorialManager::PRE_REGISTER_SITUATIONAL_TUTORIAL_NAMES.begin(),
+                                  TutorialManager::PRE_REGISTER_SITUATIONAL_TUTORIAL_NAMES.end()),
+         std::vector<std::string>{"preRegisterPowerBlockCreated", "preRegisterPowerBlockMatch", "preRegisterSpellCharged"}},
+        {"only names without a list", {"amplifierSwap", "powerBlockSwap"}, std::vector<std::string>{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lists = TutorialStepFactory::createparallelSteps(c.names);
+        ASSERT_EQ(lists.has_value(), c.built.has_value());
+        if (!lists) continue;
+        std::vector<std::string> built;
+        for (const auto& [name, steps] : *lists) {
+            built.push_back(name);
+            EXPECT_FALSE(steps.empty());
+        }
+        EXPECT_EQ(built, *c.built);
+    }
+    // The pre-register copies start as their own lists do.
+    const auto lists = TutorialStepFactory::createparallelSteps({"powerBlockCreated", "preRegisterPowerBlockCreated"});
+    ASSERT_TRUE(lists);
+    EXPECT_EQ(lists->at("powerBlockCreated").front()->stepName(), "LONG_MATCH|4|none");
+    EXPECT_EQ(lists->at("preRegisterPowerBlockCreated").front()->stepName(), "LONG_MATCH|4|none");
+}
+
+// A coach with hint lists over a battle on the player's turn, with no script of its own.
+class HintListsTest : public TutorialRoadTest {
+protected:
+    void SetUp() override {
+        TutorialRoadTest::SetUp();
+        TutorialManager::resetInstance();
+        host = enterBattle(practiceConfig());
+        ASSERT_TRUE(host && host->battleStarted());
+        ASSERT_TRUE(runUntil([&] {
+            const auto& current = host->battleManager()->playerManager()->currentPlayer();
+            return current && current->userControlled() && !host->minigame()->anyActionsInProgress();
+        }, 60));
+        coach = std::make_shared<TutorialController>(std::nullopt, TutorialManager::instance().getSituationalStepIds(std::nullopt));
+        coach->init(host->minigame()->engine(), container.get(), host->minigame(), true);
+    }
+    void TearDown() override {
+        if (coach) coach->clean();
+        TutorialRoadTest::TearDown();
+    }
+    void raise(std::string_view name, engine::Value data = {}) {
+        TutorialEvent event(name, std::move(data));
+        host->minigame()->engine()->eventDispatcher()->dispatchEvent(event);
+    }
+    std::string cardText() const {
+        auto card = std::dynamic_pointer_cast<TutorialCard>(coach->shownCard());
+        return card ? card->text() : std::string();
+    }
+    bool remains(std::string_view name) const {
+        const auto& names = TutorialManager::instance().remainingSituationalNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    NodeList& cells() const { return host->minigame()->engine()->engineSettings()->nodesList(); }
+    // The battle may have forged power gems already: they become plain gems of their colour (and
+    // the board's searches forget the gems replaced).
+    void clearPowerGems() {
+        BlockList onBoard;
+        for (const auto& cell : cells()) {
+            if (cell && cell->block() && cell->block()->hasProperty(TutorialController::MATCH_ACTION))
+                host->minigame()->engine()->replaceBlock(cell->block(), "block-" + cell->block()->type());
+            if (cell && cell->block()) onBoard.push_back(cell->block());
+        }
+        host->minigame()->engine()->engineSettings()->logicManager()->resetBoard(onBoard);
+    }
+
+    std::shared_ptr<BattleSceneController> host;
+    std::shared_ptr<engine::Sprite> container = engine::Sprite::create();
+    std::shared_ptr<TutorialController> coach;
+};
+
+// A match of four on the player's turn: the coach holds the battle on the matched cells, and
+// after the player's continue lights the power gems; the list runs once and is shown for good.
+TEST_F(HintListsTest, AMatchOfFourStartsItsHintOnceAndLightsTheMatchedCells) {
+    engine::Value matched = engine::Value::array();
+    for (int i = 0; i < 4; ++i) matched.push(engine::Value(double(cells()[i]->id())));
+    raise("LONG_MATCH|5|none", matched);  // no list waits for it
+    EXPECT_FALSE(coach->currentStep());
+    raise("LONG_MATCH|4|none", matched);
+    EXPECT_TRUE(coach->paused());
+    EXPECT_TRUE(coach->locked());
+    EXPECT_EQ(cardText(), Text::byKey("tut-powerBlockCreated-01"));
+    ASSERT_EQ(coach->cutOuts().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const engine::Point at = coach->layer()->globalToLocal(cells()[i]->block()->globalCoordinates());
+        EXPECT_TRUE(coach->cutOuts()[i].contains(at)) << "a lit area on matched cell " << i;
+    }
+    EXPECT_FALSE(remains("powerBlockCreated")) << "shown for good as it starts";
+    EXPECT_TRUE(remains("bombCreated"));
+
+    // The board has one power gem; the second card lights it alone, and only it stays movable.
+    clearPowerGems();
+    const BlockPtr power = host->minigame()->engine()->replaceBlock(cells()[10]->block(), "block-airPower");
+    ASSERT_TRUE(power);
+    std::dynamic_pointer_cast<TutorialCard>(coach->shownCard())->pressOk();
+    EXPECT_FALSE(coach->paused());
+    step(0.2);
+    EXPECT_FALSE(coach->paused()) << "the group turns into its gem first";
+    step(0.1);
+    EXPECT_TRUE(coach->paused());
+    EXPECT_EQ(cardText(), Text::byKey("tut-powerBlockCreated-02"));
+    ASSERT_EQ(coach->cutOuts().size(), 1u);
+    EXPECT_TRUE(coach->cutOuts()[0].contains(coach->layer()->globalToLocal(power->globalCoordinates())));
+    EXPECT_FALSE(power->isFrozen());
+    EXPECT_TRUE(cells()[0]->block()->isFrozen());
+    std::dynamic_pointer_cast<TutorialCard>(coach->shownCard())->pressOk();
+    EXPECT_FALSE(coach->currentStep()) << "the list is over";
+    EXPECT_FALSE(coach->paused());
+
+    raise("LONG_MATCH|4|none", matched);
+    EXPECT_FALSE(coach->currentStep()) << "a list runs once a battle";
+    raise("LONG_MATCH|5|notInline", matched);
+    EXPECT_EQ(cardText(), Text::byKey("tut-bombCreated-01"));
+}
+
+// Once the board settles on the player's turn with a match for a power gem in it, the coach
+// lights that move and leaves it to the player: nothing is held or locked.
+TEST_F(HintListsTest, ASettledBoardWithAPowerGemMatchStartsItsHint) {
+    clearPowerGems();
+    raise("ACTIONS_COMPLETE");
+    EXPECT_FALSE(coach->currentStep()) << "no power gem yet";
+    auto& refill = *host->minigame()->engine()->engineSettings()->refillLogic();
+    const auto move = refill.getMovesCreatingGroupsOfTypeAndGroup("air", 3);
+    ASSERT_GE(move.size(), 2u);
+    BlockPtr still;
+    for (const auto& gem : move[1])
+        if (std::find(move[0].begin(), move[0].end(), gem) == move[0].end()) still = gem;
+    ASSERT_TRUE(still);
+    const BlockPtr power = host->minigame()->engine()->replaceBlock(still, "block-airPower");
+    ASSERT_TRUE(power);
+    raise("ACTIONS_COMPLETE");
+    EXPECT_EQ(cardText(), Text::byKey("tut-powerBlockMatch-01"));
+    EXPECT_FALSE(coach->paused());
+    EXPECT_FALSE(coach->locked());
+    const engine::Point at = coach->layer()->globalToLocal(power->globalCoordinates());
+    EXPECT_TRUE(std::any_of(coach->cutOuts().begin(), coach->cutOuts().end(), [&](const auto& area) { return area.contains(at); }))
+        << "the power gem's cell is lit";
+    EXPECT_FALSE(remains("powerBlockMatch"));
 }
 
 }  // namespace

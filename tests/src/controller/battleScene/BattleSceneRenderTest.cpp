@@ -27,6 +27,7 @@
 #include "minigames/tutorial/TutorialCard.h"
 #include "minigames/tutorial/TutorialController.h"
 #include "minigames/ui/FloatingText.h"
+#include "minigames/match3/events/TutorialEvent.h"
 #include "events/CustomEventDispatcher.h"
 #include "engine/text/TextField.h"
 #include "tests/support/MatchFlowFixture.h"
@@ -355,8 +356,8 @@ TEST_F(BattleSceneRenderTest, TheCoachsCardDrawsOverTheBlastsItsPauseHolds) {
 }
 
 // Every lesson on the drawn battle, played as a new player follows the coach: each script runs
-// to its last step without ever holding the player locked with nothing to do (no card to go on),
-// and the battle then goes on to its end with nothing held or locked.
+// to its last step (or to the battle's end) without ever holding the player locked with nothing
+// to do (no card to go on), and the battle then goes on to its end with nothing held or locked.
 TEST_F(BattleSceneRenderTest, EveryTutorialLessonPlaysThroughOnTheDrawnBattle) {
     struct Lesson {
         const char* level;
@@ -386,8 +387,11 @@ TEST_F(BattleSceneRenderTest, EveryTutorialLessonPlaysThroughOnTheDrawnBattle) {
         ASSERT_TRUE(followTheCoach(*host, 600, lesson.castUseType, over, NEWCOMERS_PACE, true));
         EXPECT_LT(longestHeld, 10) << "the coach held the player locked, waiting";
         const std::vector<std::string> triggered = stepsTriggered();
-        EXPECT_FALSE(coach.currentStep()) << "the lesson stopped after " << triggered.size() << " steps, at "
-                                          << (triggered.empty() ? std::string("none") : triggered.back());
+        // A lesson whose later steps wait for the turns to pass may see the dummy fall first
+        // (the dummy's pace is its own); it must never stop anywhere else.
+        EXPECT_TRUE(!coach.currentStep() || host->battleManager()->gameEnded())
+            << "the lesson stopped after " << triggered.size() << " steps, at "
+            << (triggered.empty() ? std::string("none") : triggered.back());
         draw(std::string(lesson.level) + "-over");
         ASSERT_TRUE(followTheCoach(*host, 900, lesson.castUseType, {}, NEWCOMERS_PACE, true)) << "the battle did not end";
         EXPECT_FALSE(coach.paused());
@@ -395,6 +399,57 @@ TEST_F(BattleSceneRenderTest, EveryTutorialLessonPlaysThroughOnTheDrawnBattle) {
         controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
         stage->removeChildren();
     }
+}
+
+}  // namespace
+}  // namespace vortalis::test
+
+namespace vortalis::test {
+namespace {
+
+// A hint list on the drawn battle: a match of four made on the player's turn holds the battle
+// with the merchant's card, the four matched gems lit and the rest dimmed.
+TEST_F(BattleSceneRenderTest, AMatchOfFoursHintLightsTheMatchedGems) {
+    VortalisTheme::create();
+    stage->addChild(gameView);
+    auto host = enterBattle(practiceConfig());
+    ASSERT_TRUE(host && host->battleStarted());
+    ASSERT_TRUE(runUntil([&] {
+        const auto& current = host->battleManager()->playerManager()->currentPlayer();
+        return current && current->userControlled() && !host->minigame()->anyActionsInProgress();
+    }, 60));
+    auto coach = std::make_shared<TutorialController>(std::nullopt, std::vector<std::string>{"powerBlockCreated"});
+    coach->init(host->minigame()->engine(), gameView.get(), host->minigame(), true);
+    // Four cells of the middle row.
+    const auto& cells = host->minigame()->engine()->engineSettings()->nodesList();
+    std::vector<std::shared_ptr<Node>> row;
+    for (const auto& cell : cells)
+        if (cell && cell->block() && std::abs(cell->globalPosition().y - cells[24]->globalPosition().y) < 2 && row.size() < 4)
+            row.push_back(cell);
+    ASSERT_EQ(row.size(), 4u);
+    engine::Value matched = engine::Value::array();
+    for (const auto& cell : row) matched.push(engine::Value(double(cell->id())));
+    TutorialEvent event("LONG_MATCH|4|none", matched);
+    host->minigame()->engine()->eventDispatcher()->dispatchEvent(event);
+    ASSERT_TRUE(coach->paused());
+    step(1);
+    const engine::PixelBuffer lit = draw("tutorial-hint-long-match");
+    coach->layer()->setVisible(false);
+    const engine::PixelBuffer undimmed = draw("tutorial-hint-long-match-undimmed");
+    coach->layer()->setVisible(true);
+    for (const auto& cell : row) {
+        const engine::Rectangle drawn = cell->block()->getBounds(stage.get());
+        const int x = int(drawn.x + drawn.width / 2), y = int(drawn.y + drawn.height / 2);
+        EXPECT_EQ(brightness(pixelAt(lit, x, y)), brightness(pixelAt(undimmed, x, y))) << "matched gem at " << x << ", " << y;
+    }
+    std::shared_ptr<Node> top;
+    for (const auto& cell : cells)
+        if (cell && cell->block() && (!top || cell->globalPosition().y < top->globalPosition().y)) top = cell;
+    ASSERT_TRUE(top);
+    const engine::Rectangle other = top->block()->getBounds(stage.get());
+    const int x = int(other.x + other.width / 2), y = int(other.y + other.height / 2);
+    EXPECT_LT(brightness(pixelAt(lit, x, y)) * 2, brightness(pixelAt(undimmed, x, y))) << "another gem is dimmed";
+    coach->clean();
 }
 
 }  // namespace
