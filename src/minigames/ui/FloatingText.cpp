@@ -23,7 +23,7 @@ std::shared_ptr<FloatingText> FloatingText::showInfoText(engine::DisplayObjectCo
     auto floating = create({0, -rise.value_or(drawnRise)}, time);
     floating->createView(text, color, INFO_TEXT_SIZE, GAMEPLAY_FONT, INFO_TEXT_WIDTH, INFO_TEXT_HEIGHT);
     floating->view()->setPosition(LayoutHelper::getCenterX(), LayoutHelper::getHeight() + INFO_TEXT_START_BELOW);
-    floating->setClock(std::move(clock));
+    floating->setClock(clock);
     container.addChild(floating->view());
     floating->start();
     return floating;
@@ -120,7 +120,7 @@ void FloatingText::setBezierPosition(double distance) {
 }
 
 std::shared_ptr<engine::Juggler> FloatingText::clock() const {
-    return _clock ? _clock : JugglerController::instance().gameplay();
+    return _ownClock ? _clock.lock() : JugglerController::instance().gameplay();
 }
 
 void FloatingText::finishMovement() {

@@ -68,8 +68,12 @@ public:
     const std::shared_ptr<engine::TextField>& view() const { return _view; }
     // The offset to travel; in curve mode, once started, the end position.
     const engine::Point& target() const { return _target; }
-    // The clock it runs on, in place of the gameplay clock; before start.
-    void setClock(std::shared_ptr<engine::Juggler> clock) { _clock = std::move(clock); }
+    // The clock it runs on, in place of the gameplay clock; before start. Held weakly: the
+    // clock holds the text's tween, which holds the text.
+    void setClock(const std::shared_ptr<engine::Juggler>& clock) {
+        _clock = clock;
+        _ownClock = clock != nullptr;
+    }
     // Once; a second call, or a call without a view, does nothing.
     void start();
     // Stops the movement, takes the text off its layer and disposes of it.
@@ -92,7 +96,8 @@ private:
     double _bezierLength = 0;
     double _bezierPosition = 0;
     bool _started = false;
-    std::shared_ptr<engine::Juggler> _clock;
+    std::weak_ptr<engine::Juggler> _clock;
+    bool _ownClock = false;
 };
 
 // The board's info texts of one battle, laid out so that several up at once stay legible: each

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "controller/JugglerController.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/text/TextField.h"
 #include "minigames/LayoutHelper.h"
@@ -132,6 +133,24 @@ TEST(FloatingText, InfoTextsUpTogetherStandALineApart) {
         EXPECT_EQ(scene.layer->numChildren(), 0);
         EXPECT_EQ(column.shown(), 0) << "all gone: the next starts at the bottom again";
     }
+}
+
+// A column given its own clock runs its texts there: a battle held with its gameplay clock
+// stopped still shows them rise whole into view and go.
+TEST(FloatingText, AnInfoTextColumnOnItsOwnClockRisesWhileTheGameplayClockStands) {
+    FloatingTextScene scene;
+    LayoutHelper::setStageSize(1024, 576);
+    SteadyRandom steady(0.5);
+    InfoTextColumn column(scene.layer, [] { return JugglerController::instance().menu(); });
+    column.show("Tide Ward", 0xFDCD2F);
+    ASSERT_EQ(scene.layer->numChildren(), 1);
+    const auto field = scene.layer->getChildAt(0);
+    scene.clocks.advance(1);
+    EXPECT_EQ(field->y(), 576 + 40) << "the gameplay clock moves it not";
+    for (int frame = 0; frame < 60 * 3; ++frame) JugglerController::instance().menu()->advanceTime(1.0 / 60);
+    EXPECT_NEAR(field->y(), 576 + 40 - 80, 1e-9);
+    JugglerController::instance().menu()->advanceTime(0.2);
+    EXPECT_EQ(scene.layer->numChildren(), 0) << "gone after its linger";
 }
 
 TEST(FloatingText, AnInfoTextColumnWithoutItsLayerShowsNothing) {
