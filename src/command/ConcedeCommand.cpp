@@ -1,6 +1,5 @@
 #include "command/ConcedeCommand.h"
 
-#include "command/EndGameCommand.h"
 #include "config/CommandConfig.h"
 #include "controller/battleScene/BattleSceneController.h"
 #include "events/CustomEventDispatcher.h"
@@ -23,14 +22,13 @@ engine::Value ConcedeCommand::confirmationData() {
 void ConcedeCommand::execute(const engine::Value& args) {
     _from = DataUtils::safeValue(args, "from").toTextOrNull().value_or(std::string());
     Debug::log("Concede asked from: " + _from);
-    ask(confirmationData());
+    if (_from == FROM_PREPARATION)
+        ask(confirmationData());
+    else
+        askAboutBattle(confirmationData());
 }
 
 void ConcedeCommand::confirmed() {
-    if (_from != FROM_PREPARATION && !EndGameCommand::battleRunning(_controllerFactory.get())) {
-        Debug::log("Concede: the battle is over; nothing is given up");
-        return;
-    }
     auto& bus = CustomEventDispatcher::instance();
     bus.dispatchEventWith(BattleSceneController::SEND_CONCEDE);
     if (_from == FROM_PREPARATION) return;

@@ -7,41 +7,78 @@
 #include <string_view>
 
 #include "engine/core/Value.h"
+#include "engine/events/EventDispatcher.h"
 #include "events/ICommand.h"
 
 namespace vortalis {
 
-// A command that asks the player first and acts only on an OK. Every request shows a
-// confirmation; only the newest one's answer counts, and only once: a popup that calls back
-// twice, or a late answer to a confirmation asked again since, changes nothing. Cancel and the
-// back action change nothing either.
+class BattleSceneController;
+
+// A command that asks the player first and acts only on an OK. At most one question is open:
+// a new request takes the open one down and asks again. Only the open question's answer
+// counts, and only once: a popup that calls back twice, or a late answer of a question taken
+// down since, changes nothing. Cancel and the back action change nothing either.
+//
+// A question about the running battle (`askAboutBattle`) belongs to that battle. It is taken
+// down as soon as the bus carries a battle's end ("endGameCommand") or a scene change: every
+// battle ends through the one and is left through the other, so nothing stays on screen over
+// the result whose OK has nothing left to act on. Its OK counts only while the battle it was
+// asked in still runs; without a running battle nothing is asked.
 class ConfirmedCommand : public ICommand, public std::enable_shared_from_this<ConfirmedCommand> {
 public:
     static constexpr std::string_view EXIT_OK = "ok";
 
+    // Takes a shown (or waiting) question down unanswered; may be empty.
+    using Withdraw = std::function<void()>;
     // Shows the confirmation popup built from the data and calls back once with its "exitBy"
-    // ("ok", "cancel", or empty when it closed on the back action).
-    using Confirmation = std::function<void(const engine::Value& popupData, std::function<void(const std::string& exitBy)>)>;
+    // ("ok", "cancel", or empty when it closed on the back action or was taken down). Returns
+    // how to take it down.
+    using Confirmation =
+        std::function<Withdraw(const engine::Value& popupData, std::function<void(const std::string& exitBy)>)>;
 
     // logName heads the command's log lines ("<logName> answered: ok"). Without a confirmation
     // every request is logged and refused: nothing is done unasked.
     ConfirmedCommand(std::string logName, Confirmation confirmation);
+    ~ConfirmedCommand() override;
 
-    void initControllerFactory(std::shared_ptr<ControllerFactory> controllerFactory) override { (void)controllerFactory; }
-    void clean() override {}
+    void initControllerFactory(std::shared_ptr<ControllerFactory> controllerFactory) override {
+        _controllerFactory = std::move(controllerFactory);
+    }
+    // Takes an open question down and drops the factory.
+    void clean() override;
+
+    // Whether a question of this command is open (shown or waiting to show).
+    bool questionOpen() const { return _openRequest != 0; }
 
 protected:
-    // A new request: the confirmation of the data is shown, and any open one no longer counts.
+    // A new request: the open question is taken down and the confirmation of the data shown.
     void ask(const engine::Value& popupData);
-    // The newest request was answered "ok".
+    // The same, for a question about the battle running now (see above).
+    void askAboutBattle(const engine::Value& popupData);
+    // The open question was answered "ok" (and, for a battle question, its battle still runs).
     virtual void confirmed() = 0;
 
+    const std::shared_ptr<ControllerFactory>& controllerFactory() const { return _controllerFactory; }
+
 private:
+    void open(const engine::Value& popupData, std::shared_ptr<BattleSceneController> battle);
     void answered(std::uint64_t request, const std::string& exitBy);
+    void withdraw();
+    // Ends the open question: no answer of it counts from now on.
+    Withdraw forget();
+    void onBusRequest(const engine::Value& request);
+    bool battleStillRuns() const;
 
     std::string _logName;
     Confirmation _confirmation;
-    std::uint64_t _request = 0;
+    std::shared_ptr<ControllerFactory> _controllerFactory;
+    std::uint64_t _lastRequest = 0;
+    // The request whose question is open; 0 when none is.
+    std::uint64_t _openRequest = 0;
+    Withdraw _withdraw;
+    bool _aboutBattle = false;
+    std::weak_ptr<BattleSceneController> _battle;
+    engine::ListenerId _busListener = 0;
 };
 
 }  // namespace vortalis

@@ -16,11 +16,11 @@ void MatchFlowCommands::registerCommands(CommandFactory& factory, std::shared_pt
     if (!link) link = std::make_shared<ServerMatchFlowLink>();
     factory.registerCommand(CommandConfig::END_GAME_COMMAND, [link] { return std::make_shared<EndGameCommand>(link); });
     factory.registerCommand(CommandConfig::CONCEDE_COMMAND,
-                            [] { return std::make_shared<ConcedeCommand>(GenericPopup::confirm); });
+                            [] { return std::make_shared<ConcedeCommand>(GenericPopup::question); });
     factory.registerCommand<InitBattleSceneCommand>(CommandConfig::INIT_BATTLE_SCENE_COMMAND);
     factory.registerCommand<TutorialCommand>(CommandConfig::TUTORIAL_COMMAND);
     factory.registerCommand(CommandConfig::SKIP_TUTORIAL_COMMAND,
-                            [] { return std::make_shared<SkipTutorialCommand>(GenericPopup::confirm); });
+                            [] { return std::make_shared<SkipTutorialCommand>(GenericPopup::question); });
 }
 
 }  // namespace vortalis

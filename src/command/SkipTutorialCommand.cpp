@@ -19,7 +19,7 @@ engine::Value SkipTutorialCommand::confirmationData() {
 
 void SkipTutorialCommand::execute(const engine::Value& args) {
     (void)args;
-    ask(confirmationData());
+    askAboutBattle(confirmationData());
 }
 
 void SkipTutorialCommand::confirmed() {

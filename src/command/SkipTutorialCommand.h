@@ -7,8 +7,9 @@ namespace vortalis {
 // "skipTutorialCommand": the player asks to leave a tutorial battle. After an OK on the
 // confirmation the preloader covers the way to the play screen (with the side bar); any other
 // answer, the back action included, leaves the battle running. The progress is not touched:
-// leaving this way neither advances nor skips the tutorial. Only the newest confirmation's
-// answer counts, and only once (see ConfirmedCommand).
+// leaving this way neither advances nor skips the tutorial. The question belongs to the battle
+// it is asked in: the battle's end or a scene change takes it down, and a late OK, after that
+// battle ended or gave way to the tutorial's next step, leads nowhere (see ConfirmedCommand).
 class SkipTutorialCommand : public ConfirmedCommand {
 public:
     // No confirmation: the request is logged and refused (nobody leaves unasked).

@@ -180,7 +180,10 @@ protected:
         commands.registerCommand(CommandConfig::END_GAME_COMMAND, [this] { return endGame = std::make_shared<EndGameCommand>(link); });
         commands.registerCommand(CommandConfig::CONCEDE_COMMAND, [this] {
             return std::make_shared<ConcedeCommand>(
-                [this](const engine::Value&, std::function<void(const std::string&)> answer) { pendingConfirmation = answer; });
+                [this](const engine::Value&, std::function<void(const std::string&)> answer) {
+                    pendingConfirmation = answer;
+                    return [this] { ++questionsTakenDown; };
+                });
         });
         controllers->registerController(ControllerConfig::BATTLE_SCENE_CONTROLLER, [this] {
             BattleSceneController::Services services;
@@ -380,7 +383,9 @@ protected:
     // The battle host's view; none: the headless one.
     std::function<std::shared_ptr<IBattleSceneView>(const std::string& backgroundTexture)> makeView;
     std::function<std::shared_ptr<IBattleHud>(const std::shared_ptr<GameConfig>&, const std::shared_ptr<IBattleSceneView>&)> makeHud;
+    // The open concede question's answer (kept when it is taken down, to answer it late).
     std::function<void(const std::string&)> pendingConfirmation;
+    int questionsTakenDown = 0;
     std::vector<std::string> requests;
     engine::Value lastSceneData;
     std::vector<std::string> logLines;

@@ -33,6 +33,14 @@ std::shared_ptr<GenericPopup> GenericPopup::confirm(const engine::Value& data,
     return popup;
 }
 
+std::function<void()> GenericPopup::question(const engine::Value& data,
+                                            std::function<void(const std::string& exitBy)> answer) {
+    std::weak_ptr<GenericPopup> weak = confirm(data, std::move(answer));
+    return [weak] {
+        if (auto popup = weak.lock(); popup && !popup->isCleaned() && !popup->isClosing()) popup->closePopup();
+    };
+}
+
 void GenericPopup::createTexts() {
     BasePopup::createTexts();
     if (auto field = headerField()) field->setVerticalAlign(engine::VerticalAlign::Top);

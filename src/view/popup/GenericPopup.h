@@ -26,6 +26,10 @@ public:
     // ("ok", "cancel", or "" when it closed on the back action or by code).
     static std::shared_ptr<GenericPopup> confirm(const engine::Value& data,
                                                  std::function<void(const std::string& exitBy)> answer);
+    // The same question, and how to take it down unanswered (shown or still waiting; it then
+    // answers ""). Taking down a popup that has closed already does nothing.
+    static std::function<void()> question(const engine::Value& data,
+                                          std::function<void(const std::string& exitBy)> answer);
 
 protected:
     // The data object made ready to serve as the description: an object is made when there is

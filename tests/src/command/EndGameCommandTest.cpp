@@ -232,6 +232,7 @@ TEST_F(EndGameCommandTest, AConcedeConfirmedAfterTheBattleEndedGivesUpNothing) {
     // The battle ends while the question is open: the player won.
     CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND, engine::Value::object({{"won", true}}));
     ASSERT_TRUE(host->battleManager()->gameEnded());
+    EXPECT_EQ(questionsTakenDown, 1) << "the end takes the open question down";
     pendingConfirmation("ok");
     EXPECT_TRUE(order.empty()) << "no concede record after the end";
     const engine::Value* report = link->lastCall("CompleteBotMatch");

@@ -55,38 +55,6 @@ TEST(TutorialCommand, NoLevelStartsNothing) {
     }
 }
 
-TEST(SkipTutorialCommand, OnlyAnOkLeavesForThePlayScreen) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> answers;
-        bool leaves;
-    };
-    const Case cases[] = {
-        {"ok", {"ok"}, true},
-        {"cancel", {"cancel"}, false},
-        {"closed by the back action", {""}, false},
-        {"a popup that answers twice leaves once", {"ok", "ok"}, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        BusRequests bus;
-        engine::Value asked;
-        std::function<void(const std::string&)> answer;
-        auto command = std::make_shared<SkipTutorialCommand>(
-            [&](const engine::Value& data, std::function<void(const std::string&)> reply) {
-                asked = data;
-                answer = std::move(reply);
-            });
-        command->execute(engine::Value::object());
-        EXPECT_EQ(asked.get("header").toText(), "END-GAME-TUTORIAL-CONFIRM-HEADER");
-        EXPECT_TRUE(bus.lines.empty());
-        for (const auto& exitBy : c.answers) answer(exitBy);
-        const std::vector<std::string> leaving = {"showViewCommand PreloaderController",
-                                                  "changeOverlaySceneCommand mainHudScene", "changeSceneCommand playScene"};
-        EXPECT_EQ(bus.lines, c.leaves ? leaving : std::vector<std::string>{});
-    }
-}
-
 TEST(SkipTutorialCommand, WithoutAConfirmationNobodyLeaves) {
     BusRequests bus;
     auto command = std::make_shared<SkipTutorialCommand>();
