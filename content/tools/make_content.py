@@ -752,8 +752,10 @@ popup("popup-shardsRewardPopup", "shardsRewardPopup", ("SHARDS-REWARD-POPUP-HEAD
       data={"messageA": text("SHARDS-REWARD-POPUP-MESSAGE", "They are in your treasury. Spend them in the store.")})
 popup("popup-levelComplete", "levelComplete")
 popup("popup-notEnough", "notEnough", ("NOT-ENOUGH-POPUP-HEADER", "Not enough shards"),
-      ("NOT-ENOUGH-POPUP-MESSAGE", "You need more shards for this. Win duels and complete quests to earn them."),
+      ("NOT-ENOUGH-POPUP-MESSAGE", "You are ${value} short. Win duels and complete quests to earn more."),
       "BUTTON-OK", "BUTTON-BUY-SHARDS", footerCancel=True)
+# The same popup when nobody said what is missing.
+text("NOT-ENOUGH-POPUP-MESSAGE-UNKNOWN", "You need more shards for this. Win duels and complete quests to earn them.")
 popup("popup-spellInfo", "spellInfo")
 popup("popup-auraInfo", "auraInfo")
 popup("popup-confirmTransaction", "confirmTansaction", ("CONFIRM-TRANSACTION-POPUP-HEADER", "Confirm the purchase"),

@@ -16,6 +16,21 @@ namespace vortalis {
 namespace {
 // The data object stands as the exit data, so the opener reads its own keys back.
 engine::Value asObject(engine::Value data) { return data.isObject() ? data : engine::Value::object(); }
+
+// The currency entries of a cost list as the player reads them ("50 Coins"), each with the
+// currency's name, joined by the separator; "" when the list holds no currency.
+std::string currencyAmounts(const TypeValueList& list, std::string_view separator) {
+    std::string line;
+    auto* store = ResourceManager::instance();
+    for (const auto& entry : list.list()) {
+        if (!entry || !SingleTypeValue::isCurrencyFilter(*entry)) continue;
+        auto currency = store ? store->getResourceDescriptionByTypeId(entry->typeId()) : nullptr;
+        if (!line.empty()) line += separator;
+        line += std::to_string(static_cast<long long>(std::llround(entry->value()))) + " " +
+                (currency ? currency->name() : entry->typeId());
+    }
+    return line;
+}
 }  // namespace
 
 NotEnoughPopup::NotEnoughPopup(std::shared_ptr<PopupBehavior> description, engine::Value data)
@@ -29,6 +44,23 @@ void NotEnoughPopup::createButtons() {
     if (!cancelButtons().empty() && (!AppConstants::storeAvailable() || noStore)) {
         auto store = cancelButtons().front();
         removeButton(store);
+    }
+}
+
+void NotEnoughPopup::createTexts() {
+    if (!description()) return;
+    if (const auto& key = description()->headerText()) addHeaderText(*key);
+    // The openers hand the list itself; a description or a test may give it as data.
+    const engine::Value missing = _data.get("missing");
+    const auto list = missing.native<TypeValueList>();
+    // A copy: the entries are shared with the opener, and a currency named twice reads as one sum.
+    TypeValueList lacking = list ? list->clone() : TypeValueList(missing);
+    lacking.simplify();
+    const std::string amounts = currencyAmounts(lacking, ", ");
+    if (amounts.empty()) {
+        addMessageText(UNKNOWN_AMOUNT_MESSAGE);
+    } else if (const auto& key = description()->messageText()) {
+        addMessageText({}, {}, 5, Text::byKey(*key, engine::Value::object({{"value", amounts}})));
     }
 }
 
@@ -47,16 +79,7 @@ void ConfirmTransactionPopup::createTexts() {
     if (description() && description()->headerText()) addHeaderText(*description()->headerText());
     if (description() && description()->messageText())
         addMessageText({}, {}, 5, Text::byKey(*description()->messageText(), _data));
-    const TypeValueList cost(_data.get("cost"));
-    std::string line;
-    auto* store = ResourceManager::instance();
-    for (const auto& entry : cost.list()) {
-        if (!entry || !SingleTypeValue::isCurrencyFilter(*entry)) continue;
-        auto currency = store ? store->getResourceDescriptionByTypeId(entry->typeId()) : nullptr;
-        if (!line.empty()) line += "   ";
-        line += std::to_string(static_cast<long long>(std::llround(entry->value()))) + " " +
-                (currency ? currency->name() : entry->typeId());
-    }
+    const std::string line = currencyAmounts(TypeValueList(_data.get("cost")), "   ");
     if (!line.empty()) addMessageText({}, {}, 5, line);
 }
 

@@ -7,13 +7,19 @@ namespace vortalis {
 // "notEnough": the player lacks currency. Texts and buttons from the description; its first
 // cancel button stands for the store and is taken away where there is no store (every edition
 // today) or when "noStore" is set. The exit data is the data object itself with "exitBy".
-// "missing" (the lacking amounts) is not shown.
+// The message says what is missing: "${value}" of the description's message becomes the
+// currency entries of "missing" (a cost list, as data or the list itself) summed by currency,
+// "16 Shards"; when
+// nothing missing is known the message is UNKNOWN_AMOUNT_MESSAGE instead.
 class NotEnoughPopup : public BasePopup {
 public:
+    static constexpr std::string_view UNKNOWN_AMOUNT_MESSAGE = "NOT-ENOUGH-POPUP-MESSAGE-UNKNOWN";
+
     NotEnoughPopup(std::shared_ptr<PopupBehavior> description, engine::Value data);
 
 protected:
     void createButtons() override;
+    void createTexts() override;
 };
 
 // "confirmTansaction": a question with the currencies a transaction costs and an action button

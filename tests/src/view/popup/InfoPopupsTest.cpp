@@ -10,6 +10,7 @@
 #include "support/DescriptionTesting.h"
 #include "support/PopupSceneFixture.h"
 #include "support/ResourceStoreFixture.h"
+#include "socialTemplate/resources/common/TypeValueList.h"
 #include "view/popup/BasePopup.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/PopupFactory.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr const char* kDescriptions = R"([
     {"typeId": "coins", "name": "CURRENCY-COINS-NAME", "behavior_list": {"Collectible": true, "Currency": true}},
     {"typeId": "sword", "name": "CURRENCY-GEMS-NAME", "behavior_list": {"Collectible": true}},
+    {"typeId": "gems", "name": "CURRENCY-GEMS-NAME", "behavior_list": {"Collectible": true, "Currency": true}},
     {"typeId": "quest-win3", "name": "ERROR-HEADER", "description": "ERROR-DB", "behavior_list": {"Collectible": true}}])";
 
 class InfoPopups : public test::PopupSceneFixture {
@@ -104,6 +106,44 @@ TEST_F(InfoPopups, NotEnoughLosesItsStoreButtonWhereThereIsNoStore) {
     auto plain = open(R"({"popupType": "notEnough", "okBtnText": "BUTTON-OK"})", R"({"noStore": true})");
     EXPECT_EQ(plain->buttons().size(), 1u) << "nothing else to take away";
     plain->closePopup();
+}
+
+// The message names what is missing, as the opener hands it: the cost list itself or as data.
+TEST_F(InfoPopups, NotEnoughSaysHowMuchIsMissing) {
+    struct Case {
+        const char* name;
+        engine::Value missing;
+        const char* message;
+    };
+    auto list = std::make_shared<TypeValueList>(test::json(R"([{"typeId": "coins", "value": 16}])"));
+    const Case cases[] = {
+        {"the list itself", engine::Value::native(list), "You are 16 Coins short."},
+        {"as data, currencies only", test::json(R"([{"typeId": "coins", "value": 20}, {"typeId": "sword", "value": 1}])"),
+         "You are 20 Coins short."},
+        {"one currency twice, added up", test::json(R"([{"typeId": "coins", "value": 5}, {"typeId": "coins", "value": 7}])"),
+         "You are 12 Coins short."},
+        {"two currencies", test::json(R"([{"typeId": "coins", "value": 5}, {"typeId": "gems", "value": 2.6}])"),
+         "You are 5 Coins, 3 Gems short."},
+        {"nothing known missing", test::json("[]"), "You need more shards"},
+        {"no list at all", engine::Value(), "You need more shards"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Value data = engine::Value::object({{"noStore", true}});
+        if (!c.missing.isUndefined()) data.set("missing", c.missing);
+        auto description = test::describe(R"({"typeId": "popup-test", "behavior_list": {"Popup":
+            {"popupType": "notEnough", "header": "NOT-ENOUGH-POPUP-HEADER", "message": "NOT-ENOUGH-POPUP-MESSAGE",
+             "okBtnText": "BUTTON-OK"}}})");
+        auto popup = PopupFactory::createPopupByDescription(description, data);
+        ASSERT_TRUE(popup);
+        PopUpManager::addPopUp(popup);
+        frame();
+        ASSERT_EQ(popup->messageLabels().size(), 1u);
+        const std::string& text = popup->messageLabels().front()->text();
+        EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
+        EXPECT_EQ(text.find("${"), std::string::npos) << text;
+        popup->closePopup();
+    }
 }
 
 TEST_F(InfoPopups, AQuestRerollNamesTheQuestAndAlwaysCarriesItsTypeId) {

@@ -53,7 +53,7 @@ const std::map<std::string, const char*> kOpenerData = {
     {"popup-confirmTransaction",
      R"({"cost": [{"typeId": "coins", "value": 50}, {"typeId": "gems", "value": 2}], "action": "Buy"})"},
     {"popup-questReroll", R"("level-7x7")"},
-    {"popup-notEnough", R"({"missing": [{"typeId": "coins", "value": 20}], "noStore": null})"},
+    {"popup-notEnough", R"({"missing": [{"typeId": "shards", "value": 120}], "noStore": null})"},
     {"popup-challengeRequest", R"({"userName": "Ann", "uid": "42", "type": 2})"},
     {"popup-challengeRequested", R"({"userName": "Ann", "uid": "42", "type": 1})"},
     {"popup-challengeDeclined", R"({"userName": "Ann", "uid": "42"})"},
