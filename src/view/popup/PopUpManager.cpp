@@ -87,8 +87,9 @@ void PopUpManager::createLayerPopupManager(std::shared_ptr<QueuePopupManager> ma
     if (auto* old = find(layerName)) {
         old->manager->removeEventListener(old->emptyListener);
         old->manager->removeEventListener(old->releaseListener);
-        old->manager = manager;
-        old->emptyListener = 0;
+        old->manager->setHold(nullptr);
+        // Nothing of the old manager's registration may stay: every id below belongs to the new one.
+        *old = Registered{manager, 0, 0};
     } else {
         registry().push_back({std::string(layerName), Registered{manager, 0, 0}});
     }
