@@ -4,21 +4,6 @@
 
 namespace engine {
 
-namespace {
-std::unique_ptr<DebugConsole>& current() {
-    static std::unique_ptr<DebugConsole> console;
-    return console;
-}
-}  // namespace
-
-DebugConsole& DebugConsole::instance() {
-    auto& console = current();
-    if (!console) console = std::make_unique<DebugConsole>();
-    return *console;
-}
-
-void DebugConsole::resetInstance() { current().reset(); }
-
 void DebugConsole::addLine(std::string_view channel, std::string_view text) {
     append(Line{std::string(channel), std::string(text), false, 0});
 }

@@ -7,13 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Singleton.h"
+
 namespace engine {
 
 // The in-app debug console's log: lines grouped by named channel, plain or HTML, oldest dropped
 // once the line limit is reached. It accepts lines at any time, whether or not a panel shows it
 // yet, and keeps them for whoever shows or submits the log later. HTML lines arrive ready-made;
 // whoever builds one escapes the text it embeds (engine/console/HtmlEscape.h).
-class DebugConsole {
+class DebugConsole : public Singleton<DebugConsole> {
 public:
     struct Line {
         std::string channel;
@@ -26,10 +28,8 @@ public:
 
     static constexpr std::size_t DEFAULT_MAX_LINES = 10000;
 
-    // The process-wide console that the logger writes to.
-    static DebugConsole& instance();
-    // Forgets the process-wide console; the next instance() starts empty.
-    static void resetInstance();
+    // instance(): the process-wide console that the logger writes to; resetInstance() forgets
+    // it, and the next instance() starts empty.
 
     DebugConsole() = default;
 

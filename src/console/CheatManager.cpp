@@ -20,19 +20,6 @@
 
 namespace vortalis {
 
-namespace {
-std::unique_ptr<CheatManager>& storage() {
-    static std::unique_ptr<CheatManager> manager;
-    return manager;
-}
-}  // namespace
-
-CheatManager& CheatManager::instance() {
-    auto& manager = storage();
-    if (!manager) manager = std::make_unique<CheatManager>(Token{});
-    return *manager;
-}
-
 void CheatManager::resetForTests() {
     storage().reset();
     engine::DebugConsolePanel::resetForTests();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Singleton.h"
 #include "engine/events/EventDispatcher.h"
 
 namespace engine {
@@ -42,9 +43,7 @@ namespace vortalis {
 // Every `initWithMainClass` repeats the set-up; key, resize and added listeners stay single, the
 // commands are registered again in place (same names), and the touch area is made once per
 // display stage. Debug errors never raise from the first set-up on.
-class CheatManager {
-    struct Token {};
-
+class CheatManager : public engine::Singleton<CheatManager> {
 public:
     static constexpr double WIDTH_SCALE = 1;
     static constexpr double HEIGHT_SCALE = 0.3;
@@ -81,7 +80,6 @@ public:
     CheatManager(const CheatManager&) = delete;
     CheatManager& operator=(const CheatManager&) = delete;
 
-    static CheatManager& instance();
     // Takes the console off the stages and forgets the instance (tests).
     static void resetForTests();
 

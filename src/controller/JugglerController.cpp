@@ -2,19 +2,6 @@
 
 namespace vortalis {
 
-std::unique_ptr<JugglerController>& JugglerController::storage() {
-    static std::unique_ptr<JugglerController> controller;
-    return controller;
-}
-
-JugglerController& JugglerController::instance() {
-    auto& controller = storage();
-    if (!controller) controller = std::make_unique<JugglerController>(ConstructionToken{});
-    return *controller;
-}
-
-void JugglerController::resetInstance() { storage().reset(); }
-
 void JugglerController::init() {
     _gameplay = std::make_shared<engine::Juggler>();
     _gameplayAnim = std::make_shared<engine::Juggler>();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/animation/Juggler.h"
+#include "engine/core/Singleton.h"
 
 namespace vortalis {
 
@@ -17,17 +18,9 @@ namespace vortalis {
 //    battle, never detached, so the tutorial keeps animating while it pauses the battle.
 // The clocks hang off the display framework's root clock, which every attach and detach names;
 // attaching an attached clock keeps it once, so nothing runs at double speed.
-class JugglerController {
-    struct ConstructionToken {
-        explicit ConstructionToken() = default;
-    };
-
+class JugglerController : public engine::Singleton<JugglerController> {
 public:
-    explicit JugglerController(ConstructionToken) {}
-
-    static JugglerController& instance();
-    // Drops the single instance and its clocks; the next instance() makes a new one (tests).
-    static void resetInstance();
+    explicit JugglerController(Token) {}
 
     // Four new, empty clocks, none of them attached. Clocks made before are left to their holders.
     void init();
@@ -57,7 +50,6 @@ public:
     void cleanBattleClocks(engine::Juggler& rootClock);
 
 private:
-    static std::unique_ptr<JugglerController>& storage();
     static void attach(engine::Juggler& rootClock, const std::shared_ptr<engine::Juggler>& clock);
 
     std::shared_ptr<engine::Juggler> _gameplay;

@@ -19,19 +19,6 @@ engine::Value callerObjectOrNew(const engine::Value& data) {
 
 }  // namespace
 
-std::unique_ptr<CustomEventDispatcher>& CustomEventDispatcher::storage() {
-    static std::unique_ptr<CustomEventDispatcher> bus;
-    return bus;
-}
-
-CustomEventDispatcher& CustomEventDispatcher::instance() {
-    auto& bus = storage();
-    if (!bus) bus = std::make_unique<CustomEventDispatcher>(ConstructionToken{});
-    return *bus;
-}
-
-void CustomEventDispatcher::resetInstance() { storage().reset(); }
-
 void CustomEventDispatcher::enqueue(const engine::Event& event) {
     Debug::log("CED: enqueue " + event.type() + " data: " + ObjectTracer::toStringObject(event.data()));
     _queue.push_back(event.clone());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 
@@ -21,11 +22,7 @@ namespace vortalis {
 //
 // A listener removed during a delivery, before its turn, is not called in that delivery: the
 // remover has usually cleaned (often destroyed) its owner.
-class CustomEventDispatcher : public engine::EventDispatcher {
-    struct ConstructionToken {
-        explicit ConstructionToken() = default;
-    };
-
+class CustomEventDispatcher : public engine::Singleton<CustomEventDispatcher>, public engine::EventDispatcher {
 public:
     static constexpr std::string_view UPDATE_GAME_MANAGER = "updateGameManager";
     static constexpr std::string_view LOCK_SCREEN = "LOCK_SCREEN";
@@ -41,11 +38,7 @@ public:
     static constexpr std::string_view BATTLE_MODE = "battleMode";
     static constexpr std::string_view BATTLE_TYPE = "battleType";
 
-    explicit CustomEventDispatcher(ConstructionToken) {}
-
-    static CustomEventDispatcher& instance();
-    // Drops the bus with its listeners and queue; the next instance() makes a fresh one (tests).
-    static void resetInstance();
+    explicit CustomEventDispatcher(Token) {}
 
     // Delivers now, or holds the event back while paused (a copy of it is queued).
     void dispatchEvent(engine::Event& event) override;
@@ -82,7 +75,6 @@ public:
     void executePushStateCommand(std::int32_t battleType, std::int32_t battleMode, std::string_view status);
 
 private:
-    static std::unique_ptr<CustomEventDispatcher>& storage();
     void enqueue(const engine::Event& event);
 
     bool _paused = false;

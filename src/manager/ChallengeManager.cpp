@@ -68,14 +68,9 @@ bool isOk(const Value& exit) { return DataUtils::safeValue(exit, BasePopup::EXIT
 
 }  // namespace
 
-ChallengeManager& ChallengeManager::instance() {
-    if (!_instance) _instance.reset(new ChallengeManager());
-    return *_instance;
-}
-
 void ChallengeManager::resetInstance() {
-    if (_instance) _instance->clean();
-    _instance.reset();
+    if (storage()) storage()->clean();
+    storage().reset();
     _inQueue = false;
     status = std::string(IN_MENU);
     allowDirectChallenge = true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 #include "manager/ServerPushes.h"
@@ -42,7 +43,7 @@ class SetIgnoreCommand;
 //
 // One instance for the run; init() and clean() bracket one sign-in (init twice keeps one set of
 // listeners). Class-wide values are read by the play and preparation screens.
-class ChallengeManager {
+class ChallengeManager : public engine::Singleton<ChallengeManager> {
 public:
     static constexpr std::string_view IN_MENU = "inMenu";
     static constexpr std::string_view IN_BATTLE = "inBattle";
@@ -98,7 +99,6 @@ public:
         std::function<void(const std::shared_ptr<engine::EventDispatcher>& popup)> takeDown;
     };
 
-    static ChallengeManager& instance();
     // Back to a fresh manager with the game's popups (tests).
     static void resetInstance();
     void setHooks(Hooks hooks);
@@ -133,6 +133,7 @@ private:
         explicit operator bool() const { return dispatcher != nullptr; }
     };
 
+    friend class engine::Singleton<ChallengeManager>;
     ChallengeManager();
 
     // Shows a popup and hears its close once; an empty Popup when none could be shown (the
@@ -158,7 +159,6 @@ private:
     static void trackWithMode(std::string_view event, const engine::Value& challenge);
 
     static inline bool _inQueue = false;
-    static inline std::unique_ptr<ChallengeManager> _instance;
 
     Hooks _hooks;
     ServerPushes _pushes;

@@ -6,23 +6,6 @@
 
 namespace vortalis {
 
-namespace {
-
-std::unique_ptr<DailyRewardManager>& slot() {
-    static std::unique_ptr<DailyRewardManager> holder;
-    return holder;
-}
-
-}  // namespace
-
-DailyRewardManager& DailyRewardManager::instance() {
-    auto& holder = slot();
-    if (!holder) holder.reset(new DailyRewardManager());
-    return *holder;
-}
-
-void DailyRewardManager::resetInstance() { slot().reset(); }
-
 void DailyRewardManager::init(const engine::Value& calendar) {
     const engine::Value data = calendar.isObject() ? calendar : engine::Value::object();
     _lastIndex = DataUtils::intValue(data, "total", 0) - 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 
 namespace vortalis {
@@ -12,14 +13,10 @@ namespace vortalis {
 //
 // Both indices are the server's numbers less one, so a reply without a calendar leaves them at
 // -1: that reads as "today is the chest" and as "no daily reward active", and shows nothing.
-class DailyRewardManager {
+class DailyRewardManager : public engine::Singleton<DailyRewardManager> {
 public:
     static constexpr std::string_view TIME_CHALLENGE_DATA = "timeChallengeData";
     static constexpr std::string_view SKIN_ASSET_ID = "RewardInfo_Tarkin";
-
-    static DailyRewardManager& instance();
-    // A fresh holder for the next test.
-    static void resetInstance();
 
     // The sign-in reply's "timeChallengeData" (anything that is not an object reads as empty).
     void init(const engine::Value& calendar);
@@ -38,6 +35,7 @@ public:
     static std::string_view skinAssetId() { return SKIN_ASSET_ID; }
 
 private:
+    friend class engine::Singleton<DailyRewardManager>;
     DailyRewardManager() = default;
 
     std::int32_t _currentIndex = -1;

@@ -8,19 +8,6 @@
 
 namespace vortalis {
 
-std::unique_ptr<LocalNotificationManager>& LocalNotificationManager::storage() {
-    static std::unique_ptr<LocalNotificationManager> manager;
-    return manager;
-}
-
-LocalNotificationManager& LocalNotificationManager::instance() {
-    auto& manager = storage();
-    if (!manager) manager = std::make_unique<LocalNotificationManager>(ConstructionToken{});
-    return *manager;
-}
-
-void LocalNotificationManager::resetInstance() { storage().reset(); }
-
 std::string_view LocalNotificationManager::networkTypeName(int type) {
     switch (type) {
         case IDeviceServices::NETWORK_NONE: return "none";

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include "engine/core/Singleton.h"
 
 namespace vortalis {
 
@@ -12,19 +13,13 @@ namespace vortalis {
 //
 // Where device services are not supported, init() only logs and leaves `created` false (so the
 // next connection check asks again), getNetworkType() answers -1 and no change is reported.
-class LocalNotificationManager {
-    struct ConstructionToken {
-        explicit ConstructionToken() = default;
-    };
-
+class LocalNotificationManager : public engine::Singleton<LocalNotificationManager> {
 public:
     static constexpr std::string_view LOG_CHANNEL = "deviceServices";
     static constexpr std::string_view CHECK_INTERNET_CONNECTION = "checkInternetConnection";
     static constexpr int NOT_SUPPORTED = -1;
 
-    explicit LocalNotificationManager(ConstructionToken) {}
-    static LocalNotificationManager& instance();
-    static void resetInstance();
+    explicit LocalNotificationManager(Token) {}
 
     bool created() const { return _created; }
     void init();
@@ -33,7 +28,6 @@ public:
     static std::string_view networkTypeName(int type);
 
 private:
-    static std::unique_ptr<LocalNotificationManager>& storage();
     bool _created = false;
     std::shared_ptr<bool> _live = std::make_shared<bool>(false);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 
 namespace vortalis {
@@ -7,11 +8,8 @@ namespace vortalis {
 // The login rewards of the last sign-in that carried some (a list of reward lists of
 // {"itemid", "amount"}) and the show-once flag. The flag starts set and the first menu screen
 // to come up clears it; nothing sets it again in the run, so the rewards show at most once.
-class LoginRewardManager {
+class LoginRewardManager : public engine::Singleton<LoginRewardManager> {
 public:
-    static LoginRewardManager& instance();
-    static void resetInstance();
-
     // The sign-in reply's "rewards": a list replaces the held one, anything else leaves it.
     void init(const engine::Value& rewards);
     // The held list, or null.
@@ -21,6 +19,7 @@ public:
     void clean() { _rewards = engine::Value(); }
 
 private:
+    friend class engine::Singleton<LoginRewardManager>;
     LoginRewardManager() = default;
 
     engine::Value _rewards;

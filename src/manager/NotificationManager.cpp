@@ -37,19 +37,6 @@ bool isDigits(const std::string& text, std::size_t count) {
 
 }  // namespace
 
-std::unique_ptr<NotificationManager>& NotificationManager::storage() {
-    static std::unique_ptr<NotificationManager> manager;
-    return manager;
-}
-
-NotificationManager& NotificationManager::instance() {
-    auto& manager = storage();
-    if (!manager) manager = std::make_unique<NotificationManager>(ConstructionToken{});
-    return *manager;
-}
-
-void NotificationManager::resetInstance() { storage().reset(); }
-
 void NotificationManager::init() {
     const auto push = PlatformServices::pushService();
     if (!push || !push->supported()) {

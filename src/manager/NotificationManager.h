@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Singleton.h"
 #include "engine/events/EventDispatcher.h"
 
 namespace vortalis {
@@ -19,11 +20,7 @@ namespace vortalis {
 //
 // Where push is not supported, not available or turned off by the player, init() logs why and
 // nothing is ever handled in that run. The pending challenge lives in memory only.
-class NotificationManager : public engine::EventDispatcher {
-    struct ConstructionToken {
-        explicit ConstructionToken() = default;
-    };
-
+class NotificationManager : public engine::Singleton<NotificationManager>, public engine::EventDispatcher {
 public:
     static constexpr std::string_view PENDING_OFFLINE_CHALLENGE = "PENDING_OFFLINE_CHALLENGE";
     static constexpr std::string_view LOG_CHANNEL = "notificaitons";
@@ -36,9 +33,7 @@ public:
         std::string username;
     };
 
-    explicit NotificationManager(ConstructionToken) {}
-    static NotificationManager& instance();
-    static void resetInstance();
+    explicit NotificationManager(Token) {}
 
     // Once per run, after the sign-in.
     void init();
@@ -51,7 +46,6 @@ public:
     bool pushEnabled() const { return _pushEnabled; }
 
 private:
-    static std::unique_ptr<NotificationManager>& storage();
     std::optional<PendingChallenge> _pending;
     bool _pushEnabled = false;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

@@ -8,17 +8,6 @@
 
 namespace vortalis {
 
-std::unique_ptr<ToastManager>& ToastManager::storage() {
-    static std::unique_ptr<ToastManager> instance;
-    return instance;
-}
-
-ToastManager& ToastManager::getInstance() {
-    auto& held = storage();
-    if (!held) held = std::make_unique<ToastManager>(ConstructionToken{});
-    return *held;
-}
-
 void ToastManager::resetInstance() {
     auto& held = storage();
     if (held && held->_toast) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 #include "view/toast/Message.h"
 
@@ -20,15 +21,11 @@ class Toast;
 // first in, first out. The next toast starts after every addMessage and after every toast has
 // slid out, and only while ChallengeManager::status is "inMenu": a message queued in a battle
 // waits for the next of those moments that finds the player in the menu.
-class ToastManager {
-    struct ConstructionToken {
-        explicit ConstructionToken() = default;
-    };
-
+class ToastManager : public engine::Singleton<ToastManager> {
 public:
-    explicit ToastManager(ConstructionToken) {}
+    explicit ToastManager(Token) {}
 
-    static ToastManager& getInstance();
+    static ToastManager& getInstance() { return instance(); }
     // Drops the manager, its queue and any toast on screen (tests).
     static void resetInstance();
 
@@ -44,7 +41,6 @@ public:
     std::size_t queuedCount() const { return _queue.size(); }
 
 private:
-    static std::unique_ptr<ToastManager>& storage();
     void showNext();
     void onToastHiddenHandler();
 

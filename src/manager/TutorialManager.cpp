@@ -15,10 +15,6 @@ using engine::Value;
 
 namespace {
 
-std::unique_ptr<TutorialManager>& slot() {
-    static std::unique_ptr<TutorialManager> holder;
-    return holder;
-}
 bool& constructed() {
     static bool made = false;
     return made;
@@ -39,7 +35,7 @@ TutorialManager::TutorialManager() {
 TutorialManager::~TutorialManager() { constructed() = false; }
 
 TutorialManager& TutorialManager::instance() {
-    auto& holder = slot();
+    auto& holder = storage();
     if (!holder) {
         holder = std::make_unique<TutorialManager>();
         AccountCache::instance().tutorialRecordSource([] { return instance().serialize(); });
@@ -49,11 +45,11 @@ TutorialManager& TutorialManager::instance() {
 }
 
 void TutorialManager::resetInstance() {
-    if (slot()) {
+    if (storage()) {
         AccountCache::instance().tutorialRecordSource({});
         MerchantFacePopup::setCurrentLevel({});
     }
-    slot().reset();
+    storage().reset();
 }
 
 bool TutorialManager::isTutorialLevel(std::string_view levelTypeId) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 
 namespace vortalis {
@@ -20,7 +21,7 @@ namespace vortalis {
 // The key "situationalStesp" is what stored states and the server already hold: keep it.
 //
 // A single instance; a second construction throws "Singleton!".
-class TutorialManager {
+class TutorialManager : public engine::Singleton<TutorialManager> {
 public:
     static constexpr std::string_view PLAYER_STATE_KEY = "tutorial";
     static constexpr std::array<std::string_view, 7> TUTORIAL_LEVELS_SEQUENTIAL = {

@@ -16,10 +16,6 @@ using engine::Value;
 
 namespace {
 
-std::unique_ptr<UserInteractionManager>& slot() {
-    static std::unique_ptr<UserInteractionManager> holder;
-    return holder;
-}
 bool& constructed() {
     static bool made = false;
     return made;
@@ -34,15 +30,9 @@ UserInteractionManager::UserInteractionManager() {
 
 UserInteractionManager::~UserInteractionManager() { constructed() = false; }
 
-UserInteractionManager& UserInteractionManager::instance() {
-    auto& holder = slot();
-    if (!holder) holder = std::make_unique<UserInteractionManager>();
-    return *holder;
-}
-
 void UserInteractionManager::resetInstance() {
-    if (slot()) slot()->clean();
-    slot().reset();
+    if (storage()) storage()->clean();
+    storage().reset();
 }
 
 void UserInteractionManager::deserialize(const Value& flags) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 
@@ -17,7 +18,7 @@ namespace vortalis {
 //   "facebookConnect" "FACEBOOK_CONNECT"               opens "popup-facebookConnect"
 //                                                      (not on the desktop-store edition)
 // A single instance; a second construction throws "Singleton!".
-class UserInteractionManager {
+class UserInteractionManager : public engine::Singleton<UserInteractionManager> {
 public:
     static constexpr std::string_view SCENE_SHOWN = "SCENE_SHOWN";
     static constexpr std::string_view RESOURCE_CHANGE = "RESOURCE_CHANGE";
@@ -31,7 +32,6 @@ public:
     UserInteractionManager(const UserInteractionManager&) = delete;
     UserInteractionManager& operator=(const UserInteractionManager&) = delete;
 
-    static UserInteractionManager& instance();
     static void resetInstance();
 
     // A returning player's saved "userInteraction" (an object becomes the fired flags; anything

@@ -24,17 +24,6 @@ void logError(std::string_view text) { Debug::error(text, Debug::LOG_LEVEL_CRITI
 
 std::string dumpForLog(const Value& value) { return engine::Json::stringify(engine::net::maskedForLog(value)); }
 
-std::unique_ptr<RemotingManager>& RemotingManager::storage() {
-    static std::unique_ptr<RemotingManager> manager;
-    return manager;
-}
-
-RemotingManager& RemotingManager::instance() {
-    auto& manager = storage();
-    if (!manager) manager = std::make_unique<RemotingManager>(ConstructionToken{});
-    return *manager;
-}
-
 void RemotingManager::resetInstance() {
     auto& manager = storage();
     if (!manager) return;
@@ -46,7 +35,7 @@ void RemotingManager::resetInstance() {
     gone->_connections.clear();
 }
 
-RemotingManager::RemotingManager(ConstructionToken) {
+RemotingManager::RemotingManager(Token) {
     if (storage()) throw std::logic_error("Singleton.");
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 #include "server/IServerLinkPopups.h"
@@ -36,11 +37,7 @@ class ServerEvent;
 // shows none either: the game plays on without chat.
 //
 // Sockets are non-blocking: poll() (the game loop's poller) drives every connection.
-class RemotingManager : public engine::EventDispatcher {
-    struct ConstructionToken {
-        explicit ConstructionToken() = default;
-    };
-
+class RemotingManager : public engine::Singleton<RemotingManager>, public engine::EventDispatcher {
 public:
     static constexpr std::string_view MASTER_SERVER = "MS";
     static constexpr std::string_view LOAD_BALLANCER = "LB";
@@ -54,10 +51,9 @@ public:
     static constexpr std::string_view DISCONNECTED_HEADER = "SERVER-DISCONNECTED-POPUP-HEADER";
     static constexpr std::string_view DISCONNECTED_MESSAGE = "SERVER-DISCONNECTED-POPUP-MESSAGE";
 
-    explicit RemotingManager(ConstructionToken);
+    explicit RemotingManager(Token);
     ~RemotingManager() override;
 
-    static RemotingManager& instance();
     // Drops the manager with its connections and registry; the next instance() makes a fresh
     // one (tests).
     static void resetInstance();
@@ -93,7 +89,6 @@ public:
     void poll();
 
 private:
-    static std::unique_ptr<RemotingManager>& storage();
     void route(const engine::Value& message);
     bool send(const std::shared_ptr<AbstractCommand>& command);
     void showConnectionError(const std::string& detail);

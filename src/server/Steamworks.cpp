@@ -24,17 +24,12 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Steamworks>& Steamworks::storage() {
-    static std::unique_ptr<Steamworks> instance;
-    return instance;
-}
-
 std::shared_ptr<ISteamClient>& Steamworks::nextClient() {
     static std::shared_ptr<ISteamClient> client;
     return client;
 }
 
-Steamworks::Steamworks(ConstructionToken, std::shared_ptr<ISteamClient> client) : _client(std::move(client)) {
+Steamworks::Steamworks(Token, std::shared_ptr<ISteamClient> client) : _client(std::move(client)) {
     if (storage()) throw std::logic_error("Singleton!");
     if (!_client) _client = std::make_shared<AbsentSteamClient>();
 }
@@ -42,7 +37,7 @@ Steamworks::Steamworks(ConstructionToken, std::shared_ptr<ISteamClient> client) 
 Steamworks& Steamworks::instance() {
     auto& instance = storage();
     if (!instance) {
-        instance = std::make_unique<Steamworks>(ConstructionToken{}, nextClient());
+        instance = std::make_unique<Steamworks>(Token{}, nextClient());
         instance->init();
     }
     return *instance;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Singleton.h"
+
 namespace vortalis {
 
 // The desktop store's client interface as the program uses it. The store's own client runs
@@ -28,17 +30,13 @@ public:
 // The single object through which the desktop-store edition talks to the store's client. The
 // first use of instance() sets the client up: the sign-in reads the store account through it,
 // the friends list its friends, the achievements its statistics.
-class Steamworks {
-    struct ConstructionToken {
-        explicit ConstructionToken() = default;
-    };
-
+class Steamworks : public engine::Singleton<Steamworks> {
 public:
     // The store's flag for regular friends, and the overlay's top-right corner.
     static constexpr int FRIEND_FLAG_IMMEDIATE = 4;
     static constexpr int OVERLAY_TOP_RIGHT = 1;
 
-    Steamworks(ConstructionToken, std::shared_ptr<ISteamClient> client);
+    Steamworks(Token, std::shared_ptr<ISteamClient> client);
 
     static Steamworks& instance();
     // The client the next instance() sets up (before the first use; tests).
@@ -51,7 +49,6 @@ public:
     std::vector<std::string> getAllFriends() const;
 
 private:
-    static std::unique_ptr<Steamworks>& storage();
     static std::shared_ptr<ISteamClient>& nextClient();
 
     std::shared_ptr<ISteamClient> _client;

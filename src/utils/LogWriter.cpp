@@ -6,10 +6,6 @@
 namespace vortalis {
 
 namespace {
-std::unique_ptr<LogWriter>& current() {
-    static std::unique_ptr<LogWriter> writer;
-    return writer;
-}
 bool& alive() {
     static bool constructed = false;
     return constructed;
@@ -24,7 +20,7 @@ LogWriter::LogWriter(const Token* token) {
 LogWriter::~LogWriter() { alive() = false; }
 
 LogWriter& LogWriter::instance() {
-    auto& writer = current();
+    auto& writer = storage();
     if (!writer) {
         static const Token token;
         writer = std::make_unique<LogWriter>(&token);
@@ -32,8 +28,6 @@ LogWriter& LogWriter::instance() {
     }
     return *writer;
 }
-
-void LogWriter::clean() { current().reset(); }
 
 void LogWriter::init() {}
 

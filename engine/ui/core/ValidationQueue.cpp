@@ -6,21 +6,6 @@
 
 namespace engine {
 
-namespace {
-std::unique_ptr<ValidationQueue>& queueInstance() {
-    static std::unique_ptr<ValidationQueue> queue;
-    return queue;
-}
-}  // namespace
-
-ValidationQueue& ValidationQueue::instance() {
-    auto& queue = queueInstance();
-    if (!queue) queue.reset(new ValidationQueue());
-    return *queue;
-}
-
-void ValidationQueue::resetForTests() { queueInstance().reset(); }
-
 void ValidationQueue::add(const std::shared_ptr<Control>& control) {
     if (!control) return;
     _queue.push_back({control, control->depth()});

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Singleton.h"
+
 namespace engine {
 
 class Control;
@@ -11,10 +13,9 @@ class Control;
 // after input and the clocks and before drawing; it validates parents before children, so a
 // child that its parent resizes redraws once. Controls that invalidate while the queue runs
 // are validated in the same pass. Holds controls weakly: one gone meanwhile is skipped.
-class ValidationQueue {
+class ValidationQueue : public Singleton<ValidationQueue> {
 public:
-    static ValidationQueue& instance();
-    static void resetForTests();
+    static void resetForTests() { resetInstance(); }
 
     // Controls add themselves once per wait (Control::invalidate); validating a control that
     // has no flags left does nothing, so a control validated early is not drawn twice.

@@ -2,24 +2,7 @@
 
 namespace engine {
 
-namespace {
-
-std::unique_ptr<TextInputHub>& hubSlot() {
-    static std::unique_ptr<TextInputHub> hub;
-    return hub;
-}
-
-}  // namespace
-
 TextInputHub::TextInputHub() : _platform(std::make_shared<MemoryTextInputPlatform>()) {}
-
-TextInputHub& TextInputHub::instance() {
-    auto& slot = hubSlot();
-    if (!slot) slot.reset(new TextInputHub());
-    return *slot;
-}
-
-void TextInputHub::resetInstance() { hubSlot().reset(); }
 
 void TextInputHub::setPlatform(std::shared_ptr<ITextInputPlatform> platform) {
     if (!platform) platform = std::make_shared<MemoryTextInputPlatform>();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Singleton.h"
 #include "engine/display/KeyboardEvent.h"
 #include "engine/display/Rectangle.h"
 
@@ -59,12 +60,8 @@ public:
 // used the key, and the loop does not pass it on to the stage (so typing into the chat does
 // not reach the game's hot keys). At start the loop installs the SDL platform
 // (SdlTextInputPlatform). With no focused editor both calls return false and change nothing.
-class TextInputHub {
+class TextInputHub : public Singleton<TextInputHub> {
 public:
-    static TextInputHub& instance();
-    // A fresh hub with the memory platform (tests).
-    static void resetInstance();
-
     void setPlatform(std::shared_ptr<ITextInputPlatform> platform);
     ITextInputPlatform& platform() { return *_platform; }
 
@@ -82,6 +79,7 @@ public:
     bool hasFocus(const ITextInputReceiver* receiver) const;
 
 private:
+    friend class Singleton<TextInputHub>;
     TextInputHub();
 
     std::shared_ptr<ITextInputPlatform> _platform;

@@ -3,10 +3,6 @@
 namespace engine {
 
 namespace {
-std::unique_ptr<NativeOverlay>& overlayInstance() {
-    static std::unique_ptr<NativeOverlay> overlay;
-    return overlay;
-}
 constexpr double DEFAULT_WIDTH = 1024;
 constexpr double DEFAULT_HEIGHT = 768;
 }  // namespace
@@ -20,12 +16,10 @@ NativeOverlay::NativeOverlay(double viewportWidth, double viewportHeight)
 }
 
 NativeOverlay& NativeOverlay::instance() {
-    auto& overlay = overlayInstance();
+    auto& overlay = storage();
     if (!overlay) overlay = std::make_unique<NativeOverlay>(DEFAULT_WIDTH, DEFAULT_HEIGHT);
     return *overlay;
 }
-
-void NativeOverlay::resetForTests() { overlayInstance().reset(); }
 
 void NativeOverlay::fitNativeStage() {
     _nativeStage->_width = _drawingStage->viewportWidth();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Singleton.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/KeyboardEvent.h"
 #include "engine/display/Stage.h"
@@ -39,14 +40,14 @@ private:
 //     until it ends, else to the main stage's processor; hovers go to both;
 //   - keys: `dispatchKey(event)` on every key, besides the main stage's own event;
 //   - `touchProcessor().advanceTime(seconds)` with the main one; draw `drawingStage()` last.
-class NativeOverlay {
+class NativeOverlay : public Singleton<NativeOverlay> {
 public:
     NativeOverlay(double viewportWidth, double viewportHeight);
 
     // The run's native layer (made at first use with a 1024 x 768 window until the loop
     // resizes it).
     static NativeOverlay& instance();
-    static void resetForTests();
+    static void resetForTests() { resetInstance(); }
 
     const std::shared_ptr<NativeStage>& nativeStage() const { return _nativeStage; }
     const std::shared_ptr<Stage>& drawingStage() const { return _drawingStage; }

@@ -24,19 +24,6 @@ namespace {
 void log(std::string_view text) { Debug::log(text, PaymentsManager::LOG_CHANNEL); }
 }  // namespace
 
-std::unique_ptr<PaymentsManager>& PaymentsManager::storage() {
-    static std::unique_ptr<PaymentsManager> manager;
-    return manager;
-}
-
-PaymentsManager& PaymentsManager::instance() {
-    auto& manager = storage();
-    if (!manager) manager = std::make_unique<PaymentsManager>(ConstructionToken{});
-    return *manager;
-}
-
-void PaymentsManager::resetInstance() { storage().reset(); }
-
 void PaymentsManager::init() {
     if (_started) return;
     _started = true;

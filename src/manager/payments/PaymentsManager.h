@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 #include "manager/ServerPushes.h"
@@ -27,11 +28,9 @@ namespace vortalis {
 // granted before in this run, or when it is not a well-formed purchase (no item id, no reward
 // list): such a push is logged, and a malformed one ends the store's wait with
 // "PUURCHASE_FAIL" rather than a success that paid nothing.
-class PaymentsManager : public engine::EventDispatcher, public IPaymentsReport {
-    struct ConstructionToken {
-        explicit ConstructionToken() = default;
-    };
-
+class PaymentsManager : public engine::Singleton<PaymentsManager>,
+                        public engine::EventDispatcher,
+                        public IPaymentsReport {
 public:
     static constexpr int OTHER_PLATFORM = 0;
     static constexpr int ANDROID_PLATFORM = 1;
@@ -47,9 +46,7 @@ public:
     // The kind under which the paid rewards are reported to analytics.
     static constexpr std::string_view REWARD_KIND = "iap";
 
-    explicit PaymentsManager(ConstructionToken) {}
-    static PaymentsManager& instance();
-    static void resetInstance();
+    explicit PaymentsManager(Token) {}
 
     // Once per run; later calls do nothing.
     void init();
@@ -73,7 +70,6 @@ public:
     void onPurchaseComplete(const engine::Value& data);
 
 private:
-    static std::unique_ptr<PaymentsManager>& storage();
     void announceSuccess();
 
     int _platform = OTHER_PLATFORM;

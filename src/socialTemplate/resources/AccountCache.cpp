@@ -31,25 +31,12 @@ std::optional<engine::Value> secretValue(const std::string& text) {
 
 }  // namespace
 
-AccountCache::AccountCache(ConstructionToken)
+AccountCache::AccountCache(Token)
     : _soundsTransform(std::make_shared<SoundTransform>(1)),
       _musicTransform(std::make_shared<SoundTransform>(1)),
       _voTransform(std::make_shared<SoundTransform>(DEFAULT_VO_VOLUME)) {}
 
 AccountCache::~AccountCache() { cancelCheck(); }
-
-std::unique_ptr<AccountCache>& AccountCache::storage() {
-    static std::unique_ptr<AccountCache> cache;
-    return cache;
-}
-
-AccountCache& AccountCache::instance() {
-    auto& held = storage();
-    if (!held) held = std::make_unique<AccountCache>(ConstructionToken{});
-    return *held;
-}
-
-void AccountCache::resetInstance() { storage().reset(); }
 
 std::string AccountCache::credentialKey(std::string_view serviceName) {
     return std::string(LOGIN_DATA) + "." + std::string(serviceName);

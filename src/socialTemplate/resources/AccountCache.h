@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/animation/Juggler.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 #include "socialTemplate/resources/DevelopmentBuild.h"
 #include "socialTemplate/resources/SoundTransform.h"
@@ -35,11 +36,7 @@ class IPlayerStateServerLink;
 // The state goes to the server only after a login reply was applied in this session and while
 // the cache is enabled: a flush while logging out, with the store emptied for the next login,
 // must never overwrite the server's copy.
-class AccountCache {
-    struct ConstructionToken {
-        explicit ConstructionToken() = default;
-    };
-
+class AccountCache : public engine::Singleton<AccountCache> {
 public:
     static constexpr std::string_view NEW_USER = "NEW_USER";
     static constexpr std::string_view ACCOUNT_DATA = "ACCUONT_DATA";
@@ -73,14 +70,10 @@ public:
         };
     }
 
-    explicit AccountCache(ConstructionToken);
+    explicit AccountCache(Token);
     ~AccountCache();
     AccountCache(const AccountCache&) = delete;
     AccountCache& operator=(const AccountCache&) = delete;
-
-    static AccountCache& instance();
-    // Drops the single instance; the next instance() makes a fresh one (tests).
-    static void resetInstance();
 
     // Reads the local store once at start-up. The scheduler runs the once-a-second save check
     // while enabled (onClock of the display tree's root clock); without one no check runs.
@@ -143,7 +136,6 @@ public:
     void loggedOut(bool value) noexcept { _loggedOut = value; }
 
 private:
-    static std::unique_ptr<AccountCache>& storage();
     static std::string credentialKey(std::string_view serviceName);
     void migrateInlineSecrets();
     void storeServiceData();

@@ -42,17 +42,6 @@ void removeFrom(List& list, const StateMachine* machine) {
 
 }  // namespace
 
-std::unique_ptr<StateMachineManager>& StateMachineManager::storage() {
-    static std::unique_ptr<StateMachineManager> manager;
-    return manager;
-}
-
-StateMachineManager& StateMachineManager::instance() {
-    auto& held = storage();
-    if (!held) held = std::make_unique<StateMachineManager>(ConstructionToken{});
-    return *held;
-}
-
 void StateMachineManager::resetInstance() {
     storage().reset();
     retired().reset();

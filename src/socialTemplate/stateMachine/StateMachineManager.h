@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Singleton.h"
 #include "socialTemplate/stateMachine/gameActionsComponents/GameAction.h"
 #include "socialTemplate/stateMachine/interfaces/IStateMachineRetriever.h"
 
@@ -26,15 +27,10 @@ class ResourceManager;
 // updated from inside its own update. Suspension nests.
 //
 // Only registered machines are found by uid; only subscribed machines receive actions.
-class StateMachineManager final : public IStateMachineRetriever {
-    struct ConstructionToken {
-        explicit ConstructionToken() = default;
-    };
-
+class StateMachineManager final : public engine::Singleton<StateMachineManager>, public IStateMachineRetriever {
 public:
-    explicit StateMachineManager(ConstructionToken) {}
+    explicit StateMachineManager(Token) {}
 
-    static StateMachineManager& instance();
     // Drops the single instance; the next instance() makes a new one that needs init (tests).
     static void resetInstance();
 
@@ -67,7 +63,6 @@ public:
     ResourceManager* resourceManager() const noexcept { return _store; }
 
 private:
-    static std::unique_ptr<StateMachineManager>& storage();
     void process(const GameAction& action);
     // Runs the waiting actions until none is left, then announces the batch's end.
     void drainAndAnnounce();

@@ -15,20 +15,7 @@
 
 namespace vortalis {
 
-std::unique_ptr<GameAssetManager>& GameAssetManager::storage() {
-    static std::unique_ptr<GameAssetManager> instance;
-    return instance;
-}
-
-GameAssetManager& GameAssetManager::instance() {
-    auto& held = storage();
-    if (!held) held = std::make_unique<GameAssetManager>(ConstructionToken{});
-    return *held;
-}
-
-void GameAssetManager::resetInstance() { storage().reset(); }
-
-GameAssetManager::GameAssetManager(ConstructionToken)
+GameAssetManager::GameAssetManager(Token)
     : _textureScale(AppConstants::usingHDAssets() ? 2 : 1), _dynamicLoader(DynamicLoader::createDefault()) {}
 
 GameAssetManager::~GameAssetManager() { dropGroups(false); }

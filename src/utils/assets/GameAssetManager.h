@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 #include "engine/display/PixelBuffer.h"
 #include "engine/events/EventDispatcher.h"
@@ -39,11 +40,7 @@ class DynamicLoader;
 // A look-up without a group key asks the groups in the order of GROUP_KEYS and takes the first
 // that holds the id; a key that names no group finds nothing. Everything handed out stays owned
 // by its group and dies when the group is cleaned or purged.
-class GameAssetManager : public engine::EventDispatcher {
-    struct ConstructionToken {
-        explicit ConstructionToken() = default;
-    };
-
+class GameAssetManager : public engine::Singleton<GameAssetManager>, public engine::EventDispatcher {
 public:
     static constexpr std::string_view COMMON = "common";
     static constexpr std::string_view MAIN_MENU_SCENE = "mainMenuScene";
@@ -65,15 +62,12 @@ public:
 
     using Groups = std::vector<std::pair<std::string, std::shared_ptr<CustomAssetManager>>>;
 
-    explicit GameAssetManager(ConstructionToken);
+    explicit GameAssetManager(Token);
     ~GameAssetManager() override;
 
-    static GameAssetManager& instance();
     // Expires when this asset manager goes, so an object that outlives it (one destroyed at exit,
     // or across a reset in tests) can tell before it touches it.
     std::weak_ptr<const void> lifetime() const { return _lifetime; }
-    // Drops the asset manager with its groups and download manager (tests).
-    static void resetInstance();
 
     void init();
     // Purges every group, moves to texture scale 2 and runs init() again.
@@ -141,7 +135,6 @@ public:
     void startDownloadDynamicAssets();
 
 private:
-    static std::unique_ptr<GameAssetManager>& storage();
     void dropGroups(bool purge);
     void listenTo(const std::string& key, const std::shared_ptr<CustomAssetManager>& group);
     void onGroupPreloadComplete(const std::shared_ptr<CustomAssetManager>& group);

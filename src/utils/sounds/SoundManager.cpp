@@ -42,11 +42,6 @@ constexpr std::string_view COMMAND_STOP = "stop";
 
 bool g_saveMuteToCookies = false;
 
-std::unique_ptr<SoundManager>& slot() {
-    static std::unique_ptr<SoundManager> instance;
-    return instance;
-}
-
 // A present key's text; "" when absent, null or undefined.
 std::string text(const Value& request, std::string_view key) {
     const Value* value = DataUtils::find(request, key);
@@ -85,7 +80,7 @@ bool flagIn(const Value& table, std::string_view map, std::string_view key) {
 }  // namespace
 
 SoundManager& SoundManager::instance() {
-    auto& instance = slot();
+    auto& instance = storage();
     if (!instance) {
         instance = std::make_unique<SoundManager>(Token{});
         // The stored table is loaded only now that the instance is reachable: re-applying it
@@ -102,8 +97,6 @@ SoundManager& SoundManager::instance() {
     }
     return *instance;
 }
-
-void SoundManager::resetInstance() { slot().reset(); }
 
 bool SoundManager::saveMuteToCookies() { return g_saveMuteToCookies; }
 void SoundManager::saveMuteToCookies(bool save) { g_saveMuteToCookies = save; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/SoundData.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Value.h"
 #include "utils/sounds/ISoundAssetSource.h"
 #include "engine/events/EventDispatcher.h"
@@ -23,7 +24,7 @@ namespace vortalis {
 //
 // Time: delayed requests and fades run on the program's millisecond clock and advance only in
 // advanceFrame(), which the frame loop calls once per frame.
-class SoundManager : public engine::EventDispatcher {
+class SoundManager : public engine::Singleton<SoundManager>, public engine::EventDispatcher {
 public:
     static constexpr std::string_view SOUND_PLAY = "sound_play";
     static constexpr std::string_view SOUND_PAUSE = "sound_pause";
@@ -48,9 +49,6 @@ public:
     using StreamOpener = std::function<std::shared_ptr<engine::SoundData>(const std::string& url, int bufferTimeMs)>;
 
     static SoundManager& instance();
-    // Drops the instance and its registry (tests): the next access builds a new one, as a
-    // restart would.
-    static void resetInstance();
 
     static bool saveMuteToCookies();
     static void saveMuteToCookies(bool save);
@@ -99,13 +97,8 @@ public:
     void subscribeToFrames(std::weak_ptr<SoundObject> sound);
     void unsubscribeFromFrames(const SoundObject* sound);
 
-    ~SoundManager();
-
-private:
-    struct Token {};
-
-public:
     explicit SoundManager(Token);
+    ~SoundManager();
 
 private:
     struct DelayedRequest {

@@ -8,21 +8,6 @@
 
 namespace vortalis {
 
-namespace {
-std::unique_ptr<BlockAssets>& storage() {
-    static std::unique_ptr<BlockAssets> single;
-    return single;
-}
-}  // namespace
-
-BlockAssets& BlockAssets::instance() {
-    auto& single = storage();
-    if (!single) single = std::make_unique<BlockAssets>();
-    return *single;
-}
-
-void BlockAssets::resetInstance() { storage().reset(); }
-
 std::shared_ptr<engine::Texture> BlockAssets::getTexture(std::string_view id) const {
     std::shared_ptr<engine::Texture> texture = _assets ? _assets->getTexture(id) : nullptr;
     if (!texture) Debug::error(std::string(MISSING_TEXTURE) + std::string(id), Debug::LOG_LEVEL_CRITICAL, false);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Singleton.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Texture.h"
 #include "minigames/match3/managers/objects/BlockFactory.h"
@@ -17,15 +18,11 @@ namespace vortalis {
 // Where the board's pictures come from: the textures of the battle scene's asset group (gem
 // frames, the gems' particle textures), plain or from its atlases. One instance for the whole
 // run, reached through `instance()`; the battle scene hands it the group's asset manager.
-class BlockAssets {
+class BlockAssets : public engine::Singleton<BlockAssets> {
 public:
     static constexpr std::string_view ASSET_GROUP = "battleScene";
     // The start of the error line for a texture the group lacks.
     static constexpr std::string_view MISSING_TEXTURE = "Texture is null. ";
-
-    static BlockAssets& instance();
-    // Drops the single instance (tests).
-    static void resetInstance();
 
     void setAssetManager(std::shared_ptr<engine::AssetManager> assets) { _assets = std::move(assets); }
     const std::shared_ptr<engine::AssetManager>& assetManager() const { return _assets; }
