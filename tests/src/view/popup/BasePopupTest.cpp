@@ -223,6 +223,9 @@ TEST_F(PopupBase, AConfirmationShowsAfterThePopupBeforeItAndAnswersOnce) {
         ASSERT_EQ(popup->cancelButtons().size(), 1u);
         EXPECT_EQ(popup->headerField()->text(), "Concede the duel?");
         ASSERT_FALSE(popup->messageLabels().empty());
+        tap(512, 6);
+        EXPECT_EQ(layer->shownPopUp(), popup) << "a click away from its buttons answers nothing";
+        EXPECT_TRUE(answers.empty());
         c.close(*popup);
         popup->closePopup();
         EXPECT_EQ(answers, std::vector<std::string>{c.answer});

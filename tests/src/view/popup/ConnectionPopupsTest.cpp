@@ -59,6 +59,11 @@ TEST_F(ConnectionPopups, RetryHidesTheButtonSignsInAgainAndOffersItAgainAfterTen
     const auto& retry = popup->okButtons().front();
     EXPECT_EQ(retry->label(), "Retry");
     EXPECT_EQ(popup->headerField()->text(), "Disconnected");
+    // Only the retry leads on: neither the back event nor a click away from it closes the popup.
+    CustomEventDispatcher::instance().dispatchEventWith(BasePopup::GO_BACK);
+    tap(512, 6);
+    ASSERT_TRUE(PopUpManager::isPopUp(popup.get()));
+    EXPECT_TRUE(commands->names.empty());
 
     tapOn(*retry);
     EXPECT_FALSE(retry->visible());
