@@ -448,13 +448,20 @@ public:
     }
     std::int64_t appendLobbyLine(std::int32_t lobby, std::uint32_t uid, const std::string& username,
                                  const std::string& message) override {
-        const std::int64_t position = lobbyPosition(lobby) + 1;
-        Statement insert(_db, "INSERT INTO lobby_lines (lobby, position, uid, username, message) VALUES (?, ?, ?, ?, ?)");
-        insert.bind(1, static_cast<std::int64_t>(lobby)).bind(2, position).bind(3, static_cast<std::int64_t>(uid))
-            .bind(4, username).bind(5, message);
+        // One statement, so the position is taken under the write lock: a second connection
+        // to the file appending at the same moment gets the next one, not the same.
+        Statement insert(_db, "INSERT INTO lobby_lines (lobby, position, uid, username, message) "
+                              "SELECT ?1, COALESCE(MAX(position), 0) + 1, ?2, ?3, ?4 FROM lobby_lines WHERE lobby = ?1 "
+                              "RETURNING position");
+        insert.bind(1, static_cast<std::int64_t>(lobby)).bind(2, static_cast<std::int64_t>(uid)).bind(3, username).bind(4, message);
         const int status = insert.step();
-        check(status, "store a lobby line");
-        return status == SQLITE_DONE ? position : 0;
+        if (status != SQLITE_ROW) {
+            check(status, "store a lobby line");
+            return 0;
+        }
+        const std::int64_t position = insert.integer(0);
+        insert.step();
+        return position;
     }
     std::int64_t lobbyPosition(std::int32_t lobby) override {
         Statement select(_db, "SELECT COALESCE(MAX(position), 0) FROM lobby_lines WHERE lobby = ?");
