@@ -22,7 +22,8 @@ struct ServerSettings {
     // The address the balancers and the master name to clients; empty: host.
     std::string publicHost;
     std::string contentDir;
-    // The SQLite file; empty: the XDG data folder's vortalis-server/vortalis.sqlite.
+    // The SQLite file, or a "postgresql://" URI for a database several processes share;
+    // empty: the XDG data folder's vortalis-server/vortalis.sqlite.
     std::string database;
     LogLevel logLevel = LogLevel::Info;
     ConnectionLimits limits;

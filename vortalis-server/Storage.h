@@ -163,4 +163,16 @@ std::unique_ptr<IStorage> openSqliteStorage(const std::string& path, std::string
 // ~/.local/share/vortalis-server/ (the folder is made when missing).
 std::string defaultDatabasePath(std::string& error);
 
+// For deployments where several server processes share one database: PostgreSQL, with the
+// same tables and the same orders. `connection` is a libpq connection string or URI. The
+// first process to open an empty database sets it up; the others wait for it.
+std::unique_ptr<IStorage> openPostgresStorage(const std::string& connection, std::string& error);
+
+// A "postgresql://" or "postgres://" URI opens PostgreSQL; anything else is the SQLite file
+// (empty: `defaultDatabasePath`).
+std::unique_ptr<IStorage> openStorage(const std::string& location, std::string& error);
+bool isPostgresLocation(const std::string& location);
+// The location with any password in it masked, for the log and for error messages.
+std::string redactedLocation(const std::string& location);
+
 }  // namespace vortalis::server

@@ -65,13 +65,12 @@ int main(int argc, char** argv) {
         ServerLog::error(error);
         return 2;
     }
-    const std::string databasePath = settings.database.empty() ? defaultDatabasePath(error) : settings.database;
-    auto storage = databasePath.empty() ? nullptr : openSqliteStorage(databasePath, error);
+    auto storage = openStorage(settings.database, error);
     if (!storage) {
         ServerLog::error(error);
         return 2;
     }
-    ServerLog::info("storage: " + databasePath);
+    ServerLog::info("storage: " + (settings.database.empty() ? defaultDatabasePath(error) : redactedLocation(settings.database)));
 
     asio::io_context io;
     const std::string publicHost = settings.publicHost.empty() ? settings.host : settings.publicHost;

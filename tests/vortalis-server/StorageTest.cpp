@@ -1,0 +1,466 @@
+// One suite for every storage back end: what the roles rely on must hold in the SQLite file and
+// in PostgreSQL alike.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "GameRole.h"
+#include "PostgresTestServer.h"
+#include "ServerLog.h"
+#include "Storage.h"
+#include "tests/support/TempFolder.h"
+
+namespace vortalis::server {
+namespace {
+
+// A back end: where a fresh store lives, and how to make an opened store claim a schema newer
+// than this program's.
+struct Backend {
+    const char* name;
+    std::string (*fresh)(TempFolder& folder, std::string& skip);
+    void (*claimNewerSchema)(const std::string& location);
+};
+
+const Backend BACKENDS[] = {
+    {"sqlite", [](TempFolder& folder, std::string&) { return (folder.path() / "store.sqlite").string(); },
+     [](const std::string& location) {
+         sqlite3* db = nullptr;
+         sqlite3_open(location.c_str(), &db);
+         sqlite3_exec(db, "PRAGMA user_version = 999", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+     }},
+    {"postgresql",
+     [](TempFolder&, std::string& skip) {
+         auto& server = test::PostgresTestServer::shared();
+         skip = server.unavailable();
+         return skip.empty() ? server.freshDatabase() : std::string();
+     },
+     [](const std::string& location) {
+         // libpq takes the URI as it is, scheme and all.
+         pqxx::connection db(location);
+         pqxx::work t(db);
+         t.exec0("UPDATE schema_version SET version = 999");
+         t.commit();
+     }},
+};
+
+void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }
+
+class StorageTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        ServerLog::setSink([this](LogLevel, std::string_view line) { logText += std::string(line) + "\n"; });
+        std::string skip;
+        location = GetParam().fresh(folder, skip);
+        if (!skip.empty()) GTEST_SKIP() << "PostgreSQL cases skipped: " << skip;
+        store = open();
+        ASSERT_TRUE(store);
+    }
+    void TearDown() override { ServerLog::setSink(nullptr); }
+
+    std::unique_ptr<IStorage> open() {
+        std::string error;
+        auto opened = openStorage(location, error);
+        EXPECT_TRUE(opened) << error;
+        return opened;
+    }
+    std::uint32_t account(const std::string& login, const std::string& email = "", const std::string& key = "") {
+        NewAccount made;
+        made.login = login;
+        made.email = email;
+        made.service = email.empty() ? "guest" : "email";
+        made.serviceKey = key;
+        made.passwordHash = "hash-of-" + login;
+        const auto uid = store->createAccount(made);
+        EXPECT_TRUE(uid) << login;
+        return uid.value_or(0);
+    }
+    static std::vector<std::uint32_t> uidsOf(const std::vector<RankingRow>& rows) {
+        std::vector<std::uint32_t> uids;
+        for (const auto& row : rows) uids.push_back(row.uid);
+        return uids;
+    }
+
+    TempFolder folder;
+    std::string location;
+    std::unique_ptr<IStorage> store;
+    std::string logText;
+};
+
+TEST_P(StorageTest, AccountsAreUniqueByLoginEmailAndServiceKey) {
+    NewAccount first;
+    first.login = "ada";
+    first.email = "ada@example.org";
+    first.service = "email";
+    first.passwordHash = "scrypt$salt$hash";
+    first.items = {{"gems", {"gems", 40}}, {"hero_fire_1", {"hero_fire", 1}}};
+    const auto ada = store->createAccount(first);
+    ASSERT_TRUE(ada);
+    const std::uint32_t guest = account("guest-1", "", "key-1");
+
+    struct Clash {
+        const char* what;
+        std::string login, email, key;
+    };
+    for (const Clash& clash : {Clash{"login", "ada", "other@example.org", ""}, Clash{"e-mail", "bea", "ada@example.org", ""},
+                               Clash{"service key", "cy", "", "key-1"}}) {
+        NewAccount again;
+        again.login = clash.login;
+        again.email = clash.email;
+        again.service = "guest";
+        again.serviceKey = clash.key;
+        again.items = {{"gems", {"gems", 1}}};
+        EXPECT_FALSE(store->createAccount(again)) << clash.what;
+    }
+    // Accounts without e-mail or key do not clash with each other.
+    const std::uint32_t second = account("guest-2");
+    const std::uint32_t third = account("guest-3");
+    EXPECT_NE(second, third);
+
+    const auto byEmail = store->accountByEmail("ada@example.org");
+    ASSERT_TRUE(byEmail);
+    EXPECT_EQ(byEmail->uid, *ada);
+    EXPECT_EQ(byEmail->login, "ada");
+    EXPECT_EQ(byEmail->service, "email");
+    EXPECT_EQ(byEmail->passwordHash, "scrypt$salt$hash");
+    EXPECT_EQ(store->accountByServiceKey("key-1")->uid, guest);
+    EXPECT_EQ(store->accountByUid(guest)->email, "");
+    EXPECT_FALSE(store->accountByUid(9999));
+    EXPECT_TRUE(store->loginTaken("ada"));
+    EXPECT_FALSE(store->loginTaken("Ada"));
+    EXPECT_TRUE(store->emailTaken("ada@example.org"));
+    // The refused accounts left no items behind.
+    EXPECT_EQ(store->items(*ada).size(), 2u);
+    EXPECT_EQ(store->items(*ada).at("hero_fire_1").typeId, "hero_fire");
+
+    // Links: an e-mail once, a service key only when no account answers to it.
+    EXPECT_FALSE(store->linkEmail(guest, "ada@example.org", "h")) << "taken by another account";
+    EXPECT_TRUE(store->linkEmail(guest, "guest@example.org", "h2"));
+    EXPECT_FALSE(store->linkEmail(guest, "again@example.org", "h3")) << "already has one";
+    EXPECT_EQ(store->accountByEmail("guest@example.org")->passwordHash, "h2");
+    EXPECT_TRUE(store->linkService(guest, "key-2"));
+    EXPECT_FALSE(store->linkService(*ada, "key-2"));
+    EXPECT_FALSE(store->linkService(*ada, "key-1"));
+    EXPECT_EQ(store->accountByServiceKey("key-2")->uid, guest);
+    EXPECT_EQ(store->serviceKeysOf(guest), (std::vector<std::string>{"key-1", "key-2"}));
+    EXPECT_TRUE(store->serviceKeysOf(*ada).empty());
+
+    store->claimExternalFriend(*ada, "key-2");
+    store->claimExternalFriend(*ada, "key-2");
+    EXPECT_TRUE(store->claimsExternalFriend(*ada, "key-2"));
+    EXPECT_FALSE(store->claimsExternalFriend(guest, "key-2"));
+}
+
+TEST_P(StorageTest, ItemsStateAndProgressKeepExactlyWhatWasStored) {
+    const std::uint32_t uid = account("ada");
+    // Amounts come back bit for bit; texts with quotes and non-ASCII are data, not SQL.
+    const double amounts[] = {0.1 + 0.2, 1e15 + 0.5, -3.25, 123456789.123456789};
+    for (std::size_t i = 0; i < std::size(amounts); ++i)
+        store->setItem(uid, "item_" + std::to_string(i), {"aura_fire_" + std::to_string(i), amounts[i]});
+    store->setItem(uid, "item_0", {"aura_ice", 2});
+    const auto items = store->items(uid);
+    ASSERT_EQ(items.size(), std::size(amounts));
+    EXPECT_EQ(items.at("item_0").typeId, "aura_ice");
+    EXPECT_EQ(items.at("item_0").amount, 2);
+    for (std::size_t i = 1; i < std::size(amounts); ++i) EXPECT_EQ(items.at("item_" + std::to_string(i)).amount, amounts[i]) << i;
+
+    EXPECT_FALSE(store->playerState(uid));
+    const std::string hostile = R"({"name":"O'Brien'); DROP TABLE accounts; --","city":"Zürich ✓"})";
+    store->setPlayerState(uid, hostile);
+    EXPECT_EQ(store->playerState(uid), hostile);
+    store->setPlayerState(uid, "{}");
+    EXPECT_EQ(store->playerState(uid), "{}");
+    EXPECT_TRUE(store->accountByUid(uid));
+
+    EXPECT_FALSE(store->progress(uid));
+    RankingRow standing;
+    standing.rating = 1025;
+    standing.wins = 1;
+    ASSERT_TRUE(store->setProgress(uid, R"({"xp":50})", {{"shards", {"shards", 10}}}, 3, standing));
+    EXPECT_EQ(store->progress(uid), R"({"xp":50})");
+    EXPECT_EQ(store->items(uid).at("shards").amount, 10);
+    EXPECT_EQ(store->standingPlace(3, uid), 0);
+
+    // A grant that cannot be stored whole stores nothing: no record, no items, no standing.
+    EXPECT_FALSE(store->setProgress(4242, R"({"xp":1})", {{"shards", {"shards", 99}}}, 3, standing));
+    EXPECT_FALSE(store->progress(4242));
+    EXPECT_TRUE(store->items(4242).empty());
+    EXPECT_FALSE(store->standingPlace(3, 4242));
+    EXPECT_NE(logText.find("progression grant"), std::string::npos) << "a failed write is logged";
+}
+
+TEST_P(StorageTest, StandingsOrderByRatingThenWhoReachedItFirst) {
+    const std::uint32_t a = account("a"), b = account("b"), c = account("c"), d = account("d");
+    auto stand = [&](std::uint32_t uid, std::int64_t rating, std::int32_t season = 1) {
+        RankingRow row;
+        row.rating = rating;
+        row.wins = rating / 100;
+        row.losses = 1;
+        ASSERT_TRUE(store->setProgress(uid, "{}", {}, season, row));
+    };
+    stand(b, 1100);
+    stand(a, 1100);
+    stand(c, 1200);
+    stand(d, 900);
+    stand(a, 1000, 2);  // another season: apart
+    EXPECT_EQ(uidsOf(store->standings(1, 0, 10)), (std::vector<std::uint32_t>{c, b, a, d}));
+    // Storing the same rating again (a new win count) keeps the place it was reached at.
+    stand(b, 1100);
+    EXPECT_EQ(uidsOf(store->standings(1, 0, 10)), (std::vector<std::uint32_t>{c, b, a, d}));
+    // Leaving the rating and coming back reaches it anew, behind whoever already held it.
+    stand(b, 1150);
+    stand(b, 1100);
+    EXPECT_EQ(uidsOf(store->standings(1, 0, 10)), (std::vector<std::uint32_t>{c, a, b, d}));
+
+    EXPECT_EQ(uidsOf(store->standings(1, 1, 2)), (std::vector<std::uint32_t>{a, b}));
+    EXPECT_TRUE(store->standings(1, 4, 10).empty());
+    const auto top = store->standings(1, 0, 1);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].username, "c");
+    EXPECT_EQ(top[0].rating, 1200);
+    EXPECT_EQ(top[0].wins, 12);
+    EXPECT_EQ(top[0].losses, 1);
+    for (const auto& [uid, place] : {std::pair{c, 0}, std::pair{a, 1}, std::pair{b, 2}, std::pair{d, 3}})
+        EXPECT_EQ(store->standingPlace(1, uid), place) << uid;
+    EXPECT_EQ(store->standingPlace(2, a), 0);
+    EXPECT_FALSE(store->standingPlace(2, b));
+    EXPECT_EQ(uidsOf(store->standingsOf(1, {d, b, 777, c})), (std::vector<std::uint32_t>{c, b, d}));
+    EXPECT_TRUE(store->standingsOf(1, {}).empty());
+}
+
+TEST_P(StorageTest, ServiceScoresKeepTheBestAndOrderTiesByWhoGotThereFirst) {
+    const std::uint32_t a = account("a"), b = account("b"), c = account("c");
+    EXPECT_FALSE(store->serviceScore("weekly", a));
+    ASSERT_TRUE(store->setServiceScore("weekly", a, 500));
+    ASSERT_TRUE(store->setServiceScore("weekly", b, 700));
+    ASSERT_TRUE(store->setServiceScore("weekly", c, 700));
+    ASSERT_TRUE(store->setServiceScore("weekly", b, 300));  // lower: changes nothing
+    ASSERT_TRUE(store->setServiceScore("weekly", b, 700));  // equal: keeps b's first arrival
+    ASSERT_TRUE(store->setServiceScore("other", c, 1));
+    EXPECT_EQ(store->serviceScore("weekly", b), 700);
+    auto order = [&](std::int64_t offset, std::int64_t count) {
+        std::vector<std::string> names;
+        for (const auto& row : store->serviceScores("weekly", offset, count)) names.push_back(row.username + ":" + std::to_string(row.score));
+        return names;
+    };
+    EXPECT_EQ(order(0, 10), (std::vector<std::string>{"b:700", "c:700", "a:500"}));
+    // Beating one's own best reaches the new score now: behind whoever got there first.
+    ASSERT_TRUE(store->setServiceScore("weekly", a, 700));
+    EXPECT_EQ(order(0, 10), (std::vector<std::string>{"b:700", "c:700", "a:700"}));
+    EXPECT_EQ(order(1, 1), (std::vector<std::string>{"c:700"}));
+    EXPECT_EQ(store->serviceScores("other", 0, 10).size(), 1u);
+}
+
+TEST_P(StorageTest, MatchesComeBackInTheOrderTheyEnded) {
+    const std::uint32_t a = account("a"), b = account("b"), c = account("c");
+    MatchResult first;
+    first.roomId = 0xF000000000000001ull;  // the high bit survives the signed column
+    first.players = {a, b};
+    first.winner = a;
+    first.reason = "replay";
+    first.turns = 17;
+    MatchResult second;
+    second.roomId = 2;
+    second.players = {c, a};
+    second.winner = 0;
+    second.forfeited = c;
+    second.reason = "record refused: it's \"illegal\"";
+    second.turns = 3;
+    store->recordMatch(first);
+    store->recordMatch(second);
+    const auto ofA = store->matchesOf(a);
+    ASSERT_EQ(ofA.size(), 2u);
+    EXPECT_EQ(ofA[0].roomId, first.roomId);
+    EXPECT_EQ(ofA[0].players, first.players);
+    EXPECT_EQ(ofA[0].winner, a);
+    EXPECT_EQ(ofA[0].forfeited, 0u);
+    EXPECT_EQ(ofA[0].turns, 17);
+    EXPECT_EQ(ofA[1].reason, second.reason);
+    EXPECT_EQ(ofA[1].forfeited, c);
+    EXPECT_EQ(store->matchesOf(b).size(), 1u);
+    EXPECT_EQ(store->matchesOf(c).size(), 1u);
+    EXPECT_TRUE(store->matchesOf(999).empty());
+}
+
+TEST_P(StorageTest, FriendsComeOnlyFromRequestsAndIgnoresStayPerAccount) {
+    const std::uint32_t a = account("a"), b = account("b"), c = account("c"), d = account("d");
+    store->addFriendRequest(c, a);
+    store->addFriendRequest(b, a);
+    store->addFriendRequest(c, a);  // asking again keeps the first place in line
+    store->addFriendRequest(d, a);
+    store->addFriendRequest(a, b);
+    EXPECT_EQ(store->pendingRequestsTo(a), (std::vector<std::uint32_t>{c, b, d}));
+    EXPECT_TRUE(store->hasFriendRequest(a, b));
+    EXPECT_FALSE(store->hasFriendRequest(a, c));
+
+    ASSERT_TRUE(store->addFriendship(a, b));
+    EXPECT_FALSE(store->addFriendship(b, a)) << "already friends";
+    EXPECT_FALSE(store->addFriendship(c, c));
+    // Both directions' requests are gone; others wait on.
+    EXPECT_FALSE(store->hasFriendRequest(a, b));
+    EXPECT_FALSE(store->hasFriendRequest(b, a));
+    EXPECT_EQ(store->pendingRequestsTo(a), (std::vector<std::uint32_t>{c, d}));
+    EXPECT_TRUE(store->areFriends(a, b));
+    EXPECT_TRUE(store->areFriends(b, a));
+    ASSERT_TRUE(store->addFriendship(a, d));
+    store->setFriendNotify(a, d, true);
+    ASSERT_EQ(store->friendsOf(a).size(), 2u);
+    EXPECT_EQ(store->friendsOf(a)[0].uid, b);
+    EXPECT_FALSE(store->friendsOf(a)[0].notify);
+    EXPECT_TRUE(store->friendsOf(a)[1].notify);
+    EXPECT_FALSE(store->friendsOf(d)[0].notify) << "following is one-sided";
+    store->removeFriendship(b, a);
+    EXPECT_FALSE(store->areFriends(a, b));
+    EXPECT_EQ(store->friendsOf(b).size(), 0u);
+    EXPECT_EQ(store->friendsOf(a).size(), 1u);
+
+    store->setIgnore(a, c, true);
+    store->setIgnore(a, c, true);
+    store->setIgnore(a, b, true);
+    store->setIgnore(a, b, false);
+    store->setIgnore(a, d, false);
+    EXPECT_EQ(store->ignoresOf(a), (std::vector<std::uint32_t>{c}));
+    EXPECT_TRUE(store->ignoresOf(c).empty());
+
+    EXPECT_TRUE(store->requestable(a));
+    store->setRequestable(a, false);
+    EXPECT_FALSE(store->requestable(a));
+    store->setRequestable(a, true);
+    EXPECT_TRUE(store->requestable(a));
+}
+
+TEST_P(StorageTest, LobbyLinesArePositionedPerLobby) {
+    const std::uint32_t a = account("a");
+    EXPECT_EQ(store->lobbyPosition(1), 0);
+    EXPECT_EQ(store->appendLobbyLine(1, a, "a", "hello"), 1);
+    EXPECT_EQ(store->appendLobbyLine(2, a, "a", "elsewhere"), 1);
+    EXPECT_EQ(store->appendLobbyLine(1, a, "a", "'); DELETE FROM lobby_lines; --"), 2);
+    EXPECT_EQ(store->appendLobbyLine(1, a, "a", "🙂 third"), 3);
+    EXPECT_EQ(store->lobbyPosition(1), 3);
+    const auto lines = store->lobbyLines(1, 1, 10);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].position, 2);
+    EXPECT_EQ(lines[0].message, "'); DELETE FROM lobby_lines; --");
+    EXPECT_EQ(lines[1].message, "🙂 third");
+    EXPECT_EQ(lines[1].uid, a);
+    EXPECT_EQ(lines[1].username, "a");
+    EXPECT_EQ(store->lobbyLines(1, 0, 1).size(), 1u);
+    EXPECT_TRUE(store->lobbyLines(1, 3, 10).empty());
+    EXPECT_EQ(store->lobbyLines(2, 0, 10).size(), 1u);
+}
+
+// Several server processes share one database: each has its own connection, and they write at
+// the same moment.
+TEST_P(StorageTest, StoresOpenedTogetherShareOneDatabase) {
+    auto other = open();
+    ASSERT_TRUE(other);
+    const std::uint32_t a = account("a");
+    constexpr int LINES = 40;
+    std::vector<std::int64_t> positions[2];
+    int made[2] = {0, 0};
+    {
+        std::thread first([&] {
+            for (int i = 0; i < LINES; ++i) positions[0].push_back(store->appendLobbyLine(7, a, "a", "one"));
+            for (int i = 0; i < LINES; ++i) made[0] += store->createAccount({"racer-" + std::to_string(i), "", "guest", "", "", {}}) ? 1 : 0;
+        });
+        std::thread second([&] {
+            for (int i = 0; i < LINES; ++i) positions[1].push_back(other->appendLobbyLine(7, a, "a", "two"));
+            for (int i = 0; i < LINES; ++i) made[1] += other->createAccount({"racer-" + std::to_string(i), "", "guest", "", "", {}}) ? 1 : 0;
+        });
+        first.join();
+        second.join();
+    }
+    std::vector<std::int64_t> all(positions[0]);
+    all.insert(all.end(), positions[1].begin(), positions[1].end());
+    std::sort(all.begin(), all.end());
+    std::vector<std::int64_t> expected(2 * LINES);
+    for (int i = 0; i < 2 * LINES; ++i) expected[i] = i + 1;
+    EXPECT_EQ(all, expected) << "every line has its own position, none skipped";
+    EXPECT_EQ(made[0] + made[1], LINES) << "each login went to exactly one of the two";
+    EXPECT_EQ(other->lobbyLines(7, 0, 100).size(), static_cast<std::size_t>(2 * LINES));
+    EXPECT_TRUE(other->loginTaken("a"));
+}
+
+TEST_P(StorageTest, AReopenedStoreKeepsEverythingAndMigratesNothingAgain) {
+    const std::uint32_t a = account("a", "a@example.org", "key-a");
+    const std::uint32_t b = account("b");
+    store->setItem(a, "gems", {"gems", 12.5});
+    store->setPlayerState(a, R"({"k":1})");
+    RankingRow row;
+    row.rating = 1010;
+    ASSERT_TRUE(store->setProgress(a, R"({"xp":5})", {}, 1, row));
+    ASSERT_TRUE(store->setServiceScore("board", a, 9));
+    store->addFriendRequest(b, a);
+    store->setIgnore(b, a, true);
+    store->appendLobbyLine(1, a, "a", "before");
+    MatchResult match;
+    match.roomId = 5;
+    match.players = {a, b};
+    match.winner = b;
+    store->recordMatch(match);
+
+    for (int reopen = 0; reopen < 2; ++reopen) {
+        store.reset();
+        store = open();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->accountByServiceKey("key-a")->uid, a);
+        EXPECT_EQ(store->items(a).at("gems").amount, 12.5);
+        EXPECT_EQ(store->playerState(a), R"({"k":1})");
+        EXPECT_EQ(store->progress(a), R"({"xp":5})");
+        EXPECT_EQ(store->standingPlace(1, a), 0);
+        EXPECT_EQ(store->serviceScore("board", a), 9);
+        EXPECT_EQ(store->pendingRequestsTo(a), (std::vector<std::uint32_t>{b}));
+        EXPECT_EQ(store->ignoresOf(b), (std::vector<std::uint32_t>{a}));
+        EXPECT_EQ(store->matchesOf(a).size(), 1u);
+    }
+    // Numbering goes on where it stopped.
+    const std::uint32_t c = account("c");
+    EXPECT_GT(c, b);
+    EXPECT_EQ(store->appendLobbyLine(1, a, "a", "after"), 2);
+    RankingRow later;
+    later.rating = 1010;
+    ASSERT_TRUE(store->setProgress(c, "{}", {}, 1, later));
+    EXPECT_EQ(store->standingPlace(1, c), 1) << "reached after a, before the reopen";
+
+    // A store from a newer program is refused, not downgraded.
+    store.reset();
+    GetParam().claimNewerSchema(location);
+    std::string error;
+    EXPECT_FALSE(openStorage(location, error));
+    EXPECT_NE(error.find("newer"), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::ValuesIn(BACKENDS),
+                         [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+
+TEST(StorageLocation, APasswordNeverShowsInTheLocationOrAnError) {
+    struct Case {
+        std::string location, shown;
+    };
+    for (const Case& c : {
+             Case{"postgresql://game:s3cret@db.example:5432/vortalis", "postgresql://game:***@db.example:5432/vortalis"},
+             Case{"postgres://game:p@ss@db/vortalis?sslmode=require", "postgres://game:***@db/vortalis?sslmode=require"},
+             Case{"postgresql://game@db/vortalis?password=s3cret&sslmode=require", "postgresql://game@db/vortalis?password=***&sslmode=require"},
+             Case{"postgresql:///vortalis?host=/run/pg", "postgresql:///vortalis?host=/run/pg"},
+             Case{"/var/lib/vortalis/store.sqlite", "/var/lib/vortalis/store.sqlite"},
+         })
+        EXPECT_EQ(redactedLocation(c.location), c.shown) << c.location;
+
+    EXPECT_TRUE(isPostgresLocation("postgresql://x/y"));
+    EXPECT_TRUE(isPostgresLocation("postgres://x/y"));
+    EXPECT_FALSE(isPostgresLocation("postgresql.sqlite"));
+
+    // Nothing listens at this socket: the open fails, and says so without the password.
+    TempFolder folder;
+    std::string error;
+    const std::string location = "postgresql://game:hunter2secret@/vortalis?host=" + folder.path().string() + "&connect_timeout=2";
+    EXPECT_FALSE(openStorage(location, error));
+    EXPECT_NE(error.find("cannot open the database"), std::string::npos) << error;
+    EXPECT_EQ(error.find("hunter2secret"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace vortalis::server
