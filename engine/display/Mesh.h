@@ -35,6 +35,11 @@ public:
         return _indices;
     }
     int numVertices() const { return static_cast<int>(vertices().size()); }
+    // The triangles drawn: the first drawnIndexCount() indices, which name only the first
+    // drawnVertexCount() vertices. All of them but for kinds that keep room for triangles
+    // they are not showing (an emitter's places beyond its living particles).
+    virtual std::size_t drawnVertexCount() const { return vertices().size(); }
+    virtual std::size_t drawnIndexCount() const { return indices().size(); }
 
     const std::shared_ptr<Texture>& texture() const { return _texture; }
     virtual void setTexture(std::shared_ptr<Texture> texture);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/display/Mesh.h"
 
@@ -61,7 +62,8 @@ public:
         }
         const Matrix& m = state.matrix;
         const std::size_t first = _vertices.size();
-        for (const Vertex& v : mesh.vertices()) {
+        const std::span<const Vertex> meshVertices(mesh.vertices().data(), mesh.drawnVertexCount());
+        for (const Vertex& v : meshVertices) {
             Vertex placed = v;
             placed.x = static_cast<float>(m.a * v.x + m.c * v.y + m.tx);
             placed.y = static_cast<float>(m.b * v.x + m.d * v.y + m.ty);
@@ -69,7 +71,7 @@ public:
             placed.alpha = static_cast<float>(v.alpha * state.alpha);
             _vertices.push_back(placed);
         }
-        const auto& indices = mesh.indices();
+        const std::span<const std::uint32_t> indices(mesh.indices().data(), mesh.drawnIndexCount());
         if (_clips.empty()) {
             for (std::uint32_t index : indices) _indices.push_back(static_cast<std::uint32_t>(first + index));
             return;

@@ -139,6 +139,10 @@ public:
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& localPoint) override;
     void render(RenderTraversal& traversal, const RenderState& state) const override;
+    // Only the living particles' quads are drawn: the empty places cost a rasteriser their
+    // corners and triangles all the same.
+    std::size_t drawnVertexCount() const override { return static_cast<std::size_t>(_count) * 4; }
+    std::size_t drawnIndexCount() const override { return static_cast<std::size_t>(_count) * 6; }
     // Stops emission and clears the particles before releasing listeners.
     void dispose() override;
 

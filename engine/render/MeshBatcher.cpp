@@ -15,8 +15,8 @@ T* grownTo(std::vector<T>& buffer, std::size_t used, std::size_t more) {
 }  // namespace
 
 void MeshBatcher::drawMesh(const Mesh& mesh, const RenderState& state) {
-    const auto& meshVertices = mesh.vertices();
-    const auto& meshIndices = mesh.indices();
+    const std::span<const Vertex> meshVertices(mesh.vertices().data(), mesh.drawnVertexCount());
+    const std::span<const std::uint32_t> meshIndices(mesh.indices().data(), mesh.drawnIndexCount());
     if (meshIndices.empty()) return;
 
     const Texture* root = mesh.texture() ? &mesh.texture()->root() : nullptr;

@@ -11,6 +11,8 @@
 #include "engine/animation/Juggler.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/RenderTraversal.h"
+#include "engine/display/Sprite.h"
+#include "engine/render/MeshBatcher.h"
 #include "support/AllocationCounting.h"
 #include "support/ParticleTesting.h"
 #include "support/ScriptedRandom.h"
@@ -563,6 +565,57 @@ TEST(ParticleSystem, DrawsOneBatchWithItsBlendModeAndNothingWhenEmpty) {
     sink.draws.clear();
     traversal.render(*layer);
     EXPECT_EQ(sink.draws[0].state.blendMode, BlendMode::custom(1, 771));
+}
+
+// What a back end is handed: the frame's batches, in output pixels.
+class BatchRecorder : public MeshBatcher {
+public:
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+protected:
+    void submitBatch(const BatchKey&, const std::shared_ptr<Texture>&, std::span<SDL_Vertex> batchVertices,
+                     std::span<int> batchIndices) override {
+        vertices.insert(vertices.end(), batchVertices.begin(), batchVertices.end());
+        indices.insert(indices.end(), batchIndices.begin(), batchIndices.end());
+    }
+    void applyClip(const Rectangle*) override {}
+};
+
+// The empty places beyond the living particles cost a rasteriser their corners and triangles
+// though they show nothing: the back end gets the living particles' quads only, drawn live or
+// baked into a flattened layer, and each quad still centred on its particle.
+TEST(ParticleSystem, OnlyTheLivingParticlesReachTheBackEnd) {
+    SteadyRandom random(0.5);
+    for (bool flattened : {false, true}) {
+        SCOPED_TRACE(flattened ? "baked into a flattened layer" : "drawn live");
+        auto layer = Sprite::create();
+        layer->setPosition(40, 30);
+        auto emitter = ParticleSystem::create(steadyPreset(), Texture::fromColor(8, 8, 0xFFFFFFFF));
+        layer->addChild(emitter);
+        emitter->settings().speed = 16;
+        emitter->start(0.5);
+        // Four are born in half a second, of eight places; then they die one by one.
+        for (int frames : {12, 8, 20, 8, 20}) {
+            advanceFrames(*emitter, frames, FRAME);
+            const int living = emitter->numParticles();
+            SCOPED_TRACE(testing::Message() << living << " living");
+            if (flattened) layer->flatten();
+            BatchRecorder recorder;
+            RenderTraversal(recorder).render(*layer);
+            recorder.flush();
+            ASSERT_EQ(recorder.vertices.size(), static_cast<std::size_t>(living) * 4);
+            ASSERT_EQ(recorder.indices.size(), static_cast<std::size_t>(living) * 6);
+            for (int q = 0; q < living; ++q) {
+                const SDL_Vertex* quad = &recorder.vertices[static_cast<std::size_t>(q) * 4];
+                const Particle& particle = emitter->particleAt(q);
+                EXPECT_NEAR((quad[0].position.x + quad[3].position.x) / 2, 40 + particle.x, 1e-3);
+                EXPECT_NEAR((quad[0].position.y + quad[3].position.y) / 2, 30 + particle.y, 1e-3);
+                EXPECT_NEAR(quad[3].position.x - quad[0].position.x, 10, 1e-3);
+            }
+        }
+        EXPECT_EQ(emitter->numParticles(), 0);
+    }
 }
 
 TEST(ParticleSystem, MovingTheDisplayObjectMovesEveryParticle) {
