@@ -16,6 +16,8 @@
 // (c) BattleSideBySideInTheWindow: (b) in the renderer the game's window has (OpenGL; on a
 //     machine without a graphics card the system's software rasteriser), at 1280 x 720, through
 //     SDL's offscreen video driver, so it needs no display. full_ms is a player's frame.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -338,6 +340,12 @@ struct HeadlessWindow {
     }
     HeadlessWindow(const HeadlessWindow&) = delete;
     HeadlessWindow& operator=(const HeadlessWindow&) = delete;
+
+    // Whether there is a renderer; the benchmark is skipped on a machine without one.
+    bool ready(benchmark::State& state) const {
+        if (!renderer) state.SkipWithError("no window renderer on this machine");
+        return renderer != nullptr;
+    }
 };
 
 struct SoftwareBattle {
@@ -400,12 +408,14 @@ struct SoftwareBattle {
         finish();
         renderer->present();
     }
-    void floorFrame() {
+    void floorFrame() { drawBatches(floor); }
+    // Presented unless the frame is to be read back.
+    void drawBatches(const std::vector<KeepingBatcher::Batch>& batches, bool presented = true) {
         SDL_Renderer* sdl = renderer->sdlRenderer();
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
         const std::optional<SDL_Rect>* clip = nullptr;
-        for (const auto& batch : floor) {
+        for (const auto& batch : batches) {
             SDL_Texture* texture = batch.texture ? uploaded[&batch.texture->root()] : nullptr;
             if (batch.texture && !texture) continue;
             if (!clip || !sameClip(*clip, batch.clip)) {
@@ -423,9 +433,72 @@ struct SoftwareBattle {
         }
         SDL_RenderSetClipRect(sdl, nullptr);
         finish();
-        SDL_RenderPresent(sdl);
+        if (presented) SDL_RenderPresent(sdl);
     }
 };
+
+// The floor's batches as emitters drew them before they left out their empty places: every
+// place beyond the living particles an empty quad (no area, no colour) at the emitter's
+// origin, in the batch of the emitter's picture.
+std::vector<KeepingBatcher::Batch> withEmptyPlaces(const SoftwareBattle& setup) {
+    std::vector<KeepingBatcher::Batch> batches = setup.floor;
+    const double scale = setup.renderer->outputWidth() / setup.scene.stage->stageWidth();
+    for (int i = 0; i < SHARED_EMITTERS; ++i) {
+        const auto emitter =
+            std::static_pointer_cast<engine::ParticleSystem>(setup.scene.effects().topLayer()->getChildAt(i));
+        const engine::Texture* root = emitter->texture() ? &emitter->texture()->root() : nullptr;
+        auto batch = std::find_if(batches.rbegin(), batches.rend(),
+                                  [root](const KeepingBatcher::Batch& b) { return b.texture && &b.texture->root() == root; });
+        if (batch == batches.rend()) continue;
+        const engine::Point origin = emitter->localToGlobal({0, 0});
+        const SDL_Vertex empty{{static_cast<float>(origin.x * scale), static_cast<float>(origin.y * scale)}, {0, 0, 0, 0}, {0, 0}};
+        for (int place = emitter->numParticles(); place < emitter->capacity(); ++place) {
+            const int base = static_cast<int>(batch->vertices.size());
+            batch->vertices.insert(batch->vertices.end(), 4, empty);
+            batch->indices.insert(batch->indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+        }
+    }
+    return batches;
+}
+
+// The window's frame drawn both ways in one loop, alternating on the same scene: as the game
+// draws it now, the emitters' living particles only, and with their empty places as before.
+// The pixels are the same; with_empty_ms / living_only_ms is the gain.
+void BattleEmptyPlacesInTheWindow(benchmark::State& state) {
+    Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
+    HeadlessWindow window;
+    if (!window.ready(state)) return;
+    SoftwareBattle setup(window.renderer);
+    // The claim first: both drawings of the frame give the same pixels.
+    setup.drawBatches(withEmptyPlaces(setup), false);
+    const engine::PixelBuffer before = window.renderer->readPixels();
+    setup.drawBatches(setup.floor, false);
+    if (window.renderer->readPixels().rgba != before.rgba) {
+        state.SkipWithError("the frame's pixels differ without the empty places");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double livingSeconds = 0, emptySeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.scene.step();
+        setup.captureFloor();
+        const auto before = withEmptyPlaces(setup);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        setup.drawBatches(before);
+        const auto middle = Clock::now();
+        setup.drawBatches(setup.floor);
+        const auto end = Clock::now();
+        emptySeconds += std::chrono::duration<double>(middle - start).count();
+        livingSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["living_only_ms"] = livingSeconds / frames * 1000;
+    state.counters["with_empty_ms"] = emptySeconds / frames * 1000;
+    state.counters["ratio"] = livingSeconds > 0 ? emptySeconds / livingSeconds : 0;
+}
+BENCHMARK(BattleEmptyPlacesInTheWindow)->Unit(benchmark::kMillisecond);
 
 // The whole frame and its floor in one loop (bench/SideBySide.h).
 void BattleSideBySide(benchmark::State& state) {
@@ -441,10 +514,7 @@ BENCHMARK(BattleSideBySide)->Unit(benchmark::kMillisecond);
 void BattleSideBySideInTheWindow(benchmark::State& state) {
     Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
     HeadlessWindow window;
-    if (!window.renderer) {
-        state.SkipWithError("no window renderer on this machine");
-        return;
-    }
+    if (!window.ready(state)) return;
     SoftwareBattle setup(window.renderer);
     bench::runSideBySide(state, setup);
     state.counters["batches"] = static_cast<double>(setup.floor.size());
