@@ -459,6 +459,10 @@ TEST(BattleRunnerPvp, TwoComputersPlayThePvpBattleAsTheSameBattleOnOneDevice) {
         // and its computer drew once more in that frame.
         {"a turn's time runs out on its own frame on both devices", "level-multiplayer-time", "emily", "phasmus", "555001",
          nullptr, "1"},
+        // The guest's computer read its five seconds left a hair on the other side of five than
+        // one device did, and drank its added-time potion at another move.
+        {"the time left that the computer reads is the same on both devices", "level-multiplayer-time", "emily", "spark",
+         "889000", nullptr, "3"},
     };
     const std::string content = BattleContent::defaultDirectory();
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 
 #include "minigames/consts/ActionNames.h"
 #include "minigames/consts/UseTypeNames.h"
+#include "minigames/interfaces/ITurnTimer.h"
 #include "minigames/players/Player.h"
 #include "minigames/players/spells/Spell.h"
 
@@ -54,7 +55,10 @@ bool chargeHelps(const engine::Value& params, const Player& drinker) {
 
 bool addedTurnHelps(const engine::Value& params, const PotionTiming::Turn& turn) {
     if (turn.movesBattle) return number(params, TURN_VALUE) > 0 && turn.movesLeft >= 0 && turn.movesLeft <= 1;
-    return number(params, TIME_VALUE) > 0 && turn.timeLeft <= PotionTiming::LOW_TURN_TIME;
+    // The time left is a count of clock readings, whose last bits depend on when the turn began
+    // on this device: a count within rounding of the mark has not yet fallen to it, as the
+    // timer's count within rounding of zero is not out, on every device alike.
+    return number(params, TIME_VALUE) > 0 && turn.timeLeft <= PotionTiming::LOW_TURN_TIME - ITurnTimer::READING_ROUNDING;
 }
 }  // namespace
 

@@ -62,6 +62,11 @@ const PotionCase kPotionCases[] = {
     {"added moves when the moves left are unknown", kHourglass, 100, {}, movesTurn(-1), false},
     {"added time early in a timed turn", kHourglass, 100, {}, timedTurn(12), false},
     {"added time as a timed turn runs low", kHourglass, 100, {}, timedTurn(4), true},
+    // The time left is counted from clock readings: 5 s read a hair above on one device and a
+    // hair below on the other must decide alike.
+    {"added time at five seconds left, counted a hair above", kHourglass, 100, {}, timedTurn(5 + 1e-12), false},
+    {"added time at five seconds left, counted a hair below", kHourglass, 100, {}, timedTurn(5 - 1e-12), false},
+    {"added time a frame past five seconds left", kHourglass, 100, {}, timedTurn(5 - 1.0 / 30), true},
     {"added time when the time left is unknown", kHourglass, 100, {}, timedTurn(UNKNOWN_TIME), false},
     {"moves alone do nothing in a timed turn", kOnlyMoves, 100, {}, timedTurn(2), false},
     {"a potion of another kind is drunk when ready", kShield, 100, {}, movesTurn(2), true},
