@@ -425,29 +425,38 @@ private:
         return rows;
     }
 
-    // One transaction on the connection, made again when the server went away since the last
-    // call. A failure is logged and gives `fallback`; a write reports success only once its
-    // commit returned, so nothing acknowledged after it can be lost.
+    // One transaction on the connection. A failure is logged and gives `fallback`; a write
+    // reports success only once its commit returned, so nothing acknowledged after it can be
+    // lost. A connection that broke (the database restarted, a proxy dropped it) is made
+    // again and the transaction tried once more: a broken connection means it never
+    // committed. A commit whose outcome is unknown is not tried again.
     template <typename Result, typename Body>
     Result transact(const char* what, Result fallback, Body&& body) {
         std::lock_guard<std::mutex> lock(_mutex);
-        try {
-            if (!_db || !_db->is_open()) _db = std::make_unique<pqxx::connection>(_connection);
-            pqxx::work t(*_db);
-            Result result = body(t);
-            t.commit();
-            return result;
-        } catch (const Refused&) {
-        } catch (const pqxx::unique_violation& failure) {
-            // Another process took the same login, key or position first: an answer.
-            ServerLog::debug(std::string("storage cannot ") + what + ": " + failure.what());
-        } catch (const pqxx::broken_connection&) {
-            ServerLog::error(std::string("storage cannot ") + what + ": the database connection is lost");
-            _db.reset();
-        } catch (const std::exception& failure) {
-            ServerLog::error(std::string("storage cannot ") + what + ": " + failure.what());
+        for (int attempt = 0;; ++attempt) {
+            try {
+                return attemptOnce<Result>(body);
+            } catch (const pqxx::broken_connection&) {
+                _db.reset();
+                if (attempt == 0) continue;
+                ServerLog::error(std::string("storage cannot ") + what + ": the database connection is lost");
+            } catch (const Refused&) {
+            } catch (const pqxx::unique_violation& failure) {
+                // Another process took the same login, key or position first: an answer.
+                ServerLog::debug(std::string("storage cannot ") + what + ": " + failure.what());
+            } catch (const std::exception& failure) {
+                ServerLog::error(std::string("storage cannot ") + what + ": " + failure.what());
+            }
+            return fallback;
         }
-        return fallback;
+    }
+    template <typename Result, typename Body>
+    Result attemptOnce(Body& body) {
+        if (!_db || !_db->is_open()) _db = std::make_unique<pqxx::connection>(_connection);
+        pqxx::work t(*_db);
+        Result result = body(t);
+        t.commit();
+        return result;
     }
     template <typename Result, typename Body>
     Result write(const char* what, Result fallback, Body&& body) {

@@ -41,6 +41,16 @@ public:
         return "postgresql:///" + database + "?host=" + _folder.string() + "&port=" + std::to_string(PORT) + "&user=vortalis";
     }
 
+    // Stops the server at once, as a crash would, and starts it again: every open connection
+    // to it breaks.
+    bool restart() {
+        const std::string data = (_folder / "data").string();
+        return run(_bin + "/pg_ctl -D " + data + " -m immediate -w stop", "stop") &&
+               run(_bin + "/pg_ctl -D " + data + " -l " + (_folder / "server.log").string() + " -w -t 30 -o \"" + serverOptions() +
+                       "\" start",
+                   "start");
+    }
+
     ~PostgresTestServer() {
         if (_started) run(_bin + "/pg_ctl -D " + (_folder / "data").string() + " -m immediate -w stop", "stop");
         if (!_folder.empty()) {
@@ -75,11 +85,15 @@ private:
         const std::string data = (_folder / "data").string();
         if (!run(_bin + "/initdb -D " + data + " -A trust -U vortalis -E UTF8 --locale=C --no-sync", "initdb")) return;
         // No fsync: the test's own throwaway cluster. The store's durability is the server's.
-        if (!run(_bin + "/pg_ctl -D " + data + " -l " + (_folder / "server.log").string() + " -w -t 30 -o \"-k " + _folder.string() +
-                     " -c listen_addresses='' -p " + std::to_string(PORT) + " -c fsync=off\" start",
+        if (!run(_bin + "/pg_ctl -D " + data + " -l " + (_folder / "server.log").string() + " -w -t 30 -o \"" + serverOptions() +
+                     "\" start",
                  "start"))
             return;
         _started = true;
+    }
+
+    std::string serverOptions() const {
+        return "-k " + _folder.string() + " -c listen_addresses='' -p " + std::to_string(PORT) + " -c fsync=off";
     }
 
     static std::string binaries() {

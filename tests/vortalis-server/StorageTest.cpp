@@ -436,6 +436,24 @@ TEST_P(StorageTest, AReopenedStoreKeepsEverythingAndMigratesNothingAgain) {
 INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::ValuesIn(BACKENDS),
                          [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
+TEST(PostgresStorage, AWriteAfterTheDatabaseRestartedIsStoredOnANewConnection) {
+    auto& server = test::PostgresTestServer::shared();
+    if (!server.unavailable().empty()) GTEST_SKIP() << "PostgreSQL cases skipped: " << server.unavailable();
+    std::string error;
+    auto store = openStorage(server.freshDatabase(), error);
+    ASSERT_TRUE(store) << error;
+    NewAccount made;
+    made.login = "ann";
+    made.service = "guest";
+    const auto uid = store->createAccount(made);
+    ASSERT_TRUE(uid);
+    store->setPlayerState(*uid, "before");
+    ASSERT_TRUE(server.restart()) << server.unavailable();
+    store->setPlayerState(*uid, "after");
+    EXPECT_EQ(store->playerState(*uid), "after");
+    EXPECT_EQ(store->appendLobbyLine(1, *uid, "ann", "hi"), 1);
+}
+
 TEST(StorageLocation, APasswordNeverShowsInTheLocationOrAnError) {
     struct Case {
         std::string location, shown;
