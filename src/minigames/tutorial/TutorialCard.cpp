@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "config/CommandConfig.h"
 #include "config/ThemeNames.h"
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
@@ -9,6 +10,7 @@
 #include "engine/display/Mesh.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
+#include "events/CustomEventDispatcher.h"
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/localization/Text.h"
 #include "utils/assets/GameAssetManager.h"
@@ -22,6 +24,7 @@ constexpr double SIDE_PORTRAIT_SIZE = 90;
 constexpr double MARGIN = 16;
 constexpr double BUTTON_WIDTH = 140;
 constexpr double BUTTON_HEIGHT = 48;
+constexpr double CLOSE_AT = 15;
 }  // namespace
 
 std::shared_ptr<TutorialCard> TutorialCard::create(std::string_view variant, std::string text) {
@@ -89,7 +92,20 @@ void TutorialCard::build() {
         const double y = _variant == "upper" ? 70 : std::floor((stageHeight - height) / 2);
         setPosition(std::floor(stageWidth - width - 8), y);
     }
+    // The welcome cards offer a way out of the tutorial at the screen's top left: the skip asks
+    // first, and the card stays until the answer ends the battle.
+    if (hasCloseButton(_variant)) {
+        _close = engine::Button::create();
+        _close->setStyleName(ThemeNames::CLOSE_BUTTON);
+        _close->setPosition(CLOSE_AT - x(), CLOSE_AT - y());
+        _close->addEventListener(engine::Event::TRIGGERED, [] {
+            CustomEventDispatcher::instance().executeCommand(CommandConfig::SKIP_TUTORIAL_COMMAND, engine::Value::object());
+        });
+        addChild(_close);
+    }
 }
+
+bool TutorialCard::hasCloseButton(std::string_view variant) { return variant == "tut-07-01" || variant == "tut-01-01"; }
 
 void TutorialCard::startAnims() {
     setAlpha(0);

@@ -7,8 +7,9 @@
 #include "engine/display/Sprite.h"
 
 namespace engine {
+class Button;
 class Tween;
-}
+}  // namespace engine
 
 namespace vortalis {
 
@@ -35,6 +36,9 @@ public:
     const std::string& variant() const { return _variant; }
     // The OK button's action (as a tap does).
     void pressOk();
+    // The welcome cards' close button ("skipTutorialCommand"); none on the others.
+    const std::shared_ptr<engine::Button>& closeButton() const { return _close; }
+    static bool hasCloseButton(std::string_view variant);
 
 private:
     TutorialCard(std::string_view variant, std::string text);
@@ -44,6 +48,7 @@ private:
     std::string _variant;
     std::string _text;
     std::shared_ptr<engine::Tween> _tween;
+    std::shared_ptr<engine::Button> _close;
     bool _closed = false;
 };
 

@@ -84,6 +84,28 @@ TEST_F(TutorialRoadTest, TheShortTutorialIsABattleAgainstTheComputerEndingOnTheM
     EXPECT_EQ(countRequests("changeSceneCommand playScene"), 1);
 }
 
+// The welcome card's close button asks to leave the tutorial and leaves the card in place; the
+// answer is the confirmation's business. The cards after it have none.
+TEST_F(TutorialRoadTest, TheWelcomeCardsCloseButtonAsksToSkipTheTutorial) {
+    auto host = startTutorial("level-tutorial-07");
+    ASSERT_TRUE(host && host->tutorial());
+    TutorialController& coach = *host->tutorial();
+    ASSERT_TRUE(runUntil([&] { return coach.shownCard() != nullptr; }, 3));
+    auto welcome = std::dynamic_pointer_cast<TutorialCard>(coach.shownCard());
+    ASSERT_TRUE(welcome && welcome->closeButton());
+    const engine::Rectangle close = welcome->closeButton()->getBounds(coach.layer().get());
+    EXPECT_EQ(close.x, 15) << "at the screen's top left";
+    EXPECT_EQ(close.y, 15);
+    welcome->closeButton()->dispatchEventWith(engine::Event::TRIGGERED);
+    EXPECT_EQ(countRequests(CommandConfig::SKIP_TUTORIAL_COMMAND), 1);
+    step(1);
+    EXPECT_EQ(coach.shownCard(), welcome) << "the card stays";
+    EXPECT_TRUE(coach.paused());
+    welcome->pressOk();
+    ASSERT_TRUE(runUntil([&] { return coach.shownCard() && coach.shownCard() != welcome; }, 15));
+    EXPECT_FALSE(std::dynamic_pointer_cast<TutorialCard>(coach.shownCard())->closeButton()) << "the skills card";
+}
+
 TEST_F(TutorialRoadTest, ANumberedLevelWonMovesTheProgressOnALostOneDoesNot) {
     for (const bool win : {true, false}) {
         SCOPED_TRACE(win ? "won" : "lost");

@@ -319,7 +319,10 @@ TEST_F(BattleSceneRenderTest, TheCoachsCardDrawsOverTheBlastsItsPauseHolds) {
     ASSERT_TRUE(runUntil([&] { return coach.shownCard() != nullptr && coach.paused(); }, 5));
     step(1);
     const engine::PixelBuffer before = draw("tutorial-card-before-blasts");
-    const engine::Rectangle card = coach.shownCard()->getBounds(stage.get());
+    // The card's panel (the welcome card's close button stands apart, at the screen's corner).
+    const auto* shown = coach.shownCard()->asContainer();
+    ASSERT_TRUE(shown && shown->numChildren() > 0);
+    const engine::Rectangle card = shown->getChildAt(0)->getBounds(stage.get());
     IGameEngine& engine = *host->minigame()->engine();
     // Blasts on the cells under the card's middle, set off while the battle runs, then held.
     auto& bus = CustomEventDispatcher::instance();
