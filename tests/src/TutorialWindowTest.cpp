@@ -62,10 +62,11 @@ TEST(GameProgramRun, AWindowsFirstRunFollowsTheTutorialsFirstLessonByClicks) {
         for (char cell : row) lit += cell != '?';
     EXPECT_GE(lit, 3) << boardText(hint);
     EXPECT_LE(lit, 6) << boardText(hint);
-    // The charged offensive spell lit at the bottom left, its card's OK at the right.
+    // The charged offensive spell lit at the bottom left; its card at the right has no OK (the
+    // cast takes it away).
     EXPECT_GT(brightness(at("spell.png", 52, 668)), 500);
     EXPECT_LT(brightness(at("spell.png", 640, 400)), 120);
-    EXPECT_TRUE(greenish(at("spell.png", 1114, 507)));
+    EXPECT_FALSE(greenish(at("spell.png", 1114, 507)));
     // The hit: the foe's bar lit red, the player's own bar dimmed beside it.
     EXPECT_GT(at("damage.png", 830, 40).r, 200);
     EXPECT_LT(at("damage.png", 400, 40).r, 100);

@@ -8,6 +8,7 @@
 #include "engine/animation/Juggler.h"
 #include "engine/animation/Tween.h"
 #include "engine/display/Mesh.h"
+#include "engine/display/TouchEvent.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "events/CustomEventDispatcher.h"
@@ -71,27 +72,36 @@ void TutorialCard::build() {
     format.size = 20;
     format.color = 0xFFFFFF;
     format.horizontalAlign = engine::HorizontalAlign::Center;
-    auto field = engine::TextField::create(width - textLeft - MARGIN, height - textTop - BUTTON_HEIGHT - MARGIN, _text, format);
+    const bool closable = playerCloses(_variant);
+    const double textHeight = height - textTop - (closable ? BUTTON_HEIGHT + MARGIN : MARGIN);
+    auto field = engine::TextField::create(width - textLeft - MARGIN, textHeight, _text, format);
     field->setTouchable(false);
     field->setPosition(textLeft, textTop);
     addChild(field);
+    place(wide, width, height, stageWidth, stageHeight);
+    if (!closable) return;
+    std::weak_ptr<TutorialCard> weak = std::static_pointer_cast<TutorialCard>(shared_from_this());
+    if (tapAnywhere(_variant)) {
+        // A tap anywhere on the screen closes these as the OK does; the OK stays on top of it.
+        auto area = engine::Quad::create(stageWidth, stageHeight, 0xFFFFFF);
+        area->setAlpha(0);
+        area->setPosition(-x(), -y());
+        area->addEventListener(engine::TouchEvent::TOUCH, [weak, target = area.get()](engine::TouchEvent& event) {
+            if (!event.getTouch(*target, engine::TouchPhase::Ended)) return;
+            if (auto card = weak.lock()) card->pressOk();
+        });
+        _tapArea = area;
+        addChildAt(area, 0);
+    }
     auto ok = engine::Button::create(Text::byKey("BUTTON-OK"));
     ok->setStyleName(ThemeNames::MENU_NEXT_BUTTON);
     ok->setSize(BUTTON_WIDTH, BUTTON_HEIGHT);
     ok->setPosition(wide ? width - BUTTON_WIDTH - MARGIN : (width - BUTTON_WIDTH) / 2, height - BUTTON_HEIGHT - MARGIN / 2);
-    std::weak_ptr<TutorialCard> weak = std::static_pointer_cast<TutorialCard>(shared_from_this());
     ok->addEventListener(engine::Event::TRIGGERED, [weak] {
         if (auto card = weak.lock()) card->pressOk();
     });
     addChild(ok);
-
-    if (wide) {
-        setPosition(std::floor((stageWidth - width) / 2), std::floor((stageHeight - height) / 2));
-    } else {
-        // "upper" cards face the top of the screen; every other one its middle.
-        const double y = _variant == "upper" ? 70 : std::floor((stageHeight - height) / 2);
-        setPosition(std::floor(stageWidth - width - 8), y);
-    }
+    _ok = ok;
     // The welcome cards offer a way out of the tutorial at the screen's top left: the skip asks
     // first, and the card stays until the answer ends the battle.
     if (hasCloseButton(_variant)) {
@@ -105,7 +115,21 @@ void TutorialCard::build() {
     }
 }
 
+void TutorialCard::place(bool wide, double width, double height, double stageWidth, double stageHeight) {
+    if (wide) {
+        setPosition(std::floor((stageWidth - width) / 2), std::floor((stageHeight - height) / 2));
+    } else {
+        // "upper" cards face the top of the screen; every other one its middle.
+        const double y = _variant == "upper" ? 70 : std::floor((stageHeight - height) / 2);
+        setPosition(std::floor(stageWidth - width - 8), y);
+    }
+}
+
 bool TutorialCard::hasCloseButton(std::string_view variant) { return variant == "tut-07-01" || variant == "tut-01-01"; }
+// The first lesson's move and spell cards go only when the player has made the move or cast the
+// spell they ask for.
+bool TutorialCard::playerCloses(std::string_view variant) { return variant != "tut-07-03" && variant != "tut-07-04"; }
+bool TutorialCard::tapAnywhere(std::string_view variant) { return variant == "tut-07-05" || variant == "tut-07-06"; }
 
 void TutorialCard::startAnims() {
     setAlpha(0);
@@ -115,6 +139,8 @@ void TutorialCard::startAnims() {
 void TutorialCard::pressOk() {
     if (_closed) return;
     _closed = true;
+    if (_ok) _ok->setTouchable(false);
+    if (_tapArea) _tapArea->setTouchable(false);
     dispatchEventWith(std::string(CONTINUE));
     fade(0, true);
 }
