@@ -47,9 +47,6 @@ public:
     // Takes an open question down and drops the factory.
     void clean() override;
 
-    // Whether a question of this command is open (shown or waiting to show).
-    bool questionOpen() const { return _openRequest != 0; }
-
 protected:
     // A new request: the open question is taken down and the confirmation of the data shown.
     void ask(const engine::Value& popupData);
@@ -57,8 +54,6 @@ protected:
     void askAboutBattle(const engine::Value& popupData);
     // The open question was answered "ok" (and, for a battle question, its battle still runs).
     virtual void confirmed() = 0;
-
-    const std::shared_ptr<ControllerFactory>& controllerFactory() const { return _controllerFactory; }
 
 private:
     void open(const engine::Value& popupData, std::shared_ptr<BattleSceneController> battle);
