@@ -22,7 +22,8 @@ class PotionTiming {
 public:
     // At or below this share of the maximum health a heal is drunk even if some of it is lost.
     static constexpr double LOW_HEALTH = 0.35;
-    // A timed turn with this many seconds left or fewer is running low: a few swaps' worth.
+    // A timed turn with this many seconds left or fewer is running low: a few swaps' worth. (A
+    // count of the timer within rounding of it is read as not yet down to it.)
     static constexpr double LOW_TURN_TIME = 5;
 
     struct Turn {
