@@ -146,8 +146,11 @@ TEST_F(PaymentServer, TheHttpEndpointAnswersWithinItsBoundsAndClosesStalledClien
         SCOPED_TRACE(c.name);
         EXPECT_EQ(exchange(c.bytes), c.statusLine);
     }
-    role->stop();
-    io.stop();
+    // The role belongs to the loop's thread: stopping it from this one raced its handlers.
+    asio::post(io, [this] {
+        role->stop();
+        io.stop();
+    });
     loop.join();
     EXPECT_EQ(credited.size(), 1u);
 }
