@@ -13,16 +13,17 @@
 
 namespace vortalis::server::test {
 
-// The game's own content, loaded and installed once per test binary run: the replays and the
-// runner's devices read it.
+// The game's own content, loaded once per test binary run and installed at every use: the
+// replays and the runner's devices read it, and a test before may have installed content of its
+// own (a runner's run, a game scene) that is gone since.
 inline runner::BattleContent& gameContent() {
     static std::unique_ptr<runner::BattleContent> content = [] {
         std::string error;
         auto loaded = runner::BattleContent::load(runner::BattleContent::defaultDirectory(), error);
         if (!loaded) ADD_FAILURE() << error;
-        else loaded->install();
         return loaded;
     }();
+    content->install();
     return *content;
 }
 

@@ -47,7 +47,17 @@ std::string BattleContent::defaultDirectory() { return VORTALIS_CONTENT_DIR; }
 
 std::string BattleContent::fixtureDirectory() { return VORTALIS_BATTLE_FIXTURES; }
 
-BattleContent::~BattleContent() = default;
+namespace {
+// The content whose store the gem factory's source reads, so that its end takes the source down
+// with it: a source left behind would read a store already gone.
+const BattleContent* g_installed = nullptr;
+}  // namespace
+
+BattleContent::~BattleContent() {
+    if (g_installed != this) return;
+    BlockDataFactory::setBehaviorSource({});
+    g_installed = nullptr;
+}
 
 std::unique_ptr<BattleContent> BattleContent::load(const std::string& directory, std::string& error) {
     std::unique_ptr<BattleContent> content(new BattleContent());
@@ -109,6 +119,7 @@ void BattleContent::install() const {
     // The last store made is the one the battle's lookups find; a later load re-installs.
     ResourceManager* store = _store.get();
     BlockDataFactory::setBehaviorSource([store](std::string_view typeId) { return blockBehaviorOf(*store, typeId); });
+    g_installed = this;
 }
 
 std::optional<BattleContent::Hero> BattleContent::hero(const std::string& typeId, int index, std::string& error) const {
