@@ -378,7 +378,16 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
                     late += it->second;
                 return chunk[index].secondsIntoTurn + late * frameSeconds;
             };
-            while (delivered < chunk.size() && (all || (now - openedAt >= dueAt(delivered) && quiet()))) {
+            // Nor is a record handed over before this device has had as much of the turn as the
+            // record says its sender had (up to where the turn's time and the grace end): when it
+            // reached this server says less, as the other side's records may have come late.
+            auto reached = [&](std::size_t index) {
+                const std::optional<double> at = timeIntoTurnOf(*chunk[index].record);
+                if (!at || !std::isfinite(*at)) return true;
+                const double bound = std::min(*at, BattleManager::TIME + BattleManager::PEER_TURN_GRACE);
+                return device->battle().secondsIntoTurn() + 1e-6 >= bound;
+            };
+            while (delivered < chunk.size() && (all || (now - openedAt >= dueAt(delivered) && quiet() && reached(delivered)))) {
                 device->deliver(engine::Json::stringify(*chunk[delivered++].record));
                 ++peerDelivered;
             }
