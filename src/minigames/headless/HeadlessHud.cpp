@@ -106,8 +106,9 @@ void HeadlessHud::schedule(double delay, void (HeadlessHud::*step)()) {
 
 void HeadlessHud::showStartSequence(bool opponent, double delay) {
     _lastBannerOpponent = opponent;
-    schedule(delay + COUNTDOWN_TIME, &HeadlessHud::turnTextShown);
-    schedule(delay + COUNTDOWN_TIME + BANNER_TIME, &HeadlessHud::startSequenceEnded);
+    const double dropAt = delay + HudMoments::COUNTDOWN_TIME;
+    schedule(dropAt, &HeadlessHud::turnTextShown);
+    schedule(dropAt + HudMoments::START_TURN_TEXT_TIME, &HeadlessHud::startSequenceEnded);
 }
 
 void HeadlessHud::turnTextShown() {
@@ -120,12 +121,12 @@ void HeadlessHud::startSequenceEnded() { dispatchEventWith(GameplayEvent::TURN_S
 void HeadlessHud::showTurnSignal(bool opponent) {
     _lastBannerOpponent = opponent;
     ++_bannersShown;
-    schedule(BANNER_TIME, &HeadlessHud::bannerEnded);
+    schedule(HudMoments::BANNER_TIME, &HeadlessHud::bannerEnded);
 }
 
 void HeadlessHud::bannerEnded() { dispatchEventWith(GameplayEvent::TURN_SIGNAL_ANIMATION_END, false, false); }
 
-void HeadlessHud::showNoMovesText() { schedule(NO_MOVES_TEXT_TIME, &HeadlessHud::noMovesTextHidden); }
+void HeadlessHud::showNoMovesText() { schedule(HudMoments::NO_MOVES_TEXT_TIME, &HeadlessHud::noMovesTextHidden); }
 
 void HeadlessHud::noMovesTextHidden() { dispatchEventWith(TEXT_HIDDEN); }
 

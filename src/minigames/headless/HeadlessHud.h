@@ -63,12 +63,6 @@ private:
 // window is paced as the game is.
 class HeadlessHud : public IHud, public std::enable_shared_from_this<HeadlessHud> {
 public:
-    // The countdown "3 ", "2 ", "1 ", then the turn text (the first drop starts), then the end.
-    static constexpr double COUNTDOWN_TIME = 1.5;
-    static constexpr double BANNER_TIME = 1.2;
-    // The no-moves text grows in 0.8 s and shrinks away in 0.5 s.
-    static constexpr double NO_MOVES_TEXT_TIME = 1.3;
-
     HeadlessHud();
     ~HeadlessHud() override;
 

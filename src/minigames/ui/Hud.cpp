@@ -1,6 +1,8 @@
 #include "minigames/ui/Hud.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "config/GameConfig.h"
 #include "config/particle/PexConfigs.h"
@@ -290,23 +292,12 @@ void Hud::playLater(std::string_view sound, double delay) {
         delay + SOUND_DELAY);
 }
 
-void Hud::centreText(std::shared_ptr<engine::TextField> text, double delay, std::string event, engine::Value eventData,
-                     std::shared_ptr<std::vector<std::shared_ptr<engine::TextField>>> queue,
-                     std::shared_ptr<std::vector<double>> speeds) {
-    if (queue && !queue->empty()) {
-        playLater("321", delay);
-    } else if (queue) {
-        playLater("AnnouncerFight", delay);
-        playLater("Fight", delay);
-        CustomEventDispatcher::instance().dispatchEventWith(INITIAL_DROP_ANIMATION);
-        if (_settingsButton && !_settingsClosed) _settingsButton->setEnabled(true);
-    }
+void Hud::centreText(std::shared_ptr<engine::TextField> text, double delay, double speed) {
     text->setPivot(0.75 * LayoutHelper::getStageWidth() / 2, 50);
     text->setPosition(LayoutHelper::getCenterX(), TEXT_Y);
     text->setScale(0);
     if (_topContainer) _topContainer->addChild(text);
     _shownTexts.push_back(text);
-    const double factor = speeds && !speeds->empty() ? speeds->front() : 1;
 
     const auto& clock = gameplayClock();
     if (!clock) return;
@@ -317,38 +308,41 @@ void Hud::centreText(std::shared_ptr<engine::TextField> text, double delay, std:
         if (auto shown = weakText.lock()) shown->setVisible(std::abs(shown->scaleX()) >= MIN_SHOWN_SCALE);
     };
     text->setVisible(false);
-    auto grow = engine::Tween::create(text, GROW_TIME * factor, engine::Transitions::EASE_OUT_ELASTIC);
+    auto grow = engine::Tween::create(text, HudMoments::TEXT_GROW_TIME * speed, engine::Transitions::EASE_OUT_ELASTIC);
     grow->scaleTo(1);
     grow->setDelay(delay);
     grow->onUpdate(hideWhenTiny);
-    grow->onComplete([weak, weakText, factor, event, eventData, queue, speeds] {
+    grow->onComplete([weak, weakText, speed, hideWhenTiny] {
         auto hud = weak.lock();
         auto shown = weakText.lock();
         if (!hud || !shown) return;
-        auto shrink = engine::Tween::create(shown, SHRINK_TIME * factor, engine::Transitions::EASE_IN_BACK);
+        auto shrink = engine::Tween::create(shown, HudMoments::TEXT_SHRINK_TIME * speed, engine::Transitions::EASE_IN_BACK);
         shrink->scaleTo(0);
-        shrink->onUpdate([weakText] {
-            if (auto tiny = weakText.lock()) tiny->setVisible(std::abs(tiny->scaleX()) >= MIN_SHOWN_SCALE);
-        });
-        shrink->onComplete([weak, weakText, event, eventData, queue, speeds] {
+        shrink->onUpdate(hideWhenTiny);
+        shrink->onComplete([weak, weakText] {
             auto owner = weak.lock();
-            if (!owner) return;
-            if (auto gone = weakText.lock()) {
-                std::erase(owner->_shownTexts, gone);
-                gone->removeFromParent(true);
-            }
-            if (speeds && !speeds->empty()) speeds->erase(speeds->begin());
-            if (!queue || queue->empty()) {
-                owner->dispatchEventWith(event, false, eventData);
-                return;
-            }
-            auto next = queue->front();
-            queue->erase(queue->begin());
-            owner->centreText(next, NEXT_TEXT_DELAY, event, eventData, queue, speeds);
+            auto gone = weakText.lock();
+            if (!owner || !gone) return;
+            std::erase(owner->_shownTexts, gone);
+            gone->removeFromParent(true);
         });
         if (const auto& clock = gameplayClock()) clock->add(shrink);
     });
     clock->add(grow);
+}
+
+void Hud::raiseAfter(std::string_view event, engine::Value eventData, double delay) {
+    std::weak_ptr<Hud> weak = weak_from_this();
+    schedule(
+        [weak, event = std::string(event), eventData = std::move(eventData)] {
+            if (auto hud = weak.lock()) hud->dispatchEventWith(event, false, eventData);
+        },
+        delay);
+}
+
+void Hud::singleText(std::shared_ptr<engine::TextField> text, std::string_view event, engine::Value eventData) {
+    centreText(std::move(text), 0, 1);
+    raiseAfter(event, std::move(eventData), HudMoments::textTime(1));
 }
 
 void Hud::dimBoard(bool dim) {
@@ -365,15 +359,33 @@ void Hud::showStartSequence(bool opponent, double delay) {
     CustomEventDispatcher::instance().dispatchEventWith(UPDATE_BATTLE_SCENE_CONTROLLER, false,
                                                         engine::Value::object({{std::string(OPPONENT_FLAG), opponent}}));
     dimBoard(opponent);
+    // The moments of play first, in the order the headless HUD takes them.
+    std::weak_ptr<Hud> weak = weak_from_this();
+    const double dropAt = delay + HudMoments::COUNTDOWN_TIME;
+    schedule(
+        [weak] {
+            auto hud = weak.lock();
+            if (!hud) return;
+            CustomEventDispatcher::instance().dispatchEventWith(INITIAL_DROP_ANIMATION);
+            if (hud->_settingsButton && !hud->_settingsClosed) hud->_settingsButton->setEnabled(true);
+        },
+        dropAt);
+    raiseAfter(GameplayEvent::TURN_SIGNAL_ANIMATION_END, true, dropAt + HudMoments::START_TURN_TEXT_TIME);
+
+    const double digitStep = HudMoments::textTime(HudMoments::COUNTDOWN_SPEED) + HudMoments::NEXT_TEXT_DELAY;
+    const std::pair<const char*, std::uint32_t> digits[] = {
+        {"3 ", COUNT_COLOUR}, {"2 ", COUNT_COLOUR}, {"1 ", LAST_COUNT_COLOUR}};
+    for (std::size_t i = 0; i < std::size(digits); ++i) {
+        const double at = delay + static_cast<double>(i) * digitStep;
+        playLater("321", at);
+        centreText(makeText(digits[i].first, digits[i].second, COUNT_SIZE, 100), at, HudMoments::COUNTDOWN_SPEED);
+    }
+    const double turnAt = dropAt + HudMoments::NEXT_TEXT_DELAY;
+    playLater("AnnouncerFight", turnAt);
+    playLater("Fight", turnAt);
     auto turn = opponent ? makeText(Text::byKey("GAME-OPPONENTS-TURN"), OPPONENT_COLOUR, BANNER_SIZE, 100)
                          : makeText(Text::byKey("GAME-YOUR-TURN"), PLAYER_COLOUR, BANNER_SIZE, 100);
-    auto queue = std::make_shared<std::vector<std::shared_ptr<engine::TextField>>>();
-    queue->push_back(makeText("2 ", COUNT_COLOUR, COUNT_SIZE, 100));
-    queue->push_back(makeText("1 ", LAST_COUNT_COLOUR, COUNT_SIZE, 100));
-    queue->push_back(turn);
-    auto speeds = std::make_shared<std::vector<double>>(std::vector<double>{0.5, 0.5, 0.5, 1});
-    centreText(makeText("3 ", COUNT_COLOUR, COUNT_SIZE, 100), delay, std::string(GameplayEvent::TURN_SIGNAL_ANIMATION_END),
-               true, queue, speeds);
+    centreText(std::move(turn), turnAt, 1);
 }
 
 void Hud::showTurnSignal(bool opponent, double delay) {
@@ -383,12 +395,12 @@ void Hud::showTurnSignal(bool opponent, double delay) {
     HudSounds::play(opponent ? "TurnChangeEnemy" : "TurnChangePlayer");
     auto text = opponent ? makeText(Text::byKey("GAME-OPPONENTS-TURN"), OPPONENT_COLOUR, BANNER_SIZE, 100)
                          : makeText(Text::byKey("GAME-YOUR-TURN"), PLAYER_COLOUR, BANNER_SIZE, 100);
-    centreText(text, delay, std::string(GameplayEvent::TURN_SIGNAL_ANIMATION_END), false, nullptr, nullptr);
+    centreText(std::move(text), delay, 1);
+    raiseAfter(GameplayEvent::TURN_SIGNAL_ANIMATION_END, false, delay + HudMoments::BANNER_TIME);
 }
 
 void Hud::showNoMovesText() {
-    centreText(makeText(Text::byKey("GAME-NO-MORE-MOVES"), OPPONENT_COLOUR, BANNER_SIZE, 200), 0, std::string(TEXT_HIDDEN),
-               {}, nullptr, nullptr);
+    singleText(makeText(Text::byKey("GAME-NO-MORE-MOVES"), OPPONENT_COLOUR, BANNER_SIZE, 200), TEXT_HIDDEN, {});
 }
 
 void Hud::showResultText(bool won) {
@@ -415,7 +427,7 @@ void Hud::showResultText(bool won) {
     HudSounds::play(won ? "VRT_Win_01" : "VRT_Lose_01");
     auto text = won ? makeText(Text::byKey("GAME-YOU-WON"), PLAYER_COLOUR, RESULT_SIZE, 200)
                     : makeText(Text::byKey("GAME-YOU-LOST"), OPPONENT_COLOUR, RESULT_SIZE, 200);
-    centreText(text, 0, std::string(TEXT_HIDDEN), {}, nullptr, nullptr);
+    singleText(std::move(text), TEXT_HIDDEN, {});
     for (const auto& weak : _players)
         if (auto player = weak.lock())
             for (const auto& spell : player->spells())

@@ -36,10 +36,13 @@ class Player;
 // texts (the 3-2-1 start, the turn banners, the no-more-moves text, the result), the keeper of
 // the players' property badges and of the settings button.
 //
-// Every text grows in (0.8 s, "easeOutElastic") and shrinks away (0.5 s, "easeInBack") at the
-// screen's centre, each scaled by its entry of the speed list; the event that ends a sequence
-// comes as the last text has gone. The texts, their sounds and the result particles run on the
-// gameplay clock, so a paused battle holds them (and the turn that waits for them).
+// Every text grows in ("easeOutElastic") and shrinks away ("easeInBack") at the screen's
+// centre, each at its own speed, at a moment fixed from the call. The events the battle waits
+// for are not raised by the pictures but by calls on the gameplay clock at IHud's moments, as
+// the headless HUD raises them: a chain of tweens ends up to a frame late at every link, and
+// the turn must start at the same step of play on every device. The texts, their sounds and
+// the result particles run on the gameplay clock too, so a paused battle holds them (and the
+// turn that waits for them).
 class Hud final : public IHud, public std::enable_shared_from_this<Hud> {
 public:
     static constexpr std::string_view FONT = "vozEzEvoGameplay";
@@ -47,9 +50,6 @@ public:
     static constexpr std::string_view UPDATE_BATTLE_SCENE_CONTROLLER = "updateBattleSceneController";
     static constexpr std::string_view OPPONENT_FLAG = "opponentFlag";
     static constexpr std::string_view SETTINGS_POPUP = "popup-settings";
-    static constexpr double GROW_TIME = 0.8;
-    static constexpr double SHRINK_TIME = 0.5;
-    static constexpr double NEXT_TEXT_DELAY = 0.2;
     static constexpr double SOUND_DELAY = 0.1;
     static constexpr double MIN_SHOWN_SCALE = 0.01;
     // Half the width of a spell button's frame: how far its rim reaches from its charge point.
@@ -105,9 +105,12 @@ private:
     // The level's tint for the player's hero (its "tintPerPlayer" entry), channels defaulting to 1.
     std::optional<engine::SkeletonColor> levelTint(const std::string& playerId) const;
     std::shared_ptr<engine::TextField> makeText(std::string text, std::uint32_t colour, double size, double boxHeight) const;
-    void centreText(std::shared_ptr<engine::TextField> text, double delay, std::string event, engine::Value eventData,
-                    std::shared_ptr<std::vector<std::shared_ptr<engine::TextField>>> queue,
-                    std::shared_ptr<std::vector<double>> speeds);
+    // Shows the text after the delay at the speed; the picture only.
+    void centreText(std::shared_ptr<engine::TextField> text, double delay, double speed);
+    // Raises the event with its data on the HUD after the delay, on the gameplay clock.
+    void raiseAfter(std::string_view event, engine::Value eventData, double delay);
+    // A text of its own: shown at once, its event raised on the HUD once it has gone.
+    void singleText(std::shared_ptr<engine::TextField> text, std::string_view event, engine::Value eventData);
     void playLater(std::string_view sound, double delay);
     void dimBoard(bool dim);
     void setUpPlayer(const std::shared_ptr<Player>& player, IBattleSceneGraphics& scene, bool solo);

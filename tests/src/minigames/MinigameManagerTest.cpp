@@ -183,7 +183,7 @@ TEST(MinigameManager, NoMoveLeftShowsTheTextThenShuffles) {
     ASSERT_TRUE(battle.runUntil([&] { return battle.sounds->count("NoMoves") > 0; }));
     EXPECT_FALSE(battle.hud->turnTimer()->running()) << "the timer waits out the text";
     const std::string before = battle.boardText();
-    battle.advance(HeadlessHud::NO_MOVES_TEXT_TIME + 0.1);
+    battle.advance(HudMoments::NO_MOVES_TEXT_TIME + 0.1);
     battle.runUntilIdle();
     EXPECT_NE(battle.boardText(), before) << "shuffled";
     EXPECT_TRUE(battle.endGames.empty());

@@ -25,7 +25,7 @@ TEST(NoMovesPause, TheBoardStaysBusyFromTheNoMoveSettleUntilTheShuffleHasSettled
     const std::string before = battle.boardText();
 
     // Looked at right away, halfway through the text and just before it goes.
-    const double half = HeadlessHud::NO_MOVES_TEXT_TIME / 2;
+    const double half = HudMoments::NO_MOVES_TEXT_TIME / 2;
     for (const double step : {0.0, half, half - 0.05}) {
         battle.advance(step);
         EXPECT_TRUE(battle.minigame->anyActionsInProgress()) << "free to act after a step of " << step << " s";

@@ -9,6 +9,7 @@
 #include "engine/ui/controls/Button.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/events/GameplayEvent.h"
+#include "minigames/headless/HeadlessHud.h"
 #include "minigames/players/Player.h"
 #include "minigames/ui/EmotePanel.h"
 #include "minigames/ui/Hud.h"
@@ -126,6 +127,55 @@ TEST_F(HudTest, TheNoMovesTextRaisesTextHiddenWhenItHasGone) {
     run(0.1);
     ASSERT_TRUE(first(IHud::TEXT_HIDDEN));
     EXPECT_NEAR(first(IHud::TEXT_HIDDEN)->at, 1.3, 1.5 / 60);
+}
+
+// The battle waits for these events: a player's device (drawn) and the server's replay
+// (headless) must hear each at the same step of the gameplay clock, at any frame rate. The
+// drawn HUD raised them at the end of its chain of text tweens, a frame late at every link,
+// and the headless one after times of its own: the first turn then began at another point of
+// the opening cascade on the two.
+TEST_F(HudTest, TheDrawnAndTheHeadlessHudRaiseEveryEventAtTheSameStep) {
+    struct Shown {
+        const char* name;
+        std::function<void(IHud&)> show;
+    };
+    const Shown shows[] = {
+        {"the start sequence", [](IHud& shown) { shown.showStartSequence(true, 1.5); }},
+        {"a turn banner", [](IHud& shown) { shown.showTurnSignal(false); }},
+        {"the no-moves text", [](IHud& shown) { shown.showNoMovesText(); }},
+    };
+    for (const double frame : {1.0 / 30, 1.0 / 60, 0.1}) {
+        for (const Shown& each : shows) {
+            SCOPED_TRACE(std::string(each.name) + " at " + std::to_string(1 / frame) + " steps a second");
+            auto drawn = std::make_shared<Hud>(engine::Value::object({{"gameType", "multiPlayer"}}));
+            drawn->initView(engine::Sprite::create(), engine::Sprite::create(), false, "multiPlayer");
+            auto headless = std::make_shared<HeadlessHud>();
+            // Each event with the step it came in, per HUD.
+            std::vector<std::string> heard[2];
+            int step = 0;
+            IHud* huds[] = {drawn.get(), headless.get()};
+            for (int side = 0; side < 2; ++side)
+                for (std::string_view name : {GameplayEvent::TURN_SIGNAL_ANIMATION_END, IHud::TEXT_HIDDEN})
+                    huds[side]->addEventListener(name, [&heard, &step, side](engine::Event& event) {
+                        heard[side].push_back(std::string(event.type()) + " " + std::to_string(step));
+                    });
+            std::vector<int> drops;
+            const auto drop = CustomEventDispatcher::instance().addEventListener(
+                IHud::INITIAL_DROP_ANIMATION, [&drops, &step] { drops.push_back(step); });
+            each.show(*drawn);
+            each.show(*headless);
+            for (; step < static_cast<int>(6 / frame); ++step) clocks.clock().advanceTime(frame);
+            CustomEventDispatcher::instance().removeEventListener(drop);
+            ASSERT_EQ(heard[0].size(), 1u);
+            EXPECT_EQ(heard[0], heard[1]);
+            if (!drops.empty()) {
+                ASSERT_EQ(drops.size(), 2u);
+                EXPECT_EQ(drops[0], drops[1]);
+            }
+            drawn->clean();
+            headless->clean();
+        }
+    }
 }
 
 TEST_F(HudTest, TheSettingsPopupOpensForTheBattleOrTheTutorialAndClosesAtTheEnd) {
