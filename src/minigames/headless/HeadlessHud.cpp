@@ -14,6 +14,12 @@ namespace vortalis {
 
 void HeadlessTurnTimer::attach() {
     if (_attached) return;
+    // Before its first turn the timer holds a whole turn's time, as the drawn timer does from
+    // its set-up.
+    if (!_turnTimeSet) {
+        _runningTimeLeft = BattleManager::TIME;
+        _turnTimeSet = true;
+    }
     if (const auto& clock = JugglerController::instance().gameplay()) {
         clock->add(shared_from_this());
         _attached = true;
@@ -36,7 +42,8 @@ void HeadlessTurnTimer::count(double seconds) {
     for (long long second = 0; second < passed; ++second)
         CustomEventDispatcher::instance().dispatchEventWith(LIMIT_TIME_UPDATE);
     _totalGameTime = total;
-    _timeLeft -= seconds;
+    _timeLeft = _runningTimeLeft - seconds;
+    _runningTimeLeft = _timeLeft;
 }
 
 void HeadlessTurnTimer::detach() {
@@ -46,44 +53,35 @@ void HeadlessTurnTimer::detach() {
 }
 
 void HeadlessTurnTimer::startTimer() {
-    _timeLeft = BattleManager::TIME;
-    _started = true;
-    _paused = false;
+    _runningTimeLeft = BattleManager::TIME;
+    _turnTimeSet = true;
     attach();
 }
 
-void HeadlessTurnTimer::stopTimer() {
-    _started = false;
-    _paused = false;
-    detach();
-}
+void HeadlessTurnTimer::stopTimer() { detach(); }
 
 void HeadlessTurnTimer::pause() {
     // The holder may clean the battle from inside a listener.
     const auto self = shared_from_this();
     // The frame's time counts whether the pause came before or after this timer's step in it.
-    if (running() && _attached) count(uncounted(0));
-    _paused = true;
+    if (_attached) count(uncounted(0));
     detach();
 }
 
 void HeadlessTurnTimer::addTime(double seconds) {
-    if (!BattleManager::MODE_MOVES_BASED) _timeLeft = std::max(0.0, _timeLeft);
-    _timeLeft += seconds;
+    if (!BattleManager::MODE_MOVES_BASED) _runningTimeLeft = std::max(0.0, _runningTimeLeft);
+    _runningTimeLeft += seconds;
 }
 
-void HeadlessTurnTimer::resume() {
-    _paused = false;
-    if (_started) attach();
-}
+void HeadlessTurnTimer::resume() { attach(); }
 
 void HeadlessTurnTimer::advanceTime(double seconds) {
-    if (!running()) return;
+    if (!_attached) return;
     // The holder may clean the battle from inside a listener.
     const auto self = shared_from_this();
     count(uncounted(seconds));
     const double limit = BattleManager::MODE_MOVES_BASED ? SLICED_TIME_UP : 0;
-    if (running() && below(_timeLeft, limit)) dispatchEventWith(GameplayEvent::TIME_UP);
+    if (_attached && below(_timeLeft, limit)) dispatchEventWith(GameplayEvent::TIME_UP);
 }
 
 // ---- HUD ------------------------------------------------------------------------------------

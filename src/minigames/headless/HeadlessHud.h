@@ -11,12 +11,16 @@
 
 namespace vortalis {
 
-// The turn timer without a display. On the gameplay clock while started and not paused: it
+// The turn timer without a display, counting as the drawn timer counts (a start and a resume
+// put it on the gameplay clock, a stop and a pause take it off; a resume between turns counts
+// too, as it does on a player's device). On the clock it
 // counts the turn's time down and the battle's total up, raises "LIMIT_TIME_update" on the
 // global bus for every whole second the total passes, and "timeUp" on itself on every advance
 // while its time has run out (below 0 in a time battle, below 0.05 s in a moves battle, as the
-// two timer faces read, a count within rounding of the limit not below it). It counts by the clock's readings, up to a pause too, so a frame's
-// time counts alike wherever in the frame the pause comes (as BaseTimer).
+// two timer faces read, a count within rounding of the limit not below it). It counts by the
+// clock's readings, up to a pause too, so a frame's time counts alike wherever in the frame the
+// pause comes (as BaseTimer). Like the drawn timer, `timeLeft` is what the latest advance
+// computed: right after a start or an added time it still reports the old value.
 class HeadlessTurnTimer : public ITurnTimer, public engine::IAnimatable, public std::enable_shared_from_this<HeadlessTurnTimer> {
 public:
     static constexpr double SLICED_TIME_UP = 0.05;
@@ -32,11 +36,13 @@ public:
     void setMovesLeft(std::int32_t moves) override { _movesLeft = moves; }
     double totalGameTime() const override { return _totalGameTime; }
     double timeLeft() const override { return _timeLeft; }
+    double runningTimeLeft() const override { return _runningTimeLeft; }
 
     void advanceTime(double seconds) override;
     bool isFinished() const override { return false; }
 
-    bool running() const { return _started && !_paused; }
+    // On the clock, counting: from a start or a resume to a stop or a pause.
+    bool running() const { return _attached; }
     std::int32_t movesLeft() const { return _movesLeft; }
     int soundResets() const { return _soundResets; }
 
@@ -47,13 +53,15 @@ private:
     double uncounted(double seconds);
     void count(double seconds);
 
+    // The time left in the turn, set by a start and an added time, lowered by every advance;
+    // and what the latest advance computed.
+    double _runningTimeLeft = 0;
     double _timeLeft = 0;
     // The gameplay clock's time up to which the timer has counted.
     double _countedUntil = 0;
     double _totalGameTime = 0;
     std::int32_t _movesLeft = 0;
-    bool _started = false;
-    bool _paused = false;
+    bool _turnTimeSet = false;
     bool _attached = false;
     int _soundResets = 0;
 };

@@ -41,8 +41,12 @@ public:
     virtual void setMovesLeft(std::int32_t moves) = 0;
     // Seconds counted so far in the battle.
     virtual double totalGameTime() const = 0;
-    // Seconds left in the running turn.
+    // Seconds left in the running turn, as the latest advance computed them: right after a
+    // start or an added time still the old value.
     virtual double timeLeft() const = 0;
+    // Seconds left in the running turn as it stands: set by a start and an added time, lowered
+    // by every advance.
+    virtual double runningTimeLeft() const = 0;
 };
 
 inline long long ITurnTimer::wholeSecondsPassed(double before, double after) {

@@ -44,7 +44,7 @@ public:
 
     double totalGameTime() const override { return _totalGameTime; }
     double timeLeft() const override { return _timeLeft; }
-    double runningTimeLeft() const { return _runningTimeLeft; }
+    double runningTimeLeft() const override { return _runningTimeLeft; }
     bool counting() const { return _attached; }
 
     void advanceTime(double seconds) override;

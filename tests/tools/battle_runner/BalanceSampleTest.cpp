@@ -1,8 +1,10 @@
 // A small re-measure of content/balance-report.md on each duel level: every pair of the game's
-// heroes meets four times with each hero on each side, so each hero plays 72 battles. A hero
+// heroes meets eight times with each hero on each side, so each hero plays 144 battles. A hero
 // that wins (or loses) more than 65 % of them is off balance beyond chance: a fair hero shows
-// that in about one sample of a hundred, while a hero at 70 % does so in four of five, and one
-// at 75 % almost always. The battles must also end without a failure or the turn limit.
+// that in far fewer than one sample of a thousand, while a hero at 70 % does so in nine of ten,
+// and one at 75 % always. (At four meetings a side, 72 battles, a hero at 46 % over 540 battles
+// fell one win below the floor when a change of the turn's pacing dealt the sample anew.) The
+// battles must also end without a failure or the turn limit.
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,7 +22,7 @@ namespace {
 
 const std::vector<std::string> HEROES = {"emily", "ki", "mudruk", "padrya", "phasmus",
                                          "knight", "sol", "spark", "susurra", "tarkin"};
-constexpr int BATTLES_PER_SIDE = 4;
+constexpr int BATTLES_PER_SIDE = 8;
 constexpr double MOST = 0.65;
 
 // Seeds of their own: neither the tuning of the content nor its report used them.

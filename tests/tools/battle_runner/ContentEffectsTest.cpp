@@ -225,7 +225,7 @@ public:
         }
         ITurnTimer* timer = _device->hud().timer();
         now.timeLeft = timer ? timer->timeLeft() : 0;
-        now.turnTime = timer ? timer->timeLeft() + timer->totalGameTime() : 0;
+        now.turnTime = timer ? timer->runningTimeLeft() + timer->totalGameTime() : 0;
         now.movesLeft = _device->battle().moveUsed();
         now.turn = _device->battle().playedTurns();
         now.hinted = hinted();

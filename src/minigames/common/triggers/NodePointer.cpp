@@ -151,7 +151,9 @@ void NodePointer::trigger(Callback callback) {
     }
     IHud* hud = _minigame ? _minigame->hud() : nullptr;
     ITurnTimer* timer = hud ? hud->timer() : nullptr;
-    if (timer && timer->timeLeft() <= 0) report(findBestNode());
+    // The turn's time as it stands: right after a turn's start the latest advance's figure is
+    // still the turn before's, which may have run out.
+    if (timer && timer->runningTimeLeft() <= 0) report(findBestNode());
 }
 
 void NodePointer::timeUpHandler() {

@@ -384,7 +384,9 @@ PotionTiming::Turn AdvancedAI::turnState() const {
     turn.movesBattle = _movesBattle;
     if (!_battleManager) return turn;
     turn.movesLeft = _battleManager->moveUsed();
-    if (IHud* hud = _battleManager->hud(); hud && hud->timer()) turn.timeLeft = hud->timer()->timeLeft();
+    // The turn's time as it stands: read at the turn's start, what the latest advance computed
+    // would still be the previous turn's.
+    if (IHud* hud = _battleManager->hud(); hud && hud->timer()) turn.timeLeft = hud->timer()->runningTimeLeft();
     return turn;
 }
 

@@ -117,7 +117,7 @@ TEST_F(RemoteBattleTest, APeerThatSendsNothingIsCountedAsGonePastItsTurnTimeAndT
 TEST_F(RemoteBattleTest, AMoveLongAfterThePeersTurnTimeIsRefused) {
     // This device's deadline for the peer's turn passes; a record from the peer still comes in
     // before the grace runs out, then a move that has waited behind a gap.
-    ASSERT_TRUE(run([this] { return fight.timer().timeLeft() <= 0; }, BattleManager::TIME + 1));
+    ASSERT_TRUE(run([this] { return fight.timer().runningTimeLeft() <= 0; }, BattleManager::TIME + 1));
     const engine::Value late = swapRecord(1);
     fight.battle->addRemoteData(late);
     const std::string before = fight.battle->boardCheckSum();

@@ -192,6 +192,51 @@ TEST_F(TimerTest, TheDrawnAndTheHeadlessTimerCountAlike) {
         EXPECT_NEAR(each.timer->timeLeft(), 4, 1e-9);
         each.timer->stopTimer();
     }
+    // A resume before the first start and one between a turn's stop and the next start (the
+    // board settling there) count alike too, with the "timeUp" of a turn run out; right after a
+    // start the time left still reads the turn before, the running time the new turn's. The
+    // headless timer counted only from a start and read the new turn's time at once, so the
+    // computer player of a drawn device decided by other figures.
+    struct Reading {
+        double total, timeLeft, running;
+        int timeUps;
+    };
+    std::vector<std::vector<Reading>> readings;
+    for (const Timer& each : timers()) {
+        const std::shared_ptr<ITurnTimer> timer = each.timer;
+        const auto heard = std::make_shared<int>(0);
+        timer->addEventListener(GameplayEvent::TIME_UP, [heard](engine::Event&) { ++*heard; });
+        std::vector<Reading> seen;
+        const auto read = [&] { seen.push_back({timer->totalGameTime(), timer->timeLeft(), timer->runningTimeLeft(), *heard}); };
+        timer->resume();
+        run(3);
+        read();
+        timer->startTimer();
+        read();
+        run(31);
+        read();
+        timer->stopTimer();
+        timer->resume();
+        run(2);
+        read();
+        timer->startTimer();
+        read();
+        run(0.5);
+        read();
+        timer->stopTimer();
+        readings.push_back(seen);
+    }
+    ASSERT_EQ(readings.size(), 2u);
+    for (std::size_t i = 0; i < readings[0].size(); ++i) {
+        SCOPED_TRACE("reading " + std::to_string(i));
+        EXPECT_NEAR(readings[0][i].total, readings[1][i].total, 1e-9);
+        EXPECT_NEAR(readings[0][i].timeLeft, readings[1][i].timeLeft, 1e-9);
+        EXPECT_NEAR(readings[0][i].running, readings[1][i].running, 1e-9);
+        EXPECT_EQ(readings[0][i].timeUps, readings[1][i].timeUps);
+    }
+    // The start reads the turn before; the running time is the new turn's.
+    EXPECT_NEAR(readings[0][1].timeLeft, 27, 1e-9);
+    EXPECT_EQ(readings[0][1].running, 30);
     BattleManager::TIME = savedTime;
     BattleManager::MODE_MOVES_BASED = savedMoves;
 }

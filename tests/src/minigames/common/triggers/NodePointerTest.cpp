@@ -31,6 +31,7 @@ public:
     void setMovesLeft(std::int32_t) override {}
     double totalGameTime() const override { return 0; }
     double timeLeft() const override { return left; }
+    double runningTimeLeft() const override { return left; }
     double left = 10;
 };
 
