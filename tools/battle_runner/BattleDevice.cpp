@@ -340,6 +340,7 @@ bool BattleDevice::buildView(std::string& error) {
     settings.assetDir = options.assetDir.empty() ? BattleView::defaultAssetDir() : options.assetDir;
     settings.assetList = options.assetList.empty() ? BattleView::defaultAssetList() : options.assetList;
     settings.pictureDir = options.pictureDir;
+    settings.pixels = options.pixels;
     static constexpr const char* ROLE_NAMES[] = {"battle", "host", "guest"};
     settings.pictureName = std::string(ROLE_NAMES[static_cast<int>(_setup.role)]) + "-seed" + std::to_string(_setup.seed);
     std::string reason;
@@ -454,6 +455,9 @@ void BattleDevice::listen() {
 }
 
 void BattleDevice::send(engine::Value record) {
+    // A drawn device runs its clocks on after its battle has ended, while the result shows:
+    // what its board still does then is no part of the match (an undrawn device stops there).
+    if (_result.finished) return;
     // The game server's commands stamp the one counter that "MakeMove" and "CastSpell" share.
     record.set(std::string(RemoteDataType::KEY_ORDER), _order++);
     _outbox.push_back({_frame, engine::Json::stringify(record)});

@@ -258,7 +258,7 @@ void BattleView::mountEffects(IEffectsController& effects) {
 void BattleView::drawFrame(double seconds) {
     // The kit's controls (the settings button, the icon columns) lay themselves out first.
     engine::ValidationQueue::instance().process();
-    _renderer->renderStage(*_stage);
+    if (_settings.pixels) _renderer->renderStage(*_stage);
     ++_frames;
     if (_startPictureDue) {
         _startPictureDue = false;
@@ -317,7 +317,7 @@ void BattleView::finish() {
     if (_finished) return;
     _finished = true;
     engine::ValidationQueue::instance().process();
-    _renderer->renderStage(*_stage);
+    if (_settings.pixels) _renderer->renderStage(*_stage);
     writePicture("end");
 }
 
@@ -340,7 +340,7 @@ void BattleView::checkGemPicture(std::string_view graphicType) {
 }
 
 void BattleView::writePicture(const std::string& moment) {
-    if (_settings.pictureDir.empty()) return;
+    if (_settings.pictureDir.empty() || !_settings.pixels) return;
     std::error_code ignored;
     std::filesystem::create_directories(_settings.pictureDir, ignored);
     const std::string path =

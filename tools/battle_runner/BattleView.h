@@ -47,6 +47,8 @@ public:
         std::string pictureDir;
         // The start of every picture's file name (PvP devices write to the same folder).
         std::string pictureName = "battle";
+        // Off: frames are stepped and laid out but not rasterised (and no picture is written).
+        bool pixels = true;
     };
 
     static constexpr std::string_view ASSET_GROUP = "battleScene";

@@ -69,6 +69,8 @@ std::string usage() {
            "  --settle-limit S      a board busy for longer is a hang (default 60)\n"
            "  --max-turns N         a battle ends without a winner after N turns (default 300)\n"
            "  --render              draw every frame with the baked pictures; missing ones fail the run\n"
+           "  --drawn               play the battle as drawn (board, HUD, heroes, effects) without putting\n"
+           "                        frames into pixels\n"
            "  --render-png DIR      render, and write the start, a few casts and the end as PNGs to DIR\n"
            "  --assets DIR          rendering: the baked assets (default: the build's)\n"
            "  --asset-list FILE     rendering: the asset list (default: the build's SD list)\n"
@@ -100,6 +102,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         }
         if (name == "--render") {
             options.render = true;
+            continue;
+        }
+        if (name == "--drawn") {
+            options.render = true;
+            options.pixels = false;
             continue;
         }
         if (i + 1 >= arguments.size()) return fail("option " + name + " needs a value");
@@ -184,6 +191,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             return fail("unknown option " + name + "\n" + usage());
         }
     }
+    if (!options.pixels && !options.pictureDir.empty()) return fail("--drawn makes no pictures: --render-png cannot go with it");
     parsed.options = std::move(options);
     return parsed;
 }

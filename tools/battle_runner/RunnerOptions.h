@@ -54,6 +54,10 @@ struct RunnerOptions {
     bool turnLines = true;
     // Draw every frame of the battle with the baked pictures, and count what is missing.
     bool render = false;
+    // Rendering: put the frames into pixels. Off, the battle is still built and stepped as it
+    // is drawn (board, HUD, heroes and effects on a stage, with the baked pictures), only no
+    // frame is rasterised: drawn play at a fraction of the cost.
+    bool pixels = true;
     // Rendering: the folder the start, cast and end pictures go to as PNG files; empty: none.
     std::string pictureDir;
     // Rendering: the folder of the baked assets and the asset list; empty: the build's own.
@@ -73,7 +77,7 @@ struct ParsedOptions {
 // "--script1 FILE", "--script2 FILE", "--content DIR", "--battles N", "--pvp",
 // "--relay-delay S", "--relay-duplicates P",
 // "--relay-hostile P", "--frame S", "--settle-limit S", "--max-turns N", "--render",
-// "--render-png DIR" (renders too), "--assets DIR", "--asset-list FILE", "--quiet" and "--help".
+// "--drawn" (renders without pixels), "--render-png DIR" (renders too), "--assets DIR", "--asset-list FILE", "--quiet" and "--help".
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 std::string usage();
 

@@ -94,6 +94,12 @@ TEST(RunnerOptions, ReadsTheCommandLine) {
     EXPECT_EQ(options.potions1, (std::vector<std::string>{"potion-a", "potion-b"}));
     EXPECT_EQ(options.potions2, std::vector<std::string>{}) << "no potion";
     EXPECT_FALSE(parseOptions({}).options->render);
+    // Drawn without pixels: rendered, and rasterised only with "--render".
+    EXPECT_TRUE(options.pixels);
+    const auto drawn = parseOptions({"--drawn"});
+    ASSERT_TRUE(drawn.options) << drawn.message;
+    EXPECT_TRUE(drawn.options->render);
+    EXPECT_FALSE(drawn.options->pixels);
 }
 
 struct BadArguments {
@@ -114,6 +120,7 @@ TEST(RunnerOptions, RefusesWhatItCannotUse) {
         {"no third player to move first", {"--first", "3"}, "not usable"},
         {"script file that is not there", {"--script1", "/nonexistent/script"}, "cannot read the script file"},
         {"pictures to no folder", {"--render-png", ""}, "not usable"},
+        {"pictures of a battle drawn without pixels", {"--drawn", "--render-png", "frames"}, "--drawn makes no pictures"},
         {"a potion list with an empty name", {"--potions1", "potion-a,"}, "not usable"},
         {"no aura named", {"--aura2", ""}, "not usable"},
     };

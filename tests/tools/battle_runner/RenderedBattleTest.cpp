@@ -135,6 +135,55 @@ TEST(RenderedBattle, TheBattleScreenIsPicturedAtItsMoments) {
     EXPECT_GT(std::max(won, lost), 800) << won << " " << lost;
 }
 
+// Everything the runner says of a battle but its drawing.
+std::string playOf(const std::string& out) {
+    std::string play;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        std::size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(at, end - at);
+        if (line.find("render: ") == std::string::npos) play += line + "\n";
+        at = end + 1;
+    }
+    return play;
+}
+
+// A battle plays the same whether it is drawn (a player's device) or not (the server's replay
+// of the match): every action of every turn, the health and the board after each, the winner.
+// The drawn battle's start sequence, turn banners and turn timer pace the turns by their
+// pictures, the undrawn one's by the clock alone; where the two disagreed by a frame, the first
+// turn started at another step of the opening cascade, or the computer read another turn time.
+TEST(RenderedBattle, ADrawnBattlePlaysAsTheUndrawnOne) {
+    struct Case {
+        const char* name;
+        const char* arguments;
+    };
+    const Case cases[] = {
+        {"an opening cascade still running at the turn start", "--seed 509 --hero1 emily --hero2 emily --first 1"},
+        {"an opening amplifier", "--seed 514 --hero1 emily --hero2 emily --first 1"},
+        {"a large seed", "--seed 1017266300 --hero1 emily --hero2 emily --first 1"},
+        {"a timed duel whose computer reads the turn's time", "--seed 2005 --hero1 knight --hero2 knight --level level-multiplayer-time"},
+        {"a timed duel of other heroes", "--seed 2019 --hero1 tarkin --hero2 emily --level level-multiplayer-time"},
+        {"a PvP duel through the relay", "--pvp --seed 33 --hero1 sol --hero2 spark --level level-multiplayer-moves"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string battle = std::string(c.arguments) + " --max-turns 6";
+        TempFolder folder;
+        const ProgramRun undrawn = runProgram(folder, battle);
+        const ProgramRun drawn = runProgram(folder, battle + " --drawn");
+        ASSERT_EQ(undrawn.code, 0) << undrawn.out << undrawn.err;
+        ASSERT_EQ(drawn.code, 0) << drawn.out << drawn.err;
+        EXPECT_EQ(playOf(drawn.out), undrawn.out);
+        EXPECT_NE(drawn.out.find("frames drawn, 0 missing"), std::string::npos) << drawn.out;
+    }
+    // Drawn into pixels too, as on a screen: the frames' rasterising changes nothing either.
+    TempFolder folder;
+    const std::string battle = "--seed 509 --hero1 emily --hero2 emily --first 1 --max-turns 1";
+    EXPECT_EQ(playOf(runProgram(folder, battle + " --render").out), runProgram(folder, battle).out);
+}
+
 // The board's atlas without the background picture, and a file that is not there.
 const char* kAtlasAndAMissingFile = R"({"scenes": [{"sceneName": "battleScene",
     "assets": ["art/sd/battle0-sd.png", "art/sd/battle0-sd.xml", "art/sd/noSuchPicture.png"]}]})";
