@@ -96,12 +96,6 @@ std::string resultLine(const std::string& log) {
 TEST(GameProgramRun, TwoWindowsFindEachOtherThroughQuickFightAndTheOneWhoConcedesLoses) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
-    // The server's replay still refuses, in about one run of two, the charges that a drawn
-    // battle's opening board makes before the first swap ("no such charge came from the
-    // opponent's turn"), and forfeits an honest player; until that is mended the test runs when
-    // asked for.
-    if (!std::getenv("VORTALIS_PVP_WINDOW"))
-        GTEST_SKIP() << "set VORTALIS_PVP_WINDOW=1 to run the two-window quick fight";
     TempFolder scratch;
     const fs::path out = scratch.path();
     // One server on free ports; both games are given them, so both find it (and neither starts
