@@ -498,6 +498,8 @@ DEFENCE_LESSON_HERO = "tutorial-emily-defence"
 EMILY_WARD = spell(E, "defensive", "defensive", "Tide Ward",
                    "A wall of water raises a 12-point shield around Emily.",
                    [("earth", 6)], [{"actions": [act("ACTION_SHIELD_VISUAL"), act("ACTION_INCREASE_SHIELD", value=12)]}])
+# The lesson's lit move brings six earth: the ward costs that, whatever Emily's cost scale.
+next(d for d in descriptions if d["typeId"] == EMILY_WARD)["behavior_list"]["Skill"]["cost"] = [{"type": "earth", "value": 6}]
 emily_record = next(d for d in descriptions if d["typeId"] == E)["behavior_list"]["Hero"]
 hero(E, "Emily, the Tidecaller", "Harbour coat", "Emily, as the defence lesson has her.", HP,
      emily_record["elements"], [EMILY_WARD], 420,
