@@ -5,26 +5,36 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
 namespace vortalis::test {
 
 // Loopback ports nobody listens on at this moment, all different: each is held open until the
-// last is taken, so the system cannot hand out one twice.
+// last is taken, so none is handed out twice. They come from below the system's range of
+// passing ports: a port the system hands out (to another test's bind to port 0, or to an
+// outgoing connection) could otherwise take one of ours while a test restarts its server on it.
 inline std::vector<std::uint16_t> freeLoopbackPorts(std::size_t count) {
+    constexpr std::uint32_t FIRST = 20000, SPAN = 12000;
+    static std::uint32_t state = static_cast<std::uint32_t>(::getpid()) * 2654435761u ^
+                                 static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::vector<int> sockets;
     std::vector<std::uint16_t> ports;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (int tries = 0; ports.size() < count && tries < 1000; ++tries) {
+        state = state * 1664525u + 1013904223u;
+        const auto port = static_cast<std::uint16_t>(FIRST + (state >> 8) % SPAN);
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        address.sin_port = htons(port);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            continue;
+        }
         sockets.push_back(fd);
-        ports.push_back(ntohs(address.sin_port));
+        ports.push_back(port);
     }
     for (int fd : sockets) ::close(fd);
     return ports;
