@@ -29,6 +29,11 @@ constexpr double MOST = 0.65;
 constexpr std::int32_t FIRST_SEED = 900000;
 
 void sampleLevel(const std::string& level) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A measure of the content, not of memory: the optimised run takes it, and under the
+    // sanitizers its 1440 battles a level outlast any test's time bound.
+    GTEST_SKIP() << "the balance is measured in the optimised test run";
+#endif
     Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
     std::string error;
     auto content = BattleContent::load(BattleContent::defaultDirectory(), error);
