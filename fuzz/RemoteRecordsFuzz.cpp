@@ -30,6 +30,8 @@ public:
     int movesLeft() const override { return 1; }
     double peerTurnGrace() const override { return 5; }
     double clockTime() const override { return 0; }
+    double secondsIntoTurn() const override { return 0; }
+    double turnTime() const override { return 10; }
     void remoteTimeUp() override {}
     SpellState currentPlayerSpell(std::string_view slotId) const override {
         return slotId == "0:skill-slash" ? SpellState::Ready : slotId == "1:skill-guard" ? SpellState::NotReady : SpellState::Missing;
@@ -42,7 +44,7 @@ public:
     void strikeDamageOverTime(const engine::Value&) override {}
     void updateTimeLimits(double, const TimeLimitTarget&) override {}
     std::optional<double> timeLimitLength(const TimeLimitTarget&) const override { return 10; }
-    OverTimeTick overTimeTick(std::string_view id, double) const override {
+    OverTimeTick overTimeTick(std::string_view id, double, std::optional<double>) const override {
         return id == "player-1-battleId:0" ? OverTimeTick{true, true, 0.5} : OverTimeTick{};
     }
     std::shared_ptr<engine::Juggler> rootClock() const override { return root; }
