@@ -120,9 +120,14 @@ swapOnce() {
         xdotool mousemove --sync "$x1" "$y1" click 1
         sleep 0.4
         xdotool mousemove --sync "$x2" "$y2" click 1
-        sleep 2
-        ask swapped
-        [ "$(cat "$out/swapped.txt")" = moved ] && return 0
+        # The line's gems leave and others fall in; on a loaded machine that takes a while,
+        # so a swap the game sent is looked at again until the board shows it.
+        for _ in 1 2 3 4 5; do
+            sleep 2
+            ask swapped
+            [ "$(cat "$out/swapped.txt")" = moved ] && return 0
+            [ "$(grep -c "SEND_MOVE_COORDINATES" "$out/game.log")" -gt "$sent" ] || break
+        done
         [ "${oneSwapPerTurn:-no}" = yes ] && [ "$(grep -c "SEND_MOVE_COORDINATES" "$out/game.log")" -gt "$sent" ] && return 0
     done
     return 1
