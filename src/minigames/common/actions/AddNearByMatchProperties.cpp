@@ -108,7 +108,7 @@ void AddNearByMatchProperties::remove(const Callback&, const engine::Value&, boo
 void AddNearByMatchProperties::clean() {
     _gems.clear();
     _minigame = nullptr;
-    _parent.reset();
+    _parentAbility.reset();
     _params = engine::Value();
     _callback = nullptr;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -13,7 +13,7 @@ namespace vortalis {
 // match next to a "HALLUCINOGEN" gem (one that keeps showing random faces) cures it. The marks
 // exist in the holder's turns only: a suspension takes them away, a continue puts them back on
 // the same gems.
-class AddNearByMatchProperties : public ISkillAction {
+class AddNearByMatchProperties : public SkillAction {
 public:
     static constexpr std::string_view PROPERTY_DESTROY = "destroy";
     static constexpr std::string_view PROPERTY_HALLUCINOGEN = "HALLUCINOGEN";
@@ -23,16 +23,12 @@ public:
 
     AddNearByMatchProperties(const engine::Value& params, MinigameManager* minigame);
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override { unmark(); }
     void continueEffect() override { mark(); }
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     const BlockList& markedGems() const { return _gems; }
 
@@ -44,7 +40,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     BlockList _gems;
     std::optional<std::string> _property;
     // Whether the listed gems carry this action's marks now: a second mark without an unmark in

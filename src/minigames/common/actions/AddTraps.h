@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -15,23 +15,19 @@ class Player;
 // Hides traps on random gems (or their cells): destroying a trapped gem hurts the mover and/or
 // gives turn time. The traps exist only in the holder's continued turns: every continue places
 // fresh ones on newly drawn cells, every suspension takes them away.
-class AddTraps : public ISkillAction {
+class AddTraps : public SkillAction {
 public:
     static constexpr std::string_view ADD_TO_BLOCK = "block";
 
     AddTraps(const engine::Value& params, MinigameManager* minigame);
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     // A suspension takes every trap away, as a removal does.
     void suspendEffect() override;
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     const BlockList& trappedGems() const { return _gems; }
     const NodeList& trappedCells() const { return _cells; }
@@ -45,7 +41,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     double _damageValue = 0;
     std::int32_t _quantity = 0;
     double _damageType = 0;

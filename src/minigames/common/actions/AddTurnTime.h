@@ -7,7 +7,7 @@
 
 #include "engine/animation/DelayedCall.h"
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -15,7 +15,7 @@ namespace vortalis {
 // battles): the value passes the owner's modifiers, a burst of stars and a rising text show it,
 // and "addTime" {"time", "moves"} on the board instance hands it to the battle. Nothing lasts:
 // every execute grants again. Also run per gem by the gem-time observer.
-class AddTurnTime : public ISkillAction {
+class AddTurnTime : public SkillAction {
 public:
     static constexpr std::string_view TIME_VALUE = "timeValue";
     static constexpr std::string_view TURN_VALUE = "turnValue";
@@ -40,16 +40,9 @@ public:
     AddTurnTime(const AddTurnTime&) = delete;
     AddTurnTime& operator=(const AddTurnTime&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     // The text shown for a grant: "+3.0 sec." (one decimal) in a time battle, "+2 moves" (the
     // shortest form) in a moves-based one; no plus below 0; "NaN" for a missing value.
@@ -61,7 +54,6 @@ private:
 
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     engine::Value _condition;
     // Texts still waiting for their delay, so that clean can cancel them.
     std::vector<engine::DelayedCallHandle> _pendingTexts;

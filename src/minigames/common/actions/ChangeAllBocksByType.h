@@ -5,7 +5,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/GemTypeChange.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -14,21 +14,14 @@ class MinigameManager;
 // Turns every gem of a source type (or, with "percent", a share of them) into a target type, at
 // once or in a sweep across the board, and with "destroy" "all" then destroys every gem of the
 // target type. Holds the end-of-turn lock from the execution to the last change.
-class ChangeAllBocksByType : public ISkillAction {
+class ChangeAllBocksByType : public SkillAction {
 public:
     ChangeAllBocksByType(const engine::Value& params, MinigameManager* minigame);
     ~ChangeAllBocksByType() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // The share of the gems to change, "percent" / 100 kept within 0 and 1: a value outside
     // would take out more gems than there are. Not a number counts as 1 (change them all).
@@ -38,7 +31,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     GemTypeChange::Sweeps _runs;
 };
 

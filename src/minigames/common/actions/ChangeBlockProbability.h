@@ -5,7 +5,7 @@
 
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -16,23 +16,19 @@ class ProbabilityTable;
 // Changes how likely new gems of one type are, for the turns of one player, optionally only
 // while that type is scarce on the board. The changes of several such actions are collected by
 // the probability table and applied together at each turn start.
-class ChangeBlockProbability : public ISkillAction {
+class ChangeBlockProbability : public SkillAction {
 public:
     static constexpr double NO_THRESHOLD = -1;
 
     ChangeBlockProbability(const engine::Value& params, MinigameManager* minigame);
     ~ChangeBlockProbability() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override;
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     const std::string& key() const { return _key; }
     std::shared_ptr<Player> owner() const { return _owner.lock(); }
@@ -46,7 +42,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     std::string _key;
     std::string _type;
     double _value = 0;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/GemMarks.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -13,7 +13,7 @@ namespace vortalis {
 // Adds a property to (operator "add"), or strips it from (any other operator), every gem of one
 // type on the board and every gem of that type the refill brings later, until the ability ends;
 // then it undoes what it did.
-class ChangeBlockProperty : public ISkillAction {
+class ChangeBlockProperty : public SkillAction {
 public:
     static constexpr std::string_view OPERATOR_ADD = "add";
     // The refill's announcement of the gems it moved or made, on the global bus.
@@ -21,16 +21,10 @@ public:
 
     ChangeBlockProperty(const engine::Value& params, MinigameManager* minigame);
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // A gem is listed once per processing.
     const BlockList& processedGems() const { return _processed; }
@@ -48,7 +42,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     std::string _blockType;
     std::string _propertyType;
     std::string _operator;

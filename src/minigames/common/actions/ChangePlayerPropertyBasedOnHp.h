@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/PlayerPropertyChange.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -13,11 +13,10 @@ namespace vortalis {
 // band the player's health lies in. With "add" 1 the property counts the bands reached, one per
 // run. Runs like ChangePlayerPropetry: at execute, or at remove with "onRemove", and again at
 // every suspension.
-class ChangePlayerPropertyBasedOnHp : public ISkillAction {
+class ChangePlayerPropertyBasedOnHp : public SkillAction {
 public:
     ChangePlayerPropertyBasedOnHp(const engine::Value& params, MinigameManager* minigame) : _schedule(params, minigame) {}
 
-    void activate(const Callback&) override {}
     void execute(const Callback&, const engine::Value& data) override {
         if (_schedule.onExecute(data)) change();
     }
@@ -33,15 +32,11 @@ public:
     void suspendEffect() override {
         if (_schedule.onSuspend()) change();
     }
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     void change();
 
     PlayerPropertyChange::Schedule _schedule;
-    std::weak_ptr<IAbility> _parentAbility;
 };
 
 }  // namespace vortalis

@@ -144,7 +144,7 @@ void ChangeRefillDirecton::showArrows(bool forwards) {
 
 void ChangeRefillDirecton::clean() {
     _minigame = nullptr;
-    _parent.reset();
+    _parentAbility.reset();
     _params = engine::Value();
 }
 

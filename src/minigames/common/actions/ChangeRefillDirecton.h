@@ -5,7 +5,7 @@
 
 #include "engine/core/Point.h"
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -13,7 +13,7 @@ class MinigameManager;
 
 // Turns the direction in which gems fall: every cell gets the new direction, the cells at the
 // new upstream edge become the generators, and the engine's cell list is re-ordered along it.
-class ChangeRefillDirecton : public ISkillAction {
+class ChangeRefillDirecton : public SkillAction {
 public:
     static constexpr double DEFAULT_X = 0;
     static constexpr double DEFAULT_Y = -1;
@@ -23,16 +23,12 @@ public:
     ChangeRefillDirecton(const engine::Value& params, MinigameManager* minigame);
     ~ChangeRefillDirecton() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override;
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // The unit direction last set by this action; none before the first.
     const std::optional<engine::Point>& lastDirection() const { return _lastSet; }
@@ -50,7 +46,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     engine::Value _x;
     engine::Value _y;
     // What the board had before the execution: the way back.

@@ -7,7 +7,7 @@
 
 #include "engine/core/Point.h"
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace engine {
 class ParticleSystem;
@@ -25,7 +25,7 @@ class Spell;
 // Built for one charge and made with std::make_shared: its flights keep it alive until, 1 s
 // after the last arrival, it removes its emitters and cleans itself. Run data: "time", the
 // flight time in seconds (default 1).
-class ChargeSpellWithMana : public ISkillAction, public std::enable_shared_from_this<ChargeSpellWithMana> {
+class ChargeSpellWithMana : public SkillAction, public std::enable_shared_from_this<ChargeSpellWithMana> {
 public:
     static constexpr double DEFAULT_FLIGHT_SECONDS = 1;
     static constexpr double LINGER_SECONDS = 1;
@@ -33,18 +33,11 @@ public:
     ChargeSpellWithMana(MinigameManager* minigame, std::shared_ptr<Spell> spell, std::string manaType, double manaValue,
                         std::vector<engine::Point> sources = {}, double modifiedValue = 0);
 
-    void activate(const Callback&) override {}
     // The callback, when given, is called once every flight has arrived.
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     // Drops the board and the callback; flights under way still arrive and tidy up.
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     std::size_t arrivals() const { return _arrivals; }
     // The emitters of the flights are gone.
@@ -66,7 +59,6 @@ private:
     std::size_t _arrivals = 0;
     bool _finished = false;
     Callback _callback;
-    std::weak_ptr<IAbility> _parentAbility;
     std::vector<std::shared_ptr<engine::ParticleSystem>> _emitters;
 };
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -13,7 +13,7 @@ class MinigameManager;
 // Destroys every free gem of the board row by row from the top, each row a little sooner after
 // the one before, under a mud slide; the only board action that calls back when it is done.
 // With "clean" it cleans itself when done, and a cleaned ClearBoard never runs again.
-class ClearBoard : public ISkillAction {
+class ClearBoard : public SkillAction {
 public:
     static constexpr double FIRST_ROW_DELAY = 0.5;
     static constexpr double FIRST_STEP = 0.075;
@@ -22,16 +22,9 @@ public:
     ClearBoard(const engine::Value& params, MinigameManager* minigame);
     ~ClearBoard() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // Completes the oldest run that is still under way: its callback, its lock, and the
     // self-clean when it asked for one. Its delayed call runs it; nothing when no run is left.
@@ -48,7 +41,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     std::vector<std::shared_ptr<Run>> _runs;
     bool _cleaned = false;
 };

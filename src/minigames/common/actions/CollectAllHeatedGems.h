@@ -6,7 +6,7 @@
 #include "engine/animation/DelayedCall.h"
 #include "engine/core/Point.h"
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ class CurveFlight;
 
 // Cashes in every heated gem: fire flies from each to the enemy, one blow deals "damageValue"
 // per heated gem, then the gems are freed and destroyed, paying their ordinary yields.
-class CollectAllHeatedGems : public ISkillAction {
+class CollectAllHeatedGems : public SkillAction {
 public:
     // Seconds from the execute to the blow (the flights' 0.5 s burst plus 0.7 s of travel).
     static constexpr double DAMAGE_DELAY = 1.2;
@@ -38,16 +38,9 @@ public:
     CollectAllHeatedGems(const engine::Value& params, MinigameManager* minigame);
     ~CollectAllHeatedGems() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
 private:
     // One execute's blow in flight: its hold on the end-of-turn lock, the gems it will destroy
@@ -68,7 +61,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     SkillActionPtr _damage;
     std::vector<std::shared_ptr<Run>> _runs;
 };

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -13,7 +13,7 @@ namespace vortalis {
 // turns) a corrupted gem pays extra mana of one type besides its own; in the suspended phase it
 // pays its own mana again and hurts whoever destroys it. The status is gem properties only: the
 // mana and damage observers give it its meaning when the gem goes.
-class CorruptGems : public ISkillAction {
+class CorruptGems : public SkillAction {
 public:
     static constexpr std::string_view DEFAULT_MANA_TYPE = "earth";
     // Gem types that are never corrupted.
@@ -22,16 +22,12 @@ public:
 
     CorruptGems(const engine::Value& params, MinigameManager* minigame);
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override;
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // The gems of the last execute, in draw order.
     BlockList corruptedGems() const;
@@ -55,7 +51,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     double _damageValue = 0;
     double _manaValue = 0;
     std::string _manaType{DEFAULT_MANA_TYPE};

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -14,7 +14,7 @@ class MinigameManager;
 
 // Water over the two bottom rows: whatever gem lies there can be neither picked nor swapped
 // while it lasts (the cells hold "blockMovement"); the gems still match, fall and go as usual.
-class CoverBottomBoard : public ISkillAction {
+class CoverBottomBoard : public SkillAction {
 public:
     static constexpr int ROWS = 2;
     static constexpr double EXTRA_HEIGHT = 15;
@@ -22,16 +22,12 @@ public:
     CoverBottomBoard(const engine::Value& params, MinigameManager* minigame);
     ~CoverBottomBoard() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override;
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     const NodeList& coveredCells() const { return _cells; }
     // The cells of the bottom rows, in the engine's cell order.
@@ -43,7 +39,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     NodeList _cells;
     std::unique_ptr<LiquidPicture> _water;
     // Pictures draining away after a removal; they clear themselves when the drain ends.

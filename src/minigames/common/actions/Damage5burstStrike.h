@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeSupport.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -15,7 +15,7 @@ class MinigameManager;
 // caster, rush (easing in) to the opponent's health bar and all land 1.6 s after the start, each
 // with a fifth of the value as an "offensive" hit (none for a fifth of 0). The run holds the
 // end-of-turn lock until the last has landed.
-class Damage5burstStrike : public ISkillAction {
+class Damage5burstStrike : public SkillAction {
 public:
     static constexpr int BURSTS = 5;
     // Every burst lands this long after the start: its delay and its flight add up to it.
@@ -27,23 +27,15 @@ public:
     Damage5burstStrike(const Damage5burstStrike&) = delete;
     Damage5burstStrike& operator=(const Damage5burstStrike&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     // Ends every run still in flight without its hit (the battle is going).
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<DealDamage> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     StrikeRunList<> _runs;
 };
 

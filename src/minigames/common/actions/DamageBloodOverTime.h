@@ -4,7 +4,7 @@
 
 #include "engine/core/Point.h"
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace engine {
 class ParticleSystem;
@@ -19,17 +19,15 @@ class Player;
 // Bleeds the owner's opponent in real time: "value" damage of use type "overtime" every "delay"
 // seconds, "strikes" times, with a bleeding emitter under the victim's health bar and a burst
 // of blood at the victim's head on each tick (the timing and the PvP relay: OverTimeTicker).
-class DamageBloodOverTime : public ISkillAction {
+class DamageBloodOverTime : public SkillAction {
 public:
     static constexpr double BURST_SECONDS = 0.3;
     static constexpr std::string_view STOP_MESSAGE = "DoT stop.";
 
     DamageBloodOverTime(const engine::Value& params, MinigameManager* minigame);
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override;
     void suspendEffect() override;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeOpening.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace engine {
@@ -26,21 +26,14 @@ class MinigameManager;
 // at DESTROY_DELAY after the impact, when the slowest piece can have landed, with the picked
 // gems in pick order (the seeded order), so both devices destroy the same gems in the same
 // order at the same moment.
-class DamageCanonWithSharpnelStrike : public ISkillAction {
+class DamageCanonWithSharpnelStrike : public SkillAction {
 public:
     DamageCanonWithSharpnelStrike(const engine::Value& params, MinigameManager* minigame);
     ~DamageCanonWithSharpnelStrike() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     static constexpr double LAUNCH_DELAY = 1.2;
     static constexpr double SHOT_TIME = 0.3;
@@ -68,7 +61,6 @@ private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<ISkillAction> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     StrikeRunList<Run> _runs;
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeOpening.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -14,21 +14,14 @@ class MinigameManager;
 // health bar, redrawn 16 times at 1/15 s, that collapses into the target; one offensive hit of
 // the whole value when the collapse ends, 1.1 s after the execution. Every draw is cosmetic
 // and unseeded; the bolt's timings are fixed, so the hit lands at the same moment everywhere.
-class DamageElectricStrike : public ISkillAction {
+class DamageElectricStrike : public SkillAction {
 public:
     DamageElectricStrike(const engine::Value& params, MinigameManager* minigame);
     ~DamageElectricStrike() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _targetMinigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     // The moment of the hit after the execution: the collapse starts after 1 s and lasts 0.1 s.
     static constexpr double HIT_TIME = 1.1;
@@ -37,7 +30,6 @@ private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<ISkillAction> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     PlainStrikeRuns _runs;
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Point.h"
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace engine {
 class ParticleSystem;
@@ -20,7 +20,7 @@ class Player;
 // Burns the owner's opponent in real time: "value" damage of use type "overtime" every "delay"
 // seconds, "strikes" times, under a column of flame at the victim's side that flares up on each
 // tick (the timing and the PvP relay: OverTimeTicker). Made with std::make_shared.
-class DamageFireOverTime : public ISkillAction, public std::enable_shared_from_this<DamageFireOverTime> {
+class DamageFireOverTime : public SkillAction, public std::enable_shared_from_this<DamageFireOverTime> {
 public:
     static constexpr double FLAME_Y = 600;
     static constexpr double FLAME_X_LEFT_OWNER = 900;
@@ -30,10 +30,8 @@ public:
 
     DamageFireOverTime(const engine::Value& params, MinigameManager* minigame);
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override;
     void suspendEffect() override;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeSupport.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -19,7 +19,7 @@ class MinigameManager;
 //
 // Each run keeps its own use type, so a turn-start strike that overlaps a cast one hands each
 // hit its own.
-class DamageHeatStrike : public ISkillAction {
+class DamageHeatStrike : public SkillAction {
 public:
     static constexpr double FLIGHT_DELAY = 1.0;
     static constexpr double FLIGHT_TIME = 1.2;
@@ -29,18 +29,12 @@ public:
     DamageHeatStrike(const DamageHeatStrike&) = delete;
     DamageHeatStrike& operator=(const DamageHeatStrike&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     // Ends every run still in flight without its hit (the battle is going).
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
     // The turn-start strike.
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     // One strike of a use type; the hold is taken by the caller's rule.
@@ -49,7 +43,6 @@ private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<DealDamage> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     StrikeRunList<> _runs;
 };
 

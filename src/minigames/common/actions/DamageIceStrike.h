@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeSupport.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -15,7 +15,7 @@ class MinigameManager;
 // opponent's health bar while seven ice bolts, 0.08 s apart, fly wavy tracks around the same
 // line. The whole value lands as one "offensive" hit with the first bolt (0.9 s); the run holds
 // the end-of-turn lock until the seventh has arrived (1.38 s).
-class DamageIceStrike : public ISkillAction {
+class DamageIceStrike : public SkillAction {
 public:
     static constexpr int BOLTS = 7;
     static constexpr double FLIGHT_TIME = 0.9;
@@ -28,23 +28,15 @@ public:
     DamageIceStrike(const DamageIceStrike&) = delete;
     DamageIceStrike& operator=(const DamageIceStrike&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     // Ends every run still in flight without its hit (the battle is going).
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<DealDamage> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     StrikeRunList<> _runs;
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeOpening.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -13,21 +13,14 @@ class MinigameManager;
 // "ACTION_DAMAGE_INK_BLAST": three ink swirls spiral into the middle of the screen; then one
 // shoots at the enemy while blots cover the screen around it and the gems are pushed outward.
 // One ultimate hit on arrival, 1.9 s after the execution.
-class DamageInkBlast : public ISkillAction {
+class DamageInkBlast : public SkillAction {
 public:
     DamageInkBlast(const engine::Value& params, MinigameManager* minigame);
     ~DamageInkBlast() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     static constexpr double SWIRL_TIME = 1.5;
     static constexpr double FLIGHT_TIME = 0.4;
@@ -36,7 +29,6 @@ private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<ISkillAction> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     PlainStrikeRuns _runs;
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeOpening.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace engine {
 class DisplayObject;
@@ -21,21 +21,14 @@ class MinigameManager;
 // see the last knife land up to about a second apart. The hit therefore does not wait for the
 // last knife: it lands at HIT_TIME after the execution, the latest moment any knife can land,
 // on both devices alike, while the knives keep their unseeded flight for the show.
-class DamageKnifeStrike : public ISkillAction {
+class DamageKnifeStrike : public SkillAction {
 public:
     DamageKnifeStrike(const engine::Value& params, MinigameManager* minigame);
     ~DamageKnifeStrike() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _targetMinigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     static constexpr int NUMBER_OF_PROJECTILES = 35;
     // Knives appear within 0.8 s, gather for 1 s, are launched within 0.6 s and fly 0.35 s.
@@ -57,7 +50,6 @@ private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<ISkillAction> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     StrikeRunList<Run> _runs;
 };
 

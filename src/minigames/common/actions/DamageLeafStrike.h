@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeSupport.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -15,7 +15,7 @@ class MinigameManager;
 // caster's health bar, accelerate along a bend on the opponent's side of the screen centre and
 // reach the opponent's health bar 0.9 s after the start, where the whole value lands as one
 // "offensive" hit. The run holds the end-of-turn lock until then.
-class DamageLeafStrike : public ISkillAction {
+class DamageLeafStrike : public SkillAction {
 public:
     static constexpr double FLIGHT_TIME = 1.0;
     // The flight starts this far into its course, so it arrives after FLIGHT_TIME - HEAD_START.
@@ -26,23 +26,15 @@ public:
     DamageLeafStrike(const DamageLeafStrike&) = delete;
     DamageLeafStrike& operator=(const DamageLeafStrike&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     // Ends every run still in flight without its hit (the battle is going).
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<DealDamage> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     StrikeRunList<> _runs;
 };
 

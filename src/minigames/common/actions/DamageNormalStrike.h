@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeOpening.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -13,21 +13,14 @@ class MinigameManager;
 // "ACTION_DAMAGE_NORMAL_STRIKE": "strikesNumber" straight particle streams, one below the
 // other and "strikesDelay" apart, each dealing its share of the damage as it lands at the
 // enemy's health bar. The hold goes back after the last stream.
-class DamageNormalStrike : public ISkillAction {
+class DamageNormalStrike : public SkillAction {
 public:
     DamageNormalStrike(const engine::Value& params, MinigameManager* minigame);
     ~DamageNormalStrike() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _targetMinigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     static constexpr double FLIGHT_TIME = 0.75;
 
@@ -39,7 +32,6 @@ private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<ISkillAction> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     StrikeRunList<Run> _runs;
 };
 

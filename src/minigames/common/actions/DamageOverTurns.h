@@ -5,7 +5,7 @@
 
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -17,24 +17,18 @@ class Player;
 // changes, then removes its ability. With "dealAbsorbedDamage" it re-deals instead, one per
 // turn change (newest first), the hits that the action parent's opponent absorbed.
 // Made with std::make_shared: its "turnChange" listener holds it weakly.
-class DamageOverTurns : public ISkillAction, public std::enable_shared_from_this<DamageOverTurns> {
+class DamageOverTurns : public SkillAction, public std::enable_shared_from_this<DamageOverTurns> {
 public:
     DamageOverTurns(const engine::Value& params, MinigameManager* minigame);
     ~DamageOverTurns() override;
     DamageOverTurns(const DamageOverTurns&) = delete;
     DamageOverTurns& operator=(const DamageOverTurns&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     // Stops listening; a later execute listens again and counts from 0.
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     std::int32_t currentLimit() const { return _currentLimit; }
     std::int32_t limit() const { return _limit; }
@@ -45,7 +39,6 @@ private:
     void removeParentAbility();
 
     MinigameManager* _targetMinigame;
-    std::weak_ptr<IAbility> _parentAbility;
     double _value = 0;
     std::int32_t _limit = 1;
     engine::Value _params;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeSupport.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -16,7 +16,7 @@ class MinigameManager;
 // opponent's health bar together 1.1 s after the start; then the whole value lands once as an
 // "offensive" hit. The run holds the end-of-turn lock until then. The volley's size and spacing
 // are fixed ("strikesNumber" and "strikesDelay" do not change them).
-class DamagePlasmaStrike : public ISkillAction {
+class DamagePlasmaStrike : public SkillAction {
 public:
     static constexpr int PROJECTILES = 3;
     static constexpr double SPACING = 0.1;
@@ -28,23 +28,15 @@ public:
     DamagePlasmaStrike(const DamagePlasmaStrike&) = delete;
     DamagePlasmaStrike& operator=(const DamagePlasmaStrike&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     // Ends every run still in flight without its hit (the battle is going).
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<DealDamage> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     StrikeRunList<> _runs;
 };
 

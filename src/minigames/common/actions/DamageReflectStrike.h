@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace engine {
 class ParticleSystem;
@@ -21,7 +21,7 @@ class MinigameManager;
 //
 // Keys: "value" (1), "type", "useType", "reflect" (true), "sourcePoint" (the owner's health-bar
 // point), "owner" (the current player), "playerPropertyParam", "playerPropertyTarget" ("player").
-class DamageReflectStrike : public ISkillAction, public std::enable_shared_from_this<DamageReflectStrike> {
+class DamageReflectStrike : public SkillAction, public std::enable_shared_from_this<DamageReflectStrike> {
 public:
     static constexpr double FLIGHT_TIME = 0.3;
     static constexpr double CONTROL_POINT_RISE = 300;
@@ -31,24 +31,16 @@ public:
     DamageReflectStrike(const DamageReflectStrike&) = delete;
     DamageReflectStrike& operator=(const DamageReflectStrike&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     // Cleans the inner hit (its pending "takeDamage" sound goes with it) and drops references.
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     void arrive(const std::shared_ptr<engine::ParticleSystem>& comet);
 
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     Callback _callback;
     std::shared_ptr<DealDamage> _dealDamage;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeOpening.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -16,21 +16,14 @@ class MinigameManager;
 // The shrapnel's delays and travel times are unseeded, so the last arrival differs from device
 // to device. The hit is dealt at HIT_TIME, the latest possible arrival, on every device; the
 // emitters keep their unseeded motion.
-class DamageSharpnelStrike : public ISkillAction {
+class DamageSharpnelStrike : public SkillAction {
 public:
     DamageSharpnelStrike(const engine::Value& params, MinigameManager* minigame);
     ~DamageSharpnelStrike() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _targetMinigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     // Every emitter has arrived by then: the fire bullet at 0.6 s, the shrapnel between 0.6
     // and 0.85 s.
@@ -40,7 +33,6 @@ private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<ISkillAction> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     PlainStrikeRuns _runs;
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeSupport.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -14,7 +14,7 @@ class MinigameManager;
 // "ACTION_DAMAGE_STRIKE": a comet leaves a point beside the caster's health bar and arcs for
 // 1.1 s, high over the caster's half of the screen, down onto the opponent's health bar, where
 // the whole value lands as one "offensive" hit. The run holds the end-of-turn lock until then.
-class DamageStrike : public ISkillAction {
+class DamageStrike : public SkillAction {
 public:
     static constexpr double FLIGHT_TIME = 1.1;
 
@@ -23,23 +23,15 @@ public:
     DamageStrike(const DamageStrike&) = delete;
     DamageStrike& operator=(const DamageStrike&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     // Ends every run still in flight without its hit (the battle is going).
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<DealDamage> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     StrikeRunList<> _runs;
 };
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeSupport.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -21,7 +21,7 @@ class MinigameManager;
 //
 // A caster without a hero animation launches at once; one whose animation reports no event
 // launches after LAUNCH_WAIT_LIMIT at the latest, so no run holds the lock for ever.
-class DamageStrikeBase : public ISkillAction {
+class DamageStrikeBase : public SkillAction {
 public:
     static constexpr std::string_view EMIT_MODE_PRELAUNCH = "prelaunch";
     static constexpr std::string_view EMIT_MODE_POSTLAUNCH = "postlaunch";
@@ -43,18 +43,11 @@ public:
     DamageStrikeBase(const DamageStrikeBase&) = delete;
     DamageStrikeBase& operator=(const DamageStrikeBase&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     // Ends every run still waiting or in flight without its hit (the battle is going) and stops
     // listening to the heroes.
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     struct Run;
@@ -66,7 +59,6 @@ private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<DealDamage> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     StrikeRunList<> _runs;
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeSupport.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -16,7 +16,7 @@ class MinigameManager;
 // opponent's health bar after 2 s each; when the second arrives (2.1 s) the whole value lands
 // once as an "offensive" hit. The run holds the end-of-turn lock until then. The start is
 // always the centre ("sourcePoint" is not read).
-class DamageVoidStrike : public ISkillAction {
+class DamageVoidStrike : public SkillAction {
 public:
     static constexpr int PROJECTILES = 2;
     static constexpr double SPACING = 0.1;
@@ -29,23 +29,15 @@ public:
     DamageVoidStrike(const DamageVoidStrike&) = delete;
     DamageVoidStrike& operator=(const DamageVoidStrike&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     // Ends every run still in flight without its hit (the battle is going).
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _targetMinigame;
     std::shared_ptr<DealDamage> _dealDamage;
-    std::weak_ptr<IAbility> _parentAbility;
     StrikeRunList<> _runs;
 };
 

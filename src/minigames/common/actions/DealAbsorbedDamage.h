@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -19,29 +19,21 @@ class Player;
 // Keys: "actionParent" (run data only; the current player when it gives none), "target"
 // ("opponent": the player deals its hits to its opponent; any other word: the current player
 // deals them to the current enemy, and the later ones hit the player itself).
-class DealAbsorbedDamage : public ISkillAction {
+class DealAbsorbedDamage : public SkillAction {
 public:
     DealAbsorbedDamage(const engine::Value& params, MinigameManager* minigame);
     ~DealAbsorbedDamage() override;
     DealAbsorbedDamage(const DealAbsorbedDamage&) = delete;
     DealAbsorbedDamage& operator=(const DealAbsorbedDamage&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     // The over-turns actions it started stop listening for turn changes.
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     Callback _callback;
     std::weak_ptr<Player> _player;
     std::shared_ptr<DealDamage> _dealDamage;

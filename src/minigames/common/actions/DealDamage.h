@@ -7,7 +7,7 @@
 
 #include "engine/animation/DelayedCall.h"
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -22,7 +22,7 @@ class Player;
 //
 // Run data (or parameters): "value" (1), "type" (a text or a list of texts), "percentOfMax",
 // "percentOfRemaining", "reflect" (false), "useType", "condition", "owner" (the current player).
-class DealDamage : public ISkillAction {
+class DealDamage : public SkillAction {
 public:
     // The delayed sound plays this long after the hit.
     static constexpr double TAKE_DAMAGE_SOUND_DELAY = 2.0;
@@ -37,17 +37,10 @@ public:
     DealDamage(const DealDamage&) = delete;
     DealDamage& operator=(const DealDamage&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     // Cancels the pending "takeDamage" sound and drops the board instance.
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     // The list the modifiers' conditions, the limits and the absorbed records see: for a single
     // type t (or none) and the use type u: t, u, "u:t"; for a list of types: u, t1, "u:t1", t2,
@@ -61,7 +54,6 @@ private:
 
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     Callback _callback;
     engine::DelayedCallHandle _pendingSound;
 };

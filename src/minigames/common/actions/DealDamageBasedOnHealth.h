@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -18,7 +18,7 @@ class MinigameManager;
 //
 // Keys: "healthBins", "type", "owner" (the current player), "condition" (for the owner's
 // opponent), "source" ("player": the owner's health, any other word the opponent's).
-class DealDamageBasedOnHealth : public ISkillAction {
+class DealDamageBasedOnHealth : public SkillAction {
 public:
     static constexpr double STRIKE_TIME = 0.4;
 
@@ -27,16 +27,9 @@ public:
     DealDamageBasedOnHealth(const DealDamageBasedOnHealth&) = delete;
     DealDamageBasedOnHealth& operator=(const DealDamageBasedOnHealth&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     // The damage of the bins for a health ratio; 0 when no row's ratio is below it.
     static double damageForRatio(const engine::Value& healthBins, double ratio);
@@ -53,7 +46,6 @@ private:
 
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     Callback _callback;
     std::shared_ptr<DealDamage> _dealDamage;
     std::vector<std::shared_ptr<Run>> _runs;

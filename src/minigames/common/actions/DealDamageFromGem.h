@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -18,23 +18,16 @@ class MinigameManager;
 //
 // Keys: "type" (run data, then parameters), "affinity" and "damage" (parameters only; false and
 // -1), "condition" (for the owner's opponent), "owner" (the current player).
-class DealDamageFromGem : public ISkillAction {
+class DealDamageFromGem : public SkillAction {
 public:
     DealDamageFromGem(const engine::Value& params, MinigameManager* minigame);
     ~DealDamageFromGem() override;
     DealDamageFromGem(const DealDamageFromGem&) = delete;
     DealDamageFromGem& operator=(const DealDamageFromGem&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     struct Run;
@@ -43,7 +36,6 @@ private:
 
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     Callback _callback;
     std::shared_ptr<DealDamage> _dealDamage;
     // Runs whose hits have not landed yet, so that clean can stop them.

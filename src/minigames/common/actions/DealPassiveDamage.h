@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -19,30 +19,23 @@ class Player;
 //
 // Keys: "condition", "useOnce" (false), "value" (0), "type", "owner" (the current player),
 // "target" (run data only).
-class DealPassiveDamage : public ISkillAction {
+class DealPassiveDamage : public SkillAction {
 public:
     DealPassiveDamage(const engine::Value& params, MinigameManager* minigame);
     ~DealPassiveDamage() override;
     DealPassiveDamage(const DealPassiveDamage&) = delete;
     DealPassiveDamage& operator=(const DealPassiveDamage&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override;
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     bool hasCondition() const { return !_condition.isNullish(); }
 
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     std::shared_ptr<DealDamage> _dealDamage;
     engine::Value _condition;
     std::weak_ptr<Player> _targetPlayer;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -18,30 +18,23 @@ class MinigameManager;
 // Keys: "value" (1), "type", "condition" and "playerPropertyParam" (for the player
 // "playerPropertyTarget" names: "opponent" the owner's opponent, else the owner), "owner" (the
 // current player), "useType" (run data only, "" by default). A suspension reads the parameters only.
-class DealShadowDamage : public ISkillAction {
+class DealShadowDamage : public SkillAction {
 public:
     DealShadowDamage(const engine::Value& params, MinigameManager* minigame);
     ~DealShadowDamage() override;
     DealShadowDamage(const DealShadowDamage&) = delete;
     DealShadowDamage& operator=(const DealShadowDamage&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
     void suspendEffect() override;
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     const std::string& lastUseType() const { return _useType; }
 
 private:
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     std::shared_ptr<DealDamage> _dealDamage;
     std::string _useType;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ class MinigameManager;
 // Lights a fuse on randomly chosen gems; when the fuse burns out (a continue, or the ability's
 // removal) each marked gem that still stands becomes a bomb gem, or the power gem of its own
 // type. A safe removal puts the fuses out and changes nothing.
-class DelayedChangeBlocks : public ISkillAction {
+class DelayedChangeBlocks : public SkillAction {
 public:
     static constexpr double UNLOCK_DELAY = 0.5;
     static constexpr double FUSE_SECONDS = 2147483647;
@@ -27,19 +27,15 @@ public:
     DelayedChangeBlocks(const engine::Value& params, MinigameManager* minigame);
     ~DelayedChangeBlocks() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     // Detonates, unless safeRemove.
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     // Marks a new set of gems (when the probability check passes).
     void suspendEffect() override;
     // Detonates, never safely.
     void continueEffect() override { detonate(false); }
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     const BlockList& markedGems() const { return _marked; }
 
@@ -54,7 +50,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     std::int32_t _value = 0;
     std::string _typeId = "block-bomb";
     double _probability = 1;

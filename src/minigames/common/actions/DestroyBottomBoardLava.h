@@ -6,7 +6,7 @@
 
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -18,7 +18,7 @@ class MinigameManager;
 // Lava over the bottom rows during each turn of the ability's holder: the gems there are
 // frozen and darken step by step, and are destroyed when that turn ends. It acts only through
 // the turn switches, so only in an ability with the suspend flag.
-class DestroyBottomBoardLava : public ISkillAction {
+class DestroyBottomBoardLava : public SkillAction {
 public:
     static constexpr int DEFAULT_ROWS = 1;
     static constexpr double HEAT_STEP_DELAY = 0.3;
@@ -29,16 +29,12 @@ public:
     DestroyBottomBoardLava(const engine::Value& params, MinigameManager* minigame);
     ~DestroyBottomBoardLava() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override;
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     int rowsCovered() const { return _rows; }
     const BlockList& capturedGems() const { return _gems; }
@@ -55,7 +51,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     int _rows = DEFAULT_ROWS;
     std::string _activateSound;
     NodeList _cells;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeRunState.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -12,7 +12,7 @@ class MinigameManager;
 
 // Destroys the gems of the row of a pointed cell, staggered outwards from it. The casting device
 // points; the peer's copy strikes the cell that arrives as "REMOTE_NODE_POINTED".
-class DestroyRow : public ISkillAction {
+class DestroyRow : public SkillAction {
 public:
     // Seconds of stagger per pixel of distance from the target cell.
     static constexpr double DELAY_PER_PIXEL = 0.0013;
@@ -21,16 +21,9 @@ public:
     DestroyRow(const engine::Value& params, MinigameManager* minigame);
     ~DestroyRow() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // The runs under way (tests reach the pointer of the latest through its targeting).
     const StrikeRunList<StrikeRunState>& runs() const { return _runs; }
@@ -40,7 +33,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     StrikeRunList<StrikeRunState> _runs;
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeRunState.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -12,7 +12,7 @@ class MinigameManager;
 
 // Destroys the gem of a pointed cell 0.1 s after the choice. The casting device points and
 // relays the cell; the peer's copy strikes the relayed cell.
-class DestroySingle : public ISkillAction {
+class DestroySingle : public SkillAction {
 public:
     static constexpr double WAVE_OUT_DELAY = 4 * BoardStrikeVisuals::TIME_SCALE;
     static constexpr double FADE_DELAY = 2 * BoardStrikeVisuals::TIME_SCALE;
@@ -20,16 +20,9 @@ public:
     DestroySingle(const engine::Value& params, MinigameManager* minigame);
     ~DestroySingle() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // The runs under way (tests reach the pointer of the latest through its targeting).
     const StrikeRunList<StrikeRunState>& runs() const { return _runs; }
@@ -39,7 +32,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     StrikeRunList<StrikeRunState> _runs;
 };
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace engine {
 class ParticleSystem;
@@ -16,7 +16,7 @@ class MinigameManager;
 
 // Covers a rectangle chosen by area scoring with ink blots, so that the player cannot see its
 // gems; play is not changed. Only the picture is hidden, shown and dripped away.
-class DimBoardArea : public ISkillAction {
+class DimBoardArea : public SkillAction {
 public:
     static constexpr int DEFAULT_SIZE = 3;
     static constexpr double FLATTEN_DELAY = 1.0;
@@ -25,16 +25,12 @@ public:
     DimBoardArea(const engine::Value& params, MinigameManager* minigame);
     ~DimBoardArea() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override;
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // The ink of the latest execution; null before the first and after removal.
     const std::shared_ptr<engine::Sprite>& inkLayer() const { return _inkLayer; }
@@ -48,7 +44,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     std::shared_ptr<engine::Sprite> _inkLayer;
     std::weak_ptr<engine::ParticleSystem> _splash;
     double _shiftX = 0;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/ActionPictures.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace engine {
 class DisplayObject;
@@ -15,7 +15,7 @@ namespace vortalis {
 
 // Two faint figures sidestep across the screen centre three times each, the second 0.15 s
 // after the first (1.35 s in all). Only drawn: it never makes its ability useful.
-class DodgeVisual : public ISkillAction {
+class DodgeVisual : public SkillAction {
 public:
     static constexpr std::string_view TEXTURE = "dodge";
     static constexpr double SIDE_OFFSET = 35;
@@ -33,9 +33,7 @@ public:
     DodgeVisual(const DodgeVisual&) = delete;
     DodgeVisual& operator=(const DodgeVisual&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
     bool isUseful() override { return false; }
     void clean() override {
         _drawings.clean();
@@ -43,10 +41,6 @@ public:
         _parentAbility.reset();
     }
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     static void move(const std::weak_ptr<ActionPictures::Drawing>& drawing,
@@ -54,7 +48,6 @@ private:
 
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     ActionPictures::Drawings _drawings;
 };
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -13,7 +13,7 @@ class MinigameManager;
 
 // Shows the gems of a rectangle chosen by area scoring, and optionally every new gem, in their
 // drained frame. Play is not changed: drained gems match and are destroyed as before.
-class DrainBlocksColor : public ISkillAction {
+class DrainBlocksColor : public SkillAction {
 public:
     static constexpr int DEFAULT_SIZE = 7;
     static constexpr int NORMAL_FRAME = 0;
@@ -22,16 +22,12 @@ public:
     DrainBlocksColor(const engine::Value& params, MinigameManager* minigame);
     ~DrainBlocksColor() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override;
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     bool drainOnRefill() const { return _drainOnRefill; }
     const NodeList& drainedCells() const { return _cells; }
@@ -44,7 +40,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     bool _drainOnRefill = false;
     int _width = DEFAULT_SIZE;
     int _height = DEFAULT_SIZE;

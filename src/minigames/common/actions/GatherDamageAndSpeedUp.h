@@ -5,7 +5,7 @@
 
 #include "engine/core/Point.h"
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace engine {
 class ParticleSystem;
@@ -22,7 +22,7 @@ class SlowBlocks;
 // a battle with a move limit, as faster gem drops and swaps (a SlowBlocks share that replaces
 // the previous payout's) in a timed battle. Electric sparks rise from the gatherer's hero and
 // two runners circle the board while the ability lasts.
-class GatherDamageAndSpeedUp : public ISkillAction {
+class GatherDamageAndSpeedUp : public SkillAction {
 public:
     static constexpr double BOARD_SIZE = 449;
     static constexpr double SECONDS_PER_SIDE = 1.5;
@@ -32,17 +32,13 @@ public:
     GatherDamageAndSpeedUp(const GatherDamageAndSpeedUp&) = delete;
     GatherDamageAndSpeedUp& operator=(const GatherDamageAndSpeedUp&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override { _effectsCreated = true; }
     // The payout.
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     double gathered() const { return _sum; }
 
@@ -65,7 +61,6 @@ private:
 
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     Callback _callback;
     bool _cycleOpen = false;
     std::weak_ptr<Player> _gatherer;

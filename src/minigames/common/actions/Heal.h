@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -15,30 +15,22 @@ class Player;
 // percent; shows a glow running along the healed player's health bar. A run-data "value" of
 // -1 (what the modifier passes hand over) counts as absent. The condition is evaluated for the
 // owner. The callback is called once the heal is given.
-class Heal : public ISkillAction {
+class Heal : public SkillAction {
 public:
     static constexpr double GLOW_SECONDS = 0.6;
     static constexpr double GLOW_TRAVEL = 260;
 
     Heal(const engine::Value& params, MinigameManager* minigame);
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     void showGlow(MinigameManager& minigame, Player& healed, double amount);
 
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     Callback _callback;
     engine::Value _condition;
 };

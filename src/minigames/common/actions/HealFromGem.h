@@ -5,7 +5,7 @@
 
 #include "engine/animation/DelayedCall.h"
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -16,27 +16,19 @@ class MinigameManager;
 // of each of the owner's two elements, one heal per element), 0.5 s later. The delayed heal
 // carries no owner, so it goes to whoever is the current player when it lands. The condition
 // is evaluated for the owner's opponent.
-class HealFromGem : public ISkillAction {
+class HealFromGem : public SkillAction {
 public:
     static constexpr double HEAL_DELAY = 0.5;
 
     HealFromGem(const engine::Value& params, MinigameManager* minigame);
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     Callback _callback;
     // Shared with the pending heals, which hold it weakly: a cleaned action heals no more.
     std::shared_ptr<Heal> _heal;

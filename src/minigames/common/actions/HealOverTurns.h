@@ -5,7 +5,7 @@
 
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -17,24 +17,18 @@ class Player;
 // its ability; with "limit" -1 it heals every "everyNturns"-th such turn (-1: every one; 0:
 // never) for as long as the ability lasts. Made with std::make_shared: its "turnChange"
 // listener holds it weakly.
-class HealOverTurns : public ISkillAction, public std::enable_shared_from_this<HealOverTurns> {
+class HealOverTurns : public SkillAction, public std::enable_shared_from_this<HealOverTurns> {
 public:
     HealOverTurns(const engine::Value& params, MinigameManager* minigame);
     ~HealOverTurns() override;
     HealOverTurns(const HealOverTurns&) = delete;
     HealOverTurns& operator=(const HealOverTurns&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     // Stops listening; a later execute listens again and counts from 0.
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return nullptr; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     std::int32_t currentLimit() const { return _currentLimit; }
 
@@ -44,7 +38,6 @@ private:
     void heal();
 
     MinigameManager* _targetMinigame;
-    std::weak_ptr<IAbility> _parentAbility;
     double _value = 0;
     std::int32_t _limit = -1;
     engine::Value _params;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -11,7 +11,7 @@ namespace vortalis {
 // Turns random gems into slag: frozen in their cells (refill gems pass through them), never
 // matched, not destroyable by any request, broken only by a match next to them (the nearby-match
 // observer). When the ability ends every slag gem on the board cools into a gem of "typeTo".
-class HeatUpGems : public ISkillAction {
+class HeatUpGems : public SkillAction {
 public:
     static constexpr std::string_view DEFAULT_TYPE_TO = "earth";
     // The picture frame of a heated gem (the drained face) and of a normal one.
@@ -22,16 +22,10 @@ public:
 
     HeatUpGems(const engine::Value& params, MinigameManager* minigame);
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // Kept for the ability data's sake; does nothing.
     void unlock() {}
@@ -43,7 +37,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     std::int32_t _quantity = 0;
     std::string _typeTo;
     NodeList _cells;

@@ -6,7 +6,7 @@
 
 #include "engine/animation/DelayedCall.h"
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/players/ai/Swap.h"
 
 namespace engine {
@@ -28,7 +28,7 @@ class Player;
 // paused), not on the gameplay clock, so they run on while the battle is paused. All its draws
 // are unseeded, and its trial swaps leave the gems' move order as it was, so it changes nothing
 // that the two devices of a battle must agree on.
-class HintAction : public ISkillAction, public std::enable_shared_from_this<HintAction> {
+class HintAction : public SkillAction, public std::enable_shared_from_this<HintAction> {
 public:
     static constexpr double REPEAT_DELAY = 2.5;
     static constexpr double IDLE_DELAY_MOVES_BATTLE = 1.25;
@@ -44,16 +44,9 @@ public:
     HintAction(const HintAction&) = delete;
     HintAction& operator=(const HintAction&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     double idleDelay() const { return _idleDelay; }
     bool hintOn() const { return _hintOn; }
@@ -85,7 +78,6 @@ private:
     bool _hintOn = false;
     std::optional<Swap> _chosenSwap;
     double _idleDelay;
-    std::weak_ptr<IAbility> _parentAbility;
 };
 
 }  // namespace vortalis

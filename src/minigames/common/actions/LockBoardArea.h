@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/BoardAreaScoring.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace engine {
 class ParticleSystem;
@@ -16,7 +16,7 @@ class MinigameManager;
 
 // Freezes the gems of a width x height rectangle chosen by area scoring, under a glowing cloud:
 // frozen during the holder's turns, free while the holder waits, released for good on removal.
-class LockBoardArea : public ISkillAction {
+class LockBoardArea : public SkillAction {
 public:
     static constexpr int DEFAULT_WIDTH = 2;
     static constexpr int DEFAULT_HEIGHT = 3;
@@ -24,16 +24,12 @@ public:
     LockBoardArea(const engine::Value& params, MinigameManager* minigame);
     ~LockBoardArea() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override;
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     const BoardAreaScoring::NodeLock& lock() const { return _lock; }
 
@@ -43,7 +39,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     BoardAreaScoring::NodeLock _lock;
     std::shared_ptr<engine::ParticleSystem> _emitter;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -15,7 +15,7 @@ namespace vortalis {
 // execute to 1.0 s, so the turn cannot pass before the toss has landed. A hero without a
 // skeleton or without the hand bone tosses from its health bar or its own position instead;
 // the lock is released at 1.0 s all the same.
-class ProjectileToss : public ISkillAction {
+class ProjectileToss : public SkillAction {
 public:
     static constexpr std::string_view TYPE_SPARK = "spark";
     static constexpr std::string_view TYPE_PADRYA = "padrya";
@@ -38,18 +38,11 @@ public:
     ProjectileToss(const ProjectileToss&) = delete;
     ProjectileToss& operator=(const ProjectileToss&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     // Ends the tosses still flying without releasing their locks: only the end of a battle
     // cleans an action.
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     struct Run;
@@ -59,7 +52,6 @@ private:
 
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     // Tosses in flight, kept until they have burst (finished ones go at the next execute).
     std::vector<std::shared_ptr<Run>> _runs;
 };

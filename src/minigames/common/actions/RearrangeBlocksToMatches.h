@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 #include "minigames/match3/utils/GridHelper.h"
 
@@ -17,7 +17,7 @@ class Random;
 // Builds up to "value" ready rows of three: picks a random gem, fetches the first two other gems
 // of its type and swaps them into a free line beside it. The rows are found as the current
 // player's matches once the action lets the board go.
-class RearrangeBlocksToMatches : public ISkillAction {
+class RearrangeBlocksToMatches : public SkillAction {
 public:
     static constexpr int DEFAULT_ROWS = 5;
     static constexpr int MAX_TRIES = 100;
@@ -35,16 +35,9 @@ public:
     RearrangeBlocksToMatches(const engine::Value& params, MinigameManager* minigame);
     ~RearrangeBlocksToMatches() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     struct Run;
 
@@ -52,7 +45,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     std::vector<std::weak_ptr<Run>> _runs;
 };
 

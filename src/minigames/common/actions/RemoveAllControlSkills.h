@@ -4,22 +4,20 @@
 #include <string_view>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
 // Removes every ability of use type "control" that the owner's opponent holds (the control
 // effects cast on the owner's side end up filed under the opponent), in list order.
-class RemoveAllControlSkills : public ISkillAction {
+class RemoveAllControlSkills : public SkillAction {
 public:
     static constexpr std::string_view CONTROL = "control";
 
     RemoveAllControlSkills(const engine::Value& params, MinigameManager* minigame)
         : _params(params), _minigame(minigame) {}
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
     // Whether the opponent of the parameters' owner (default the current player) holds one.
     bool isUseful() override;
     void clean() override {
@@ -27,15 +25,10 @@ public:
         _parentAbility.reset();
     }
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
 };
 
 }  // namespace vortalis

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -16,7 +16,7 @@ class Player;
 // removes the running and the waiting abilities of that player whose effect style matches
 // "effectType" and "effectTarget" ("any" matches every value). Running abilities end through
 // the registry with the safe-remove flag; waiting ones are only dropped.
-class RemoveEffect : public ISkillAction {
+class RemoveEffect : public SkillAction {
 public:
     static constexpr std::string_view ANY = "any";
     static constexpr std::string_view POSITIVE = "positive";
@@ -24,17 +24,10 @@ public:
 
     RemoveEffect(const engine::Value& params, MinigameManager* minigame) : _params(params), _minigame(minigame) {}
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     // The references stay: nothing runs after an execute returns.
     void clean() override {}
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     void resetProperties(Player& player, bool negativeMode) const;
@@ -45,7 +38,6 @@ private:
     std::string _target;
     std::string _effectType;
     std::string _effectTarget;
-    std::weak_ptr<IAbility> _parentAbility;
 };
 
 }  // namespace vortalis

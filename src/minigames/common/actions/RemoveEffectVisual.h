@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace engine {
 class ParticleSystem;
@@ -16,7 +16,7 @@ namespace vortalis {
 // Three particle streams leave the caster's side of the board and twist across it to the
 // current enemy's offensive spell (1.31 s), then fade out. Only drawn: it never makes its
 // ability useful. An enemy without an offensive spell draws the streams to its health bar.
-class RemoveEffectVisual : public ISkillAction {
+class RemoveEffectVisual : public SkillAction {
 public:
     static constexpr std::string_view TEXTURE = "fireball_Texture";
     static constexpr std::string_view TARGET_SPELL = "offensive";
@@ -31,21 +31,14 @@ public:
     RemoveEffectVisual(const RemoveEffectVisual&) = delete;
     RemoveEffectVisual& operator=(const RemoveEffectVisual&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
     bool isUseful() override { return false; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     // Streams still flowing; the clock holds them too, this list lets clean retire them.
     std::vector<std::weak_ptr<engine::ParticleSystem>> _streams;
 };

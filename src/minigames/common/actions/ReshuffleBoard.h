@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -13,7 +13,7 @@ class MinigameManager;
 
 // One random permutation of the movable gems, without any test of the result: the gems slide
 // to their new cells and the board then destroys what lines up as the current player's match.
-class ReshuffleBoard : public ISkillAction {
+class ReshuffleBoard : public SkillAction {
 public:
     static constexpr double SLIDE_TIME = 0.5;
     static constexpr double UNLOCK_DELAY = 0.6;
@@ -21,16 +21,9 @@ public:
     ReshuffleBoard(const engine::Value& params, MinigameManager* minigame);
     ~ReshuffleBoard() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // The gems that may move: on an unlocked cell, neither "STATIC" nor "GHOST"; in the order of
     // the logic manager's gem list.
@@ -42,7 +35,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     std::vector<std::weak_ptr<Run>> _runs;
 };
 

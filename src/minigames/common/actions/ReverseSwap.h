@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -14,30 +14,23 @@ namespace vortalis {
 // Only the owner's opponent is hindered: the flag is set only on a device whose user is that
 // opponent. Set on every device, it mirrored the caster's own swaps on the caster's device
 // (against the computer, and on the casting side of a PvP battle).
-class ReverseSwap : public ISkillAction {
+class ReverseSwap : public SkillAction {
 public:
     ReverseSwap(const engine::Value& params, MinigameManager* minigame) : _params(params), _minigame(minigame) {}
 
-    void activate(const Callback&) override {}
     void execute(const Callback&, const engine::Value& data) override;
     void remove(const Callback&, const engine::Value&, bool = false) override;
-    bool isUseful() override { return true; }
     void clean() override {
         _minigame = nullptr;
         _parentAbility.reset();
     }
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     void setReverseSwap(bool on) const;
 
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     // Whether this action turned the flag on, so that its removal turns off only its own.
     bool _mirroring = false;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/StrikeRunState.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -13,23 +13,16 @@ class MinigameManager;
 // Turns a pointed gem (or, with "randomBlock" "true", gems drawn from the shared generator, one
 // every 0.1 s) into a gem of a given type id. The casting device points and relays the cell; the
 // peer's copy changes the relayed cell. Holds the end-of-turn lock from the execution on.
-class SelectAndChange : public ISkillAction {
+class SelectAndChange : public SkillAction {
 public:
     static constexpr double WAVE_OUT_DELAY = 4 * BoardStrikeVisuals::TIME_SCALE;
 
     SelectAndChange(const engine::Value& params, MinigameManager* minigame);
     ~SelectAndChange() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // The runs under way (tests reach the pointer of the latest through its targeting).
     const StrikeRunList<StrikeRunState>& runs() const { return _runs; }
@@ -43,7 +36,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     StrikeRunList<StrikeRunState> _runs;
 };
 

@@ -3,38 +3,30 @@
 #include <memory>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
 // Changes the property named after the acting player's strongest mana type ("fire" gives
 // "fire-value"), at every execute; "type" serves only the override test and "onRemove" has no
 // effect. Nothing happens while every mana bar of the player is empty.
-class SetPlayerPropertyByManaLevel : public ISkillAction {
+class SetPlayerPropertyByManaLevel : public SkillAction {
 public:
     static constexpr std::string_view PROPERTY_SUFFIX = "-value";
 
     SetPlayerPropertyByManaLevel(const engine::Value& params, MinigameManager* minigame)
         : _params(params), _minigame(minigame) {}
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override {
         _minigame = nullptr;
         _parentAbility.reset();
     }
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
 };
 
 }  // namespace vortalis

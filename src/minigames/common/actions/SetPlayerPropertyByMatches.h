@@ -7,7 +7,7 @@
 
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -20,7 +20,7 @@ class Player;
 // construction (abilities are built at battle set-up) until clean; its passive ability's
 // registration (execute with {"target": player}) names the players. Suspension pauses the
 // listening and keeps the count.
-class SetPlayerPropertyByMatches : public ISkillAction {
+class SetPlayerPropertyByMatches : public SkillAction {
 public:
     static constexpr std::string_view DEFAULT_PROPERTY = "blade-poison-value";
     static constexpr std::string_view DEFAULT_GEM_TYPE = "void";
@@ -31,16 +31,11 @@ public:
     SetPlayerPropertyByMatches(const SetPlayerPropertyByMatches&) = delete;
     SetPlayerPropertyByMatches& operator=(const SetPlayerPropertyByMatches&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override { stopListening(); }
     void continueEffect() override { listen(); }
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
     std::int32_t matchCounter() const { return _matchCounter; }
 
@@ -52,7 +47,6 @@ private:
 
     MinigameManager* _minigame;
     engine::Value _params;
-    std::weak_ptr<IAbility> _parentAbility;
     std::string _playerPropertyName;
     std::string _playerPropertyOperator;
     std::weak_ptr<Player> _targetPlayer;

@@ -5,13 +5,13 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/ActionPictures.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
 // A shield swells at the screen centre and flies to the owner's health bar (0.7 s); on arrival
 // the battle tutorial hears "SHIELD_READY". Only drawn: it never makes its ability useful.
-class ShieldVisual : public ISkillAction {
+class ShieldVisual : public SkillAction {
 public:
     static constexpr std::string_view TEXTURE = "shield";
     static constexpr std::string_view SHIELD_ACTIVATED = "SHIELD_ACTIVATED";
@@ -27,9 +27,7 @@ public:
     ShieldVisual(const ShieldVisual&) = delete;
     ShieldVisual& operator=(const ShieldVisual&) = delete;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
     bool isUseful() override { return false; }
     void clean() override {
         _drawings.clean();
@@ -37,15 +35,10 @@ public:
         _parentAbility.reset();
     }
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     ActionPictures::Drawings _drawings;
 };
 

@@ -230,7 +230,7 @@ void ShuffleBoard::clean() {
     // Called by the run itself at its end as well as by a teardown; a run still pending at a
     // teardown just ends with the battle's clock.
     _params = engine::Value();
-    _parent.reset();
+    _parentAbility.reset();
     _runs.clear();
 }
 

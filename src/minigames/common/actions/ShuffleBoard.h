@@ -7,7 +7,7 @@
 #include "engine/core/Point.h"
 #include "engine/core/Value.h"
 #include "engine/display/Rectangle.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -19,7 +19,7 @@ class Random;
 // one move (at most MAX_SHUFFLES arrangements), turns the gems around the board's centre to
 // their new cells and lets the board settle. The board instance builds one per shuffle and
 // drops it at once, so a run keeps itself alive through its pending calls.
-class ShuffleBoard : public ISkillAction, public std::enable_shared_from_this<ShuffleBoard> {
+class ShuffleBoard : public SkillAction, public std::enable_shared_from_this<ShuffleBoard> {
 public:
     static constexpr int MAX_SHUFFLES = 101;
     static constexpr double ROTATION_DELAY = 0.3;
@@ -30,16 +30,9 @@ public:
     ShuffleBoard(const engine::Value& params, MinigameManager* minigame);
     ~ShuffleBoard() override;
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     // Permutes the list in place, one `nextMax` of the pool size per gem (the last of
     // nextMax(1) included), then moves every gem to the cell of the gem after it.
@@ -57,7 +50,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     std::vector<std::weak_ptr<Run>> _runs;
 };
 

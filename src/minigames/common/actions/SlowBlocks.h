@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -21,7 +21,7 @@ class Player;
 // A factor never goes below MIN_SLOW_MODE_VALUE, so a large negative share cannot make the
 // board's tweens instant or run backwards; the share is still counted in full, and taking it
 // off again restores the factor exactly.
-class SlowBlocks : public ISkillAction {
+class SlowBlocks : public SkillAction {
 public:
     static constexpr std::string_view PERCENT = "percent";
     static constexpr double MIN_SLOW_MODE_VALUE = 0.1;
@@ -29,16 +29,12 @@ public:
 
     SlowBlocks(const engine::Value& params, MinigameManager* minigame) : _params(params), _minigame(minigame) {}
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     void suspendEffect() override;
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     enum class Logged { Drop, Swap };
@@ -50,7 +46,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     double _percent = 0;
-    std::weak_ptr<IAbility> _parentAbility;
     engine::Value _condition;
     std::weak_ptr<Player> _target;
     bool _useOnce = false;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/GemMarks.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 #include "minigames/match3/interfaces/Match3Types.h"
 
 namespace vortalis {
@@ -16,7 +16,7 @@ class Player;
 // healing phase) and hurt in the other player's (the harmful phase), for a number of phase
 // changes. A stagnation without a parent ability (passive, aura) picks new gems whenever its
 // status has run out. Spreads from SpreadGem reach it over the global bus.
-class StagnateGems : public ISkillAction {
+class StagnateGems : public SkillAction {
 public:
     // Bus events, spelled as the data knows them.
     static constexpr std::string_view SPREAD_EVENT = "ACTION_SPREAD_GEM";
@@ -28,18 +28,14 @@ public:
 
     StagnateGems(const engine::Value& params, MinigameManager* minigame);
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
     void remove(const Callback& callback, const engine::Value& data, bool safeRemove = false) override;
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
     // The harmful phase.
     void suspendEffect() override;
     // The healing phase.
     void continueEffect() override;
-    std::shared_ptr<IAbility> parentAbility() const override { return _parent.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parent = ability; }
 
     const BlockList& stagnantGems() const { return _gems; }
     std::int32_t duration() const { return _duration; }
@@ -55,7 +51,6 @@ private:
     engine::Value _params;
     MinigameManager* _minigame;
     Callback _callback;
-    std::weak_ptr<IAbility> _parent;
     double _probability = 1;
     double _startProbability = 1;
     double _damageValue = 0;

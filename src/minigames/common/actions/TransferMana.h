@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "minigames/interfaces/ISkillAction.h"
+#include "minigames/common/actions/SkillAction.h"
 
 namespace vortalis {
 
@@ -15,25 +15,17 @@ class Player;
 // charges the owner's spells with what was taken ("percentOfMax" percent of each drained bar's
 // size instead, when given), split over the owner's spells that take the type; the charge flies
 // from the drained spells' charge points. The condition is evaluated for the opponent.
-class TransferMana : public ISkillAction {
+class TransferMana : public SkillAction {
 public:
     TransferMana(const engine::Value& params, MinigameManager* minigame);
 
-    void activate(const Callback&) override {}
     void execute(const Callback& callback, const engine::Value& data) override;
-    void remove(const Callback&, const engine::Value&, bool = false) override {}
-    bool isUseful() override { return true; }
     void clean() override;
     MinigameManager* targetMinigame() const override { return _minigame; }
-    void suspendEffect() override {}
-    void continueEffect() override {}
-    std::shared_ptr<IAbility> parentAbility() const override { return _parentAbility.lock(); }
-    void setParentAbility(const std::weak_ptr<IAbility>& ability) override { _parentAbility = ability; }
 
 private:
     engine::Value _params;
     MinigameManager* _minigame;
-    std::weak_ptr<IAbility> _parentAbility;
     Callback _callback;
     std::vector<std::shared_ptr<ISkillAction>> _charges;
 };
