@@ -3,51 +3,23 @@
 #include <cmath>
 
 #include "config/FontNames.h"
-#include "config/ThemeNames.h"
-#include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/Debug.h"
-#include "utils/assets/GameAssetManager.h"
 #include "view/battleScene/animations/HeroPortrait.h"
 #include "view/preparation/PreparationGate.h"
 
 namespace vortalis {
 
-namespace {
-
-std::shared_ptr<engine::Image> picture(std::string_view id) {
-    auto& assets = GameAssetManager::instance();
-    auto texture = assets.hasTexture(id) ? assets.getTexture(id) : nullptr;
-    if (!texture) Debug::warning("The hero grid lacks the picture " + std::string(id));
-    return texture ? engine::Image::create(texture) : nullptr;
-}
-
-}  // namespace
-
 std::shared_ptr<HeroesItem> HeroesItem::create() { return std::make_shared<HeroesItem>(); }
 
-HeroesItem::HeroesItem() {
-    setHasLabelTextRenderer(false);
-    setStyleName(ThemeNames::NONE);
-    // The tile's own box takes the touches; the frames draw on top of it.
-    auto box = engine::Quad::create(TILE_WIDTH, TILE_HEIGHT, 0x000000);
-    box->setAlpha(0);
-    setDefaultSkin(box);
-    setSize(TILE_WIDTH, TILE_HEIGHT);
-    setPadding(-2);
-    _content = engine::Sprite::create();
-    _content->setTouchable(false);
-    _selectedFrame = picture("itemHeroInListBaseSelected");
-    _defaultFrame = picture("itemHeroInListBase");
-    _lockedFrame = picture("itemHeroInListBaseLocked");
-    _lockMark = picture("lockShardPriceSmall");
-    _star = picture("starCompleted");
-    for (const auto& image : {_selectedFrame, _defaultFrame, _lockedFrame, _lockMark, _star})
+HeroesItem::HeroesItem() : FramedHeroItem("The hero grid") {
+    setTouchBox(TILE_WIDTH, TILE_HEIGHT);
+    for (const auto& image : {_selectedFrame, _defaultFrame, _lockedFrame, _lock, _star})
         if (image) _content->addChild(image);
-    if (_lockMark) _lockMark->setPosition(TILE_WIDTH - 1.5 * _lockMark->width(), TILE_HEIGHT - 1.5 * _lockMark->height());
+    if (_lock) _lock->setPosition(TILE_WIDTH - 1.5 * _lock->width(), TILE_HEIGHT - 1.5 * _lock->height());
     if (_star) _star->setPosition(5, TILE_HEIGHT - _star->height() - 5);
     engine::TextFormat format;
     format.font = std::string(FontNames::MENU_REGULAR);
@@ -80,11 +52,6 @@ engine::Rectangle HeroesItem::getBounds(const engine::DisplayObject* targetSpace
     return bounds;
 }
 
-bool HeroesItem::showsSelectedFrame() const { return _selectedFrame && _selectedFrame->visible(); }
-bool HeroesItem::showsDefaultFrame() const { return _defaultFrame && _defaultFrame->visible(); }
-bool HeroesItem::showsLockedFrame() const { return _lockedFrame && _lockedFrame->visible(); }
-bool HeroesItem::showsStar() const { return _star && _star->visible(); }
-
 void HeroesItem::commitData() {
     const engine::Value& row = data();
     const engine::Value typeId = row.isObject() ? row.get("typeId") : engine::Value();
@@ -93,11 +60,7 @@ void HeroesItem::commitData() {
     auto description = store && !_typeId.empty() ? store->getResourceDescriptionByTypeId(_typeId) : nullptr;
     _locked = !description || !PreparationGate::isAvailable(*description);
     if (_star) _star->setVisible(row.isObject() && row.get("trialComplete").toBoolean());
-    if (_portrait) {
-        _portrait->clean();
-        _portrait->removeFromParent(true);
-        _portrait.reset();
-    }
+    dropPortrait();
     if (description) {
         _portrait = HeroPortrait::create(_typeId, "", PORTRAIT_SCALE);
         _portrait->setPosition(std::trunc(TILE_WIDTH / 2), TILE_HEIGHT - 28);
@@ -114,30 +77,8 @@ void HeroesItem::commitData() {
     applyFrames();
 }
 
-void HeroesItem::draw() {
-    DefaultListItemRenderer::draw();
-    if (!_framesApplied || _lastSelected != isSelected()) {
-        if (_framesApplied) {
-            Debug::log("[" + _typeId + "] selected: " + (isSelected() ? "true" : "false") + "  locked " +
-                       (_locked ? "true" : "false"));
-        }
-        applyFrames();
-    }
-}
-
-void HeroesItem::applyFrames() {
-    _framesApplied = true;
-    _lastSelected = isSelected();
-    if (_selectedFrame) _selectedFrame->setVisible(_lastSelected);
-    if (_defaultFrame) _defaultFrame->setVisible(!_lastSelected && !_locked);
-    if (_lockedFrame) _lockedFrame->setVisible(_locked);
-    if (_lockMark) _lockMark->setVisible(_locked);
-}
-
-void HeroesItem::dispose() {
-    if (_portrait) _portrait->clean();
-    _portrait.reset();
-    DefaultListItemRenderer::dispose();
+void HeroesItem::selectionChanged() {
+    Debug::log("[" + _typeId + "] selected: " + (isSelected() ? "true" : "false") + "  locked " + (_locked ? "true" : "false"));
 }
 
 }  // namespace vortalis

@@ -3,18 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/ui/controls/DefaultListItemRenderer.h"
+#include "view/preparation/FramedHeroItem.h"
 
 namespace engine {
 class ColorMatrixFilter;
-class Image;
-class Sprite;
 class TextField;
 }  // namespace engine
 
 namespace vortalis {
-
-class HeroPortrait;
 
 // One level of a hero trial in the preparation screen's opponent strip: a frame (default,
 // selected or locked), the opponent facing left, a star over a won level, "INFO-BOSS" over the
@@ -24,7 +20,7 @@ class HeroPortrait;
 // Row keys (a level record of the trial manager): "opponentid", "complete", "locked", "boss",
 // and "pickable" (whether the player may choose the row: the trial is complete). An opponent
 // the game data does not describe has no portrait and takes no touches.
-class TrialOpponentItem : public engine::DefaultListItemRenderer {
+class TrialOpponentItem : public FramedHeroItem {
 public:
     static constexpr double BAND = 30;
     static constexpr double PORTRAIT_SCALE = 0.38;
@@ -34,39 +30,18 @@ public:
     static std::shared_ptr<TrialOpponentItem> create();
 
     const std::string& opponentId() const { return _opponentId; }
-    bool showsSelectedFrame() const;
-    bool showsDefaultFrame() const;
-    bool showsLockedFrame() const;
-    bool showsLock() const;
-    bool showsStar() const;
     bool showsBoss() const;
     bool greyed() const;
-    const std::shared_ptr<HeroPortrait>& portrait() const { return _portrait; }
-
-    void dispose() override;
 
 protected:
     void commitData() override;
-    void draw() override;
 
 private:
-    void applyFrames();
-
-    std::shared_ptr<engine::Sprite> _content;
-    std::shared_ptr<engine::Image> _selectedFrame;
-    std::shared_ptr<engine::Image> _defaultFrame;
-    std::shared_ptr<engine::Image> _lockedFrame;
-    std::shared_ptr<engine::Image> _lock;
-    std::shared_ptr<engine::Image> _star;
     std::shared_ptr<engine::TextField> _boss;
-    std::shared_ptr<HeroPortrait> _portrait;
     std::shared_ptr<engine::ColorMatrixFilter> _grey;
     std::string _opponentId;
     double _frameWidth = 104;
     double _frameHeight = 124;
-    bool _locked = false;
-    bool _lastSelected = false;
-    bool _framesApplied = false;
 };
 
 }  // namespace vortalis
