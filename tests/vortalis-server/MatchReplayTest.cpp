@@ -24,27 +24,15 @@ struct Fight {
     std::string hero1, hero2, level;
 };
 
-PlayedMatch playMatch(const runner::BattleContent&, std::int32_t seed, const Fight& fight = {}) {
-    PlayedMatch played;
-    double frameSeconds = 0;
-    const std::string data[2] = {test::fullKitData(0, 0, fight.hero1), test::fullKitData(1, 0, fight.hero2)};
+PlayedMatch playMatch(const runner::BattleContent& content, std::int32_t seed, const Fight& fight = {}) {
     runner::RunnerOptions options;
     options.hero1 = fight.hero1;
     options.hero2 = fight.hero2;
     options.level = fight.level;
-    played.outcome = test::playHonestMatch(seed, frameSeconds, data[0], data[1], options);
-    played.log.heroes = {fight.hero1, fight.hero2};
-    played.log.level = fight.level;
-    played.log.seed = seed;
-    for (int side = 0; side < 2; ++side) {
-        const auto choices = runner::BattleContent::choicesOf(engine::Json::parse(data[side]).value);
-        played.log.auras[side] = choices.aura;
-        played.log.potions[side] = choices.potions;
-        played.log.records[side] = played.outcome.sentRecords[side];
-        for (const std::int64_t frame : played.outcome.sentFrames[side])
-            played.log.arrivals[side].push_back(static_cast<double>(frame) * frameSeconds * 1000);
-    }
-    return played;
+    const auto match = vortalis::test::playHonestMatch(content, seed, test::fullKitData(0, 0, fight.hero1),
+                                                       test::fullKitData(1, 0, fight.hero2), options);
+    EXPECT_TRUE(match.outcome.ok) << match.outcome.problem;
+    return {match.log, match.outcome};
 }
 
 class MatchReplayTest : public ::testing::Test {

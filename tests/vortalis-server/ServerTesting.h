@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "BattleContent.h"
 #include "BattleRunner.h"
 #include "engine/core/Json.h"
+#include "support/HonestMatch.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
 
 namespace vortalis::server::test {
@@ -42,26 +42,13 @@ inline std::string fullKitData(int side, int emptySlots = 0, const std::string& 
                                                           {"potions", potions}}));
 }
 
-// An honest PvP match: two devices played by the computer through the runner's relay (no
-// duplicates), each keeping what it sent and on which frame, each side equipped from its game
-// data as the game server reads it. `options` may name the heroes and the level.
+// An honest PvP match (see HonestMatch.h), which must have ended by the rules.
 inline runner::BattleOutcome playHonestMatch(std::int32_t seed, double& frameSeconds, const std::string& hostData,
                                              const std::string& guestData, runner::RunnerOptions options = {}) {
-    options.pvp = true;
-    options.turnLines = false;
-    options.relayDuplicateChance = 0;
-    const auto host = runner::BattleContent::choicesOf(engine::Json::parse(hostData).value);
-    const auto guest = runner::BattleContent::choicesOf(engine::Json::parse(guestData).value);
-    options.aura1 = host.aura;
-    options.potions1 = host.potions;
-    options.aura2 = guest.aura;
-    options.potions2 = guest.potions;
-    frameSeconds = options.frame;
-    std::ostringstream out, err;
-    runner::BattleRunner battles(options, out, err);
-    runner::BattleOutcome outcome = battles.runPvp(gameContent(), seed);
-    EXPECT_TRUE(outcome.ok) << outcome.problem;
-    return outcome;
+    const vortalis::test::HonestMatch match = vortalis::test::playHonestMatch(gameContent(), seed, hostData, guestData, std::move(options));
+    EXPECT_TRUE(match.outcome.ok) << match.outcome.problem;
+    frameSeconds = match.frameSeconds;
+    return match.outcome;
 }
 
 }  // namespace vortalis::server::test
