@@ -30,7 +30,9 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <sstream>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -109,7 +111,10 @@ public:
         // The master server's part, before the loop runs.
         for (std::size_t r = 0; r < rooms; ++r)
             seats.push_back(_game->openRoom(static_cast<std::uint32_t>(2 * r + 1), static_cast<std::uint32_t>(2 * r + 2)));
-        _thread = std::thread([this] { _io.run(); });
+        _thread = std::thread([this] {
+            _tid = ::gettid();
+            _io.run();
+        });
     }
     ~GameServerThread() {
         _work.reset();
@@ -124,6 +129,25 @@ public:
         if (pthread_getcpuclockid(_thread.native_handle(), &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
         return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
     }
+    // Of it, the seconds in user space and in the kernel (in clock ticks' steps).
+    std::pair<double, double> userAndKernelSeconds() const {
+        std::ifstream stat("/proc/self/task/" + std::to_string(_tid.load()) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // The fields after the command's closing parenthesis: state is the 3rd, utime the 14th.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        double user = 0, kernel = 0;
+        for (int i = 3; fields >> field; ++i) {
+            if (i == 14) user = std::stod(field);
+            if (i == 15) {
+                kernel = std::stod(field);
+                break;
+            }
+        }
+        const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+        return {user / tick, kernel / tick};
+    }
 
     std::string error;
     std::vector<GameRole::Seats> seats;
@@ -135,6 +159,7 @@ private:
     std::unique_ptr<GameRole> _game;
     std::unique_ptr<Listener> _listener;
     std::thread _thread;
+    std::atomic<pid_t> _tid{0};
 };
 
 // One record of the honest match, as its side's device sent it.
@@ -463,6 +488,7 @@ void BM_GameServerRelay(benchmark::State& state) {
     meet.arrive_and_wait();
     start = Clock::now();
     const double serverCpuAtStart = server.cpuSeconds();
+    const auto [userAtStart, kernelAtStart] = server.userAndKernelSeconds();
     meet.arrive_and_wait();
     state.counters["seat_all_s"] = std::chrono::duration<double>(Clock::now() - setUpStart).count();
     for (auto _ : state) {
@@ -478,6 +504,8 @@ void BM_GameServerRelay(benchmark::State& state) {
     if (bursts) meet.arrive_and_wait();
     for (auto& thread : threads) thread.join();
     const double serverCpu = server.cpuSeconds() - serverCpuAtStart;
+    const auto [userAtEnd, kernelAtEnd] = server.userAndKernelSeconds();
+    const double userSeconds = userAtEnd - userAtStart, kernelSeconds = kernelAtEnd - kernelAtStart;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
     std::vector<double> latencies, atSocket;
@@ -498,6 +526,7 @@ void BM_GameServerRelay(benchmark::State& state) {
     // The event loop's own cost of a record (its read, check, keeping and relay): a burst of
     // a record from every room waits that long for each record ahead of it.
     state.counters["server_cpu_us_per_record"] = sent ? serverCpu / static_cast<double>(sent) * 1e6 : 0;
+    state.counters["server_kernel_share"] = userSeconds + kernelSeconds > 0 ? kernelSeconds / (userSeconds + kernelSeconds) : 0;
 }
 // Every room at 2 and at 10 records a second (an honest match sends about one), then bursts.
 BENCHMARK(BM_GameServerRelay)->ArgNames({"rooms", "per_room_per_s", "threads"})->Args({500, 2, 1})->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -526,6 +555,11 @@ void BM_ReplayMatch(benchmark::State& state) {
     }
     state.counters["turns"] = match.outcome.turns;
     state.counters["records"] = static_cast<double>(match.log.records[0].size() + match.log.records[1].size());
+    // How long the match lasted on its devices' clocks: a replay plays it through once per side.
+    double lastMs = 0;
+    for (const auto& arrivals : match.log.arrivals)
+        if (!arrivals.empty()) lastMs = std::max(lastMs, arrivals.back());
+    state.counters["match_s"] = lastMs / 1000;
     state.counters["replays_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReplayMatch)->ArgName("match")->DenseRange(0, std::size(MATCH_SEEDS) - 1)->Unit(benchmark::kMillisecond);
