@@ -6,7 +6,9 @@
 #include "Credentials.h"
 #include "ReplayService.h"
 #include "ServerLog.h"
+#include "TrialsReplay.h"
 #include "engine/core/Json.h"
+#include "manager/TrialReplayLog.h"
 #include "server/commands/ServerArgs.h"
 
 namespace vortalis::server {
@@ -54,6 +56,11 @@ struct GameRole::Room {
     MatchLog log;
     double startedAt = 0;
     asio::steady_timer timer;
+    // A room of one player and a server bot (side 1, seat 0), of this battle type; the
+    // "battleData" of the player's "GameEnd".
+    std::optional<ServerBot> bot;
+    std::int32_t battleType = 0;
+    Value battleData;
 };
 
 GameRole::GameRole(asio::io_context& io, ReplayService& replays, Options options)
@@ -93,6 +100,23 @@ GameRole::Seats GameRole::openRoom(std::uint32_t host, std::uint32_t guest) {
         closeRoom(id);
     });
     _rooms.emplace(id, std::move(room));
+    return seats;
+}
+
+GameRole::Seats GameRole::openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType) {
+    Seats seats = openRoom(player, 0);
+    Room& room = *_rooms.at(seats.roomId);
+    room.bot = bot;
+    room.battleType = battleType;
+    room.tickets[1].clear();
+    seats.tickets[1].clear();
+    room.joined[1] = true;
+    room.data[1] = engine::Json::stringify(Value::object({{"login", bot.name},
+                                                          {"botname", bot.name},
+                                                          {"player", bot.heroId},
+                                                          {"aura", bot.aura.empty() ? Value(nullptr) : Value(bot.aura)},
+                                                          {"skin", bot.skin.empty() ? Value(nullptr) : Value(bot.skin)},
+                                                          {"potions", Value::array()}}));
     return seats;
 }
 
@@ -171,24 +195,7 @@ void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerM
             connection->roomId = id;
             connection->reply(message);
             if (!(room->joined[0] && room->joined[1])) return;
-            room->randseed = _options.randseed();
-            room->log.seed = room->randseed * 100;
-            for (int s = 0; s < 2; ++s) takeChoices(room->log, s, room->data[s]);
-            // The host is the player whose id is not "turn".
-            const Value init = Value::object({{"data1", room->data[0]},
-                                              {"data2", room->data[1]},
-                                              {"turn", room->players[1]},
-                                              {"uid1", room->players[0]},
-                                              {"uid2", room->players[1]},
-                                              {"randseed", room->randseed}});
-            for (const auto& weak : room->connections)
-                if (auto player = weak.lock()) player->send("GameInit", init);
-            // Final choices sent before this join had nobody to go to; they follow the init.
-            for (int s = 0; s < 2; ++s) {
-                auto other = room->connections[1 - s].lock();
-                if (room->dataSent[s] && other)
-                    other->send("SendData", Value::object({{"uid", room->players[s]}, {"data", room->data[s]}}));
-            }
+            sendInit(*room);
             return;
         }
     }
@@ -199,6 +206,51 @@ void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerM
         return;
     }
     connection->refuse(message, ResultCode::USER_NOTFOUND, "no match waits for user " + std::to_string(*uid));
+}
+
+void GameRole::sendInit(Room& room) {
+    room.randseed = _options.randseed();
+    room.log.seed = room.randseed * 100;
+    for (int s = 0; s < 2; ++s) takeChoices(room.log, s, room.data[s]);
+    if (room.bot) {
+        // The player's device builds the battle against its own computer at once: the room
+        // runs from here, and no "GameReadyToStart" is waited for.
+        const Value own = engine::Json::parse(room.data[0]).value;
+        std::string first = room.data[0];
+        if (own.isObject()) {
+            own.set("botname", room.bot->name);
+            first = engine::Json::stringify(own);
+        }
+        // The host moves first; the client and the replay both take it from the seed.
+        const bool playerFirst = TrialReplayLog::userMovesFirst(room.log.seed);
+        const Value init = Value::object({{"data1", first},
+                                          {"data2", room.data[1]},
+                                          {"turn", playerFirst ? Value(room.bot->heroId) : Value(room.players[0])},
+                                          {"uid1", room.players[0]},
+                                          {"uid2", room.bot->heroId},
+                                          {"randseed", room.randseed}});
+        room.started = true;
+        room.startedAt = _options.clockMs();
+        if (auto player = room.connections[0].lock()) player->send("GameInit", init);
+        ServerLog::info("room " + std::to_string(room.id) + ": user " + std::to_string(room.players[0]) + " plays the bot " +
+                        room.bot->heroId + " (" + room.bot->name + ")");
+        return;
+    }
+    // The host is the player whose id is not "turn".
+    const Value init = Value::object({{"data1", room.data[0]},
+                                      {"data2", room.data[1]},
+                                      {"turn", room.players[1]},
+                                      {"uid1", room.players[0]},
+                                      {"uid2", room.players[1]},
+                                      {"randseed", room.randseed}});
+    for (const auto& weak : room.connections)
+        if (auto player = weak.lock()) player->send("GameInit", init);
+    // Final choices sent before this join had nobody to go to; they follow the init.
+    for (int s = 0; s < 2; ++s) {
+        auto other = room.connections[1 - s].lock();
+        if (room.dataSent[s] && other)
+            other->send("SendData", Value::object({{"uid", room.players[s]}, {"data", room.data[s]}}));
+    }
 }
 
 bool GameRole::choicesAllowed(const std::shared_ptr<Connection>& connection, const ServerMessage& message,
@@ -234,7 +286,7 @@ void GameRole::ready(Room& room, int side, const ServerMessage& message) {
     }
     self->reply(message);
     room.ready[side] = true;
-    if (room.started || !(room.ready[0] && room.ready[1])) return;
+    if (room.bot || room.started || !(room.ready[0] && room.ready[1])) return;
     room.started = true;
     room.startedAt = _options.clockMs();
     for (const auto& weak : room.connections)
@@ -269,8 +321,9 @@ void GameRole::gameEnd(Room& room, int side, const ServerMessage& message) {
     }
     const auto winner = ServerArgs::userId(message.args.get("winner"));
     room.claimed[side] = winner.value_or(0);
+    if (room.bot) room.battleData = message.args.get("battleData");
     self->reply(message);
-    if (room.claimed[1 - side] || room.left[1 - side]) {
+    if (room.bot || room.claimed[1 - side] || room.left[1 - side]) {
         settle(room.id);
         return;
     }
@@ -293,7 +346,7 @@ void GameRole::leave(Room& room, int side) {
         closeRoom(room.id);
         return;
     }
-    if (room.left[1 - side] || room.claimed[1 - side]) settle(room.id);
+    if (room.bot || room.left[1 - side] || room.claimed[1 - side]) settle(room.id);
 }
 
 void GameRole::settle(std::uint64_t roomId) {
@@ -302,6 +355,7 @@ void GameRole::settle(std::uint64_t roomId) {
     Room& room = *found->second;
     room.settling = true;
     room.timer.cancel();
+    if (room.bot) return settleBot(room);
     _replays.replay(room.log, [this, roomId, alive = std::weak_ptr<bool>(_alive)](const ReplayVerdict& verdict) {
         if (!alive.expired()) decide(roomId, verdict);
     });
@@ -341,6 +395,83 @@ void GameRole::decide(std::uint64_t roomId, const ReplayVerdict& verdict) {
     ServerLog::info("room " + std::to_string(roomId) + " ended: winner " + std::to_string(result.winner));
     for (const auto& weak : room.connections)
         if (auto player = weak.lock()) player->send("GameEnd", Value::object({{"winner", result.winner}, {"r", 0}}));
+    if (onMatchEnded) onMatchEnded(result);
+    closeRoom(roomId);
+}
+
+void GameRole::settleBot(Room& room) {
+    const std::uint64_t roomId = room.id;
+    auto refuse = [&](const std::string& why) {
+        ReplayVerdict verdict;
+        verdict.decided = true;
+        verdict.offender = 0;
+        verdict.winner = 1;
+        verdict.reason = why;
+        decideBot(roomId, verdict, false);
+    };
+    // Left without a word: nothing to replay.
+    if (!room.claimed[0]) return decideBot(roomId, ReplayVerdict{}, false);
+    std::string why;
+    auto log = trialLogOf(room.battleData.isObject() ? room.battleData : Value::object(), why);
+    if (!log) return refuse(why);
+    // The battle must be the one this room set up: its seed, the bot with its aura, the
+    // player's hero, and only an aura and potions the account holds.
+    if (log->seed != room.log.seed) return refuse("the log's seed " + std::to_string(log->seed) + " is not the room's");
+    if (log->opponent != room.bot->heroId || log->opponentAura != room.bot->aura)
+        return refuse("the log's opponent " + log->opponent + " with " + (log->opponentAura.empty() ? "no aura" : log->opponentAura) +
+                      " is not the room's bot " + room.bot->heroId);
+    if (!room.log.heroes[0].empty() && log->hero != room.log.heroes[0])
+        return refuse("the log's hero " + log->hero + " is not the one the player joined with");
+    if (checkChoices) {
+        Value potions = Value::array();
+        for (const auto& potion : log->potions) potions.push(potion);
+        const std::string unheld =
+            checkChoices(room.players[0], Value::object({{"aura", log->aura ? Value(*log->aura) : Value(nullptr)}, {"potions", potions}}));
+        if (!unheld.empty()) return refuse(unheld);
+    }
+    log->serverBot = true;
+    log->battleType = room.battleType;
+    _replays.run([log = std::move(*log)](const runner::BattleContent& content) { return replayTrial(content, log); },
+                 [this, roomId, alive = std::weak_ptr<bool>(_alive)](const ReplayVerdict& verdict) {
+                     if (!alive.expired()) decideBot(roomId, verdict, true);
+                 });
+}
+
+void GameRole::decideBot(std::uint64_t roomId, const ReplayVerdict& verdict, bool replayed) {
+    auto found = _rooms.find(roomId);
+    if (found == _rooms.end()) return;
+    Room& room = *found->second;
+    const std::uint32_t uid = room.players[0];
+    MatchResult result;
+    result.roomId = roomId;
+    result.players = room.players;
+    result.turns = verdict.turns;
+    result.reason = verdict.reason;
+    result.heroes = room.log.heroes;
+    result.auras = room.log.auras;
+    result.winner = MatchResult::COMPUTER_SEAT;
+    auto forfeit = [&](const std::string& why) {
+        result.forfeited = uid;
+        result.reason = why;
+        ServerLog::warning("room " + std::to_string(roomId) + ": user " + std::to_string(uid) + " forfeits against the bot: " + why);
+    };
+    const bool claimsWin = room.claimed[0] && *room.claimed[0] == uid;
+    if (!room.claimed[0]) {
+        forfeit("it left a running match");
+    } else if (verdict.offender >= 0) {
+        forfeit((replayed ? "the replay refused its records: " : "its log is refused: ") + verdict.reason);
+    } else if (verdict.decided && verdict.winner == 0) {
+        // A player may give a won battle up; only a win it claims is granted.
+        if (claimsWin) result.winner = uid;
+    } else if (claimsWin) {
+        forfeit(verdict.decided ? "its GameEnd names user " + std::to_string(uid) + " but the replay names the bot"
+                                : "its GameEnd names user " + std::to_string(uid) + " but the replay did not decide it: " +
+                                      verdict.reason);
+    }
+    ServerLog::info("room " + std::to_string(roomId) + " ended: " +
+                    (result.winner == uid ? "user " + std::to_string(uid) : std::string("the bot")) + " won");
+    if (auto player = room.connections[0].lock())
+        player->send("GameEnd", Value::object({{"winner", result.winner == uid ? uid : 0u}, {"r", 0}}));
     if (onMatchEnded) onMatchEnded(result);
     closeRoom(roomId);
 }

@@ -13,6 +13,8 @@
 
 #include "Connection.h"
 #include "MatchReplay.h"
+#include "ServerBots.h"
+#include "engine/core/Value.h"
 
 namespace vortalis::server {
 
@@ -20,9 +22,12 @@ class ReplayService;
 
 // How a match ended, as the server decided it from its replay.
 struct MatchResult {
+    // The winner of a battle the computer won (a server bot, a practice opponent): never a
+    // user's id.
+    static constexpr std::uint32_t COMPUTER_SEAT = 0xFFFFFFFFu;
     std::uint64_t roomId = 0;
     std::array<std::uint32_t, 2> players{};
-    // The winner's user id; 0 when nobody won.
+    // The winner's user id, COMPUTER_SEAT for a bot; 0 when nobody won. A bot's seat is 0.
     std::uint32_t winner = 0;
     // The player whose records or result the server refused; 0 when none.
     std::uint32_t forfeited = 0;
@@ -73,6 +78,14 @@ public:
     // The master server's part: a room for these two players (the first is the host, who moves
     // first), before they join. Its tickets are valid once each, until the room's join time ends.
     Seats openRoom(std::uint32_t host, std::uint32_t guest);
+    // A room of one player and a server bot (its second ticket is empty). The player's client
+    // plays the bot with its own computer from the seeded battle, so the handshake's "GameInit"
+    // names the bot: "data2" is the bot's game data with its "botname" ("data1", the player's,
+    // carries it too), "uid2" the bot's hero type id, and "turn" who moves first as the seed
+    // says (both the client and the replay take it from there). The match ends with the
+    // player's "GameEnd", whose "battleData" holds the battle's log: a win counts only when the
+    // server's replay of the log, with the bot's moves made by the same computer, wins it.
+    Seats openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType);
     std::size_t roomCount() const { return _rooms.size(); }
     // The player holds a seat of an open room that it has neither left nor ended.
     bool playing(std::uint32_t uid) const;
@@ -85,6 +98,8 @@ public:
     // game data is refused, and nothing of it relayed, when the check says no; without a check
     // every game data is taken.
     std::function<std::string(std::uint32_t uid, const engine::Value& data)> checkChoices;
+
+    asio::io_context& io() { return _io; }
 
     void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
     void onClosed(const std::shared_ptr<Connection>& connection) override;
@@ -104,6 +119,10 @@ private:
     void leave(Room& room, int side);
     void settle(std::uint64_t roomId);
     void decide(std::uint64_t roomId, const ReplayVerdict& verdict);
+    void sendInit(Room& room);
+    // A bot room's end: the player's log checked against the room, then replayed.
+    void settleBot(Room& room);
+    void decideBot(std::uint64_t roomId, const ReplayVerdict& verdict, bool replayed);
     void closeRoom(std::uint64_t roomId);
 
     asio::io_context& _io;

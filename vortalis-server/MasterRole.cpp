@@ -1,6 +1,8 @@
 #include "MasterRole.h"
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 
 #include "Credentials.h"
 #include "GameRole.h"
@@ -103,10 +105,18 @@ MasterRole::MasterRole(IStorage& storage, GameRole& game, Economy economy, Optio
                                     [this](std::uint32_t uid) { leaveQueues(uid); }},
                   Challenges::Options{}) {
     _game.checkChoices = [this](std::uint32_t uid, const Value& data) { return unheldChoice(uid, data); };
+    if (!_options.botDraw) {
+        auto generator = std::make_shared<std::mt19937_64>(std::random_device{}());
+        _options.botDraw = [generator] { return std::uniform_real_distribution<double>(0, 1)(*generator); };
+    }
     if (_options.tables) _economy.sellAuraUpgrades(*_options.tables, std::string(ConfigBehavior().defaultAura()));
 }
 
-MasterRole::~MasterRole() { _game.checkChoices = nullptr; }
+MasterRole::~MasterRole() {
+    *_alive = false;
+    for (auto& [uid, wait] : _botWaits) wait.timer->cancel();
+    _game.checkChoices = nullptr;
+}
 
 std::string MasterRole::unheldChoice(std::uint32_t uid, const Value& data) {
     if (!data.isObject()) return "the game data is no object";
@@ -342,10 +352,59 @@ void MasterRole::waitingAdd(const std::shared_ptr<Connection>& connection, const
         auto other = queue.front().lock();
         queue.pop_front();
         if (!other || !other->isOpen() || other->userId == 0 || other->userId == connection->userId) continue;
+        cancelBotWait(other->userId);
         openMatch(other, connection, type, mode);
         return;
     }
     queue.push_back(connection);
+    awaitBot(connection, type, mode);
+}
+
+void MasterRole::awaitBot(const std::shared_ptr<Connection>& connection, std::int32_t type, std::int32_t mode) {
+    if (!(_options.botWaitSeconds > 0) || !_options.bots || _options.bots->empty()) return;
+    const std::uint32_t uid = connection->userId;
+    cancelBotWait(uid);
+    BotWait& wait = _botWaits[uid];
+    wait.id = ++_nextBotWait;
+    wait.timer = std::make_shared<asio::steady_timer>(_game.io());
+    wait.timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(_options.botWaitSeconds)));
+    wait.timer->async_wait([this, uid, id = wait.id, type, mode, weak = std::weak_ptr<Connection>(connection),
+                            alive = std::weak_ptr<bool>(_alive)](const asio::error_code& error) {
+        if (error || alive.expired()) return;
+        const auto found = _botWaits.find(uid);
+        if (found == _botWaits.end() || found->second.id != id) return;
+        _botWaits.erase(found);
+        // Only a player still waiting alone in this queue, on this connection, gets the bot.
+        auto waiting = weak.lock();
+        auto& queue = _queues[{type, mode}];
+        const auto entry = std::find_if(queue.begin(), queue.end(),
+                                        [&](const std::weak_ptr<Connection>& queued) { return waiting && queued.lock() == waiting; });
+        if (!waiting || entry == queue.end() || !waiting->isOpen() || waiting->userId != uid) return;
+        queue.erase(entry);
+        openBotMatch(waiting, type, mode);
+    });
+}
+
+void MasterRole::cancelBotWait(std::uint32_t uid) {
+    const auto found = _botWaits.find(uid);
+    if (found == _botWaits.end()) return;
+    found->second.timer->cancel();
+    _botWaits.erase(found);
+}
+
+void MasterRole::openBotMatch(const std::shared_ptr<Connection>& player, std::int32_t type, std::int32_t mode) {
+    const auto bot = _options.bots->pick(_options.botDraw);
+    if (!bot) return;
+    const auto seats = _game.openBotRoom(player->userId, *bot, type);
+    _roomTypes[seats.roomId] = type;
+    player->send("GameJoin", gameJoin(type, mode, seats.tickets[0]));
+    ServerLog::info("account " + std::to_string(player->userId) + " waited alone: matched with the bot " + bot->heroId);
+}
+
+Value MasterRole::gameJoin(std::int32_t type, std::int32_t mode, const std::string& ticket) const {
+    return Value::object({{"ip", _options.gameHost}, {"port", _options.gamePort}, {"type", type}, {"mode", mode},
+                          {"ticket", ticket}, {"r", 0}});
 }
 
 void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest,
@@ -354,12 +413,8 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
     const auto seats = _game.openRoom(host->userId, guest->userId);
     _roomTypes[seats.roomId] = type;
     // Each player's "ticket" is its own: the game server seats only the connection that brings it.
-    auto join = [&](const std::string& ticket) {
-        return Value::object({{"ip", _options.gameHost}, {"port", _options.gamePort}, {"type", type}, {"mode", mode},
-                              {"ticket", ticket}, {"r", 0}});
-    };
-    host->send("GameJoin", join(seats.tickets[0]));
-    guest->send("GameJoin", join(seats.tickets[1]));
+    host->send("GameJoin", gameJoin(type, mode, seats.tickets[0]));
+    guest->send("GameJoin", gameJoin(type, mode, seats.tickets[1]));
     ServerLog::info("matched accounts " + std::to_string(host->userId) + " and " + std::to_string(guest->userId));
 }
 
@@ -370,6 +425,7 @@ std::shared_ptr<Connection> MasterRole::signedInConnection(std::uint32_t uid) co
 }
 
 void MasterRole::leaveQueues(std::uint32_t uid) {
+    cancelBotWait(uid);
     for (auto& [key, queue] : _queues) {
         std::erase_if(queue, [uid](const std::weak_ptr<Connection>& weak) {
             auto waiting = weak.lock();

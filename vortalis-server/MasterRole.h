@@ -14,6 +14,7 @@
 #include "GameRole.h"
 #include "Connection.h"
 #include "Progression.h"
+#include "ServerBots.h"
 #include "engine/core/Value.h"
 
 namespace vortalis::server {
@@ -51,7 +52,9 @@ private:
 // state cannot name items the account does not hold), the quick-fight queue, which puts
 // two waiting players of one battle type and mode into a game-server room and tells both
 // "GameJoin" with its address and each one's seat ticket, and direct challenges of a named
-// signed-in player (Challenges), which end in such a room when accepted. It also checks, for the game server,
+// signed-in player (Challenges), which end in such a room when accepted. A player who has waited
+// alone in the queue for `botWaitSeconds` gets a server bot instead: a room of its own against a
+// bot drawn from the roster, told by the same "GameJoin". It also checks, for the game server,
 // that the aura and potions a player joins with are the account's.
 class MasterRole : public IConnectionHandler {
 public:
@@ -64,7 +67,15 @@ public:
         std::shared_ptr<const ProgressionTables> tables;
         // The server's clock in milliseconds since 1970-01-01 UTC; by default the system's.
         std::function<double()> clockMs;
+        // How long a player waits alone in the quick-fight queue before a bot is its opponent;
+        // 0: never. Without a roster, or with an empty one, no bot is ever given.
+        double botWaitSeconds = DEFAULT_BOT_WAIT_SECONDS;
+        std::shared_ptr<const BotRoster> bots;
+        // Uniform in [0, 1): picks each bot and its name and look; by default the system's
+        // entropy seeds it. No battle's seed stream is drawn from.
+        std::function<double()> botDraw;
     };
+    static constexpr double DEFAULT_BOT_WAIT_SECONDS = 15;
 
     // Also makes itself the game role's check of what a player joins a room with.
     MasterRole(IStorage& storage, GameRole& game, Economy economy, Options options);
@@ -104,6 +115,11 @@ private:
     void setUserState(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void waitingAdd(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void leaveQueues(std::uint32_t uid);
+    // A bot for the player once it has waited alone that long in this queue.
+    void awaitBot(const std::shared_ptr<Connection>& connection, std::int32_t type, std::int32_t mode);
+    void cancelBotWait(std::uint32_t uid);
+    void openBotMatch(const std::shared_ptr<Connection>& player, std::int32_t type, std::int32_t mode);
+    engine::Value gameJoin(std::int32_t type, std::int32_t mode, const std::string& ticket) const;
     // A game-server room for both and each one's "GameJoin"; the host moves first.
     void openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest, std::int32_t type,
                    std::int32_t mode);
@@ -123,6 +139,14 @@ private:
     // The master connection of each signed-in account, for its pushes.
     std::map<std::uint32_t, std::weak_ptr<Connection>> _signedIn;
     Challenges _challenges;
+    struct BotWait {
+        std::uint64_t id = 0;
+        std::shared_ptr<asio::steady_timer> timer;
+    };
+    // uid -> the bot its queued player waits for
+    std::map<std::uint32_t, BotWait> _botWaits;
+    std::uint64_t _nextBotWait = 0;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace vortalis::server

@@ -139,8 +139,6 @@ void Progression::completeBotMatch(const std::shared_ptr<Connection>& connection
 
 void Progression::practiceChecked(const std::weak_ptr<Connection>& weak, const ServerMessage& message, std::uint32_t uid,
                                   const PracticeOutcome& outcome) {
-    // The computer's seat: never a user's id, so a battle it won is decided and lost by the user.
-    constexpr std::uint32_t COMPUTER_SEAT = std::numeric_limits<std::uint32_t>::max();
     std::vector<Push> pushes;
     std::string hero = plainTypeId(outcome.hero);
     std::string aura = outcome.aura ? plainTypeId(*outcome.aura) : std::string();
@@ -149,7 +147,7 @@ void Progression::practiceChecked(const std::weak_ptr<Connection>& weak, const S
         const bool won = outcome.won && !message.args.get("concede").toBoolean();
         MatchResult result;
         result.players = {uid, 0};
-        result.winner = won ? uid : COMPUTER_SEAT;
+        result.winner = won ? uid : MatchResult::COMPUTER_SEAT;
         result.heroes = {hero, ""};
         result.auras = {outcome.aura, std::nullopt};
         // Off the ranked ladder, whatever its battle type.

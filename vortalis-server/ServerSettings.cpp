@@ -56,6 +56,10 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
         if (!number(value, 1, 256, n)) return "is a count from 1 to 256";
         s.replayWorkers = static_cast<std::size_t>(n);
     } else if (name == "replay-seconds") return positive(s.replaySeconds, 3600);
+    else if (name == "bot-wait") {
+        if (!number(value, 0, 3600, n)) return "is a number of seconds from 0 (no bots) to 3600";
+        s.botWaitSeconds = n;
+    }
     else if (name == "clock-offset-hours") {
         if (!number(value, -1e6, 1e6, n)) return "is a number of hours from -1000000 to 1000000";
         s.clockOffsetHours = n;
@@ -113,6 +117,8 @@ std::string settingsUsage() {
            "  --rate N, --burst N          messages per second per client, and the burst (60, 120)\n"
            "  --replay-workers N           replays at once, each in a worker process (default 4)\n"
            "  --replay-seconds S           a replay that takes longer is undecided (default 30)\n"
+           "  --bot-wait S                 a player alone in the quick-fight queue this long plays a\n"
+           "                               server bot (default 15; 0: never)\n"
            "  --clock-offset-hours H       shifts the server's clock (days and seasons), for tests\n"
            "  --payment-port N             payment server, for store receipts (default 8081)\n"
            "  --store-public-key BASE64    the store's key that signs its receipts; without it no\n"

@@ -29,6 +29,8 @@ struct ServerSettings {
     ConnectionLimits limits;
     std::size_t replayWorkers = 4;
     double replaySeconds = 30;
+    // A player alone in the quick-fight queue this long plays a server bot; 0: never.
+    double botWaitSeconds = 15;
     // Added to the system's clock, for a test that steps the server's days: the daily
     // calendar, the quests' days and the seasons follow the shifted clock.
     double clockOffsetHours = 0;

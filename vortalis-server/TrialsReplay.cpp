@@ -120,14 +120,20 @@ std::optional<BattleDevice::Setup> trialBattle(const BattleContent& content, con
     if (!level) return refuse("the battle cannot be built: " + problem);
     const Value auras = hero2->behavior->auras();
     const std::size_t count = auras.isArray() ? auras.size() : 0;
-    if (log.practice) {
+    const auto config = ResourceManager::config();
+    const std::string moves = config ? config->multiplayerLevelTypeId_movesMode() : std::string();
+    const std::string time = config ? config->multiplayerLevelTypeId_timeMode() : std::string();
+    const std::string movesLevel = moves.empty() ? "level-multiplayer-moves" : moves;
+    const std::string timeLevel = time.empty() ? "level-multiplayer-time" : time;
+    if (log.serverBot) {
+        if (log.level != (log.battleType == 1 ? movesLevel : timeLevel))
+            return refuse("the level " + log.level + " is not the duel level of battle type " + std::to_string(log.battleType));
+        const HeroBehavior& computer = *hero2->behavior;
+        if (computer.critter() || !computer.isAI()) return refuse("the opponent " + log.opponent + " is no bot");
+    } else if (log.practice) {
         // The client draws the board, the easy computer hero and its aura: each must be one a
         // practice battle can have.
-        const auto config = ResourceManager::config();
-        const std::string moves = config ? config->multiplayerLevelTypeId_movesMode() : std::string();
-        const std::string time = config ? config->multiplayerLevelTypeId_timeMode() : std::string();
-        if (log.level != (moves.empty() ? "level-multiplayer-moves" : moves) &&
-            log.level != (time.empty() ? "level-multiplayer-time" : time))
+        if (log.level != movesLevel && log.level != timeLevel)
             return refuse("the level " + log.level + " is not a practice battle's");
         const HeroBehavior& computer = *hero2->behavior;
         if (computer.critter() || !computer.isAI() || computer.difficulty() != std::string(GameConfig::DIFFICULTY_EASY))

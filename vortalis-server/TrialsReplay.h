@@ -34,6 +34,11 @@ struct TrialLog {
     // A practice battle: its seed is the client's, fought on one of the game's duel levels
     // against an easy computer hero with one of that hero's own auras.
     bool practice = false;
+    // A match against a server bot: the game server checked the seed, the bot and its aura
+    // against its room; the battle must be on the duel level of this battle type (1 moves,
+    // else time), against a computer hero that is no critter.
+    bool serverBot = false;
+    std::int32_t battleType = 0;
 };
 
 // The log of a report's battle data, or nothing with why not in `error`.

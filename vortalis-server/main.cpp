@@ -80,6 +80,13 @@ int main(int argc, char** argv) {
     masterOptions.gameHost = publicHost;
     masterOptions.gamePort = settings.gamePort;
     masterOptions.tables = tables;
+    masterOptions.botWaitSeconds = settings.botWaitSeconds;
+    auto bots = BotRoster::fromDescriptions(descriptions.str(), error);
+    if (!bots) {
+        ServerLog::error(error);
+        return 2;
+    }
+    masterOptions.bots = std::make_shared<const BotRoster>(std::move(*bots));
     const double clockOffsetMs = settings.clockOffsetHours * 3600000.0;
     if (clockOffsetMs != 0) {
         masterOptions.clockMs = [clockOffsetMs] {

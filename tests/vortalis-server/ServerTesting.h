@@ -6,7 +6,9 @@
 #include <string>
 
 #include "BattleContent.h"
+#include "BattleDevice.h"
 #include "BattleRunner.h"
+#include "TrialsReplay.h"
 #include "engine/core/Json.h"
 #include "support/HonestMatch.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
@@ -49,6 +51,40 @@ inline runner::BattleOutcome playHonestMatch(std::int32_t seed, double& frameSec
     EXPECT_TRUE(match.outcome.ok) << match.outcome.problem;
     frameSeconds = match.frameSeconds;
     return match.outcome;
+}
+
+// A battle against the computer played as a client plays it, the computer deciding for the
+// user with its own seed: the log the client sends, and who won.
+struct Played {
+    TrialLog log;
+    std::string winner;
+};
+inline Played playHonestly(TrialLog log, std::uint32_t userSeed) {
+    std::string error;
+    auto setup = trialBattle(gameContent(), log, error);
+    EXPECT_TRUE(setup) << error;
+    if (!setup) return {log, ""};
+    setup->aiSeeds[0] = userSeed;
+    auto device = runner::BattleDevice::create(*setup, error);
+    EXPECT_TRUE(device) << error;
+    if (!device) return {log, ""};
+    device->start();
+    for (int frame = 0; frame < 200000 && !device->finished(); ++frame) {
+        device->step();
+        for (const auto& record : device->takeOutbox()) log.records.push_back(record.json);
+    }
+    return {log, device->result().winner};
+}
+
+// A log as the client's report carries it ("battleData"."replay").
+inline engine::Value replayValueOf(const TrialLog& log) {
+    engine::Value records = engine::Value::array();
+    for (const auto& record : log.records) records.push(engine::Json::parse(record).value);
+    engine::Value potions = engine::Value::array();
+    for (const auto& potion : log.potions) potions.push(potion);
+    return engine::Value::object({{"seed", log.seed}, {"level", log.level}, {"hero", log.hero},
+                                  {"aura", log.aura ? engine::Value(*log.aura) : engine::Value(nullptr)}, {"potions", potions},
+                                  {"opponent", log.opponent}, {"opponentAura", log.opponentAura}, {"records", records}});
 }
 
 }  // namespace vortalis::server::test

@@ -34,28 +34,8 @@ TrialLog emilyFirstLevel() {
     return log;
 }
 
-// A trial battle played as a client plays it, the computer deciding for the user with its own
-// seed: the log the client sends, and who won.
-struct Played {
-    TrialLog log;
-    std::string winner;
-};
-Played playHonestly(TrialLog log, std::uint32_t userSeed) {
-    std::string error;
-    auto setup = trialBattle(test::gameContent(), log, error);
-    EXPECT_TRUE(setup) << error;
-    if (!setup) return {log, ""};
-    setup->aiSeeds[0] = userSeed;
-    auto device = BattleDevice::create(*setup, error);
-    EXPECT_TRUE(device) << error;
-    if (!device) return {log, ""};
-    device->start();
-    for (int frame = 0; frame < 200000 && !device->finished(); ++frame) {
-        device->step();
-        for (const auto& record : device->takeOutbox()) log.records.push_back(record.json);
-    }
-    return {log, device->result().winner};
-}
+using test::Played;
+using test::playHonestly;
 
 // An honest win and an honest loss, found among the user's seeds (the same every run).
 const Played& honest(bool won) {
@@ -317,15 +297,7 @@ protected:
         ADD_FAILURE() << "no reply to " << function;
         return Value::object();
     }
-    static Value replayOf(const TrialLog& log) {
-        Value records = Value::array();
-        for (const auto& record : log.records) records.push(parse(record));
-        Value potions = Value::array();
-        for (const auto& potion : log.potions) potions.push(potion);
-        return Value::object({{"seed", log.seed}, {"level", log.level}, {"hero", log.hero},
-                              {"aura", log.aura ? Value(*log.aura) : Value(nullptr)}, {"potions", potions},
-                              {"opponent", log.opponent}, {"opponentAura", log.opponentAura}, {"records", records}});
-    }
+    static Value replayOf(const TrialLog& log) { return test::replayValueOf(log); }
     Value report(const TrialLog& log, const std::string& levelId = "emily-1") {
         return call("CompleteTrialLevel", Value::object({{"trialid", "trial-emily"}, {"levelid", levelId}, {"won", true},
                                                          {"battleData", Value::object({{"replay", replayOf(log)}})}}));

@@ -1,0 +1,368 @@
+// The master's server bots: a player alone in the quick-fight queue gets a bot after the wait,
+// the game server's room for the two speaks the handshake the client reads, and the match is
+// decided by the server's replay of the player's log, with the bot's moves made by the computer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "GameRole.h"
+#include "Listener.h"
+#include "LoopbackClient.h"
+#include "MasterRole.h"
+#include "ReplayService.h"
+#include "ServerBots.h"
+#include "ServerLog.h"
+#include "ServerSettings.h"
+#include "ServerTesting.h"
+#include "Storage.h"
+#include "TrialsReplay.h"
+#include "engine/core/Json.h"
+#include "engine/crypto/Md5.h"
+#include "manager/TrialReplayLog.h"
+#include "minigames/players/RemoteDataType.h"
+#include "tests/support/TempFolder.h"
+
+namespace vortalis::server {
+namespace {
+
+using engine::Value;
+using test::LoopbackClient;
+using Clock = std::chrono::steady_clock;
+
+constexpr double WAIT = 0.6;
+// The game server's seed of every room here, and the board it gives.
+constexpr std::int32_t RANDSEED = 4321;
+constexpr std::int32_t BOARD_SEED = RANDSEED * 100;
+
+std::string descriptionsText() {
+    std::ifstream in(runner::BattleContent::defaultDirectory() + "/descriptions.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(BotRoster, BotsAreTheComputerHeroesThatAreNoCritters) {
+    std::string error;
+    const auto game = BotRoster::fromDescriptions(descriptionsText(), error);
+    ASSERT_TRUE(game) << error;
+    EXPECT_EQ(game->heroIds(), (std::vector<std::string>{"bot-ember", "bot-tide", "bot-iron", "bot-shade"}))
+        << "every difficulty, no player hero, no tutorial or practice critter";
+
+    const auto small = BotRoster::fromDescriptions(R"([
+        {"typeId": "no-control", "behavior_list": {"Hero": {"auras": ["aura-a", "aura-b"], "skins": ["skin-a"]}}},
+        {"typeId": "played", "behavior_list": {"Hero": {"control": "player"}}},
+        {"typeId": "critter", "behavior_list": {"Bot": {"control": "ai", "critter": true}}},
+        {"typeId": "bot-over-hero", "behavior_list": {"Hero": {"control": "player"}, "Bot": {"control": "ai"}}},
+        {"typeId": "no-hero", "behavior_list": {"Skin": {}}}
+    ])", error);
+    ASSERT_TRUE(small) << error;
+    EXPECT_EQ(small->heroIds(), (std::vector<std::string>{"no-control", "bot-over-hero"}));
+    // Hero, name, aura, skin: one draw each.
+    const struct {
+        std::vector<double> draws;
+        const char* hero;
+        const char* aura;
+        const char* skin;
+    } picks[] = {
+        {{0.0, 0.0, 0.99, 0.0}, "no-control", "aura-b", "skin-a"},
+        {{0.5, 0.3}, "bot-over-hero", "", ""},
+        {{1.0, 1.0, 1.0, 1.0}, "bot-over-hero", "", ""},
+    };
+    for (const auto& p : picks) {
+        std::size_t next = 0;
+        const auto bot = small->pick([&] { return p.draws.at(next++); });
+        ASSERT_TRUE(bot);
+        EXPECT_EQ(bot->heroId, p.hero);
+        EXPECT_EQ(bot->aura, p.aura);
+        EXPECT_EQ(bot->skin, p.skin);
+        EXPECT_FALSE(bot->name.empty());
+    }
+    EXPECT_FALSE(BotRoster::fromDescriptions("[]", error)->pick([] { return 0.0; })) << "no bot heroes, no bot";
+    EXPECT_FALSE(BotRoster::fromDescriptions("{}", error));
+}
+
+TEST(BotRoster, TheWaitIsASettingAndZeroMeansNever) {
+    EXPECT_EQ(parseSettings({}).settings->botWaitSeconds, 15);
+    EXPECT_EQ(parseSettings({"--bot-wait", "0"}).settings->botWaitSeconds, 0);
+    EXPECT_EQ(parseSettings({"--bot-wait", "2.5"}).settings->botWaitSeconds, 2.5);
+    for (const char* bad : {"-1", "soon", "4000"}) {
+        const auto parsed = parseSettings({"--bot-wait", bad});
+        EXPECT_FALSE(parsed.settings) << bad;
+        EXPECT_NE(parsed.message.find("--bot-wait"), std::string::npos) << parsed.message;
+    }
+    EXPECT_NE(settingsUsage().find("--bot-wait"), std::string::npos);
+}
+
+// A master and a game server in process, with the game's bots after a short wait.
+class ServerBotsTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(WAIT); }
+    void start(double wait) {
+        ServerLog::setSink([this](LogLevel, std::string_view line) { logText += std::string(line) + "\n"; });
+        std::string error;
+        storage = openSqliteStorage((folder.path() / "vortalis.sqlite").string(), error);
+        ASSERT_TRUE(storage) << error;
+        replays = std::make_unique<ReplayService>(io, test::gameContent());
+        GameRole::Options gameOptions;
+        gameOptions.randseed = [] { return RANDSEED; };
+        game = std::make_unique<GameRole>(io, *replays, gameOptions);
+        Listener::Options gs;
+        gs.role = "GS";
+        gameListener = std::make_unique<Listener>(io, gs, *game);
+        ASSERT_TRUE(gameListener->listen(error)) << error;
+        auto economy = Economy::fromDescriptions(descriptionsText(), error);
+        auto roster = BotRoster::fromDescriptions(descriptionsText(), error);
+        ASSERT_TRUE(economy && roster) << error;
+        MasterRole::Options options;
+        options.gamePort = gameListener->port();
+        options.botWaitSeconds = wait;
+        options.bots = std::make_shared<const BotRoster>(std::move(*roster));
+        // bot-ember, the first name, its one aura and skin.
+        options.botDraw = [] { return 0.0; };
+        master = std::make_unique<MasterRole>(*storage, *game, std::move(*economy), options);
+        game->onMatchEnded = [this](const MatchResult& result) { master->matchEnded(result); };
+        Listener::Options ms;
+        ms.role = "MS";
+        masterListener = std::make_unique<Listener>(io, ms, *master);
+        ASSERT_TRUE(masterListener->listen(error)) << error;
+    }
+    void TearDown() override {
+        masterListener.reset();
+        gameListener.reset();
+        ServerLog::setSink(nullptr);
+    }
+
+    Value call(LoopbackClient& c, const std::string& function, const Value& args) {
+        const std::string id = "cmd:" + std::to_string(nextId++);
+        c.send(function, args, id);
+        while (auto message = c.nextOf(function, 10))
+            if (message->args.get("id").toText() == id) return message->args;
+        ADD_FAILURE() << "no reply to " << function;
+        return Value::object();
+    }
+    // A new account, signed in on its own master connection.
+    std::pair<std::unique_ptr<LoopbackClient>, std::uint32_t> signUp(const std::string& name) {
+        auto c = std::make_unique<LoopbackClient>(io, masterListener->port());
+        const Value reply = call(*c, "Register", Value::object({{"username", name}, {"password", engine::Md5::hexDigest("pw")},
+                                                                 {"email", name + "@example.org"}}));
+        return {std::move(c), reply.get("uid").toUint32()};
+    }
+    void queue(LoopbackClient& c, std::int32_t type) {
+        EXPECT_EQ(call(c, "WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
+    }
+    // The game data a quick fight's client joins with.
+    static std::string joinData(const std::string& login, std::int32_t type) {
+        return engine::Json::stringify(Value::object({{"login", login},
+                                                      {"player", "emily"},
+                                                      {"aura", "aura-ConcentrationAura"},
+                                                      {"levelTypeId", type == 1 ? "level-multiplayer-moves" : "level-multiplayer-time"},
+                                                      {"battleType", type}}));
+    }
+    // Joins the room of a "GameJoin" push: the game server's "GameInit".
+    std::optional<engine::net::ServerMessage> join(LoopbackClient& seat, std::uint32_t uid, const Value& push, std::int32_t type) {
+        seat.send("GameJoin", Value::object({{"uid", uid}, {"data", joinData("ann", type)}, {"ticket", push.get("ticket")}}),
+                  std::string("cmd:j"));
+        return seat.nextOf("GameInit");
+    }
+
+    TempFolder folder;
+    std::string logText;
+    asio::io_context io;
+    std::unique_ptr<IStorage> storage;
+    std::unique_ptr<ReplayService> replays;
+    std::unique_ptr<GameRole> game;
+    std::unique_ptr<Listener> gameListener;
+    std::unique_ptr<MasterRole> master;
+    std::unique_ptr<Listener> masterListener;
+    int nextId = 0;
+};
+
+TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlayersMeetEachOther) {
+    auto [ann, annUid] = signUp("ann");
+    auto [bob, bobUid] = signUp("bob");
+    auto [cid, cidUid] = signUp("cid");
+    // Two of one kind meet at once; neither gets a bot later.
+    queue(*ann, 1);
+    queue(*bob, 1);
+    ASSERT_TRUE(ann->nextOf("GameJoin", 2));
+    ASSERT_TRUE(bob->nextOf("GameJoin", 2));
+
+    const auto queued = Clock::now();
+    queue(*cid, 2);
+    EXPECT_FALSE(cid->nextOf("GameJoin", WAIT / 3)) << "not before the wait";
+    const auto push = cid->nextOf("GameJoin", 5);
+    ASSERT_TRUE(push) << logText;
+    EXPECT_GE(std::chrono::duration<double>(Clock::now() - queued).count(), WAIT);
+    EXPECT_EQ(push->args.get("type").toNumber(), 2);
+    EXPECT_EQ(push->args.get("port").toNumber(), gameListener->port());
+    EXPECT_EQ(push->args.get("ticket").toText().size(), 32u);
+    EXPECT_FALSE(ann->nextOf("GameJoin", WAIT * 1.5)) << "a paired player gets no bot";
+    EXPECT_FALSE(bob->nextOf("GameJoin", 0.05));
+
+    // Out of the queue before the wait ends, or gone: no bot.
+    queue(*bob, 2);
+    queue(*ann, 1);
+    EXPECT_EQ(call(*bob, "WaitingRemove", Value::object()).get("r").toNumber(), 0);
+    ann->disconnect();
+    EXPECT_FALSE(bob->nextOf("GameJoin", WAIT * 2));
+    EXPECT_EQ(game->roomCount(), 2u) << "the pair's room and cid's";
+    (void)annUid, (void)bobUid, (void)cidUid;
+}
+
+TEST_F(ServerBotsTest, WithAWaitOfZeroNoBotEverComes) {
+    TearDown();
+    master.reset();
+    start(0);
+    auto [ann, uid] = signUp("ann");
+    queue(*ann, 2);
+    EXPECT_FALSE(ann->nextOf("GameJoin", WAIT * 2));
+    EXPECT_EQ(game->roomCount(), 0u);
+    (void)uid;
+}
+
+TEST_F(ServerBotsTest, TheHandshakeNamesTheBotAsTheClientReadsIt) {
+    auto [ann, uid] = signUp("ann");
+    queue(*ann, 1);
+    const auto push = ann->nextOf("GameJoin", 5);
+    ASSERT_TRUE(push);
+    LoopbackClient seat(io, gameListener->port());
+    const auto init = join(seat, uid, push->args, 1);
+    ASSERT_TRUE(init) << logText;
+    const Value& args = init->args;
+    EXPECT_EQ(args.get("uid1").toNumber(), uid);
+    EXPECT_EQ(args.get("uid2").toText(), "bot-ember") << "the bot's hero type id";
+    EXPECT_EQ(args.get("randseed").toNumber(), RANDSEED);
+    const bool playerFirst = TrialReplayLog::userMovesFirst(BOARD_SEED);
+    EXPECT_EQ(args.get("turn").toText(), playerFirst ? std::string("bot-ember") : std::to_string(uid))
+        << "the host, who is not \"turn\", moves first as the seed says";
+    const Value first = engine::Json::parse(args.get("data1").toText()).value;
+    EXPECT_EQ(first.get("login").toText(), "ann");
+    EXPECT_EQ(first.get("player").toText(), "emily");
+    EXPECT_EQ(first.get("botname").toText(), "Aldric");
+    EXPECT_EQ(engine::Json::stringify(engine::Json::parse(args.get("data2").toText()).value),
+              R"({"login":"Aldric","botname":"Aldric","player":"bot-ember","aura":"aura-ConcentrationAura",)"
+              R"("skin":"skin-padrya-default","potions":[]})");
+    EXPECT_TRUE(game->playing(uid));
+    // The ticket was the player's only seat; there is no bot's seat to take.
+    LoopbackClient thief(io, gameListener->port());
+    thief.send("GameJoin", Value::object({{"uid", 0}, {"data", "{}"}, {"ticket", ""}}), std::string("cmd:t"));
+    EXPECT_NE(thief.nextOf("GameJoin")->args.get("r").toNumber(), 0);
+}
+
+// The bot match as a client plays it: the log of emily's battle against the room's bot on the
+// room's board, the computer deciding for the user with `userSeed`.
+test::Played playBotMatch(std::uint32_t userSeed) {
+    TrialLog log;
+    log.seed = BOARD_SEED;
+    log.level = "level-multiplayer-moves";
+    log.hero = "emily";
+    log.aura = "aura-ConcentrationAura";
+    log.opponent = "bot-ember";
+    log.opponentAura = "aura-ConcentrationAura";
+    log.serverBot = true;
+    log.battleType = 1;
+    return test::playHonestly(log, userSeed);
+}
+
+// An honest win and an honest loss of that battle, found among the user's seeds.
+const test::Played& honestBotMatch(bool won) {
+    static const std::pair<test::Played, test::Played> found = [] {
+        std::optional<test::Played> win, loss;
+        for (std::uint32_t seed = 1; seed < 40 && (!win || !loss); ++seed) {
+            test::Played played = playBotMatch(seed);
+            if (played.winner == TrialReplayLog::USER_PLAYER && !win) win = std::move(played);
+            else if (played.winner == TrialReplayLog::COMPUTER_PLAYER && !loss) loss = std::move(played);
+        }
+        EXPECT_TRUE(win && loss) << "the computer for the user neither won nor lost against the bot";
+        return std::pair<test::Played, test::Played>{win.value_or(test::Played{}), loss.value_or(test::Played{})};
+    }();
+    return won ? found.first : found.second;
+}
+
+TEST_F(ServerBotsTest, ABotMatchIsDecidedByTheReplayOfThePlayersLogOnceAndAForgedWinIsRefused) {
+    struct Case {
+        const char* name;
+        // Which honest battle's log, how it is forged, what the "GameEnd" claims; or the
+        // player leaves without one.
+        bool playedWin;
+        std::function<void(TrialLog&)> forge;
+        bool claimsWin;
+        bool leaves;
+        bool granted;
+        bool forfeits;
+    };
+    const auto none = [](TrialLog&) {};
+    const Case cases[] = {
+        {"an honest win", true, none, true, false, true, false},
+        {"an honest loss", false, none, false, false, false, false},
+        {"a won battle given up", true, none, false, false, false, false},
+        {"a lost battle claimed won", false, none, true, false, false, true},
+        {"a win on a board of its own", true, [](TrialLog& log) { log.seed += 1; }, true, false, false, true},
+        {"a win against another bot", true, [](TrialLog& log) { log.opponent = "bot-tide"; }, true, false, false, true},
+        {"a win against the bot without its aura", true, [](TrialLog& log) { log.opponentAura = ""; }, true, false, false, true},
+        {"a win on the other kind's level", true, [](TrialLog& log) { log.level = "level-multiplayer-time"; }, true, false, false,
+         true},
+        {"a win with a swap stamped with another board", true,
+         [](TrialLog& log) {
+             for (auto& text : log.records) {
+                 Value record = engine::Json::parse(text).value;
+                 if (!record.has(std::string(RemoteDataType::KEY_CHECKSUM))) continue;
+                 record.set(std::string(RemoteDataType::KEY_CHECKSUM), "0");
+                 text = engine::Json::stringify(record);
+                 return;
+             }
+         },
+         true, false, false, true},
+        {"a win with no log", true, [](TrialLog& log) { log.records.clear(); }, true, false, false, true},
+        {"left without a word", true, none, false, true, false, true},
+    };
+    int account = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [player, uid] = signUp("player" + std::to_string(++account));
+        queue(*player, 1);
+        const auto push = player->nextOf("GameJoin", 5);
+        ASSERT_TRUE(push);
+        LoopbackClient seat(io, gameListener->port());
+        ASSERT_TRUE(join(seat, uid, push->args, 1));
+        TrialLog log = honestBotMatch(c.playedWin).log;
+        ASSERT_FALSE(log.records.empty());
+        c.forge(log);
+        if (c.leaves) {
+            seat.disconnect();
+        } else {
+            Value battleData = Value::object({{"battle-mode", "multiPlayer"}, {"battle-type", 1}});
+            if (!log.records.empty()) battleData.set("replay", test::replayValueOf(log));
+            seat.send("GameEnd", Value::object({{"winner", c.claimsWin ? uid : 0u}, {"battleData", battleData}}), std::string("cmd:e"));
+            const auto end = seat.nextOf("GameEnd", 30);
+            ASSERT_TRUE(end) << logText;
+            // The reply to the call, then the server's decision.
+            const auto decided = end->args.has("winner") ? end : seat.nextOf("GameEnd", 30);
+            ASSERT_TRUE(decided) << logText;
+            EXPECT_EQ(decided->args.get("winner").toNumber(), c.granted ? uid : 0) << logText;
+            seat.send("GameEnd", Value::object({{"winner", uid}, {"battleData", battleData}}), std::string("cmd:f"));
+            EXPECT_NE(seat.nextOf("GameEnd", 5)->args.get("r").toNumber(), 0) << "decided once";
+        }
+        // Granted as a lobby battle is, win or loss: the player's master connection hears it.
+        std::optional<Value> wins;
+        while (auto message = player->next(c.leaves ? 10 : 3)) {
+            if (message->function != "UpdateWinCount") continue;
+            wins = message->args.get("wins");
+            break;
+        }
+        ASSERT_TRUE(wins) << logText;
+        EXPECT_EQ(wins->toNumber(), c.granted ? 1 : 0);
+        const auto stored = storage->matchesOf(uid);
+        ASSERT_EQ(stored.size(), 1u) << "recorded once";
+        EXPECT_EQ(stored[0].players[1], 0u) << "the bot's seat is no account";
+        EXPECT_EQ(stored[0].winner, c.granted ? uid : MatchResult::COMPUTER_SEAT) << stored[0].reason;
+        EXPECT_EQ(stored[0].forfeited, c.forfeits ? uid : 0u) << stored[0].reason;
+        EXPECT_FALSE(game->playing(uid));
+    }
+}
+
+}  // namespace
+}  // namespace vortalis::server
