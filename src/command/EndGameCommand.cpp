@@ -296,9 +296,9 @@ void EndGameCommand::finish() {
         } else {
             runCheck = false;
         }
-        // Trial and practice battles count as the server's replay of them says.
+        // Trial, practice and server-bot battles count as the server's replay of them says.
         if (const engine::Value replay = DataUtils::safeValue(gameData, GameConfig::TRIAL_REPLAY);
-            (_kind.trial || _kind.practice) && replay.isObject() && _battleData.isObject())
+            (_kind.trial || _kind.practice || _kind.bot) && replay.isObject() && _battleData.isObject())
             _battleData.set(std::string(TrialReplayLog::KEY), replay);
         if (_kind.trial) {
             if (_link)

@@ -103,7 +103,9 @@ TEST(GameProgramRun, TwoWindowsFindEachOtherThroughQuickFightAndTheOneWhoConcede
     const auto ports = freeLoopbackPorts(5);
     Server server({"--database", (out / "vortalis.sqlite").string(), "--master-balancer-port", std::to_string(ports[0]),
                    "--chat-balancer-port", std::to_string(ports[1]), "--master-port", std::to_string(ports[2]),
-                   "--chat-port", std::to_string(ports[3]), "--game-port", std::to_string(ports[4]), "--log-level", "info"},
+                   "--chat-port", std::to_string(ports[3]), "--game-port", std::to_string(ports[4]), "--log-level", "info",
+                   // Two people meet here: a slow second window must not find the first playing a bot.
+                   "--bot-wait", "0"},
                   out / "server.log");
     for (int i = 0; i < 200 && !LocalServerProcess::answersOn(ports[0]); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -468,10 +468,13 @@ void BattleSceneController::startAIMultiPlayer() {
     // A trial's result is the server's replay of it: the level's own seed, or one the trial and
     // its level give, the computer's aura and its decisions from that seed, as the replay has them.
     const bool trial = DataUtils::booleanValue(gameData, GameConfig::TRIAL, false);
-    // A practice battle is replayed by the server too, on the board of its own random seed.
-    const bool replayed = trial || DataUtils::booleanValue(gameData, GameConfig::PRACTICE, false);
+    // A practice battle is replayed by the server too, on the board of its own random seed; a
+    // server bot's on the board of the game server's seed.
+    const bool bot = DataUtils::booleanValue(opponentData, GameConfig::IS_BOT, false);
+    const bool replayed = trial || bot || DataUtils::booleanValue(gameData, GameConfig::PRACTICE, false);
     const std::int32_t seed = trial ? TrialReplayLog::battleSeed(levelBehavior->predefinedSeed(), textOf(gameData, GameConfig::TRIAL_ID),
                                                                  textOf(gameData, GameConfig::LEVEL_ID))
+                              : bot ? boardSeedOf(gameData.get(GameConfig::SEED))
                                     : randomSeed();
     if (trial) {
         const std::vector<std::string> auras = textsOf(aiHero->auras());
@@ -1040,8 +1043,9 @@ void BattleSceneController::clean() {
     else if (const auto& gameplay = JugglerController::instance().gameplay()) gameplay->purge();
     if (_gameData) _gameData->clean();
     _gameData.reset();
-    // The match's game-server connection lives until its battle is gone.
-    if (pvp) RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
+    // The match's game-server connection lives until its battle is gone (a server bot's too).
+    const bool serverBot = _gameConfig && DataUtils::booleanValue(_gameConfig->remotePlayerGameData(), GameConfig::IS_BOT, false);
+    if (pvp || serverBot) RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
 }
 
 }  // namespace vortalis

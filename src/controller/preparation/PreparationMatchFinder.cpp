@@ -204,6 +204,10 @@ void PreparationMatchFinder::openGameServer(const std::string& host, std::int32_
 void PreparationMatchFinder::onGameInit(const engine::Value& data) {
     stopListening(ServerEvent::ON_GAME_INIT);
     if (_state != State::Joining) return;
+    if (!textOf(parseGameData(DataUtils::safeValue(data, "data1")), "botname").empty()) {
+        onBotInit(data);
+        return;
+    }
     const std::uint32_t own = ownUserId();
     const auto uid1 = userIdOf(DataUtils::safeValue(data, "uid1"));
     const auto uid2 = userIdOf(DataUtils::safeValue(data, "uid2"));
@@ -230,14 +234,6 @@ void PreparationMatchFinder::onGameInit(const engine::Value& data) {
     gameData.set(std::string(GameConfig::ID), own);
     remote.set(std::string(GameConfig::ID), first ? *uid2 : *uid1);
     gameData.set(std::string(GameConfig::OPPONENT_NAME), textOf(opponent, GameConfig::LOGIN));
-    const std::string botName = textOf(opponent, "botname");
-    if (!botName.empty()) {
-        gameData.set(std::string(GameConfig::OPPONENT_NAME), botName);
-        gameData.set(std::string(GameConfig::AI_TYPE_ID), DataUtils::safeValue(data, "uid2").toText());
-        remote.set(std::string(GameConfig::IS_BOT), true);
-        Debug::log("Starting battle with BOT: " + DataUtils::safeValue(data, "uid2").toText(), LOG_CHANNEL);
-        randomLookOfBot(opponent);
-    }
     applyOpponentData(opponent);
     const engine::Value randseed = DataUtils::safeValue(data, "randseed", 0);
     gameData.set(std::string(GameConfig::SEED), randseed.toNumber() * 100);
@@ -247,6 +243,41 @@ void PreparationMatchFinder::onGameInit(const engine::Value& data) {
     }
     _state = State::Exchanging;
     if (_dataSent && _opponentData) handOver();
+}
+
+void PreparationMatchFinder::onBotInit(const engine::Value& data) {
+    // A server bot: this player is "uid1", and "uid2" is the bot's hero type id, which this
+    // device plays with its own computer; "data2" is the bot's game data.
+    const std::uint32_t own = ownUserId();
+    const auto uid1 = userIdOf(DataUtils::safeValue(data, "uid1"));
+    const std::string botId = DataUtils::safeValue(data, "uid2").toText();
+    const engine::Value turn = DataUtils::safeValue(data, "turn");
+    if (own == 0 || uid1 != own || botId.empty() || userIdOf(DataUtils::safeValue(data, "uid2"))) {
+        refuseMatch("the bot match does not seat this player");
+        return;
+    }
+    if (!turn.looseEquals(engine::Value(own)) && turn.toText() != botId) {
+        refuseMatch("the bot match names nobody of its own as the first on turn (\"turn\": " + turn.toText() + ")");
+        return;
+    }
+    engine::Value opponent = parseGameData(DataUtils::safeValue(data, "data2"));
+    const engine::Value& gameData = _config->gameData();
+    const engine::Value& remote = _config->remotePlayerGameData();
+    const bool isHost = !turn.looseEquals(engine::Value(own));
+    gameData.set(std::string(GameConfig::IS_HOST), isHost);
+    Debug::log(std::string("PREP gameInit: isFirst ") + (isHost ? "true" : "false") + " turn: " + turn.toText(), LOG_CHANNEL);
+    gameData.set(std::string(GameConfig::ID), own);
+    remote.set(std::string(GameConfig::ID), botId);
+    const std::string botName = textOf(opponent, "botname");
+    gameData.set(std::string(GameConfig::OPPONENT_NAME), botName.empty() ? textOf(opponent, GameConfig::LOGIN) : botName);
+    gameData.set(std::string(GameConfig::AI_TYPE_ID), botId);
+    remote.set(std::string(GameConfig::IS_BOT), true);
+    Debug::log("Starting battle with BOT: " + botId, LOG_CHANNEL);
+    randomLookOfBot(opponent);
+    applyOpponentData(opponent);
+    gameData.set(std::string(GameConfig::SEED), DataUtils::safeValue(data, "randseed", 0).toNumber() * 100);
+    // Against a bot there is no data exchange: the battle starts at once on either road.
+    handOver();
 }
 
 void PreparationMatchFinder::onOpponentData(const engine::Value& data) {
@@ -295,6 +326,12 @@ void PreparationMatchFinder::randomLookOfBot(engine::Value& opponent) const {
         return;
     }
     if (const auto skin = hero->getRandomSkinTypeId()) opponent.set(std::string(GameConfig::SKIN), *skin);
+    // The aura the server gave its bot stays when the hero lists it: the server's replay plays
+    // the bot with that aura, and a device must not pick the weakest one for its opponent.
+    const engine::Value given = DataUtils::safeValue(opponent, GameConfig::AURA);
+    const engine::Value& auras = hero->auras();
+    for (std::size_t i = 0; given.isString() && auras.isArray() && i < auras.size(); ++i)
+        if (auras.at(i).isString() && auras.at(i).string() == given.string()) return;
     if (const auto aura = hero->getRandomAuraTypeId()) opponent.set(std::string(GameConfig::AURA), *aura);
 }
 

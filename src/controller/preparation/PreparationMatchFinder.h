@@ -121,6 +121,8 @@ private:
     void onGameJoin(const engine::Value& data);
     void openGameServer(const std::string& host, std::int32_t port, const std::optional<std::string>& ticket);
     void onGameInit(const engine::Value& data);
+    // "GameInit" of a match against a server bot ("data1" carries its "botname").
+    void onBotInit(const engine::Value& data);
     void onOpponentData(const engine::Value& data);
     void applyOpponentData(const engine::Value& opponent);
     void randomLookOfBot(engine::Value& opponent) const;

@@ -272,6 +272,61 @@ TEST_F(PreparationMatchFinderTest, TheMatchInitIsReadBySeatAndRefusedWhenItSeats
     }
 }
 
+// A server bot: "data1" carries its "botname", "uid2" is its hero type id; this device then plays
+// the bot with its own computer, keeping the aura the server gave it when the hero has it.
+TEST_F(PreparationMatchFinderTest, ABotMatchIsPlayedAgainstTheComputerAsTheServerNamedIt) {
+    const char* ownData = R"({"login":"anna","player":"emily","botname":"Corvin"})";
+    const struct {
+        const char* name;
+        engine::Value uid1, uid2, turn;
+        const char* botData;
+        bool refused;
+        bool isHost;
+        const char* aura;
+    } cases[] = {
+        {"the player first", 41, "bot-iron", "bot-iron", R"({"login":"Corvin","botname":"Corvin","player":"bot-iron","aura":"aura-ConcentrationAura"})",
+         false, true, "aura-ConcentrationAura"},
+        {"the bot first", 41, "bot-iron", "41", R"({"login":"Corvin","botname":"Corvin","player":"bot-iron","aura":"aura-ConcentrationAura"})",
+         false, false, "aura-ConcentrationAura"},
+        {"an aura the bot hero lacks", 41, "bot-iron", 41, R"({"login":"Corvin","botname":"Corvin","player":"bot-iron","aura":"aura-FuryAura"})",
+         false, false, "aura-ConcentrationAura"},
+        {"another player's seat", 7, "bot-iron", 7, R"({"botname":"Corvin","player":"bot-iron"})", true, false, ""},
+        {"a user id for the bot", 41, 42, 42, R"({"botname":"Corvin","player":"bot-iron"})", true, false, ""},
+        {"a turn of neither", 41, "bot-iron", "bot-tide", R"({"botname":"Corvin","player":"bot-iron"})", true, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battleStarts = 0;
+        failures.clear();
+        RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
+        joinQuickFight();
+        game.send(game.clientCount() - 1, "GameInit", init(c.uid1, c.uid2, c.turn, ownData, c.botData, 9));
+        pump([&] { return battleStarts + static_cast<int>(failures.size()) > 0; });
+        if (c.refused) {
+            EXPECT_EQ(battleStarts, 0);
+            EXPECT_EQ(failures.size(), 1u);
+            EXPECT_EQ(finder->state(), State::Cancelled);
+        } else {
+            ASSERT_EQ(battleStarts, 1);
+            const engine::Value& data = config->gameData();
+            const engine::Value& remote = config->remotePlayerGameData();
+            EXPECT_EQ(data.get("aiTypeId").toText(), "bot-iron");
+            EXPECT_EQ(data.get("opponentName").toText(), "Corvin");
+            EXPECT_EQ(data.get("isHost").toBoolean(), c.isHost);
+            EXPECT_EQ(data.get("seed").toNumber(), 900);
+            EXPECT_EQ(data.get("id").toNumber(), 41);
+            EXPECT_EQ(remote.get("id").toText(), "bot-iron") << "the bot's id from the handshake";
+            EXPECT_TRUE(remote.get("isBot").toBoolean());
+            EXPECT_EQ(remote.get("player").toText(), "bot-iron");
+            EXPECT_EQ(remote.get("aura").toText(), c.aura);
+            EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& line) {
+                return line.find("Starting battle with BOT: bot-iron") != std::string::npos;
+            }));
+        }
+        finder->clean();
+    }
+}
+
 TEST_F(PreparationMatchFinderTest, ACancelledSearchNeverStartsABattle) {
     const struct {
         const char* name;

@@ -64,6 +64,7 @@
 #include "tests/support/RepositoryRoot.h"
 #include "tests/support/ServerProgram.h"
 #include "tests/support/TempFolder.h"
+#include "utils/DataUtils.h"
 #include "utils/Debug.h"
 #include "utils/GameAssetManager.h"
 #include "utils/Random.h"
@@ -175,6 +176,8 @@ public:
         if (_localResult) outcome.set("won", *_localResult);
         outcome.set("serverWinner", _serverWinner);
         outcome.set("finderState", static_cast<int>(finder->state()));
+        outcome.set("againstBot", DataUtils::booleanValue(config->remotePlayerGameData(), GameConfig::IS_BOT, false) &&
+                                      !DataUtils::safeValue(config->gameData(), GameConfig::AI_TYPE_ID).isNullish());
         if (!ended) return fail(outcome, "the battle did not end with the server's result in time");
         return outcome;
     }
@@ -436,7 +439,8 @@ void playMatch(Road road, std::int32_t battleType, const Player (&players)[2]) {
     ServerProcess server({"--database", database, "--master-port", std::to_string(masterPort), "--game-port",
                           std::to_string(ports[1]), "--master-balancer-port", std::to_string(ports[2]),
                           "--chat-balancer-port", std::to_string(ports[3]), "--chat-port", std::to_string(ports[4]),
-                          "--log-level", "warning"});
+                          // Two players meet: one slow to queue must not find the other playing a bot.
+                          "--log-level", "warning", "--bot-wait", "0"});
     ASSERT_TRUE(waitForPort(masterPort, 10));
 
     ClientOptions options[2];
@@ -502,6 +506,48 @@ void playMatch(Road road, std::int32_t battleType, const Player (&players)[2]) {
     ASSERT_EQ(matches.size(), 1u) << "the match is recorded once";
     EXPECT_EQ(matches[0].forfeited, 0u) << matches[0].reason;
     EXPECT_EQ(matches[0].winner, static_cast<std::uint32_t>(outcomes[0].get("serverWinner").toNumber()));
+    EXPECT_GT(matches[0].turns, 1);
+}
+
+// One player alone in the queue: after the server's bot wait the game server seats it against a
+// bot, this client plays the bot with its own computer from the room's seed, and the server's
+// replay of the player's log decides the match.
+TEST(QuickFightThroughServer, APlayerAloneInTheQueuePlaysAServerBotThatTheServersReplayDecides) {
+    TempFolder folder;
+    const std::string database = (folder.path() / "vortalis.sqlite").string();
+    const auto ports = freeLoopbackPorts(5);
+    ServerProcess server({"--database", database, "--master-port", std::to_string(ports[0]), "--game-port",
+                          std::to_string(ports[1]), "--master-balancer-port", std::to_string(ports[2]),
+                          "--chat-balancer-port", std::to_string(ports[3]), "--chat-port", std::to_string(ports[4]),
+                          "--log-level", "warning", "--bot-wait", "1"});
+    ASSERT_TRUE(waitForPort(ports[0], 10));
+    const ClientOptions options{"sable", "emily", GameConfig::BATTLE_TYPE_MOVES, ports[0], 5150};
+    int pipe = -1;
+    const pid_t client = startClient(options, pipe);
+    ASSERT_GT(client, 0);
+    const std::string text = collect(client, pipe, Clock::now() + std::chrono::seconds(static_cast<int>(CLIENT_WALL_SECONDS) + 5));
+    server.stop(SIGTERM);
+    SCOPED_TRACE(text);
+    const auto parsed = engine::Json::parse(text);
+    ASSERT_TRUE(parsed.ok() && parsed.value.isObject()) << "the client gave no outcome";
+    const engine::Value& outcome = parsed.value;
+    EXPECT_TRUE(outcome.get("problem").isUndefined()) << outcome.get("problem").toText();
+    const auto uid = static_cast<std::uint32_t>(outcome.get("uid").toNumber());
+    ASSERT_NE(uid, 0u);
+    ASSERT_TRUE(outcome.get("won").isBoolean());
+    EXPECT_TRUE(outcome.get("againstBot").toBoolean()) << "the battle was the device's own against the bot";
+    EXPECT_EQ(outcome.get("finderState").toNumber(), static_cast<double>(PreparationMatchFinder::State::Started));
+    EXPECT_EQ(outcome.get("won").toBoolean(), outcome.get("serverWinner").toNumber() == uid)
+        << "the battle on this device ended as the server's replay decided";
+
+    std::string error;
+    auto storage = server::openSqliteStorage(database, error);
+    ASSERT_TRUE(storage) << error;
+    const auto matches = storage->matchesOf(uid);
+    ASSERT_EQ(matches.size(), 1u) << "the match is recorded once";
+    EXPECT_EQ(matches[0].players[1], 0u);
+    EXPECT_EQ(matches[0].forfeited, 0u) << matches[0].reason;
+    EXPECT_EQ(matches[0].winner, outcome.get("won").toBoolean() ? uid : server::MatchResult::COMPUTER_SEAT) << matches[0].reason;
     EXPECT_GT(matches[0].turns, 1);
 }
 
