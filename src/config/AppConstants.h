@@ -64,6 +64,9 @@ public:
     static inline std::int32_t paymentServer_Port = 0;
     static inline std::string paymentPath;
     static inline std::string paymentUrl;
+    // The event-collection service's scheme and host when no "analyticsEndpoint" setting names
+    // one; only "local" has one of its own, the server program's analytics sink.
+    static inline std::string analyticsEndpoint;
     static inline bool bUseTestServer = false;
 
     // The social-network application id, a setting read at each call (it is needed before

@@ -40,7 +40,7 @@ TrackingDeltaDNA::TrackingDeltaDNA(bool isLive, std::int32_t userId)
                              : AppSettings::get(AppSettings::ANALYTICS_DEV_KEY, "71520493861027354916802735149260")),
       _userId(std::to_string(userId)),
       _platform(GetOS()) {
-    const std::string endpoint = AppSettings::get(AppSettings::ANALYTICS_ENDPOINT, "");
+    const std::string endpoint = AppSettings::get(AppSettings::ANALYTICS_ENDPOINT, AppConstants::analyticsEndpoint);
     if (!endpoint.empty()) _requestAddress = endpoint + "/collect/api/" + _environmentKey + "/";
     std::string first = randomHexHalf();  // drawn first, whatever order the compiler evaluates in
     _sessionId = first + "-" + randomHexHalf();

@@ -69,6 +69,7 @@ TEST_F(AppConstantsTest, ThisBuildRunsTheDesktopEditionOnThisMachine) {
     EXPECT_EQ(AppConstants::assetPath, LocalFolders::buildRoot() + "/content/");
     EXPECT_EQ(AppConstants::assetListPath, LocalFolders::buildRoot() + "/");
     EXPECT_EQ(AppConstants::paymentUrl, "https://127.0.0.1:8081/");
+    EXPECT_EQ(AppConstants::analyticsEndpoint, "http://127.0.0.1:8082");
     EXPECT_TRUE(AppConstants::bUseTestServer);
     EXPECT_FALSE(AppConstants::isProdOrStaging());
 }
@@ -233,6 +234,8 @@ TEST_F(AppConstantsTest, EnvironmentTable) {
         EXPECT_EQ(AppConstants::chatServerLoadBalancer_IP, c.loadBalancer);
         EXPECT_EQ(AppConstants::paymentDomain, c.paymentDomain);
         EXPECT_EQ(AppConstants::paymentUrl, std::string(c.paymentDomain) + ":8081/");
+        // Only this machine has a collection service of its own: the server program's sink.
+        EXPECT_EQ(AppConstants::analyticsEndpoint.empty(), name != "local");
         EXPECT_EQ(AppConstants::bUseTestServer, c.useTestServer);
     }
 }
