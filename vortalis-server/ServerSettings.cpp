@@ -43,6 +43,11 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
     else if (name == "game-port") return port(s.gamePort);
     else if (name == "payment-port") return port(s.paymentPort);
     else if (name == "store-public-key") s.storePublicKey = value;
+    else if (name == "file-port") return port(s.filePort);
+    else if (name == "files") s.filesDir = value;
+    else if (name == "assets") s.assetsDir = value;
+    else if (name == "analytics-port") return port(s.analyticsPort);
+    else if (name == "analytics-events") s.analyticsEvents = value;
     else if (name == "content") s.contentDir = value;
     else if (name == "database") s.database = value;
     else if (name == "log-level") {
@@ -95,7 +100,9 @@ std::string settingsUsage() {
     return "usage: vortalis-server [--config FILE] [--name value ...]\n"
            "Plays the game's servers on one event loop: the master and chat load balancers, the master\n"
            "server (accounts, login reply, player state, quick-fight queue) and the game server (rooms\n"
-           "of two, record relay, results decided by a replay of the match).\n"
+           "of two, record relay, results decided by a replay of the match), the HTTP file server of the\n"
+           "game's data files and assets and the analytics sink. A file server or sink whose port is\n"
+           "taken is left out (a warning says so); every other role must get its port.\n"
            "  --config FILE                settings file: one \"name = value\" per line, '#' comments;\n"
            "                               the command line overrides it\n"
            "  --host ADDRESS               address to listen on (default 127.0.0.1)\n"
@@ -123,6 +130,14 @@ std::string settingsUsage() {
            "  --payment-port N             payment server, for store receipts (default 8081)\n"
            "  --store-public-key BASE64    the store's key that signs its receipts; without it no\n"
            "                               payment server runs and no purchase is credited\n"
+           "  --file-port N                HTTP file server of the data files and assets (default 8080)\n"
+           "  --files DIR                  the folder it serves (default: the content folder)\n"
+           "  --assets DIR                 a second folder it serves, for what the first lacks (the\n"
+           "                               build folder's baked assets and asset lists)\n"
+           "  --analytics-port N           analytics sink, for the game's tracking events (default 8082)\n"
+           "  --analytics-events FILE      the file the events are appended to, one JSON line each\n"
+           "                               (default: analytics-events.jsonl beside the SQLite file,\n"
+           "                               or in the default data folder)\n"
            "  --help                       this text\n"
            "SIGTERM or SIGINT stop it gracefully.\n";
 }

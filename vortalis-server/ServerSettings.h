@@ -39,6 +39,14 @@ struct ServerSettings {
     // it): a receipt is credited only when that key verifies its signature.
     std::uint16_t paymentPort = 8081;
     std::string storePublicKey;
+    // The HTTP file server of the data files and assets: the content folder (empty: the content
+    // the server plays with), then, when set, a second folder (the build's baked assets).
+    std::uint16_t filePort = 8080;
+    std::string filesDir;
+    std::string assetsDir;
+    // The analytics sink and the file its events are appended to (empty: beside the database).
+    std::uint16_t analyticsPort = 8082;
+    std::string analyticsEvents;
 };
 
 struct ParsedSettings {

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,9 +12,12 @@
 
 #include <asio.hpp>
 
+#include "AnalyticsRole.h"
 #include "BattleContent.h"
 #include "ChatRole.h"
+#include "FileServerRole.h"
 #include "GameRole.h"
+#include "HttpServer.h"
 #include "Listener.h"
 #include "LoadBalancerRole.h"
 #include "MasterRole.h"
@@ -138,6 +142,32 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    const std::string eventsPath =
+        settings.analyticsEvents.empty() ? AnalyticsRole::defaultEventsPath(settings.database, error) : settings.analyticsEvents;
+    auto analytics = eventsPath.empty() ? nullptr : AnalyticsRole::open(eventsPath, error);
+    if (!analytics) {
+        ServerLog::error(error);
+        return 2;
+    }
+    std::vector<std::filesystem::path> servedFolders{settings.filesDir.empty() ? contentDir : settings.filesDir};
+    if (!settings.assetsDir.empty()) servedFolders.emplace_back(settings.assetsDir);
+    FileServerRole files(std::move(servedFolders));
+    auto httpOptions = [&](const char* role, std::uint16_t port) {
+        HttpServer::Options o;
+        o.role = role;
+        o.host = settings.host;
+        o.port = port;
+        return o;
+    };
+    // The file server and the sink serve the game beside its sockets; a second server on this
+    // machine (another game's, a test's) already holding their ports must not keep this one
+    // from playing, so they alone are left out when their port is taken.
+    std::vector<std::unique_ptr<HttpServer>> httpServers;
+    httpServers.push_back(std::make_unique<HttpServer>(io, httpOptions("the file server", settings.filePort),
+                                                       [&files](const HttpRequest& request) { return files.answer(request); }));
+    httpServers.push_back(std::make_unique<HttpServer>(io, httpOptions("the analytics sink", settings.analyticsPort),
+                                                       [&analytics](const HttpRequest& request) { return analytics->answer(request); }));
+
     std::vector<std::unique_ptr<Listener>> listeners;
     listeners.push_back(std::make_unique<Listener>(io, options("LB-master", settings.masterBalancerPort), masterBalancer));
     listeners.push_back(std::make_unique<Listener>(io, options("LB-chat", settings.chatBalancerPort), chatBalancer));
@@ -154,6 +184,9 @@ int main(int argc, char** argv) {
         ServerLog::error(error);
         return 1;
     }
+    for (auto& http : httpServers) {
+        if (!http->listen(error)) ServerLog::warning(error + "; it is left out");
+    }
 
     asio::signal_set stopSignals(io, SIGTERM, SIGINT);
     stopSignals.async_wait([&](const asio::error_code& failure, int signal) {
@@ -161,6 +194,7 @@ int main(int argc, char** argv) {
         ServerLog::info(std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
         for (auto& listener : listeners) listener->stop();
         if (payments) payments->stop();
+        for (auto& http : httpServers) http->stop();
         io.stop();
     });
     std::signal(SIGPIPE, SIG_IGN);

@@ -1,0 +1,1 @@
+vortalis_fuzz(HttpRequests vortalis_server)
