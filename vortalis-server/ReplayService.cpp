@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "BattleContent.h"
 #include "ServerLog.h"
 
 namespace vortalis::server {
@@ -22,6 +23,9 @@ namespace {
     ::close_range(static_cast<unsigned>(out + 1), ~0u, 0);
     std::string text;
     try {
+        // The worker's copy of the process answers the battle's lookups from the replays' own
+        // content, whatever store the parent has in place now.
+        content.install();
         text = verdictText(replay(content));
     } catch (const std::exception& failure) {
         ReplayVerdict verdict;

@@ -31,7 +31,8 @@ public:
         std::string error;
         tables = ProgressionTables::load(ProgressionTables::defaultPath(runner::BattleContent::defaultDirectory()), error);
         EXPECT_TRUE(tables) << error;
-        replays = std::make_unique<ReplayService>(io, gameContent());
+        // Not installed here: the game's store of a test beside this server stays in place.
+        replays = std::make_unique<ReplayService>(io, loadedGameContent());
         game = std::make_unique<GameRole>(io, *replays);
         Listener::Options gameOptions;
         gameOptions.role = "GS";

@@ -12,21 +12,32 @@
 #include "engine/core/Json.h"
 #include "support/HonestMatch.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 
 namespace vortalis::server::test {
 
-// The game's own content, loaded once per test binary run and installed at every use: the
-// replays and the runner's devices read it, and a test before may have installed content of its
-// own (a runner's run, a game scene) that is gone since.
-inline runner::BattleContent& gameContent() {
+// The game's own content, loaded once per test binary run, as the server's replay workers take
+// it (each installs it in its own process).
+inline runner::BattleContent& loadedGameContent() {
     static std::unique_ptr<runner::BattleContent> content = [] {
+        // Loading makes a store, which takes the place of the one in use: that one stays.
+        ResourceManager* inUse = ResourceManager::instance();
         std::string error;
         auto loaded = runner::BattleContent::load(runner::BattleContent::defaultDirectory(), error);
         if (!loaded) ADD_FAILURE() << error;
+        if (inUse) inUse->makeCurrent();
         return loaded;
     }();
-    content->install();
     return *content;
+}
+
+// The same, installed at every use: the replays and the runner's devices run in this process read
+// it, and a test before may have installed content or made a store of its own (a runner's run, a
+// game scene, a menu's store) that is gone since.
+inline runner::BattleContent& gameContent() {
+    runner::BattleContent& content = loadedGameContent();
+    content.install();
+    return content;
 }
 
 // Game data that names the hero's first aura and every potion of the content, slot by slot

@@ -15,6 +15,8 @@
 #include "minigames/players/Player.h"
 #include "minigames/players/RemoteDataType.h"
 #include "minigames/players/spells/Spell.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "socialTemplate/resources/events/DataEventsReporter.h"
 #include "tests/support/TempFolder.h"
 
 namespace vortalis::server {
@@ -98,6 +100,25 @@ std::string firstSpellOf(const TrialLog& log) {
     auto device = setup ? BattleDevice::create(*setup, error) : nullptr;
     EXPECT_TRUE(device && !device->player1()->spells().empty()) << error;
     return device && !device->player1()->spells().empty() ? device->player1()->spells().front()->slotId() : "";
+}
+
+// Tests beside the replays make stores of their own (a game scene's, a menu's) and drop them,
+// which leaves the process without the store the battle's lookups ask: the replay's content is
+// put back in place, so the user's hero still has its spells and the verdict is the same.
+TEST(TrialsReplay, AStoreMadeAndDroppedBeforeChangesNoReplay) {
+    const Played& played = honest(true);
+    const ReplayVerdict before = replayTrial(test::gameContent(), played.log);
+    {
+        engine::EventDispatcher bus;
+        ResourceManager passing(std::make_shared<DataEventsReporter>(&bus));
+        passing.eventDispatcher(&bus);
+        passing.initWithData(std::string_view(R"([{"typeId": "config-menu", "behavior_list": {"Config": {}}}])"));
+    }
+    EXPECT_FALSE(firstSpellOf(played.log).empty());
+    const ReplayVerdict after = replayTrial(test::gameContent(), played.log);
+    EXPECT_TRUE(after.decided) << after.reason;
+    EXPECT_EQ(after.winner, before.winner) << after.reason;
+    EXPECT_EQ(after.turns, before.turns) << after.reason;
 }
 
 TEST(TrialsReplay, AnHonestBattleIsDecidedAsItWasPlayed) {

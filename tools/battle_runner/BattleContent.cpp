@@ -116,8 +116,10 @@ std::unique_ptr<BattleContent> BattleContent::load(const std::string& directory,
 }
 
 void BattleContent::install() const {
-    // The last store made is the one the battle's lookups find; a later load re-installs.
+    // The battle's lookups ask the process-wide store and configuration: a store made and
+    // dropped since (a test's, a game scene's) leaves none of them behind, so they come back here.
     ResourceManager* store = _store.get();
+    store->makeCurrent();
     BlockDataFactory::setBehaviorSource([store](std::string_view typeId) { return blockBehaviorOf(*store, typeId); });
     g_installed = this;
 }

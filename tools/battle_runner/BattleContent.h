@@ -52,8 +52,9 @@ public:
     BattleContent(const BattleContent&) = delete;
     BattleContent& operator=(const BattleContent&) = delete;
 
-    // The descriptions become the store that the battle's lookups answer from, and its gem
-    // behaviours the gem factory's source. Done once before any battle is built.
+    // The descriptions become the store that the battle's lookups answer from (the process-wide
+    // store and its configuration), and its gem behaviours the gem factory's source. Done before
+    // any battle is built, and again after another store took their place.
     void install() const;
 
     // An empty id picks the first hero (or level) of the descriptions, or the second hero for

@@ -105,6 +105,14 @@ ResourceManager* ResourceManager::instance() noexcept { return g_instance; }
 
 const std::shared_ptr<ConfigBehavior>& ResourceManager::config() noexcept { return configSlot(); }
 
+void ResourceManager::makeCurrent() {
+    g_instance = this;
+    std::shared_ptr<ConfigBehavior> config;
+    for (const auto& description : _descriptionOrder)
+        if (description->configBehavior()) config = description->configBehavior();
+    configSlot() = std::move(config);
+}
+
 void ResourceManager::eventDispatcher(engine::EventDispatcher* dispatcher) {
     if (_eventDispatcher) {
         (Debug::assert)(false,

@@ -64,6 +64,9 @@ public:
     static ResourceManager* instance() noexcept;
     // The Config behaviour of the last loaded description that has one; null until then.
     static const std::shared_ptr<ConfigBehavior>& config() noexcept;
+    // Makes this store the one instance() answers again, with its own Config behaviour, as when
+    // it was made and loaded: for a process that holds a second store beside it.
+    void makeCurrent();
 
     // The global bus; assigned once (a second assignment is refused with a failed assertion).
     engine::EventDispatcher* eventDispatcher() const noexcept { return _eventDispatcher; }

@@ -312,6 +312,23 @@ TEST_F(LoadingTest, TheLastStoreConstructedIsTheInstanceUntilItGoes) {
     EXPECT_EQ(ResourceManager::instance(), nullptr);
 }
 
+// A process holding a long-lived store beside short-lived ones (the server's replays beside a
+// test's game store) takes the long-lived one back, with its own configuration.
+TEST_F(LoadingTest, AStoreMadeCurrentAgainAnswersWithItsOwnConfiguration) {
+    StoreFixture kept(R"([{"typeId": "config-kept", "behavior_list": {"Config": {}}}])");
+    const auto keptConfig = ResourceManager::config();
+    ASSERT_NE(keptConfig, nullptr);
+    {
+        StoreFixture passing(R"([{"typeId": "config-passing", "behavior_list": {"Config": {}}}])");
+        EXPECT_NE(ResourceManager::config(), keptConfig);
+    }
+    EXPECT_EQ(ResourceManager::instance(), nullptr);
+    EXPECT_EQ(ResourceManager::config(), nullptr);
+    kept.store->makeCurrent();
+    EXPECT_EQ(ResourceManager::instance(), kept.store.get());
+    EXPECT_EQ(ResourceManager::config(), keptConfig);
+}
+
 TEST_F(LoadingTest, FriendRecordsAndSummary) {
     StoreFixture fixture(kDescriptions);
     auto& store = *fixture.store;
