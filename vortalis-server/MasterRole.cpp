@@ -7,6 +7,7 @@
 #include "Credentials.h"
 #include "GameRole.h"
 #include "PaymentRole.h"
+#include "SavedState.h"
 #include "ServerLog.h"
 #include "SignInCheck.h"
 #include "Storage.h"
@@ -46,6 +47,11 @@ std::optional<Economy> Economy::fromDescriptions(const std::string& json, std::s
         const std::string typeId = text(entry, "typeId");
         const Value behaviors = entry.get("behavior_list");
         if (typeId.empty() || !behaviors.isObject()) continue;
+        const Value initial = entry.get("default_value");
+        if (initial.isNumber() && initial.number() > 0 && !behaviors.get("Collectible").toBoolean()) {
+            for (int k = 1; k <= static_cast<int>(std::min(initial.number(), 100.0)); ++k)
+                economy._everyonesInstances.insert(typeId + "_" + std::to_string(k));
+        }
         bool sold = false, currency = false;
         for (const char* kind : {"Hero", "Skin", "Aura", "Potion", "Currency"}) sold = sold || behaviors.has(kind);
         currency = behaviors.has("Currency");
@@ -199,7 +205,7 @@ void MasterRole::registerEmail(const std::shared_ptr<Connection>& connection, co
         return;
     }
     ServerLog::info("account " + std::to_string(*uid) + " registered by e-mail");
-    signedIn(connection, message, *uid);
+    signedIn(connection, message, *uid, true);
 }
 
 void MasterRole::login(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
@@ -209,7 +215,7 @@ void MasterRole::login(const std::shared_ptr<Connection>& connection, const Serv
         connection->reply(message, Value::object(), check.result);
         return;
     }
-    signedIn(connection, message, check.account->uid);
+    signedIn(connection, message, check.account->uid, false);
 }
 
 void MasterRole::registerExternal(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
@@ -236,7 +242,7 @@ void MasterRole::registerExternal(const std::shared_ptr<Connection>& connection,
         return;
     }
     ServerLog::info("account " + std::to_string(*uid) + " registered through " + service);
-    signedIn(connection, message, *uid, guest ? serviceId : std::string());
+    signedIn(connection, message, *uid, true, guest ? serviceId : std::string());
 }
 
 void MasterRole::linkService(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
@@ -278,7 +284,7 @@ void MasterRole::linkService(const std::shared_ptr<Connection>& connection, cons
 }
 
 void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const ServerMessage& message, std::uint32_t uid,
-                          const std::string& guestCredential) {
+                          bool created, const std::string& guestCredential) {
     const auto account = _storage.accountByUid(uid);
     if (!account) {
         connection->reply(message, Value::object(), ResultCode::DB);
@@ -292,18 +298,34 @@ void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const S
     _signedIn[uid] = connection;
     // Claimed and stored before the reply tells of it, and before the inventory is read.
     const Progression::Entry entry = _progression.signIn(uid);
+    // The amounts are the server's own, whatever the saved state says.
+    const auto items = _storage.items(uid);
     Value inventory = Value::object();
-    for (const auto& [itemUid, item] : _storage.items(uid)) inventory.set(itemUid, Value::object({{"amt", item.amount}}));
-    const auto saved = _storage.playerState(uid);
-    Value state = saved ? engine::Json::parse(*saved).value : Value(nullptr);
+    for (const auto& [itemUid, item] : items) inventory.set(itemUid, Value::object({{"amt", item.amount}}));
+    // The stored state is checked again against the items as they are now, so that nothing a
+    // state kept from before (or written past this server) names is rebuilt unheld.
+    Value state = Value::object();
+    if (const auto saved = _storage.playerState(uid)) {
+        const auto parsed = engine::Json::parse(*saved);
+        const SavedState::Checked checked =
+            SavedState::check(parsed.ok() ? parsed.value : Value(), items, _economy.everyonesInstances());
+        if (checked.kept) {
+            state = *checked.kept;
+        } else {
+            ServerLog::warning("account " + std::to_string(uid) + ": the stored state is not given back: " + checked.refusal);
+        }
+    }
+    // A returning player's client applies the inventory only with a state to restore: one that
+    // never saved one gets an empty state, so that what the server holds still reaches it.
+    const bool returning = !created;
     const double now = _progression.now();
     Value reply = Value::object({{"uid", uid},
                                  {"username", account->login},
                                  {"time", now},
                                  {"economy", _economy.table()},
                                  {"inventory", inventory},
-                                 {"data", saved ? Value::array({Value("state")}) : Value::array()},
-                                 {"state", state},
+                                 {"data", returning ? Value::array({Value("state")}) : Value::array()},
+                                 {"state", returning ? state : Value(nullptr)},
                                  {"c", 0},
                                  {"build_version", _options.buildVersion},
                                  {"services", Value::object()},
@@ -316,28 +338,17 @@ void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const S
 }
 
 void MasterRole::setUserState(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    const Value state = message.args.get("state");
-    if (!state.isObject()) {
-        connection->refuse(message, ResultCode::FAILED, "SetUserState needs the state object");
+    const std::string who = connection->describe() + " account " + std::to_string(connection->userId);
+    const SavedState::Checked checked =
+        SavedState::check(message.args.get("state"), _storage.items(connection->userId), _economy.everyonesInstances());
+    if (!checked.kept) {
+        // The copy stored before stays: a state the game cannot have written replaces nothing.
+        connection->refuse(message, ResultCode::FAILED, "SetUserState refused for " + who + ": " + checked.refusal);
         return;
     }
-    // The login reply rebuilds every item the state names: only the items the server holds for
-    // the account may stay in it.
-    const auto owned = _storage.items(connection->userId);
-    const Value resources = state.get("resources");
-    if (resources.isObject()) {
-        Value kept = Value::object();
-        for (const auto& [itemUid, record] : resources.asObject()) {
-            if (owned.count(itemUid)) {
-                kept.set(itemUid, record);
-            } else {
-                ServerLog::warning(connection->describe() + " account " + std::to_string(connection->userId) +
-                                   " sent a state with an item it does not own: " + itemUid);
-            }
-        }
-        state.set("resources", kept);
-    }
-    _storage.setPlayerState(connection->userId, engine::Json::stringify(state));
+    for (const std::string& dropped : checked.dropped)
+        ServerLog::warning(who + " sent a state with " + dropped + "; left out");
+    _storage.setPlayerState(connection->userId, engine::Json::stringify(*checked.kept));
     connection->reply(message);
 }
 

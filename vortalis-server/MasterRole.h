@@ -36,6 +36,9 @@ public:
     const std::map<std::string, std::pair<std::string, double>>& startingItems() const { return _startingItems; }
     // The currencies: held as one counter each, under the type id.
     const std::set<std::string>& counters() const { return _counters; }
+    // The uids of the instances the client makes for every player of every type that is no
+    // collectible and has a starting amount ("typeId_1", ...), whether the server sells it or not.
+    const std::set<std::string>& everyonesInstances() const { return _everyonesInstances; }
     // The auras the tables sell ahead of their uses get their price in shards, one each, and,
     // after the chain's second member, the aura before them as the item that unlocks them:
     // the client's purchase screens then offer what "BuyItem" sells, at its price.
@@ -45,6 +48,7 @@ private:
     engine::Value _table;
     std::map<std::string, std::pair<std::string, double>> _startingItems;
     std::set<std::string> _counters;
+    std::set<std::string> _everyonesInstances;
 };
 
 // The master server: accounts ("Register", "Login", "LoginExternal", "RegisterExternal"), the
@@ -110,8 +114,9 @@ private:
     void registerExternal(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     // "LinkService": an e-mail login, or an outside service, for the signed-in account.
     void linkService(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    // `created`: the account was made by this very call, so its player is a new one.
     void signedIn(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message,
-                  std::uint32_t uid, const std::string& guestCredential = {});
+                  std::uint32_t uid, bool created, const std::string& guestCredential = {});
     void setUserState(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void waitingAdd(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void leaveQueues(std::uint32_t uid);

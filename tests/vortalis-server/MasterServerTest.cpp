@@ -259,6 +259,85 @@ TEST_F(MasterServerTest, AStateCannotGrantItemsTheServerDoesNotHold) {
     EXPECT_EQ(call(*again, "MakeMove", Value::object({{"move", "{}"}})).get("r").toNumber(), 22);
 }
 
+// The login reply rebuilds every item a saved state names, while the amounts come from the
+// server's items: a forged state must neither name an item the account does not hold nor carry
+// an amount, and one the game cannot have written replaces nothing. Every case starts from an
+// honest saved state; the next login shows what is kept, and the same inventory.
+TEST_F(MasterServerTest, AForgedStateChangesNothingOfTheInventory) {
+    const std::string password = engine::Md5::hexDigest("s3cret pass");
+    const Value registered = registerAnn(*client());
+    const auto uid = registered.get("uid").toUint32();
+    storage->setItem(uid, "emily_1", {"emily", 1});
+    storage->setItem(uid, "ki_1", {"ki", 0});  // held once, spent since
+    const std::string honest =
+        R"({"resources":{"emily_1":{"c::LadderComponent":{"currentRungIndex":2}}},"tutorial":{"skip":false},)"
+        R"("volume":{"sounds":0.5,"music":1,"vo":0.75},"badgeID":"b1","oneClickCast":false})";
+    auto login = [&] { return call(*client(), "Login", Value::object({{"email", "ann@example.org"}, {"password", password}})); };
+    auto save = [&](const Value& state) {
+        auto c = client();
+        EXPECT_EQ(call(*c, "Login", Value::object({{"email", "ann@example.org"}, {"password", password}})).get("r").toNumber(), 0);
+        return call(*c, "SetUserState", Value::object({{"state", state}})).get("r").toNumber();
+    };
+    ASSERT_EQ(save(engine::Json::parse(honest).value), 0);
+    const std::string inventory = engine::Json::stringify(login().get("inventory"));
+    ASSERT_NE(inventory.find(R"("coins":{"amt":100})"), std::string::npos);
+
+    const std::string huge(70000, 'x');
+    struct Case {
+        const char* name;
+        std::string sent;   // JSON of the state sent
+        int result;
+        std::string kept;   // JSON of the state the next login gives back
+    };
+    const Case cases[] = {
+        {"items it does not hold: never held, held at none, an unknown type",
+         R"({"resources":{"emily_1":{},"mudruk_1":{},"ki_1":{},"aura-x":{},"null":{}}})", 0, R"({"resources":{"emily_1":{}}})"},
+        {"amounts beside a held item's components, and parts the game never saves",
+         R"({"resources":{"coins":{"amt":99999,"value":99999,"c::DataComponent":{"gToBuy":["emily"]},"c::S":5}},)"
+         R"("inventory":{"coins":{"amt":99999},"mudruk_1":{"amt":1}},"stateMachines":{"quest":{"state":"done"}},"c":7})",
+         0, R"({"resources":{"coins":{"c::DataComponent":{"gToBuy":["emily"]}}}})"},
+        {"settings out of their ranges",
+         R"({"volume":{"sounds":7,"music":"loud","vo":0.25},"badgeID":{"id":"b2"},"tutorial":[1],"oneClickCast":"yes"})", 0,
+         R"({"volume":{"vo":0.25}})"},
+        {"no object", R"("junk")", 22, honest},
+        {"a list", R"([1,2,3])", 22, honest},
+        {"resources that are no object", R"({"resources":["emily_1"]})", 22, honest},
+        {"a record that is no object", R"({"resources":{"coins":99999}})", 22, honest},
+        {"oversized", R"({"tutorial":{"text":")" + huge + R"("}})", 22, honest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(save(engine::Json::parse(honest).value), 0);
+        const auto sent = engine::Json::parse(c.sent);
+        ASSERT_TRUE(sent.ok()) << sent.error;
+        EXPECT_EQ(save(sent.value), c.result);
+        const Value next = login();
+        EXPECT_EQ(engine::Json::stringify(next.get("inventory")), inventory);
+        EXPECT_EQ(engine::Json::stringify(next.get("state")), engine::Json::stringify(engine::Json::parse(c.kept).value));
+    }
+    EXPECT_NE(logText.find("an item it does not own: mudruk_1"), std::string::npos);
+    EXPECT_NE(logText.find("the part \"stateMachines\""), std::string::npos);
+
+    // A state stored before these checks (or by another server on the database) is checked again
+    // at the login, against the items held then.
+    storage->setPlayerState(uid, R"({"resources":{"mudruk_1":{},"emily_1":{}},"stateMachines":{}})");
+    EXPECT_EQ(engine::Json::stringify(login().get("state")), R"({"resources":{"emily_1":{}}})");
+    storage->setPlayerState(uid, "not json");
+    EXPECT_EQ(engine::Json::stringify(login().get("state")), "{}") << "returning: the inventory still applies";
+    EXPECT_EQ(engine::Json::stringify(login().get("inventory")), inventory);
+}
+
+// Only the login that made the account is a new player's; every later one is a returning
+// player's, whose client applies the server's items only with a state to restore.
+TEST_F(MasterServerTest, EveryLoginButTheFirstIsAReturningPlayersWithAState) {
+    const Value registered = registerAnn(*client());
+    EXPECT_EQ(registered.get("data").size(), 0u);
+    EXPECT_TRUE(registered.get("state").isNull());
+    const Value login = call(*client(), "Login", Value::object({{"email", "ann@example.org"}, {"password", engine::Md5::hexDigest("s3cret pass")}}));
+    EXPECT_EQ(login.get("data").size(), 1u);
+    EXPECT_EQ(engine::Json::stringify(login.get("state")), "{}") << "never saved";
+}
+
 TEST_F(MasterServerTest, TheQueuePairsTwoPlayersOfOneKindIntoAGameRoom) {
     auto ann = client();
     auto bob = client();
