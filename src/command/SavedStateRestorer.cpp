@@ -46,14 +46,16 @@ std::string decodeOrThrow(std::string_view text, std::string_view hexKey) {
 }  // namespace
 
 std::optional<Value> SavedStateRestorer::decodeData(const Value& state, std::string_view hexKey) {
-    if (!state.isString()) {
-        if (state.isNullish()) return std::nullopt;
-        return state;
-    }
+    if (state.isNullish()) return std::nullopt;
     try {
+        // Anything but a player-state object restores nothing: its inventory amounts would be
+        // applied without it, and the defaults saved next over the server's copy.
+        if (state.isObject()) return state;
+        if (!state.isString()) throw std::runtime_error("the state is neither an object nor its enciphered text");
         const std::string json = decodeOrThrow(state.string(), hexKey);
         auto parsed = engine::Json::parse(json);
         if (!parsed.ok()) throw std::runtime_error("not JSON: " + parsed.error);
+        if (!parsed.value.isObject()) throw std::runtime_error("the JSON text is no player-state object");
         return parsed.value;
     } catch (const std::exception& error) {
         Debug::error(std::string("Occur error during server response parse: ") + error.what(), Debug::LOG_LEVEL_CRITICAL,

@@ -26,7 +26,8 @@ public:
     explicit SavedStateRestorer(ResourceManager& store) : _store(store) {}
 
     // The player-state object, or none after the logged error "Occur error during server
-    // response parse: ..." when a text does not decode. An object is returned as it is.
+    // response parse: ..." when a text does not decode to an object, or the state is neither an
+    // object nor a text. An object is returned as it is; no state (null, absent) gives none.
     static std::optional<engine::Value> decodeData(const engine::Value& state, std::string_view hexKey);
     // The enciphered text form of a player state (what the servers send).
     static std::string encodeData(const engine::Value& state, std::string_view hexKey);

@@ -86,7 +86,7 @@ void UpdateRemoteDataCommand::execute(const Value& reply) {
             Debug::error(std::string("Occur error during server response parse: ") + error.what(), Debug::LOG_LEVEL_CRITICAL,
                          Debug::LOG_DONT_THROW_ERROR);
         }
-        _stateUnreadable = state.isString() && !decoded;
+        _stateUnreadable = !state.isNullish() && !decoded;
         SavedStateRestorer(*store).recreateData(decoded, DataUtils::safeValue(reply, "inventory", Value::object()));
         if (decoded) UserInteractionManager::instance().deserialize(decoded->get(UserInteractionManager::PLAYER_STATE_KEY));
         if (decoded) TutorialManager::instance().deserialize(decoded->get(TutorialManager::PLAYER_STATE_KEY));

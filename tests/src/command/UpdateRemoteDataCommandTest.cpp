@@ -137,7 +137,7 @@ TEST(UpdateRemoteDataCommand, ARestoredPlayerMatchesTheServersStateAndAmounts) {
 TEST(UpdateRemoteDataCommand, AStateThatDoesNotDecodeRestoresNothingAndIsNeverSentOver) {
     struct BadState {
         const char* name;
-        std::string text;
+        Value text;
     };
     std::string truncated = SavedStateRestorer::encodeData(parse(R"({"resources": {"aura_fire_1": {}}})"), KEY);
     truncated.resize(truncated.size() / 2);
@@ -148,6 +148,8 @@ TEST(UpdateRemoteDataCommand, AStateThatDoesNotDecodeRestoresNothingAndIsNeverSe
          SavedStateRestorer::encodeData(parse(R"({"resources": {"aura_fire_1": {}, "emily": {}}, "badgeID": "badge-gold"})"),
                                         "ffffffffffffffffffffffffffffffff")},
         {"cut short", truncated},
+        {"a list enciphered", SavedStateRestorer::encodeData(parse(R"([{"resources": {"aura_fire_1": {}}}, 1, 2, 3, 4, 5, 6])"), KEY)},
+        {"neither an object nor a text", parse(R"([{"resources": {"aura_fire_1": {}}}])")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
