@@ -17,7 +17,9 @@
 #include "manager/ChallengeManager.h"
 #include "manager/TutorialManager.h"
 #include "engine/net/CurlHttpClient.h"
+#include "server/RemotingManager.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScriptedFrameServer.h"
 #include "view/preloader/MainLoaderView.h"
 #include "engine/ui/console/DebugConsolePanel.h"
 #include "engine/ui/overlay/NativeOverlay.h"
@@ -167,6 +169,31 @@ TEST_F(GameManagerStartup, NoStepRunsTwiceAndABadActionEndsOnlyItsOwnEvent) {
     const auto& lines = log.output();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "ERROR: Occur uncaught error: std::logic_error / Invalid action."),
               lines.end());
+}
+
+// The start-up gives the player cache its link to the master server: once a login reply is
+// applied, a change the player makes (the music turned down in the settings, which save as they
+// close) reaches the master; a save before any reply stays on the device.
+TEST_F(GameManagerStartup, ThePlayerStateReachesTheMasterServerThroughTheLinkTheStartUpGivesTheCache) {
+    RemotingManager::resetInstance();
+    returningPlayer();
+    start();
+    answerEverything();
+    ScriptedFrameServer master;
+    ASSERT_TRUE(RemotingManager::instance().createServer(RemotingManager::MASTER_SERVER, "127.0.0.1", master.port()));
+    auto& cache = AccountCache::instance();
+    cache.musicTransform()->volume = 0.5;
+    cache.forceFlushData();
+    cache.onLoginReplyApplied();
+    cache.musicTransform()->volume = 0.25;
+    cache.forceFlushData();
+    const bool sent = pumpUntil([&] { return master.countOf("SetUserState") > 0; }, [&] { frames(); RemotingManager::instance().poll(); }, {&master}, 10);
+    pumpUntil([] { return false; }, [&] { frames(); RemotingManager::instance().poll(); }, {&master}, 0.1);
+    RemotingManager::resetInstance();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(master.countOf("SetUserState"), 1u);
+    EXPECT_EQ(master.first("SetUserState")->args.get("state").get("volume").get("music").toNumber(), 0.25);
+    EXPECT_NE(disk->files["Vrt_Account"].find(R"("music":0.25)"), std::string::npos) << "and kept on the device";
 }
 
 // With the game's own scene controller, scene commands and main menu: the menu screen is shown in

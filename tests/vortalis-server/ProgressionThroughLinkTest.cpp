@@ -29,7 +29,10 @@
 #include "manager/RankingManager.h"
 #include "manager/TrialManager.h"
 #include "manager/XpManager.h"
+#include "manager/TutorialManager.h"
+#include "server/RemoteServerLinks.h"
 #include "server/RemoteUserData.h"
+#include "socialTemplate/resources/AccountCache.h"
 #include "platform/PlatformServices.h"
 #include "server/RemotingManager.h"
 #include "server/ServerGameService.h"
@@ -190,6 +193,39 @@ TEST_F(ProgressionThroughLinkTest, TheManagersFollowAWonRankedMatchAndFindItAgai
     EXPECT_EQ(quest("quest-play5")->currentValue(), 1);
     EXPECT_TRUE(quest("quest-rankedwin")->isComplete());
     EXPECT_FALSE(DailyRewardManager::instance().displayReward()) << "the same day's calendar is shown once";
+}
+
+// The player state goes to the master through the link the game's start-up gives the player
+// cache, and a login from a device that holds no copy of it brings it back.
+TEST_F(ProgressionThroughLinkTest, ThePlayerStateIsKeptOnTheMasterAndTheNextLoginOnAnotherDeviceRestoresIt) {
+    TutorialManager::resetInstance();
+    AccountCache::instance().serverLink(std::make_shared<RemotePlayerStateLink>());
+    const std::string password = engine::Md5::hexDigest("secret");
+    const auto ann = signIn(std::make_shared<RegisterPlayerCommand>("ann", password, "ann@example.org", std::nullopt, 0)).get("uid").toUint32();
+    ASSERT_TRUE(AccountCache::instance().loginReplyApplied());
+    auto stored = [&] { return server->storage->playerState(ann).value_or(""); };
+    // The settings closed with the music down (they save), then a tutorial level done (it saves).
+    AccountCache::instance().musicTransform()->volume = 0.25;
+    AccountCache::instance().voTransform()->volume = 0.5;
+    AccountCache::instance().forceFlushData();
+    TutorialManager::instance().shwitchToNextIndex();
+    const std::string progress = engine::Json::stringify(TutorialManager::instance().serialize());
+    ASSERT_TRUE(loopUntil([&] { return stored().find(progress) != std::string::npos; })) << stored();
+    EXPECT_NE(stored().find(R"("volume":{"sounds":1,"music":0.25,"vo":0.5})"), std::string::npos) << stored();
+
+    // Another device: nothing of the player on it, the game's defaults everywhere.
+    cleanManagers();
+    RemotingManager::resetInstance();
+    TutorialManager::resetInstance();
+    AccountCache::resetInstance();
+    AccountCache::instance().init(nullptr);
+    AccountCache::instance().serverLink(std::make_shared<RemotePlayerStateLink>());
+    ASSERT_NE(AccountCache::instance().musicTransform()->volume, 0.25);
+    signIn(std::make_shared<LoginPlayerCommand>("ann@example.org", password));
+    EXPECT_EQ(AccountCache::instance().musicTransform()->volume, 0.25);
+    EXPECT_EQ(AccountCache::instance().voTransform()->volume, 0.5);
+    EXPECT_EQ(engine::Json::stringify(TutorialManager::instance().serialize()), progress);
+    TutorialManager::resetInstance();
 }
 
 TEST_F(ProgressionThroughLinkTest, TheLeaderboardsShowTheStandingsTheServerKeptFromFinishedMatches) {

@@ -42,6 +42,9 @@ void InitResourceManagerCommand::prepare() {
     objects.reporter = std::make_shared<DataEventsReporter>(&bus);
     AccountCache::instance().init(&bus, services().rootClock ? AccountCache::onClock(services().rootClock)
                                                              : AccountCache::DelayedCallScheduler{});
+    // The player state is the master server's to keep ("SetUserState"); without this link it was
+    // kept on this device only and no login ever gave it back.
+    AccountCache::instance().serverLink(std::make_shared<RemotePlayerStateLink>());
     objects.store = std::make_unique<ResourceManager>(objects.reporter);
     objects.store->eventDispatcher(&bus);
     // Purchases are the master server's to grant: without this link every one failed at once.
