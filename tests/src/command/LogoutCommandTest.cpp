@@ -70,7 +70,10 @@ TEST(LogoutCommand, ClosesEveryLinkSignsInAgainAndAppliesEachReplyOnce) {
         EXPECT_TRUE(AccountCache::instance().loginReplyApplied());
         const auto& events = fixture.world.tracking->lines;
         EXPECT_EQ(std::count(events.begin(), events.end(), "newPlayer"), 1);
-        EXPECT_EQ(std::count(events.begin(), events.end(), "loginshards os=" + AppConstants::systemCode() + " version=standalone value=0"), round);
+        // The returning guest holds the shards the server holds, as its reply names them.
+        const std::string held = fixture.dataLoaded.back().get("inventory").get("shards").get("amt").toText();
+        EXPECT_NE(held, "undefined");
+        EXPECT_EQ(std::count(events.begin(), events.end(), "loginshards os=" + AppConstants::systemCode() + " version=standalone value=" + held), round);
         EXPECT_TRUE(fixture.manager().getServer("MS")->connected());
     }
     EXPECT_EQ(fixture.dataLoaded.size(), 3u);
