@@ -5,7 +5,8 @@
 
 namespace engine {
 
-void GlyphMesh::build(const TextLayout& layout, std::uint32_t color, std::vector<std::shared_ptr<GlyphMesh>>& meshes) {
+void GlyphMesh::build(const TextLayout& layout, std::uint32_t color, std::vector<std::shared_ptr<GlyphMesh>>& meshes,
+                      const ColorSpan& span) {
     // Roots in order of first use; a font rarely has more than one.
     std::size_t used = 0;
     for (const GlyphPlacement& placed : layout.glyphs) {
@@ -17,10 +18,10 @@ void GlyphMesh::build(const TextLayout& layout, std::uint32_t color, std::vector
         meshes[used++]->_root = root;
     }
     meshes.resize(used);
-    for (const auto& mesh : meshes) mesh->fill(layout, color);
+    for (const auto& mesh : meshes) mesh->fill(layout, color, span);
 }
 
-void GlyphMesh::fill(const TextLayout& layout, std::uint32_t color) {
+void GlyphMesh::fill(const TextLayout& layout, std::uint32_t color, const ColorSpan& span) {
     const Texture* root = _root;
     std::size_t quads = 0;
     int page = -1;
@@ -44,6 +45,7 @@ void GlyphMesh::fill(const TextLayout& layout, std::uint32_t color) {
         const Texture& picture = *placed.glyph->texture;
         if (&picture.root() != root) continue;
         const double w = placed.glyph->width * placed.scale, h = placed.glyph->height * placed.scale;
+        const std::uint32_t tint = span.covers(placed.codePoint) ? span.color : color;
         for (int corner = 0; corner < 4; ++corner) {
             const double u = corner & 1, v = corner >> 1;  // top-left, top-right, bottom-left, bottom-right
             const Point uv = picture.rootUV(u, v);
@@ -51,7 +53,7 @@ void GlyphMesh::fill(const TextLayout& layout, std::uint32_t color) {
                                static_cast<float>(placed.y + v * h),
                                static_cast<float>(uv.x),
                                static_cast<float>(uv.y),
-                               color & 0xFFFFFF,
+                               tint & 0xFFFFFF,
                                1};
         }
     }

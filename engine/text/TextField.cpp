@@ -33,6 +33,10 @@ void TextField::setFormat(TextFormat format) {
 void TextField::setFontName(std::string name) { assign(_format.font, std::move(name)); }
 void TextField::setFontSize(double size) { assign(_format.size, size); }
 void TextField::setColor(std::uint32_t rgb) { assign(_format.color, rgb & 0xFFFFFF); }
+void TextField::setColorSpan(ColorSpan span) {
+    span.color &= 0xFFFFFF;
+    assign(_span, span);
+}
 void TextField::setHorizontalAlign(HorizontalAlign align) { assign(_format.horizontalAlign, align); }
 void TextField::setVerticalAlign(VerticalAlign align) { assign(_format.verticalAlign, align); }
 void TextField::setAutoScale(bool value) { assign(_options.autoScale, value); }
@@ -77,7 +81,7 @@ void TextField::ensureLayout() const {
     } else {
         _layout.clear();
     }
-    GlyphMesh::build(_layout, _format.color, _meshes);
+    GlyphMesh::build(_layout, _format.color, _meshes, _span);
 }
 
 Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {

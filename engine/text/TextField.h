@@ -37,6 +37,10 @@ public:
     void setFontName(std::string name);
     void setFontSize(double size);
     void setColor(std::uint32_t rgb);
+    // One run of the text in another colour (code point indices into the text); it takes
+    // effect at the next layout, and a new text keeps it.
+    const ColorSpan& colorSpan() const { return _span; }
+    void setColorSpan(ColorSpan span);
     void setHorizontalAlign(HorizontalAlign align);
     void setVerticalAlign(VerticalAlign align);
     bool autoScale() const { return _options.autoScale; }
@@ -72,6 +76,7 @@ private:
     std::string _text;
     TextFormat _format;
     TextOptions _options;
+    ColorSpan _span;
 
     mutable bool _layoutStale = true;
     mutable std::uint64_t _fontRevision = 0;  // the registry's revision the font was looked up at

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,18 @@ struct TextFormat {
     bool kerning = true;
     double leading = 0;        // extra space between lines
     double letterSpacing = 0;  // extra space after every glyph
+};
+
+// One run of a text in another colour: the code points from `start` up to, not including,
+// `end`. A negative start colours nothing.
+struct ColorSpan {
+    std::uint32_t color = 0;  // 0xRRGGBB
+    long start = -1;
+    long end = -1;
+    bool covers(std::size_t index) const {
+        return start >= 0 && static_cast<long>(index) >= start && static_cast<long>(index) < end;
+    }
+    bool operator==(const ColorSpan&) const = default;
 };
 
 struct TextOptions {

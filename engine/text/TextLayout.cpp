@@ -149,7 +149,7 @@ bool TextLayout::layoutAt(const BitmapFont& bitmapFont, double size, double boxW
         }
         penX += kerning;
         glyphs.push_back({glyph, penX + glyph->xOffset, double(_lines.size()) * lineStep + glyph->yOffset, 1,
-                          static_cast<int>(_lines.size())});
+                          static_cast<int>(_lines.size()), i});
         if (blank) {
             breakGlyph = glyphs.size();
             breakIndex = i;

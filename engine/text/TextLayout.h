@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ struct GlyphPlacement {
     double y = 0;
     double scale = 1;
     int line = 0;
+    std::size_t codePoint = 0;  // the glyph's code point's index in the text
 };
 
 // Text laid out in a box of a bitmap font, readable without any display.

@@ -1,5 +1,7 @@
 #include "minigames/tutorial/TutorialCard.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "config/CommandConfig.h"
@@ -19,121 +21,302 @@
 namespace vortalis {
 
 namespace {
-constexpr std::string_view PORTRAIT = "gemMerchantCircle";
-constexpr double PORTRAIT_SIZE = 120;
-constexpr double SIDE_PORTRAIT_SIZE = 90;
-constexpr double MARGIN = 16;
-constexpr double BUTTON_WIDTH = 140;
-constexpr double BUTTON_HEIGHT = 48;
+
+constexpr std::string_view FACE = "gemMerchantCircle";
+constexpr std::string_view GRADIENT = "overlayGradientBlack";
+// The game's logo, as the loading screen shows it.
+constexpr std::string_view LOGO = "preloaderLogo";
+constexpr double FACE_BESIDE = 150;
 constexpr double CLOSE_AT = 15;
+constexpr double TEXT_SIZE = 26;
+
+// The merchant cards: where the text stands (from the stage height), whether the face stands
+// beside the text (else at its own size over it) and which carry the gradients.
+enum class FacePlace { Beside, Above, Top };
+struct MerchantPlace {
+    std::string_view name;
+    double (*textY)(double height);
+    FacePlace face;
+    bool gradients;
+};
+const std::array<MerchantPlace, 10> MERCHANT_PLACES = {{
+    {"upper", [](double h) { return std::floor((h - 150) * 0.2); }, FacePlace::Beside, false},
+    {"lower", [](double h) { return std::floor((h - 150) * 0.9); }, FacePlace::Beside, false},
+    {"swap", [](double h) { return std::floor((h - 150) / 16); }, FacePlace::Beside, true},
+    {"swapbigface", [](double h) { return std::floor((h - 150) / 2); }, FacePlace::Above, true},
+    {"tut-01-01", [](double h) { return std::floor((h - 150) / 2); }, FacePlace::Top, true},
+    {"tut-01-02", [](double h) { return std::floor((h - 150) / 4); }, FacePlace::Beside, true},
+    {"tut-01-03", [](double h) { return std::floor((h - 150) / 4); }, FacePlace::Beside, true},
+    {"tut-01-04", [](double h) { return std::floor((h - 150) / 6); }, FacePlace::Beside, false},
+    {"tut-01-06", [](double h) { return std::floor((h - 150) / 2); }, FacePlace::Above, false},
+    {"tut-01-07", [](double h) { return std::floor((h - 150) / 2); }, FacePlace::Above, false},
+}};
+
+const MerchantPlace* merchantPlace(std::string_view name) {
+    for (const auto& place : MERCHANT_PLACES)
+        if (place.name == name) return &place;
+    return nullptr;
+}
+
+std::optional<TutorialCard::Kind> kindOf(std::string_view name) {
+    if (merchantPlace(name)) return TutorialCard::Kind::Merchant;
+    if (name == "tut-07-01") return TutorialCard::Kind::Welcome;
+    if (name == "tut-07-02") return TutorialCard::Kind::Skills;
+    if (name == "tut-07-03" || name == "tut-07-04" || name == "tut-07-05" || name == "tut-07-06")
+        return TutorialCard::Kind::Text;
+    return std::nullopt;
+}
+
+std::shared_ptr<engine::Sprite> layer() {
+    auto sprite = engine::Sprite::create();
+    sprite->setAlpha(0);
+    return sprite;
+}
+
 }  // namespace
 
+bool TutorialCard::isCard(std::string_view variant) { return kindOf(variant).has_value(); }
+
 std::shared_ptr<TutorialCard> TutorialCard::create(std::string_view variant, std::string text) {
-    auto card = std::shared_ptr<TutorialCard>(new TutorialCard(variant, std::move(text)));
-    card->build();
+    const auto kind = kindOf(variant);
+    if (!kind) return nullptr;
+    auto card = std::shared_ptr<TutorialCard>(new TutorialCard(*kind, variant, std::move(text)));
+    switch (*kind) {
+        case Kind::Merchant: card->buildMerchant(); break;
+        case Kind::Text: card->buildText(); break;
+        case Kind::Welcome: card->buildWelcome(); break;
+        case Kind::Skills: card->buildSkills(); break;
+    }
     return card;
 }
 
-TutorialCard::TutorialCard(std::string_view variant, std::string text) : _variant(variant), _text(std::move(text)) {}
+TutorialCard::TutorialCard(Kind kind, std::string_view variant, std::string text)
+    : _kind(kind), _variant(variant), _text(std::move(text)) {}
 
 TutorialCard::~TutorialCard() {
-    if (_tween)
-        if (const auto& clock = JugglerController::instance().tutorial()) clock->remove(_tween);
+    if (const auto& clock = JugglerController::instance().tutorial())
+        for (const auto& tween : _tweens) clock->remove(tween);
 }
 
-void TutorialCard::build() {
-    const double stageWidth = LayoutHelper::getStageWidth(), stageHeight = LayoutHelper::getStageHeight();
-    // The welcome cards stand in the middle; the others beside the board, clear of the gems
-    // and the spells they talk about.
-    const bool wide = _variant == "swapbigface" || _variant == "tut-07-01" || _variant == "tut-07-02" ||
-                      _variant == "tut-01-01";
-    const double width = wide ? WIDTH : SIDE_WIDTH, height = wide ? HEIGHT : SIDE_HEIGHT;
-    auto panel = engine::Quad::create(width, height, 0x1B1530);
-    panel->setAlpha(0.92);
-    addChild(panel);
-    addChild(engine::Quad::create(width, 3, 0xE8C46A));
-    const double portraitSize = wide ? PORTRAIT_SIZE : SIDE_PORTRAIT_SIZE;
-    double textLeft = MARGIN, textTop = MARGIN;
-    if (auto texture = GameAssetManager::instance().getTexture(PORTRAIT, GameAssetManager::COMMON)) {
-        auto portrait = engine::Image::create(texture);
-        portrait->setScale(portraitSize / std::max(1.0, std::max(portrait->width(), portrait->height())));
-        if (wide) {
-            portrait->setPosition(MARGIN, (height - portrait->height()) / 2);
-            textLeft = MARGIN * 2 + portraitSize;
-        } else {
-            portrait->setPosition((width - portrait->width()) / 2, MARGIN);
-            textTop = MARGIN * 1.5 + portraitSize;
-        }
-        portrait->setTouchable(false);
-        addChild(portrait);
-    }
+std::shared_ptr<engine::TextField> TutorialCard::addText(double x, double y, double width, double height,
+                                                         std::string_view font, int horizontalAlign) {
     engine::TextFormat format;
-    format.font = "OpenSans-Light";
-    format.size = 20;
+    format.font = std::string(font);
+    format.size = TEXT_SIZE;
     format.color = 0xFFFFFF;
-    format.horizontalAlign = engine::HorizontalAlign::Center;
-    const bool closable = playerCloses(_variant);
-    const double textHeight = height - textTop - (closable ? BUTTON_HEIGHT + MARGIN : MARGIN);
-    auto field = engine::TextField::create(width - textLeft - MARGIN, textHeight, _text, format);
+    format.horizontalAlign = horizontalAlign < 0 ? engine::HorizontalAlign::Left : engine::HorizontalAlign::Center;
+    format.verticalAlign = engine::VerticalAlign::Center;
+    auto field = engine::TextField::create(width, height, _text, format);
+    field->setAutoScale(true);
     field->setTouchable(false);
-    field->setPosition(textLeft, textTop);
-    addChild(field);
-    place(wide, width, height, stageWidth, stageHeight);
-    if (!closable) return;
+    field->setPosition(x, y);
+    field->setAlpha(0);
+    return field;
+}
+
+void TutorialCard::addGradients(engine::DisplayObjectContainer& into) {
+    auto texture = GameAssetManager::instance().getTexture(GRADIENT, GameAssetManager::COMMON);
+    if (!texture) return;
+    const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getStageHeight();
+    for (const bool top : {true, false}) {
+        auto image = engine::Image::create(texture);
+        const double own = image->height();
+        image->setSmoothing(false);
+        image->setScaleX(width / std::max(1.0, image->width()));
+        // The picture darkens downwards: flipped, the top one is darkest at the screen's top edge.
+        image->setScaleY(top ? -3 : 3);
+        image->setY(top ? 3 * own : height - 3 * own);
+        image->setTouchable(false);
+        into.addChild(image);
+        _gradients.push_back(image);
+    }
+}
+
+std::shared_ptr<engine::Image> TutorialCard::addFace() {
+    auto texture = GameAssetManager::instance().getTexture(FACE, GameAssetManager::COMMON);
+    if (!texture) return nullptr;
+    _face = engine::Image::create(texture);
+    _face->setTouchable(false);
+    _face->setPosition(std::floor((LayoutHelper::getStageWidth() - _face->width()) / 2), 20);
+    _fadeLayer->addChild(_face);
+    return _face;
+}
+
+void TutorialCard::addOkButton(double bottomMargin, bool fullScreen) {
     std::weak_ptr<TutorialCard> weak = std::static_pointer_cast<TutorialCard>(shared_from_this());
-    if (tapAnywhere(_variant)) {
-        // A tap anywhere on the screen closes these as the OK does; the OK stays on top of it.
-        auto area = engine::Quad::create(stageWidth, stageHeight, 0xFFFFFF);
+    const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getStageHeight();
+    if (fullScreen) {
+        auto area = engine::Quad::create(width, height, 0xFFFFFF);
         area->setAlpha(0);
-        area->setPosition(-x(), -y());
+        area->setTouchable(false);  // until the card's entry says so
         area->addEventListener(engine::TouchEvent::TOUCH, [weak, target = area.get()](engine::TouchEvent& event) {
             if (!event.getTouch(*target, engine::TouchPhase::Ended)) return;
             if (auto card = weak.lock()) card->pressOk();
         });
         _tapArea = area;
-        addChildAt(area, 0);
+        _buttonsLayer->addChild(area);
     }
-    auto ok = engine::Button::create(Text::byKey("BUTTON-OK"));
-    ok->setStyleName(ThemeNames::MENU_NEXT_BUTTON);
-    ok->setSize(BUTTON_WIDTH, BUTTON_HEIGHT);
-    ok->setPosition(wide ? width - BUTTON_WIDTH - MARGIN : (width - BUTTON_WIDTH) / 2, height - BUTTON_HEIGHT - MARGIN / 2);
-    ok->addEventListener(engine::Event::TRIGGERED, [weak] {
+    _ok = engine::Button::create(Text::byKey("BUTTON-OK"));
+    _ok->setStyleName(ThemeNames::MENU_NEXT_BUTTON);
+    _ok->setSize(BUTTON_WIDTH, BUTTON_HEIGHT);
+    _ok->setPosition(width - 13 - BUTTON_WIDTH, height - bottomMargin - BUTTON_HEIGHT);
+    _ok->addEventListener(engine::Event::TRIGGERED, [weak] {
         if (auto card = weak.lock()) card->pressOk();
     });
-    addChild(ok);
-    _ok = ok;
-    // The welcome cards offer a way out of the tutorial at the screen's top left: the skip asks
-    // first, and the card stays until the answer ends the battle.
-    if (hasCloseButton(_variant)) {
-        _close = engine::Button::create();
-        _close->setStyleName(ThemeNames::CLOSE_BUTTON);
-        _close->setPosition(CLOSE_AT - x(), CLOSE_AT - y());
-        _close->addEventListener(engine::Event::TRIGGERED, [] {
-            CustomEventDispatcher::instance().executeCommand(CommandConfig::SKIP_TUTORIAL_COMMAND, engine::Value::object());
-        });
-        addChild(_close);
-    }
+    _buttonsLayer->addChild(_ok);
 }
 
-void TutorialCard::place(bool wide, double width, double height, double stageWidth, double stageHeight) {
-    if (wide) {
-        setPosition(std::floor((stageWidth - width) / 2), std::floor((stageHeight - height) / 2));
-    } else {
-        // "upper" cards face the top of the screen; every other one its middle.
-        const double y = _variant == "upper" ? 70 : std::floor((stageHeight - height) / 2);
-        setPosition(std::floor(stageWidth - width - 8), y);
+// The skip asks first; the card stays until the answer ends the battle.
+void TutorialCard::addCloseButton() {
+    _close = engine::Button::create();
+    _close->setStyleName(ThemeNames::CLOSE_BUTTON);
+    _close->setPosition(CLOSE_AT, CLOSE_AT);
+    _close->addEventListener(engine::Event::TRIGGERED, [] {
+        CustomEventDispatcher::instance().executeCommand(CommandConfig::SKIP_TUTORIAL_COMMAND, engine::Value::object());
+    });
+    _buttonsLayer->addChild(_close);
+}
+
+void TutorialCard::buildMerchant() {
+    const MerchantPlace& place = *merchantPlace(_variant);
+    const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getStageHeight();
+    _fadeLayer = layer();
+    _buttonsLayer = layer();
+    addChild(_fadeLayer);
+    addChild(_buttonsLayer);
+    const double textX = std::floor((width - TEXT_WIDTH) / 2), textY = place.textY(height);
+    _textField = addText(textX, textY, TEXT_WIDTH, MERCHANT_TEXT_HEIGHT, "OpenSans-Regular", 0);
+    if (place.gradients) addGradients(*_fadeLayer);
+    if (auto face = addFace()) {
+        if (place.face == FacePlace::Beside) {
+            face->setWidth(MERCHANT_TEXT_HEIGHT);
+            face->setHeight(MERCHANT_TEXT_HEIGHT);
+            face->setPosition(textX - FACE_BESIDE, textY);
+        } else if (place.face == FacePlace::Above) {
+            face->setY(textY - face->height());
+        } else {
+            face->setY(0);
+        }
     }
+    addOkButton(18, false);
+    if (hasCloseButton(_variant)) addCloseButton();
+    addChild(_textField);
+}
+
+void TutorialCard::buildText() {
+    const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getStageHeight();
+    const double centredX = std::floor((width - TEXT_WIDTH) / 2);
+    _buttonsLayer = layer();
+    addChild(_buttonsLayer);
+    if (_variant == "tut-07-03") {
+        // Lifted over the top edge on wide screens, where the board stands higher.
+        const double y = LayoutHelper::getAspectRatio() == LayoutHelper::RATIO_4_3
+                             ? 0
+                             : LayoutHelper::getAspectRatioModifier() * -20;
+        _textField = addText(centredX, y, TEXT_WIDTH, 150, "OpenSans-Light", 0);
+    } else if (_variant == "tut-07-04") {
+        _textField = addText(centredX - 210, height - 100, TEXT_WIDTH, 100, "OpenSans-Light", -1);
+    } else if (_variant == "tut-07-05") {
+        _textField = addText(centredX + 120, 70, TEXT_WIDTH, 100, "OpenSans-Light", 0);
+    } else {
+        _textField = addText(centredX, 70, TEXT_WIDTH, 150, "OpenSans-Light", 0);
+    }
+    if (tapAnywhere(_variant)) addOkButton(14, true);
+    addChild(_textField);
+}
+
+void TutorialCard::buildWelcome() {
+    const double width = LayoutHelper::getStageWidth();
+    _fadeLayer = layer();
+    _textLayer = layer();
+    _textLayer->setTouchable(false);
+    _buttonsLayer = layer();
+    addChild(_fadeLayer);
+    addChild(_textLayer);
+    addChild(_buttonsLayer);
+    addGradients(*_fadeLayer);
+    double textY = 20;
+    if (auto texture = GameAssetManager::instance().getTexture(LOGO, GameAssetManager::COMMON)) {
+        _logo = engine::Image::create(texture);
+        _logo->setPosition(std::floor((width - _logo->width()) / 2), 20);
+        _textLayer->addChild(_logo);
+        textY = _logo->height() + 20;
+    }
+    _textField = addText(std::floor((width - TEXT_WIDTH) / 2), textY, TEXT_WIDTH, 200, "OpenSans-Light", 0);
+    _textField->setAlpha(1);  // its layer fades
+    _textLayer->addChild(_textField);
+    addOkButton(18, true);
+    addCloseButton();
+}
+
+// The title alone for now: the skills with their mana are not drawn on this card yet.
+void TutorialCard::buildSkills() {
+    const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getStageHeight();
+    _buttonsLayer = layer();
+    addChild(_buttonsLayer);
+    addOkButton(14, true);
+    _textField = addText(std::floor((width - TEXT_WIDTH) / 2), std::floor((height - MERCHANT_TEXT_HEIGHT) / 2), TEXT_WIDTH,
+                         MERCHANT_TEXT_HEIGHT, "OpenSans-Light", 0);
+    addChild(_textField);
 }
 
 bool TutorialCard::hasCloseButton(std::string_view variant) { return variant == "tut-07-01" || variant == "tut-01-01"; }
 // The first lesson's move and spell cards go only when the player has made the move or cast the
 // spell they ask for.
-bool TutorialCard::playerCloses(std::string_view variant) { return variant != "tut-07-03" && variant != "tut-07-04"; }
-bool TutorialCard::tapAnywhere(std::string_view variant) { return variant == "tut-07-05" || variant == "tut-07-06"; }
+bool TutorialCard::playerCloses(std::string_view variant) {
+    return isCard(variant) && variant != "tut-07-03" && variant != "tut-07-04";
+}
+bool TutorialCard::tapAnywhere(std::string_view variant) {
+    return variant == "tut-07-01" || variant == "tut-07-02" || variant == "tut-07-05" || variant == "tut-07-06";
+}
 
 void TutorialCard::startAnims() {
-    setAlpha(0);
-    fade(1, false);
+    std::weak_ptr<TutorialCard> weak = std::static_pointer_cast<TutorialCard>(shared_from_this());
+    auto tapAreaOn = [weak] {
+        if (auto card = weak.lock(); card && card->_tapArea && !card->_closed) card->_tapArea->setTouchable(true);
+    };
+    switch (_kind) {
+        case Kind::Merchant:
+            fade(_textField, 1, 0);
+            fade(_fadeLayer, 1, 0);
+            fade(_buttonsLayer, 1, 0.9);
+            break;
+        case Kind::Text:
+            fade(_textField, 1, 0.5);
+            tapAreaOn();
+            if (_ok) fade(_buttonsLayer, 1, 0.9);
+            break;
+        case Kind::Welcome:
+            fade(_fadeLayer, 1, 0, [weak, tapAreaOn] {
+                auto card = weak.lock();
+                if (!card) return;
+                card->fade(card->_textLayer, 1, 0, [weak, tapAreaOn] {
+                    auto card = weak.lock();
+                    if (!card) return;
+                    card->fade(card->_buttonsLayer, 1, 0.3);
+                    tapAreaOn();
+                });
+            });
+            break;
+        case Kind::Skills:
+            if (!_textField) {
+                fade(_buttonsLayer, 1, 0);
+                tapAreaOn();
+                break;
+            }
+            fade(_textField, 1, 0.3, [weak, tapAreaOn] {
+                auto card = weak.lock();
+                if (!card) return;
+                card->fade(card->_buttonsLayer, 1, 1.2);
+                card->fade(card->_spells, 1, 0.3, [weak, tapAreaOn] {
+                    auto card = weak.lock();
+                    if (!card) return;
+                    for (const auto& label : card->_skillLabels) card->fade(label, 1, 0.3);
+                    tapAreaOn();
+                });
+            });
+            break;
+    }
 }
 
 void TutorialCard::pressOk() {
@@ -141,27 +324,74 @@ void TutorialCard::pressOk() {
     _closed = true;
     if (_ok) _ok->setTouchable(false);
     if (_tapArea) _tapArea->setTouchable(false);
-    dispatchEventWith(std::string(CONTINUE));
-    fade(0, true);
+    if (const auto& clock = JugglerController::instance().tutorial())
+        for (const auto& tween : _tweens) clock->remove(tween);
+    _tweens.clear();
+    std::vector<std::shared_ptr<engine::DisplayObject>> layers;
+    for (int i = 0; i < numChildren(); ++i) layers.push_back(getChildAt(i));
+    _fadesLeft = static_cast<int>(layers.size());
+    if (_fadesLeft == 0) return finishClosing();
+    std::weak_ptr<TutorialCard> weak = std::static_pointer_cast<TutorialCard>(shared_from_this());
+    for (const auto& part : layers)
+        fade(part, 0, 0, [weak] {
+            auto card = weak.lock();
+            if (card && --card->_fadesLeft == 0) card->finishClosing();
+        });
 }
 
-void TutorialCard::fade(double to, bool removeAfter) {
-    const auto& clock = JugglerController::instance().tutorial();
-    if (_tween && clock) clock->remove(_tween);
-    if (!clock) {
-        setAlpha(to);
-        if (removeAfter) removeFromParent();
+void TutorialCard::finishClosing() {
+    auto self = shared_from_this();  // the listeners may drop the last other owner
+    dispatchEventWith(std::string(CONTINUE));
+    removeEventListeners();
+    removeChildren(0, -1, true);
+    removeFromParent();
+}
+
+void TutorialCard::keepClear(const std::vector<engine::Rectangle>& litAreas) {
+    auto coversAny = [&litAreas](const engine::Rectangle& area) {
+        return std::any_of(litAreas.begin(), litAreas.end(), [&area](const engine::Rectangle& lit) { return area.intersects(lit); });
+    };
+    for (const auto& gradient : _gradients) gradient->setVisible(!coversAny(gradient->getBounds(this)));
+    // The merchant's text and face keep their layout unless they would cover a lit area; then
+    // they move down together until clear of it (the "swap" card's face over the lit bar).
+    if (_kind != Kind::Merchant || !_textField) return;
+    if (!_placed) {
+        _placed = true;
+        _textAt = {_textField->x(), _textField->y()};
+        if (_face) _faceAt = {_face->x(), _face->y()};
+    }
+    _textField->setY(_textAt.y);
+    if (_face) _face->setY(_faceAt.y);
+    double top = _textAt.y;
+    if (_face) top = std::min(top, _faceAt.y);
+    double shift = 0;
+    for (const auto& lit : litAreas) {
+        const bool covered = _textField->getBounds(this).intersects(lit) || (_face && _face->getBounds(this).intersects(lit));
+        if (covered && lit.bottom() > top) shift = std::max(shift, lit.bottom() + 8 - top);
+    }
+    if (shift <= 0) return;
+    _textField->setY(_textAt.y + shift);
+    if (_face) _face->setY(_faceAt.y + shift);
+}
+
+void TutorialCard::fade(const std::shared_ptr<engine::DisplayObject>& target, double to, double delay,
+                        std::function<void()> then) {
+    if (!target) {
+        if (then) then();
         return;
     }
-    _tween = engine::Tween::create(shared_from_this(), FADE_TIME);
-    _tween->fadeTo(to);
-    if (removeAfter) {
-        std::weak_ptr<TutorialCard> weak = std::static_pointer_cast<TutorialCard>(shared_from_this());
-        _tween->onComplete([weak] {
-            if (auto card = weak.lock()) card->removeFromParent();
-        });
+    const auto& clock = JugglerController::instance().tutorial();
+    if (!clock) {
+        target->setAlpha(to);
+        if (then) then();
+        return;
     }
-    clock->add(_tween);
+    auto tween = engine::Tween::create(target, FADE_TIME);
+    tween->fadeTo(to);
+    if (delay > 0) tween->setDelay(delay);
+    if (then) tween->onComplete([then = std::move(then)] { then(); });
+    _tweens.push_back(tween);
+    clock->add(tween);
 }
 
 }  // namespace vortalis

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/ThemeNames.h"
 #include "controller/JugglerController.h"
 #include "engine/animation/Tween.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/TouchEvent.h"
+#include "engine/ui/controls/Button.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/TutorialManager.h"
 #include "minigames/LayoutHelper.h"
@@ -28,8 +31,10 @@
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/spells/Spell.h"
+#include "minigames/tutorial/CustomTextField.h"
 #include "minigames/tutorial/TutorialCard.h"
 #include "minigames/ui/SpellView.h"
+#include "socialTemplate/localization/Text.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/Debug.h"
@@ -113,6 +118,7 @@ void TutorialController::init(IGameEngine* engine, engine::DisplayObjectContaine
         _arrow->addChild(icon);
     }
     _layer->addChild(_arrow);
+    buildTextBox();
     container->addChild(_layer);
 
     _current = TutorialStepFactory::createSteps(_mainListName);
@@ -123,6 +129,9 @@ void TutorialController::init(IGameEngine* engine, engine::DisplayObjectContaine
         auto self = weak.lock();
         const auto* tutorialEvent = dynamic_cast<const TutorialEvent*>(&event);
         if (self && tutorialEvent) self->onTutorialEvent(*tutorialEvent);
+    });
+    _resizeListener = CustomEventDispatcher::instance().addEventListener(engine::Event::RESIZE, [weak] {
+        if (auto self = weak.lock()) self->onResize();
     });
     Debug::log("Tutorial started: " + _mainListName.value_or("(no list)"), Debug::LOG_CHANNEL_TUTORIAL);
 }
@@ -189,9 +198,6 @@ void TutorialController::trigger(const std::shared_ptr<TutorialStep>& step, cons
     setLocked(false);
     freezeAll(false);
     auto card = std::dynamic_pointer_cast<TutorialCard>(step->additionalGraphics());
-    // A step's own text shows on a card of the merchant too; its OK is the step's continue.
-    const bool textCard = !card && step->text() && !step->text()->empty();
-    if (textCard) card = TutorialCard::create("swapbigface", *step->text());
     if (card) card->startAnims();
     if (step->hasCommand("UNFREZZE")) freezeAll(false);
     auto& bus = CustomEventDispatcher::instance();
@@ -204,10 +210,11 @@ void TutorialController::trigger(const std::shared_ptr<TutorialStep>& step, cons
         bus.dispatchEventWith(RESUME);
     }
     if (waitsForTheBoard(*step)) waitForTheBoard(step, data);
-    else if (step->hasCommand("MASK")) buildSpotlight(*step, data);
+    else if (step->hasCommand("MASK")) buildSpotlight(step, data);
     if (step->hasCommand("UNMASK")) _dim->setVisible(false);
     if (step->hasCommand("LOCK")) setLocked(true);
     if (step->hasCommand("CHARGE_PLAYER_SPELL")) chargeSpells(*step);
+    showContinueButton(false);
     hideArrow();
     if (step->arrow() && !_waitingStep) showArrow(*step);
     if (_cardListened) {
@@ -215,10 +222,16 @@ void TutorialController::trigger(const std::shared_ptr<TutorialStep>& step, cons
         _cardListened.reset();
     }
     _cardHolder->removeChildren();
+    _textBox->setVisible(false);
+    if (step->text() && !step->text()->empty()) {
+        playSound("TutorialText", false);
+        showText(*step->text());
+    }
     if (card) {
         playSound("TutorialText", false);
+        card->keepClear(_cutOuts);
         _cardHolder->addChild(card);
-        if (step->continueButton() || textCard) {
+        if (step->continueButton()) {
             std::weak_ptr<TutorialController> weak = weak_from_this();
             _cardListened = card;
             _cardListener = card->addEventListener(TutorialCard::CONTINUE, [weak](engine::Event&) {
@@ -252,6 +265,7 @@ void TutorialController::moveOn() {
                 },
                 next->delay());
     }
+    if (next && next->stepName() == TutorialStep::CONTINUE) showContinueButton(true);
 }
 
 void TutorialController::continueTutorial() {
@@ -277,8 +291,11 @@ void TutorialController::freezeAll(bool frozen) {
     CustomEventDispatcher::instance().dispatchEventWith(frozen ? PAUSE_HINT : RESUME_HINT);
 }
 
-void TutorialController::buildSpotlight(const TutorialStep& step, const engine::Value& data) {
+void TutorialController::buildSpotlight(const std::shared_ptr<TutorialStep>& lit, const engine::Value& data, bool zoom) {
+    const TutorialStep& step = *lit;
     _cutOuts.clear();
+    _highlightStep = lit;
+    _highlightData = data;
     if (!step.highlight()) {
         drawDim();
         return;
@@ -348,6 +365,25 @@ void TutorialController::buildSpotlight(const TutorialStep& step, const engine::
             _cutOuts.push_back(gemArea(cell->block()));
         }
         setLocked(false);
+    } else if (kind == "HIGHLIGHT_SWAP_PAIR") {
+        // The first possible swap between a gem with one property and a gem with the other, in
+        // either order; only those two stay movable.
+        const auto a = step.highlightParam(0), b = step.highlightParam(1);
+        const auto& refill = _engine->engineSettings()->refillLogic();
+        if (a && b && refill)
+            for (const Move& swap : refill->getAvailableSwaps()) {
+                if (swap.size() < 2 || !swap[0] || !swap[1]) continue;
+                const bool forward = swap[0]->hasProperty(*a) && swap[1]->hasProperty(*b);
+                const bool backward = swap[0]->hasProperty(*b) && swap[1]->hasProperty(*a);
+                if (!forward && !backward) continue;
+                freezeAll(true);
+                for (const BlockPtr& gem : {swap[0], swap[1]}) {
+                    gem->unfreeze();
+                    _cutOuts.push_back(gemArea(gem));
+                }
+                setLocked(false);
+                break;
+            }
     } else if (kind == "HIGHLIGHT_BOARD") {
     } else if (kind == "HIGHLIGHT_TIMER") {
         _cutOuts.push_back({LayoutHelper::getCenterX() - 37.0, 30 - 37.0, 75, 75});
@@ -391,10 +427,11 @@ void TutorialController::buildSpotlight(const TutorialStep& step, const engine::
         Debug::warning("Can't find highlight like: " + kind);
     }
     playSound("TutorialSpotlight", false);
+    if (auto card = std::dynamic_pointer_cast<TutorialCard>(shownCard())) card->keepClear(_cutOuts);
     drawDim();
     _dim->setVisible(true);
     // The spotlight closes in on the lit area.
-    if (const auto& clock = JugglerController::instance().tutorial()) {
+    if (const auto& clock = JugglerController::instance().tutorial(); clock && zoom) {
         _dim->setAlpha(0);
         auto tween = engine::Tween::create(_dim, 0.4, "easeIn");
         tween->fadeTo(1);
@@ -412,7 +449,7 @@ bool TutorialController::waitsForTheBoard(const TutorialStep& step) const {
 void TutorialController::waitForTheBoard(const std::shared_ptr<TutorialStep>& step, const engine::Value& data) {
     const auto& clock = JugglerController::instance().tutorial();
     if (!clock) {
-        buildSpotlight(*step, data);
+        buildSpotlight(step, data);
         return;
     }
     _cutOuts.clear();
@@ -431,7 +468,7 @@ void TutorialController::waitForTheBoard(const std::shared_ptr<TutorialStep>& st
                 return;
             }
             self->_waitingStep.reset();
-            self->buildSpotlight(*waiting, data);
+            self->buildSpotlight(waiting, data);
             if (waiting->hasCommand("LOCK")) self->setLocked(true);
             if (waiting->arrow()) self->showArrow(*waiting);
         },
@@ -570,6 +607,134 @@ void TutorialController::playSound(const std::string& name, bool voiceOver) {
     sounds->playSoundByName(name + std::to_string(turn), true);
 }
 
+// The box stands over its 1 x 1 anchor, the text centred on it on a dark backing; the continue
+// button stands at the screen's bottom right wherever the box is.
+void TutorialController::buildTextBox() {
+    constexpr double TEXT_WIDTH = 420, TEXT_HEIGHT = 90, MARGIN = 20;
+    _textBox = engine::Sprite::create();
+    _textBox->setVisible(false);
+    _textAnchor = engine::Quad::create(1, 1, 0xFFFFFF);
+    _textAnchor->setAlpha(0);
+    _textBox->addChild(_textAnchor);
+    _textBox->setPivotX(0.5);
+    _textBox->setPivotY(0.5);
+    auto backing = engine::Quad::create(TEXT_WIDTH + 2 * MARGIN, TEXT_HEIGHT + 2 * MARGIN, 0x1B1530);
+    backing->setAlpha(0.88);
+    backing->setPosition(-TEXT_WIDTH / 2 - MARGIN, -TEXT_HEIGHT / 2 - MARGIN);
+    backing->setTouchable(false);
+    _textBox->addChild(backing);
+    _textField = CustomTextField::create(TEXT_WIDTH, TEXT_HEIGHT, {}, "OpenSans-Light", 20, 0xFFFFFF);
+    _textField->setAutoScale(true);
+    _textField->setTouchable(false);
+    _textField->setPosition(-TEXT_WIDTH / 2, -TEXT_HEIGHT / 2);
+    _textBox->addChild(_textField);
+    _continueButton = engine::Button::create(Text::byKey("BUTTON-OK"));
+    _continueButton->setStyleName(ThemeNames::MENU_NEXT_BUTTON);
+    _continueButton->setSize(180, 60);
+    _continueButton->setVisible(false);
+    std::weak_ptr<TutorialController> weak = weak_from_this();
+    _continueButton->addEventListener(engine::Event::TRIGGERED, [weak] {
+        if (auto self = weak.lock()) self->continueTutorial();
+    });
+    _textBox->addChild(_continueButton);
+    _textBox->addEventListener(engine::TouchEvent::TOUCH, [weak](engine::TouchEvent& event) {
+        if (auto self = weak.lock()) self->onTextBoxTouch(event);
+    });
+    _layer->addChild(_textBox);
+}
+
+void TutorialController::showText(const std::string& text) {
+    _textBox->setVisible(true);
+    _layer->addChild(_textBox);  // on top
+    _textField->setMarkedText(text);
+    placeTextBox();
+    const auto& clock = JugglerController::instance().tutorial();
+    if (!clock) return;
+    clock->removeTweens(_textBox);
+    _textBox->setAlpha(0);
+    auto fade = engine::Tween::create(_textBox, 0.2, "easeOut");
+    fade->fadeTo(1);
+    fade->setDelay(0.6);
+    std::weak_ptr<TutorialController> weak = weak_from_this();
+    fade->onComplete([weak] {
+        if (auto self = weak.lock()) self->playSound("TutorialText", false);
+    });
+    clock->add(fade);
+}
+
+// Over a spotlight the box climbs from near the bottom in steps of 70 until its anchor is clear
+// of the lit areas; with every height taken it stays at the highest tried.
+void TutorialController::placeTextBox() {
+    const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getStageHeight();
+    auto toLayer = [this](double x, double y) {
+        // Off the stage the layer stands where the screen does.
+        return _layer->stage() ? _layer->globalToLocal({x, y}) : engine::Point{x, y};
+    };
+    engine::Point at = toLayer(LayoutHelper::getCenterX(), height / 2);
+    if (dimVisible()) {
+        const engine::Rectangle lit = boundsOf(_cutOuts);
+        for (double y = height - 260; y > 80; y -= 70) {
+            at = toLayer(LayoutHelper::getCenterX(), y);
+            const engine::Rectangle anchor{at.x - 0.5, at.y - 0.5, 1, 1};
+            if (_cutOuts.empty() || !anchor.intersects(lit)) break;
+        }
+    }
+    _textBox->setPosition(at.x, at.y);
+    const engine::Point corner = toLayer(width - 193, height - 74);
+    _continueButton->setPosition(corner.x - at.x + 0.5, corner.y - at.y + 0.5);
+}
+
+void TutorialController::showContinueButton(bool shown) {
+    if (!_continueButton) return;
+    if (shown) _continueTime = tutorialMilliseconds();
+    _continueButton->setVisible(shown);
+}
+
+// A touch ending on the box goes on, once the box has stood long enough to be read (a tap
+// meant for what was there before does not skip it).
+void TutorialController::onTextBoxTouch(engine::TouchEvent& event) {
+    if (!event.getTouch(*_textBox, engine::TouchPhase::Ended)) return;
+    if (event.target() == _continueButton.get()) return;  // the button's own trigger goes on
+    if (tutorialMilliseconds() - _continueTime <= 1200) return;
+    event.stopPropagation();
+    continueTutorial();
+}
+
+double TutorialController::tutorialMilliseconds() const {
+    const auto& clock = JugglerController::instance().tutorial();
+    return clock ? clock->elapsedTime() * 1000 : 0;
+}
+
+void TutorialController::onResize() {
+    if (!_started || _cleaned || !_layer) return;
+    const bool dimWasVisible = dimVisible();
+    _layer->setX(-LayoutHelper::getShiftX());
+    const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getStageHeight();
+    _inputOverlay->setWidth(width + 2);
+    _inputOverlay->setHeight(height + 2);
+    if (const auto& clock = JugglerController::instance().tutorial()) clock->removeTweens(_dim);
+    _dim->setAlpha(1);
+    _dim->setVisible(false);
+    _cutOuts.clear();
+    drawDim();
+    if (dimWasVisible && _highlightStep) {
+        // The board may have moved: the cut-outs are taken anew where the lit things now stand.
+        const auto step = _highlightStep;
+        const engine::Value data = _highlightData;
+        // The step's own lock stands; the spotlight's unlocking was for its first build.
+        const bool locked = _locked;
+        buildSpotlight(step, data, false);
+        setLocked(locked);
+    }
+    if (arrowVisible() && _highlightStep && _highlightStep->arrow()) {
+        hideArrow();
+        showArrow(*_highlightStep);
+    }
+    if (textBoxVisible()) placeTextBox();
+}
+
+bool TutorialController::textBoxVisible() const { return _textBox && _textBox->visible(); }
+
 bool TutorialController::dimVisible() const { return _dim && _dim->visible(); }
 bool TutorialController::arrowVisible() const { return _arrow && _arrow->visible(); }
 
@@ -592,10 +757,14 @@ void TutorialController::clean() {
     if (_cleaned) return;
     _cleaned = true;
     if (_engine && _engineListener) _engine->eventDispatcher()->removeEventListener(_engineListener);
+    if (_resizeListener) CustomEventDispatcher::instance().removeEventListener(_resizeListener);
+    _resizeListener = 0;
     if (const auto& clock = JugglerController::instance().tutorial()) {
         clock->remove(_delayCall);
         if (_dim) clock->removeTweens(_dim);
+        if (_textBox) clock->removeTweens(_textBox);
     }
+    _highlightStep.reset();
     stopWaitingForTheBoard();
     hideArrow();
     if (!_started) return;

@@ -17,12 +17,15 @@
 namespace engine {
 class DisplayObject;
 class DisplayObjectContainer;
+class Button;
 class Quad;
 class Sprite;
+class TouchEvent;
 }  // namespace engine
 
 namespace vortalis {
 
+class CustomTextField;
 class IGameEngine;
 class MinigameManager;
 class SoundObject;
@@ -72,6 +75,12 @@ public:
     std::shared_ptr<engine::DisplayObject> shownCard() const;
     const std::shared_ptr<engine::Sprite>& layer() const { return _layer; }
     const std::shared_ptr<engine::Sprite>& arrow() const { return _arrow; }
+    // The text box of a step's own text, its field and its continue button (shown while the
+    // step after it waits for the player's continue).
+    const std::shared_ptr<engine::Sprite>& textBox() const { return _textBox; }
+    const std::shared_ptr<CustomTextField>& textField() const { return _textField; }
+    const std::shared_ptr<engine::Button>& continueButton() const { return _continueButton; }
+    bool textBoxVisible() const;
 
     // Raises "CONTINUE", as the player's continue does.
     void continueTutorial();
@@ -86,7 +95,7 @@ private:
     bool localTurn() const;
     void setLocked(bool on);
     void freezeAll(bool frozen);
-    void buildSpotlight(const TutorialStep& step, const engine::Value& data);
+    void buildSpotlight(const std::shared_ptr<TutorialStep>& step, const engine::Value& data, bool zoom = true);
     // A spotlight on gems cut while they still fall or burst would light cells they are about
     // to leave (or find no move at all): on a running board it waits until the board settles.
     // The step's card, lock and sounds do not wait.
@@ -94,6 +103,15 @@ private:
     void waitForTheBoard(const std::shared_ptr<TutorialStep>& step, const engine::Value& data);
     void stopWaitingForTheBoard();
     void drawDim();
+    void buildTextBox();
+    void showText(const std::string& text);
+    void placeTextBox();
+    void showContinueButton(bool shown);
+    void onTextBoxTouch(engine::TouchEvent& event);
+    // A new stage size: the layer, the dim and the last spotlight, the arrow and the text box
+    // follow it.
+    void onResize();
+    double tutorialMilliseconds() const;
     void showArrow(const TutorialStep& step);
     void hideArrow();
     void chargeSpells(const TutorialStep& step);
@@ -118,6 +136,15 @@ private:
     std::shared_ptr<engine::Quad> _inputOverlay;
     std::shared_ptr<engine::Sprite> _cardHolder;
     std::shared_ptr<engine::Sprite> _arrow;
+    std::shared_ptr<engine::Sprite> _textBox;
+    std::shared_ptr<engine::Quad> _textAnchor;
+    std::shared_ptr<CustomTextField> _textField;
+    std::shared_ptr<engine::Button> _continueButton;
+    double _continueTime = 0;
+    // The last spotlight built, to build again after a resize.
+    std::shared_ptr<TutorialStep> _highlightStep;
+    engine::Value _highlightData;
+    engine::ListenerId _resizeListener = 0;
     engine::DelayedCallHandle _delayCall;
     engine::DelayedCallHandle _boardWait;
     std::shared_ptr<TutorialStep> _waitingStep;

@@ -11,6 +11,9 @@
 #include "minigames/tutorial/TutorialStepFactory.h"
 #include "minigames/match3/events/TutorialEvent.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/TouchEvent.h"
+#include "minigames/LayoutHelper.h"
+#include "minigames/tutorial/CustomTextField.h"
 #include "socialTemplate/localization/Text.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
@@ -165,6 +168,8 @@ TEST_F(TutorialRoadTest, SpotlightsLightTheHintedMoveAndADelayStepRunsOnTheTutor
     EXPECT_EQ(stepsTriggered().back(), "SWAP_COMPLETE");
     EXPECT_TRUE(coach.paused());
     std::dynamic_pointer_cast<TutorialCard>(coach.shownCard())->pressOk();
+    EXPECT_EQ(stepsTriggered().back(), "SWAP_COMPLETE") << "the card goes on once it has faded";
+    step(TutorialCard::FADE_TIME + FRAME);
     EXPECT_EQ(stepsTriggered().back(), "CONTINUE");
     EXPECT_FALSE(coach.paused());
     step(1.4);
@@ -193,19 +198,36 @@ TEST_F(TutorialRoadTest, LeavingABattleTheCoachHoldsResumesItAndOtherBattlesHave
     EXPECT_FALSE(host->minigame()->isTutorialActive());
 }
 
+// A script's own text stands in the coach's text box, with its continue button while the next
+// step waits for the player; a tap on the box goes on only once the box has stood a moment.
 TEST_F(TutorialRoadTest, AScriptsOwnTextHoldsTheBattleUntilThePlayerGoesOn) {
     auto host = enterBattle(practiceConfig());
     ASSERT_TRUE(host && host->battleStarted());
     auto container = engine::Sprite::create();
     auto coach = std::make_shared<TutorialController>(std::string("firstLevel"), std::vector<std::string>{});
     coach->init(host->minigame()->engine(), container.get(), host->minigame(), true);
-    ASSERT_TRUE(runUntil([&] { return coach->shownCard() != nullptr; }, 3));
-    auto card = std::dynamic_pointer_cast<TutorialCard>(coach->shownCard());
-    ASSERT_TRUE(card);
-    EXPECT_EQ(card->text(), Text::byKey("tut-firstLevel-01"));
+    ASSERT_TRUE(runUntil([&] { return coach->textBoxVisible(); }, 3));
+    EXPECT_FALSE(coach->shownCard()) << "no card of its own";
+    EXPECT_EQ(coach->textField()->text(), Text::byKey("tut-firstLevel-01"));
+    EXPECT_TRUE(coach->continueButton()->visible());
     EXPECT_TRUE(coach->paused());
     EXPECT_TRUE(coach->locked());
-    card->pressOk();
+    // The box stands on the screen's centre with no spotlight; its button at the bottom right.
+    const engine::Rectangle button = coach->continueButton()->getBounds(container.get());
+    EXPECT_EQ(button.x, LayoutHelper::getStageWidth() - 193);
+    EXPECT_EQ(button.y, LayoutHelper::getStageHeight() - 74);
+
+    auto touchBox = [&] {
+        engine::Touch touch;
+        touch.phase = engine::TouchPhase::Ended;
+        touch.target = coach->textBox()->getChildAt(0);  // its anchor
+        engine::TouchEvent event({touch});
+        touch.target->dispatchEvent(event);
+    };
+    touchBox();
+    EXPECT_TRUE(coach->paused()) << "a tap as the box comes up is not read as going on";
+    step(1.3);
+    touchBox();
     EXPECT_FALSE(coach->paused());
     EXPECT_FALSE(coach->locked());
     EXPECT_EQ(coach->currentStep(), nullptr) << "the list is over";
@@ -376,6 +398,7 @@ TEST_F(HintListsTest, AMatchOfFourStartsItsHintOnceAndLightsTheMatchedCells) {
     const BlockPtr power = host->minigame()->engine()->replaceBlock(cells()[10]->block(), "block-airPower");
     ASSERT_TRUE(power);
     std::dynamic_pointer_cast<TutorialCard>(coach->shownCard())->pressOk();
+    step(TutorialCard::FADE_TIME + FRAME);
     EXPECT_FALSE(coach->paused());
     step(0.2);
     EXPECT_FALSE(coach->paused()) << "the group turns into its gem first";
@@ -387,6 +410,7 @@ TEST_F(HintListsTest, AMatchOfFourStartsItsHintOnceAndLightsTheMatchedCells) {
     EXPECT_FALSE(power->isFrozen());
     EXPECT_TRUE(cells()[0]->block()->isFrozen());
     std::dynamic_pointer_cast<TutorialCard>(coach->shownCard())->pressOk();
+    step(TutorialCard::FADE_TIME + FRAME);
     EXPECT_FALSE(coach->currentStep()) << "the list is over";
     EXPECT_FALSE(coach->paused());
 

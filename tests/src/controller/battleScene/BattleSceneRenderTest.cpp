@@ -188,11 +188,11 @@ TEST_F(BattleSceneRenderTest, TheTutorialsCoachIsDrawnOverTheBattle) {
         card->pressOk();
     };
     ASSERT_TRUE(runUntil([&] { return coach.shownCard() != nullptr; }, 5));
-    step(1);
+    for (int frame = 0; frame < 45; ++frame) step();  // the card comes in layer by layer
     const engine::PixelBuffer welcome = draw("tutorial-welcome");
     pressCard();
     ASSERT_TRUE(runUntil([&] { return coach.dimVisible() && coach.shownCard(); }, 15));
-    step(1);
+    for (int frame = 0; frame < 75; ++frame) step();
     const engine::PixelBuffer spells = draw("tutorial-spells");
     // The spells are lit, and the dim darkens what lies outside them (the top-right sky).
     ASSERT_EQ(coach.cutOuts().size(), 1u);
@@ -204,7 +204,10 @@ TEST_F(BattleSceneRenderTest, TheTutorialsCoachIsDrawnOverTheBattle) {
     };
     EXPECT_LT(brightness(spells, 900, 300) * 2, brightness(welcome, 900, 300));
     const int litX = int(lit.x + lit.width / 2 - LayoutHelper::getShiftX()), litY = int(lit.y + lit.height / 2);
-    EXPECT_EQ(brightness(spells, litX, litY), brightness(welcome, litX, litY)) << "the spells are not dimmed";
+    coach.layer()->setVisible(false);
+    const engine::PixelBuffer spellsUndimmed = draw("tutorial-spells-undimmed");
+    coach.layer()->setVisible(true);
+    EXPECT_EQ(brightness(spells, litX, litY), brightness(spellsUndimmed, litX, litY)) << "the spells are not dimmed";
     pressCard();
     ASSERT_TRUE(runUntil([&] { return coach.currentStep() && coach.currentStep()->stepName() == "SWAP_START"; }, 5));
     // The opening cascade is still falling: the hinted move is lit once the board has settled,
@@ -310,19 +313,19 @@ TEST_F(BattleSceneRenderTest, TheDefenceLessonLightsTheShieldOnTheBar) {
 namespace vortalis::test {
 namespace {
 
-// Blasts running when the coach holds the battle stay where they are, under its card: the card
-// reads as it did before them (its panel lets a glimmer through), and the blasts show beside it.
+// Blasts running when the coach holds the battle stay where they are, under its card: the
+// card's text reads as it did before them, and the blasts show beside it.
 TEST_F(BattleSceneRenderTest, TheCoachsCardDrawsOverTheBlastsItsPauseHolds) {
     auto host = startTutorial("level-tutorial-07");
     ASSERT_TRUE(host);
     TutorialController& coach = *host->tutorial();
     ASSERT_TRUE(runUntil([&] { return coach.shownCard() != nullptr && coach.paused(); }, 5));
-    step(1);
+    for (int frame = 0; frame < 45; ++frame) step();
     const engine::PixelBuffer before = draw("tutorial-card-before-blasts");
-    // The card's panel (the welcome card's close button stands apart, at the screen's corner).
-    const auto* shown = coach.shownCard()->asContainer();
-    ASSERT_TRUE(shown && shown->numChildren() > 0);
-    const engine::Rectangle card = shown->getChildAt(0)->getBounds(stage.get());
+    // The card's text.
+    auto shown = std::dynamic_pointer_cast<TutorialCard>(coach.shownCard());
+    ASSERT_TRUE(shown && shown->textField());
+    const engine::Rectangle card = shown->textField()->getBounds(stage.get());
     IGameEngine& engine = *host->minigame()->engine();
     // Blasts on the cells under the card's middle, set off while the battle runs, then held.
     auto& bus = CustomEventDispatcher::instance();
@@ -346,15 +349,23 @@ TEST_F(BattleSceneRenderTest, TheCoachsCardDrawsOverTheBlastsItsPauseHolds) {
     step(1);
     dynamic_cast<EffectsController&>(*host->minigame()->effectsController()).stopAllEffects();  // no shake
     const engine::PixelBuffer held = draw("tutorial-card-over-blasts");
-    int changedUnder = 0, changedBeside = 0;
+    int glyphs = 0, glyphsChanged = 0, changedBeside = 0;
     for (int y = 60; y < HEIGHT - 100; ++y)
         for (int x = 0; x < WIDTH; ++x) {
             const Rgba p = pixelAt(before, x, y), q = pixelAt(held, x, y);
             const int change = std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-            if (card.contains(x - 4, y - 4) && card.contains(x + 4, y + 4)) changedUnder += change > 100;
-            else if (!card.contains(x, y)) changedBeside += change > 100;
+            if (card.contains(x, y)) {
+                // The white of the letters' cores.
+                if (p.r > 245 && p.g > 245 && p.b > 245) {
+                    ++glyphs;
+                    glyphsChanged += change > 30;
+                }
+            } else {
+                changedBeside += change > 100;
+            }
         }
-    EXPECT_EQ(changedUnder, 0) << "the card reads as before";
+    EXPECT_GT(glyphs, 300);
+    EXPECT_EQ(glyphsChanged, 0) << "the card's text reads as before";
     EXPECT_GT(changedBeside, 200) << "the held blasts show beside the card";
 }
 

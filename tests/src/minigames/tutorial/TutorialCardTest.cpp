@@ -1,12 +1,19 @@
-// The coach's cards as a player meets them on the screen: which carry an OK, a screen-wide tap
-// area and a close button, and how each closes.
+// The coach's cards as a player meets them on the screen: where each kind places its text, the
+// merchant's face, the gradients and the controls, and how each closes.
 #include "minigames/tutorial/TutorialCard.h"
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
+#include "controller/JugglerController.h"
+#include "engine/animation/Juggler.h"
 #include "minigames/LayoutHelper.h"
+#include "support/ScreenAssets.h"
 #include "support/UiSceneFixture.h"
+#include "utils/assets/GameAssetManager.h"
 
 namespace vortalis::test {
 namespace {
@@ -16,10 +23,16 @@ protected:
     void SetUp() override {
         UiSceneFixture::SetUp();
         LayoutHelper::setStageSize(1024, 576);
+        ASSERT_EQ(loadBakedGroup(GameAssetManager::COMMON), "");
     }
-    // The card on the stage and how often it raised "CONTINUE".
+    void TearDown() override {
+        UiSceneFixture::TearDown();
+        GameAssetManager::resetInstance();
+    }
+    // The card on the stage, counting how often it raised "CONTINUE".
     std::shared_ptr<TutorialCard> show(std::string_view variant) {
         auto card = TutorialCard::create(variant, "A text.");
+        if (!card) return nullptr;
         card->addEventListener(std::string(TutorialCard::CONTINUE), [this] { ++continues; });
         stage->addChild(card);
         return card;
@@ -27,48 +40,185 @@ protected:
     int continues = 0;
 };
 
-TEST_F(TutorialCardTest, EachCardCarriesTheControlsItsKindHas) {
+using Rect = engine::Rectangle;
+void expectNear(const Rect& got, const Rect& want, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_NEAR(got.x, want.x, 0.01);
+    EXPECT_NEAR(got.y, want.y, 0.01);
+    EXPECT_NEAR(got.width, want.width, 0.01);
+    EXPECT_NEAR(got.height, want.height, 0.01);
+}
+
+// On a 1024 x 576 screen (16:9): the merchant's text is 420 wide at x 302, its face 150 square
+// beside it or at its own 200 square centred above it; the OK's right edge is 13 from the
+// screen's, its bottom 18 (merchant, welcome) or 14 (text, skills) from the bottom.
+TEST_F(TutorialCardTest, EachCardPlacesItsPartsAsItsKindLaysThemOut) {
     struct Case {
         const char* variant;
-        bool ok, tapAnywhere, close;
+        TutorialCard::Kind kind;
+        Rect text;
+        std::optional<Rect> face;
+        bool gradients, tapAnywhere, close;
+        std::optional<Rect> ok;
     };
+    using K = TutorialCard::Kind;
+    const Rect ok18{831, 498, 180, 60}, ok14{831, 502, 180, 60};
     const Case cases[] = {
-        {"tut-07-01", true, false, true},   // the short tutorial's welcome
-        {"tut-01-01", true, false, true},   // the first lesson's welcome
-        {"tut-07-02", true, false, false},  // the skills
-        {"tut-07-03", false, false, false}, // the move: gone when it is made
-        {"tut-07-04", false, false, false}, // the spell: gone when it is cast
-        {"tut-07-05", true, true, false},   // the foe's bar
-        {"tut-07-06", true, true, false},   // the clock
-        {"lower", true, false, false},
-        {"swapbigface", true, false, false},
+        {"upper", K::Merchant, {302, 85, 420, 150}, Rect{152, 85, 150, 150}, false, false, false, ok18},
+        {"lower", K::Merchant, {302, 383, 420, 150}, Rect{152, 383, 150, 150}, false, false, false, ok18},
+        {"swap", K::Merchant, {302, 26, 420, 150}, Rect{152, 26, 150, 150}, true, false, false, ok18},
+        {"swapbigface", K::Merchant, {302, 213, 420, 150}, Rect{412, 13, 200, 200}, true, false, false, ok18},
+        {"tut-01-01", K::Merchant, {302, 213, 420, 150}, Rect{412, 0, 200, 200}, true, false, true, ok18},
+        {"tut-01-02", K::Merchant, {302, 106, 420, 150}, Rect{152, 106, 150, 150}, true, false, false, ok18},
+        {"tut-01-04", K::Merchant, {302, 71, 420, 150}, Rect{152, 71, 150, 150}, false, false, false, ok18},
+        {"tut-01-07", K::Merchant, {302, 213, 420, 150}, Rect{412, 13, 200, 200}, false, false, false, ok18},
+        {"tut-07-01", K::Welcome, {302, 130, 420, 200}, std::nullopt, true, true, true, ok18},
+        {"tut-07-02", K::Skills, {302, 213, 420, 150}, std::nullopt, false, true, false, ok14},
+        // Lifted 20 over the top edge at 16:9; the move and the spell cards have no controls.
+        {"tut-07-03", K::Text, {302, -20, 420, 150}, std::nullopt, false, false, false, std::nullopt},
+        {"tut-07-04", K::Text, {92, 476, 420, 100}, std::nullopt, false, false, false, std::nullopt},
+        {"tut-07-05", K::Text, {422, 70, 420, 100}, std::nullopt, false, true, false, ok14},
+        {"tut-07-06", K::Text, {302, 70, 420, 150}, std::nullopt, false, true, false, ok14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant);
         auto card = show(c.variant);
-        EXPECT_EQ(card->okButton() != nullptr, c.ok);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->kind(), c.kind);
+        ASSERT_TRUE(card->textField());
+        EXPECT_EQ(card->textField()->text(), "A text.");
+        expectNear(card->textField()->getBounds(stage.get()), c.text, "text");
+        EXPECT_TRUE(card->textField()->autoScale()) << "a long text shrinks to fit";
+        EXPECT_EQ(card->face() != nullptr, c.face.has_value());
+        if (c.face && card->face()) expectNear(card->face()->getBounds(stage.get()), *c.face, "face");
+        ASSERT_EQ(card->gradients().size(), c.gradients ? 2u : 0u);
+        if (c.gradients) {
+            expectNear(card->gradients()[0]->getBounds(stage.get()), {0, 0, 1024, 192}, "top gradient");
+            expectNear(card->gradients()[1]->getBounds(stage.get()), {0, 384, 1024, 192}, "bottom gradient");
+        }
         EXPECT_EQ(card->tapArea() != nullptr, c.tapAnywhere);
+        if (c.tapAnywhere) expectNear(card->tapArea()->getBounds(stage.get()), {0, 0, 1024, 576}, "tap area");
         EXPECT_EQ(card->closeButton() != nullptr, c.close);
-        if (c.tapAnywhere) {
-            const engine::Rectangle area = card->tapArea()->getBounds(stage.get());
-            EXPECT_EQ(area, (engine::Rectangle{0, 0, 1024, 576})) << "the whole screen";
+        if (c.close) {
+            const Rect close = card->closeButton()->getBounds(stage.get());
+            EXPECT_EQ(close.x, 15);
+            EXPECT_EQ(close.y, 15);
+        }
+        EXPECT_EQ(card->okButton() != nullptr, c.ok.has_value());
+        if (c.ok && card->okButton()) {
+            card->okButton()->validate();
+            expectNear(card->okButton()->getBounds(stage.get()), *c.ok, "OK");
         }
         card->removeFromParent(true);
     }
+    EXPECT_FALSE(TutorialCard::create("tut-07-07", "A text.")) << "a name that is no card gives none";
+    EXPECT_FALSE(TutorialCard::create("", "A text."));
+}
+
+TEST_F(TutorialCardTest, AtFourToThreeTheMoveCardStandsAtTheTopEdge) {
+    LayoutHelper::setStageSize(1024, 768);
+    auto card = show("tut-07-03");
+    expectNear(card->textField()->getBounds(stage.get()), {302, 0, 420, 150}, "text");
+}
+
+// A card never covers what the spotlight lights: the "swap" card over a lit health bar drops
+// its top gradient (keeping the bottom one) and moves its face and text down together, clear of
+// the bar; over an unlit screen it stands as laid out.
+TEST_F(TutorialCardTest, ACardStepsAsideFromALitArea) {
+    auto card = show("swap");
+    const Rect bar{240, 10, 256, 64};
+    card->keepClear({bar});
+    EXPECT_FALSE(card->gradients()[0]->visible());
+    EXPECT_TRUE(card->gradients()[1]->visible());
+    const Rect face = card->face()->getBounds(stage.get()), text = card->textField()->getBounds(stage.get());
+    EXPECT_FALSE(face.intersects(bar));
+    EXPECT_FALSE(text.intersects(bar));
+    EXPECT_EQ(face.y, text.y) << "the face stays beside the text";
+    EXPECT_LT(face.y, 120) << "just below the bar";
+    card->keepClear({});
+    EXPECT_TRUE(card->gradients()[0]->visible());
+    expectNear(card->face()->getBounds(stage.get()), {152, 26, 150, 150}, "face as laid out");
+
+    auto board = show("lower");
+    const Rect spell{20, 480, 80, 80};  // beside the card's parts
+    board->keepClear({spell});
+    expectNear(board->textField()->getBounds(stage.get()), {302, 383, 420, 150}, "a lit area beside it moves nothing");
 }
 
 TEST_F(TutorialCardTest, ATapAnywhereClosesTheFoesBarCardOnceAndNotTheOthers) {
     auto bar = show("tut-07-05");
+    bar->startAnims();
     tap(100, 500);  // far from the card, over the board's corner
     EXPECT_EQ(continues, 1);
+    EXPECT_FALSE(bar->parent()) << "a closed card leaves the screen";
+    EXPECT_EQ(bar->numChildren(), 0);
     tap(100, 500);
     bar->pressOk();
     EXPECT_EQ(continues, 1) << "a closed card raises it once";
-    bar->removeFromParent(true);
 
     auto lower = show("lower");
+    lower->startAnims();
     tap(100, 500);
     EXPECT_EQ(continues, 1) << "a tap beside a plain card does nothing";
+}
+
+TEST_F(TutorialCardTest, TheWelcomeCardsTapAreaWaitsForItsEntry) {
+    auto welcome = show("tut-07-01");
+    EXPECT_FALSE(welcome->tapArea()->touchable()) << "untouchable until the card has come in";
+    welcome->startAnims();  // no tutorial clock here: the entry ends at once
+    EXPECT_TRUE(welcome->tapArea()->touchable());
+    tap(500, 450);
+    EXPECT_EQ(continues, 1);
+}
+
+}  // namespace
+}  // namespace vortalis::test
+
+namespace vortalis::test {
+namespace {
+
+// On the tutorial clock: the welcome card comes in layer by layer, and a closed card goes on
+// only once it has faded out.
+class TutorialCardClockTest : public TutorialCardTest {
+protected:
+    void SetUp() override {
+        TutorialCardTest::SetUp();
+        JugglerController::instance().init();
+    }
+    void TearDown() override {
+        JugglerController::instance().clean();
+        TutorialCardTest::TearDown();
+    }
+    void advance(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) JugglerController::instance().tutorial()->advanceTime(1.0 / 60);
+    }
+};
+
+TEST_F(TutorialCardClockTest, TheWelcomeComesInLayerByLayerAndGoesOnOnceFaded) {
+    auto welcome = show("tut-07-01");
+    welcome->startAnims();
+    const auto layerOf = [&](int index) { return welcome->getChildAt(index); };
+    advance(0.2);
+    EXPECT_GT(layerOf(0)->alpha(), 0.2) << "the gradients first";
+    EXPECT_EQ(layerOf(1)->alpha(), 0) << "then the logo and the text";
+    EXPECT_FALSE(welcome->tapArea()->touchable());
+    advance(0.5);
+    EXPECT_GT(layerOf(1)->alpha(), 0.5);
+    advance(0.3);
+    EXPECT_TRUE(welcome->tapArea()->touchable());
+    EXPECT_EQ(layerOf(2)->alpha(), 0) << "the buttons wait 0.3 s more";
+    advance(0.8);
+    EXPECT_EQ(layerOf(2)->alpha(), 1);
+    EXPECT_EQ(welcome->textField()->alpha(), 1);
+
+    welcome->pressOk();
+    welcome->pressOk();
+    advance(0.3);
+    EXPECT_EQ(continues, 0) << "still fading";
+    EXPECT_TRUE(welcome->parent());
+    advance(0.2);
+    EXPECT_EQ(continues, 1);
+    EXPECT_FALSE(welcome->parent());
 }
 
 }  // namespace
