@@ -76,6 +76,8 @@ engine::Rectangle boundsOf(const std::vector<engine::Rectangle>& areas) {
 TutorialController::TutorialController(std::optional<std::string> mainListName, std::vector<std::string> situationalNames)
     : _mainListName(std::move(mainListName)), _situationalNames(std::move(situationalNames)) {}
 
+TutorialController::TutorialController(TutorialSteps mainList) : _givenList(std::move(mainList)) {}
+
 TutorialController::~TutorialController() { clean(); }
 
 std::shared_ptr<TutorialStep> TutorialController::currentStep() const {
@@ -121,7 +123,8 @@ void TutorialController::init(IGameEngine* engine, engine::DisplayObjectContaine
     buildTextBox();
     container->addChild(_layer);
 
-    _current = TutorialStepFactory::createSteps(_mainListName);
+    _current = _givenList ? std::move(_givenList) : TutorialStepFactory::createSteps(_mainListName);
+    _givenList.reset();
     if (auto lists = TutorialStepFactory::createparallelSteps(_situationalNames)) _situational = std::move(*lists);
     if (!_current && _situational.empty()) return;
     std::weak_ptr<TutorialController> weak = weak_from_this();

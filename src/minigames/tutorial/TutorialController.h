@@ -55,6 +55,8 @@ public:
     static constexpr double CELL = 76;
 
     TutorialController(std::optional<std::string> mainListName, std::vector<std::string> situationalNames);
+    // A coach over a script of its own rather than a named one (hand-written scripts and tests).
+    explicit TutorialController(TutorialSteps mainList);
     ~TutorialController() override;
 
     void init(IGameEngine* engine, engine::DisplayObjectContainer* container, MinigameManager* minigame, bool showSkip);
@@ -118,6 +120,7 @@ private:
     void playSound(const std::string& name, bool voiceOver);
 
     std::optional<std::string> _mainListName;
+    std::optional<TutorialSteps> _givenList;
     std::vector<std::string> _situationalNames;
     std::optional<TutorialSteps> _current;
     std::size_t _pointer = 0;

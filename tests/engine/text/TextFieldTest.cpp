@@ -186,3 +186,28 @@ TEST_F(TextFieldTest, ARunningCounterRedrawsWithoutAllocating) {
     EXPECT_EQ(allocations.count(), 0u);
     EXPECT_EQ(sink.vertices, 90u * 7 * 4);
 }
+
+// The span counts the text's code points, blanks and line breaks included, whatever lines the
+// layout makes; a new text keeps it, and a start of -1 colours nothing.
+TEST_F(TextFieldTest, AColourSpanTintsTheGlyphsOfItsCodePoints) {
+    FontRegistry::registerFont("Mono", text_testing::monoFont());
+    auto field = TextField::create(100, 40, "ab cd\nef", mono(0xFFFFFF));
+    field->setColorSpan({0xFF8800, 3, 7});  // "cd\ne"
+    auto colours = [&] {
+        std::vector<std::uint32_t> perGlyph;
+        const RecordingSink sink = draw(*field);
+        if (sink.draws.empty()) return perGlyph;
+        const auto& vertices = sink.draws[0].vertices;
+        for (std::size_t i = 0; i < vertices.size(); i += 4) {
+            for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(vertices[i + k].color, vertices[i].color) << "one colour a glyph";
+            perGlyph.push_back(vertices[i].color);
+        }
+        return perGlyph;
+    };
+    const std::uint32_t W = 0xFFFFFF, O = 0xFF8800;
+    EXPECT_EQ(colours(), (std::vector<std::uint32_t>{W, W, O, O, O, W}));  // a b c d e f
+    field->setText("abcdefg");
+    EXPECT_EQ(colours(), (std::vector<std::uint32_t>{W, W, W, O, O, O, O}));
+    field->setColorSpan({0xFF8800, -1, 5});
+    EXPECT_EQ(colours(), std::vector<std::uint32_t>(7, W));
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "command/EndGameCommand.h"
+#include "events/CustomEventDispatcher.h"
 #include "manager/TutorialManager.h"
 #include "minigames/players/spells/Spell.h"
 #include "minigames/tutorial/TutorialCard.h"
@@ -213,7 +214,7 @@ TEST_F(TutorialRoadTest, AScriptsOwnTextHoldsTheBattleUntilThePlayerGoesOn) {
     EXPECT_TRUE(coach->paused());
     EXPECT_TRUE(coach->locked());
     // The box stands on the screen's centre with no spotlight; its button at the bottom right.
-    const engine::Rectangle button = coach->continueButton()->getBounds(container.get());
+    const engine::Rectangle button = coach->continueButton()->getBounds(coach->layer().get());
     EXPECT_EQ(button.x, LayoutHelper::getStageWidth() - 193);
     EXPECT_EQ(button.y, LayoutHelper::getStageHeight() - 74);
 
@@ -344,6 +345,12 @@ protected:
         if (coach) coach->clean();
         TutorialRoadTest::TearDown();
     }
+    // The coach runs a script of its own instead of the hint lists.
+    void coachWith(TutorialSteps script) {
+        coach->clean();
+        coach = std::make_shared<TutorialController>(std::move(script));
+        coach->init(host->minigame()->engine(), container.get(), host->minigame(), true);
+    }
     void raise(std::string_view name, engine::Value data = {}) {
         TutorialEvent event(name, std::move(data));
         host->minigame()->engine()->eventDispatcher()->dispatchEvent(event);
@@ -443,6 +450,109 @@ TEST_F(HintListsTest, ASettledBoardWithAPowerGemMatchStartsItsHint) {
     EXPECT_TRUE(std::any_of(coach->cutOuts().begin(), coach->cutOuts().end(), [&](const auto& area) { return area.contains(at); }))
         << "the power gem's cell is lit";
     EXPECT_FALSE(remains("powerBlockMatch"));
+}
+
+}  // namespace
+}  // namespace vortalis::test
+
+namespace vortalis::test {
+namespace {
+
+// One step lighting a spotlight on the settled board, with a text and a lock, then a continue.
+TutorialSteps spotlightScript(std::string_view highlight) {
+    auto lit = std::make_shared<TutorialStep>("ACTIONS_COMPLETE");
+    lit->addCommand("MASK");
+    lit->addCommand("LOCK");
+    lit->addHighlight(highlight);
+    lit->setText("Swap <font color='0xFFD24A'>these two</font>.");
+    return {lit, std::make_shared<TutorialStep>("CONTINUE")};
+}
+
+class CoachSpotlightTest : public HintListsTest {
+protected:
+    // An amplifier beside a power gem, the only special gems on the board.
+    void placePair() {
+        clearPowerGems();
+        auto& engine = *host->minigame()->engine();
+        for (const auto& cell : cells())
+            if (cell && cell->block() && cell->block()->hasProperty("MATCH_ALL"))
+                engine.replaceBlock(cell->block(), "block-air");
+        // Two cells a swap joins, away from the board's first ones.
+        const MoveList swaps = engine.engineSettings()->refillLogic()->getAvailableSwaps();
+        ASSERT_GT(swaps.size(), 10u);
+        amplifier = engine.replaceBlock(swaps[10][0], "block-amplifier");
+        power = engine.replaceBlock(swaps[10][1], "block-firePower");
+        ASSERT_TRUE(amplifier && power);
+        BlockList onBoard;
+        for (const auto& cell : cells())
+            if (cell && cell->block()) onBoard.push_back(cell->block());
+        engine.engineSettings()->logicManager()->resetBoard(onBoard);
+    }
+    bool lit(const BlockPtr& gem) const {
+        const engine::Point at = coach->layer()->globalToLocal(gem->globalCoordinates());
+        return std::any_of(coach->cutOuts().begin(), coach->cutOuts().end(), [&](const auto& area) { return area.contains(at); });
+    }
+    int frozenGems() const {
+        int frozen = 0;
+        for (const auto& cell : cells()) frozen += cell && cell->block() && cell->block()->isFrozen();
+        return frozen;
+    }
+    BlockPtr amplifier, power;
+};
+
+// The pair lights exactly its two gems, in either order of the properties, and only they stay
+// movable; with no such pair nothing is lit and nothing frozen.
+TEST_F(CoachSpotlightTest, TheSwapPairLightsExactlyItsTwoGems) {
+    placePair();
+    for (const char* highlight : {"HIGHLIGHT_SWAP_PAIR:MATCH_ALL:MATCH_ACTION", "HIGHLIGHT_SWAP_PAIR:MATCH_ACTION:MATCH_ALL"}) {
+        SCOPED_TRACE(highlight);
+        coachWith(spotlightScript(highlight));
+        raise("ACTIONS_COMPLETE");
+        ASSERT_TRUE(coach->dimVisible());
+        ASSERT_EQ(coach->cutOuts().size(), 2u);
+        EXPECT_TRUE(lit(amplifier));
+        EXPECT_TRUE(lit(power));
+        EXPECT_FALSE(amplifier->isFrozen());
+        EXPECT_FALSE(power->isFrozen());
+        EXPECT_EQ(frozenGems(), int(cells().size()) - 2) << "every other gem is frozen";
+        EXPECT_TRUE(coach->locked()) << "the step's own lock comes after the spotlight";
+    }
+    coachWith(spotlightScript("HIGHLIGHT_SWAP_PAIR:MATCH_ALL:MATCH_ALL"));
+    raise("ACTIONS_COMPLETE");
+    EXPECT_TRUE(coach->dimVisible());
+    EXPECT_TRUE(coach->cutOuts().empty());
+    EXPECT_EQ(frozenGems(), 0);
+}
+
+// A resize builds the last spotlight again where the lit gems now stand in the coach's layer
+// (the layer moves with the stage's shift), keeps the step's lock and freeze, covers the new
+// screen with the dim and puts the text box's button at the new corner.
+TEST_F(CoachSpotlightTest, TheSpotlightFollowsAResize) {
+    placePair();
+    coachWith(spotlightScript("HIGHLIGHT_SWAP_PAIR:MATCH_ALL:MATCH_ACTION"));
+    raise("ACTIONS_COMPLETE");
+    ASSERT_EQ(coach->cutOuts().size(), 2u);
+    ASSERT_TRUE(coach->textBoxVisible());
+    const auto before = coach->cutOuts();
+
+    LayoutHelper::setStageSize(1366, 768);
+    CustomEventDispatcher::instance().dispatchEventWith(engine::Event::RESIZE);
+    EXPECT_EQ(coach->layer()->x(), -LayoutHelper::getShiftX());
+    ASSERT_TRUE(coach->dimVisible());
+    ASSERT_EQ(coach->cutOuts().size(), 2u);
+    EXPECT_NE(coach->cutOuts()[0].x, before[0].x) << "the layer moved, so must the lit areas";
+    EXPECT_TRUE(lit(amplifier));
+    EXPECT_TRUE(lit(power));
+    EXPECT_TRUE(coach->locked());
+    EXPECT_FALSE(power->isFrozen());
+    EXPECT_EQ(frozenGems(), int(cells().size()) - 2);
+    // The layer stands where the screen does (the battle's container carries the shift back).
+    const engine::Rectangle button = coach->continueButton()->getBounds(coach->layer().get());
+    EXPECT_EQ(button.x, 1366 - 193);
+    EXPECT_EQ(button.y, 768 - 74);
+    // The text box stands clear of the lit gems.
+    const engine::Rectangle anchor = coach->textBox()->getChildAt(0)->getBounds(coach->layer().get());
+    for (const auto& area : coach->cutOuts()) EXPECT_FALSE(area.intersects(anchor));
 }
 
 }  // namespace

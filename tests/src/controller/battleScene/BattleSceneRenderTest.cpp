@@ -26,6 +26,9 @@
 #include "minigames/players/spells/Spell.h"
 #include "minigames/tutorial/TutorialCard.h"
 #include "minigames/tutorial/TutorialController.h"
+#include "minigames/tutorial/CustomTextField.h"
+#include "minigames/tutorial/TutorialStep.h"
+#include "engine/ui/controls/Button.h"
 #include "minigames/ui/FloatingText.h"
 #include "minigames/match3/events/TutorialEvent.h"
 #include "events/CustomEventDispatcher.h"
@@ -463,6 +466,115 @@ TEST_F(BattleSceneRenderTest, AMatchOfFoursHintLightsTheMatchedGems) {
     const engine::Rectangle other = top->block()->getBounds(stage.get());
     const int x = int(other.x + other.width / 2), y = int(other.y + other.height / 2);
     EXPECT_LT(brightness(pixelAt(lit, x, y)) * 2, brightness(pixelAt(undimmed, x, y))) << "another gem is dimmed";
+    coach->clean();
+}
+
+}  // namespace
+}  // namespace vortalis::test
+
+namespace vortalis::test {
+namespace {
+
+class CoachRenderTest : public BattleSceneRenderTest {
+protected:
+    // A battle against the computer on the screen, settled on the player's turn.
+    std::shared_ptr<BattleSceneController> settledBattle() {
+        VortalisTheme::create();
+        stage->addChild(gameView);
+        auto host = enterBattle(practiceConfig());
+        EXPECT_TRUE(host && host->battleStarted());
+        if (!host) return nullptr;
+        EXPECT_TRUE(runUntil([&] {
+            const auto& current = host->battleManager()->playerManager()->currentPlayer();
+            return current && current->userControlled() && !host->minigame()->anyActionsInProgress();
+        }, 60));
+        return host;
+    }
+    void frames(double seconds) {
+        for (double t = 0; t < seconds; t += FRAME) step();
+    }
+};
+
+// Every card drawn over a battle with the real art and strings: its text whole inside its field
+// (the letters' white there, none cut off at its edges), and its OK where it has one.
+TEST_F(CoachRenderTest, EveryCardIsDrawnWithItsTextWhole) {
+    auto host = settledBattle();
+    ASSERT_TRUE(host);
+    struct Case {
+        const char* variant;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"upper", "tut-06-02"},       {"lower", "tut-02-01"},         {"swap", "tut-03-04"},
+        {"swapbigface", "tut-02-05"}, {"tut-01-01", "tut-01-01"},     {"tut-01-02", "tut-01-02"},
+        {"tut-01-04", "tut-01-04"},   {"tut-01-06", "tut-01-06"},     {"tut-07-01", "tut-07-01"},
+        {"tut-07-02", "tut-07-02"},   {"tut-07-03", "tut-07-03"},     {"tut-07-04", "tut-07-04"},
+        {"tut-07-05", "tut-07-05"},   {"tut-07-06", "tut-07-06"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        auto card = TutorialCard::create(c.variant, Text::byKey(c.key));
+        ASSERT_TRUE(card);
+        stage->addChild(card);
+        card->startAnims();
+        frames(2.5);
+        const engine::PixelBuffer shot = draw(std::string("tutorial-card-") + c.variant);
+        const engine::Rectangle box = card->textField()->getBounds(stage.get());
+        const engine::Rectangle glyphs = card->textField()->textBounds();
+        EXPECT_GT(glyphs.width, 100) << "the text is laid out";
+        EXPECT_LE(glyphs.right(), card->textField()->boxWidth() + 0.5) << "nothing passes the field's edge";
+        EXPECT_LE(glyphs.bottom(), card->textField()->boxHeight() + 0.5);
+        const int white = countNear(shot, std::max(0, int(box.x)), std::max(0, int(box.y)), int(box.right()),
+                                    int(box.bottom()), Rgba{0xFF, 0xFF, 0xFF, 0xFF}, 40);
+        EXPECT_GT(white, 100) << "the letters are drawn";
+        if (card->okButton()) {
+            const engine::Rectangle ok = card->okButton()->getBounds(stage.get());
+            EXPECT_LE(ok.right(), WIDTH);
+            EXPECT_LE(ok.bottom(), HEIGHT);
+            EXPECT_TRUE(countNear(shot, int(ok.x), int(ok.y), int(ok.right()), int(ok.bottom()), Rgba{0x2c, 0x7e, 0x36, 0xFF}, 60) > 200)
+                << "the OK is drawn";
+        }
+        card->removeFromParent(true);
+    }
+}
+
+// A step's own text in the coach's box over a swap-pair spotlight: the marked words are drawn in
+// their colour, the rest in white, and the two lit gems stay undimmed.
+TEST_F(CoachRenderTest, TheTextBoxDrawsItsColouredWordsInTheirColour) {
+    auto host = settledBattle();
+    ASSERT_TRUE(host);
+    auto& engine = *host->minigame()->engine();
+    const MoveList swaps = engine.engineSettings()->refillLogic()->getAvailableSwaps();
+    ASSERT_GT(swaps.size(), 10u);
+    const BlockPtr amplifier = engine.replaceBlock(swaps[10][0], "block-amplifier");
+    const BlockPtr power = engine.replaceBlock(swaps[10][1], "block-firePower");
+    ASSERT_TRUE(amplifier && power);
+    auto lit = std::make_shared<TutorialStep>("ACTIONS_COMPLETE");
+    lit->addCommand("MASK");
+    lit->addHighlight("HIGHLIGHT_SWAP_PAIR:MATCH_ALL:MATCH_ACTION");
+    lit->setText("Swap <font color='0xFFD24A'>the amplifier and the power gem</font> to blast them both.");
+    auto coach = std::make_shared<TutorialController>(TutorialSteps{lit, std::make_shared<TutorialStep>("CONTINUE")});
+    coach->init(host->minigame()->engine(), host->view()->tutorialContainer(), host->minigame(), true);
+    TutorialEvent settled("ACTIONS_COMPLETE");
+    engine.eventDispatcher()->dispatchEvent(settled);
+    ASSERT_EQ(coach->cutOuts().size(), 2u);
+    frames(1.5);
+    const engine::PixelBuffer shot = draw("tutorial-text-box-span");
+    coach->layer()->setVisible(false);
+    const engine::PixelBuffer undimmed = draw("tutorial-text-box-span-undimmed");
+    coach->layer()->setVisible(true);
+    ASSERT_TRUE(coach->textBoxVisible());
+    EXPECT_EQ(coach->textField()->text(), "Swap the amplifier and the power gem to blast them both.");
+    const engine::Rectangle box = coach->textField()->getBounds(stage.get());
+    const int x0 = int(box.x), y0 = int(box.y), x1 = int(box.right()), y1 = int(box.bottom());
+    EXPECT_GT(countNear(shot, x0, y0, x1, y1, Rgba{0xFF, 0xD2, 0x4A, 0xFF}, 30), 80) << "the marked words in their gold";
+    EXPECT_GT(countNear(shot, x0, y0, x1, y1, Rgba{0xFF, 0xFF, 0xFF, 0xFF}, 30), 60) << "the others in white";
+    for (const BlockPtr& gem : {amplifier, power}) {
+        const engine::Rectangle drawn = gem->getBounds(stage.get());
+        const int x = int(drawn.x + drawn.width / 2), y = int(drawn.y + drawn.height / 2);
+        EXPECT_EQ(brightness(pixelAt(shot, x, y)), brightness(pixelAt(undimmed, x, y))) << "a lit gem is not dimmed";
+        EXPECT_FALSE(box.contains(x, y)) << "the box stands clear of the lit gems";
+    }
     coach->clean();
 }
 
