@@ -47,13 +47,13 @@ TEST(GameProgramRun, AWindowsFirstRunFollowsTheTutorialsFirstLessonByClicks) {
     // The board, as the window shows it: dimmed around a spotlight, plain once the lesson is over.
     const auto board = [&](const char* name) { return meanBrightness(pictures[name], 365, 105, 915, 665); };
 
-    // The merchant's welcome card in the middle, its green OK where the click went; the battle
-    // is held under it.
-    EXPECT_TRUE(greenish(at("welcome.png", 882, 432)));
-    const Rgba panel = at("welcome.png", 640, 300);
-    EXPECT_GT(panel.b, panel.r) << "the card's dark violet panel";
+    // The welcome card: the game's violet logo at the top, the green OK at the bottom right
+    // where the click went; the battle is held under it.
+    EXPECT_TRUE(greenish(at("welcome.png", 1151, 662)));
+    const Rgba logo = at("welcome.png", 500, 75);
+    EXPECT_GT(logo.b, logo.r + 40) << "the logo's violet";
     // The skills card: its OK, the spells at the bottom left lit, the board dimmed.
-    EXPECT_TRUE(greenish(at("skills.png", 882, 432)));
+    EXPECT_TRUE(greenish(at("skills.png", 1151, 662)));
     EXPECT_LT(board("skills.png"), 120);
     // The hinted move: a few lit gems the picture reads, on a board otherwise too dark to read.
     const Board hint = readBoard(pictures["hint.png"]);
@@ -62,20 +62,20 @@ TEST(GameProgramRun, AWindowsFirstRunFollowsTheTutorialsFirstLessonByClicks) {
         for (char cell : row) lit += cell != '?';
     EXPECT_GE(lit, 3) << boardText(hint);
     EXPECT_LE(lit, 6) << boardText(hint);
-    // The charged offensive spell lit at the bottom left; its card at the right has no OK (the
-    // cast takes it away).
+    // The charged offensive spell lit at the bottom left; its card has no OK (the cast takes it
+    // away).
     EXPECT_GT(brightness(at("spell.png", 52, 668)), 500);
     EXPECT_LT(brightness(at("spell.png", 640, 400)), 120);
-    EXPECT_FALSE(greenish(at("spell.png", 1114, 507)));
+    EXPECT_FALSE(greenish(at("spell.png", 1151, 662)));
     // The hit: the foe's bar lit red, the player's own bar dimmed beside it.
     EXPECT_GT(at("damage.png", 830, 40).r, 200);
     EXPECT_LT(at("damage.png", 400, 40).r, 100);
-    EXPECT_TRUE(greenish(at("damage.png", 1114, 507)));
+    EXPECT_TRUE(greenish(at("damage.png", 1151, 662)));
     // The clock: the hourglass lit, the bars dimmed.
     EXPECT_GT(brightness(at("clock.png", 640, 10)), brightness(at("damage.png", 640, 10)) + 200);
     EXPECT_LT(at("clock.png", 830, 40).r, 100);
     // The lesson over: no card, the board plain again.
-    EXPECT_FALSE(greenish(at("played.png", 1114, 507)));
+    EXPECT_FALSE(greenish(at("played.png", 1151, 662)));
     EXPECT_GT(board("played.png"), board("clock.png") + 60);
 
     // Every step of the first lesson was taken, in order.

@@ -16,9 +16,8 @@ startGame "$@"
 awaitWindow
 
 # The coach's cards in the window (1280 x 720, the stage of 1024 x 576 drawn 1.25 times as
-# large): the wide welcome cards' OK right of the middle, the side cards' OK at the right.
-wideOk="882 432"
-sideOk="1114 507"
+# large): every card's OK stands at the screen's bottom right.
+ok="1151 662"
 # The offensive spell's button, at the bottom left.
 offensiveSpell="52 668"
 
@@ -28,15 +27,17 @@ sleep 1.5
 screenshot login.png
 xdotool mousemove --sync 640 505 click 1
 waitFor "Tutorial step \\[ GAME_INIT \\]" 60
-sleep 1.5
+# The welcome comes in layer by layer, its OK last (about 1.5 s).
+sleep 2.5
 screenshot welcome.png
 # shellcheck disable=SC2086
-clickUntil $wideOk "Tutorial step \\[ CONTINUE \\]"
+clickUntil $ok "Tutorial step \\[ CONTINUE \\]"
 waitFor "Tutorial step \\[ GAME_START \\]" 30
-sleep 1.5
+# The skills card's OK comes in after its title (about 2.3 s).
+sleep 3
 screenshot skills.png
 # shellcheck disable=SC2086
-clickUntil $wideOk "Tutorial step \\[ CONTINUE \\]"
+clickUntil $ok "Tutorial step \\[ CONTINUE \\]"
 # The hinted move is lit once the opening cascade has settled; the rest of the board is dimmed
 # and frozen, so the only line the picture shows is the lit one.
 sleep 3
@@ -64,11 +65,11 @@ waitFor "Tutorial step \\[ DAMAGE \\]" 30
 sleep 1.5
 screenshot damage.png
 # shellcheck disable=SC2086
-clickUntil $sideOk "Tutorial step \\[ CONTINUE \\]"
+clickUntil $ok "Tutorial step \\[ CONTINUE \\]"
 sleep 1.5
 screenshot clock.png
 # shellcheck disable=SC2086
-clickUntil $sideOk "Tutorial step \\[ CONTINUE \\]"
+clickUntil $ok "Tutorial step \\[ CONTINUE \\]"
 sleep 1.5
 screenshot played.png
 
