@@ -15,6 +15,7 @@
 #include "Progression.h"
 #include "ProgressionTables.h"
 #include "ReplayService.h"
+#include "SavedState.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "ServerTesting.h"
@@ -325,6 +326,21 @@ TEST_F(MasterServerTest, AForgedStateChangesNothingOfTheInventory) {
     storage->setPlayerState(uid, "not json");
     EXPECT_EQ(engine::Json::stringify(login().get("state")), "{}") << "returning: the inventory still applies";
     EXPECT_EQ(engine::Json::stringify(login().get("inventory")), inventory);
+}
+
+// The client makes some items for every player from the descriptions, whether the server holds
+// them or not (a ladder's progress lives in one): their records stay, and only theirs.
+TEST(SavedState, KeepsTheRecordsOfTheInstancesTheClientGivesEveryPlayer) {
+    std::string error;
+    const auto economy = Economy::fromDescriptions(R"([
+        {"typeId": "ladder-main", "default_value": 1, "behavior_list": {"Ladder": {}}},
+        {"typeId": "coins", "default_value": 100, "behavior_list": {"Collectible": true, "Currency": true}}])", error);
+    ASSERT_TRUE(economy) << error;
+    const auto state = engine::Json::parse(
+        R"({"resources":{"ladder-main_1":{"c::LadderComponent":{"currentRungIndex":3}},"ladder-main_2":{},"coins":{}}})");
+    const SavedState::Checked checked = SavedState::check(state.value, {}, economy->everyonesInstances());
+    ASSERT_TRUE(checked.kept) << checked.refusal;
+    EXPECT_EQ(engine::Json::stringify(*checked.kept), R"({"resources":{"ladder-main_1":{"c::LadderComponent":{"currentRungIndex":3}}}})");
 }
 
 // Only the login that made the account is a new player's; every later one is a returning
