@@ -5,9 +5,11 @@
 #include "CommandLine.h"
 #include "GameProgram.h"
 #include "config/AppSettings.h"
+#include "engine/core/CrashTrace.h"
 
 int main(int argc, char** argv) {
     using namespace vortalis;
+    engine::installCrashTrace();
     const CommandLine line = CommandLine::parse(argc, argv);
     if (!line.error.empty()) {
         std::fprintf(stderr, "%s\n\n%s", line.error.c_str(), CommandLine::usage().c_str());

@@ -28,11 +28,13 @@
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "Storage.h"
+#include "engine/core/CrashTrace.h"
 
 using namespace vortalis;
 using namespace vortalis::server;
 
 int main(int argc, char** argv) {
+    engine::installCrashTrace();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const ParsedSettings parsed = parseSettings(arguments);
     if (parsed.help) {

@@ -28,7 +28,18 @@ fail() {
     echo "$failName: $1" | tee "$out/failure.txt" >&2
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
+    crashTrace | tee -a "$out/failure.txt" >&2
     exit 1
+}
+# A game that crashed wrote its call stack to its log ("program(+0xoffset)" a frame): named here
+# function by function, with file and line where the build has them.
+crashTrace() {
+    grep -q "^Crash: signal" "$out/game.log" 2>/dev/null || return 0
+    grep -m1 "^Crash: signal" "$out/game.log"
+    sed -n '/^Crash: signal/,/^Crash: end/p' "$out/game.log" | grep -o "^[^(]*(+0x[0-9a-f]*)" |
+        while IFS='(' read -r module offset; do
+            addr2line -C -f -p -e "$module" "${offset%)}" 2>/dev/null | sed "s|^|  |"
+        done
 }
 # F12 saves the window's picture; wait until the file is there. A loaded machine may answer
 # slowly or miss the first key press: press again every two seconds, for up to half a minute.
