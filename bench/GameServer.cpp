@@ -523,6 +523,9 @@ void BM_GameServerRelay(benchmark::State& state) {
     reportLatencies(state, "socket_", atSocket);
     state.counters["records_per_s"] = static_cast<double>(latencies.size()) / seconds;
     state.counters["records"] = static_cast<double>(sent);
+    double bytes = 0;
+    for (const Record& record : records) bytes += static_cast<double>(record.text.size());
+    state.counters["record_bytes"] = bytes / static_cast<double>(records.size());
     // The event loop's own cost of a record (its read, check, keeping and relay): a burst of
     // a record from every room waits that long for each record ahead of it.
     state.counters["server_cpu_us_per_record"] = sent ? serverCpu / static_cast<double>(sent) * 1e6 : 0;

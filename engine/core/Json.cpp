@@ -99,8 +99,16 @@ private:
 
 void writeString(std::string& out, const std::string& s) {
     static const char* HEX = "0123456789abcdef";
+    out.reserve(out.size() + s.size() + 2);
     out += '"';
-    for (unsigned char c : s) {
+    // Runs of characters that need no escape go in whole: most text has none (a server relays
+    // records that are JSON text inside JSON, so this runs for every byte it passes on).
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(s, plain, i - plain);
+        plain = i + 1;
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -110,15 +118,12 @@ void writeString(std::string& out, const std::string& s) {
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
             default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += HEX[c >> 4];
-                    out += HEX[c & 15];
-                } else {
-                    out += static_cast<char>(c);
-                }
+                out += "\\u00";
+                out += HEX[c >> 4];
+                out += HEX[c & 15];
         }
     }
+    out.append(s, plain, s.size() - plain);
     out += '"';
 }
 

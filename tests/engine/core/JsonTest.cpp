@@ -64,6 +64,31 @@ TEST(Json, StringifiesLikeTheScriptRuntime) {
     EXPECT_EQ(Json::stringify(Value()), "");
 }
 
+TEST(Json, EscapesWhereverTheCharacterFallsInTheText) {
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"", R"("")"},
+        {"\"", R"("\"")"},
+        {"\"ab", R"("\"ab")"},
+        {"ab\\", R"("ab\\")"},
+        {"a\"\"\\b", R"("a\"\"\\b")"},
+        {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+        {std::string("x\x1f \x7f", 4), "\"x\\u001f \x7f\""},
+        {"h\xc3\xa9llo", "\"h\xc3\xa9llo\""},
+        {R"({"dataType":"moveCoordinates","nodeA":101})", R"("{\"dataType\":\"moveCoordinates\",\"nodeA\":101}")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(Json::stringify(Value(c.text)), c.written);
+        const auto back = Json::parse(c.written);
+        ASSERT_TRUE(back.ok());
+        EXPECT_EQ(back.value.string(), c.text);
+    }
+}
+
 TEST(Json, RoundTripsNumbersExactly) {
     const double numbers[] = {0.1, 1.0 / 3, 123456789.125, -2.5e-300, 9007199254740993.0, 65.4};
     for (double n : numbers) {
