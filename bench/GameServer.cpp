@@ -28,6 +28,8 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -63,7 +65,11 @@ const runner::BattleContent& content() {
         Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
         std::string error;
         auto c = runner::BattleContent::load(runner::BattleContent::defaultDirectory(), error);
-        if (c) c->install();
+        if (!c) {
+            std::fprintf(stderr, "the game's content cannot be loaded: %s\n", error.c_str());
+            std::exit(2);
+        }
+        c->install();
         return c;
     }();
     return *loaded;
@@ -134,6 +140,7 @@ public:
         std::ifstream stat("/proc/self/task/" + std::to_string(_tid.load()) + "/stat");
         std::string line;
         std::getline(stat, line);
+        if (line.rfind(')') == std::string::npos) return {0, 0};
         // The fields after the command's closing parenthesis: state is the 3rd, utime the 14th.
         std::istringstream fields(line.substr(line.rfind(')') + 2));
         std::string field;
