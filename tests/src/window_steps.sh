@@ -38,7 +38,8 @@ crashTrace() {
     grep -m1 "^Crash: signal" "$out/game.log"
     sed -n '/^Crash: signal/,/^Crash: end/p' "$out/game.log" | grep -o "^[^(]*(+0x[0-9a-f]*)" |
         while IFS='(' read -r module offset; do
-            addr2line -C -f -p -e "$module" "${offset%)}" 2>/dev/null | sed "s|^|  |"
+            named=$(addr2line -C -f -p -e "$module" "${offset%)}" 2>/dev/null)
+            case "$named" in "??"* | "") echo "  ${module##*/}(${offset}" ;; *) echo "  $named" ;; esac
         done
 }
 # F12 saves the window's picture; wait until the file is there. A loaded machine may answer
