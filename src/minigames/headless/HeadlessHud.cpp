@@ -55,10 +55,16 @@ void HeadlessTurnTimer::detach() {
 void HeadlessTurnTimer::startTimer() {
     _runningTimeLeft = BattleManager::TIME;
     _turnTimeSet = true;
+    _turnStarted = true;
     attach();
 }
 
-void HeadlessTurnTimer::stopTimer() { detach(); }
+void HeadlessTurnTimer::stopTimer() {
+    _turnStarted = false;
+    detach();
+}
+
+double HeadlessTurnTimer::timeUpLimit() const { return BattleManager::MODE_MOVES_BASED ? SLICED_TIME_UP : 0; }
 
 void HeadlessTurnTimer::pause() {
     // The holder may clean the battle from inside a listener.
@@ -80,8 +86,7 @@ void HeadlessTurnTimer::advanceTime(double seconds) {
     // The holder may clean the battle from inside a listener.
     const auto self = shared_from_this();
     count(uncounted(seconds));
-    const double limit = BattleManager::MODE_MOVES_BASED ? SLICED_TIME_UP : 0;
-    if (_attached && below(_timeLeft, limit)) dispatchEventWith(GameplayEvent::TIME_UP);
+    if (_attached && _turnStarted && ranOut(_timeLeft)) dispatchEventWith(GameplayEvent::TIME_UP);
 }
 
 // ---- HUD ------------------------------------------------------------------------------------

@@ -15,9 +15,10 @@ namespace vortalis {
 // put it on the gameplay clock, a stop and a pause take it off; a resume between turns counts
 // too, as it does on a player's device). On the clock it
 // counts the turn's time down and the battle's total up, raises "LIMIT_TIME_update" on the
-// global bus for every whole second the total passes, and "timeUp" on itself on every advance
-// while its time has run out (below 0 in a time battle, below 0.05 s in a moves battle, as the
-// two timer faces read, a count within rounding of the limit not below it). It counts by the
+// global bus for every whole second the total passes, and, from a start to the next stop,
+// "timeUp" on itself on every advance while its time has run out (below 0 in a time battle,
+// below 0.05 s in a moves battle, as the two timer faces read, a count within rounding of the
+// limit not below it). It counts by the
 // clock's readings, up to a pause too, so a frame's time counts alike wherever in the frame the
 // pause comes (as BaseTimer). Like the drawn timer, `timeLeft` is what the latest advance
 // computed: right after a start or an added time it still reports the old value.
@@ -37,6 +38,7 @@ public:
     double totalGameTime() const override { return _totalGameTime; }
     double timeLeft() const override { return _timeLeft; }
     double runningTimeLeft() const override { return _runningTimeLeft; }
+    double timeUpLimit() const override;
 
     void advanceTime(double seconds) override;
     bool isFinished() const override { return false; }
@@ -63,6 +65,8 @@ private:
     std::int32_t _movesLeft = 0;
     bool _turnTimeSet = false;
     bool _attached = false;
+    // From a start to the next stop.
+    bool _turnStarted = false;
     int _soundResets = 0;
 };
 

@@ -10,9 +10,11 @@
 namespace vortalis {
 
 // The HUD's turn timer as the battle rules drive it. It runs on the gameplay clock while
-// started and not paused, raises "timeUp" on itself on every frame while its time has run out,
-// and raises "LIMIT_TIME_update" on the global bus whenever its total game time passes a whole
-// second.
+// started or resumed and not paused or stopped, and raises "LIMIT_TIME_update" on the global bus
+// whenever its total game time passes a whole second. From a start to the next stop it raises
+// "timeUp" on itself on every frame it runs while its time has run out. A resume between a stop
+// and the next start (the board settling between turns) counts the time but raises no "timeUp":
+// the turn that ran out has been passed already, and the next one has not begun.
 class ITurnTimer : public engine::EventDispatcher {
 public:
     static constexpr std::string_view LIMIT_TIME_UPDATE = "LIMIT_TIME_update";
@@ -47,6 +49,16 @@ public:
     // Seconds left in the running turn as it stands: set by a start and an added time, lowered
     // by every advance.
     virtual double runningTimeLeft() const = 0;
+    // The time left below which this timer's face takes the turn's time as run out.
+    virtual double timeUpLimit() const { return 0; }
+    // Whether the running turn's time has run out, read as the timer's own advances read it: the
+    // one rule for everyone who asks, since the timer's time-up is what ends the turn on every
+    // device of a PvP battle. Exactly no time left (or a count within rounding of the limit) is
+    // not out yet.
+    bool timeRunOut() const { return ranOut(runningTimeLeft()); }
+
+protected:
+    bool ranOut(double timeLeft) const { return std::isnan(timeLeft) || below(timeLeft, timeUpLimit()); }
 };
 
 inline long long ITurnTimer::wholeSecondsPassed(double before, double after) {

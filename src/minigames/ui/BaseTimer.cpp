@@ -66,6 +66,17 @@ void BaseTimer::advanceBase(double seconds) {
 
 void BaseTimer::advanceTime(double seconds) { advanceBase(seconds); }
 
+void BaseTimer::beginTurn() {
+    _turnStarted = true;
+    attach();
+}
+
+bool BaseTimer::raiseTimeUp() {
+    if (!_turnStarted || !ranOut(_timeLeft)) return false;
+    dispatchEventWith(GameplayEvent::TIME_UP);
+    return true;
+}
+
 // ---- Hourglass ------------------------------------------------------------------------------
 
 void Hourglass::init(const IBattleSceneGraphics::TimerPieces& graphics, std::int32_t moves, std::int32_t time) {
@@ -83,7 +94,7 @@ void Hourglass::init(const IBattleSceneGraphics::TimerPieces& graphics, std::int
 }
 
 void Hourglass::startTimer(double time) {
-    attach();
+    beginTurn();
     _runningTimeLeft = std::isnan(time) ? _timeMax : time;
     draw(_runningTimeLeft);
 }
@@ -102,12 +113,8 @@ void Hourglass::advanceTime(double seconds) {
     // A listener may clean the battle, and the timer with it.
     const auto self = shared_from_this();
     advanceBase(seconds);
-    if (below(_timeLeft, 0) || std::isnan(_timeLeft)) {
-        dispatchEventWith(GameplayEvent::TIME_UP);
-        draw(0);
-        return;
-    }
-    draw(_timeLeft);
+    raiseTimeUp();
+    draw(ranOut(_timeLeft) ? 0 : _timeLeft);
 }
 
 void Hourglass::draw(double time) {
@@ -190,7 +197,7 @@ void Pizza::init(const IBattleSceneGraphics::TimerPieces& graphics, std::int32_t
 void Pizza::startTimer(double time) {
     for (const auto& slice : _slices) slice->setAlpha(1);
     setBlinking(false);
-    attach();
+    beginTurn();
     _runningTimeLeft = std::isnan(time) ? _timeMax : time;
     draw(_movesMax);
 }
@@ -204,10 +211,8 @@ void Pizza::advanceTime(double seconds) {
     const auto self = shared_from_this();
     advanceBase(seconds);
     setBlinking(_timeLeft < BLINK_START);
-    if (below(_timeLeft, TIME_UP_BELOW) || std::isnan(_timeLeft)) {
-        dispatchEventWith(GameplayEvent::TIME_UP);
-        draw(0);
-    }
+    raiseTimeUp();
+    if (ranOut(_timeLeft)) draw(0);
 }
 
 void Pizza::draw(std::int32_t moves) {

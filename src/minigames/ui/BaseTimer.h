@@ -24,7 +24,8 @@ namespace vortalis {
 // a whole second raises "LIMIT_TIME_update" on the global bus once, however many seconds the
 // step spans. `timeLeft` is the time the latest advance computed: right after a start or an
 // added time it still reports the old value. The faces say when the time has run out, and
-// while it stays out and the timer runs, every advance raises "timeUp" again.
+// while it stays out and the timer runs inside a started turn, every advance raises "timeUp"
+// again; after a stop, a resume before the next start raises none (see ITurnTimer).
 class BaseTimer : public ITurnTimer, public engine::IAnimatable, public std::enable_shared_from_this<BaseTimer> {
 public:
     static constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
@@ -36,7 +37,10 @@ public:
     // Starts a turn with the given time, or the full turn time when none is given.
     virtual void startTimer(double time) = 0;
     void startTimer() override { startTimer(NOT_A_NUMBER); }
-    void stopTimer() override { detach(); }
+    void stopTimer() override {
+        _turnStarted = false;
+        detach();
+    }
     void pause() override;
     void resume() override { attach(); }
     void resetSounds() override {}
@@ -52,6 +56,10 @@ public:
 protected:
     // The base part of every advance: the whole seconds of the total, then the time left.
     void advanceBase(double seconds);
+    // Whether this advance finds the time of a started turn run out: it raises "timeUp".
+    bool raiseTimeUp();
+    // A start puts the timer on the clock for a turn of its own.
+    void beginTurn();
     void attach();
     void detach();
     static std::shared_ptr<engine::Juggler> gameplayClock();
@@ -68,6 +76,8 @@ protected:
 
 private:
     bool _attached = false;
+    // From a start to the next stop.
+    bool _turnStarted = false;
     // The gameplay clock's time up to which the timer has counted.
     double _countedUntil = 0;
 };
@@ -86,6 +96,7 @@ public:
     void startTimer(double time) override;
     void addTime(double seconds) override;
     void setMovesLeft(std::int32_t moves) override { _movesLeft = moves; }
+    double timeUpLimit() const override { return 0; }
     void resetSounds() override;
     void clean() override;
     void advanceTime(double seconds) override;
@@ -124,6 +135,7 @@ public:
     void startTimer(double time) override;
     void addTime(double seconds) override { _runningTimeLeft += seconds; }
     void setMovesLeft(std::int32_t moves) override;
+    double timeUpLimit() const override { return TIME_UP_BELOW; }
     void clean() override;
     void advanceTime(double seconds) override;
 

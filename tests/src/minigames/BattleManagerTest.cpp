@@ -4,6 +4,7 @@
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/events/GameplayEvent.h"
 #include "minigames/interfaces/IPlayerController.h"
+#include "minigames/match3/events/TutorialEvent.h"
 #include "minigames/players/BoardChecksum.h"
 #include "tests/support/BattleFixture.h"
 #include "tests/support/DescriptionTesting.h"
@@ -137,6 +138,36 @@ TEST(BattleManagerTurns, ATimeBonusAfterTimeUpRevivesTheTurn) {
     EXPECT_EQ(battle.players().currentPlayer(), battle.a);
     EXPECT_TRUE(battle.a->enabled());
     EXPECT_GT(battle.timer().timeLeft(), 2);
+}
+
+// A turn that ran out is stopped at the switch; the board settling before the next turn's start
+// (a turn-end effect's refill) puts the timer back on the clock with that turn's time still run
+// out. Its time-up belongs to no turn: the next player's turn must start whole.
+TEST(BattleManagerTurns, TheBoardSettlingBetweenTurnsRaisesNoTimeUpOfTheTurnBefore) {
+    for (const std::int32_t moves : {0, 2}) {
+        SCOPED_TRACE(moves ? "moves battle" : "timed battle");
+        BattleFixture battle(battleOn(CASCADE, moves, 1));
+        std::vector<std::string> events;
+        for (auto name : {std::string_view("timeUp"), std::string_view("turnChange")})
+            CustomEventDispatcher::instance().addEventListener(name, [&events, name] { events.emplace_back(name); });
+        battle.engine().eventDispatcher()->addEventListener(TutorialEvent::TUTORIAL_EVENT, [&](TutorialEvent& event) {
+            if (event.gameplayEventName().rfind("SWITCH_PLAYERS", 0) == 0) events.push_back(event.gameplayEventName());
+        });
+        battle.startAndPlay();
+        ASSERT_TRUE(battle.runUntil([&] { return battle.players().currentPlayer() == battle.b; }));
+        ASSERT_EQ(battle.turnStarts(), 1) << "B's banner shows";
+        battle.minigame->validateBoard();
+        ASSERT_TRUE(battle.runUntilIdle());
+        ASSERT_TRUE(playUntilTurnOf(battle, battle.b));
+        EXPECT_EQ(events, (std::vector<std::string>{"SWITCH_PLAYERS0", "timeUp", "turnChange", "SWITCH_PLAYERS",
+                                                    "SWITCH_PLAYERS1"}));
+        EXPECT_EQ(battle.battle->playedTurns(), 1);
+        EXPECT_FALSE(battle.battle->turnTimeOver());
+        EXPECT_TRUE(battle.b->enabled()) << "B's turn has begun and runs";
+        battle.advance(0.5);
+        EXPECT_EQ(battle.players().currentPlayer(), battle.b);
+        EXPECT_NEAR(battle.timer().runningTimeLeft(), 0.5, 0.02);
+    }
 }
 
 TEST(BattleManagerTurns, MovesFromABonusAndASwapWithoutMatch) {

@@ -151,9 +151,10 @@ void NodePointer::trigger(Callback callback) {
     }
     IHud* hud = _minigame ? _minigame->hud() : nullptr;
     ITurnTimer* timer = hud ? hud->timer() : nullptr;
-    // The turn's time as it stands: right after a turn's start the latest advance's figure is
-    // still the turn before's, which may have run out.
-    if (timer && timer->runningTimeLeft() <= 0) report(findBestNode());
+    // Out as the timer reads it, whose time-up ends the turn: exactly no time left is not out
+    // yet, and the time-up that follows chooses then. The turn's time as it stands: right after
+    // a turn's start the latest advance's figure is still the turn before's, which may have run out.
+    if (timer && timer->timeRunOut()) report(findBestNode());
 }
 
 void NodePointer::timeUpHandler() {

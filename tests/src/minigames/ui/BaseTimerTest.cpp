@@ -193,7 +193,8 @@ TEST_F(TimerTest, TheDrawnAndTheHeadlessTimerCountAlike) {
         each.timer->stopTimer();
     }
     // A resume before the first start and one between a turn's stop and the next start (the
-    // board settling there) count alike too, with the "timeUp" of a turn run out; right after a
+    // board settling there) count alike too, and neither raises a "timeUp": the turn that ran
+    // out has been passed, and the battle would take a late one for the next turn's; right after a
     // start the time left still reads the turn before, the running time the new turn's. The
     // headless timer counted only from a start and read the new turn's time at once, so the
     // computer player of a drawn device decided by other figures.
@@ -234,6 +235,9 @@ TEST_F(TimerTest, TheDrawnAndTheHeadlessTimerCountAlike) {
         EXPECT_NEAR(readings[0][i].running, readings[1][i].running, 1e-9);
         EXPECT_EQ(readings[0][i].timeUps, readings[1][i].timeUps);
     }
+    EXPECT_GT(readings[0][2].timeUps, 0) << "the started turn ran out";
+    EXPECT_LT(readings[0][3].running, 0) << "still run out after the stop";
+    EXPECT_EQ(readings[0][3].timeUps, readings[0][2].timeUps) << "no time-up between the stop and the next start";
     // The start reads the turn before; the running time is the new turn's.
     EXPECT_NEAR(readings[0][1].timeLeft, 27, 1e-9);
     EXPECT_EQ(readings[0][1].running, 30);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,9 @@ public:
     double totalGameTime() const override { return 0; }
     double timeLeft() const override { return left; }
     double runningTimeLeft() const override { return left; }
+    double timeUpLimit() const override { return limit; }
     double left = 10;
+    double limit = 0;
 };
 
 class TimerOnlyHud : public IHud {
@@ -189,11 +192,41 @@ TEST_F(NodePointerTest, TimeRunningOutTakesTheBestCell) {
     CustomEventDispatcher::instance().dispatchEventWith(GameplayEvent::TIME_UP);
     EXPECT_EQ(reported.size(), 1u) << "a cleaned picker no longer listens";
 
-    hud.turnTimer.left = 0;
-    reported.clear();
-    picker();
-    ASSERT_EQ(reported.size(), 1u) << "started with no time left";
-    EXPECT_EQ(reported[0], cell(0, 3));
+}
+
+// A user's pointer started when the turn's time is already out chooses at once, and out means
+// what the timer means, whose time-up ends the turn: exactly no time left is not out on the
+// hourglass (its time-up comes with the next advance), and the moves face is out below 0.05 s.
+TEST_F(NodePointerTest, StartedWithTheTimeOutItChoosesAtOnceAsTheTimerReadsOut) {
+    struct Case {
+        const char* name;
+        double left;
+        double limit;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"time to spare", 1, 0, false},
+        {"exactly no time left", 0, 0, false},
+        {"within rounding of the limit", -1e-7, 0, false},
+        {"past the limit", -0.001, 0, true},
+        {"moves face, just above its limit", 0.06, 0.05, false},
+        {"moves face, below its limit", 0.03, 0.05, true},
+        {"a figure that is no time", std::nan(""), 0, true},
+    };
+    start("BGRYP\nGRYPB\nRYPBG\nYPBAR\nPBGRY\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud.turnTimer.left = c.left;
+        hud.turnTimer.limit = c.limit;
+        reported.clear();
+        auto pointer = picker();
+        EXPECT_EQ(hud.turnTimer.timeRunOut(), c.atOnce);
+        ASSERT_EQ(reported.size(), c.atOnce ? 1u : 0u);
+        if (c.atOnce) {
+            EXPECT_EQ(reported[0], cell(0, 3));
+        }
+        pointer->clean();
+    }
 }
 
 TEST_F(NodePointerTest, PauseStopsTouchesAndResumeRestoresThem) {
