@@ -374,7 +374,15 @@ BlockPtr Match3Engine::replaceBlock(const BlockPtr& toReplace, const std::string
         block->setGeneratorId(static_cast<int>(cell->id()));
         block->setCoordinates(cell->position());
     }
-    if (_settings->logicManager()) _settings->logicManager()->blockList().push_back(block);
+    if (_settings->logicManager()) {
+        // The replaced gem leaves the list the searches walk: it has no cell any more, and once
+        // its caller hands it back to the pool the same object may come back as another gem. The
+        // new one goes to the end, where the gem lists have always put it: the searches' order,
+        // which seeded battles follow on both devices, stays as it was.
+        BlockList& gems = _settings->logicManager()->blockList();
+        gems.erase(std::remove(gems.begin(), gems.end(), toReplace), gems.end());
+        gems.push_back(block);
+    }
 
     block->setAlpha(0);
     if (_settings->displayManager()) _settings->displayManager()->displayBlock(block);

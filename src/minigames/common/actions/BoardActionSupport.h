@@ -38,8 +38,9 @@ void requestDestroy(MinigameManager& minigame, const std::vector<BlockPtr>& gems
 // check before taking any lock, so a bad type in the game data leaves the board untouched.
 bool knownGemType(MinigameManager& minigame, std::string_view typeId);
 
-// The replacement of one gem by a new one of typeId: engine.replaceBlock, then the old gem
-// leaves blockList, is pool-cleaned, handed back to the factory and taken off the display.
+// The replacement of one gem by a new one of typeId: engine.replaceBlock (which takes the old
+// gem out of blockList), then the old gem is pool-cleaned, handed back to the factory and taken
+// off the display.
 // nullptr (and nothing changed) for an unknown type id, a null gem or a gem without a cell.
 BlockPtr replaceGem(MinigameManager& minigame, const BlockPtr& oldGem, std::string_view typeId);
 

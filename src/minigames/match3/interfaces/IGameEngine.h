@@ -30,7 +30,10 @@ public:
     virtual void clean() = 0;
     virtual void swapBlocks(const BlockList& blocksToSwap, bool returnToPreviousPosition = false,
                             bool checkMatch = true, double time = std::numeric_limits<double>::quiet_NaN()) = 0;
-    // Puts a new gem of the type into the cell of `toReplace` and returns it.
+    // Puts a new gem of the type into the cell of `toReplace` and returns it. The new gem takes
+    // the old one's entry in the logic manager's gem list (at the list's end, where a new gem
+    // always goes): no search reads the replaced gem again. Its display and pool are the
+    // caller's.
     virtual BlockPtr replaceBlock(const BlockPtr& toReplace, const std::string& newBlock,
                                   const std::vector<std::string>* newBlockProperties = nullptr,
                                   bool copyType = false, bool makeActive = true) = 0;

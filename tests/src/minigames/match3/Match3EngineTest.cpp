@@ -309,6 +309,34 @@ TEST_F(EngineTest, AReplacedGemFadesInAndTakesTheCell) {
     EXPECT_EQ(board->block(1, 1), fresh);
 }
 
+// The replaced gem leaves the list the board's searches walk, and the new gem stands in it
+// instead, however the new gem is made: a stale entry let the power-gem hint light a gem that
+// had gone, and a gem handed back to the pool could be listed twice once it came back.
+TEST_F(EngineTest, AReplacedGemLeavesTheSearchListForTheNewOne) {
+    constexpr std::string_view kBoardWithMoves = "RGBR\nGFRG\nBRGB";
+    // What the power gems carry and the hints look for.
+    constexpr std::string_view kPowerMark = "MATCH_ACTION";
+    for (const bool copyType : {false, true}) {
+        SCOPED_TRACE(copyType ? "the type copied" : "a new type");
+        auto board = EngineFixture::fromText(kBoardWithMoves);
+        const BlockList& list = board->logic().blockList();
+        const std::size_t listed = list.size();
+        const BlockPtr old = board->block(1, 1);
+        old->addProperty(kPowerMark);
+        const std::string oldType = old->type();
+        const BlockPtr fresh = board->engine().replaceBlock(old, "block-fire", nullptr, copyType);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(list.size(), listed);
+        EXPECT_EQ(std::count(list.begin(), list.end(), old), 0);
+        EXPECT_EQ(list.back(), fresh) << "a new gem goes to the end of the list";
+        for (const BlockList& found : {board->logic().getBlocksOfType(oldType), board->logic().getBlocksOfType("fire"),
+                                       board->logic().getBlocksWithProperty(kPowerMark)})
+            EXPECT_EQ(std::count(found.begin(), found.end(), old), 0);
+        for (const Move& move : board->refill().getAllAvailableMoves())
+            EXPECT_EQ(std::count(move.begin(), move.end(), old), 0);
+    }
+}
+
 TEST_F(EngineTest, AGemReplacedWithItsTypeCopiedOwnsItsRecord) {
     auto board = EngineFixture::fromText(kNoMatchBoard);
     const BlockPtr old = board->block(1, 1);
