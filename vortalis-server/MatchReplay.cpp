@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/RemoteDataType.h"
+#include "minigames/players/TurnMoment.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/behaviors/LevelBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
@@ -143,10 +143,10 @@ constexpr double MADE_AT_TOLERANCE = 0.25;
 // A tick or a turn end of the own side was made at the moment of its turn its record gives. A
 // record of an older device gives none.
 bool madeWhenRecorded(const engine::Value& sent, const engine::Value& replayed) {
-    const engine::Value* at = sent.find(RemoteDataType::KEY_TIME_INTO_TURN);
-    if (!at) return true;
-    const engine::Value* made = replayed.find(RemoteDataType::KEY_TIME_INTO_TURN);
-    return made && at->isNumber() && made->isNumber() && std::abs(at->number() - made->number()) <= MADE_AT_TOLERANCE;
+    const TurnMoment at = TurnMoment::read(sent);
+    if (at.reading() == TurnMoment::Reading::Absent) return true;
+    const std::optional<double> made = TurnMoment::read(replayed).seconds();
+    return at.seconds() && made && std::abs(*at.seconds() - *made) <= MADE_AT_TOLERANCE;
 }
 
 bool isConcede(const engine::Value& record) {
@@ -176,13 +176,6 @@ ParsedStream parseStream(const std::vector<std::string>& texts) {
         stream.records.push_back(parsed.value);
     }
     return stream;
-}
-
-// How far into its turn the user made a move, as the record says; nothing when it does not say.
-std::optional<double> timeIntoTurnOf(const engine::Value& record) {
-    const engine::Value* value = record.find(RemoteDataType::KEY_TIME_INTO_TURN);
-    if (!value) return std::nullopt;
-    return value->isNumber() ? value->number() : std::numeric_limits<double>::quiet_NaN();
 }
 
 SideReplay replaySide(const BattleContent& content, const MatchLog& match, int side,
@@ -222,8 +215,9 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     for (std::size_t i = 0; i < own.size(); ++i) {
         const engine::Value& record = own[i];
         const auto line = scriptLineOf(record);
-        const std::optional<double> at = timeIntoTurnOf(record);
-        if (at && !replay.problem && (!std::isfinite(*at) || *at < 0))
+        const TurnMoment moment = TurnMoment::read(record);
+        const std::optional<double> at = moment.seconds();
+        if (moment.reading() == TurnMoment::Reading::NoTime && !replay.problem)
             replay.problem = Problem{static_cast<std::int32_t>(2 * ownTurn + (side == 0 ? 1 : 2)), side,
                                      "record " + std::to_string(i) + " carries no moment of its turn"};
         if (endsTurn(record)) ++ownTurn;
@@ -381,11 +375,13 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
             // Nor is a record handed over before this device has had as much of the turn as the
             // record says its sender had (up to where the turn's time and the grace end): when it
             // reached this server says less, as the other side's records may have come late.
+            // A record that gives no moment, or one that is no time, goes at once: the device
+            // refuses the latter as the player's device did.
             auto reached = [&](std::size_t index) {
-                const std::optional<double> at = timeIntoTurnOf(*chunk[index].record);
-                if (!at || !std::isfinite(*at)) return true;
-                const double bound = std::min(*at, BattleManager::TIME + BattleManager::PEER_TURN_GRACE);
-                return device->battle().secondsIntoTurn() + 1e-6 >= bound;
+                const TurnMoment moment =
+                    TurnMoment::read(*chunk[index].record, BattleManager::TIME, BattleManager::PEER_TURN_GRACE);
+                if (!moment.seconds()) return true;
+                return device->battle().secondsIntoTurn() + 1e-6 >= std::min(*moment.seconds(), moment.latest());
             };
             while (delivered < chunk.size() && (all || (now - openedAt >= dueAt(delivered) && quiet() && reached(delivered)))) {
                 device->deliver(engine::Json::stringify(*chunk[delivered++].record));

@@ -13,6 +13,7 @@
 #include "config/GameConfig.h"
 #include "minigames/BattleManager.h"
 #include "minigames/players/RemoteDataType.h"
+#include "minigames/players/TurnMoment.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
 #include "socialTemplate/resources/behaviors/LevelBehavior.h"
@@ -202,12 +203,10 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     for (std::size_t i = 0; i < own.size(); ++i) {
         const Value& record = own[i];
         const std::string dataType = record.get(RemoteDataType::KEY_DATA_TYPE).toText();
-        std::optional<double> at;
-        if (const Value* stamp = record.find(RemoteDataType::KEY_TIME_INTO_TURN)) {
-            if (!stamp->isNumber() || !std::isfinite(stamp->number()) || stamp->number() < 0)
-                return refused("record " + std::to_string(i) + " carries no moment of its turn");
-            at = stamp->number();
-        }
+        const TurnMoment moment = TurnMoment::read(record);
+        if (moment.reading() == TurnMoment::Reading::NoTime)
+            return refused("record " + std::to_string(i) + " carries no moment of its turn");
+        const std::optional<double> at = moment.seconds();
         const std::string line = *scriptLineOf(record);
         if (dataType == RemoteDataType::POINTED_NODE) {
             points.emplace_back(line, at);

@@ -14,6 +14,7 @@
 #include "minigames/match3/utils/GridHelper.h"
 #include "minigames/players/IRemoteReplayHost.h"
 #include "minigames/players/RemoteDataType.h"
+#include "minigames/players/TurnMoment.h"
 
 namespace vortalis {
 
@@ -110,12 +111,8 @@ std::optional<std::string> RemoteRecordGuard::onPeersTurn() const {
 }
 
 std::optional<std::string> RemoteRecordGuard::checkMomentInTurn(const engine::Value& record) const {
-    const engine::Value* given = record.find(RemoteDataType::KEY_TIME_INTO_TURN);
-    if (!given) return std::nullopt;
-    if (!given->isNumber() || !std::isfinite(given->number()) || given->number() < 0) return "its moment in the turn is no time";
     const double seen = std::max(_host->secondsIntoTurn(), _host->turnTime());
-    if (given->number() > seen + _host->peerTurnGrace()) return "its moment lies beyond the turn";
-    return std::nullopt;
+    return TurnMoment::read(record, seen, _host->peerTurnGrace()).refusal();
 }
 
 std::optional<std::string> RemoteRecordGuard::checkMove(const engine::Value& record) const {
@@ -190,9 +187,8 @@ std::optional<std::string> RemoteRecordGuard::checkDamageOverTime(const engine::
     if (auto wrong = onPeersTurn()) return wrong;
     const auto id = text(record, RemoteDataType::KEY_OVER_TIME_ID);
     if (!id) return "it names no over-time effect";
-    const engine::Value* at = record.find(RemoteDataType::KEY_TIME_INTO_TURN);
     const IRemoteReplayHost::OverTimeTick tick =
-        _host->overTimeTick(*id, _host->peerTurnGrace(), at ? std::optional<double>(at->number()) : std::nullopt);
+        _host->overTimeTick(*id, _host->peerTurnGrace(), TurnMoment::read(record).seconds());
     if (!tick.known) return "no such over-time effect runs";
     if (!tick.due) return "the over-time effect is not due to tick";
     if (const engine::Value* roll = record.find(RemoteDataType::KEY_DODGE_ROLL))
