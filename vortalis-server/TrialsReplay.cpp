@@ -237,7 +237,15 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     running = device.get();
 
     ReplayVerdict verdict;
-    std::size_t replayed = 0;
+    // The cells a targeted spell struck went out before its cast or after it, as the user (or a
+    // computer playing the user) chose them, and the replay makes them after it: they are held
+    // to the cells the replay points at in turn, everything else to the rest in turn.
+    auto isPoint = [](const Value& record) {
+        return record.get(RemoteDataType::KEY_DATA_TYPE).toText() == RemoteDataType::POINTED_NODE;
+    };
+    std::vector<std::size_t> ownPoints, ownRest;
+    for (std::size_t i = 0; i < own.size(); ++i) (isPoint(own[i]) ? ownPoints : ownRest).push_back(i);
+    std::size_t pointsMade = 0, restMade = 0;
     std::size_t problemsSeen = 0;
     auto offend = [&](std::string reason) {
         if (verdict.offender < 0) {
@@ -253,13 +261,15 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
             if (problems[problemsSeen].rfind("script:", 0) == 0) offend(problems[problemsSeen].substr(0, problems[problemsSeen].find('\n')));
         for (const auto& sent : device->takeOutbox()) {
             const Value made = engine::Json::parse(sent.json).value;
-            const std::size_t index = replayed++;
-            if (index >= own.size()) {
+            const auto& expected = isPoint(made) ? ownPoints : ownRest;
+            const std::size_t k = isPoint(made) ? pointsMade++ : restMade++;
+            if (k >= expected.size()) {
                 // The user's turns ran out in the replay where the log has no more: a log that
                 // stops early cannot win, and the battle goes on to tell who did.
                 continue;
             }
-            if (!sameRecord(own[index], made))
+            const std::size_t index = expected[k];
+            if (!sameRecord(own[index], made, false))
                 offend("record " + std::to_string(index) + " is not what the battle made: " + engine::Json::stringify(own[index]) +
                        " instead of " + sent.json);
         }
@@ -278,7 +288,11 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     verdict.decided = true;
     verdict.winner = result.winner == TrialReplayLog::USER_PLAYER ? 0 : result.winner == TrialReplayLog::COMPUTER_PLAYER ? 1 : -1;
     // Moves the log holds after the battle's end were never played: not the battle it claims.
-    for (std::size_t i = replayed; i < own.size(); ++i) {
+    std::vector<std::size_t> unplayed(ownRest.begin() + static_cast<std::ptrdiff_t>(std::min(restMade, ownRest.size())), ownRest.end());
+    unplayed.insert(unplayed.end(), ownPoints.begin() + static_cast<std::ptrdiff_t>(std::min(pointsMade, ownPoints.size())),
+                    ownPoints.end());
+    std::sort(unplayed.begin(), unplayed.end());
+    for (const std::size_t i : unplayed) {
         if (*scriptLineOf(own[i]) == "turnend") continue;
         verdict.offender = 0;
         verdict.winner = 1;

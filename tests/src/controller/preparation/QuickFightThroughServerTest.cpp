@@ -512,7 +512,14 @@ void playMatch(Road road, std::int32_t battleType, const Player (&players)[2]) {
 // One player alone in the queue: after the server's bot wait the game server seats it against a
 // bot, this client plays the bot with its own computer from the room's seed, and the server's
 // replay of the player's log decides the match.
-TEST(QuickFightThroughServer, APlayerAloneInTheQueuePlaysAServerBotThatTheServersReplayDecides) {
+struct BotMatch {
+    std::int32_t battleType;
+    const char* hero;
+    std::uint32_t decisionSeed;
+};
+class BotThroughServer : public testing::TestWithParam<BotMatch> {};
+
+TEST_P(BotThroughServer, APlayerAloneInTheQueuePlaysAServerBotThatTheServersReplayDecides) {
     TempFolder folder;
     const std::string database = (folder.path() / "vortalis.sqlite").string();
     const auto ports = freeLoopbackPorts(5);
@@ -521,7 +528,7 @@ TEST(QuickFightThroughServer, APlayerAloneInTheQueuePlaysAServerBotThatTheServer
                           "--chat-balancer-port", std::to_string(ports[3]), "--chat-port", std::to_string(ports[4]),
                           "--log-level", "warning", "--bot-wait", "1"});
     ASSERT_TRUE(waitForPort(ports[0], 10));
-    const ClientOptions options{"sable", "emily", GameConfig::BATTLE_TYPE_MOVES, ports[0], 5150};
+    const ClientOptions options{"sable", GetParam().hero, GetParam().battleType, ports[0], GetParam().decisionSeed};
     int pipe = -1;
     const pid_t client = startClient(options, pipe);
     ASSERT_GT(client, 0);
@@ -550,6 +557,16 @@ TEST(QuickFightThroughServer, APlayerAloneInTheQueuePlaysAServerBotThatTheServer
     EXPECT_EQ(matches[0].winner, outcome.get("won").toBoolean() ? uid : server::MatchResult::COMPUTER_SEAT) << matches[0].reason;
     EXPECT_GT(matches[0].turns, 1);
 }
+
+// The moves battle, and the timed one, whose records also depend on the battle's clocks. In the
+// timed one the computer playing the user picks the cells of sol's targeted spell before it
+// casts, which the replay makes after the cast.
+INSTANTIATE_TEST_SUITE_P(EveryBattleType, BotThroughServer,
+                         testing::Values(BotMatch{GameConfig::BATTLE_TYPE_MOVES, "emily", 5150},
+                                         BotMatch{GameConfig::BATTLE_TYPE_TIME, "sol", 77}),
+                         [](const testing::TestParamInfo<BotMatch>& info) {
+                             return std::string(info.param.battleType == GameConfig::BATTLE_TYPE_MOVES ? "Moves" : "Timed");
+                         });
 
 // Two heroes of different elements, one of them with a targeted spell and mana that the
 // battle charges on its own clocks while its player takes time over a move; the computer's
