@@ -33,6 +33,19 @@ void takeChoices(MatchLog& log, int side, const std::string& data) {
     if (side == 0 && parsed.get("levelTypeId").isString()) log.level = parsed.get("levelTypeId").string();
 }
 
+// A room's result as its replay left it, before the room's own rules decide who won.
+MatchResult resultOf(std::uint64_t roomId, const std::array<std::uint32_t, 2>& players, const MatchLog& log,
+                     const ReplayVerdict& verdict) {
+    MatchResult result;
+    result.roomId = roomId;
+    result.players = players;
+    result.turns = verdict.turns;
+    result.reason = verdict.reason;
+    result.heroes = log.heroes;
+    result.auras = log.auras;
+    return result;
+}
+
 }  // namespace
 
 struct GameRole::Room {
@@ -365,13 +378,7 @@ void GameRole::decide(std::uint64_t roomId, const ReplayVerdict& verdict) {
     auto found = _rooms.find(roomId);
     if (found == _rooms.end()) return;
     Room& room = *found->second;
-    MatchResult result;
-    result.roomId = roomId;
-    result.players = room.players;
-    result.turns = verdict.turns;
-    result.reason = verdict.reason;
-    result.heroes = room.log.heroes;
-    result.auras = room.log.auras;
+    MatchResult result = resultOf(roomId, room.players, room.log, verdict);
     auto forfeit = [&](int side, const std::string& why) {
         result.forfeited = room.players[side];
         result.winner = room.players[1 - side];
@@ -401,16 +408,23 @@ void GameRole::decide(std::uint64_t roomId, const ReplayVerdict& verdict) {
 
 void GameRole::settleBot(Room& room) {
     const std::uint64_t roomId = room.id;
+    // Decided from the loop, as a replay's verdict is: a room settles also while its connection
+    // is being closed (a listener stopping), when whoever hears the result may be going too.
+    auto decideLater = [this, roomId](const ReplayVerdict& verdict) {
+        asio::post(_io, [this, roomId, verdict, alive = std::weak_ptr<bool>(_alive)] {
+            if (!alive.expired()) decideBot(roomId, verdict, false);
+        });
+    };
     auto refuse = [&](const std::string& why) {
         ReplayVerdict verdict;
         verdict.decided = true;
         verdict.offender = 0;
         verdict.winner = 1;
         verdict.reason = why;
-        decideBot(roomId, verdict, false);
+        decideLater(verdict);
     };
     // Left without a word: nothing to replay.
-    if (!room.claimed[0]) return decideBot(roomId, ReplayVerdict{}, false);
+    if (!room.claimed[0]) return decideLater(ReplayVerdict{});
     std::string why;
     auto log = trialLogOf(room.battleData.isObject() ? room.battleData : Value::object(), why);
     if (!log) return refuse(why);
@@ -442,13 +456,7 @@ void GameRole::decideBot(std::uint64_t roomId, const ReplayVerdict& verdict, boo
     if (found == _rooms.end()) return;
     Room& room = *found->second;
     const std::uint32_t uid = room.players[0];
-    MatchResult result;
-    result.roomId = roomId;
-    result.players = room.players;
-    result.turns = verdict.turns;
-    result.reason = verdict.reason;
-    result.heroes = room.log.heroes;
-    result.auras = room.log.auras;
+    MatchResult result = resultOf(roomId, room.players, room.log, verdict);
     result.winner = MatchResult::COMPUTER_SEAT;
     auto forfeit = [&](const std::string& why) {
         result.forfeited = uid;

@@ -26,14 +26,15 @@ namespace vortalis::server::test {
 // finds after it came from the file), with the game server beside it.
 class MasterWithTables {
 public:
-    MasterWithTables(asio::io_context& io, std::filesystem::path database, std::function<double()> clockMs = {})
+    MasterWithTables(asio::io_context& io, std::filesystem::path database, std::function<double()> clockMs = {},
+                     GameRole::Options gameRoleOptions = {})
         : _io(io), _database(std::move(database)), _clockMs(std::move(clockMs)) {
         std::string error;
         tables = ProgressionTables::load(ProgressionTables::defaultPath(runner::BattleContent::defaultDirectory()), error);
         EXPECT_TRUE(tables) << error;
         // Not installed here: the game's store of a test beside this server stays in place.
         replays = std::make_unique<ReplayService>(io, loadedGameContent());
-        game = std::make_unique<GameRole>(io, *replays);
+        game = std::make_unique<GameRole>(io, *replays, std::move(gameRoleOptions));
         Listener::Options gameOptions;
         gameOptions.role = "GS";
         gameListener = std::make_unique<Listener>(io, gameOptions, *game);
@@ -64,6 +65,7 @@ public:
         options.gamePort = gameListener->port();
         options.tables = tables;
         options.clockMs = _clockMs;
+        if (adjustMaster) adjustMaster(options);
         master = std::make_unique<MasterRole>(*storage, *game, std::move(*economy), options);
         Listener::Options masterOptions;
         masterOptions.role = "MS";
@@ -80,6 +82,9 @@ public:
         storage.reset();
     }
     std::uint16_t port() const { return masterListener->port(); }
+
+    // Set before start(): changes the master's options.
+    std::function<void(MasterRole::Options&)> adjustMaster;
 
     std::shared_ptr<const ProgressionTables> tables;
     std::unique_ptr<IStorage> storage;

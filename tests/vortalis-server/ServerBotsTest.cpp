@@ -16,6 +16,7 @@
 #include "ServerBots.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
+#include "ProgressionTesting.h"
 #include "ServerTesting.h"
 #include "Storage.h"
 #include "TrialsReplay.h"
@@ -102,38 +103,30 @@ protected:
     void SetUp() override { start(WAIT); }
     void start(double wait) {
         ServerLog::setSink([this](LogLevel, std::string_view line) { logText += std::string(line) + "\n"; });
-        std::string error;
-        storage = openSqliteStorage((folder.path() / "vortalis.sqlite").string(), error);
-        ASSERT_TRUE(storage) << error;
-        replays = std::make_unique<ReplayService>(io, test::gameContent());
         GameRole::Options gameOptions;
         gameOptions.randseed = [] { return RANDSEED; };
-        game = std::make_unique<GameRole>(io, *replays, gameOptions);
-        Listener::Options gs;
-        gs.role = "GS";
-        gameListener = std::make_unique<Listener>(io, gs, *game);
-        ASSERT_TRUE(gameListener->listen(error)) << error;
-        auto economy = Economy::fromDescriptions(descriptionsText(), error);
+        server = std::make_unique<test::MasterWithTables>(io, folder.path() / ("vortalis" + std::to_string(++starts) + ".sqlite"),
+                                                          std::function<double()>{}, gameOptions);
+        std::string error;
         auto roster = BotRoster::fromDescriptions(descriptionsText(), error);
-        ASSERT_TRUE(economy && roster) << error;
-        MasterRole::Options options;
-        options.gamePort = gameListener->port();
-        options.botWaitSeconds = wait;
-        options.bots = std::make_shared<const BotRoster>(std::move(*roster));
-        // bot-ember, the first name, its one aura and skin.
-        options.botDraw = [] { return 0.0; };
-        master = std::make_unique<MasterRole>(*storage, *game, std::move(*economy), options);
-        game->onMatchEnded = [this](const MatchResult& result) { master->matchEnded(result); };
-        Listener::Options ms;
-        ms.role = "MS";
-        masterListener = std::make_unique<Listener>(io, ms, *master);
-        ASSERT_TRUE(masterListener->listen(error)) << error;
+        ASSERT_TRUE(roster) << error;
+        server->adjustMaster = [wait, bots = std::make_shared<const BotRoster>(std::move(*roster))](MasterRole::Options& options) {
+            options.botWaitSeconds = wait;
+            options.bots = bots;
+            // bot-ember, the first name, its one aura and skin.
+            options.botDraw = [] { return 0.0; };
+        };
+        ASSERT_TRUE(server->start());
+        server->game->onMatchEnded = [this](const MatchResult& result) { server->master->matchEnded(result); };
+        game = server->game.get();
+        storage = server->storage.get();
     }
     void TearDown() override {
-        masterListener.reset();
-        gameListener.reset();
+        server->game->onMatchEnded = nullptr;
+        server.reset();
         ServerLog::setSink(nullptr);
     }
+    std::uint16_t gamePort() const { return server->gameListener->port(); }
 
     Value call(LoopbackClient& c, const std::string& function, const Value& args) {
         const std::string id = "cmd:" + std::to_string(nextId++);
@@ -145,7 +138,7 @@ protected:
     }
     // A new account, signed in on its own master connection.
     std::pair<std::unique_ptr<LoopbackClient>, std::uint32_t> signUp(const std::string& name) {
-        auto c = std::make_unique<LoopbackClient>(io, masterListener->port());
+        auto c = std::make_unique<LoopbackClient>(io, server->port());
         const Value reply = call(*c, "Register", Value::object({{"username", name}, {"password", engine::Md5::hexDigest("pw")},
                                                                  {"email", name + "@example.org"}}));
         return {std::move(c), reply.get("uid").toUint32()};
@@ -171,12 +164,10 @@ protected:
     TempFolder folder;
     std::string logText;
     asio::io_context io;
-    std::unique_ptr<IStorage> storage;
-    std::unique_ptr<ReplayService> replays;
-    std::unique_ptr<GameRole> game;
-    std::unique_ptr<Listener> gameListener;
-    std::unique_ptr<MasterRole> master;
-    std::unique_ptr<Listener> masterListener;
+    std::unique_ptr<test::MasterWithTables> server;
+    GameRole* game = nullptr;
+    IStorage* storage = nullptr;
+    int starts = 0;
     int nextId = 0;
 };
 
@@ -197,7 +188,7 @@ TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlay
     ASSERT_TRUE(push) << logText;
     EXPECT_GE(std::chrono::duration<double>(Clock::now() - queued).count(), WAIT);
     EXPECT_EQ(push->args.get("type").toNumber(), 2);
-    EXPECT_EQ(push->args.get("port").toNumber(), gameListener->port());
+    EXPECT_EQ(push->args.get("port").toNumber(), gamePort());
     EXPECT_EQ(push->args.get("ticket").toText().size(), 32u);
     EXPECT_FALSE(ann->nextOf("GameJoin", WAIT * 1.5)) << "a paired player gets no bot";
     EXPECT_FALSE(bob->nextOf("GameJoin", 0.05));
@@ -214,7 +205,6 @@ TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlay
 
 TEST_F(ServerBotsTest, WithAWaitOfZeroNoBotEverComes) {
     TearDown();
-    master.reset();
     start(0);
     auto [ann, uid] = signUp("ann");
     queue(*ann, 2);
@@ -228,7 +218,7 @@ TEST_F(ServerBotsTest, TheHandshakeNamesTheBotAsTheClientReadsIt) {
     queue(*ann, 1);
     const auto push = ann->nextOf("GameJoin", 5);
     ASSERT_TRUE(push);
-    LoopbackClient seat(io, gameListener->port());
+    LoopbackClient seat(io, gamePort());
     const auto init = join(seat, uid, push->args, 1);
     ASSERT_TRUE(init) << logText;
     const Value& args = init->args;
@@ -247,7 +237,7 @@ TEST_F(ServerBotsTest, TheHandshakeNamesTheBotAsTheClientReadsIt) {
               R"("skin":"skin-padrya-default","potions":[]})");
     EXPECT_TRUE(game->playing(uid));
     // The ticket was the player's only seat; there is no bot's seat to take.
-    LoopbackClient thief(io, gameListener->port());
+    LoopbackClient thief(io, gamePort());
     thief.send("GameJoin", Value::object({{"uid", 0}, {"data", "{}"}, {"ticket", ""}}), std::string("cmd:t"));
     EXPECT_NE(thief.nextOf("GameJoin")->args.get("r").toNumber(), 0);
 }
@@ -326,7 +316,7 @@ TEST_F(ServerBotsTest, ABotMatchIsDecidedByTheReplayOfThePlayersLogOnceAndAForge
         queue(*player, 1);
         const auto push = player->nextOf("GameJoin", 5);
         ASSERT_TRUE(push);
-        LoopbackClient seat(io, gameListener->port());
+        LoopbackClient seat(io, gamePort());
         ASSERT_TRUE(join(seat, uid, push->args, 1));
         TrialLog log = honestBotMatch(c.playedWin).log;
         ASSERT_FALSE(log.records.empty());
