@@ -147,6 +147,7 @@ void InitRemotingManagerCommand::onMasterBalancerError() {
     if (!options.masterPort) options.masterPort = ports.master;
     if (!options.chatPort) options.chatPort = ports.chat;
     if (!options.gamePort) options.gamePort = ports.game;
+    if (!options.analyticsPort) options.analyticsPort = ports.analytics;
     const double startSeconds = options.startSeconds;
     options.startSeconds = 0;
     std::string error;

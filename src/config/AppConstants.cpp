@@ -24,8 +24,6 @@ namespace {
 constexpr std::int32_t MASTER_LOAD_BALANCER_PORT = LocalPorts::DEFAULT_MASTER_BALANCER_PORT;
 constexpr std::int32_t CHAT_LOAD_BALANCER_PORT = LocalPorts::DEFAULT_CHAT_BALANCER_PORT;
 constexpr std::int32_t PAYMENT_SERVER_PORT = 8081;
-// Where the server program's analytics sink listens unless told otherwise.
-constexpr std::int32_t LOCAL_ANALYTICS_PORT = 8082;
 
 // Deployment defaults. The remote environments' hosts are names under the reserved ".example"
 // domain, which never resolve: a deployment sets the real ones. "local" is this machine.
@@ -164,8 +162,8 @@ void applyEnvironmentRow(const EnvironmentRow& row) {
             const LocalPorts ports = LocalPorts::fromSettings();
             AppConstants::masterServerLoadBalancer_Port = ports.masterBalancer;
             AppConstants::chatServerLoadBalancer_Port = ports.chatBalancer;
-            AppConstants::analyticsEndpoint =
-                "http://" + LOCAL_LOAD_BALANCER.value() + ":" + engine::NumberText::format(LOCAL_ANALYTICS_PORT);
+            AppConstants::analyticsEndpoint = "http://" + LOCAL_LOAD_BALANCER.value() + ":" +
+                engine::NumberText::format(ports.analytics.value_or(LocalPorts::DEFAULT_ANALYTICS_PORT));
             break;
         }
     }

@@ -36,6 +36,7 @@ LocalPorts LocalPorts::fromSettings() {
     ports.master = port(AppSettings::LOCAL_MASTER_PORT);
     ports.chat = port(AppSettings::LOCAL_CHAT_PORT);
     ports.game = port(AppSettings::LOCAL_GAME_PORT);
+    ports.analytics = port(AppSettings::LOCAL_ANALYTICS_PORT);
     return ports;
 }
 

@@ -22,6 +22,8 @@ public:
         std::optional<int> gamePort;
         // The port the chat balancer names, where the chat server listens.
         std::optional<int> chatPort;
+        // Its analytics sink, where the game's events go.
+        std::optional<int> analyticsPort;
         std::string database;
         // Further "--name value" settings of the program (tests: its payment server).
         std::vector<std::string> extraArguments;

@@ -106,6 +106,11 @@ TEST_F(AppConstantsTest, TheLocalEnvironmentsPortsAreSettings) {
             EXPECT_TRUE(log.anywhereContains(c.logged));
         }
     }
+    // The events go to the sink of the server the game starts, which follows its setting too.
+    clear();
+    parse({"--local-analytics-port=40125"});
+    AppConstants::setupConstants("file:///opt/vortalis/vortalis");
+    EXPECT_EQ(AppConstants::analyticsEndpoint, "http://127.0.0.1:40125");
 }
 
 // Edition and environment: a test override beats the command line, which beats the environment
