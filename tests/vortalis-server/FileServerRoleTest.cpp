@@ -186,6 +186,34 @@ TEST_F(FileServer, HostileRequestsAreAnsweredWithAnErrorAndOthersAreStillServed)
     EXPECT_TRUE(test::fetch(engine::HttpRequest::getBytes(server.url("/data/blob.bin"))).body == blob);
 }
 
+// A flood of idle connections past the cap is turned away at once; once the idle ones are let
+// go, the server serves again.
+TEST(FileServerConnections, ConnectionsPastTheCapAreClosedAndTheServerRecovers) {
+    ServedTree tree;
+    FileServerRole role{std::vector<fs::path>{tree.content}};
+    HttpServer::Options options;
+    options.maxConnections = 4;
+    options.requestSeconds = 0.5;
+    test::HttpRoleRunner server(options, [&role](const HttpRequest& request) { return role.answer(request); });
+    std::vector<std::unique_ptr<RawHttpConnection>> idle;
+    for (int i = 0; i < 4; ++i) {
+        idle.push_back(std::make_unique<RawHttpConnection>(server.port()));
+        idle.back()->send("GET /descriptions.json HTTP/1.1\r\n");  // never finished
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    RawHttpConnection oneMore(server.port());
+    EXPECT_TRUE(oneMore.closedByServer(0.3));
+    for (auto& connection : idle) EXPECT_EQ(test::statusOf(connection->readAll(2)), 408);
+    idle.clear();
+    // The server sees them go on its own thread: a fresh client is served as soon as it has.
+    test::HttpOutcome served;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (served.status != 200 && std::chrono::steady_clock::now() < until) {
+        served = test::fetch(engine::HttpRequest::getText(server.url("/descriptions.json")));
+    }
+    EXPECT_EQ(served.body, tree.descriptions);
+}
+
 // The program serves the game's own content by default, beside its other roles; an HTTP role
 // whose port another program holds is left out, and everything else still plays.
 TEST(FileServerProgram, ServesTheGamesContentAndPlaysOnWithoutARoleWhosePortIsTaken) {
