@@ -82,20 +82,28 @@ inline std::string loadBakedGroup(std::string_view groupName, bool withOptional 
     return {};
 }
 
+// One layout file into the loaded group "common", under its file name; an empty text or what
+// went wrong.
+inline std::string loadLayout(const std::filesystem::path& file) {
+    auto store = GameAssetManager::instance().assetManager(GameAssetManager::COMMON);
+    if (!store) return "the group \"common\" is not loaded";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = UiBuilder::parseLayout(text.str(), file.string());
+    if (!parsed.ok()) return parsed.error;
+    store->addObject(file.stem().string(), parsed.root);
+    return {};
+}
+
 // Loads the group "common" (see loadBakedGroup), with the game's layouts from content/layouts
 // under their file names (hud/hudMobile.json is "hudMobile"). Gives an empty text or what went
 // wrong.
 inline std::string loadScreenAssets() {
     if (std::string failed = loadBakedGroup(GameAssetManager::COMMON); !failed.empty()) return failed;
-    auto store = GameAssetManager::instance().assetManager(GameAssetManager::COMMON);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(repositoryRoot() + "content/layouts")) {
         if (entry.path().extension() != ".json") continue;
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        auto parsed = UiBuilder::parseLayout(text.str(), entry.path().string());
-        if (!parsed.ok()) return parsed.error;
-        store->addObject(entry.path().stem().string(), parsed.root);
+        if (std::string failed = loadLayout(entry.path()); !failed.empty()) return failed;
     }
     return {};
 }

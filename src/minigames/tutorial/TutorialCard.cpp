@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "config/CommandConfig.h"
 #include "config/ThemeNames.h"
@@ -15,7 +16,16 @@
 #include "engine/ui/controls/Button.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/LayoutHelper.h"
+#include "manager/TutorialManager.h"
+#include "minigames/consts/ManaNames.h"
 #include "socialTemplate/localization/Text.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/behaviors/HeroBehavior.h"
+#include "socialTemplate/resources/behaviors/LevelBehavior.h"
+#include "socialTemplate/resources/behaviors/SkillBehavior.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "utils/Debug.h"
+#include "utils/ui/UiBuilder.h"
 #include "utils/assets/GameAssetManager.h"
 
 namespace vortalis {
@@ -65,6 +75,34 @@ std::optional<TutorialCard::Kind> kindOf(std::string_view name) {
     if (name == "tut-07-03" || name == "tut-07-04" || name == "tut-07-05" || name == "tut-07-06")
         return TutorialCard::Kind::Text;
     return std::nullopt;
+}
+
+constexpr std::string_view SKILLS_LAYOUT = "tut-07-02";
+
+// The first object of that name anywhere under the container, or none.
+std::shared_ptr<engine::DisplayObject> findNamed(const engine::DisplayObjectContainer& container, std::string_view name) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        auto child = container.getChildAt(i);
+        if (child->name() == name) return child;
+        if (auto* inner = child->asContainer())
+            if (auto found = findNamed(*inner, name)) return found;
+    }
+    return nullptr;
+}
+
+// What the leaves under the container cover, in `space`: the layout's groups report no size
+// of their own.
+std::optional<engine::Rectangle> contentBounds(const engine::DisplayObjectContainer& container,
+                                               const engine::DisplayObject& space) {
+    std::optional<engine::Rectangle> held;
+    for (int i = 0; i < container.numChildren(); ++i) {
+        const auto child = container.getChildAt(i);
+        std::optional<engine::Rectangle> part;
+        if (const auto* inner = child->asContainer()) part = contentBounds(*inner, space);
+        else part = child->getBounds(&space);
+        if (part) held = held ? held->united(*part) : *part;
+    }
+    return held;
 }
 
 std::shared_ptr<engine::Sprite> layer() {
@@ -249,15 +287,140 @@ void TutorialCard::buildWelcome() {
     addCloseButton();
 }
 
-// The title alone for now: the skills with their mana are not drawn on this card yet.
 void TutorialCard::buildSkills() {
     const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getStageHeight();
     _buttonsLayer = layer();
     addChild(_buttonsLayer);
     addOkButton(14, true);
-    _textField = addText(std::floor((width - TEXT_WIDTH) / 2), std::floor((height - MERCHANT_TEXT_HEIGHT) / 2), TEXT_WIDTH,
-                         MERCHANT_TEXT_HEIGHT, "OpenSans-Light", 0);
-    addChild(_textField);
+    const engine::Value description = GameAssetManager::instance().getJson(SKILLS_LAYOUT);
+    auto root = description.isObject()
+                    ? std::dynamic_pointer_cast<engine::DisplayObjectContainer>(UiBuilder::buildUI(description, SKILLS_LAYOUT))
+                    : nullptr;
+    auto inner = root ? std::dynamic_pointer_cast<engine::DisplayObjectContainer>(findNamed(*root, "innerContainer")) : nullptr;
+    auto title = inner ? std::dynamic_pointer_cast<engine::TextField>(findNamed(*inner, "titleText")) : nullptr;
+    auto spells = inner ? std::dynamic_pointer_cast<engine::DisplayObjectContainer>(findNamed(*inner, "spells")) : nullptr;
+    if (!title || !spells) {
+        // Without its layout the card still says what it says, and closes.
+        Debug::warning("The layout \"" + std::string(SKILLS_LAYOUT) + "\" is not loaded: the skills card shows its text alone");
+        _textField = addText(std::floor((width - TEXT_WIDTH) / 2), std::floor((height - MERCHANT_TEXT_HEIGHT) / 2),
+                             TEXT_WIDTH, MERCHANT_TEXT_HEIGHT, "OpenSans-Light", 0);
+        addChild(_textField);
+        return;
+    }
+    // Centred on the screen by what it holds.
+    const engine::Rectangle held = contentBounds(*inner, *inner).value_or(engine::Rectangle{});
+    inner->setPosition(std::floor((width - held.width) / 2 - held.x), std::floor((height - held.height) / 2 - held.y));
+    _layout = root;
+    _spells = spells;
+    spells->setAlpha(0);
+    auto icons = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(findNamed(*spells, "icons"));
+    auto mana = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(findNamed(*spells, "mana"));
+    if (icons) icons->removeChildren(0, -1, true);
+    if (mana) mana->removeChildren(0, -1, true);
+    title->setVerticalAlign(engine::VerticalAlign::Center);
+    title->setAutoScale(true);
+    title->setText(_text);
+    title->setAlpha(0);
+    _textField = title;
+    // Every label waits for its skill; one without a skill stays hidden.
+    for (std::string_view use : {"passive", "offensive", "defensive", "control", "ultimate"})
+        if (auto label = findNamed(*spells, std::string(use) + "Text")) label->setAlpha(0);
+    if (icons) icons->setTouchable(false);
+    for (const SkillOnCard& skill : skillsShown()) {
+        auto slot = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(findNamed(*spells, skill.useType));
+        auto marker = slot ? findNamed(*slot, "icon") : nullptr;
+        if (!marker) continue;  // a use type with no slot on the card
+        if (auto label = std::dynamic_pointer_cast<engine::TextField>(findNamed(*spells, skill.useType + "Text"))) {
+            label->setText(skill.useType);
+            _skillLabels.push_back(label);
+        }
+        const engine::Point centre = spells->globalToLocal(marker->localToGlobal({0, 0}));
+        if (skill.useType == "passive") {
+            if (auto texture = GameAssetManager::instance().getTexture(skill.view); texture && icons) {
+                auto icon = engine::Image::create(texture);
+                icon->setPivotX(icon->width() / 2);
+                icon->setPivotY(icon->height() / 2);
+                icon->setPosition(centre.x, centre.y);
+                icons->addChild(icon);
+            }
+            continue;
+        }
+        addMana(skill.costTypes, centre, icons.get(), mana.get());
+    }
+    addChild(_layout);
+}
+
+// Up to three mana types: the first one's gem over its disc. Four or more: a quarter of the
+// ring per type, each with its gem on its side of the slot.
+void TutorialCard::addMana(const std::vector<std::string>& types, engine::Point centre,
+                           engine::DisplayObjectContainer* icons, engine::DisplayObjectContainer* mana) {
+    if (types.empty() || !icons || !mana) return;
+    auto picture = [](std::string_view sequence, const std::string& type) -> std::shared_ptr<engine::Image> {
+        auto texture = GameAssetManager::instance().getTexture(std::string(sequence) + std::to_string(ManaNames::manaFrame(type)));
+        return texture ? engine::Image::create(texture) : nullptr;
+    };
+    constexpr double GEM_LIFT = 35;
+    if (types.size() < 4) {
+        if (auto gem = picture("spellIconGem", types.front())) {
+            gem->setPivotX(gem->width() / 2);
+            gem->setPivotY(gem->height() / 2);
+            gem->setPosition(centre.x, centre.y - GEM_LIFT);
+            icons->addChild(gem);
+        }
+        if (auto disc = picture("spellIconMana", types.front())) {
+            disc->setPivotX(disc->width() / 2);
+            disc->setPivotY(disc->height() / 2);
+            disc->setScale(1.1);
+            disc->setPosition(centre.x, centre.y);
+            mana->addChild(disc);
+        }
+        return;
+    }
+    constexpr double QUARTER = 3.14159265358979323846 / 2;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const double turn = i < 4 ? QUARTER * double(i) : 0;
+        if (auto piece = picture("spellIconUltimateMana", types[i])) {
+            piece->setPivotX(piece->width() / 2);
+            piece->setPivotY(piece->height());
+            piece->setPosition(centre.x, centre.y);
+            piece->setRotation(turn);
+            mana->addChild(piece);
+        }
+        if (auto gem = picture("spellIconGem", types[i])) {
+            gem->setPivotX(gem->width() / 2);
+            gem->setPivotY(gem->height() / 2 + GEM_LIFT);
+            gem->setPosition(centre.x, centre.y);
+            gem->setRotation(turn);
+            icons->addChild(gem);
+        }
+    }
+}
+
+// The skills the short tutorial's level gives its player; a level that names none gives its
+// player's hero's (the short tutorial's own Emily).
+std::vector<TutorialCard::SkillOnCard> TutorialCard::skillsShown() {
+    std::vector<SkillOnCard> shown;
+    auto* resources = ResourceManager::instance();
+    if (!resources) return shown;
+    const auto level = resources->getResourceDescriptionByTypeId(TutorialManager::instance().tutorialPreRegisterLevelTypeId());
+    if (!level || !level->levelBehavior()) return shown;
+    engine::Value skills = level->levelBehavior()->getSkillsByPlayerId("player-1");
+    if (!skills.isArray() || skills.size() == 0) {
+        const auto heroId = level->levelBehavior()->getHeroIdByPlayerId("player-1");
+        const auto hero = heroId ? resources->getResourceDescriptionByTypeId(*heroId) : nullptr;
+        if (hero && hero->heroBehavior()) skills = hero->heroBehavior()->skills();
+    }
+    for (std::size_t i = 0; skills.isArray() && i < skills.size(); ++i) {
+        const std::string entry = skills.at(i).toText();
+        const auto skill = resources->getResourceDescriptionByTypeId(entry.substr(0, entry.find(':')));
+        if (!skill || !skill->skillBehavior() || !skill->skillBehavior()->useType()) continue;
+        SkillOnCard on{*skill->skillBehavior()->useType(), skill->genericView(), {}};
+        const engine::Value& cost = skill->skillBehavior()->cost();
+        for (std::size_t k = 0; cost.isArray() && k < cost.size(); ++k)
+            if (cost.at(k).isObject() && cost.at(k).has("type")) on.costTypes.push_back(cost.at(k).get("type").toText());
+        shown.push_back(std::move(on));
+    }
+    return shown;
 }
 
 bool TutorialCard::hasCloseButton(std::string_view variant) { return variant == "tut-07-01" || variant == "tut-01-01"; }

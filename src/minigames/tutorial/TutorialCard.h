@@ -72,8 +72,11 @@ public:
     const std::shared_ptr<engine::Image>& logo() const { return _logo; }
     // The top and the bottom gradient, on the kinds that have them.
     const std::vector<std::shared_ptr<engine::Image>>& gradients() const { return _gradients; }
-    // The skills card's layout; none on the others.
+    // The skills card's layout and its container of skills; none on the others.
     const std::shared_ptr<engine::DisplayObject>& layout() const { return _layout; }
+    const std::shared_ptr<engine::DisplayObject>& spells() const { return _spells; }
+    // The skills card's labels of the skills it shows.
+    const std::vector<std::shared_ptr<engine::DisplayObject>>& skillLabels() const { return _skillLabels; }
     // The welcome cards' close button ("skipTutorialCommand"); none on the others.
     const std::shared_ptr<engine::Button>& closeButton() const { return _close; }
     // The OK button; none on the cards only the step they ask for takes away.
@@ -90,6 +93,14 @@ private:
     void buildText();
     void buildWelcome();
     void buildSkills();
+    struct SkillOnCard {
+        std::string useType;
+        std::string view;
+        std::vector<std::string> costTypes;
+    };
+    static std::vector<SkillOnCard> skillsShown();
+    void addMana(const std::vector<std::string>& types, engine::Point centre, engine::DisplayObjectContainer* icons,
+                 engine::DisplayObjectContainer* mana);
     std::shared_ptr<engine::TextField> addText(double x, double y, double width, double height, std::string_view font,
                                                 int horizontalAlign);
     void addGradients(engine::DisplayObjectContainer& layer);

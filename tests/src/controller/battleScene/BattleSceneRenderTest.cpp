@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "utils/ui/UiBuilder.h"
+
 #include "controller/battleScene/BattleHudAdapter.h"
 #include "controller/battleScene/BattleSceneViewAdapter.h"
 #include "minigames/ui/Hud.h"
@@ -56,6 +58,9 @@ protected:
         LayoutHelper::setStageSize(WIDTH, HEIGHT);
         ASSERT_EQ(loadBakedGroup(GameAssetManager::COMMON), "");
         ASSERT_EQ(loadBakedGroup(GameAssetManager::BATTLE_SCENE), "");
+        // The layouts find their pictures in every loaded group, as the game's start-up has them.
+        UiBuilder::setTextureFactory([](std::string_view id) { return GameAssetManager::instance().getTexture(id); });
+        ASSERT_EQ(loadLayout(repositoryRoot() + "content/layouts/tutorial/tut-07-02.json"), "");
         BlockAssets::instance().setAssetManager(GameAssetManager::instance().assetManager(GameAssetManager::BATTLE_SCENE));
         stage = engine::Stage::create(WIDTH, HEIGHT);
         // The English strings, as the start-up loads them.
@@ -73,6 +78,7 @@ protected:
     }
     void TearDown() override {
         MatchFlowFixture::TearDown();
+        UiBuilder::setTextureFactory({});
         Text::reset();
         stage.reset();
         BlockAssets::instance().setAssetManager(nullptr);
@@ -536,6 +542,49 @@ TEST_F(CoachRenderTest, EveryCardIsDrawnWithItsTextWhole) {
         }
         card->removeFromParent(true);
     }
+}
+
+// The skills card shows the short tutorial's skills on their slots: each labelled by its raw use
+// type, a passive by its own picture, the others by their first mana type's gem over its disc
+// (Emily's ultimate costs two types, so one gem); a slot without a skill keeps its label hidden.
+TEST_F(CoachRenderTest, TheSkillsCardShowsTheTutorialsSkillsOnTheirSlots) {
+    auto host = settledBattle();
+    ASSERT_TRUE(host);
+    auto card = TutorialCard::create("tut-07-02", Text::byKey("tut-07-02"));
+    ASSERT_TRUE(card && card->layout() && card->spells());
+    stage->addChild(card);
+    card->startAnims();
+    frames(2.5);
+    draw("tutorial-card-skills");
+    std::vector<std::string> labels;
+    for (const auto& label : card->skillLabels()) {
+        labels.push_back(std::dynamic_pointer_cast<engine::TextField>(label)->text());
+        EXPECT_EQ(label->alpha(), 1) << labels.back() << " faded in";
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"offensive", "control", "ultimate", "passive"}));
+    auto* spells = card->spells()->asContainer();
+    ASSERT_TRUE(spells);
+    auto child = [&](const char* name) {
+        for (int i = 0; i < spells->numChildren(); ++i)
+            if (spells->getChildAt(i)->name() == name) return spells->getChildAt(i);
+        return std::shared_ptr<engine::DisplayObject>();
+    };
+    ASSERT_TRUE(child("defensiveText"));
+    EXPECT_EQ(child("defensiveText")->alpha(), 0) << "no defensive skill in the lesson";
+    EXPECT_EQ(child("icons")->asContainer()->numChildren(), 4) << "three gems and the passive's picture";
+    EXPECT_EQ(child("mana")->asContainer()->numChildren(), 3) << "a disc under each gem";
+    // The ultimate's gem is its first type's: water's frame (0) of the gem sequence, 35 above.
+    const auto gems = child("icons")->asContainer();
+    const engine::Point ultimate = spells->globalToLocal(
+        std::dynamic_pointer_cast<engine::DisplayObjectContainer>(child("ultimate"))->getChildAt(0)->localToGlobal({0, 0}));
+    bool waterGemAbove = false;
+    for (int i = 0; i < gems->numChildren(); ++i) {
+        auto image = std::dynamic_pointer_cast<engine::Image>(gems->getChildAt(i));
+        if (image && std::abs(image->x() - ultimate.x) < 1 && std::abs(image->y() - (ultimate.y - 35)) < 1)
+            waterGemAbove = image->texture() == GameAssetManager::instance().getTexture("spellIconGem0");
+    }
+    EXPECT_TRUE(waterGemAbove);
+    card->removeFromParent(true);
 }
 
 // A step's own text in the coach's box over a swap-pair spotlight: the marked words are drawn in

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "utils/ui/UiBuilder.h"
+
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "controller/JugglerController.h"
@@ -24,9 +26,14 @@ protected:
         UiSceneFixture::SetUp();
         LayoutHelper::setStageSize(1024, 576);
         ASSERT_EQ(loadBakedGroup(GameAssetManager::COMMON), "");
+        ASSERT_EQ(loadBakedGroup(GameAssetManager::BATTLE_SCENE), "");  // the mana pictures
+        // The layouts find their pictures in every loaded group, as the game's start-up has them.
+        UiBuilder::setTextureFactory([](std::string_view id) { return GameAssetManager::instance().getTexture(id); });
+        ASSERT_EQ(loadLayout(repositoryRoot() + "content/layouts/tutorial/tut-07-02.json"), "");
     }
     void TearDown() override {
         UiSceneFixture::TearDown();
+        UiBuilder::setTextureFactory({});
         GameAssetManager::resetInstance();
     }
     // The card on the stage, counting how often it raised "CONTINUE".
@@ -73,7 +80,7 @@ TEST_F(TutorialCardTest, EachCardPlacesItsPartsAsItsKindLaysThemOut) {
         {"tut-01-04", K::Merchant, {302, 71, 420, 150}, Rect{152, 71, 150, 150}, false, false, false, ok18},
         {"tut-01-07", K::Merchant, {302, 213, 420, 150}, Rect{412, 13, 200, 200}, false, false, false, ok18},
         {"tut-07-01", K::Welcome, {302, 130, 420, 200}, std::nullopt, true, true, true, ok18},
-        {"tut-07-02", K::Skills, {302, 213, 420, 150}, std::nullopt, false, true, false, ok14},
+        {"tut-07-02", K::Skills, {232, 114, 560, 90}, std::nullopt, false, true, false, ok14},  // its layout's title
         // Lifted 20 over the top edge at 16:9; the move and the spell cards have no controls.
         {"tut-07-03", K::Text, {302, -20, 420, 150}, std::nullopt, false, false, false, std::nullopt},
         {"tut-07-04", K::Text, {92, 476, 420, 100}, std::nullopt, false, false, false, std::nullopt},
