@@ -438,8 +438,12 @@ void TutorialCard::startAnims() {
     auto tapAreaOn = [weak] {
         if (auto card = weak.lock(); card && card->_tapArea && !card->_closed) card->_tapArea->setTouchable(true);
     };
+    auto sound = [weak] {
+        if (auto card = weak.lock(); card && card->_textSound) card->_textSound();
+    };
     switch (_kind) {
         case Kind::Merchant:
+            sound();
             fade(_textField, 1, 0);
             fade(_fadeLayer, 1, 0);
             fade(_buttonsLayer, 1, 0.9);
@@ -450,12 +454,15 @@ void TutorialCard::startAnims() {
             if (_ok) fade(_buttonsLayer, 1, 0.9);
             break;
         case Kind::Welcome:
-            fade(_fadeLayer, 1, 0, [weak, tapAreaOn] {
+            sound();
+            fade(_fadeLayer, 1, 0, [weak, tapAreaOn, sound] {
                 auto card = weak.lock();
                 if (!card) return;
-                card->fade(card->_textLayer, 1, 0, [weak, tapAreaOn] {
+                sound();
+                card->fade(card->_textLayer, 1, 0, [weak, tapAreaOn, sound] {
                     auto card = weak.lock();
                     if (!card) return;
+                    sound();
                     card->fade(card->_buttonsLayer, 1, 0.3);
                     tapAreaOn();
                 });
@@ -467,13 +474,16 @@ void TutorialCard::startAnims() {
                 tapAreaOn();
                 break;
             }
-            fade(_textField, 1, 0.3, [weak, tapAreaOn] {
+            sound();
+            fade(_textField, 1, 0.3, [weak, tapAreaOn, sound] {
                 auto card = weak.lock();
                 if (!card) return;
+                sound();
                 card->fade(card->_buttonsLayer, 1, 1.2);
-                card->fade(card->_spells, 1, 0.3, [weak, tapAreaOn] {
+                card->fade(card->_spells, 1, 0.3, [weak, tapAreaOn, sound] {
                     auto card = weak.lock();
                     if (!card) return;
+                    sound();
                     for (const auto& label : card->_skillLabels) card->fade(label, 1, 0.3);
                     tapAreaOn();
                 });

@@ -55,6 +55,9 @@ public:
     ~TutorialCard() override;
 
     void startAnims();
+    // What plays the coach's text sound as the card comes in (the welcome and skills cards at
+    // each of their stages, a merchant's as it starts); none plays without one.
+    void setTextSound(std::function<void()> play) { _textSound = std::move(play); }
     Kind kind() const { return _kind; }
     const std::string& text() const { return _text; }
     const std::string& variant() const { return _variant; }
@@ -130,6 +133,7 @@ private:
     std::shared_ptr<engine::Button> _close;
     std::shared_ptr<engine::Button> _ok;
     std::shared_ptr<engine::DisplayObject> _tapArea;
+    std::function<void()> _textSound;
     bool _closed = false;
     int _fadesLeft = 0;
     // Where the layout put the merchant's text and face, before any move clear of a spotlight.

@@ -201,7 +201,14 @@ void TutorialController::trigger(const std::shared_ptr<TutorialStep>& step, cons
     setLocked(false);
     freezeAll(false);
     auto card = std::dynamic_pointer_cast<TutorialCard>(step->additionalGraphics());
-    if (card) card->startAnims();
+    if (card) {
+        std::weak_ptr<TutorialController> weak = weak_from_this();
+        card->setTextSound([weak] {
+            if (auto self = weak.lock(); self && !self->_cleaned) self->playSound("TutorialText", false);
+        });
+        card->startAnims();
+        playSound("TutorialText", false);
+    }
     if (step->hasCommand("UNFREZZE")) freezeAll(false);
     auto& bus = CustomEventDispatcher::instance();
     if (step->hasCommand("PAUSE")) {
