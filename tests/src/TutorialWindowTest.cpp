@@ -3,8 +3,10 @@
 // its end, each step checked on its picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "WindowBoard.h"
 #include "WindowRun.h"
@@ -18,12 +20,15 @@ namespace {
 int brightness(const Rgba& pixel) { return pixel.r + pixel.g + pixel.b; }
 bool greenish(const Rgba& pixel) { return pixel.g > pixel.r + 40 && pixel.g > pixel.b + 30; }
 
-// The mean brightness of a box, sampled every 4 pixels.
-int meanBrightness(const engine::PixelBuffer& picture, int left, int top, int right, int bottom) {
-    long sum = 0, n = 0;
+// The middle brightness of a box, sampled every 4 pixels: the card's text and a blast still
+// running on the board light only a part of it.
+int medianBrightness(const engine::PixelBuffer& picture, int left, int top, int right, int bottom) {
+    std::vector<int> samples;
     for (int y = top; y < bottom; y += 4)
-        for (int x = left; x < right; x += 4, ++n) sum += brightness(pixelAt(picture, x, y));
-    return n ? int(sum / n) : 0;
+        for (int x = left; x < right; x += 4) samples.push_back(brightness(pixelAt(picture, x, y)));
+    if (samples.empty()) return 0;
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
 }
 
 TEST(GameProgramRun, AWindowsFirstRunFollowsTheTutorialsFirstLessonByClicks) {
@@ -45,7 +50,7 @@ TEST(GameProgramRun, AWindowsFirstRunFollowsTheTutorialsFirstLessonByClicks) {
     }
     const auto at = [&](const char* name, int x, int y) { return pixelAt(pictures[name], x, y); };
     // The board, as the window shows it: dimmed around a spotlight, plain once the lesson is over.
-    const auto board = [&](const char* name) { return meanBrightness(pictures[name], 365, 105, 915, 665); };
+    const auto board = [&](const char* name) { return medianBrightness(pictures[name], 365, 105, 915, 665); };
 
     // The welcome card: the game's violet logo at the top, the green OK at the bottom right
     // where the click went; the battle is held under it.
