@@ -1,20 +1,52 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace vortalis::test {
 
+// Whether no other test process has this port: a lock on a file named after it, held until
+// this process ends (the system lets it go with the process). Tests running side by side pick
+// from one range; a port free now could otherwise go to two of them, whose servers then race
+// to listen on it.
+inline bool reservePortForThisProcess(std::uint16_t port) {
+    static const std::filesystem::path folder = [] {
+        std::error_code ignored;
+        auto path = std::filesystem::temp_directory_path(ignored) / "vortalis-test-ports";
+        std::filesystem::create_directories(path, ignored);
+        std::filesystem::permissions(path, std::filesystem::perms::all, ignored);
+        return path;
+    }();
+    static std::set<std::uint16_t> held;
+    if (held.count(port)) return true;
+    const std::string file = (folder / std::to_string(port)).string();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return true;  // no folder to share: the bind check alone decides
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    held.insert(port);
+    return true;  // the descriptor stays open, and with it the lock
+}
+
 // Loopback ports nobody listens on at this moment, all different: each is held open until the
-// last is taken, so none is handed out twice. They come from below the system's range of
-// passing ports: a port the system hands out (to another test's bind to port 0, or to an
-// outgoing connection) could otherwise take one of ours while a test restarts its server on it.
+// last is taken, so none is handed out twice, and no other test process is given them. They
+// come from below the system's range of passing ports: a port the system hands out (to another
+// test's bind to port 0, or to an outgoing connection) could otherwise take one of ours while a
+// test restarts its server on it.
 inline std::vector<std::uint16_t> freeLoopbackPorts(std::size_t count) {
     constexpr std::uint32_t FIRST = 20000, SPAN = 12000;
     static std::uint32_t state = static_cast<std::uint32_t>(::getpid()) * 2654435761u ^
@@ -29,7 +61,7 @@ inline std::vector<std::uint16_t> freeLoopbackPorts(std::size_t count) {
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(port);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || !reservePortForThisProcess(port)) {
             ::close(fd);
             continue;
         }
