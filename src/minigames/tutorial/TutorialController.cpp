@@ -704,7 +704,7 @@ void TutorialController::showContinueButton(bool shown) {
 // meant for what was there before does not skip it).
 void TutorialController::onTextBoxTouch(engine::TouchEvent& event) {
     if (!event.getTouch(*_textBox, engine::TouchPhase::Ended)) return;
-    if (event.target() == _continueButton.get()) return;  // the button's own trigger goes on
+    if (event.getTouch(*_continueButton)) return;  // the button's own trigger goes on, once
     if (tutorialMilliseconds() - _continueTime <= 1200) return;
     event.stopPropagation();
     continueTutorial();

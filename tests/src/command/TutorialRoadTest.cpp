@@ -557,3 +557,70 @@ TEST_F(CoachSpotlightTest, TheSpotlightFollowsAResize) {
 
 }  // namespace
 }  // namespace vortalis::test
+
+namespace vortalis::test {
+namespace {
+
+// The text box over a spotlight starts near the bottom and climbs in steps of 70 until its anchor
+// is clear of every lit area: a lit gem where the first height lies sends it one step up.
+TEST_F(CoachSpotlightTest, TheTextBoxClimbsClearOfTheSpotlight) {
+    clearPowerGems();
+    const double height = LayoutHelper::getStageHeight();
+    const engine::Point first{double(LayoutHelper::getCenterX()), height - 260};
+    BlockPtr under;
+    for (const auto& cell : cells()) {
+        if (!cell || !cell->block()) continue;
+        // In the coach's layer, which stands where the screen does.
+        const engine::Point at = coach->layer()->globalToLocal(cell->block()->globalCoordinates());
+        if (std::abs(at.x - first.x) < 30 && std::abs(at.y - first.y) < 30) under = cell->block();
+    }
+    ASSERT_TRUE(under) << "a gem stands where the box would first go";
+    const BlockPtr power = host->minigame()->engine()->replaceBlock(under, "block-firePower");
+    ASSERT_TRUE(power);
+    auto lit = std::make_shared<TutorialStep>("ACTIONS_COMPLETE");
+    lit->addCommand("MASK");
+    lit->addHighlight("HIGHLIGHT_GEM_PROP:MATCH_ACTION");
+    lit->setText("A power gem.");
+    coachWith({lit});
+    raise("ACTIONS_COMPLETE");
+    ASSERT_EQ(coach->cutOuts().size(), 1u);
+    ASSERT_TRUE(coach->textBoxVisible());
+    EXPECT_EQ(coach->textBox()->y(), height - 260 - 70);
+    EXPECT_EQ(coach->textBox()->x(), first.x);
+    EXPECT_FALSE(coach->continueButton()->visible()) << "no continue step follows";
+}
+
+}  // namespace
+}  // namespace vortalis::test
+
+namespace vortalis::test {
+namespace {
+
+// A tap on the text box's continue button goes on once: the box's own tap handling, which the
+// touch reaches on its way up, leaves it to the button.
+TEST_F(CoachSpotlightTest, TheContinueButtonGoesOnOnce) {
+    auto text = std::make_shared<TutorialStep>("ACTIONS_COMPLETE");
+    text->setText("Read this.");
+    coachWith({text, std::make_shared<TutorialStep>("CONTINUE"), std::make_shared<TutorialStep>("CONTINUE")});
+    raise("ACTIONS_COMPLETE");
+    ASSERT_TRUE(coach->continueButton()->visible());
+    step(1.5);  // long past the box's guard time
+    auto button = coach->continueButton();
+    button->validate();
+    const engine::Point centre = button->localToGlobal({button->width() / 2, button->height() / 2});
+    auto target = button->hitTest(button->globalToLocal(centre));
+    ASSERT_TRUE(target);
+    for (auto phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
+        engine::Touch touch;
+        touch.phase = phase;
+        touch.globalX = centre.x;
+        touch.globalY = centre.y;
+        touch.target = target->shared_from_this();
+        engine::TouchEvent event({touch});
+        target->dispatchEvent(event);
+    }
+    EXPECT_EQ(coach->pointer(), 2u) << "one continue, not two";
+}
+
+}  // namespace
+}  // namespace vortalis::test
