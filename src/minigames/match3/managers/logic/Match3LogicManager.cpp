@@ -37,6 +37,22 @@ void insertionSort(std::vector<T>& items, Before before) {
     }
 }
 
+// The same result as insertionSort for an order that is a strict weak one (as board order is
+// between present gems with real coordinates): the sorted prefix is searched by halves for the
+// moving item's place, after every item it does not stand before, and the items between move
+// up in one block. A refill's new gems travel most of the list, one comparison per step.
+template <class T, class Before>
+void binaryInsertionSort(std::vector<T>& items, Before before) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const auto moving = items.begin() + static_cast<std::ptrdiff_t>(i);
+        if (!before(*moving, *(moving - 1))) continue;
+        const auto place = std::upper_bound(items.begin(), moving - 1, *moving, before);
+        T item = std::move(*moving);
+        std::move_backward(place, moving, moving + 1);
+        *place = std::move(item);
+    }
+}
+
 // Match types mostly differ in length or first letter; those need no full comparison.
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
@@ -608,14 +624,23 @@ void Match3LogicManager::sortInBoardOrder(BlockList& blocks) {
     // ask two gems for their coordinates.
     const BoardOrder order = boardOrder();
     _sortKeys.clear();
+    bool strictlyOrdered = true;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const IBlock* block = blocks[i].get();
-        _sortKeys.push_back({block ? block->coordinates() : engine::Point{}, static_cast<std::uint32_t>(i), block != nullptr});
+        const engine::Point position = block ? block->coordinates() : engine::Point{};
+        strictlyOrdered = strictlyOrdered && block && !std::isnan(position.x) && !std::isnan(position.y);
+        _sortKeys.push_back({position, static_cast<std::uint32_t>(i), block != nullptr});
     }
     // A missing gem is before nothing and nothing is before it, as in the comparison of gems.
-    insertionSort(_sortKeys, [&order](const SortKey& a, const SortKey& b) {
-        return a.present && b.present && order(a.position, b.position);
-    });
+    // That (and a NaN coordinate) is no strict weak order: only the item-by-item scan gives
+    // its defined result then.
+    if (strictlyOrdered) {
+        binaryInsertionSort(_sortKeys, [&order](const SortKey& a, const SortKey& b) { return order(a.position, b.position); });
+    } else {
+        insertionSort(_sortKeys, [&order](const SortKey& a, const SortKey& b) {
+            return a.present && b.present && order(a.position, b.position);
+        });
+    }
     bool moved = false;
     for (std::size_t i = 0; i < _sortKeys.size() && !moved; ++i) moved = _sortKeys[i].index != i;
     if (!moved) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -167,6 +168,25 @@ TEST(Match3LogicManager, SortBlockListIsStableOnAWholeBoardInAnyOrder) {
         const auto at = [&result](const BlockPtr& gem) { return std::find(result.begin(), result.end(), gem); };
         EXPECT_EQ(at(first) < at(second), firstAhead);
         EXPECT_EQ(std::abs(at(first) - at(second)), 1);
+    }
+}
+
+// A gem that has no place to compare (a hole in the list, coordinates that are NaN) is before
+// nothing and nothing is before it: no gem is carried past it, and each side is sorted alone.
+TEST(Match3LogicManager, SortBlockListCarriesNoGemPastOneWithoutAPlace) {
+    for (const bool hole : {true, false}) {
+        SCOPED_TRACE(hole ? "a missing gem" : "a gem at NaN");
+        LogicBoard board("RGB\nYPK");
+        BlockPtr barrier;
+        if (!hole) {
+            barrier = board.board.block(2, 1);
+            barrier->setCoordinates({std::nan(""), std::nan("")});
+        }
+        const auto at = [&board](int column, int row) { return board.board.block(column, row); };
+        board.logic->setBlockList({at(0, 1), at(1, 0), barrier, at(0, 0), at(1, 1)});
+        board.logic->sortBlockList();
+        const std::string barrierText = hole ? "null" : "(2,1)";
+        EXPECT_EQ(board.gems(board.logic->blockList()), "(1,0) (0,1) " + barrierText + " (1,1) (0,0)");
     }
 }
 
