@@ -22,6 +22,7 @@
 #include "Storage.h"
 #include "engine/core/Json.h"
 #include "engine/crypto/Md5.h"
+#include "tests/support/LoopbackPorts.h"
 #include "tests/support/TempFolder.h"
 
 namespace vortalis::server {
@@ -747,13 +748,6 @@ TEST(SqliteStorage, WhatWasStoredIsThereAfterReopening) {
     EXPECT_NE(error.find("broken.sqlite"), std::string::npos);
 }
 
-// Free loopback ports for a server process of its own.
-std::uint16_t freePort() {
-    asio::io_context io;
-    asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-    return acceptor.local_endpoint().port();
-}
-
 class ServerProcess {
 public:
     ServerProcess(const std::vector<std::string>& arguments) {
@@ -785,11 +779,11 @@ private:
 TEST(ServerProgram, NothingAcknowledgedIsLostToAKillAndSigtermStopsItCleanly) {
     TempFolder folder;
     const std::string database = (folder.path() / "vortalis.sqlite").string();
-    const std::uint16_t masterPort = freePort();
+    const std::uint16_t masterPort = vortalis::test::freeLoopbackPort();
     const std::vector<std::string> arguments = {
-        "--database", database, "--master-port", std::to_string(masterPort), "--game-port", std::to_string(freePort()),
-        "--master-balancer-port", std::to_string(freePort()), "--chat-balancer-port", std::to_string(freePort()),
-        "--chat-port", std::to_string(freePort()), "--log-level", "warning"};
+        "--database", database, "--master-port", std::to_string(masterPort), "--game-port", std::to_string(vortalis::test::freeLoopbackPort()),
+        "--master-balancer-port", std::to_string(vortalis::test::freeLoopbackPort()), "--chat-balancer-port", std::to_string(vortalis::test::freeLoopbackPort()),
+        "--chat-port", std::to_string(vortalis::test::freeLoopbackPort()), "--log-level", "warning"};
     asio::io_context idle;
     auto connect = [&] {
         std::unique_ptr<LoopbackClient> c;

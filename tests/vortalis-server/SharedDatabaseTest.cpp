@@ -9,6 +9,7 @@
 #include "LoopbackClient.h"
 #include "PostgresTestServer.h"
 #include "engine/crypto/Md5.h"
+#include "tests/support/LoopbackPorts.h"
 #include "tests/support/ServerProgram.h"
 
 namespace vortalis::server {
@@ -17,22 +18,16 @@ namespace {
 using engine::Value;
 using test::LoopbackClient;
 
-std::uint16_t freePort() {
-    asio::io_context io;
-    asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-    return acceptor.local_endpoint().port();
-}
-
 // One server process with ports of its own; its master's port.
 struct Server {
-    std::uint16_t masterPort = freePort();
+    std::uint16_t masterPort = vortalis::test::freeLoopbackPort();
     std::unique_ptr<vortalis::test::ServerProcess> process;
 
     explicit Server(const std::string& database) {
         process = std::make_unique<vortalis::test::ServerProcess>(std::vector<std::string>{
-            "--database", database, "--master-port", std::to_string(masterPort), "--game-port", std::to_string(freePort()),
-            "--master-balancer-port", std::to_string(freePort()), "--chat-balancer-port", std::to_string(freePort()),
-            "--chat-port", std::to_string(freePort()), "--log-level", "warning"});
+            "--database", database, "--master-port", std::to_string(masterPort), "--game-port", std::to_string(vortalis::test::freeLoopbackPort()),
+            "--master-balancer-port", std::to_string(vortalis::test::freeLoopbackPort()), "--chat-balancer-port", std::to_string(vortalis::test::freeLoopbackPort()),
+            "--chat-port", std::to_string(vortalis::test::freeLoopbackPort()), "--log-level", "warning"});
     }
     std::unique_ptr<LoopbackClient> connect(asio::io_context& idle) const {
         EXPECT_TRUE(vortalis::test::waitForPort(masterPort, 20)) << "the server on " << masterPort << " never listened";
