@@ -271,6 +271,9 @@ void TextInput::onTouchHandler(TouchEvent& event) {
 void TextInput::startBlinking() {
     stopBlinking();
     _caretOn = true;
+    // The blink shows and hides the caret, which the first draw makes. Focus can come before that
+    // draw, and a long frame runs the clock first: the first draw starts the blink (refreshCaret).
+    if (!_caret) return;
     const auto& clock = UiClock::juggler();
     if (!clock) return;
     std::weak_ptr<DisplayObject> weak = weak_from_this();

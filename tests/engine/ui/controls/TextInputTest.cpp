@@ -210,3 +210,20 @@ TEST_F(InputScene, APressAndDragSelectsAndTheCaretBlinks) {
     frame(2);
     EXPECT_FALSE(first->caret()->visible());
 }
+
+// A form focuses its first field as it is built, before that field was ever drawn; on a loaded
+// machine the first frame after it can be longer than the blink (it crashed the sign-in).
+TEST_F(InputScene, AFieldFocusedBeforeItsFirstDrawOutlastsALongFirstFrame) {
+    for (const double firstFrame : {TextInput::CARET_BLINK_INTERVAL + 0.01, 3 * TextInput::CARET_BLINK_INTERVAL}) {
+        SCOPED_TRACE(firstFrame);
+        auto fresh = make("fresh", 300);
+        fresh->setFocus();
+        frame(firstFrame);
+        ASSERT_TRUE(fresh->caret());
+        EXPECT_TRUE(fresh->caret()->visible()) << "the caret shows steadily once drawn";
+        frame(TextInput::CARET_BLINK_INTERVAL + 0.01);
+        EXPECT_FALSE(fresh->caret()->visible()) << "then blinks";
+        fresh->clearFocus();
+        stage->removeChild(fresh.get(), true);
+    }
+}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/App.h"
 #include "engine/display/KeyboardEvent.h"
 #include "engine/ui/controls/TextInput.h"
 #include "engine/ui/layout/LayoutGroup.h"
@@ -26,13 +27,17 @@ class Login : public test::PopupSceneFixture {
 protected:
     void SetUp() override {
         test::PopupSceneFixture::SetUp();
+        open(FRAME);
+    }
+    // Shows a new sign-in popup; its first frame lasts as long as given.
+    void open(double firstFrame) {
         popup =
             std::static_pointer_cast<LoginPopup>(PopupFactory::createPopupByBehavior(LoginPopup::makeDescription()));
         ASSERT_TRUE(popup);
         exit = std::make_shared<engine::Value>();
         popup->addEventListener(BasePopup::CLOSE, [e = exit](engine::Event& event) { *e = event.data(); });
         PopUpManager::addPopUp(popup, "defaultPopupLayer", true, true, PopUpManager::darkOverlayFactory);
-        frame();
+        frame(firstFrame);
     }
     void TearDown() override {
         LoginPopup::setPasswordReset({});
@@ -194,6 +199,20 @@ TEST_F(Login, GuestAndFacebookLeaveFromEitherViewAndTheBackEventDoesNot) {
     tapOn(*popup->facebookButton());
     ASSERT_TRUE(closed());
     EXPECT_EQ(exit->get("service").toText(), "facebook");
+}
+
+// The start-up shows the popup from the server link's reply; on a loaded machine the frame that
+// follows can be the longest the game steps (the game crashed there).
+TEST_F(Login, ShownBeforeALongFrameItIsReadyToType) {
+    TearDown();
+    test::PopupSceneFixture::SetUp();
+    open(engine::App::MAX_FRAME_SECONDS);
+    const auto& name = popup->registerName();
+    ASSERT_TRUE(name->hasFocus());
+    ASSERT_TRUE(name->caret());
+    EXPECT_TRUE(name->caret()->visible());
+    type("annie");
+    EXPECT_EQ(name->text(), "annie");
 }
 
 TEST_F(Login, PasswordResetSendsTheLoginEmailAndTellsTheOutcomeNatively) {
