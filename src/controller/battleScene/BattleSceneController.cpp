@@ -180,7 +180,8 @@ void BattleSceneController::setSceneAsset(std::shared_ptr<engine::Image> image) 
 #if VORTALIS_DEVELOPMENT_BUILD
     listenToConsole();
 #endif
-    // In every kind of battle: a server-assigned bot's game server closing is its leaving too.
+    // In a battle against a person its game server closing is the opponent leaving; against a
+    // server bot it is this device's lost link (onOpponentLeftHandler tells them apart).
     for (const std::string_view type : {GAME_SERVER_CLOSE, ON_OPPONENT_LEFT})
         listenOnServer(type, [weak](engine::Event&) {
             if (auto self = weak.lock()) self->onOpponentLeftHandler();
@@ -823,6 +824,10 @@ void BattleSceneController::onOpponentLeftHandler() {
     // The opponent leaves once.
     stopListeningOnServer(GAME_SERVER_CLOSE);
     stopListeningOnServer(ON_OPPONENT_LEFT);
+    if (againstServerBot()) {
+        onBotRoomLost();
+        return;
+    }
     if (_gameConfig) {
         const engine::Value& gameData = _gameConfig->gameData();
         Tracking::trackEvent(Tracking::BATTLE_DISCONNECT, {"player", gameData.get(GameConfig::PLAYER)},
@@ -854,6 +859,32 @@ void BattleSceneController::onOpponentLeftHandler() {
         self->_opponentLeftPopup.reset();
         endAsWin();
     });
+}
+
+bool BattleSceneController::againstServerBot() const {
+    return _gameConfig && DataUtils::booleanValue(_gameConfig->remotePlayerGameData(), GameConfig::IS_BOT, false);
+}
+
+void BattleSceneController::onBotRoomLost() {
+    if (!_battleManager || _battleManager->gameEnded()) return;
+    Debug::warning("The game server's room of the bot battle is lost: the battle counts as lost by the lost link");
+    // As against a person, the master link is looked at a moment later: a dropped network
+    // closes both links, and then the master's reconnect popup is up and reconnect() ends the
+    // battle once the player has answered it.
+    const auto clock = _services.rootClock ? _services.rootClock : JugglerController::instance().menu();
+    std::weak_ptr<BattleSceneController> weak = weak_from_this();
+    _botRoomCheck = clock->delayCall(
+        [weak] {
+            if (auto self = weak.lock()) self->botRoomLostCheck();
+        },
+        RemoteReplay::OPPONENT_LEFT_CHECK_DELAY);
+}
+
+void BattleSceneController::botRoomLostCheck() {
+    _botRoomCheck.reset();
+    if (!RemotingManager::instance().hasServer(RemotingManager::MASTER_SERVER)) return;
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND,
+                                                     engine::Value::object({{"byDisconnect", true}, {"won", false}}));
 }
 
 void BattleSceneController::cleanRelay() {
@@ -1044,8 +1075,9 @@ void BattleSceneController::clean() {
     if (_gameData) _gameData->clean();
     _gameData.reset();
     // The match's game-server connection lives until its battle is gone (a server bot's too).
-    const bool serverBot = _gameConfig && DataUtils::booleanValue(_gameConfig->remotePlayerGameData(), GameConfig::IS_BOT, false);
-    if (pvp || serverBot) RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
+    if (auto pending = _botRoomCheck.lock()) pending->cancel();
+    _botRoomCheck.reset();
+    if (pvp || againstServerBot()) RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
 }
 
 }  // namespace vortalis

@@ -10,6 +10,7 @@
 
 #include "controller/BaseController.h"
 #include "controller/environment/EnvironmentController.h"
+#include "engine/animation/DelayedCall.h"
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 #include "minigames/interfaces/IBoardSetup.h"
@@ -195,6 +196,11 @@ private:
     void onRemoteRecord(const engine::Value& args, std::string_view key);
     void onRemoteEmote(const engine::Value& args);
     void onOpponentLeftHandler();
+    // A server bot plays from the server's side of the game-server connection: losing that
+    // connection is this device losing its link, which the server counts as the player leaving.
+    void onBotRoomLost();
+    void botRoomLostCheck();
+    bool againstServerBot() const;
     void cleanRelay();
     std::shared_ptr<LevelBehavior> level() const;
     std::int32_t randomSeed() const;
@@ -222,6 +228,7 @@ private:
     std::shared_ptr<CastSpellCommand> _castSpellCommand;
     std::shared_ptr<DoEmoteCommand> _doEmoteCommand;
     std::weak_ptr<engine::EventDispatcher> _emotePanel;
+    engine::DelayedCallHandle _botRoomCheck;
     engine::ListenerId _emoteListener = 0;
     std::shared_ptr<engine::EventDispatcher> _opponentLeftPopup;
     engine::ListenerId _opponentLeftPopupListener = 0;

@@ -339,5 +339,48 @@ TEST_F(BattleSceneControllerPvpTest, TheOpponentLeavingEndsTheBattleAsAWinOnce) 
     }
 }
 
+// The bot plays from the server's side of the game-server connection, and the server counts a
+// player whose connection is gone as having left (a loss): the device must not show a win.
+TEST_F(BattleSceneControllerPvpTest, AServerBotBattleWhoseGameServerIsLostEndsAsLostNeverAsTheBotLeaving) {
+    const struct {
+        const char* name;
+        const char* loss;
+        bool masterLostToo;
+    } cases[] = {
+        {"the game server's connection closes", "close", false},
+        {"an \"OpponentLeft\" reaches a bot room", "OpponentLeft", false},
+        // Last: the master link stays gone.
+        {"both links close: the reconnect popup comes first", "close", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shownPopups.clear();
+        link->calls.clear();
+        auto config = practiceConfig("emily", "bot-ember");
+        config->gameData().set("practice", false);
+        config->gameData().set("seed", 700);
+        config->remotePlayerGameData().set("isBot", true);
+        auto host = enterBattle(config);
+        ASSERT_TRUE(started(*host));
+        if (c.masterLostToo) masterServer.closeClient(masterServer.clientCount() - 1);
+        if (std::string_view(c.loss) == "close") gameServer.closeClient(gameServer.clientCount() - 1);
+        else push(c.loss, engine::Value::object());
+        stepFor(3);
+        EXPECT_TRUE(shownPopups.empty()) << "no opponent-left popup";
+        if (c.masterLostToo) {
+            EXPECT_TRUE(RemotingManager::instance().reconnectPopupShown());
+            EXPECT_FALSE(host->battleManager()->gameEnded()) << "nothing ends before the reconnect popup is answered";
+            host->reconnect();
+        }
+        EXPECT_TRUE(host->battleManager()->gameEnded());
+        EXPECT_EQ(hudOf(*host).resultText, std::optional<bool>(false));
+        const engine::Value* end = link->lastCall("GameEnd");
+        ASSERT_TRUE(end);
+        EXPECT_NE(end->get("winner").toText(), link->signedInUserId.toText()) << "no win is claimed";
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        if (!c.masterLostToo) reconnectGameServer();
+    }
+}
+
 }  // namespace
 }  // namespace vortalis::test
