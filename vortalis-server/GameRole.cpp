@@ -8,7 +8,9 @@
 #include "ServerLog.h"
 #include "TrialsReplay.h"
 #include "engine/core/Json.h"
+#include "RunnerOptions.h"
 #include "manager/TrialReplayLog.h"
+#include "minigames/BattleManager.h"
 #include "server/commands/ServerArgs.h"
 
 namespace vortalis::server {
@@ -46,7 +48,36 @@ MatchResult resultOf(std::uint64_t roomId, const std::array<std::uint32_t, 2>& p
     return result;
 }
 
+// What a turn may take beyond its time and the peer's grace: the board settling after its
+// last move or cast.
+constexpr double SETTLE_SECONDS = 10;
+// The join time, within the whole bound of a room.
+constexpr double JOIN_SECONDS = 60;
+
 }  // namespace
+
+GameRole::Bounds GameRole::boundsOfTurn(double longestTurnSeconds) {
+    const double turn = longestTurnSeconds + BattleManager::PEER_TURN_GRACE + SETTLE_SECONDS;
+    // A quiet player's next record (the end of its own turn) may come after the other's whole
+    // turn and its own; one more turn is the margin for the link.
+    return Bounds{3 * turn, JOIN_SECONDS + runner::RunnerOptions{}.maxTurns * turn};
+}
+
+std::optional<GameRole::Bounds> GameRole::boundsOfLevels(const std::string& descriptionsJson, std::string& error) {
+    const Value descriptions = engine::Json::parse(descriptionsJson).value;
+    if (!descriptions.isArray()) {
+        error = "the descriptions are no list";
+        return std::nullopt;
+    }
+    double longest = 0;
+    for (std::size_t i = 0; i < descriptions.size(); ++i) {
+        const Value level = descriptions.at(i).get("behavior_list").get("Level");
+        if (!level.isObject()) continue;
+        const Value limit = level.get("timeLimit");
+        longest = std::max(longest, limit.isNumber() && limit.toNumber() > 0 ? limit.toNumber() : DEFAULT_TURN_SECONDS);
+    }
+    return boundsOfTurn(longest > 0 ? longest : DEFAULT_TURN_SECONDS);
+}
 
 struct GameRole::Room {
     explicit Room(asio::io_context& io) : timer(io) {}
@@ -68,6 +99,9 @@ struct GameRole::Room {
     std::int32_t randseed = 0;
     MatchLog log;
     double startedAt = 0;
+    double openedAt = 0;
+    // When each side's last record (or handshake message) came.
+    std::array<double, 2> heardAt{};
     asio::steady_timer timer;
     // A room of one player and a server bot (side 1, seat 0), of this battle type; the
     // "battleData" of the player's "GameEnd".
@@ -77,7 +111,7 @@ struct GameRole::Room {
 };
 
 GameRole::GameRole(asio::io_context& io, ReplayService& replays, Options options)
-    : _io(io), _replays(replays), _options(std::move(options)) {
+    : _io(io), _replays(replays), _options(std::move(options)), _boundTimer(io) {
     if (!_options.clockMs) {
         _options.clockMs = [] {
             return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -90,16 +124,68 @@ GameRole::GameRole(asio::io_context& io, ReplayService& replays, Options options
             return static_cast<std::int32_t>(1 + entropy() % 21'000'000u);
         };
     }
+    scheduleBoundCheck();
 }
 
 GameRole::~GameRole() { *_alive = false; }
+
+void GameRole::scheduleBoundCheck() {
+    if (_options.boundCheckSeconds <= 0 || (_options.idleSeconds <= 0 && _options.roomSeconds <= 0)) return;
+    _boundTimer.expires_after(secondsOf(_options.boundCheckSeconds));
+    _boundTimer.async_wait([this, alive = std::weak_ptr<bool>(_alive)](const asio::error_code& error) {
+        if (error || alive.expired()) return;
+        checkBounds();
+        scheduleBoundCheck();
+    });
+}
+
+void GameRole::checkBounds() {
+    const double now = _options.clockMs();
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, room] : _rooms) ids.push_back(id);
+    for (const std::uint64_t id : ids) {
+        auto found = _rooms.find(id);
+        if (found == _rooms.end()) continue;
+        Room& room = *found->second;
+        // Until both have joined, the join time is the room's bound.
+        if (room.settling || !(room.joined[0] && room.joined[1])) continue;
+        int quiet = -1;
+        for (int side = 0; side < 2; ++side) {
+            if ((room.bot && side == 1) || room.left[side] || room.claimed[side]) continue;
+            if (quiet < 0 || room.heardAt[side] < room.heardAt[quiet]) quiet = side;
+        }
+        if (quiet < 0) continue;
+        const double quietSeconds = (now - room.heardAt[quiet]) / 1000;
+        const double openSeconds = (now - room.openedAt) / 1000;
+        const bool idle = !room.bot && _options.idleSeconds > 0 && quietSeconds >= _options.idleSeconds;
+        const bool tooLong = _options.roomSeconds > 0 && openSeconds >= _options.roomSeconds;
+        if (!idle && !tooLong) continue;
+        ServerLog::warning("room " + std::to_string(id) + ": user " + std::to_string(room.players[quiet]) + " counts as gone: " +
+                           (tooLong ? "the room has been open " + std::to_string(static_cast<long long>(openSeconds)) + " s"
+                                    : "no record from it for " + std::to_string(static_cast<long long>(quietSeconds)) + " s"));
+        leave(room, quiet);
+        found = _rooms.find(id);
+        if (found == _rooms.end() || found->second->settling) continue;
+        // The other player heard "OpponentLeft" and has the end time for its "GameEnd"; a room
+        // past its whole bound waits for nobody.
+        if (tooLong) {
+            settle(id);
+            continue;
+        }
+        found->second->timer.expires_after(secondsOf(_options.endSeconds));
+        found->second->timer.async_wait([this, id, alive = std::weak_ptr<bool>(_alive)](const asio::error_code& error) {
+            if (!error && !alive.expired()) settle(id);
+        });
+    }
+}
 
 GameRole::Seats GameRole::openRoom(std::uint32_t host, std::uint32_t guest) {
     auto room = std::make_unique<Room>(_io);
     room->id = _nextRoom++;
     room->players = {host, guest};
     room->tickets = {newSeatTicket(), newSeatTicket()};
-    room->ticketsExpireAt = _options.clockMs() + _options.joinSeconds * 1000;
+    room->openedAt = _options.clockMs();
+    room->ticketsExpireAt = room->openedAt + _options.joinSeconds * 1000;
     const Seats seats{room->id, room->tickets};
     const std::uint64_t id = room->id;
     room->timer.expires_after(secondsOf(_options.joinSeconds));
@@ -204,6 +290,7 @@ void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerM
             room->joined[side] = true;
             room->connections[side] = connection;
             room->data[side] = data.string();
+            room->heardAt[side] = _options.clockMs();
             connection->userId = *uid;
             connection->roomId = id;
             connection->reply(message);
@@ -285,6 +372,7 @@ void GameRole::sendData(Room& room, int side, const ServerMessage& message) {
     if (!choicesAllowed(room.connections[side].lock(), message, room.players[side], data.string())) return;
     room.data[side] = data.string();
     room.dataSent[side] = true;
+    room.heardAt[side] = _options.clockMs();
     takeChoices(room.log, side, room.data[side]);
     room.connections[side].lock()->reply(message);
     if (auto other = room.connections[1 - side].lock())
@@ -299,6 +387,7 @@ void GameRole::ready(Room& room, int side, const ServerMessage& message) {
     }
     self->reply(message);
     room.ready[side] = true;
+    room.heardAt[side] = _options.clockMs();
     if (room.bot || room.started || !(room.ready[0] && room.ready[1])) return;
     room.started = true;
     room.startedAt = _options.clockMs();
@@ -309,7 +398,7 @@ void GameRole::ready(Room& room, int side, const ServerMessage& message) {
 void GameRole::relay(Room& room, int side, const ServerMessage& message, const char* key, bool keep) {
     auto self = room.connections[side].lock();
     const Value text = message.args.get(key);
-    if (!room.started || room.settling || room.claimed[side]) {
+    if (!room.started || room.settling || room.claimed[side] || room.left[side]) {
         self->refuse(message, ResultCode::FAILED, "no running match to send " + message.function + " to");
         return;
     }
@@ -318,6 +407,7 @@ void GameRole::relay(Room& room, int side, const ServerMessage& message, const c
         return;
     }
     if (keep) {
+        room.heardAt[side] = _options.clockMs();
         const double arrival = _options.clockMs() - room.startedAt;
         room.log.records[side].push_back(text.string());
         room.log.arrivals[side].push_back(arrival);
@@ -328,7 +418,7 @@ void GameRole::relay(Room& room, int side, const ServerMessage& message, const c
 
 void GameRole::gameEnd(Room& room, int side, const ServerMessage& message) {
     auto self = room.connections[side].lock();
-    if (!room.started || room.claimed[side]) {
+    if (!room.started || room.claimed[side] || room.left[side]) {
         self->refuse(message, ResultCode::FAILED, "no running match to end");
         return;
     }
@@ -352,6 +442,8 @@ void GameRole::onClosed(const std::shared_ptr<Connection>& connection) {
 }
 
 void GameRole::leave(Room& room, int side) {
+    // Once: a player the bounds counted as gone may close its connection later.
+    if (room.left[side]) return;
     room.left[side] = true;
     if (auto other = room.connections[1 - side].lock(); other && !room.claimed[side] && !room.settling)
         other->send("OpponentLeft", Value::object({{"r", 0}}));

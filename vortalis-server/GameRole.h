@@ -49,11 +49,35 @@ struct MatchResult {
 // winner. A player who leaves a running match makes the other hear "OpponentLeft".
 class GameRole : public IConnectionHandler {
 public:
+    // A level's turn time when it names none, as the game plays it.
+    static constexpr double DEFAULT_TURN_SECONDS = 60;
+    struct Bounds {
+        double idleSeconds = 0;
+        double roomSeconds = 0;
+    };
+    // The bounds honest players never reach on levels whose longest turn is this long: a turn
+    // lasts at most its time, the grace a late peer gets and the board's settling; a player
+    // sends a record at least once in every two turns (its own turn's end); and a match the
+    // replay can decide has at most the replay's number of turns.
+    static Bounds boundsOfTurn(double longestTurnSeconds);
+    // The same for the longest turn of the levels in the game's descriptions; nothing, with why
+    // not in `error`, when they are no list.
+    static std::optional<Bounds> boundsOfLevels(const std::string& descriptionsJson, std::string& error);
+
     struct Options {
         // A room whose players have not both joined by then is closed.
         double joinSeconds = 60;
         // After the first "GameEnd", how long the other player has to send its own.
         double endSeconds = 10;
+        // A running room in which a player has sent no record this long, and a room open this
+        // long at all (from the master's opening), are decided as if the player heard from least
+        // recently had left: it forfeits. 0: no bound. A bot room knows only the second: its
+        // player's device plays the bot itself and sends nothing until its "GameEnd".
+        // By default the bounds of the game's default turn time (see boundsOfLevels).
+        double idleSeconds = boundsOfTurn(DEFAULT_TURN_SECONDS).idleSeconds;
+        double roomSeconds = boundsOfTurn(DEFAULT_TURN_SECONDS).roomSeconds;
+        // How often the bounds are looked at (on the role's own timer).
+        double boundCheckSeconds = 1;
         // The longest record text kept and relayed.
         std::size_t maxRecordText = 16 * 1024;
         // Milliseconds on a steady clock, for the arrival times of the records (the replay
@@ -90,6 +114,10 @@ public:
     // The player holds a seat of an open room that it has neither left nor ended.
     bool playing(std::uint32_t uid) const;
 
+    // Decides every room past one of its bounds (see Options). The role's timer calls it;
+    // tests call it after stepping their clock.
+    void checkBounds();
+
     // Every decided match, once.
     std::function<void(const MatchResult&)> onMatchEnded;
 
@@ -124,12 +152,14 @@ private:
     void settleBot(Room& room);
     void decideBot(std::uint64_t roomId, const ReplayVerdict& verdict, bool replayed);
     void closeRoom(std::uint64_t roomId);
+    void scheduleBoundCheck();
 
     asio::io_context& _io;
     ReplayService& _replays;
     Options _options;
     std::map<std::uint64_t, std::unique_ptr<Room>> _rooms;
     std::uint64_t _nextRoom = 1;
+    asio::steady_timer _boundTimer;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

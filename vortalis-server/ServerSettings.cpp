@@ -65,6 +65,11 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
         if (!number(value, 0, 3600, n)) return "is a number of seconds from 0 (no bots) to 3600";
         s.botWaitSeconds = n;
     }
+    else if (name == "room-idle" || name == "room-length") {
+        if (!number(value, 0, 7 * 24 * 3600, n) || (n > 0 && n < 1))
+            return "is a number of seconds from 1 to 604800, or 0 (from the game's turn limits)";
+        (name == "room-idle" ? s.roomIdleSeconds : s.roomSeconds) = n;
+    }
     else if (name == "clock-offset-hours") {
         if (!number(value, -1e6, 1e6, n)) return "is a number of hours from -1000000 to 1000000";
         s.clockOffsetHours = n;
@@ -126,6 +131,12 @@ std::string settingsUsage() {
            "  --replay-seconds S           a replay that takes longer is undecided (default 30)\n"
            "  --bot-wait S                 a player alone in the quick-fight queue this long plays a\n"
            "                               server bot (default 15; 0: never)\n"
+           "  --room-idle S                a running match in which a player sends no record this\n"
+           "                               long counts as that player's leaving (its loss; default\n"
+           "                               0: three of the longest turns of the game's levels)\n"
+           "  --room-length S              a room open this long is decided the same way, the player\n"
+           "                               heard from least recently losing (default 0: as long as a\n"
+           "                               match of the longest level's turns can last)\n"
            "  --clock-offset-hours H       shifts the server's clock (days and seasons), for tests\n"
            "  --payment-port N             payment server, for store receipts (default 8081)\n"
            "  --store-public-key BASE64    the store's key that signs its receipts; without it no\n"

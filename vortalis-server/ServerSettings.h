@@ -31,6 +31,10 @@ struct ServerSettings {
     double replaySeconds = 30;
     // A player alone in the quick-fight queue this long plays a server bot; 0: never.
     double botWaitSeconds = 15;
+    // A running room in which a player has sent no record this long, and a room open this
+    // long at all, are decided as if that player had left; 0: from the game's turn limits.
+    double roomIdleSeconds = 0;
+    double roomSeconds = 0;
     // Added to the system's clock, for a test that steps the server's days: the daily
     // calendar, the quests' days and the seasons follow the shifted clock.
     double clockOffsetHours = 0;

@@ -81,7 +81,18 @@ int main(int argc, char** argv) {
     asio::io_context io;
     const std::string publicHost = settings.publicHost.empty() ? settings.host : settings.publicHost;
     ReplayService replays(io, *content, settings.replayWorkers, settings.replaySeconds);
-    GameRole game(io, replays);
+    auto bounds = GameRole::boundsOfLevels(descriptions.str(), error);
+    if (!bounds) {
+        ServerLog::error(error);
+        return 2;
+    }
+    GameRole::Options gameOptions;
+    gameOptions.idleSeconds = settings.roomIdleSeconds > 0 ? settings.roomIdleSeconds : bounds->idleSeconds;
+    gameOptions.roomSeconds = settings.roomSeconds > 0 ? settings.roomSeconds : bounds->roomSeconds;
+    ServerLog::info("rooms: a player quiet for " + std::to_string(static_cast<long long>(gameOptions.idleSeconds)) +
+                    " s, or a room open for " + std::to_string(static_cast<long long>(gameOptions.roomSeconds)) +
+                    " s, is decided as a player leaving");
+    GameRole game(io, replays, gameOptions);
     MasterRole::Options masterOptions;
     masterOptions.gameHost = publicHost;
     masterOptions.gamePort = settings.gamePort;

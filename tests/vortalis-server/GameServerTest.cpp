@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "GameRole.h"
 #include "Listener.h"
 #include "LoadBalancerRole.h"
 #include "LoopbackClient.h"
 #include "ReplayService.h"
+#include "RunnerOptions.h"
 #include "ServerLog.h"
+#include "ServerSettings.h"
 #include "ServerTesting.h"
 #include "engine/core/Json.h"
+#include "minigames/BattleManager.h"
 
 namespace vortalis::server {
 namespace {
@@ -29,7 +34,12 @@ protected:
         });
         ServerLog::setLevel(LogLevel::Debug);
         replays = std::make_unique<ReplayService>(io, *content);
-        GameRole::Options options;
+        startRole({});
+    }
+    // The role on the test's clock, with these bounds of its rooms.
+    void startRole(GameRole::Options options) {
+        listener.reset();
+        game.reset();
         options.clockMs = [this] { return clockMs; };
         options.randseed = [this] { return randseed; };
         options.endSeconds = 2;
@@ -376,6 +386,139 @@ TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {
             EXPECT_EQ(results[0].winner, GUEST);
             EXPECT_TRUE(logged("forfeits: its GameEnd names user"));
         }
+    }
+}
+
+// A player who keeps its connection open and sends nothing must not keep a room open for ever:
+// at its bound (and not before) it counts as having left, and the match is stored once. Records
+// flowing keep a room open.
+TEST_F(GameServerTest, ARoomPastItsBoundIsDecidedAsTheQuietPlayerLeavingOnce) {
+    GameRole::Options bounds;
+    bounds.idleSeconds = 30;
+    bounds.roomSeconds = 1000;
+    bounds.boundCheckSeconds = 0;
+    startRole(bounds);
+    const std::string fullKit[2] = {test::fullKitData(0), test::fullKitData(1)};
+    randseed = 7;
+    const RecordedMatch match = recordMatch(700, fullKit[0], fullKit[1]);
+    const double matchSeconds = static_cast<double>(match.records.back().first) * match.frameSeconds;
+    ASSERT_GT(matchSeconds / 2, 2 * bounds.idleSeconds) << "the records must flow past the idle bound";
+    const std::uint32_t uids[2] = {HOST, GUEST};
+    struct Case {
+        const char* name;
+        bool botRoom;
+        // The honest match's records are sent up to this share of it, then nothing.
+        double played;
+    };
+    for (const Case& c : {Case{"both quiet from the start", false, 0}, Case{"both quiet after half the match", false, 0.5},
+                          // The player's device plays the bot and sends nothing until it ends.
+                          Case{"a bot room at its whole bound only", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        logLines.clear();
+        clockMs = 0;
+        std::unique_ptr<LoopbackClient> sides[2];
+        if (c.botRoom) {
+            const auto seats = game->openBotRoom(HOST, ServerBot{"bot-ember", "Ember", "", ""}, 1);
+            sides[0] = client();
+            sides[0]->send("GameJoin", joining(HOST, seats.tickets[0], fullKit[0]), std::string("cmd:1"));
+            ASSERT_TRUE(sides[0]->nextOf("GameInit"));
+        } else {
+            Players players = startedRoom(fullKit[0], fullKit[1]);
+            sides[0] = std::move(players.host);
+            sides[1] = std::move(players.guest);
+        }
+        double heardAt[2] = {0, 0};
+        for (const auto& [frame, sent] : match.records) {
+            const double at = static_cast<double>(frame) * match.frameSeconds;
+            if (at > c.played * matchSeconds) break;
+            clockMs = at * 1000;
+            const bool cast = engine::Json::parse(sent.second).value.get("dataType").toText() == "skillUseParameters";
+            sides[sent.first]->send(cast ? "CastSpell" : "MakeMove", Value::object({{cast ? "spell" : "move", sent.second}}));
+            ASSERT_TRUE(sides[1 - sent.first]->nextOf(cast ? "CastSpell" : "MakeMove"));
+            heardAt[sent.first] = at;
+            game->checkBounds();
+            ASSERT_EQ(game->roomCount(), 1u) << "records flowing keep the room at " << at << " s";
+        }
+        // The one heard from least recently counts as gone (the host when both were heard at once).
+        const int quiet = c.botRoom ? 0 : heardAt[1] < heardAt[0] ? 1 : 0;
+        const double bound = c.botRoom ? bounds.roomSeconds : heardAt[quiet] + bounds.idleSeconds;
+        clockMs = (bound - 0.1) * 1000;
+        game->checkBounds();
+        EXPECT_EQ(game->roomCount(), 1u) << "nothing is decided before the bound";
+        EXPECT_TRUE(game->playing(uids[quiet]));
+        clockMs = bound * 1000;
+        game->checkBounds();
+        if (!c.botRoom) {
+            // The other hears its opponent leave and ends the match as its device does.
+            LoopbackClient& other = *sides[1 - quiet];
+            ASSERT_TRUE(other.nextOf("OpponentLeft"));
+            other.send("GameEnd", Value::object({{"winner", uids[1 - quiet]}, {"battleData", Value::object()}}), std::string("cmd:9"));
+        }
+        for (auto& side : sides) {
+            if (!side) continue;
+            auto verdict = side->nextOf("GameEnd", 20);
+            while (verdict && verdict->args.has("id")) verdict = side->nextOf("GameEnd", 20);
+            ASSERT_TRUE(verdict) << "each connected player hears the result";
+        }
+        // Later checks and the quiet player's connection closing change nothing.
+        clockMs += 5000.0 * 1000;
+        game->checkBounds();
+        for (auto& side : sides) side.reset();
+        for (int i = 0; i < 20; ++i) io.poll();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].forfeited, uids[quiet]) << results[0].reason;
+        EXPECT_EQ(results[0].winner, c.botRoom ? MatchResult::COMPUTER_SEAT : uids[1 - quiet]);
+        EXPECT_TRUE(logged("user " + std::to_string(uids[quiet]) + " counts as gone: " +
+                           (c.botRoom ? std::string("the room has been open 1000 s") : std::string("no record from it for 30 s"))));
+        EXPECT_EQ(game->roomCount(), 0u);
+    }
+}
+
+// An honest match never reaches the bounds: the longest level's turns (with the grace a late
+// peer gets) all fit in a room's length, two whole turns in its idle bound.
+TEST(RoomBounds, ComeFromTheLongestTurnOfTheLevelsAndAreSettings) {
+    std::string error;
+    const struct {
+        const char* name;
+        const char* descriptions;
+        double longestTurn;
+    } cases[] = {
+        {"the longest time limit", R"([{"behavior_list": {"Level": {"timeLimit": 7}}}, {"behavior_list": {"Level": {"timeLimit": 30}}},
+                                      {"behavior_list": {"Hero": {"timeLimit": 500}}}])",
+         30},
+        {"a level without a time limit plays the default turn", R"([{"behavior_list": {"Level": {"timeLimit": 7}}},
+                                                                   {"behavior_list": {"Level": {}}}])",
+         GameRole::DEFAULT_TURN_SECONDS},
+        {"no level at all", "[]", GameRole::DEFAULT_TURN_SECONDS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bounds = GameRole::boundsOfLevels(c.descriptions, error);
+        ASSERT_TRUE(bounds) << error;
+        EXPECT_EQ(bounds->idleSeconds, GameRole::boundsOfTurn(c.longestTurn).idleSeconds);
+        EXPECT_EQ(bounds->roomSeconds, GameRole::boundsOfTurn(c.longestTurn).roomSeconds);
+    }
+    EXPECT_FALSE(GameRole::boundsOfLevels("{}", error));
+    std::ifstream file(test::gameContent().directory() + "/descriptions.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto game = GameRole::boundsOfLevels(text.str(), error);
+    ASSERT_TRUE(game) << error;
+    const double turn = GameRole::DEFAULT_TURN_SECONDS + BattleManager::PEER_TURN_GRACE;
+    EXPECT_GE(game->idleSeconds, 2 * turn);
+    EXPECT_GE(game->roomSeconds, runner::RunnerOptions{}.maxTurns * turn);
+
+    EXPECT_EQ(parseSettings({}).settings->roomIdleSeconds, 0) << "0: from the levels";
+    EXPECT_EQ(parseSettings({"--room-idle", "90"}).settings->roomIdleSeconds, 90);
+    EXPECT_EQ(parseSettings({"--room-length", "3600"}).settings->roomSeconds, 3600);
+    for (const char* option : {"--room-idle", "--room-length"}) {
+        for (const char* bad : {"-1", "0.5", "later", "1e9"}) {
+            const auto parsed = parseSettings({option, bad});
+            EXPECT_FALSE(parsed.settings) << option << " " << bad;
+            EXPECT_NE(parsed.message.find(option), std::string::npos) << parsed.message;
+        }
+        EXPECT_NE(settingsUsage().find(option), std::string::npos);
     }
 }
 
