@@ -183,7 +183,8 @@ void Match3Engine::onSwapAnimationComplete(engine::Event& event, Validation kind
         if (kind == Validation::Forward) swapBlocks(swapped, true);
     } else {
         Match3LogicEvent matched(Match3LogicEvent::BLOCKS_MATCH_AFTER_SWAP);
-        matched.addParameter(ParameterNames::BLOCKS_TO_SWAP, std::make_shared<BlockList>(swapped));
+        // Nothing below reads the pair again: the event takes it.
+        matched.addParameter(ParameterNames::BLOCKS_TO_SWAP, std::make_shared<BlockList>(std::move(swapped)));
         dispatcher->dispatchEvent(matched);
         Match3LogicEvent destroy(Match3LogicEvent::BLOCKS_TO_DESTROY);
         destroy.addParameter(ParameterNames::BLOCKS_TO_DESTROY, groups);
