@@ -8,6 +8,11 @@
 
 namespace vortalis::server {
 
+// The quick fights a bot is offered in: the duel of moves only. In a timed duel the bot's moments
+// in its turns follow the device's frames, and its log does not carry them, so the server's
+// replay could play another battle than the device did and forfeit an honest player.
+constexpr std::int32_t BOT_BATTLE_TYPE = 1;
+
 // A computer opponent the master hands a player who waited alone in the quick-fight queue: its
 // hero, the name the player sees, and the aura and skin it fights with.
 struct ServerBot {

@@ -182,16 +182,22 @@ TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlay
     ASSERT_TRUE(bob->nextOf("GameJoin", 2));
 
     const auto queued = Clock::now();
-    queue(*cid, 2);
+    queue(*cid, 1);
     EXPECT_FALSE(cid->nextOf("GameJoin", WAIT / 3)) << "not before the wait";
     const auto push = cid->nextOf("GameJoin", 5);
     ASSERT_TRUE(push) << logText;
     EXPECT_GE(std::chrono::duration<double>(Clock::now() - queued).count(), WAIT);
-    EXPECT_EQ(push->args.get("type").toNumber(), 2);
+    EXPECT_EQ(push->args.get("type").toNumber(), 1);
     EXPECT_EQ(push->args.get("port").toNumber(), gamePort());
     EXPECT_EQ(push->args.get("ticket").toText().size(), 32u);
     EXPECT_FALSE(ann->nextOf("GameJoin", WAIT * 1.5)) << "a paired player gets no bot";
     EXPECT_FALSE(bob->nextOf("GameJoin", 0.05));
+
+    // Alone in the timed queue: no bot, however long the wait.
+    auto [dan, danUid] = signUp("dan");
+    queue(*dan, 2);
+    EXPECT_FALSE(dan->nextOf("GameJoin", WAIT * 1.5)) << "no bot in a timed duel";
+    EXPECT_EQ(call(*dan, "WaitingRemove", Value::object()).get("r").toNumber(), 0);
 
     // Out of the queue before the wait ends, or gone: no bot.
     queue(*bob, 2);
@@ -200,14 +206,14 @@ TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlay
     ann->disconnect();
     EXPECT_FALSE(bob->nextOf("GameJoin", WAIT * 2));
     EXPECT_EQ(game->roomCount(), 2u) << "the pair's room and cid's";
-    (void)annUid, (void)bobUid, (void)cidUid;
+    (void)annUid, (void)bobUid, (void)cidUid, (void)danUid;
 }
 
 TEST_F(ServerBotsTest, WithAWaitOfZeroNoBotEverComes) {
     TearDown();
     start(0);
     auto [ann, uid] = signUp("ann");
-    queue(*ann, 2);
+    queue(*ann, 1);
     EXPECT_FALSE(ann->nextOf("GameJoin", WAIT * 2));
     EXPECT_EQ(game->roomCount(), 0u);
     (void)uid;

@@ -561,11 +561,12 @@ TEST_P(BotThroughServer, APlayerAloneInTheQueuePlaysAServerBotThatTheServersRepl
 // The moves battle, and the timed one, whose records also depend on the battle's clocks. In the
 // timed one the computer playing the user picks the cells of sol's targeted spell before it
 // casts, which the replay makes after the cast.
+// Bots play the duel of moves only (the server offers none in a timed duel).
 INSTANTIATE_TEST_SUITE_P(EveryBattleType, BotThroughServer,
                          testing::Values(BotMatch{GameConfig::BATTLE_TYPE_MOVES, "emily", 5150},
-                                         BotMatch{GameConfig::BATTLE_TYPE_TIME, "sol", 77}),
+                                         BotMatch{GameConfig::BATTLE_TYPE_MOVES, "sol", 77}),
                          [](const testing::TestParamInfo<BotMatch>& info) {
-                             return std::string(info.param.battleType == GameConfig::BATTLE_TYPE_MOVES ? "Moves" : "Timed");
+                             return std::string(info.param.hero);
                          });
 
 // Two heroes of different elements, one of them with a targeted spell and mana that the
