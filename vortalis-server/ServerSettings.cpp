@@ -130,7 +130,7 @@ std::string settingsUsage() {
            "  --replay-workers N           replays at once, each in a worker process (default 4)\n"
            "  --replay-seconds S           a replay that takes longer is undecided (default 30)\n"
            "  --bot-wait S                 a player alone in the quick-fight queue this long plays a\n"
-           "                               server bot (default 15; 0: never)\n"
+           "                               server bot (default 0: never)\n"
            "  --room-idle S                a running match in which a player sends no record this\n"
            "                               long counts as that player's leaving (its loss; default\n"
            "                               0: three of the longest turns of the game's levels)\n"

@@ -86,7 +86,7 @@ TEST(BotRoster, BotsAreTheComputerHeroesThatAreNoCritters) {
 }
 
 TEST(BotRoster, TheWaitIsASettingAndZeroMeansNever) {
-    EXPECT_EQ(parseSettings({}).settings->botWaitSeconds, 15);
+    EXPECT_EQ(parseSettings({}).settings->botWaitSeconds, 0);
     EXPECT_EQ(parseSettings({"--bot-wait", "0"}).settings->botWaitSeconds, 0);
     EXPECT_EQ(parseSettings({"--bot-wait", "2.5"}).settings->botWaitSeconds, 2.5);
     for (const char* bad : {"-1", "soon", "4000"}) {
