@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev fonts-open-sans fonts-liberation2 fonts-league-spartan fonts-dejavu-core
   clang libclang-rt-14-dev
   xvfb xauth xdotool
+  espeak-ng sox
   python3
 )
 

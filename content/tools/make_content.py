@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the battle content of Vortalis: content/descriptions.json, the battle's strings in
-content/strings/lang_en-US.json and the voice and spell sound recipes in content/sounds/sounds.json.
+content/strings/lang_en-US.json, the spell sound recipes in content/sounds/sounds.json and the voice lines
+in content/sounds/voices.json.
 
 The heroes, spells and numbers live here, in one place, so that tuning the balance is one edit
 and one run: python3 content/tools/make_content.py
 """
 import json
 import os
+import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -19,6 +21,7 @@ SWORD_DAMAGE = 2
 descriptions = []
 strings = {}
 sounds = {}
+voice_lines = {}
 
 
 def text(key, value):
@@ -134,12 +137,10 @@ ENV_SKILLS = ["skill-env-special-gems"]
 
 # ---- Sounds ----------------------------------------------------------------------------------
 
-def voice(name, base, rise):
-    """A short voiced syllable: a saw tone gliding like speech, a formant band and a breath."""
-    sounds[name] = {"duration": 0.45, "layers": [
-        {"wave": "saw", "from": base, "to": base * rise, "attack": 0.02, "lowpass": 2200, "vibrato": {"rate": 6, "depth": 0.3}},
-        {"wave": "triangle", "from": base * 2, "to": base * 2 * rise, "attack": 0.03, "gain": 0.35},
-        {"wave": "noise", "length": 0.08, "highpass": 3000, "gain": 0.12, "attack": 0.005}]}
+def voice(name, speaker, words):
+    """A spoken line: the words in English and the speaker whose voice says them (VOICES)."""
+    assert speaker in VOICES, speaker
+    voice_lines[name] = {"speaker": speaker, "text": words}
     return name
 
 
@@ -152,6 +153,92 @@ def spell_sound(name, wave, start, end, noise):
 
 EMOTES = {"greeting": "Well met.", "threaten": "You will fall.", "wellPlay": "Well played.",
           "laugh": "Ha!", "thanks": "Thank you.", "sorry": "My mistake.", "ops": "Oops.", "joke": "Try to keep up."}
+
+# Who speaks and how: an espeak-ng voice (language and variant), its pitch (0-99) and words per
+# minute, then sox effects that give each speaker a room and a colour of their own.
+VOICES = {
+    "emily": {"voice": "en-gb+f3", "pitch": 62, "speed": 160, "effects": [["highpass", "120"], ["treble", "3"], ["reverb", "30", "50", "70"]]},
+    "ki": {"voice": "en-us+m3", "pitch": 32, "speed": 150, "effects": [["lowpass", "4500"], ["reverb", "12", "50", "30"]]},
+    "hero-ki-player": {"voice": "en-us+m1", "pitch": 48, "speed": 168, "effects": [["treble", "2"], ["reverb", "10", "50", "30"]]},
+    "mudruk": {"voice": "en-gb+m7", "pitch": 12, "speed": 118, "effects": [["pitch", "-350"], ["bass", "6"], ["reverb", "45", "50", "90"]]},
+    "padrya": {"voice": "en-gb-x-rp+f2", "pitch": 48, "speed": 150, "effects": [["overdrive", "4", "10"], ["reverb", "25", "50", "60"]]},
+    "phasmus": {"voice": "en+whisper", "pitch": 30, "speed": 128, "effects": [["echo", "0.8", "0.7", "90", "0.35"], ["reverb", "80", "50", "100"]]},
+    "knight": {"voice": "en-gb-x-rp+m2", "pitch": 38, "speed": 142, "effects": [["bass", "3"], ["reverb", "40", "50", "80"]]},
+    "sol": {"voice": "en-gb+m4", "pitch": 55, "speed": 138, "effects": [["treble", "2"], ["reverb", "65", "40", "100"]]},
+    "spark": {"voice": "en-us+f4", "pitch": 88, "speed": 205, "effects": [["pitch", "300"], ["treble", "4"], ["reverb", "8", "50", "20"]]},
+    "susurra": {"voice": "en-gb-scotland+f5", "pitch": 56, "speed": 132, "effects": [["lowpass", "6000"], ["reverb", "45", "60", "90"]]},
+    "tarkin": {"voice": "en-gb-x-rp+m6", "pitch": 36, "speed": 148, "effects": [["echo", "0.8", "0.6", "60", "0.25"], ["reverb", "30", "50", "60"]]},
+    "bot-ember": {"voice": "en-us+f1", "pitch": 70, "speed": 178, "effects": [["treble", "2"], ["reverb", "15", "50", "40"]]},
+    "bot-tide": {"voice": "en-029+m2", "pitch": 54, "speed": 165, "effects": [["reverb", "25", "50", "60"]]},
+    "bot-iron": {"voice": "en-gb-scotland+m5", "pitch": 24, "speed": 128, "effects": [["bass", "4"], ["reverb", "20", "50", "50"]]},
+    "bot-shade": {"voice": "en+whisperf", "pitch": 72, "speed": 148, "effects": [["reverb", "70", "50", "100"]]},
+    "critter-dummy": {"voice": "en+croak", "pitch": 20, "speed": 110, "effects": [["lowpass", "3000"], ["reverb", "10", "50", "20"]]},
+    # The gem merchant, who coaches the tutorial battles.
+    "merchant": {"voice": "en-gb+m3", "pitch": 40, "speed": 150, "effects": [["bass", "3"], ["reverb", "18", "50", "40"]]},
+}
+
+# Each fighter's battle lines: the opening, the victory, a cast of the offensive and of the
+# ultimate spell, a blow dealt, a blow taken, low health and (heroes a player takes) two lines for
+# the preparation screen.
+HERO_LINES = {
+    "emily": {"hello": "The tide is with me today.", "victory": "Swept away, like driftwood.",
+              "attack": "Feel the undertow!", "ultimate": "Rise, great wave!", "hit": "Right on the bow!",
+              "hurt": "Ow! Salt in the wound.", "low": "The tide is going out on me.",
+              "ready": ["Anchors up. Let's go.", "The harbour can wait."]},
+    "ki": {"hello": "Silence. Then the blade.", "victory": "You never saw me.", "attack": "From the shadow.",
+           "ultimate": "The void takes you.", "hit": "Clean cut.", "hurt": "Hm. A scratch.",
+           "low": "I must not falter.", "ready": ["I am ready.", "My blades are thirsty."]},
+    "hero-ki-player": {"hello": "Let's see what I have learned.", "victory": "I did it! I really did it!",
+                       "attack": "Take this!", "ultimate": "Everything I have!", "hit": "Got you!",
+                       "hurt": "Ouch! That stings.", "low": "I can still do this.",
+                       "ready": ["Ready when you are.", "Time to train."]},
+    "mudruk": {"hello": "Mudruk is the mountain. Mountains do not move.", "victory": "Mudruk stands. You fall.",
+               "attack": "Rocks! Fall!", "ultimate": "The mountain wakes!", "hit": "Crush!",
+               "hurt": "Pebble. Nothing.", "low": "Mountain is cracking.",
+               "ready": ["Mudruk go smash.", "Mudruk is ready."]},
+    "padrya": {"hello": "Come closer. The forge is warm.", "victory": "Nothing left but ashes.",
+               "attack": "Burn!", "ultimate": "Let the whole forge roar!", "hit": "Smouldering nicely.",
+               "hurt": "You will pay for that singe.", "low": "My embers are fading.",
+               "ready": ["The coals are hot.", "Let us light a fire."]},
+    "phasmus": {"hello": "Your strength will be mine.", "victory": "Another soul for the hollow.",
+                "attack": "Wither.", "ultimate": "Join me in the dark.", "hit": "I feel your life slipping.",
+                "hurt": "You cannot wound the dead.", "low": "I am fading away.",
+                "ready": ["I hunger.", "The grave is patient."]},
+    "knight": {"hello": "By my oath, I shall not yield.", "victory": "Justice is served.",
+               "attack": "Have at thee!", "ultimate": "Judgement!", "hit": "A clean strike!",
+               "hurt": "My shield holds.", "low": "I am wounded, but I stand.",
+               "ready": ["For the old order!", "My sword is yours."]},
+    "sol": {"hello": "The noon sun sees all.", "victory": "The light prevails.", "attack": "Burn in the light!",
+            "ultimate": "Behold the sun at its height!", "hit": "The sun has spoken.",
+            "hurt": "A shadow passes.", "low": "Dusk is falling on me.",
+            "ready": ["The dawn rises.", "Let the light guide us."]},
+    "spark": {"hello": "Stand back, this might explode!", "victory": "Boom! Told you it would work!",
+              "attack": "Fire in the hole!", "ultimate": "The big one! Cover your ears!", "hit": "Ha! Direct hit!",
+              "hurt": "Hey! Watch the goggles!", "low": "Uh oh. Running out of spare parts.",
+              "ready": ["Fuses lit!", "Let's blow something up!"]},
+    "susurra": {"hello": "The grove remembers you.", "victory": "Rest now, beneath the moss.",
+                "attack": "Thorns, take them.", "ultimate": "The whole forest rises!", "hit": "The roots bind you.",
+                "hurt": "You break my branches.", "low": "My leaves are falling.",
+                "ready": ["The grove awakens.", "Let the seeds grow."]},
+    "tarkin": {"hello": "Let me rewrite your fate.", "victory": "Your story ends here.",
+               "attack": "Read this!", "ultimate": "The forbidden page!", "hit": "As it was written.",
+               "hurt": "You smudged my ink.", "low": "My final chapter? Not yet.",
+               "ready": ["The ink is fresh.", "A new page to write."]},
+    "bot-ember": {"hello": "My master says I'm ready. Let's find out.", "victory": "Wait till the forge hears of this!",
+                  "attack": "Sparks, fly!", "ultimate": "Full heat!", "hit": "That one was hot!",
+                  "hurt": "Ouch, ouch!", "low": "My fire is going out."},
+    "bot-tide": {"hello": "Ahoy! Ready for a splash?", "victory": "Washed ashore!", "attack": "Here comes a wave!",
+                 "ultimate": "Storm surge!", "hit": "Splash!", "hurt": "I'm taking on water!",
+                 "low": "Man overboard!"},
+    "bot-iron": {"hello": "I've fought better than you, youngling.", "victory": "Still got it.",
+                 "attack": "An old trick for you.", "ultimate": "Forty years of steel!", "hit": "That's how it's done.",
+                 "hurt": "My old bones!", "low": "Getting too old for this."},
+    "bot-shade": {"hello": "Have you seen the way home?", "victory": "Now you are lost too.", "attack": "Cold as the mist.",
+                  "ultimate": "Drift away with me.", "hit": "Did you feel that chill?", "hurt": "I flicker.",
+                  "low": "I'm fading."},
+    "critter-dummy": {"hello": "Creak.", "victory": "Straw wins!", "attack": "Thwack!", "ultimate": "Big thwack!",
+                      "hit": "Bonk!", "hurt": "Oof, my stuffing!", "low": "Losing straw."},
+}
 
 # ---- Heroes and spells -------------------------------------------------------------------------
 
@@ -183,7 +270,7 @@ SPELL_TONES = {"offensive": ("square", 660, 220, 2400), "defensive": ("sine", 26
                "ultimate": ("saw", 180, 90, 800), "passive": ("sine", 500, 700, 3000)}
 
 
-def hero(hero_type, title, skin, bio, health, elements, spells, voice_base, type_id=None, display=100,
+def hero(hero_type, title, skin, bio, health, elements, spells, type_id=None, display=100,
          control="player", extra=None, voice_of=None):
     type_id = type_id or hero_type
     upper = "HERO-" + type_id.upper()
@@ -192,24 +279,26 @@ def hero(hero_type, title, skin, bio, health, elements, spells, voice_base, type
         source = next(d for d in descriptions if d["typeId"] == voice_of)["behavior_list"]["Hero"]
         lines, emotions = source["sounds"], source["emotions"]
     else:
+        said = HERO_LINES[type_id]
         lines = {
-            "oppening": {"any": voice(type_id + "-hello", voice_base, 1.2)},
-            "end": {"victory": voice(type_id + "-victory", voice_base, 1.5)},
-            "spellUse": {"offensive": voice(type_id + "-attack", voice_base * 1.1, 0.8),
-                         "ultimate": voice(type_id + "-ultimate", voice_base * 0.9, 1.4)},
-            "dealDamage": voice(type_id + "-hit", voice_base * 1.2, 0.9),
-            "takeDamage": voice(type_id + "-hurt", voice_base * 1.3, 0.7),
-            "hpLow": voice(type_id + "-low", voice_base * 0.8, 0.9),
+            "oppening": {"any": voice(type_id + "-hello", type_id, said["hello"])},
+            "end": {"victory": voice(type_id + "-victory", type_id, said["victory"])},
+            "spellUse": {"offensive": voice(type_id + "-attack", type_id, said["attack"]),
+                         "ultimate": voice(type_id + "-ultimate", type_id, said["ultimate"])},
+            "dealDamage": voice(type_id + "-hit", type_id, said["hit"]),
+            "takeDamage": voice(type_id + "-hurt", type_id, said["hurt"]),
+            "hpLow": voice(type_id + "-low", type_id, said["low"]),
         }
         if control == "player":
             # Said on the preparation screen when the player takes the hero into a battle.
-            lines["ready"] = [voice(type_id + "-ready", voice_base * 1.15, 1.3),
-                              voice(type_id + "-ready-2", voice_base * 0.95, 1.25)]
+            lines["ready"] = [voice(type_id + "-ready", type_id, said["ready"][0]),
+                              voice(type_id + "-ready-2", type_id, said["ready"][1])]
         emotions = {}
         for emote, message in EMOTES.items():
             key = "EMOTE-" + type_id.upper() + "-" + emote.upper()
+            # The voice says what the bubble shows.
             emotions[emote] = {"messages": [text(key, message)],
-                               "sounds": [voice(type_id + "-emote-" + emote.lower(), voice_base * 1.05, 1.1)]}
+                               "sounds": [voice(type_id + "-emote-" + emote.lower(), type_id, message)]}
     record = {"control": control, "health": health, "elements": elements, "skills": spells,
               "avatar": "anim-" + hero_type, "heroType": hero_type, "sounds": lines, "emotions": emotions,
               "avatarName": text(upper + "-TITLE", title), "skinName": text(upper + "-SKIN", skin),
@@ -275,7 +364,7 @@ hero(E, "Emily, the Tidecaller", "Harbour coat", "A harbour witch who bends the 
                [], [{"actions": [act("ACTION_HEAL_OVER_TURNS", value=EMILY_REGEN, limit=-1),
                                  act("ACTION_CHARGE_SPELL_WITH_MANA", percentOfMax=20),
                                  act("ACTION_REARRANGE_TO_MATCHES", value=1)]}]),
-     ], 420, display=1)
+     ], display=1)
 
 # Ki, the shadow blade: quick cuts, poison from void matches, tricks with the foe's hands.
 K = "ki"
@@ -301,7 +390,7 @@ KI_SPELLS = [
                harder_hits({"blade-poison-value": [0, 3]},
                            [act("ACTION_REMOVE_EFFECT", target="player", effectType="positive", effectTarget="blade")])]),
 ]
-hero(K, "Ki, the Shadow Blade", "Night wraps", "A silent duellist whose blades drink the void.", HP, ["void", "air"], KI_SPELLS, 520, display=2)
+hero(K, "Ki, the Shadow Blade", "Night wraps", "A silent duellist whose blades drink the void.", HP, ["void", "air"], KI_SPELLS, display=2)
 
 # Mudruk, the mountain: slow and heavy, walls the board and hits back.
 M = "mudruk"
@@ -322,7 +411,7 @@ hero(M, "Mudruk, the Mountain", "Granite hide", "A hill giant who buries the boa
           [], [{"actions": [act("ACTION_CHANGE_PLAYER_PROPERTY_BASED_ON_HP", type="mudruk-rage-value", value=1, operator="set", hpLevels=[1, 0.5])]},
                harder_hits({"mudruk-rage-value": [0, MUDRUK_RAGE]}, damage_type=HARDER_HITS_REACH[M][0], game_mode=MOVES_DUEL),
                harder_hits({"mudruk-rage-value": [0, MUDRUK_RAGE]}, damage_type=HARDER_HITS_REACH[M][1], game_mode=TIMED_DUEL)]),
-], 200, display=3)
+], display=3)
 
 # Padrya, the cinder witch: heats the board and cashes the heat in.
 P = "padrya"
@@ -349,7 +438,7 @@ hero(P, "Padrya, the Cinder Witch", "Ash robe", "A witch of the forges who sets 
                           "modifiers": [{"valueType": "mana", "operator": "*", "param": -1},
                                         {"valueType": "mana", "operator": "+", "param": n}],
                           "actions": [act("ACTION_ADD_MANA", type="affinity", value=n)]} for n in PADRYA_TURN_FIRE])),
-], 380, display=4)
+], display=4)
 
 # Phasmus, the hollow ghost: buries gems, steals mana and swallows hits.
 PH = "phasmus"
@@ -369,7 +458,7 @@ hero(PH, "Phasmus, the Hollow Ghost", "Grave veil", "A restless spirit that feed
                 "actions": [act("ACTION_SHADOW_DAMAGE", value=1, type="void")]},
                {"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
                 "actions": [act("ACTION_CORRUPT_GEMS", quantity=3, damageValue=1, manaValue=1, manaType="void")]}]),
-], 300, display=5)
+], display=5)
 
 # The knight: steel and oaths; reflects, cleanses and cuts rows.
 KN = "knight"
@@ -389,7 +478,7 @@ hero(KN, "Sir Bastan, the Oathbound Knight", "Tourney plate", "A knight of the o
           [], [{"actions": [act("ACTION_CHANGE_PLAYER_PROPERTY", type="steadfast-value", value=1, operator="set")]},
                harder_hits({"steadfast-value": [0, KNIGHT_STEADFAST]}, damage_type=HARDER_HITS_REACH[KN][0], game_mode=MOVES_DUEL),
                harder_hits({"steadfast-value": [0, KNIGHT_STEADFAST]}, damage_type=HARDER_HITS_REACH[KN][1], game_mode=TIMED_DUEL)]),
-], 360, display=6,
+], display=6,
      # Judgement lets a counted aura fire again: the knight goes into battle with the Ward.
      extra={"auras": ["aura-WardAura", "aura-ConcentrationAura"]})
 
@@ -412,7 +501,7 @@ hero(S, "Sol, the Sunspeaker", "Dawn mantle", "A priest of the noon sun who deci
           [], [{"actions": [act("ACTION_ADD_MANA", type="fire", value=1, defaultValue=1),
                             act("ACTION_SET_PLAYER_PROPERTY_BY_MANA_LEVEL", value=1, operator="add"), act("ACTION_HINT")]},
                harder_hits({m + "-value": SOL_LIGHT for m in MANA})]),
-], 460, display=7)
+], display=7)
 
 # Spark, the tinker: bombs, fuses, traps and extra moves.
 SP = "spark"
@@ -432,7 +521,7 @@ hero(SP, "Spark, the Tinker", "Copper goggles", "A gnome engineer with a bag of 
           [], [{"condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}}],
                 "limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
                 "actions": [act("ACTION_GATHER_DAMAGE_AND_SPEEDUP", gatheredMovesPercents=5, movesPerGather=1)]}]),
-], 640, display=8)
+], display=8)
 
 # Susurra, the grove warden: stagnant, healing gems and slow poison.
 SU = "susurra"
@@ -452,7 +541,7 @@ hero(SU, "Susurra, the Grove Warden", "Moss cloak", "A dryad whose grove spreads
     spell(SU, "passive", "passive", "Rooted", "At the start of each foe turn the grove stings them for %s." % timed_text(*SUSURRA_STINGS),
           [], per_duel(*[{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
                           "actions": [act("ACTION_DEAL_PASSIVE_DAMAGE", value=n, type="earth")]} for n in SUSURRA_STINGS])),
-], 600, display=9)
+], display=9)
 
 # Tarkin, the ink sorcerer: bends the board and its mana.
 T = "tarkin"
@@ -469,11 +558,11 @@ hero(T, "Tarkin, the Ink Sorcerer", "Scribe's robe", "A scholar of forbidden scr
     spell(T, "passive", "passive", "Marginalia", "At each of his turns Tarkin erases a blade gem (%d in a timed duel), and its blade strikes the foe." % TARKIN_ERASED[1],
           [], per_duel(*[{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
                           "actions": [act("ACTION_DESTROY_RANDOM_BLOCKS", type="swords", quantity=n)]} for n in TARKIN_ERASED])),
-], 240, display=10)
+], display=10)
 
 # The fixed default hero of a new player: Ki's spells, a gentler passive, not in the store.
 hero("ki", "Ki, the Apprentice Blade", "Training wraps", "Ki as a new player first meets him.", HP, ["void", "air"],
-     KI_SPELLS[:3] + ["skill-ki-passive:0"], 540, type_id="hero-ki-player", display=0)
+     KI_SPELLS[:3] + ["skill-ki-passive:0"], type_id="hero-ki-player", display=0)
 for h in [E, K, M, P, PH, KN, S, SP, SU, T]:
     skin(h, {"emily": "Harbour coat", "ki": "Night wraps", "mudruk": "Granite hide", "padrya": "Ash robe",
              "phasmus": "Grave veil", "knight": "Tourney plate", "sol": "Dawn mantle", "spark": "Copper goggles",
@@ -482,12 +571,12 @@ for h in [E, K, M, P, PH, KN, S, SP, SU, T]:
 # Bots: computer heroes of the multiplayer game type, with the heroes' spells and softer minds.
 BOT_PRIORITIES = ["SPELL:1.0", "SWAP:1.0:amplifier|amplifier", "SWAP:1.0:amplifier|powerBlock", "MATCH:1.0:powerBlock",
                   "MATCH:0.8:4", "MATCH:1.0:CHARGE", "MATCH:1.0:BIG"]
-for bot, base, diff, voice_base in [("bot-ember", P, "easy", 360), ("bot-tide", E, "easy", 440),
-                                   ("bot-iron", KN, "hard", 340), ("bot-shade", PH, "hard", 310)]:
+for bot, base, diff in [("bot-ember", P, "easy"), ("bot-tide", E, "easy"),
+                                   ("bot-iron", KN, "hard"), ("bot-shade", PH, "hard")]:
     source = next(d for d in descriptions if d["typeId"] == base)["behavior_list"]["Hero"]
     hero(base, {"bot-ember": "Cinder, a Forge Apprentice", "bot-tide": "Marin, a Harbour Apprentice",
                 "bot-iron": "Old Brann, a Veteran", "bot-shade": "Wisp, a Lost Spirit"}[bot],
-         "Default", "A computer opponent.", HP, source["elements"], source["skills"], voice_base, type_id=bot,
+         "Default", "A computer opponent.", HP, source["elements"], source["skills"], type_id=bot,
          control="ai", extra={"difficulty": diff, "aiData": {"minDelay": 0.8, "delaySpread": 1.0, "priorities": BOT_PRIORITIES}})
 # The defence lesson's Emily: one defensive spell of her own. The lesson lights the spell that
 # charges first and holds the board until it is cast, so no other spell may charge before it; it
@@ -502,7 +591,7 @@ EMILY_WARD = spell(E, "defensive", "defensive", "Tide Ward",
 next(d for d in descriptions if d["typeId"] == EMILY_WARD)["behavior_list"]["Skill"]["cost"] = [{"type": "earth", "value": 6}]
 emily_record = next(d for d in descriptions if d["typeId"] == E)["behavior_list"]["Hero"]
 hero(E, "Emily, the Tidecaller", "Harbour coat", "Emily, as the defence lesson has her.", HP,
-     emily_record["elements"], [EMILY_WARD], 420,
+     emily_record["elements"], [EMILY_WARD],
      type_id=DEFENCE_LESSON_HERO, control="ai", extra={"critter": True}, voice_of=E)
 # The first lesson's Emily: her offensive spell is charged by the lesson's first move. The lesson
 # lights a line of three air gems, then holds the board until a spell is ready and lights the
@@ -516,10 +605,10 @@ lesson_lance["typeId"] = "skill-emily-lesson-offensive"
 lesson_lance["behavior_list"]["Skill"]["cost"] = [{"type": "air", "value": 1}]
 descriptions.append(lesson_lance)
 hero(E, "Emily, the Tidecaller", "Harbour coat", "Emily, as the first lesson has her.", HP,
-     emily_record["elements"], [lesson_lance["typeId"]] + emily_record["skills"][1:], 420,
+     emily_record["elements"], [lesson_lance["typeId"]] + emily_record["skills"][1:],
      type_id=FIRST_LESSON_HERO, control="ai", extra={"critter": True}, voice_of=E)
 # A critter: a training dummy that is never drawn as a bot.
-hero("knight", "Straw Dummy", "Default", "A dummy for practice.", 60, ["earth"], ["skill-knight-offensive"], 200,
+hero("knight", "Straw Dummy", "Default", "A dummy for practice.", 60, ["earth"], ["skill-knight-offensive"],
      type_id="critter-dummy", control="ai", extra={"critter": True, "aiData": {"minDelay": 1.2, "delaySpread": 1.0}})
 
 # ---- Auras and potions ----------------------------------------------------------------------
@@ -678,6 +767,10 @@ TUTORIAL_TEXTS = {
 }
 for key, value in TUTORIAL_TEXTS.items():
     text(key, value)
+    # The merchant reads each card's text aloud; the first-run lesson and the first level's text
+    # box are silent.
+    if not key.startswith(("tut-07-", "tut-firstLevel-")):
+        voice(key, "merchant", re.sub(r"<[^>]*>", "", value))
 
 # ---- Configuration, ranks, graduation -------------------------------------------------------
 
@@ -850,6 +943,11 @@ popup("popup-stats", "stats", ("STATS-POPUP-HEADER", "Your statistics"),
       ("BUTTON-DELETE-PLAYER-DATA", "Delete player data"), footerCancel=True)
 text("STATS-POPUP-EMPTY", "Nothing is counted yet: your duels will show here.")
 
+VOICES_COMMENT = ("The game's voice lines as recipes: each line is the text a speaker says; each speaker an "
+                  "espeak-ng voice, pitch and speed and the sox effects that finish it. tools/sound_baker's "
+                  "voice_baker speaks them into 16-bit mono WAV files in the build tree. Written by "
+                  "content/tools/make_content.py.")
+
 # ---- Writing --------------------------------------------------------------------------------
 
 def main():
@@ -869,10 +967,16 @@ def main():
     with open(path) as file:
         table = json.load(file)
     table["effects"].update(sounds)
+    for name in voice_lines:
+        table["effects"].pop(name, None)
     with open(path, "w") as out:
         json.dump(table, out, ensure_ascii=False, indent=1)
         out.write("\n")
-    print("descriptions:", len(descriptions), "strings:", len(strings), "sounds:", len(sounds))
+    with open(os.path.join(ROOT, "sounds", "voices.json"), "w") as out:
+        json.dump({"comment": VOICES_COMMENT, "sampleRate": 22050, "peak": 0.7, "speakers": VOICES, "lines": voice_lines},
+                  out, ensure_ascii=False, indent=1)
+        out.write("\n")
+    print("descriptions:", len(descriptions), "strings:", len(strings), "sounds:", len(sounds), "voice lines:", len(voice_lines))
 
 
 if __name__ == "__main__":

@@ -780,7 +780,7 @@ bool buildAssetList(const json& source, const std::map<std::string, int>& atlasP
             extraFaces[id].push_back(id + "@" + std::to_string(size.get<int>()));
         }
     }
-    for (const char* section : {"effects", "music"}) {
+    for (const char* section : {"effects", "music", "lines"}) {
         const json entries = sounds.value(section, json::object());
         for (const auto& [name, recipe] : entries.items()) soundNames.insert(name);
     }
@@ -997,6 +997,11 @@ BakeReport bake(const BakeOptions& options) {
     if (!readJsonFile(options.assetListSource, listSource, report.error) ||
         !readJsonFile(options.fontList, fonts, report.error) || !readJsonFile(options.soundList, sounds, report.error))
         return report;
+    if (!options.voiceList.empty()) {
+        json voices;
+        if (!readJsonFile(options.voiceList, voices, report.error)) return report;
+        sounds["lines"] = voices.value("lines", json::object());
+    }
     const std::filesystem::path out(options.outputDirectory);
     std::vector<std::string> layouts;
     if (!findLayouts(options.layoutDirectory, layouts, report.error)) return report;

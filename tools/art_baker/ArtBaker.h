@@ -76,6 +76,8 @@ struct BakeOptions {
     std::string assetListSource;
     std::string fontList;
     std::string soundList;
+    // The voice lines' recipes (optional): their "lines" are sounds like the effects and music.
+    std::string voiceList;
     // The UI layouts (JSON files in folders); each is copied into the asset folder under its
     // relative path and listed in the scene whose "layoutFolders" names its folder.
     std::string layoutDirectory;

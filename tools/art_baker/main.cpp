@@ -1,6 +1,6 @@
 // Draws the game's art from its vector descriptions into HD and SD atlases, and writes the
 // two asset lists:
-//   art_baker --art FILE [--art FILE ...] --lists SOURCE --fonts FILE --sounds FILE
+//   art_baker --art FILE [--art FILE ...] --lists SOURCE --fonts FILE --sounds FILE [--voices FILE]
 //             [--hero-rig FILE --hero FILE ...] --out ASSET_DIR --list-out DIR [--layouts DIR] [--levels DIR] [--preview DIR]
 #include <chrono>
 #include <iostream>
@@ -11,7 +11,7 @@
 namespace {
 int usage(const std::string& problem) {
     std::cerr << "art_baker: " << problem << "\n"
-              << "usage: art_baker --art FILE [--art FILE ...] --lists SOURCE --fonts FILE --sounds FILE "
+              << "usage: art_baker --art FILE [--art FILE ...] --lists SOURCE --fonts FILE --sounds FILE [--voices FILE] "
                  "[--hero-rig FILE --hero FILE ...] --out ASSET_DIR --list-out DIR [--layouts DIR] [--levels DIR] [--preview DIR]\n";
     return 2;
 }
@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
             options.fontList = value;
         else if (flag == "--sounds")
             options.soundList = value;
+        else if (flag == "--voices")
+            options.voiceList = value;
         else if (flag == "--out")
             options.outputDirectory = value;
         else if (flag == "--list-out")

@@ -349,12 +349,8 @@ std::vector<float> normalise(const std::vector<double>& buffer, double peak, con
     return samples;
 }
 
-// Names become file names: letters, digits, "_" and "-" only, so none can leave the folder.
 void checkName(const std::string& name) {
-    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-    });
-    if (!plain) fail(name, "the name may hold only letters, digits, \"_\" and \"-\"");
+    if (!isPlainSoundName(name)) fail(name, "the name may hold only letters, digits, \"_\" and \"-\"");
 }
 
 Sound bakeNamed(const nlohmann::json& recipes, const std::string& name, bool music, int rate) {
@@ -389,6 +385,12 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }
 
 }  // namespace
+
+bool isPlainSoundName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
 
 int sampleRateOf(const nlohmann::json& recipes) {
     if (!recipes.is_object() || !recipes.contains("sampleRate") || !recipes.at("sampleRate").is_number_integer())

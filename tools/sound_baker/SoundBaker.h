@@ -42,6 +42,9 @@ bool readRecipes(const std::string& path, nlohmann::json& out, std::string& erro
 // Writes "<directory>/<name>.wav" for every sound; false (and why) when a file cannot be written.
 bool writeAll(const BakeResult& baked, int sampleRate, const std::string& directory, std::string& error);
 
+// Names become file names: letters, digits, "_" and "-" only, so none can leave the folder.
+bool isPlainSoundName(const std::string& name);
+
 // The sample rate the document names (22050 without one).
 int sampleRateOf(const nlohmann::json& recipes);
 

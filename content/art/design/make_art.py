@@ -1030,7 +1030,7 @@ def battle_optional_sounds():
     """The sounds a battle loads for the heroes that fight it: every sound the game data names
     for a spell, aura or potion (its actions' "sound", "castSound", "triggerSound",
     "removeSound"), the voice lines and emote sounds of every hero, bot and skin, and the
-    passive spells' own sounds."""
+    passive spells' own sounds, and every spoken line of content/sounds/voices.json."""
     with open(os.path.join(os.path.dirname(OUT), "descriptions.json")) as f:
         descriptions = json.load(f)
     names = set()
@@ -1076,6 +1076,10 @@ def battle_optional_sounds():
                 voice_lines(behaviours[kind].get(voice))
                 for emote in (behaviours[kind].get("emotions") or {}).values():
                     texts(emote.get("sounds"))
+    # Every spoken line, the tutorial coach's voice-overs among them: a battle loads the ones
+    # its heroes and its tutorial steps name.
+    with open(os.path.join(os.path.dirname(OUT), "sounds", "voices.json")) as f:
+        names.update(json.load(f)["lines"])
     return sorted(names)
 
 

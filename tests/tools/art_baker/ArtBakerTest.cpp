@@ -220,6 +220,7 @@ TEST(ArtBake, TwoBakesOfTheGameArtAreByteIdentical) {
         options.assetListSource = listSource.string();
         options.fontList = VORTALIS_FONT_LIST;
         options.soundList = VORTALIS_SOUND_LIST;
+        options.voiceList = VORTALIS_VOICE_LIST;
         options.outputDirectory = (folder->path() / "content").string();
         options.listDirectory = folder->path().string();
         const BakeReport report = bake(options);
@@ -252,6 +253,7 @@ TEST(ArtBake, ABadDescriptionFileStopsTheBakeWithItsName) {
         options.assetListSource = VORTALIS_ART_LIST_SOURCE;
         options.fontList = VORTALIS_FONT_LIST;
         options.soundList = VORTALIS_SOUND_LIST;
+        options.voiceList = VORTALIS_VOICE_LIST;
         options.outputDirectory = (folder.path() / "out").string();
         options.listDirectory = (folder.path() / "out").string();
         const BakeReport report = bake(options);
@@ -284,6 +286,7 @@ TEST(ArtBake, BoardLayoutsAreCopiedAndListedUnderTheSceneThatNamesTheirFolder) {
         options.assetListSource = listSource.string();
         options.fontList = VORTALIS_FONT_LIST;
         options.soundList = VORTALIS_SOUND_LIST;
+        options.voiceList = VORTALIS_VOICE_LIST;
         options.levelDirectory = levels.string();
         options.outputDirectory = (out / "content").string();
         options.listDirectory = out.string();

@@ -289,7 +289,9 @@ INSTANTIATE_TEST_SUITE_P(BothScales, AssetWalk, ::testing::Values("hd", "sd"));
 TEST(AssetWalkLists, EveryLayoutAndEverySoundIsListed) {
     const std::string layoutFolder = vortalis::test::repositoryRoot() + "content/layouts";
     std::ifstream soundFile(VORTALIS_SOUND_LIST);
-    const json soundList = json::parse(soundFile);
+    json soundList = json::parse(soundFile);
+    std::ifstream voiceFile(VORTALIS_VOICE_LIST);
+    soundList["lines"] = json::parse(voiceFile)["lines"];
     for (const char* resolution : {"hd", "sd"}) {
         SCOPED_TRACE(resolution);
         std::set<std::string> listed;
@@ -303,7 +305,7 @@ TEST(AssetWalkLists, EveryLayoutAndEverySoundIsListed) {
             EXPECT_TRUE(listed.count(relative)) << relative;
             EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(VORTALIS_ASSET_DIR) / relative)) << relative;
         }
-        for (const char* section : {"effects", "music"})
+        for (const char* section : {"effects", "music", "lines"})
             for (const auto& [name, recipe] : soundList[section].items())
                 EXPECT_TRUE(listed.count("sounds/" + name + ".wav")) << name;
     }
