@@ -7,6 +7,8 @@
 #include "utils/assets/CustomAssetManager.h"
 #include "utils/assets/DynamicLoader.h"
 #include "utils/assets/GameAssetManager.h"
+#include "utils/assets/GameAssetSounds.h"
+#include "utils/sounds/SoundManager.h"
 #include "utils/ui/UiBuilder.h"
 
 namespace vortalis {
@@ -131,6 +133,8 @@ void InitAssetsCommand::finish() {
         });
     }
     UiBuilder::setTextureFactory([](std::string_view textureId) { return GameAssetManager::instance().getTexture(textureId); });
+    // Sounds played by name and scene come from the scene groups as they load.
+    SoundManager::instance().setAssetSource(std::make_shared<GameAssetSounds>());
     UiBuilder::registerFontForOverride(std::string(LIGHT_FONT));
     UiBuilder::registerFontForOverride(std::string(SMALL_FONT), SMALL_FONT_MAX_SIZE);
     const engine::Value callback = _callback;

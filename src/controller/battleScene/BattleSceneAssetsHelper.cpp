@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "config/GameConfig.h"
+#include "manager/TutorialManager.h"
 #include "minigames/SoundProxy.h"
+#include "minigames/tutorial/TutorialController.h"
+#include "minigames/tutorial/TutorialStepFactory.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/behaviors/AuraBehavior.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
 #include "socialTemplate/resources/behaviors/LevelBehavior.h"
 #include "socialTemplate/resources/behaviors/SkillBehavior.h"
@@ -117,6 +121,19 @@ std::vector<std::string> BattleSceneAssetsHelper::getDynamicSoundAssets(const st
                               textOf(gameData, GameConfig::AURA)),
                     sounds);
         addSoundsOf(levelSide(*level->levelBehavior(), LevelBehavior::PLAYER_2, engine::Value(), {}), sounds);
+        const auto config = ResourceManager::config();
+        if (!config || config->tutorialVOenabled()) {
+            // The coach's lists are built here only to read their voice-overs, so that the lines
+            // are loaded with the battle and start the moment their step fires.
+            const std::optional<std::string>& mainList = level->levelBehavior()->tutorialSteps();
+            std::vector<TutorialSteps> lists;
+            if (auto steps = TutorialStepFactory::createSteps(mainList)) lists.push_back(std::move(*steps));
+            if (auto situational =
+                    TutorialStepFactory::createparallelSteps(TutorialManager::instance().getSituationalStepIds(mainList)))
+                for (auto& [name, steps] : *situational) lists.push_back(std::move(steps));
+            const std::vector<std::string> voiceOvers = TutorialController::findSoundsInSteps(lists);
+            sounds.insert(sounds.end(), voiceOvers.begin(), voiceOvers.end());
+        }
     } else {
         const std::string heroId = textOf(gameData, GameConfig::PLAYER);
         std::string opponentId = textOf(gameData, GameConfig::AI_TYPE_ID);

@@ -1,12 +1,20 @@
 #include "controller/battleScene/BattleSceneAssetsHelper.h"
 
 #include <algorithm>
+#include <regex>
 
 #include <gtest/gtest.h>
 
 #include "config/GameConfig.h"
 #include "engine/core/Json.h"
+#include "manager/TutorialManager.h"
+#include "minigames/SoundProxy.h"
+#include "minigames/tutorial/TutorialController.h"
+#include "minigames/tutorial/TutorialStepFactory.h"
 #include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/behaviors/HeroBehavior.h"
+#include "socialTemplate/resources/behaviors/LevelBehavior.h"
+#include "socialTemplate/resources/behaviors/SkinBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tests/support/MatchFlowFixture.h"
 
@@ -18,13 +26,28 @@ protected:
     static bool contains(const std::vector<std::string>& list, const std::string& id) {
         return std::find(list.begin(), list.end(), id) != list.end();
     }
-    // Every sound the recipes bake, by name.
+    // Every sound the recipes bake, by name: effects, music and spoken lines.
     std::vector<std::string> bakedSounds() {
         const auto recipes = engine::Json::parse(*readFile(repositoryRoot() + "/content/sounds/sounds.json"));
-        std::vector<std::string> names;
+        std::vector<std::string> names = voiceLines();
         for (const char* section : {"effects", "music"})
             for (const auto& [name, recipe] : recipes.value.get(section).asObject()) names.push_back(name);
         return names;
+    }
+    static engine::Value voiceRecipes() {
+        return engine::Json::parse(*readFile(repositoryRoot() + "/content/sounds/voices.json")).value.get("lines");
+    }
+    static std::vector<std::string> voiceLines() {
+        std::vector<std::string> names;
+        const engine::Value recipes = voiceRecipes();
+        for (const auto& [name, recipe] : recipes.asObject()) names.push_back(name);
+        return names;
+    }
+    static std::shared_ptr<GameConfig> levelConfig(const std::string& level) {
+        auto config = std::make_shared<GameConfig>();
+        config->gameData().set("gameType", GameConfig::SINGLE_PLAYER);
+        config->gameData().set("levelTypeId", level);
+        return config;
     }
     // The optional sounds the asset-list source gives the battle scene.
     std::vector<std::string> battleOptionalSounds() {
@@ -79,6 +102,80 @@ TEST_F(BattleSceneAssetsHelperTest, EverySoundABattleCanNameIsInTheBattlesOption
                 EXPECT_TRUE(contains(listed, sound)) << "the battle's asset list lacks it";
             }
         }
+    }
+}
+
+TEST_F(BattleSceneAssetsHelperTest, ATutorialBattleLoadsItsCoachsVoiceOvers) {
+    const auto sounds = BattleSceneAssetsHelper::getDynamicSoundAssets(levelConfig("level-tutorial-01"));
+    // The lesson's own steps, and a situational hint that may start beside it.
+    for (const char* id : {"tut-01-01", "tut-01-07", "tut-powerBlockCreated-01", "emily-hello"}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(contains(sounds, id));
+    }
+    EXPECT_FALSE(contains(sounds, "tut-02-01")) << "another lesson's line";
+    const auto listed = battleOptionalSounds();
+    const auto baked = bakedSounds();
+    for (const auto& description : ResourceManager::instance()->getAllDescriptions()) {
+        if (!description->levelBehavior()) continue;
+        for (const std::string& sound : BattleSceneAssetsHelper::getDynamicSoundAssets(levelConfig(description->typeId()))) {
+            SCOPED_TRACE(description->typeId() + " " + sound);
+            EXPECT_TRUE(contains(baked, sound)) << "no recipe bakes it";
+            EXPECT_TRUE(contains(listed, sound)) << "the battle's asset list lacks it";
+        }
+    }
+}
+
+// Whatever the content has a hero, bot, skin, emote or tutorial step say is a spoken line of its
+// own (played in the voice group), and the coach says what the step's text says.
+TEST_F(BattleSceneAssetsHelperTest, EveryLineTheContentSpeaksHasAVoiceRecipe) {
+    const engine::Value recipes = voiceRecipes();
+    auto expectVoiced = [&](const std::string& name, const std::string& where) {
+        EXPECT_TRUE(recipes.has(name)) << where << " names the voice line \"" << name << "\", which has no recipe";
+    };
+    auto emoteSounds = [&](const engine::Value& emotions, const std::string& where) {
+        if (!emotions.isObject()) return;
+        for (const auto& [emote, data] : emotions.asObject()) {
+            const engine::Value list = data.get("sounds");
+            for (std::size_t i = 0; i < list.size(); ++i) expectVoiced(list.at(i).toText(), where + " emote " + emote);
+        }
+    };
+    std::vector<std::optional<std::string>> listNames = {"steps-07", "firstLevel", "auraStep"};
+    std::size_t speakers = 0;
+    for (const auto& description : ResourceManager::instance()->getAllDescriptions()) {
+        const std::string where = description->typeId();
+        if (auto hero = description->heroBehavior()) {
+            ++speakers;
+            for (const std::string& line : SoundProxy::parseSoundData(hero->soundsData())) expectVoiced(line, where);
+            emoteSounds(hero->emotions(), where);
+        }
+        if (auto skin = description->skinBehavior()) {
+            for (const std::string& line : SoundProxy::parseSoundData(skin->soundData())) expectVoiced(line, where);
+            emoteSounds(skin->emotions(), where);
+        }
+        if (auto level = description->levelBehavior(); level && level->tutorialSteps())
+            listNames.push_back(level->tutorialSteps());
+    }
+    EXPECT_GT(speakers, 0u);
+    std::vector<TutorialSteps> lists;
+    for (const auto& name : listNames)
+        if (auto steps = TutorialStepFactory::createSteps(name)) lists.push_back(std::move(*steps));
+    const auto& situational = TutorialManager::SITUATIONAL_TUTORIAL_NAMES;
+    const auto& preRegister = TutorialManager::PRE_REGISTER_SITUATIONAL_TUTORIAL_NAMES;
+    std::vector<std::string> hintNames(situational.begin(), situational.end());
+    hintNames.insert(hintNames.end(), preRegister.begin(), preRegister.end());
+    if (auto hints = TutorialStepFactory::createparallelSteps(hintNames))
+        for (auto& [name, steps] : *hints) lists.push_back(std::move(steps));
+    const auto strings = engine::Json::parse(*readFile(repositoryRoot() + "/content/strings/lang_en-US.json")).value;
+    const std::vector<std::string> voiceOvers = TutorialController::findSoundsInSteps(lists);
+    EXPECT_FALSE(voiceOvers.empty());
+    for (const std::string& line : voiceOvers) {
+        SCOPED_TRACE(line);
+        expectVoiced(line, "a tutorial step");
+        if (!recipes.has(line)) continue;
+        EXPECT_EQ(recipes.get(line).get("speaker").toText(), "merchant");
+        // The card shows colour tags; the coach says the words.
+        const std::string shown = std::regex_replace(strings.get(line).toText(), std::regex("<[^>]*>"), "");
+        EXPECT_EQ(recipes.get(line).get("text").toText(), shown) << "the coach says another text";
     }
 }
 
