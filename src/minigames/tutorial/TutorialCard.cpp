@@ -10,7 +10,9 @@
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
 #include "engine/animation/Tween.h"
+#include "engine/display/KeyboardEvent.h"
 #include "engine/display/Mesh.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TouchEvent.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
@@ -132,6 +134,7 @@ TutorialCard::TutorialCard(Kind kind, std::string_view variant, std::string text
     : _kind(kind), _variant(variant), _text(std::move(text)) {}
 
 TutorialCard::~TutorialCard() {
+    stopListeningForKeys();
     if (const auto& clock = JugglerController::instance().tutorial())
         for (const auto& tween : _tweens) clock->remove(tween);
 }
@@ -200,6 +203,14 @@ void TutorialCard::addOkButton(double bottomMargin, bool fullScreen) {
     _ok->setPosition(width - 13 - BUTTON_WIDTH, height - bottomMargin - BUTTON_HEIGHT);
     _ok->addEventListener(engine::Event::TRIGGERED, [weak] {
         if (auto card = weak.lock()) card->pressOk();
+    });
+    // The keyboard's OK: only while the card is shown, so a card built ahead for a later step
+    // never answers.
+    addEventListener(engine::Event::ADDED_TO_STAGE, [weak] {
+        if (auto card = weak.lock()) card->listenForKeys();
+    });
+    addEventListener(engine::Event::REMOVED_FROM_STAGE, [weak] {
+        if (auto card = weak.lock()) card->stopListeningForKeys();
     });
     _buttonsLayer->addChild(_ok);
 }
@@ -510,6 +521,25 @@ void TutorialCard::pressOk() {
             auto card = weak.lock();
             if (card && --card->_fadesLeft == 0) card->finishClosing();
         });
+}
+
+void TutorialCard::listenForKeys() {
+    stopListeningForKeys();
+    engine::Stage* onStage = stage();
+    if (!onStage) return;
+    _keyStage = onStage->weak_from_this();
+    std::weak_ptr<TutorialCard> weak = std::static_pointer_cast<TutorialCard>(shared_from_this());
+    _keyListener = onStage->addEventListener(engine::KeyboardEvent::KEY_DOWN, [weak](engine::KeyboardEvent& key) {
+        const std::uint32_t code = key.keyCode();
+        if (code != engine::KeyCode::ENTER && code != engine::KeyCode::NUMPAD_ENTER && code != engine::KeyCode::SPACE) return;
+        if (auto card = weak.lock(); card && card->_ok && card->_ok->isEnabled()) card->pressOk();
+    });
+}
+
+void TutorialCard::stopListeningForKeys() {
+    if (auto keyStage = _keyStage.lock(); keyStage && _keyListener) keyStage->removeEventListener(_keyListener);
+    _keyStage.reset();
+    _keyListener = 0;
 }
 
 void TutorialCard::finishClosing() {

@@ -62,6 +62,7 @@ public:
     const std::string& text() const { return _text; }
     const std::string& variant() const { return _variant; }
     // The OK button's action (as a tap does).
+    // Also what Enter or Space does while a card with an OK button is on the stage.
     void pressOk();
     // A card never covers what the spotlight lights (the health bars at the top, the cells at
     // the bottom): a gradient over a lit area is hidden, the others shown; a merchant's text or
@@ -115,6 +116,8 @@ private:
     void fade(const std::shared_ptr<engine::DisplayObject>& target, double to, double delay,
               std::function<void()> then = {});
     void finishClosing();
+    void listenForKeys();
+    void stopListeningForKeys();
 
     Kind _kind;
     std::string _variant;
@@ -135,6 +138,8 @@ private:
     std::shared_ptr<engine::DisplayObject> _tapArea;
     std::function<void()> _textSound;
     bool _closed = false;
+    std::weak_ptr<engine::DisplayObject> _keyStage;
+    engine::ListenerId _keyListener = 0;
     int _fadesLeft = 0;
     // Where the layout put the merchant's text and face, before any move clear of a spotlight.
     bool _placed = false;

@@ -169,6 +169,41 @@ TEST_F(TutorialCardTest, ATapAnywhereClosesTheFoesBarCardOnceAndNotTheOthers) {
     EXPECT_EQ(continues, 1) << "a tap beside a plain card does nothing";
 }
 
+// Enter or Space is the shown card's OK; a card without one, another key, or a card not shown
+// (built ahead for a later step) does nothing.
+TEST_F(TutorialCardTest, EnterOrSpacePressesTheShownCardsOk) {
+    struct Case {
+        const char* name;
+        const char* variant;
+        std::uint32_t key;
+        bool shown;
+        int continues;
+    };
+    const Case cases[] = {
+        {"Enter on a merchant card", "lower", engine::KeyCode::ENTER, true, 1},
+        {"the keypad's Enter", "swap", engine::KeyCode::NUMPAD_ENTER, true, 1},
+        {"Space on the foe's bar card", "tut-07-05", engine::KeyCode::SPACE, true, 1},
+        {"Space on the welcome card", "tut-07-01", engine::KeyCode::SPACE, true, 1},
+        {"a card with no OK", "tut-07-03", engine::KeyCode::ENTER, true, 0},
+        {"another key", "lower", engine::KeyCode::ESCAPE, true, 0},
+        {"a card not on the screen", "lower", engine::KeyCode::ENTER, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        continues = 0;
+        auto card = TutorialCard::create(c.variant, "A text.");
+        ASSERT_TRUE(card);
+        card->addEventListener(std::string(TutorialCard::CONTINUE), [this] { ++continues; });
+        if (c.shown) stage->addChild(card);
+        card->startAnims();
+        key(c.key);
+        key(c.key);
+        EXPECT_EQ(continues, c.continues) << "closes once at most";
+        EXPECT_EQ(card->parent() != nullptr, c.shown && c.continues == 0);
+        card->removeFromParent();
+    }
+}
+
 TEST_F(TutorialCardTest, TheWelcomeCardsTapAreaWaitsForItsEntry) {
     auto welcome = show("tut-07-01");
     EXPECT_FALSE(welcome->tapArea()->touchable()) << "untouchable until the card has come in";
