@@ -104,32 +104,36 @@ bool readDocument(const nlohmann::json& recipes, std::map<std::string, Speaker>&
     return true;
 }
 
-// Runs a program with its arguments (no shell: texts go through as they are) and returns its
-// standard output; -1 as the status when it could not be started.
-int runProgram(const std::vector<std::string>& arguments, std::string* output) {
-    int pipeEnds[2] = {-1, -1};
-    if (output && pipe(pipeEnds) != 0) return -1;
+// Starts a program with its arguments (no shell: texts go through as they are), its standard
+// output on that descriptor (-1: none, so the tools' chatter stays out of the build log);
+// -1 when it could not be started.
+pid_t spawn(const std::vector<std::string>& arguments, int output) {
     const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        if (output) {
-            dup2(pipeEnds[1], STDOUT_FILENO);
-            close(pipeEnds[0]);
-            close(pipeEnds[1]);
-        }
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    if (output) {
-        close(pipeEnds[1]);
-        char buffer[512];
-        ssize_t got;
-        while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<std::size_t>(got));
+    if (child != 0) return child;
+    if (output < 0) output = open("/dev/null", O_WRONLY);
+    if (output >= 0) dup2(output, STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+// Runs a program to its end and gives its exit status (-1 when it could not be started or did
+// not exit), its standard output in `output`.
+int runProgram(const std::vector<std::string>& arguments, std::string& output) {
+    int pipeEnds[2] = {-1, -1};
+    if (pipe(pipeEnds) != 0) return -1;
+    const pid_t child = spawn(arguments, pipeEnds[1]);
+    close(pipeEnds[1]);
+    if (child < 0) {
         close(pipeEnds[0]);
+        return -1;
     }
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -216,11 +220,11 @@ VoiceBakeResult bakeVoices(const nlohmann::json& recipes, const VoiceTools& tool
         return result;
     }
     std::string espeakVersion, soxVersion;
-    if (runProgram({tools.espeak, "--version"}, &espeakVersion) != 0) {
+    if (runProgram({tools.espeak, "--version"}, espeakVersion) != 0) {
         result.error = "cannot run " + tools.espeak + " (install espeak-ng: scripts/install-deps.sh)";
         return result;
     }
-    if (runProgram({tools.sox, "--version"}, &soxVersion) != 0) {
+    if (runProgram({tools.sox, "--version"}, soxVersion) != 0) {
         result.error = "cannot run " + tools.sox + " (install sox: scripts/install-deps.sh)";
         return result;
     }
@@ -264,18 +268,8 @@ VoiceBakeResult bakeVoices(const nlohmann::json& recipes, const VoiceTools& tool
         const fs::path finished = out / (".new-" + line.name + ".wav");
         const std::vector<std::string> command =
             step == 0 ? speakCommand(tools, speaker, line, raw) : finishCommand(tools, speaker, raw, finished, sampleRate, peak);
-        const pid_t child = fork();
+        const pid_t child = spawn(command, -1);
         if (child < 0) return false;
-        if (child == 0) {
-            // The tools' chatter stays out of the build log; their failure is reported below.
-            const int quiet = open("/dev/null", O_WRONLY);
-            if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
-            std::vector<char*> argv;
-            for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
         running[child] = {&job, step};
         return true;
     };
