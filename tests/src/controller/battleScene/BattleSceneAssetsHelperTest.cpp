@@ -12,10 +12,12 @@
 #include "minigames/tutorial/TutorialController.h"
 #include "minigames/tutorial/TutorialStepFactory.h"
 #include "socialTemplate/resources/ResourceDescription.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
 #include "socialTemplate/resources/behaviors/LevelBehavior.h"
 #include "socialTemplate/resources/behaviors/SkinBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "tests/support/DescriptionTesting.h"
 #include "tests/support/MatchFlowFixture.h"
 
 namespace vortalis::test {
@@ -113,6 +115,15 @@ TEST_F(BattleSceneAssetsHelperTest, ATutorialBattleLoadsItsCoachsVoiceOvers) {
         EXPECT_TRUE(contains(sounds, id));
     }
     EXPECT_FALSE(contains(sounds, "tut-02-01")) << "another lesson's line";
+
+    // With tutorial voice-over off in the game's configuration, the coach's lines stay unloaded.
+    ResourceManager::instance()->addResourceDescription(
+        describe(R"({"typeId": "config-quiet", "behavior_list": {"Config": {"tutorialVOenabled": false}}})"));
+    ResourceManager::instance()->makeCurrent();
+    ASSERT_FALSE(ResourceManager::config()->tutorialVOenabled());
+    const auto quiet = BattleSceneAssetsHelper::getDynamicSoundAssets(levelConfig("level-tutorial-01"));
+    EXPECT_TRUE(contains(quiet, "emily-hello"));
+    EXPECT_TRUE(std::none_of(quiet.begin(), quiet.end(), [](const std::string& id) { return id.rfind("tut-", 0) == 0; }));
     const auto listed = battleOptionalSounds();
     const auto baked = bakedSounds();
     for (const auto& description : ResourceManager::instance()->getAllDescriptions()) {
