@@ -59,6 +59,7 @@ protected:
         const std::string folder = BattleContent::defaultDirectory();
         entries = readJson(folder + "/descriptions.json");
         sounds = readJson(folder + "/sounds/sounds.json").get("effects");
+        voices = readJson(folder + "/sounds/voices.json").get("lines");
         stringsText = readText(folder + "/strings/lang_en-US.json");
     }
 
@@ -101,6 +102,7 @@ protected:
 
     static inline engine::Value entries;
     static inline engine::Value sounds;
+    static inline engine::Value voices;  // the spoken lines
     static inline std::string stringsText;
 };
 
@@ -343,7 +345,7 @@ TEST_F(GameContent, EverySoundItPlaysHasARecipe) {
     forEach("Potion", abilitySounds);
     std::vector<std::string> problems;
     for (const auto& name : names) {
-        if (!sounds.has(name)) problems.push_back("no recipe for " + name);
+        if (!sounds.has(name) && !voices.has(name)) problems.push_back("no recipe for " + name);
         if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }))
             problems.push_back("unusable sound name \"" + name + "\"");
     }
