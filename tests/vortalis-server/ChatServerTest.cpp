@@ -3,7 +3,7 @@
 #include "ChatRole.h"
 #include "Credentials.h"
 #include "Listener.h"
-#include "LoopbackClient.h"
+#include "support/LoopbackClient.h"
 #include "ServerLog.h"
 #include "Storage.h"
 #include "engine/core/Json.h"
@@ -46,18 +46,10 @@ protected:
         ASSERT_TRUE(listener->listen(error)) << error;
     }
 
-    Value call(LoopbackClient& c, const std::string& function, const Value& args) {
-        const std::string id = "cmd:" + std::to_string(nextId++);
-        c.send(function, args, id);
-        while (auto message = c.nextOf(function, 5))
-            if (message->args.get("id").toText() == id) return message->args;
-        ADD_FAILURE() << "no reply to " << function;
-        return Value::object();
-    }
     // A signed-in chat client; the password of each test account is its name.
     std::unique_ptr<LoopbackClient> signIn(const std::string& name) {
         auto c = std::make_unique<LoopbackClient>(io, listener->port());
-        lastLogin = call(*c, "Login", Value::object({{"email", name + "@example.org"}, {"password", engine::Md5::hexDigest(name)}}));
+        lastLogin = c->call("Login", Value::object({{"email", name + "@example.org"}, {"password", engine::Md5::hexDigest(name)}}));
         EXPECT_EQ(lastLogin.get("r").toNumber(), 0) << name;
         return c;
     }
@@ -78,16 +70,15 @@ protected:
     std::unique_ptr<Listener> listener;
     std::map<std::string, std::uint32_t> uids;
     Value lastLogin;
-    int nextId = 0;
 };
 
 TEST_F(ChatServerTest, OnlyASignedInClientTalksAndItsPresenceReachesItsLobbyUntilItLeaves) {
     auto stranger = std::make_unique<LoopbackClient>(io, listener->port());
-    EXPECT_EQ(call(*stranger, "SendLobbyChat", Value::object({{"message", "hi"}, {"lobby", 1}})).get("r").toNumber(), 4);
-    EXPECT_EQ(call(*stranger, "Login", Value::object({{"email", "ann@example.org"}, {"password", engine::Md5::hexDigest("bob")}}))
+    EXPECT_EQ(stranger->call("SendLobbyChat", Value::object({{"message", "hi"}, {"lobby", 1}})).get("r").toNumber(), 4);
+    EXPECT_EQ(stranger->call("Login", Value::object({{"email", "ann@example.org"}, {"password", engine::Md5::hexDigest("bob")}}))
                   .get("r").toNumber(), 5);
-    EXPECT_EQ(call(*stranger, "Login", Value::object({{"email", "ann@example.org"}, {"password", "ann"}})).get("r").toNumber(), 5);
-    EXPECT_EQ(call(*stranger, "Login", Value::object({{"email", "nobody@example.org"}, {"password", engine::Md5::hexDigest("x")}}))
+    EXPECT_EQ(stranger->call("Login", Value::object({{"email", "ann@example.org"}, {"password", "ann"}})).get("r").toNumber(), 5);
+    EXPECT_EQ(stranger->call("Login", Value::object({{"email", "nobody@example.org"}, {"password", engine::Md5::hexDigest("x")}}))
                   .get("r").toNumber(), 3);
 
     auto ann = signIn("ann");
@@ -98,17 +89,17 @@ TEST_F(ChatServerTest, OnlyASignedInClientTalksAndItsPresenceReachesItsLobbyUnti
     EXPECT_EQ(lastLogin.get("friends").size(), 0u);
     auto bob = signIn("bob");
 
-    EXPECT_EQ(call(*ann, "SetUserState", state("inMenu")).get("r").toNumber(), 0);
+    EXPECT_EQ(ann->call("SetUserState", state("inMenu")).get("r").toNumber(), 0);
     const auto presence = heard(*bob, "UserStateI", 2);
     ASSERT_TRUE(presence);
     EXPECT_EQ(presence->args.get("uid").toNumber(), uids["ann"]);
     EXPECT_EQ(engine::Json::parse(presence->args.get("status").toText()).value.get("status").toText(), "inMenu");
-    EXPECT_EQ(call(*ann, "SetUserState", Value::object({{"state", "not json"}})).get("r").toNumber(), 22);
+    EXPECT_EQ(ann->call("SetUserState", Value::object({{"state", "not json"}})).get("r").toNumber(), 22);
 
-    const Value users = call(*bob, "GetChatLobbyUserList", Value::object({{"lobby", 1}}));
+    const Value users = bob->call("GetChatLobbyUserList", Value::object({{"lobby", 1}}));
     ASSERT_TRUE(users.get("userlist").has(std::to_string(uids["ann"])));
     EXPECT_FALSE(users.get("userlist").has(std::to_string(uids["bob"]))) << "the player is not its own lobby mate";
-    EXPECT_EQ(call(*bob, "GetChatLobbyUserList", Value::object({{"lobby", 2}})).get("r").toNumber(), 22);
+    EXPECT_EQ(bob->call("GetChatLobbyUserList", Value::object({{"lobby", 2}})).get("r").toNumber(), 22);
 
     // A second sign-in of one account replaces the first.
     auto annAgain = signIn("ann");
@@ -125,9 +116,9 @@ TEST_F(ChatServerTest, OnlyASignedInClientTalksAndItsPresenceReachesItsLobbyUnti
 TEST_F(ChatServerTest, AFriendshipNeedsTheOthersRequestAndSurvivesARestart) {
     auto ann = signIn("ann");
     // Asked while bob is away: he hears it when he comes.
-    EXPECT_EQ(call(*ann, "RequestFriend", Value::object({{"uid", std::to_string(uids["bob"])}})).get("r").toNumber(), 0);
-    EXPECT_EQ(call(*ann, "RequestFriend", Value::object({{"uid", "99999"}})).get("r").toNumber(), 3);
-    EXPECT_EQ(call(*ann, "RequestFriend", Value::object({{"uid", std::to_string(uids["ann"])}})).get("r").toNumber(), 22);
+    EXPECT_EQ(ann->call("RequestFriend", Value::object({{"uid", std::to_string(uids["bob"])}})).get("r").toNumber(), 0);
+    EXPECT_EQ(ann->call("RequestFriend", Value::object({{"uid", "99999"}})).get("r").toNumber(), 3);
+    EXPECT_EQ(ann->call("RequestFriend", Value::object({{"uid", std::to_string(uids["ann"])}})).get("r").toNumber(), 22);
     auto bob = signIn("bob");
     const auto request = heard(*bob, "RequestFriendI", 2);
     ASSERT_TRUE(request);
@@ -140,7 +131,7 @@ TEST_F(ChatServerTest, AFriendshipNeedsTheOthersRequestAndSurvivesARestart) {
     EXPECT_FALSE(heard(*cid, "ApproveFriend"));
     EXPECT_FALSE(heard(*ann, "ApproveFriendI"));
 
-    EXPECT_EQ(call(*bob, "SetUserState", state("inMenu")).get("r").toNumber(), 0);
+    EXPECT_EQ(bob->call("SetUserState", state("inMenu")).get("r").toNumber(), 0);
     bob->send("ApproveFriend", Value::object({{"uid", uids["ann"]}}));
     const auto answer = heard(*bob, "ApproveFriend", 2);
     ASSERT_TRUE(answer);
@@ -150,12 +141,12 @@ TEST_F(ChatServerTest, AFriendshipNeedsTheOthersRequestAndSurvivesARestart) {
     EXPECT_EQ(approved->args.get("username").toText(), "bob");
     EXPECT_TRUE(approved->args.has("status")) << "bob is online";
 
-    const Value friends = call(*ann, "GetFriends", Value::object({{"uid", uids["ann"]}}));
+    const Value friends = ann->call("GetFriends", Value::object({{"uid", uids["ann"]}}));
     ASSERT_EQ(friends.get("friends").size(), 1u);
     EXPECT_EQ(friends.get("friends").at(0).get("uid").toNumber(), uids["bob"]);
-    EXPECT_EQ(call(*cid, "GetFriends", Value::object({{"uid", uids["ann"]}})).get("r").toNumber(), 22) << "another's friends";
-    EXPECT_EQ(call(*ann, "ToggleNotifyFriend", Value::object({{"uid", std::to_string(uids["bob"])}, {"notify", 1}})).get("r").toNumber(), 0);
-    EXPECT_EQ(call(*ann, "ToggleNotifyFriend", Value::object({{"uid", std::to_string(uids["cid"])}, {"notify", 1}})).get("r").toNumber(), 22);
+    EXPECT_EQ(cid->call("GetFriends", Value::object({{"uid", uids["ann"]}})).get("r").toNumber(), 22) << "another's friends";
+    EXPECT_EQ(ann->call("ToggleNotifyFriend", Value::object({{"uid", std::to_string(uids["bob"])}, {"notify", 1}})).get("r").toNumber(), 0);
+    EXPECT_EQ(ann->call("ToggleNotifyFriend", Value::object({{"uid", std::to_string(uids["cid"])}, {"notify", 1}})).get("r").toNumber(), 22);
 
     ann.reset();
     bob.reset();
@@ -168,7 +159,7 @@ TEST_F(ChatServerTest, AFriendshipNeedsTheOthersRequestAndSurvivesARestart) {
     EXPECT_FALSE(kept.has("status")) << "bob is not signed in";
 
     annBack->send("RemoveFriend", Value::object({{"uid", uids["bob"]}}));
-    EXPECT_EQ(call(*annBack, "GetFriends", Value::object({{"uid", uids["ann"]}})).get("friends").size(), 0u);
+    EXPECT_EQ(annBack->call("GetFriends", Value::object({{"uid", uids["ann"]}})).get("friends").size(), 0u);
 }
 
 TEST_F(ChatServerTest, FriendsAtAnOutsideServiceBecomeFriendsOnlyWhenBothSaySo) {
@@ -179,39 +170,39 @@ TEST_F(ChatServerTest, FriendsAtAnOutsideServiceBecomeFriendsOnlyWhenBothSaySo) 
     auto ann = signIn("ann");
     auto cid = signIn("cid");
     const auto lookUp = [&](LoopbackClient& c, Value ids) {
-        return call(c, "LookupUsersExternal", Value::object({{"users", Value::object({{"facebook", ids}})}})).get("r").toNumber();
+        return c.call("LookupUsersExternal", Value::object({{"users", Value::object({{"facebook", ids}})}})).get("r").toNumber();
     };
     // One side's word is not enough: ann names bob, bob has not named ann yet.
     EXPECT_EQ(lookUp(*ann, Value::array({"fb-bob", "fb-nobody", 7})), 0);
-    EXPECT_EQ(call(*ann, "GetFriends", Value::object({{"uid", uids["ann"]}})).get("friends").size(), 0u);
+    EXPECT_EQ(ann->call("GetFriends", Value::object({{"uid", uids["ann"]}})).get("friends").size(), 0u);
     // Cid names ann, but ann can name no id of cid's: no friendship.
     EXPECT_EQ(lookUp(*cid, Value::array({"fb-ann"})), 0);
-    EXPECT_EQ(call(*cid, "GetFriends", Value::object({{"uid", uids["cid"]}})).get("friends").size(), 0u);
+    EXPECT_EQ(cid->call("GetFriends", Value::object({{"uid", uids["cid"]}})).get("friends").size(), 0u);
 
     auto bob = signIn("bob");
     EXPECT_EQ(lookUp(*bob, Value::array({"fb-ann"})), 0);
-    const Value friends = call(*bob, "GetFriends", Value::object({{"uid", uids["bob"]}}));
+    const Value friends = bob->call("GetFriends", Value::object({{"uid", uids["bob"]}}));
     ASSERT_EQ(friends.get("friends").size(), 1u);
     EXPECT_EQ(friends.get("friends").at(0).get("uid").toNumber(), uids["ann"]);
     const auto told = heard(*ann, "ApproveFriendI", 2);
     ASSERT_TRUE(told) << "ann hears of her new friend";
     EXPECT_EQ(told->args.get("username").toText(), "bob");
-    EXPECT_EQ(call(*bob, "LookupUsersExternal", Value::object()).get("r").toNumber(), 22);
+    EXPECT_EQ(bob->call("LookupUsersExternal", Value::object()).get("r").toNumber(), 22);
 
     // The chat link only confirms what the master linked for this account.
     const auto link = [&](LoopbackClient& c, const char* id) {
-        return call(c, "LinkService", Value::object({{"service", "facebook"}, {"serviceid", id}, {"login", "x"}})).get("r").toNumber();
+        return c.call("LinkService", Value::object({{"service", "facebook"}, {"serviceid", id}, {"login", "x"}})).get("r").toNumber();
     };
     EXPECT_EQ(link(*ann, "fb-ann"), 0);
     EXPECT_EQ(link(*ann, "fb-bob"), 22);
-    EXPECT_EQ(call(*cid, "LinkService", Value::object({{"email", "cid@example.org"}})).get("r").toNumber(), 0);
-    EXPECT_EQ(call(*cid, "LinkService", Value::object({{"email", "ann@example.org"}})).get("r").toNumber(), 22);
+    EXPECT_EQ(cid->call("LinkService", Value::object({{"email", "cid@example.org"}})).get("r").toNumber(), 0);
+    EXPECT_EQ(cid->call("LinkService", Value::object({{"email", "ann@example.org"}})).get("r").toNumber(), 22);
 }
 
 TEST_F(ChatServerTest, LinesReachTheLobbyAndTheAddresseeButNeverWhoIgnoresTheSender) {
     auto ann = signIn("ann");
     auto bob = signIn("bob");
-    EXPECT_EQ(call(*ann, "SendLobbyChat", Value::object({{"message", "hello lobby"}, {"lobby", 1}})).get("r").toNumber(), 0);
+    EXPECT_EQ(ann->call("SendLobbyChat", Value::object({{"message", "hello lobby"}, {"lobby", 1}})).get("r").toNumber(), 0);
     for (LoopbackClient* c : {ann.get(), bob.get()}) {
         const auto line = heard(*c, "SendLobbyChatI", 2);
         ASSERT_TRUE(line) << "the sender hears its own line too";
@@ -229,36 +220,36 @@ TEST_F(ChatServerTest, LinesReachTheLobbyAndTheAddresseeButNeverWhoIgnoresTheSen
                              Refused{"another lobby", Value::object({{"message", "hi"}, {"lobby", 3}})},
                              Refused{"no text", Value::object({{"message", 5}, {"lobby", 1}})}}) {
         SCOPED_TRACE(r.why);
-        EXPECT_EQ(call(*ann, "SendLobbyChat", r.args).get("r").toNumber(), 22);
+        EXPECT_EQ(ann->call("SendLobbyChat", r.args).get("r").toNumber(), 22);
     }
     EXPECT_FALSE(heard(*bob, "SendLobbyChatI"));
 
-    EXPECT_EQ(call(*bob, "SendPrivateMessage", Value::object({{"uid", uids["ann"]}, {"message", "psst"}})).get("r").toNumber(), 0);
+    EXPECT_EQ(bob->call("SendPrivateMessage", Value::object({{"uid", uids["ann"]}, {"message", "psst"}})).get("r").toNumber(), 0);
     const auto whisper = heard(*ann, "ChatPrivateI", 2);
     ASSERT_TRUE(whisper);
     EXPECT_EQ(whisper->args.get("uid").toNumber(), uids["bob"]);
     EXPECT_EQ(whisper->args.get("message").toText(), "psst");
-    EXPECT_EQ(call(*bob, "SendPrivateMessage", Value::object({{"uid", uids["cid"]}, {"message", "away?"}})).get("r").toNumber(), 12);
+    EXPECT_EQ(bob->call("SendPrivateMessage", Value::object({{"uid", uids["cid"]}, {"message", "away?"}})).get("r").toNumber(), 12);
 
     // Ann ignores bob: his lines, whispers and requests stop reaching her; he cannot tell.
-    EXPECT_EQ(call(*ann, "SetIgnore", Value::object({{"uid", std::to_string(uids["bob"])}, {"ignore", true}})).get("r").toNumber(), 0);
-    EXPECT_TRUE(call(*ann, "GetIgnores", Value::object({{"uid", std::to_string(uids["ann"])}})).get("ignores").has(std::to_string(uids["bob"])));
-    EXPECT_EQ(call(*bob, "SendLobbyChat", Value::object({{"message", "anyone?"}, {"lobby", 1}})).get("r").toNumber(), 0);
+    EXPECT_EQ(ann->call("SetIgnore", Value::object({{"uid", std::to_string(uids["bob"])}, {"ignore", true}})).get("r").toNumber(), 0);
+    EXPECT_TRUE(ann->call("GetIgnores", Value::object({{"uid", std::to_string(uids["ann"])}})).get("ignores").has(std::to_string(uids["bob"])));
+    EXPECT_EQ(bob->call("SendLobbyChat", Value::object({{"message", "anyone?"}, {"lobby", 1}})).get("r").toNumber(), 0);
     EXPECT_TRUE(heard(*bob, "SendLobbyChatI", 2));
-    EXPECT_EQ(call(*bob, "SendPrivateMessage", Value::object({{"uid", uids["ann"]}, {"message", "hey"}})).get("r").toNumber(), 0);
-    EXPECT_EQ(call(*bob, "RequestFriend", Value::object({{"uid", std::to_string(uids["ann"])}})).get("r").toNumber(), 0);
+    EXPECT_EQ(bob->call("SendPrivateMessage", Value::object({{"uid", uids["ann"]}, {"message", "hey"}})).get("r").toNumber(), 0);
+    EXPECT_EQ(bob->call("RequestFriend", Value::object({{"uid", std::to_string(uids["ann"])}})).get("r").toNumber(), 0);
     EXPECT_FALSE(heard(*ann, "SendLobbyChatI"));
     EXPECT_FALSE(heard(*ann, "ChatPrivateI"));
     EXPECT_FALSE(heard(*ann, "RequestFriendI"));
 
     // The history: the client asks from 50 before the position; the ignored line is left out.
-    const Value position = call(*ann, "GetChatLobbyPosition", Value::object({{"lobby", 1}}));
+    const Value position = ann->call("GetChatLobbyPosition", Value::object({{"lobby", 1}}));
     EXPECT_EQ(position.get("position").toNumber(), 2);
-    const Value history = call(*ann, "GetChatLobbyHistory", Value::object({{"start", position.get("position").toNumber() - 50}, {"lobby", 1}}));
+    const Value history = ann->call("GetChatLobbyHistory", Value::object({{"start", position.get("position").toNumber() - 50}, {"lobby", 1}}));
     ASSERT_EQ(history.get("entries").size(), 1u);
     EXPECT_EQ(history.get("entries").at(0).get("message").toText(), "hello lobby");
     EXPECT_EQ(history.get("end").toNumber(), 2);
-    EXPECT_EQ(call(*bob, "GetChatLobbyHistory", Value::object({{"start", 1}, {"lobby", 1}})).get("entries").size(), 1u);
+    EXPECT_EQ(bob->call("GetChatLobbyHistory", Value::object({{"start", 1}, {"lobby", 1}})).get("entries").size(), 1u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "GameRole.h"
 #include "Listener.h"
 #include "LoadBalancerRole.h"
-#include "LoopbackClient.h"
+#include "support/LoopbackClient.h"
 #include "ReplayService.h"
 #include "RunnerOptions.h"
 #include "ServerLog.h"

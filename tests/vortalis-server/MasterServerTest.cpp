@@ -10,7 +10,7 @@
 #include "Credentials.h"
 #include "GameRole.h"
 #include "Listener.h"
-#include "LoopbackClient.h"
+#include "support/LoopbackClient.h"
 #include "MasterRole.h"
 #include "Progression.h"
 #include "ProgressionTables.h"
@@ -79,21 +79,8 @@ protected:
 
     std::unique_ptr<LoopbackClient> client() { return std::make_unique<LoopbackClient>(io, masterListener->port()); }
 
-    // The reply to one call, by its request id.
-    Value call(LoopbackClient& c, const std::string& function, const Value& args) {
-        const std::string id = "cmd:" + std::to_string(nextId++);
-        c.send(function, args, id);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until) {
-            auto message = c.nextOf(function, 10);
-            if (!message) break;
-            if (message->args.get("id").toText() == id) return message->args;
-        }
-        ADD_FAILURE() << "no reply to " << function;
-        return Value::object();
-    }
     Value registerAnn(LoopbackClient& c, const std::string& password = "s3cret pass") {
-        return call(c, "Register", Value::object({{"username", "ann"}, {"password", engine::Md5::hexDigest(password)},
+        return c.call("Register", Value::object({{"username", "ann"}, {"password", engine::Md5::hexDigest(password)},
                                                   {"email", "ann@example.org"}, {"platform", "standalone"}}));
     }
 
@@ -107,7 +94,6 @@ protected:
     std::unique_ptr<Listener> gameListener;
     std::unique_ptr<MasterRole> master;
     std::unique_ptr<Listener> masterListener;
-    int nextId = 0;
 };
 
 TEST_F(MasterServerTest, AccountsSignInByTheirPasswordDigest) {
@@ -142,7 +128,7 @@ TEST_F(MasterServerTest, AccountsSignInByTheirPasswordDigest) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         auto other = client();
-        const Value answer = call(*other, k.function, k.args);
+        const Value answer = other->call(k.function, k.args);
         EXPECT_EQ(answer.get("r").toNumber(), k.result);
         if (k.result == 0) {
             EXPECT_EQ(answer.get("uid").toNumber(), uid);
@@ -158,16 +144,16 @@ TEST_F(MasterServerTest, AccountsSignInByTheirPasswordDigest) {
 
 TEST_F(MasterServerTest, AGuestSignsInAgainWithTheCredentialItWasGiven) {
     auto c = client();
-    const Value guest = call(*c, "RegisterExternal", Value::object({{"service", "guest"}, {"platform", "mobile"}}));
+    const Value guest = c->call("RegisterExternal", Value::object({{"service", "guest"}, {"platform", "mobile"}}));
     ASSERT_EQ(guest.get("r").toNumber(), 0);
     const std::string credential = guest.get("serviceid").toText();
     EXPECT_EQ(credential.size(), 32u);
     auto again = client();
-    const Value login = call(*again, "LoginExternal", Value::object({{"service", "guest"}, {"serviceid", credential}}));
+    const Value login = again->call("LoginExternal", Value::object({{"service", "guest"}, {"serviceid", credential}}));
     EXPECT_EQ(login.get("r").toNumber(), 0);
     EXPECT_EQ(login.get("uid").toNumber(), guest.get("uid").toNumber());
     EXPECT_FALSE(login.has("serviceid"));
-    const Value wrong = call(*again, "LoginExternal", Value::object({{"service", "guest"}, {"serviceid", credential + "0"}}));
+    const Value wrong = again->call("LoginExternal", Value::object({{"service", "guest"}, {"serviceid", credential + "0"}}));
     EXPECT_EQ(wrong.get("r").toNumber(), 3);
     const std::string stored = fileText(databasePath) + fileText(databasePath + "-wal");
     EXPECT_EQ(stored.find(credential), std::string::npos);
@@ -189,12 +175,12 @@ TEST_F(MasterServerTest, AGuestLinksAnEmailLoginAndAnOutsideServiceToItsOwnAccou
     auto annClient = client();
     ASSERT_EQ(registerAnn(*annClient).get("r").toNumber(), 0);
     auto c = client();
-    const Value guest = call(*c, "RegisterExternal", Value::object({{"service", "guest"}, {"platform", "mobile"}}));
+    const Value guest = c->call("RegisterExternal", Value::object({{"service", "guest"}, {"platform", "mobile"}}));
     ASSERT_EQ(guest.get("r").toNumber(), 0);
     const double uid = guest.get("uid").toNumber();
     const std::string digest = engine::Md5::hexDigest("guest's new pass");
 
-    EXPECT_EQ(call(*client(), "LinkService", Value::object({{"email", "g@example.org"}, {"password", digest}})).get("r").toNumber(), 22)
+    EXPECT_EQ(client()->call("LinkService", Value::object({{"email", "g@example.org"}, {"password", digest}})).get("r").toNumber(), 22)
         << "only for a signed-in account";
     struct Case {
         const char* name;
@@ -210,16 +196,16 @@ TEST_F(MasterServerTest, AGuestLinksAnEmailLoginAndAnOutsideServiceToItsOwnAccou
     };
     for (const auto& k : emailCases) {
         SCOPED_TRACE(k.name);
-        const Value reply = call(*c, "LinkService", k.args);
+        const Value reply = c->call("LinkService", k.args);
         EXPECT_EQ(reply.get("r").toNumber(), k.result);
         if (k.result == 0) EXPECT_FALSE(reply.get("reconnect").toBoolean());
     }
-    const Value byEmail = call(*client(), "Login", Value::object({{"email", "g@example.org"}, {"password", digest}}));
+    const Value byEmail = client()->call("Login", Value::object({{"email", "g@example.org"}, {"password", digest}}));
     EXPECT_EQ(byEmail.get("r").toNumber(), 0);
     EXPECT_EQ(byEmail.get("uid").toNumber(), uid) << "the guest's own account, by e-mail now";
 
     const auto linkSocial = [&](LoopbackClient& on, const char* id) {
-        return call(on, "LinkService", Value::object({{"service", "facebook"}, {"serviceid", id}, {"login", "Gus"}, {"email", "g@example.org"}}));
+        return on.call("LinkService", Value::object({{"service", "facebook"}, {"serviceid", id}, {"login", "Gus"}, {"email", "g@example.org"}}));
     };
     const Value first = linkSocial(*c, "fb-20391");
     ASSERT_EQ(first.get("r").toNumber(), 0);
@@ -229,9 +215,9 @@ TEST_F(MasterServerTest, AGuestLinksAnEmailLoginAndAnOutsideServiceToItsOwnAccou
     EXPECT_FALSE(again.get("reconnect").toBoolean());
     EXPECT_FALSE(again.has("rewards")) << "linked already: paid once";
     EXPECT_TRUE(linkSocial(*annClient, "fb-20391").get("reconnect").toBoolean()) << "the id is the guest's: ann goes on as that account";
-    EXPECT_EQ(call(*c, "LinkService", Value::object({{"service", "guest"}, {"serviceid", "x"}})).get("r").toNumber(), 22);
-    EXPECT_EQ(call(*c, "LinkService", Value::object({{"service", "facebook"}})).get("r").toNumber(), 22);
-    const Value bySocial = call(*client(), "LoginExternal", Value::object({{"service", "facebook"}, {"serviceid", "fb-20391"}}));
+    EXPECT_EQ(c->call("LinkService", Value::object({{"service", "guest"}, {"serviceid", "x"}})).get("r").toNumber(), 22);
+    EXPECT_EQ(c->call("LinkService", Value::object({{"service", "facebook"}})).get("r").toNumber(), 22);
+    const Value bySocial = client()->call("LoginExternal", Value::object({{"service", "facebook"}, {"serviceid", "fb-20391"}}));
     EXPECT_EQ(bySocial.get("uid").toNumber(), uid);
     EXPECT_EQ(bySocial.get("inventory").get("shards").get("amt").toNumber(), guest.get("inventory").get("shards").get("amt").toNumber() + 50);
 
@@ -244,21 +230,21 @@ TEST_F(MasterServerTest, AGuestLinksAnEmailLoginAndAnOutsideServiceToItsOwnAccou
 
 TEST_F(MasterServerTest, AStateCannotGrantItemsTheServerDoesNotHold) {
     auto c = client();
-    EXPECT_EQ(call(*c, "SetUserState", Value::object({{"state", Value::object()}})).get("r").toNumber(), 22);
+    EXPECT_EQ(c->call("SetUserState", Value::object({{"state", Value::object()}})).get("r").toNumber(), 22);
     registerAnn(*c);
     const Value state = engine::Json::parse(R"({"resources":{"coins":{},"emily_1":{"c::HeroComponent":{"level":9}}},
         "volume":{"sounds":0.5,"music":1,"vo":0.75},"badgeID":"b1"})").value;
-    EXPECT_EQ(call(*c, "SetUserState", Value::object({{"state", state}})).get("r").toNumber(), 0);
+    EXPECT_EQ(c->call("SetUserState", Value::object({{"state", state}})).get("r").toNumber(), 0);
     EXPECT_NE(logText.find("an item it does not own: emily_1"), std::string::npos);
     auto again = client();
-    const Value login = call(*again, "Login", Value::object({{"email", "ann@example.org"}, {"password", engine::Md5::hexDigest("s3cret pass")}}));
+    const Value login = again->call("Login", Value::object({{"email", "ann@example.org"}, {"password", engine::Md5::hexDigest("s3cret pass")}}));
     const Value saved = login.get("state");
     EXPECT_TRUE(saved.get("resources").has("coins"));
     EXPECT_FALSE(saved.get("resources").has("emily_1"));
     EXPECT_EQ(saved.get("badgeID").toText(), "b1");
     EXPECT_EQ(login.get("data").size(), 1u);
     // Unknown functions and calls of another role are refused.
-    EXPECT_EQ(call(*again, "MakeMove", Value::object({{"move", "{}"}})).get("r").toNumber(), 22);
+    EXPECT_EQ(again->call("MakeMove", Value::object({{"move", "{}"}})).get("r").toNumber(), 22);
 }
 
 // The login reply rebuilds every item a saved state names, while the amounts come from the
@@ -274,11 +260,11 @@ TEST_F(MasterServerTest, AForgedStateChangesNothingOfTheInventory) {
     const std::string honest =
         R"({"resources":{"emily_1":{"c::LadderComponent":{"currentRungIndex":2}}},"tutorial":{"skip":false},)"
         R"("volume":{"sounds":0.5,"music":1,"vo":0.75},"badgeID":"b1","oneClickCast":false})";
-    auto login = [&] { return call(*client(), "Login", Value::object({{"email", "ann@example.org"}, {"password", password}})); };
+    auto login = [&] { return client()->call("Login", Value::object({{"email", "ann@example.org"}, {"password", password}})); };
     auto save = [&](const Value& state) {
         auto c = client();
-        EXPECT_EQ(call(*c, "Login", Value::object({{"email", "ann@example.org"}, {"password", password}})).get("r").toNumber(), 0);
-        return call(*c, "SetUserState", Value::object({{"state", state}})).get("r").toNumber();
+        EXPECT_EQ(c->call("Login", Value::object({{"email", "ann@example.org"}, {"password", password}})).get("r").toNumber(), 0);
+        return c->call("SetUserState", Value::object({{"state", state}})).get("r").toNumber();
     };
     ASSERT_EQ(save(engine::Json::parse(honest).value), 0);
     const std::string inventory = engine::Json::stringify(login().get("inventory"));
@@ -350,7 +336,7 @@ TEST_F(MasterServerTest, EveryLoginButTheFirstIsAReturningPlayersWithAState) {
     const Value registered = registerAnn(*client());
     EXPECT_EQ(registered.get("data").size(), 0u);
     EXPECT_TRUE(registered.get("state").isNull());
-    const Value login = call(*client(), "Login", Value::object({{"email", "ann@example.org"}, {"password", engine::Md5::hexDigest("s3cret pass")}}));
+    const Value login = client()->call("Login", Value::object({{"email", "ann@example.org"}, {"password", engine::Md5::hexDigest("s3cret pass")}}));
     EXPECT_EQ(login.get("data").size(), 1u);
     EXPECT_EQ(engine::Json::stringify(login.get("state")), "{}") << "never saved";
 }
@@ -364,13 +350,13 @@ TEST_F(MasterServerTest, TheQueuePairsTwoPlayersOfOneKindIntoAGameRoom) {
     LoopbackClient* players[3] = {ann.get(), bob.get(), cid.get()};
     const char* names[3] = {"ann", "bob", "cid"};
     for (int i = 0; i < 3; ++i) {
-        const Value reply = call(*players[i], "Register", Value::object({{"username", names[i]}, {"password", digest},
+        const Value reply = players[i]->call("Register", Value::object({{"username", names[i]}, {"password", digest},
                                                                           {"email", std::string(names[i]) + "@example.org"}}));
         uids[i] = reply.get("uid").toUint32();
     }
-    EXPECT_EQ(call(*ann, "WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
-    EXPECT_EQ(call(*cid, "WaitingAdd", Value::object({{"type", 2}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
-    EXPECT_EQ(call(*bob, "WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
+    EXPECT_EQ(ann->call("WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
+    EXPECT_EQ(cid->call("WaitingAdd", Value::object({{"type", 2}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
+    EXPECT_EQ(bob->call("WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
     auto annJoin = ann->nextOf("GameJoin");
     auto bobJoin = bob->nextOf("GameJoin");
     ASSERT_TRUE(annJoin && bobJoin);
@@ -393,7 +379,7 @@ TEST_F(MasterServerTest, TheQueuePairsTwoPlayersOfOneKindIntoAGameRoom) {
     EXPECT_EQ(init->args.get("uid1").toNumber(), uids[0]);
     EXPECT_EQ(init->args.get("uid2").toNumber(), uids[1]);
     // A player in a battle cannot be challenged.
-    EXPECT_EQ(call(*cid, "WaitingAdd", Value::object({{"type", 1}, {"uid", uids[0]}, {"mode", 1}})).get("r").toNumber(), 12);
+    EXPECT_EQ(cid->call("WaitingAdd", Value::object({{"type", 1}, {"uid", uids[0]}, {"mode", 1}})).get("r").toNumber(), 12);
 }
 
 // Three signed-in players and a fourth account that is not signed in.
@@ -404,7 +390,7 @@ protected:
         const char* names[] = {"ann", "bob", "cid", "dee"};
         for (int i = 0; i < 4; ++i) {
             players[i] = client();
-            uids[i] = call(*players[i], "Register", Value::object({{"username", names[i]}, {"password", engine::Md5::hexDigest("pw")},
+            uids[i] = players[i]->call("Register", Value::object({{"username", names[i]}, {"password", engine::Md5::hexDigest("pw")},
                                                                   {"email", std::string(names[i]) + "@example.org"}}))
                           .get("uid")
                           .toUint32();
@@ -412,7 +398,7 @@ protected:
         players[3]->disconnect();
     }
     Value challenge(int from, const Value& target, int type = 1, int mode = 0) {
-        return call(*players[from], "WaitingAdd", Value::object({{"type", type}, {"uid", target}, {"mode", mode}}));
+        return players[from]->call("WaitingAdd", Value::object({{"type", type}, {"uid", target}, {"mode", mode}}));
     }
     // Nothing of these functions reaches the player within a moment.
     void hearsNothing(int player, std::initializer_list<const char*> functions) {
@@ -430,12 +416,12 @@ TEST_F(ChallengeTest, AnAcceptedChallengeSeatsBothInOneRoomWithTheChallengerFirs
     EXPECT_EQ(engine::Json::stringify(asked->args),
               engine::Json::stringify(Value::object({{"uid", uids[0]}, {"username", "ann"}, {"type", 1}, {"mode", 0}, {"r", 0}})));
     // Only the challenged player can accept, and only what was asked.
-    EXPECT_EQ(call(*players[2], "GameAccept", Value::object({{"type", 2}, {"uid", uids[0]}, {"mode", 1}})).get("r").toNumber(),
+    EXPECT_EQ(players[2]->call("GameAccept", Value::object({{"type", 2}, {"uid", uids[0]}, {"mode", 1}})).get("r").toNumber(),
               ResultCode::FAILED);
-    EXPECT_EQ(call(*players[1], "GameAccept", Value::object({{"type", 2}, {"uid", uids[2]}, {"mode", 1}})).get("r").toNumber(),
+    EXPECT_EQ(players[1]->call("GameAccept", Value::object({{"type", 2}, {"uid", uids[2]}, {"mode", 1}})).get("r").toNumber(),
               ResultCode::FAILED);
     hearsNothing(2, {"GameJoin"});
-    EXPECT_EQ(call(*players[1], "GameAccept", Value::object({{"type", 2}, {"uid", uids[0]}, {"mode", 1}})).get("r").toNumber(), 0);
+    EXPECT_EQ(players[1]->call("GameAccept", Value::object({{"type", 2}, {"uid", uids[0]}, {"mode", 1}})).get("r").toNumber(), 0);
     auto annJoin = players[0]->nextOf("GameJoin");
     auto bobJoin = players[1]->nextOf("GameJoin");
     ASSERT_TRUE(annJoin && bobJoin);
@@ -458,7 +444,7 @@ TEST_F(ChallengeTest, AnAcceptedChallengeSeatsBothInOneRoomWithTheChallengerFirs
     EXPECT_EQ(choices->args.get("data").toText(), annChoices);
     EXPECT_EQ(choices->args.get("uid").toNumber(), uids[0]);
     // Accepted once: a second accept finds nothing.
-    EXPECT_EQ(call(*players[1], "GameAccept", Value::object({{"type", 1}, {"uid", uids[0]}, {"mode", 0}})).get("r").toNumber(),
+    EXPECT_EQ(players[1]->call("GameAccept", Value::object({{"type", 1}, {"uid", uids[0]}, {"mode", 0}})).get("r").toNumber(),
               ResultCode::FAILED);
     // Both are in a battle now: neither can be challenged, nor challenge.
     EXPECT_EQ(challenge(2, uids[1]).get("r").toNumber(), ResultCode::USER_UNAVAILABLE);
@@ -498,9 +484,9 @@ TEST_F(ChallengeTest, ARefusalAWithdrawalOrASignOffReachesTheOtherSide) {
         const char* heard;
     };
     const Case cases[] = {
-        {"refused", 0, 1, 2, [this] { call(*players[1], "WaitingRefuse", Value::object({{"uid", uids[0]}})); }, 0,
+        {"refused", 0, 1, 2, [this] { players[1]->call("WaitingRefuse", Value::object({{"uid", uids[0]}})); }, 0,
          "WaitingRefuseI"},
-        {"withdrawn", 1, 2, 0, [this] { call(*players[1], "WaitingRemove", Value::object()); }, 2, "CancelChallengeI"},
+        {"withdrawn", 1, 2, 0, [this] { players[1]->call("WaitingRemove", Value::object()); }, 2, "CancelChallengeI"},
         {"the challenger signs off", 2, 0, 1, [this] { players[2]->disconnect(); }, 0, "OpponentDisconnect"},
     };
     for (const auto& c : cases) {
@@ -508,14 +494,14 @@ TEST_F(ChallengeTest, ARefusalAWithdrawalOrASignOffReachesTheOtherSide) {
         ASSERT_EQ(challenge(c.from, uids[c.to]).get("r").toNumber(), 0);
         ASSERT_TRUE(players[c.to]->nextOf("WaitingAddI"));
         // Someone else's refusal changes nothing.
-        call(*players[c.bystander], "WaitingRefuse", Value::object({{"uid", uids[c.from]}}));
+        players[c.bystander]->call("WaitingRefuse", Value::object({{"uid", uids[c.from]}}));
         hearsNothing(c.from, {"WaitingRefuseI"});
         c.act();
         const auto heard = players[c.hearer]->nextOf(c.heard);
         ASSERT_TRUE(heard);
         EXPECT_EQ(heard->args.get("uid").toNumber(), uids[c.hearer == c.from ? c.to : c.from]);
         // The challenge is over: it can no longer be accepted.
-        EXPECT_EQ(call(*players[c.to], "GameAccept", Value::object({{"type", 1}, {"uid", uids[c.from]}, {"mode", 0}})).get("r").toNumber(),
+        EXPECT_EQ(players[c.to]->call("GameAccept", Value::object({{"type", 1}, {"uid", uids[c.from]}, {"mode", 0}})).get("r").toNumber(),
                   ResultCode::FAILED);
     }
 }
@@ -554,12 +540,12 @@ TEST_F(MasterServerTest, AJoinWithAnUnheldAuraIsRefusedAndNothingOfItRelayed) {
     auto ann = client();
     auto bob = client();
     const std::uint32_t annUid = registerAnn(*ann).get("uid").toUint32();
-    const std::uint32_t bobUid = call(*bob, "Register", Value::object({{"username", "bob"}, {"password", engine::Md5::hexDigest("pw")},
+    const std::uint32_t bobUid = bob->call("Register", Value::object({{"username", "bob"}, {"password", engine::Md5::hexDigest("pw")},
                                                                       {"email", "bob@example.org"}}))
                                      .get("uid")
                                      .toUint32();
     for (LoopbackClient* side : {ann.get(), bob.get()})
-        EXPECT_EQ(call(*side, "WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
+        EXPECT_EQ(side->call("WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
     auto annJoin = ann->nextOf("GameJoin");
     auto bobJoin = bob->nextOf("GameJoin");
     ASSERT_TRUE(annJoin && bobJoin);
@@ -595,7 +581,7 @@ TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBot
     const char* names[2] = {"ann", "bob"};
     double startShards = 0;
     for (int i = 0; i < 2; ++i) {
-        const Value reply = call(*players[i], "Register", Value::object({{"username", names[i]}, {"password", digest},
+        const Value reply = players[i]->call("Register", Value::object({{"username", names[i]}, {"password", digest},
                                                                           {"email", std::string(names[i]) + "@example.org"}}));
         uids[i] = reply.get("uid").toUint32();
         EXPECT_EQ(engine::Json::stringify(reply.get("xp")), R"({"level":1,"xp":0,"xpforthislevel":0,"xpfornextlevel":100})");
@@ -608,7 +594,7 @@ TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBot
     std::uint64_t room = 0;
     std::vector<MatchResult> decided;
     auto play = [&](std::int32_t type, std::uint32_t winner, std::uint32_t forfeited = 0) {
-        for (auto* player : players) call(*player, "WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", 1}}));
+        for (auto* player : players) player->call("WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", 1}}));
         for (auto* player : players) EXPECT_TRUE(player->nextOf("GameJoin"));
         MatchResult result;
         result.roomId = ++room;  // the game server numbers its rooms from 1
@@ -690,7 +676,7 @@ TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBot
 
     // All of it is the server's record: the next login reply says so, and the shards are held.
     auto again = client();
-    const Value reply = call(*again, "Login", Value::object({{"email", "ann@example.org"}, {"password", digest}}));
+    const Value reply = again->call("Login", Value::object({{"email", "ann@example.org"}, {"password", digest}}));
     EXPECT_EQ(engine::Json::stringify(reply.get("xp")), R"({"level":2,"xp":120,"xpforthislevel":100,"xpfornextlevel":300})");
     EXPECT_EQ(engine::Json::stringify(reply.get("heroxp")), R"({"emily":{"level":2,"xp":32,"xpforthislevel":20,"xpfornextlevel":60}})");
     EXPECT_EQ(reply.get("rankingdata").get("rating").toNumber(), 5);

@@ -6,7 +6,7 @@
 
 #include "GameRole.h"
 #include "Listener.h"
-#include "LoopbackClient.h"
+#include "support/LoopbackClient.h"
 #include "MasterRole.h"
 #include "ProgressionTables.h"
 #include "ReplayService.h"
@@ -61,17 +61,9 @@ protected:
         clients.push_back(std::make_unique<LoopbackClient>(io, server->port()));
         return *clients.back();
     }
-    Value call(LoopbackClient& c, const std::string& function, const Value& args) {
-        const std::string id = "cmd:" + std::to_string(nextId++);
-        c.send(function, args, id);
-        while (auto message = c.nextOf(function, 10))
-            if (message->args.get("id").toText() == id) return message->args;
-        ADD_FAILURE() << "no reply to " << function;
-        return Value::object();
-    }
     // A new account, signed in on a client of its own: its uid.
     std::uint32_t signUp(const std::string& name) {
-        const Value reply = call(client(), "Register", Value::object({{"username", name}, {"password", engine::Md5::hexDigest("pw")},
+        const Value reply = client().call("Register", Value::object({{"username", name}, {"password", engine::Md5::hexDigest("pw")},
                                                                     {"email", name + "@example.org"}}));
         players[name] = clients.back().get();
         return reply.get("uid").toUint32();
@@ -80,7 +72,7 @@ protected:
     Value signIn(const std::string& name) {
         LoopbackClient& c = client();
         players[name] = &c;
-        return call(c, "Login", Value::object({{"email", name + "@example.org"}, {"password", engine::Md5::hexDigest("pw")}}));
+        return c.call("Login", Value::object({{"email", name + "@example.org"}, {"password", engine::Md5::hexDigest("pw")}}));
     }
     // The pushes a player heard, "function args" each, until none comes for a while.
     std::vector<std::string> heard(const std::string& name, const std::string& prefix = "") {
@@ -103,7 +95,7 @@ protected:
         for (const auto uid : {host, guest})
             for (auto& [name, c] : players)
                 if (uidOf[name] == uid) seated.push_back(c);
-        for (auto* c : seated) call(*c, "WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", 1}}));
+        for (auto* c : seated) c->call("WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", 1}}));
         for (auto* c : seated) EXPECT_TRUE(c->nextOf("GameJoin"));
         master->matchEnded(result);
     }
@@ -124,7 +116,6 @@ protected:
     std::map<std::string, LoopbackClient*> players;
     std::map<std::string, std::uint32_t> uidOf;
     std::uint64_t room = 0;
-    int nextId = 0;
 };
 
 TEST_F(ProgressionServerTest, QuestsAndAchievementsMoveOnlyByDecidedMatchesAndPayOnce) {
@@ -190,9 +181,9 @@ TEST_F(ProgressionServerTest, QuestsAndAchievementsMoveOnlyByDecidedMatchesAndPa
     // The quest list asked for later says the same, and a new day shows the done quest anew
     // before anything is stored.
     play(ann, bob, ann);
-    EXPECT_TRUE(call(*players["ann"], "GetQuests", Value::object()).get("quests").get("current").at(2).get("complete").toBoolean());
+    EXPECT_TRUE(players["ann"]->call("GetQuests", Value::object()).get("quests").get("current").at(2).get("complete").toBoolean());
     clockMs += DAY_MS;
-    const Value listed = call(*players["ann"], "GetQuests", Value::object()).get("quests");
+    const Value listed = players["ann"]->call("GetQuests", Value::object()).get("quests");
     EXPECT_EQ(json(listed.get("current").at(2).get("current")), "0");
     EXPECT_EQ(listed.get("current").at(0).get("current").toNumber(), 0) << "its third win did quest-win3 yesterday";
     EXPECT_EQ(listed.get("current").at(1).get("current").toNumber(), 4) << "quest-play5 is not done: it keeps its count";
@@ -230,7 +221,7 @@ TEST_F(ProgressionServerTest, TheCalendarPaysOncePerServerDayAndWalksDaysInARow)
         if (i == 6) restart();
         Value reply;
         if (i == 0) {
-            reply = call(client(), "Register", Value::object({{"username", "cy"}, {"password", engine::Md5::hexDigest("pw")},
+            reply = client().call("Register", Value::object({{"username", "cy"}, {"password", engine::Md5::hexDigest("pw")},
                                                               {"email", "cy@example.org"}}));
         } else {
             reply = signIn("cy");
@@ -268,7 +259,7 @@ TEST_F(ProgressionServerTest, AurasLevelUpByUseAndSellOnlyTheNextOfAChainForHeld
     const auto bob = uidOf["bob"] = signUp("bob");
     // Purchases refused before a login, and each refusal's code; nothing is taken by them.
     LoopbackClient& stranger = client();
-    EXPECT_EQ(call(stranger, "BuyItem", Value::object({{"id", "aura-WardAura"}, {"amount", 1}, {"currency", "shards"}})).get("r").toNumber(), 22);
+    EXPECT_EQ(stranger.call("BuyItem", Value::object({{"id", "aura-WardAura"}, {"amount", 1}, {"currency", "shards"}})).get("r").toNumber(), 22);
     struct Case {
         Value args;
         int result;
@@ -281,7 +272,7 @@ TEST_F(ProgressionServerTest, AurasLevelUpByUseAndSellOnlyTheNextOfAChainForHeld
         {Value::object({{"id", "aura-ConcentrationAura"}, {"amount", 1}}), 8},                   // not sold
         {Value::object({{"id", "potion-mana"}, {"amount", 1}}), 8},
     };
-    for (const Case& c : cases) EXPECT_EQ(call(*players["ann"], "BuyItem", c.args).get("r").toNumber(), c.result) << json(c.args);
+    for (const Case& c : cases) EXPECT_EQ(players["ann"]->call("BuyItem", c.args).get("r").toNumber(), c.result) << json(c.args);
 
     // The default aura's uses reach the next aura's 25: it is granted, with its reward.
     std::string last;
@@ -305,10 +296,10 @@ TEST_F(ProgressionServerTest, AurasLevelUpByUseAndSellOnlyTheNextOfAChainForHeld
     // Ward held: Fury is for sale at the table's price, once.
     const double shards = amount(reply, "shards");
     ASSERT_GE(shards, 300) << "the matches paid enough for Fury";
-    EXPECT_EQ(json(call(*players["ann"], "BuyItem", Value::object({{"id", "aura-FuryAura"}, {"amount", 1}, {"currency", "shards"}}))
+    EXPECT_EQ(json(players["ann"]->call("BuyItem", Value::object({{"id", "aura-FuryAura"}, {"amount", 1}, {"currency", "shards"}}))
                        .get("rewards")),
               R"([{"itemid":"aura-FuryAura","amount":1}])");
-    EXPECT_EQ(call(*players["ann"], "BuyItem", Value::object({{"id", "aura-FuryAura"}, {"amount", 1}})).get("r").toNumber(), 29);
+    EXPECT_EQ(players["ann"]->call("BuyItem", Value::object({{"id", "aura-FuryAura"}, {"amount", 1}})).get("r").toNumber(), 29);
     reply = signIn("ann");
     EXPECT_EQ(amount(reply, "shards"), shards - 300);
     EXPECT_EQ(amount(reply, "aura-FuryAura_1"), 1);
@@ -336,7 +327,7 @@ TEST_F(ProgressionServerTest, ATutorialLevelPaysItsTableRewardOncePerAccount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Value args = c.id.isUndefined() ? Value::object() : Value::object({{"id", c.id}});
-        EXPECT_EQ(call(*players["ann"], "TutorialCompletion", args).get("r").toNumber(), c.result);
+        EXPECT_EQ(players["ann"]->call("TutorialCompletion", args).get("r").toNumber(), c.result);
         const auto pushes = heard("ann", "Tutorial");
         if (c.push) EXPECT_EQ(pushes, std::vector<std::string>{c.push});
         else EXPECT_TRUE(pushes.empty());
@@ -345,7 +336,7 @@ TEST_F(ProgressionServerTest, ATutorialLevelPaysItsTableRewardOncePerAccount) {
     restart();
     EXPECT_EQ(amount(signIn("ann"), "shards"), before + 80);
     heard("ann");
-    call(*players["ann"], "TutorialCompletion", Value::object({{"id", "level-tutorial-06"}}));
+    players["ann"]->call("TutorialCompletion", Value::object({{"id", "level-tutorial-06"}}));
     EXPECT_EQ(heard("ann", "Tutorial"), std::vector<std::string>{R"(TutorialCompletionI {"rewards":[]})"});
 }
 
@@ -380,7 +371,7 @@ TEST_F(ProgressionServerTest, APracticeBattleIsAnsweredWithTheCountedPushesAndGr
         SCOPED_TRACE(c.name);
         Value args = Value::object({{"concede", false}, {"winner", std::to_string(uidOf["ann"])}});
         if (c.challenger) args.set("battleData", Value::object({{"challenger", engine::Json::parse(c.challenger).value}}));
-        EXPECT_EQ(call(*players["ann"], "CompleteBotMatch", args).get("r").toNumber(), 0);
+        EXPECT_EQ(players["ann"]->call("CompleteBotMatch", args).get("r").toNumber(), 0);
         EXPECT_EQ(heard("ann"), c.pushes);
     }
     const Value reply = signIn("ann");
@@ -395,7 +386,7 @@ TEST_F(ProgressionServerTest, TrialLevelsMoveOnlyWhenTheReplaySaysTheyWereWon) {
     bool replayWins = false;
     std::vector<std::string> asked;
     auto report = [&](const std::string& trial, const std::string& level, bool won) {
-        return call(*players["ann"], "CompleteTrialLevel",
+        return players["ann"]->call("CompleteTrialLevel",
                     Value::object({{"trialid", trial}, {"levelid", level}, {"won", won}, {"battleData", Value::object()}}));
     };
     // Without a replay, a claimed win is taken as a loss: nothing moves, the counted pushes still come.
@@ -482,25 +473,25 @@ TEST_F(ProgressionServerTest, LeaderboardsListTheSeasonsStandingsAndASeasonEndPa
             text += (i ? " " : "") + list.at(i).get("username").toText() + ":" + list.at(i).get("ti_rating").toText();
         return text;
     };
-    const Value top = call(*players["eve"], "ListRankings", Value::object({{"start", 0}, {"end", 100}}));
+    const Value top = players["eve"]->call("ListRankings", Value::object({{"start", 0}, {"end", 100}}));
     EXPECT_EQ(rows(top.get("rankings").at(0).at(0)), "ann:75 bob:30 cy:25 dee:0 eve:0");
-    EXPECT_EQ(rows(call(*players["eve"], "ListRankings", Value::object({{"start", 1}, {"end", 3}})).get("rankings").at(0).at(0)),
+    EXPECT_EQ(rows(players["eve"]->call("ListRankings", Value::object({{"start", 1}, {"end", 3}})).get("rankings").at(0).at(0)),
               "bob:30 cy:25");
     EXPECT_EQ(json(top.get("rankings").at(0).at(0).at(0)),
               "{\"id\":" + std::to_string(uidOf["ann"]) + R"(,"username":"ann","ti_rating":75})");
-    const Value near = call(*players["eve"], "ListNearRankings", Value::object({{"type", 2}, {"mode", 0}}));
+    const Value near = players["eve"]->call("ListNearRankings", Value::object({{"type", 2}, {"mode", 0}}));
     EXPECT_EQ(rows(near.get("rankings")), "ann:75 bob:30 cy:25 dee:0 eve:0");
     EXPECT_EQ(near.get("rankings").at(0).get("index").toNumber(), 1);
     EXPECT_FALSE(near.get("rankings").at(1).has("index"));
-    EXPECT_EQ(call(*players["ann"], "ListNearRankings", Value::object({{"type", 1}, {"mode", 0}})).get("rankings").size(), 0u)
+    EXPECT_EQ(players["ann"]->call("ListNearRankings", Value::object({{"type", 1}, {"mode", 0}})).get("rankings").size(), 0u)
         << "only the ranked ladder has standings";
     // Friends: the caller and its friends only.
     ASSERT_TRUE(storage->addFriendship(uidOf["cy"], uidOf["eve"]));
-    EXPECT_EQ(rows(call(*players["cy"], "ListFriendRankings", Value::object({{"type", 2}, {"mode", 0}})).get("rankings")), "cy:25 eve:0");
+    EXPECT_EQ(rows(players["cy"]->call("ListFriendRankings", Value::object({{"type", 2}, {"mode", 0}})).get("rankings")), "cy:25 eve:0");
     // A player who played no ranked match is on no list; the client adds its own row.
     uidOf["fay"] = signUp("fay");
-    EXPECT_EQ(call(*players["fay"], "ListNearRankings", Value::object({{"type", 2}, {"mode", 0}})).get("rankings").size(), 0u);
-    EXPECT_EQ(call(client(), "ListRankings", Value::object({{"start", 0}, {"end", 100}})).get("r").toNumber(), 22)
+    EXPECT_EQ(players["fay"]->call("ListNearRankings", Value::object({{"type", 2}, {"mode", 0}})).get("rankings").size(), 0u);
+    EXPECT_EQ(client().call("ListRankings", Value::object({{"start", 0}, {"end", 100}})).get("r").toNumber(), 22)
         << "signed-in users only";
 
     // The season ends: each player's next sign-in pays its tier's reward, shown as a login
@@ -513,7 +504,7 @@ TEST_F(ProgressionServerTest, LeaderboardsListTheSeasonsStandingsAndASeasonEndPa
     EXPECT_EQ(amount(reply, "shards"), shards + 20 + 10) << "the season's reward and the new day's";
     EXPECT_EQ(reply.get("rankingdata").get("rating").toNumber(), 37) << "the rating halves";
     EXPECT_EQ(reply.get("rankingdata").get("remaining").toNumber(), Progression::PLACEMENT_MATCHES);
-    EXPECT_EQ(call(*players["ann"], "ListRankings", Value::object({{"start", 0}, {"end", 100}})).get("rankings").at(0).at(0).size(), 0u);
+    EXPECT_EQ(players["ann"]->call("ListRankings", Value::object({{"start", 0}, {"end", 100}})).get("rankings").at(0).at(0).size(), 0u);
     EXPECT_EQ(json(signIn("ann").get("rewards")), "[]") << "paid once";
     // bob, signed in since before the end, hears it with its next match, before the match's pushes.
     heard("bob");
@@ -522,7 +513,7 @@ TEST_F(ProgressionServerTest, LeaderboardsListTheSeasonsStandingsAndASeasonEndPa
     ASSERT_GE(bobHeard.size(), 2u);
     EXPECT_EQ(bobHeard[0], R"(SeasonEndI {"season":13,"rewards":[{"itemid":"shards","amount":20}]})");
     EXPECT_EQ(bobHeard[1], R"(SeasonRewardsI {"rewards":[{"itemid":"shards","amount":20}]})");
-    EXPECT_EQ(rows(call(*players["bob"], "ListRankings", Value::object({{"start", 0}, {"end", 100}})).get("rankings").at(0).at(0)),
+    EXPECT_EQ(rows(players["bob"]->call("ListRankings", Value::object({{"start", 0}, {"end", 100}})).get("rankings").at(0).at(0)),
               "bob:40 ann:17");
 }
 

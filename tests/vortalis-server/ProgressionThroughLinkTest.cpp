@@ -8,7 +8,7 @@
 
 #include "GameRole.h"
 #include "Listener.h"
-#include "LoopbackClient.h"
+#include "support/LoopbackClient.h"
 #include "MasterRole.h"
 #include "ProgressionTables.h"
 #include "ReplayService.h"

@@ -10,7 +10,7 @@
 
 #include "GameRole.h"
 #include "Listener.h"
-#include "LoopbackClient.h"
+#include "support/LoopbackClient.h"
 #include "MasterRole.h"
 #include "ReplayService.h"
 #include "ServerBots.h"
@@ -128,23 +128,15 @@ protected:
     }
     std::uint16_t gamePort() const { return server->gameListener->port(); }
 
-    Value call(LoopbackClient& c, const std::string& function, const Value& args) {
-        const std::string id = "cmd:" + std::to_string(nextId++);
-        c.send(function, args, id);
-        while (auto message = c.nextOf(function, 10))
-            if (message->args.get("id").toText() == id) return message->args;
-        ADD_FAILURE() << "no reply to " << function;
-        return Value::object();
-    }
     // A new account, signed in on its own master connection.
     std::pair<std::unique_ptr<LoopbackClient>, std::uint32_t> signUp(const std::string& name) {
         auto c = std::make_unique<LoopbackClient>(io, server->port());
-        const Value reply = call(*c, "Register", Value::object({{"username", name}, {"password", engine::Md5::hexDigest("pw")},
+        const Value reply = c->call("Register", Value::object({{"username", name}, {"password", engine::Md5::hexDigest("pw")},
                                                                  {"email", name + "@example.org"}}));
         return {std::move(c), reply.get("uid").toUint32()};
     }
     void queue(LoopbackClient& c, std::int32_t type) {
-        EXPECT_EQ(call(c, "WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
+        EXPECT_EQ(c.call("WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
     }
     // The game data a quick fight's client joins with.
     static std::string joinData(const std::string& login, std::int32_t type) {
@@ -168,7 +160,6 @@ protected:
     GameRole* game = nullptr;
     IStorage* storage = nullptr;
     int starts = 0;
-    int nextId = 0;
 };
 
 TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlayersMeetEachOther) {
@@ -197,12 +188,12 @@ TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlay
     auto [dan, danUid] = signUp("dan");
     queue(*dan, 2);
     EXPECT_FALSE(dan->nextOf("GameJoin", WAIT * 1.5)) << "no bot in a timed duel";
-    EXPECT_EQ(call(*dan, "WaitingRemove", Value::object()).get("r").toNumber(), 0);
+    EXPECT_EQ(dan->call("WaitingRemove", Value::object()).get("r").toNumber(), 0);
 
     // Out of the queue before the wait ends, or gone: no bot.
     queue(*bob, 2);
     queue(*ann, 1);
-    EXPECT_EQ(call(*bob, "WaitingRemove", Value::object()).get("r").toNumber(), 0);
+    EXPECT_EQ(bob->call("WaitingRemove", Value::object()).get("r").toNumber(), 0);
     ann->disconnect();
     EXPECT_FALSE(bob->nextOf("GameJoin", WAIT * 2));
     EXPECT_EQ(game->roomCount(), 2u) << "the pair's room and cid's";

@@ -6,7 +6,7 @@
 
 #include <asio.hpp>
 
-#include "LoopbackClient.h"
+#include "support/LoopbackClient.h"
 #include "PostgresTestServer.h"
 #include "engine/crypto/Md5.h"
 #include "tests/support/LoopbackPorts.h"

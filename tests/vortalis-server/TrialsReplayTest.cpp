@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "BattleDevice.h"
-#include "LoopbackClient.h"
+#include "support/LoopbackClient.h"
 #include "MasterRole.h"
 #include "ProgressionTesting.h"
 #include "ServerLog.h"
@@ -310,14 +310,8 @@ protected:
         server.reset();
         ServerLog::setSink(nullptr);
     }
-    Value call(const std::string& function, const Value& args) {
-        const std::string id = "cmd:" + std::to_string(nextId++);
-        player->send(function, args, id);
-        while (auto message = player->nextOf(function, 30))
-            if (message->args.get("id").toText() == id) return message->args;
-        ADD_FAILURE() << "no reply to " << function;
-        return Value::object();
-    }
+    // The replay of a battle in a worker can take long on a loaded machine.
+    Value call(const std::string& function, const Value& args) { return player->call(function, args, 30); }
     static Value replayOf(const TrialLog& log) { return test::replayValueOf(log); }
     Value report(const TrialLog& log, const std::string& levelId = "emily-1") {
         return call("CompleteTrialLevel", Value::object({{"trialid", "trial-emily"}, {"levelid", levelId}, {"won", true},
@@ -336,7 +330,6 @@ protected:
     asio::io_context io;
     std::unique_ptr<test::MasterWithTables> server;
     std::unique_ptr<test::LoopbackClient> player;
-    int nextId = 1;
 };
 
 TEST_F(TrialsThroughServerTest, OnlyAWinTheReplayFindsMovesTheTrialOn) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <asio.hpp>
+#include <gtest/gtest.h>
 
 #include "engine/core/Json.h"
 #include "engine/net/FrameCodec.h"
@@ -82,6 +83,21 @@ public:
         }
         return std::nullopt;
     }
+    // The reply to one request, found by the request id this client gives it (the pushes and
+    // other replies before it are dropped); an empty object, and a test failure, when none comes
+    // within the wait.
+    engine::Value call(const std::string& function, const engine::Value& args, double seconds = 10) {
+        const std::string id = "cmd:" + std::to_string(_nextRequestId++);
+        send(function, args, id);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            auto message = nextOf(function, std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count());
+            if (!message) break;
+            if (message->args.get("id").toText() == id) return message->args;
+        }
+        ADD_FAILURE() << "no reply to " << function;
+        return engine::Value::object();
+    }
     // Whether the server closed the connection within the wait.
     bool closedByServer(double seconds = 5) {
         waitUntil([this] { return _closed; }, seconds);
@@ -126,6 +142,7 @@ private:
     int _socket = -1;
     bool _connected = false;
     bool _closed = false;
+    int _nextRequestId = 0;
     engine::net::FrameDecoder _decoder{16 * 1024 * 1024};
     std::deque<engine::net::ServerMessage> _inbox;
 };
