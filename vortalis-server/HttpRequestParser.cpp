@@ -67,6 +67,10 @@ HttpParse parseHttpRequest(std::string_view bytes, const HttpRequestLimits& limi
     const std::size_t headEnd = bytes.find("\r\n\r\n");
     if (headEnd == std::string_view::npos || headEnd + 4 > limits.maxHeadBytes) {
         if (bytes.size() >= limits.maxHeadBytes) return refused(431, "the request head is longer than " + std::to_string(limits.maxHeadBytes) + " bytes");
+        // A client that ends its lines in bare line feeds never sends the blank line looked for:
+        // refused now, not when its time runs out.
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return refused(400, "a line ends in a bare line feed");
         return {};
     }
     std::string_view head = bytes.substr(0, headEnd + 2);  // every line with its CRLF

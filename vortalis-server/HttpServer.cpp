@@ -75,7 +75,7 @@ private:
             if (!self || error || self->_closed) return;
             // A client that does not take its answer, or dawdles after it, is let go.
             if (self->_writing || self->_draining || self->_received.empty()) return self->finish();
-            self->answer(HttpResponse::text(408, "the request did not arrive in time"), false, false);
+            self->answer(self->refusal(408, "the request did not arrive in time"), false, false);
         });
     }
 
@@ -85,7 +85,7 @@ private:
         const HttpParse parse = parseHttpRequest(_received, _server._options.limits);
         if (parse.kind == HttpParse::Kind::Refused) {
             ServerLog::info(_server._options.role + ": request refused (" + std::to_string(parse.status) + "): " + parse.why);
-            return answer(HttpResponse::text(parse.status, parse.why), false, false);
+            return answer(refusal(parse.status, parse.why), false, false);
         }
         if (parse.kind == HttpParse::Kind::Complete) {
             _received.erase(0, parse.consumed);
@@ -100,6 +100,11 @@ private:
             self->_received.append(self->_chunk.data(), bytes);
             self->next();
         });
+    }
+
+    HttpResponse refusal(int status, const std::string& why) const {
+        const auto& shape = _server._options.refusal;
+        return shape ? shape(status, why) : HttpResponse::text(status, why);
     }
 
     void answer(const HttpResponse& response, bool keepAlive, bool headOnly) {

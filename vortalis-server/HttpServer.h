@@ -47,6 +47,9 @@ public:
         HttpRequestLimits limits;
         double requestSeconds = 15;
         std::size_t maxConnections = 256;
+        // How a request that is refused before the handler sees it (malformed, too large, too
+        // slow) is answered, with its status and the reason; empty: the reason as a line of text.
+        std::function<HttpResponse(int status, const std::string& why)> refusal;
     };
 
     HttpServer(asio::io_context& io, Options options, Handler handler);

@@ -3,13 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
-#include <array>
-#include <cctype>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
-#include "Listener.h"
 #include "ServerLog.h"
 #include "engine/core/Json.h"
 #include "engine/crypto/Base64.h"
@@ -39,16 +35,12 @@ bool signatureHolds(EVP_PKEY* key, const std::string& data, const std::string& s
     return holds;
 }
 
-const char* reasonOf(int status) {
-    switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 408: return "Request Timeout";
-        case 413: return "Payload Too Large";
-        default: return "Not Implemented";
-    }
+HttpResponse jsonResult(int status, int result) {
+    HttpResponse response;
+    response.status = status;
+    response.contentType = "application/json";
+    response.body = engine::Json::stringify(Value::object({{"result", result}}));
+    return response;
 }
 
 }  // namespace
@@ -92,112 +84,6 @@ const StoreProduct* StoreProducts::find(const std::string& productId) const {
     return found == _products.end() ? nullptr : &found->second;
 }
 
-// One HTTP exchange: the request read within its bounds, one answer, the socket closed.
-class PaymentRole::Session : public std::enable_shared_from_this<Session> {
-public:
-    Session(PaymentRole& role, asio::ip::tcp::socket socket)
-        : _role(role), _socket(std::move(socket)), _timer(role._io) {}
-
-    void start() {
-        _timer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(_role._options.requestSeconds)));
-        _timer.async_wait([weak = weak_from_this()](const asio::error_code& error) {
-            auto self = weak.lock();
-            if (self && !error) self->answer(408, Value::object({{"result", 408}}));
-        });
-        readMore();
-    }
-
-    void close() {
-        asio::error_code ignored;
-        _timer.cancel();
-        _socket.close(ignored);
-    }
-
-private:
-    void readMore() {
-        _socket.async_read_some(asio::buffer(_chunk), [self = shared_from_this()](const asio::error_code& error, std::size_t bytes) {
-            if (self->_done) return;
-            if (error) return self->finish();
-            self->_request.append(self->_chunk.data(), bytes);
-            self->onData();
-        });
-    }
-
-    void onData() {
-        const RequestRead read = readRequest(_request, _role._options.maxRequestBytes);
-        if (read.kind == RequestRead::Kind::More) return readMore();
-        if (read.kind == RequestRead::Kind::Refused) return answer(read.status, Value::object({{"result", read.status}}));
-        const Verdict verdict = _role.verify(read.body);
-        answer(verdict.status, Value::object({{"result", verdict.result}}));
-    }
-
-    void answer(int status, const Value& body) {
-        if (_done) return;
-        _done = true;
-        _timer.cancel();
-        const std::string json = engine::Json::stringify(body);
-        _response = "HTTP/1.1 " + std::to_string(status) + " " + reasonOf(status) +
-                    "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(json.size()) +
-                    "\r\nConnection: close\r\n\r\n" + json;
-        asio::async_write(_socket, asio::buffer(_response), [self = shared_from_this()](const asio::error_code&, std::size_t) {
-            self->finish();
-        });
-    }
-
-    void finish() {
-        _done = true;
-        close();
-        _role._sessions.erase(shared_from_this());
-    }
-
-    PaymentRole& _role;
-    asio::ip::tcp::socket _socket;
-    asio::steady_timer _timer;
-    std::array<char, 4096> _chunk{};
-    std::string _request;
-    std::string _response;
-    bool _done = false;
-};
-
-PaymentRole::RequestRead PaymentRole::readRequest(const std::string& bytes, std::size_t maxBytes) {
-    using Kind = RequestRead::Kind;
-    if (bytes.size() > maxBytes) return {Kind::Refused, 413, {}};
-    const auto headerEnd = bytes.find("\r\n\r\n");
-    if (headerEnd == std::string::npos) return {};
-    std::istringstream lines(bytes.substr(0, headerEnd));
-    std::string method, path, line;
-    lines >> method >> path;
-    std::getline(lines, line);
-    std::optional<std::size_t> length;
-    while (std::getline(lines, line)) {
-        const auto colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        std::string name = line.substr(0, colon);
-        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (name != "content-length") continue;
-        // Digits only: a sign, a second number or a value past the bound is no length.
-        const auto first = line.find_first_not_of(" \t", colon + 1);
-        const auto last = line.find_last_not_of(" \t\r");
-        if (first == std::string::npos || last < first || last - first > 9) return {Kind::Refused, 400, {}};
-        std::size_t value = 0;
-        for (std::size_t i = first; i <= last; ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(line[i]))) return {Kind::Refused, 400, {}};
-            value = value * 10 + static_cast<std::size_t>(line[i] - '0');
-        }
-        if (length && *length != value) return {Kind::Refused, 400, {}};
-        length = value;
-    }
-    const std::string suffix = "/verifyreceipt";
-    const bool verifyPath = path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
-    if (method != "POST" || !verifyPath) return {Kind::Refused, 404, {}};
-    if (!length) return {Kind::Refused, 400, {}};
-    const std::size_t bodyStart = headerEnd + 4;
-    if (*length > maxBytes || bodyStart + *length > maxBytes) return {Kind::Refused, 413, {}};
-    if (bytes.size() < bodyStart + *length) return {};
-    return {Kind::Complete, 200, bytes.substr(bodyStart, *length)};
-}
-
 std::unique_ptr<PaymentRole> PaymentRole::create(asio::io_context& io, Options options, StoreProducts products, Credit credit,
                                                  std::string& error) {
     const auto der = engine::Base64::decode(options.storePublicKey);
@@ -217,35 +103,32 @@ std::unique_ptr<PaymentRole> PaymentRole::create(asio::io_context& io, Options o
 }
 
 PaymentRole::PaymentRole(asio::io_context& io, Options options, StoreProducts products, Credit credit)
-    : _io(io), _options(std::move(options)), _products(std::move(products)), _credit(std::move(credit)), _acceptor(io) {}
+    : _options(std::move(options)), _products(std::move(products)), _credit(std::move(credit)) {
+    HttpServer::Options http;
+    http.role = "the payment server";
+    http.host = _options.host;
+    http.port = _options.port;
+    http.limits = _options.limits;
+    http.requestSeconds = _options.requestSeconds;
+    http.refusal = [](int status, const std::string&) { return jsonResult(status, status); };
+    // The HTTP server's sessions call the handler only while the server lives, and it goes
+    // with the role: a socket callback that comes late never reaches a destroyed role.
+    _http = std::make_unique<HttpServer>(io, std::move(http), [this](const HttpRequest& request) { return answer(request); });
+}
 
 PaymentRole::~PaymentRole() { stop(); }
 
-bool PaymentRole::listen(std::string& error) {
-    if (!listenOn(_acceptor, _options.host, _options.port, "the payment server", error)) return false;
-    _port = _acceptor.local_endpoint().port();
-    ServerLog::info("payment server listening on " + _options.host + ":" + std::to_string(_port));
-    acceptNext();
-    return true;
-}
+bool PaymentRole::listen(std::string& error) { return _http->listen(error); }
 
-void PaymentRole::acceptNext() {
-    _acceptor.async_accept([this, alive = std::weak_ptr<char>(_alive)](const asio::error_code& error, asio::ip::tcp::socket socket) {
-        if (alive.expired() || !_acceptor.is_open()) return;
-        if (!error) {
-            auto session = std::make_shared<Session>(*this, std::move(socket));
-            _sessions.insert(session);
-            session->start();
-        }
-        acceptNext();
-    });
-}
+void PaymentRole::stop() { _http->stop(); }
 
-void PaymentRole::stop() {
-    asio::error_code ignored;
-    _acceptor.close(ignored);
-    for (const auto& session : std::set<std::shared_ptr<Session>>(_sessions)) session->close();
-    _sessions.clear();
+HttpResponse PaymentRole::answer(const HttpRequest& request) {
+    constexpr std::string_view suffix = "/verifyreceipt";
+    const std::string_view path = request.path;
+    const bool verifyPath = path.size() >= suffix.size() && path.substr(path.size() - suffix.size()) == suffix;
+    if (request.method != "POST" || !verifyPath) return jsonResult(NOT_FOUND, NOT_FOUND);
+    const Verdict verdict = verify(request.body);
+    return jsonResult(verdict.status, verdict.result);
 }
 
 PaymentRole::Verdict PaymentRole::verify(const std::string& body) {

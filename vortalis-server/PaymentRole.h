@@ -5,11 +5,11 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include <asio.hpp>
 
+#include "HttpServer.h"
 #include "engine/core/Value.h"
 
 namespace vortalis::server {
@@ -45,7 +45,9 @@ private:
 // The answer is JSON {"result": code}: 0 credited, 1 credited before (nothing more is paid);
 // refusals answer 400 (no receipt request), 403 (signature or account do not hold), 404 (no
 // such product or account), 501 (a store this server cannot verify) with the code, and are
-// logged without the receipt or signature. A request is bounded in size and in time.
+// logged without the receipt or signature. Another method or path answers 404. The requests
+// are read by the shared HTTP server, within its bounds of size and time; what it refuses
+// (malformed, too large, too slow) is answered with its status in the same JSON shape.
 class PaymentRole {
 public:
     static constexpr int CREDITED = 0;
@@ -60,7 +62,7 @@ public:
         std::uint16_t port = 8081;  // 0 picks a free port (tests)
         // base64 of the store key's DER (SubjectPublicKeyInfo) form.
         std::string storePublicKey;
-        std::size_t maxRequestBytes = 64 * 1024;
+        HttpRequestLimits limits;
         double requestSeconds = 10;
     };
     // Credits one verified order: CREDITED, CREDITED_BEFORE, or NOT_FOUND for no such account.
@@ -80,35 +82,26 @@ public:
     PaymentRole& operator=(const PaymentRole&) = delete;
 
     bool listen(std::string& error);
-    std::uint16_t port() const { return _port; }
+    std::uint16_t port() const { return _http->port(); }
+    // Closes the port and every connection; no callback of theirs reaches the role after it.
     void stop();
+    std::size_t connectionCount() const { return _http->connectionCount(); }
 
     // The verdict on one request body, crediting it when it holds.
     Verdict verify(const std::string& body);
 
-    // What the bytes of a request received so far make: wait for more, an answer with a status
-    // (not a receipt request, too large), or the whole body of a POST to ".../verifyreceipt".
-    struct RequestRead {
-        enum class Kind { More, Refused, Complete } kind = Kind::More;
-        int status = 0;
-        std::string body;
-    };
-    static RequestRead readRequest(const std::string& bytes, std::size_t maxBytes);
+    // The answer to one request the HTTP server read whole.
+    HttpResponse answer(const HttpRequest& request);
 
 private:
-    class Session;
     PaymentRole(asio::io_context& io, Options options, StoreProducts products, Credit credit);
-    void acceptNext();
 
-    asio::io_context& _io;
     Options _options;
     StoreProducts _products;
     Credit _credit;
     std::shared_ptr<void> _key;  // the parsed public key
-    asio::ip::tcp::acceptor _acceptor;
-    std::uint16_t _port = 0;
-    std::set<std::shared_ptr<Session>> _sessions;
-    std::shared_ptr<char> _alive = std::make_shared<char>();
+    // Last: destroyed first, so no request reaches the members above once they start to go.
+    std::unique_ptr<HttpServer> _http;
 };
 
 }  // namespace vortalis::server

@@ -74,6 +74,7 @@ TEST(HttpRequestParser, MalformedHeadsAreRefusedWithTheirStatus) {
         {"a lower-case version", "GET / http/1.1\r\nHost: x\r\n\r\n", 400},
         {"a NUL in the head", std::string("GET / HTTP/1.1\r\nHost: \0x\r\n\r\n", 28), 400},
         {"a bare carriage return", "GET / HTTP/1.1\r\nHost: x\ry\r\n\r\n", 400},
+        {"lines that all end in bare line feeds", "GET / HTTP/1.1\nHost: x\n\n", 400},
         {"HTTP/1.2", "GET / HTTP/1.2\r\nHost: x\r\n\r\n", 505},
         {"too many headers", "GET / HTTP/1.1\r\n" + [] {
              std::string many;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -31,7 +32,8 @@ protected:
         options.port = 0;
         options.storePublicKey = key.publicBase64();
         options.requestSeconds = 0.3;
-        options.maxRequestBytes = 4096;
+        options.limits.maxHeadBytes = 4096;
+        options.limits.maxBodyBytes = 4096;
         role = PaymentRole::create(
             io, options, std::move(*products),
             [this](std::uint32_t uid, const std::string& orderId, const StoreProduct& product) {
@@ -106,45 +108,81 @@ TEST_F(PaymentServer, OnlyASignedReceiptOfTheBuyersOwnAccountIsCreditedAndOnlyOn
     EXPECT_EQ(credited, (std::vector<std::string>{"7 GPA.77-1 pack-shardsSmall", "7 GPA.77-2 pack-shardsSmall"}));
 }
 
+// What the payment server answers a raw request: the status line and the body of the first
+// answer, read until the server closes the connection.
+struct RawAnswer {
+    std::string statusLine;
+    std::string body;
+};
+
+RawAnswer exchange(std::uint16_t port, const std::string& bytes) {
+    asio::io_context client;
+    asio::ip::tcp::socket socket(client);
+    socket.connect({asio::ip::make_address("127.0.0.1"), port});
+    asio::write(socket, asio::buffer(bytes));
+    std::string answer;
+    asio::error_code failure;
+    std::array<char, 1024> chunk{};
+    while (!failure) {
+        const std::size_t got = socket.read_some(asio::buffer(chunk), failure);
+        answer.append(chunk.data(), got);
+    }
+    const std::string statusLine = answer.substr(0, answer.find("\r\n"));
+    const auto headEnd = answer.find("\r\n\r\n");
+    const auto lengthAt = answer.find("Content-Length: ");
+    if (headEnd == std::string::npos || lengthAt == std::string::npos || lengthAt > headEnd) return {statusLine, ""};
+    return {statusLine, answer.substr(headEnd + 4, std::stoul(answer.substr(lengthAt + 16)))};
+}
+
+std::string post(const std::string& body, const std::string& head = "Host: pay\r\n") {
+    return "POST /payment/verifyreceipt HTTP/1.1\r\n" + head + "Content-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
 TEST_F(PaymentServer, TheHttpEndpointAnswersWithinItsBoundsAndClosesStalledClients) {
     std::string error;
     ASSERT_TRUE(role->listen(error)) << error;
-    std::thread loop([this] { io.run_for(std::chrono::seconds(5)); });
-    const auto exchange = [this](const std::string& bytes) {
-        asio::io_context client;
-        asio::ip::tcp::socket socket(client);
-        socket.connect({asio::ip::make_address("127.0.0.1"), role->port()});
-        asio::write(socket, asio::buffer(bytes));
-        std::string answer;
-        asio::error_code failure;
-        std::array<char, 1024> chunk{};
-        while (!failure) {
-            const std::size_t got = socket.read_some(asio::buffer(chunk), failure);
-            answer.append(chunk.data(), got);
-        }
-        return answer.substr(0, answer.find("\r\n"));
-    };
+    std::thread loop([this] { io.run_for(std::chrono::seconds(10)); });
     const std::string body = request("7");
     struct Case {
         const char* name;
         std::string bytes;
         const char* statusLine;
+        const char* body;
     };
     const Case cases[] = {
-        {"a receipt", "POST /payment/verifyreceipt HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: " +
-                          std::to_string(body.size()) + "\r\n\r\n" + body,
-         "HTTP/1.1 200 OK"},
-        {"another path", "GET /index.html HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
-        {"no length", "POST /verifyreceipt HTTP/1.1\r\n\r\n{}", "HTTP/1.1 400 Bad Request"},
-        {"a length past the bound", "POST /verifyreceipt HTTP/1.1\r\nContent-Length: 999999\r\n\r\n{",
-         "HTTP/1.1 413 Payload Too Large"},
-        {"headers past the bound", "POST /verifyreceipt HTTP/1.1\r\nX: " + std::string(5000, 'a'), "HTTP/1.1 413 Payload Too Large"},
-        {"a client that stops halfway", "POST /verifyreceipt HTTP/1.1\r\nContent-Length: 10\r\n\r\n{",
-         "HTTP/1.1 408 Request Timeout"},
+        {"a receipt", post(body, "Host: pay\r\nConnection: close\r\n"), "HTTP/1.1 200 OK", R"({"result":0})"},
+        {"the same receipt, the connection kept", post(body), "HTTP/1.1 200 OK", R"({"result":1})"},
+        {"another path", "GET /index.html HTTP/1.1\r\nHost: pay\r\n\r\n", "HTTP/1.1 404 Not Found", R"({"result":404})"},
+        {"another method", "PUT /verifyreceipt HTTP/1.1\r\nHost: pay\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 404 Not Found",
+         R"({"result":404})"},
+        {"no length: no body", "POST /verifyreceipt HTTP/1.1\r\nHost: pay\r\n\r\n{}", "HTTP/1.1 400 Bad Request", R"({"result":400})"},
+        {"no host", "POST /verifyreceipt HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}", "HTTP/1.1 400 Bad Request", R"({"result":400})"},
+        {"a negative length", "POST /verifyreceipt HTTP/1.1\r\nHost: pay\r\nContent-Length: -1\r\n\r\n", "HTTP/1.1 400 Bad Request",
+         R"({"result":400})"},
+        {"two lengths that differ", "POST /verifyreceipt HTTP/1.1\r\nHost: pay\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n{}",
+         "HTTP/1.1 400 Bad Request", R"({"result":400})"},
+        {"a length of twenty digits", "POST /verifyreceipt HTTP/1.1\r\nHost: pay\r\nContent-Length: 18446744073709551617\r\n\r\n",
+         "HTTP/1.1 400 Bad Request", R"({"result":400})"},
+        {"a bare line feed", "POST /verifyreceipt HTTP/1.1\nHost: pay\n\n", "HTTP/1.1 400 Bad Request", R"({"result":400})"},
+        {"a chunked body", "POST /verifyreceipt HTTP/1.1\r\nHost: pay\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+         "HTTP/1.1 501 Not Implemented", R"({"result":501})"},
+        {"another version", "POST /verifyreceipt HTTP/2.0\r\nHost: pay\r\n\r\n", "HTTP/1.1 505 HTTP Version Not Supported",
+         R"({"result":505})"},
+        {"a length past the bound", "POST /verifyreceipt HTTP/1.1\r\nHost: pay\r\nContent-Length: 999999\r\n\r\n{",
+         "HTTP/1.1 413 Content Too Large", R"({"result":413})"},
+        {"headers past the bound", "POST /verifyreceipt HTTP/1.1\r\nX: " + std::string(5000, 'a'),
+         "HTTP/1.1 431 Request Header Fields Too Large", R"({"result":431})"},
+        {"a client that stops in the body", "POST /verifyreceipt HTTP/1.1\r\nHost: pay\r\nContent-Length: 10\r\n\r\n{",
+         "HTTP/1.1 408 Request Timeout", R"({"result":408})"},
+        {"a client that stops in the headers", "POST /verifyreceipt HTTP/1.1\r\nContent-Len", "HTTP/1.1 408 Request Timeout",
+         R"({"result":408})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(exchange(c.bytes), c.statusLine);
+        const RawAnswer answer = exchange(role->port(), c.bytes);
+        EXPECT_EQ(answer.statusLine, c.statusLine);
+        EXPECT_EQ(answer.body, c.body);
     }
     // The role belongs to the loop's thread: stopping it from this one raced its handlers.
     asio::post(io, [this] {
@@ -155,33 +193,33 @@ TEST_F(PaymentServer, TheHttpEndpointAnswersWithinItsBoundsAndClosesStalledClien
     EXPECT_EQ(credited.size(), 1u);
 }
 
-TEST(PaymentRequests, ARequestIsReadWholeOrRefusedBeforeItsBodyIsTaken) {
-    using Kind = PaymentRole::RequestRead::Kind;
-    const struct {
-        const char* name;
-        std::string bytes;
-        Kind kind;
-        int status;
-        const char* body;
-    } cases[] = {
-        {"a whole request", "POST /verifyreceipt HTTP/1.1\r\ncontent-length: 2\r\n\r\n{}", Kind::Complete, 200, "{}"},
-        {"its body still coming", "POST /verifyreceipt HTTP/1.1\r\nContent-Length: 4\r\n\r\n{}", Kind::More, 0, ""},
-        {"its headers still coming", "POST /verifyreceipt HTTP/1.1\r\nContent-Len", Kind::More, 0, ""},
-        {"bytes after the body are not taken", "POST /a/verifyreceipt HTTP/1.1\r\nContent-Length: 1\r\n\r\n{}", Kind::Complete, 200, "{"},
-        {"a negative length", "POST /verifyreceipt HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Kind::Refused, 400, ""},
-        {"two lengths that differ", "POST /verifyreceipt HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n{}",
-         Kind::Refused, 400, ""},
-        {"a length of twenty digits", "POST /verifyreceipt HTTP/1.1\r\nContent-Length: 18446744073709551617\r\n\r\n",
-         Kind::Refused, 400, ""},
-        {"another method", "PUT /verifyreceipt HTTP/1.1\r\nContent-Length: 0\r\n\r\n", Kind::Refused, 404, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto read = PaymentRole::readRequest(c.bytes, 4096);
-        EXPECT_EQ(read.kind, c.kind);
-        EXPECT_EQ(read.status, c.status);
-        EXPECT_EQ(read.body, c.body);
+// A role destroyed while clients are connected: the sockets' callbacks that come after it (the
+// aborted reads, the rest of a request) find nothing of it and touch nothing.
+TEST_F(PaymentServer, ALateSocketCallbackNeverReachesADestroyedRole) {
+    std::string error;
+    ASSERT_TRUE(role->listen(error)) << error;
+    const std::string whole = post(request("7"));
+    asio::ip::tcp::socket halfway(io), answered(io);
+    halfway.connect({asio::ip::make_address("127.0.0.1"), role->port()});
+    answered.connect({asio::ip::make_address("127.0.0.1"), role->port()});
+    asio::write(halfway, asio::buffer(whole.substr(0, whole.size() / 2)));
+    asio::write(answered, asio::buffer(whole));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((role->connectionCount() < 2 || credited.empty()) && std::chrono::steady_clock::now() < until)
+        io.run_for(std::chrono::milliseconds(5));
+    io.run_for(std::chrono::milliseconds(20));  // both wait on a read now
+    ASSERT_EQ(role->connectionCount(), 2u);
+    role.reset();
+    asio::error_code ignored;
+    asio::write(halfway, asio::buffer(whole.substr(whole.size() / 2)), ignored);
+    io.run_for(std::chrono::milliseconds(200));
+    std::array<char, 256> chunk{};
+    for (auto* socket : {&halfway, &answered}) {
+        asio::error_code closed;
+        while (!closed) socket->read_some(asio::buffer(chunk), closed);
+        EXPECT_TRUE(closed == asio::error::eof || closed == asio::error::connection_reset) << closed.message();
     }
+    EXPECT_EQ(credited.size(), 1u) << "only the request that came whole before the role went";
 }
 
 // A key that is no key stops the program before it takes a port (and PaymentRole refuses it).
