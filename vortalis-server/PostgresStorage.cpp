@@ -538,14 +538,27 @@ std::string redactedLocation(const std::string& location) {
     return std::regex_replace(shown, keyed, "$1$2***");
 }
 
-std::unique_ptr<IStorage> openStorage(const std::string& location, std::string& error) {
-    if (isPostgresLocation(location)) return openPostgresStorage(location, error);
+std::string withConnectTimeout(const std::string& connection, int seconds) {
+    static const std::regex named(R"((^|[\s?&])connect_timeout\s*=)");
+    if (std::regex_search(connection, named)) return connection;
+    const std::string setting = "connect_timeout=" + std::to_string(seconds);
+    if (!isPostgresLocation(connection)) return connection.empty() ? setting : connection + " " + setting;
+    // A URI takes it as a query parameter, before any fragment.
+    const auto fragment = connection.find('#');
+    std::string uri = connection.substr(0, fragment);
+    uri += (uri.find('?') == std::string::npos ? "?" : (uri.back() == '?' || uri.back() == '&' ? "" : "&")) + setting;
+    return fragment == std::string::npos ? uri : uri + connection.substr(fragment);
+}
+
+std::unique_ptr<IStorage> openStorage(const std::string& location, std::string& error, int connectSeconds) {
+    if (isPostgresLocation(location)) return openPostgresStorage(location, error, connectSeconds);
     const std::string path = location.empty() ? defaultDatabasePath(error) : location;
     return path.empty() ? nullptr : openSqliteStorage(path, error);
 }
 
-std::unique_ptr<IStorage> openPostgresStorage(const std::string& connection, std::string& error) {
-    const std::string shown = redactedLocation(connection);
+std::unique_ptr<IStorage> openPostgresStorage(const std::string& given, std::string& error, int connectSeconds) {
+    const std::string shown = redactedLocation(given);
+    const std::string connection = withConnectTimeout(given, connectSeconds);
     try {
         auto db = std::make_unique<pqxx::connection>(connection);
         pqxx::work t(*db);
@@ -569,7 +582,8 @@ std::unique_ptr<IStorage> openPostgresStorage(const std::string& connection, std
     } catch (const std::exception& failure) {
         std::string reason = failure.what();
         // libpq does not echo the password, but a malformed string can come back whole.
-        if (reason.find(connection) != std::string::npos) reason.replace(reason.find(connection), connection.size(), shown);
+        for (const std::string& sent : {connection, given})
+            if (reason.find(sent) != std::string::npos) reason.replace(reason.find(sent), sent.size(), shown);
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
         error = "cannot open the database " + shown + ": " + reason;
         return nullptr;

@@ -50,6 +50,10 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
     else if (name == "analytics-events") s.analyticsEvents = value;
     else if (name == "content") s.contentDir = value;
     else if (name == "database") s.database = value;
+    else if (name == "database-connect-timeout") {
+        if (!number(value, 1, 3600, n) || n != std::floor(n)) return "is a whole number of seconds from 1 to 3600";
+        s.databaseConnectSeconds = static_cast<int>(n);
+    }
     else if (name == "log-level") {
         if (!ServerLog::parseLevel(value, s.logLevel)) return "is one of error, warning, info, debug";
     } else if (name == "max-frame") {
@@ -124,6 +128,8 @@ std::string settingsUsage() {
            "                               PostgreSQL instead, e.g. for several server processes on\n"
            "                               one database; any libpq URI (a password is better kept\n"
            "                               in ~/.pgpass or PGPASSWORD: it is never logged)\n"
+           "  --database-connect-timeout S a PostgreSQL connection not made in S seconds fails\n"
+           "                               (default 3; a connect_timeout in the URI wins)\n"
            "  --log-level LEVEL            error, warning, info (default) or debug\n"
            "  --max-frame BYTES            longest message accepted (default 262144)\n"
            "  --rate N, --burst N          messages per second per client, and the burst (60, 120)\n"

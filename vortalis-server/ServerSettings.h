@@ -7,6 +7,7 @@
 
 #include "Connection.h"
 #include "ServerLog.h"
+#include "Storage.h"
 
 namespace vortalis::server {
 
@@ -25,6 +26,9 @@ struct ServerSettings {
     // The SQLite file, or a "postgresql://" URI for a database several processes share;
     // empty: the XDG data folder's vortalis-server/vortalis.sqlite.
     std::string database;
+    // A PostgreSQL connection that is not made in this many seconds fails (the URI's own
+    // "connect_timeout" wins).
+    int databaseConnectSeconds = DEFAULT_DATABASE_CONNECT_SECONDS;
     LogLevel logLevel = LogLevel::Info;
     ConnectionLimits limits;
     std::size_t replayWorkers = 4;

@@ -163,14 +163,25 @@ std::unique_ptr<IStorage> openSqliteStorage(const std::string& path, std::string
 // ~/.local/share/vortalis-server/ (the folder is made when missing).
 std::string defaultDatabasePath(std::string& error);
 
+// How long a connection to PostgreSQL may take to be made, in seconds, when the connection
+// string does not say: the loop waits on it, and libpq alone would wait for a host that stops
+// answering as long as the system's TCP does (minutes).
+constexpr int DEFAULT_DATABASE_CONNECT_SECONDS = 3;
+
 // For deployments where several server processes share one database: PostgreSQL, with the
 // same tables and the same orders. `connection` is a libpq connection string or URI. The
-// first process to open an empty database sets it up; the others wait for it.
-std::unique_ptr<IStorage> openPostgresStorage(const std::string& connection, std::string& error);
+// first process to open an empty database sets it up; the others wait for it. Every
+// connection (the first and each made again after a break) gives up after `connectSeconds`
+// (libpq takes 2 for less) unless the string names its own "connect_timeout".
+std::unique_ptr<IStorage> openPostgresStorage(const std::string& connection, std::string& error,
+                                              int connectSeconds = DEFAULT_DATABASE_CONNECT_SECONDS);
+// The connection string with "connect_timeout" set to `seconds`, unless it names one already.
+std::string withConnectTimeout(const std::string& connection, int seconds);
 
 // A "postgresql://" or "postgres://" URI opens PostgreSQL; anything else is the SQLite file
 // (empty: `defaultDatabasePath`).
-std::unique_ptr<IStorage> openStorage(const std::string& location, std::string& error);
+std::unique_ptr<IStorage> openStorage(const std::string& location, std::string& error,
+                                      int connectSeconds = DEFAULT_DATABASE_CONNECT_SECONDS);
 bool isPostgresLocation(const std::string& location);
 // The location with any password in it masked, for the log and for error messages.
 std::string redactedLocation(const std::string& location);

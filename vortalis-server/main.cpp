@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         ServerLog::error(error);
         return 2;
     }
-    auto storage = openStorage(settings.database, error);
+    auto storage = openStorage(settings.database, error, settings.databaseConnectSeconds);
     if (!storage) {
         ServerLog::error(error);
         return 2;

@@ -4,12 +4,17 @@
 
 #include <sqlite3.h>
 
+#include <asio.hpp>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "GameRole.h"
 #include "PostgresTestServer.h"
 #include "ServerLog.h"
+#include "ServerSettings.h"
 #include "Storage.h"
 #include "tests/support/TempFolder.h"
 
@@ -482,6 +487,58 @@ TEST(StorageLocation, APasswordNeverShowsInTheLocationOrAnError) {
     EXPECT_FALSE(openStorage(location, error));
     EXPECT_NE(error.find("cannot open the database"), std::string::npos) << error;
     EXPECT_EQ(error.find("hunter2secret"), std::string::npos) << error;
+}
+
+TEST(StorageLocation, APostgresConnectionGivesUpAfterItsTimeoutUnlessTheStringSetsOne) {
+    struct Case {
+        const char* name;
+        std::string connection, sent;
+    };
+    for (const Case& c : {
+             Case{"a URI without a query", "postgresql://game@db/vortalis", "postgresql://game@db/vortalis?connect_timeout=3"},
+             Case{"a URI with a query", "postgres://db/v?sslmode=require", "postgres://db/v?sslmode=require&connect_timeout=3"},
+             Case{"a URI with an empty query", "postgresql://db/v?", "postgresql://db/v?connect_timeout=3"},
+             Case{"a URI with its own", "postgresql://db/v?sslmode=require&connect_timeout=20", "postgresql://db/v?sslmode=require&connect_timeout=20"},
+             Case{"key=value settings", "host=db dbname=v", "host=db dbname=v connect_timeout=3"},
+             Case{"key=value settings with their own", "host=db connect_timeout = 9", "host=db connect_timeout = 9"},
+             Case{"a name that only ends in it", "host=db x_connect_timeout=9", "host=db x_connect_timeout=9 connect_timeout=3"},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(withConnectTimeout(c.connection, 3), c.sent);
+    }
+    EXPECT_EQ(parseSettings({}).settings->databaseConnectSeconds, DEFAULT_DATABASE_CONNECT_SECONDS);
+    EXPECT_EQ(parseSettings({"--database-connect-timeout", "10"}).settings->databaseConnectSeconds, 10);
+    for (const char* bad : {"0", "1.5", "soon"}) EXPECT_FALSE(parseSettings({"--database-connect-timeout", bad}).settings) << bad;
+}
+
+// A database host that takes the connection and then never answers: the open fails after the
+// connect timeout instead of holding the server's loop. The "host" is a loopback port whose
+// listener never accepts (the system completes the handshake into its backlog and nothing more
+// comes), so nothing depends on the network.
+TEST(StorageLocation, AHostThatNeverAnswersFailsWithinTheConnectTimeout) {
+    asio::io_context io;
+    asio::ip::tcp::acceptor silent(io, {asio::ip::make_address("127.0.0.1"), 0});
+    const std::string location = "postgresql://game@127.0.0.1:" + std::to_string(silent.local_endpoint().port()) + "/vortalis";
+    std::atomic<bool> done = false;
+    std::string error;
+    bool opened = true;
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::duration<double> took{};
+    std::thread opening([&] {
+        opened = openStorage(location, error, 2) != nullptr;
+        took = std::chrono::steady_clock::now() - start;
+        done = true;
+    });
+    // Generous for a loaded machine; without the timeout the open waits for minutes.
+    while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool gaveUp = done;
+    silent.close();  // unblocks an open that still waits, so the test always ends
+    opening.join();
+    ASSERT_TRUE(gaveUp) << "the open still waited after a minute";
+    EXPECT_FALSE(opened);
+    EXPECT_NE(error.find("cannot open the database"), std::string::npos) << error;
+    EXPECT_GE(took.count(), 1.0) << "it gave up on the silence, not at once: " << error;
 }
 
 }  // namespace
