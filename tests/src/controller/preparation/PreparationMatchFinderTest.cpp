@@ -126,6 +126,22 @@ protected:
         if (!turn.isUndefined()) args.set("turn", turn);
         return args;
     }
+    // A fresh quick fight answered with this "GameInit": whether its battle started. A match
+    // init that is refused starts nothing, fails the search once and lets the game server go.
+    bool battleStartsOn(const engine::Value& initArgs) {
+        battleStarts = 0;
+        failures.clear();
+        RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
+        joinQuickFight();
+        game.send(game.clientCount() - 1, "GameInit", initArgs);
+        pump([&] { return battleStarts + static_cast<int>(failures.size()) > 0; });
+        if (battleStarts == 1) return true;
+        EXPECT_EQ(battleStarts, 0);
+        EXPECT_EQ(failures.size(), 1u);
+        EXPECT_EQ(finder->state(), State::Cancelled);
+        EXPECT_FALSE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER));
+        return false;
+    }
 
     std::shared_ptr<engine::Juggler> rootClock = std::make_shared<engine::Juggler>();
     std::unique_ptr<runner::BattleContent> content;
@@ -252,19 +268,9 @@ TEST_F(PreparationMatchFinderTest, TheMatchInitIsReadBySeatAndRefusedWhenItSeats
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        battleStarts = 0;
-        failures.clear();
-        RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
-        joinQuickFight();
-        game.send(game.clientCount() - 1, "GameInit", init(c.uid1, c.uid2, c.turn, c.data1, c.data2));
-        pump([&] { return battleStarts + static_cast<int>(failures.size()) > 0; });
-        if (c.refused) {
-            EXPECT_EQ(battleStarts, 0);
-            EXPECT_EQ(failures.size(), 1u);
-            EXPECT_EQ(finder->state(), State::Cancelled);
-            EXPECT_FALSE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER));
-        } else {
-            EXPECT_EQ(battleStarts, 1);
+        const bool started = battleStartsOn(init(c.uid1, c.uid2, c.turn, c.data1, c.data2));
+        EXPECT_EQ(started, !c.refused);
+        if (started) {
             EXPECT_EQ(config->gameData().get("isHost").toBoolean(), c.isHost);
             EXPECT_EQ(config->remotePlayerGameData().get("player").toText(), c.opponent);
         }
@@ -296,18 +302,9 @@ TEST_F(PreparationMatchFinderTest, ABotMatchIsPlayedAgainstTheComputerAsTheServe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        battleStarts = 0;
-        failures.clear();
-        RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
-        joinQuickFight();
-        game.send(game.clientCount() - 1, "GameInit", init(c.uid1, c.uid2, c.turn, ownData, c.botData, 9));
-        pump([&] { return battleStarts + static_cast<int>(failures.size()) > 0; });
-        if (c.refused) {
-            EXPECT_EQ(battleStarts, 0);
-            EXPECT_EQ(failures.size(), 1u);
-            EXPECT_EQ(finder->state(), State::Cancelled);
-        } else {
-            ASSERT_EQ(battleStarts, 1);
+        const bool started = battleStartsOn(init(c.uid1, c.uid2, c.turn, ownData, c.botData, 9));
+        EXPECT_EQ(started, !c.refused);
+        if (started) {
             const engine::Value& data = config->gameData();
             const engine::Value& remote = config->remotePlayerGameData();
             EXPECT_EQ(data.get("aiTypeId").toText(), "bot-iron");
