@@ -180,12 +180,14 @@ void BattleSceneController::setSceneAsset(std::shared_ptr<engine::Image> image) 
 #if VORTALIS_DEVELOPMENT_BUILD
     listenToConsole();
 #endif
-    // In a battle against a person its game server closing is the opponent leaving; against a
-    // server bot it is this device's lost link (onOpponentLeftHandler tells them apart).
-    for (const std::string_view type : {GAME_SERVER_CLOSE, ON_OPPONENT_LEFT})
-        listenOnServer(type, [weak](engine::Event&) {
-            if (auto self = weak.lock()) self->onOpponentLeftHandler();
-        });
+    // "onOpponentLeft" is the game server telling of the peer's leaving; "GSclose" is this
+    // device's own game-server link closing, which the server counts as this player leaving.
+    listenOnServer(ON_OPPONENT_LEFT, [weak](engine::Event&) {
+        if (auto self = weak.lock()) self->onOpponentLeftHandler();
+    });
+    listenOnServer(GAME_SERVER_CLOSE, [weak](engine::Event&) {
+        if (auto self = weak.lock()) self->onGameServerClosedHandler();
+    });
     if (!_view) return;
     _view->createView();
     auto base = _view->baseView();
@@ -824,17 +826,13 @@ void BattleSceneController::onOpponentLeftHandler() {
     // The opponent leaves once.
     stopListeningOnServer(GAME_SERVER_CLOSE);
     stopListeningOnServer(ON_OPPONENT_LEFT);
+    // A bot has no link of its own to lose: the server only says so of a room it no longer
+    // keeps for this player.
     if (againstServerBot()) {
-        onBotRoomLost();
+        onOwnGameServerLinkLost();
         return;
     }
-    if (_gameConfig) {
-        const engine::Value& gameData = _gameConfig->gameData();
-        Tracking::trackEvent(Tracking::BATTLE_DISCONNECT, {"player", gameData.get(GameConfig::PLAYER)},
-                             {"aura", gameData.get(GameConfig::AURA)},
-                             {"type", std::string(GameConfig::typeName(
-                                          DataUtils::safeValue(gameData, GameConfig::BATTLE_TYPE, 0).toInt32()))});
-    }
+    trackDisconnect();
     if (_remoteSession && _remoteSession->opponentReady) {
         // Everything the opponent sent before it left acts first.
         if (_battleManager && !_battleManager->gameEnded()) _battleManager->addRemoteEndGameData();
@@ -861,27 +859,57 @@ void BattleSceneController::onOpponentLeftHandler() {
     });
 }
 
+void BattleSceneController::onGameServerClosedHandler() {
+    // Only a battle played through the game server has a link there to lose; in any other
+    // battle a closing game server is the opponent leaving, as it always was.
+    if (!againstPerson() && !againstServerBot()) return onOpponentLeftHandler();
+    Debug::log(std::string("Game server link lost. gameEnded: ") +
+                   (_battleManager && _battleManager->gameEnded() ? "true" : "false"),
+               LOG_CHANNEL);
+    stopListeningOnServer(GAME_SERVER_CLOSE);
+    stopListeningOnServer(ON_OPPONENT_LEFT);
+    if (againstPerson()) trackDisconnect();
+    onOwnGameServerLinkLost();
+}
+
+bool BattleSceneController::againstPerson() const {
+    if (_remoteSession) return true;
+    if (!_gameConfig) return false;
+    const engine::Value& gameData = _gameConfig->gameData();
+    return textOf(gameData, GameConfig::GAME_TYPE) == GameConfig::MULTI_PLAYER && textOf(gameData, GameConfig::AI_TYPE_ID).empty();
+}
+
+void BattleSceneController::trackDisconnect() {
+    if (!_gameConfig) return;
+    const engine::Value& gameData = _gameConfig->gameData();
+    Tracking::trackEvent(Tracking::BATTLE_DISCONNECT, {"player", gameData.get(GameConfig::PLAYER)},
+                         {"aura", gameData.get(GameConfig::AURA)},
+                         {"type", std::string(GameConfig::typeName(
+                                      DataUtils::safeValue(gameData, GameConfig::BATTLE_TYPE, 0).toInt32()))});
+}
+
 bool BattleSceneController::againstServerBot() const {
     return _gameConfig && DataUtils::booleanValue(_gameConfig->remotePlayerGameData(), GameConfig::IS_BOT, false);
 }
 
-void BattleSceneController::onBotRoomLost() {
+void BattleSceneController::onOwnGameServerLinkLost() {
     if (!_battleManager || _battleManager->gameEnded()) return;
-    Debug::warning("The game server's room of the bot battle is lost: the battle counts as lost by the lost link");
-    // As against a person, the master link is looked at a moment later: a dropped network
-    // closes both links, and then the master's reconnect popup is up and reconnect() ends the
-    // battle once the player has answered it.
+    Debug::warning("This device's game-server link is lost: the server counts the player as gone, and the battle as lost");
+    // The master link is looked at a moment later: a dropped network closes both links, and
+    // then the master's reconnect popup is up and reconnect() ends the battle once the player
+    // has answered it.
     const auto clock = _services.rootClock ? _services.rootClock : JugglerController::instance().menu();
     std::weak_ptr<BattleSceneController> weak = weak_from_this();
-    _botRoomCheck = clock->delayCall(
+    _lostLinkCheck = clock->delayCall(
         [weak] {
-            if (auto self = weak.lock()) self->botRoomLostCheck();
+            if (auto self = weak.lock()) self->lostLinkCheck();
         },
         RemoteReplay::OPPONENT_LEFT_CHECK_DELAY);
 }
 
-void BattleSceneController::botRoomLostCheck() {
-    _botRoomCheck.reset();
+void BattleSceneController::lostLinkCheck() {
+    _lostLinkCheck.reset();
+    if (!_battleManager || _battleManager->gameEnded()) return;
     if (!RemotingManager::instance().hasServer(RemotingManager::MASTER_SERVER)) return;
     CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND,
                                                      engine::Value::object({{"byDisconnect", true}, {"won", false}}));
@@ -1075,8 +1103,8 @@ void BattleSceneController::clean() {
     if (_gameData) _gameData->clean();
     _gameData.reset();
     // The match's game-server connection lives until its battle is gone (a server bot's too).
-    if (auto pending = _botRoomCheck.lock()) pending->cancel();
-    _botRoomCheck.reset();
+    if (auto pending = _lostLinkCheck.lock()) pending->cancel();
+    _lostLinkCheck.reset();
     if (pvp || againstServerBot()) RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
 }
 

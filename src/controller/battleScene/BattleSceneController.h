@@ -54,9 +54,15 @@ struct GameData;
 // two) and the peer's come back through the battle manager's replay, which checks each before
 // it acts; emotes go straight to the HUD.
 //
-// In every kind of battle the first "GSclose" or "onOpponentLeft" (from setSceneAsset until
+// In every kind of battle the first "onOpponentLeft" (from setSceneAsset until
 // cleanBeforeTransition) ends it as a win: once the PvP battle runs, after every record the
-// peer sent before leaving; before that, when the player closes "popup-opponentLeft".
+// peer sent before leaving; before that, when the player closes "popup-opponentLeft". A
+// "GSclose" is this device's own game-server link closing, which the game server counts as this
+// player leaving: in a battle played through the game server (a person or a server bot) it ends
+// the battle as lost by the lost link a second later while the master link holds (when that
+// went too, the reconnect popup comes and reconnect() ends it the same way), and it never shows
+// the opponent leaving; in other battles it counts as the opponent leaving. Against a server
+// bot an "onOpponentLeft" is the lost room too. Only the first of the two events counts.
 //
 // The battle's objects are the controller's: the board instance (shared, since abilities and
 // delayed calls reach it) goes first in clean, then the HUD and the battle manager, then the
@@ -196,10 +202,13 @@ private:
     void onRemoteRecord(const engine::Value& args, std::string_view key);
     void onRemoteEmote(const engine::Value& args);
     void onOpponentLeftHandler();
-    // A server bot plays from the server's side of the game-server connection: losing that
-    // connection is this device losing its link, which the server counts as the player leaving.
-    void onBotRoomLost();
-    void botRoomLostCheck();
+    void onGameServerClosedHandler();
+    // The game server counts a player whose link to it is gone as having left the match (its
+    // loss), whoever the opponent: the device ends the battle as lost by the lost link.
+    void onOwnGameServerLinkLost();
+    void lostLinkCheck();
+    void trackDisconnect();
+    bool againstPerson() const;
     bool againstServerBot() const;
     void cleanRelay();
     std::shared_ptr<LevelBehavior> level() const;
@@ -228,7 +237,7 @@ private:
     std::shared_ptr<CastSpellCommand> _castSpellCommand;
     std::shared_ptr<DoEmoteCommand> _doEmoteCommand;
     std::weak_ptr<engine::EventDispatcher> _emotePanel;
-    engine::DelayedCallHandle _botRoomCheck;
+    engine::DelayedCallHandle _lostLinkCheck;
     engine::ListenerId _emoteListener = 0;
     std::shared_ptr<engine::EventDispatcher> _opponentLeftPopup;
     engine::ListenerId _opponentLeftPopupListener = 0;

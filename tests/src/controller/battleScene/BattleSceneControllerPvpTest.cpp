@@ -119,6 +119,51 @@ protected:
     }
     HeadlessBattleHud& hudOf(BattleSceneController& host) { return static_cast<HeadlessBattleHud&>(*host.hud()); }
 
+    // A link that drops in a battle played through the game server, and what the device shows.
+    // The game server counts a player whose own link to it is gone as having left (its loss) and
+    // tells the other "OpponentLeft" (its win): the device shows what the server decides.
+    struct LinkDrop {
+        const char* name;
+        bool afterGameStart;
+        const char* loss;  // "close": this device's game-server link closes; else a push of that name
+        bool masterLostToo;
+        bool won;
+    };
+    void playLinkDrop(const LinkDrop& c, const std::shared_ptr<GameConfig>& config, bool waitsForGameStart) {
+        SCOPED_TRACE(c.name);
+        shownPopups.clear();
+        link->calls.clear();
+        auto host = enterBattle(config);
+        if (c.afterGameStart) {
+            if (waitsForGameStart) push("GameStart", engine::Value::object());
+            ASSERT_TRUE(started(*host));
+        }
+        if (c.masterLostToo) masterServer.closeClient(masterServer.clientCount() - 1);
+        if (std::string_view(c.loss) == "close") gameServer.closeClient(gameServer.clientCount() - 1);
+        else push(c.loss, engine::Value::object());
+        stepFor(3);
+        if (c.won) {
+            ASSERT_EQ(shownPopups, (std::vector<std::string>{"popup-opponentLeft topPopupLayer"}));
+            if (!c.afterGameStart) popup->dispatchEventWith("close");
+        } else {
+            EXPECT_TRUE(shownPopups.empty()) << "no opponent-left popup";
+            if (c.masterLostToo) {
+                EXPECT_TRUE(RemotingManager::instance().reconnectPopupShown());
+                EXPECT_FALSE(host->battleManager()->gameEnded()) << "nothing ends before the reconnect popup is answered";
+                host->reconnect();
+            }
+        }
+        EXPECT_TRUE(host->battleManager()->gameEnded());
+        EXPECT_EQ(hudOf(*host).resultText, std::optional<bool>(c.won));
+        if (!c.won) {
+            const engine::Value* end = link->lastCall("GameEnd");
+            ASSERT_TRUE(end);
+            EXPECT_NE(end->get("winner").toText(), link->signedInUserId.toText()) << "no win is claimed";
+        }
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        if (!c.masterLostToo) reconnectGameServer();
+    }
+
     ScriptedFrameServer gameServer;
     ScriptedFrameServer masterServer;
     std::function<std::shared_ptr<engine::EventDispatcher>(std::string_view, std::string_view)> makePopup;
@@ -299,7 +344,7 @@ TEST_F(BattleSceneControllerPvpTest, TheOpponentLeavingEndsTheBattleAsAWinOnce) 
         bool started;
         std::vector<const char*> leaving;
     } cases[] = {
-        {"before the start: the popup, then the win on its close", false, {"close", "OpponentLeft"}},
+        {"before the start: the popup, then the win on its close", false, {"OpponentLeft", "close"}},
         {"during the battle: the win after its records", true, {"OpponentLeft", "close"}},
     };
     for (const auto& c : cases) {
@@ -342,44 +387,32 @@ TEST_F(BattleSceneControllerPvpTest, TheOpponentLeavingEndsTheBattleAsAWinOnce) 
 // The bot plays from the server's side of the game-server connection, and the server counts a
 // player whose connection is gone as having left (a loss): the device must not show a win.
 TEST_F(BattleSceneControllerPvpTest, AServerBotBattleWhoseGameServerIsLostEndsAsLostNeverAsTheBotLeaving) {
-    const struct {
-        const char* name;
-        const char* loss;
-        bool masterLostToo;
-    } cases[] = {
-        {"the game server's connection closes", "close", false},
-        {"an \"OpponentLeft\" reaches a bot room", "OpponentLeft", false},
+    const LinkDrop cases[] = {
+        {"the game server's connection closes", true, "close", false, false},
+        {"an \"OpponentLeft\" reaches a bot room", true, "OpponentLeft", false, false},
         // Last: the master link stays gone.
-        {"both links close: the reconnect popup comes first", "close", true},
+        {"both links close: the reconnect popup comes first", true, "close", true, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        shownPopups.clear();
-        link->calls.clear();
         auto config = practiceConfig("emily", "bot-ember");
         config->gameData().set("practice", false);
         config->gameData().set("seed", 700);
         config->remotePlayerGameData().set("isBot", true);
-        auto host = enterBattle(config);
-        ASSERT_TRUE(started(*host));
-        if (c.masterLostToo) masterServer.closeClient(masterServer.clientCount() - 1);
-        if (std::string_view(c.loss) == "close") gameServer.closeClient(gameServer.clientCount() - 1);
-        else push(c.loss, engine::Value::object());
-        stepFor(3);
-        EXPECT_TRUE(shownPopups.empty()) << "no opponent-left popup";
-        if (c.masterLostToo) {
-            EXPECT_TRUE(RemotingManager::instance().reconnectPopupShown());
-            EXPECT_FALSE(host->battleManager()->gameEnded()) << "nothing ends before the reconnect popup is answered";
-            host->reconnect();
-        }
-        EXPECT_TRUE(host->battleManager()->gameEnded());
-        EXPECT_EQ(hudOf(*host).resultText, std::optional<bool>(false));
-        const engine::Value* end = link->lastCall("GameEnd");
-        ASSERT_TRUE(end);
-        EXPECT_NE(end->get("winner").toText(), link->signedInUserId.toText()) << "no win is claimed";
-        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
-        if (!c.masterLostToo) reconnectGameServer();
+        playLinkDrop(c, config, false);
     }
+}
+
+// Against a person the device's own game-server link closing is this player leaving, as the
+// server counts it, never the opponent's: only the server's "OpponentLeft" is a win.
+TEST_F(BattleSceneControllerPvpTest, ALostLinkEndsThePvpBattleAsTheGameServerCountsIt) {
+    const LinkDrop cases[] = {
+        {"this device's game-server link is lost, the master link holds", true, "close", false, false},
+        {"this device's game-server link is lost before the start", false, "close", false, false},
+        {"the peer's link is lost: the server says \"OpponentLeft\"", true, "OpponentLeft", false, true},
+        // Last: the master link stays gone.
+        {"both of this device's links are lost: the reconnect popup comes first", true, "close", true, false},
+    };
+    for (const auto& c : cases) playLinkDrop(c, pvpConfig(true), true);
 }
 
 }  // namespace
