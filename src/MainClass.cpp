@@ -128,7 +128,9 @@ void MainClass::addedToStage(engine::App& app, std::string_view loaderUrl) {
         Debug::error(std::string("Local storage could not be opened: ") + error.what(), Debug::LOG_LEVEL_CRITICAL,
                      Debug::LOG_DONT_THROW_ERROR);
     }
-    Tracking::init(AppConstants::bUseTestServer);
+    // The first events go before the game's own server may be up: they wait, and go again as
+    // the root clock runs.
+    Tracking::init(AppConstants::bUseTestServer, app.juggler());
     Tracking::trackEvent(Tracking::GAME_STARTED);
     Tracking::trackEvent(Tracking::CLIENT_DEVICE, {"deviceType", Tracking::getDeviceType()},
                          {"ratio", Tracking::getDeviceRatio()});

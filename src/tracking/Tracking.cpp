@@ -34,7 +34,7 @@ public:
 
 }  // namespace
 
-void Tracking::init(bool useTestServer) {
+void Tracking::init(bool useTestServer, std::weak_ptr<engine::Juggler> retryClock) {
     const Value stored = FlashCookies::data(STORAGE_KEY);
     if (stored.isObject() && !stored.asObject().empty()) {
         const Value* id = stored.find("id");
@@ -46,7 +46,7 @@ void Tracking::init(bool useTestServer) {
             Debug::warning("Tracking: the tracking id could not be stored; it holds for this run only");
     }
     const bool live = !useTestServer;
-    _deltaDNA = std::make_unique<TrackingDeltaDNA>(live, _trackingId);
+    _deltaDNA = std::make_unique<TrackingDeltaDNA>(live, _trackingId, std::move(retryClock));
     _adjust = std::make_unique<TrackingAdjust>(live);
 }
 

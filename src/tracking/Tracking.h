@@ -79,8 +79,9 @@ public:
         engine::Value value;
     };
 
-    // Loads or makes the tracking id, then makes both clients (live unless useTestServer).
-    static void init(bool useTestServer);
+    // Loads or makes the tracking id, then makes both clients (live unless useTestServer); the
+    // clock times the sending again of events the collection service did not take.
+    static void init(bool useTestServer, std::weak_ptr<engine::Juggler> retryClock = {});
     static bool initialized() noexcept { return _deltaDNA != nullptr; }
     static std::int32_t trackingId() noexcept { return _trackingId; }
 

@@ -7,7 +7,6 @@
 #include "config/AppSettings.h"
 #include "engine/core/Json.h"
 #include "engine/core/UnseededRandom.h"
-#include "engine/net/Http.h"
 #include "utils/Debug.h"
 
 namespace vortalis {
@@ -35,13 +34,16 @@ std::int32_t intOr(const Value& object, std::string_view key, std::int32_t fallb
 
 }  // namespace
 
-TrackingDeltaDNA::TrackingDeltaDNA(bool isLive, std::int32_t userId)
+TrackingDeltaDNA::TrackingDeltaDNA(bool isLive, std::int32_t userId, std::weak_ptr<engine::Juggler> retryClock)
     : _environmentKey(isLive ? AppSettings::get(AppSettings::ANALYTICS_LIVE_KEY, "60418273950162738405917263840517")
                              : AppSettings::get(AppSettings::ANALYTICS_DEV_KEY, "71520493861027354916802735149260")),
       _userId(std::to_string(userId)),
       _platform(GetOS()) {
     const std::string endpoint = AppSettings::get(AppSettings::ANALYTICS_ENDPOINT, AppConstants::analyticsEndpoint);
-    if (!endpoint.empty()) _requestAddress = endpoint + "/collect/api/" + _environmentKey + "/";
+    if (!endpoint.empty()) {
+        _requestAddress = endpoint + "/collect/api/" + _environmentKey + "/";
+        _outbox = TrackingOutbox::create(_requestAddress, std::move(retryClock));
+    }
     std::string first = randomHexHalf();  // drawn first, whatever order the compiler evaluates in
     _sessionId = first + "-" + randomHexHalf();
 }
@@ -98,26 +100,13 @@ void TrackingDeltaDNA::trackPurchase(std::string_view transactionName, std::stri
 }
 
 void TrackingDeltaDNA::send(const Value& document) {
-    if (_requestAddress.empty()) {
+    if (!_outbox) {
         // Without an endpoint setting there is nowhere to send; the document is dropped, visibly.
         Debug::log("TrackingDeltaDNA: no \"analyticsEndpoint\" setting, event not sent", Debug::LOG_CHANNEL_TRACKING,
                    Debug::LOG_LEVEL_VERBOSE);
         return;
     }
-    engine::HttpRequest request;
-    request.method = engine::HttpMethod::Post;
-    request.url = _requestAddress;
-    request.format = engine::HttpDataFormat::Text;
-    request.headers = {{"Content-type", "application/json"}};
-    request.body = engine::Json::stringify(document);
-    engine::HttpHandlers handlers;
-    handlers.onComplete = [](const engine::HttpResponse& response) {
-        Debug::log("TrackingDeltaDNA answer: " + response.body, Debug::LOG_CHANNEL_TRACKING, Debug::LOG_LEVEL_VERBOSE);
-    };
-    handlers.onError = [](const engine::HttpError& error) {
-        Debug::log("TrackingDeltaDNA error: " + error.message, Debug::LOG_CHANNEL_TRACKING, Debug::LOG_LEVEL_VERBOSE);
-    };
-    engine::Http::client().send(std::move(request), std::move(handlers));
+    _outbox->post(engine::Json::stringify(document), document.get("eventName").toText());
 }
 
 std::string TrackingDeltaDNA::GetOS() {

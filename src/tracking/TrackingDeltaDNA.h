@@ -1,17 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Value.h"
+#include "tracking/TrackingOutbox.h"
 
 namespace vortalis {
 
-// The client of the event-collection service: every event is one JSON document POSTed at once
-// to <endpoint>/collect/api/<environment key>/; nothing is queued, batched or retried, and a
-// document whose request fails is lost (the answer changes nothing).
+// The client of the event-collection service: every event is one JSON document POSTed to
+// <endpoint>/collect/api/<environment key>/, one at a time in the order tracked. A document the
+// service cannot be reached for (not up yet, as when the game starts its own server, or gone a
+// while) waits and is sent again later, in order, in a bounded queue (see TrackingOutbox).
 class TrackingDeltaDNA {
 public:
     struct Param {
@@ -19,7 +23,9 @@ public:
         engine::Value value;
     };
 
-    TrackingDeltaDNA(bool isLive, std::int32_t userId);
+    // `retryClock` times the sending again of documents the service did not take; without one
+    // they go again with the next tracked event.
+    TrackingDeltaDNA(bool isLive, std::int32_t userId, std::weak_ptr<engine::Juggler> retryClock = {});
 
     void track(std::string_view eventName, const Param& param1 = {}, const Param& param2 = {},
                const Param& param3 = {}, const Param& param4 = {});
@@ -45,6 +51,8 @@ public:
     const std::string& userId() const noexcept { return _userId; }
     const std::string& sessionId() const noexcept { return _sessionId; }
     const std::string& platform() const noexcept { return _platform; }
+    // Documents not yet taken by the service.
+    std::size_t waitingDocuments() const noexcept { return _outbox ? _outbox->waiting() : 0; }
 
 private:
     void send(const engine::Value& document);
@@ -54,6 +62,7 @@ private:
     std::string _userId;
     std::string _sessionId;
     std::string _platform;
+    std::shared_ptr<TrackingOutbox> _outbox;  // none without an endpoint
 
     static inline std::string _transactionServer;
     static inline double _screenWidth = 1024;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,9 +13,11 @@
 #include "HttpTesting.h"
 #include "config/AppConstants.h"
 #include "config/AppSettings.h"
+#include "engine/animation/Juggler.h"
 #include "engine/core/Json.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Http.h"
+#include "support/LoopbackPorts.h"
 #include "support/TempFolder.h"
 #include "tracking/TrackingDeltaDNA.h"
 
@@ -80,10 +83,9 @@ TEST_F(AnalyticsSink, TheGamesTrackingEventsAreStoredAsSent) {
 
     const auto lines = stored();
     ASSERT_EQ(lines.size(), 2u);
-    // Two requests at once: they may arrive in either order.
-    const bool winFirst = lines[0].get("event").get("eventName").toText() == "battlewin";
-    const Value& first = lines[winFirst ? 0 : 1];
-    const Value& second = lines[winFirst ? 1 : 0];
+    // One request at a time: they arrive in the order tracked.
+    const Value& first = lines[0];
+    const Value& second = lines[1];
     EXPECT_EQ(engine::Json::stringify(first.get("event")),
               engine::Json::stringify(Value::object({{"eventName", "battlewin"},
                                                      {"userID", "4711"},
@@ -99,6 +101,44 @@ TEST_F(AnalyticsSink, TheGamesTrackingEventsAreStoredAsSent) {
         EXPECT_EQ(line.get("environment").toText(), lines[0].get("environment").toText());
         EXPECT_EQ(engine::Json::stringify(line).find(kDevKey), std::string::npos);
     }
+}
+
+// The game starts its own server and tracks its first events before the sink is up: they wait,
+// and reach the sink in order once it listens.
+TEST_F(AnalyticsSink, EventsTrackedBeforeTheSinkIsUpReachItInOrderOnceItIs) {
+    const std::uint16_t port = vortalis::test::freeLoopbackPort();
+    AppConstants::analyticsEndpoint = "http://127.0.0.1:" + std::to_string(port);
+    AppSettings::setOverride(AppSettings::ANALYTICS_DEV_KEY, kDevKey);
+    auto client = std::make_shared<engine::CurlHttpClient>();
+    engine::Http::setClient(client);
+    auto clock = std::make_shared<engine::Juggler>();
+    TrackingDeltaDNA tracking(false, 4711, clock);
+    const auto pumpUntil = [&](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            client->poll();
+            clock->advanceTime(0.05);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+
+    tracking.track("gameStarted");
+    tracking.track("clientDevice", {"deviceType", Value("PC")});
+    // Refused: nothing listens yet. Both wait; nothing is sent while the first waits its turn.
+    ASSERT_TRUE(pumpUntil([&] { return client->activeCount() == 0; }));
+    EXPECT_EQ(tracking.waitingDocuments(), 2u);
+
+    HttpServer::Options options;
+    options.role = "the analytics sink";
+    options.port = port;
+    test::HttpRoleRunner late(options, [this](const HttpRequest& request) { return role->answer(request); });
+    ASSERT_TRUE(late.listening()) << late.error();
+    ASSERT_TRUE(pumpUntil([&] { return tracking.waitingDocuments() == 0; }));
+    const auto lines = stored();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].get("event").get("eventName").toText(), "gameStarted");
+    EXPECT_EQ(lines[1].get("event").get("eventName").toText(), "clientDevice");
 }
 
 TEST_F(AnalyticsSink, OnlyAnEventDocumentPostedToTheCollectionPathIsStored) {
