@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Json.h"
+#include "engine/crypto/Md5.h"
 #include "engine/net/FrameCodec.h"
 
 namespace vortalis::server::test {
@@ -97,6 +98,13 @@ public:
         }
         ADD_FAILURE() << "no reply to " << function;
         return engine::Value::object();
+    }
+    // A new account named `name` with the e-mail "<name>@example.org", signed in on this
+    // connection: the master's reply.
+    engine::Value registerAccount(const std::string& name, const std::string& password = "pw") {
+        return call("Register", engine::Value::object({{"username", name},
+                                                       {"password", engine::Md5::hexDigest(password)},
+                                                       {"email", name + "@example.org"}}));
     }
     // Whether the server closed the connection within the wait.
     bool closedByServer(double seconds = 5) {

@@ -345,15 +345,10 @@ TEST_F(MasterServerTest, TheQueuePairsTwoPlayersOfOneKindIntoAGameRoom) {
     auto ann = client();
     auto bob = client();
     auto cid = client();
-    const std::string digest = engine::Md5::hexDigest("pw");
     std::uint32_t uids[3];
     LoopbackClient* players[3] = {ann.get(), bob.get(), cid.get()};
     const char* names[3] = {"ann", "bob", "cid"};
-    for (int i = 0; i < 3; ++i) {
-        const Value reply = players[i]->call("Register", Value::object({{"username", names[i]}, {"password", digest},
-                                                                          {"email", std::string(names[i]) + "@example.org"}}));
-        uids[i] = reply.get("uid").toUint32();
-    }
+    for (int i = 0; i < 3; ++i) uids[i] = players[i]->registerAccount(names[i]).get("uid").toUint32();
     EXPECT_EQ(ann->call("WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
     EXPECT_EQ(cid->call("WaitingAdd", Value::object({{"type", 2}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
     EXPECT_EQ(bob->call("WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
@@ -390,10 +385,7 @@ protected:
         const char* names[] = {"ann", "bob", "cid", "dee"};
         for (int i = 0; i < 4; ++i) {
             players[i] = client();
-            uids[i] = players[i]->call("Register", Value::object({{"username", names[i]}, {"password", engine::Md5::hexDigest("pw")},
-                                                                  {"email", std::string(names[i]) + "@example.org"}}))
-                          .get("uid")
-                          .toUint32();
+            uids[i] = players[i]->registerAccount(names[i]).get("uid").toUint32();
         }
         players[3]->disconnect();
     }
@@ -540,10 +532,7 @@ TEST_F(MasterServerTest, AJoinWithAnUnheldAuraIsRefusedAndNothingOfItRelayed) {
     auto ann = client();
     auto bob = client();
     const std::uint32_t annUid = registerAnn(*ann).get("uid").toUint32();
-    const std::uint32_t bobUid = bob->call("Register", Value::object({{"username", "bob"}, {"password", engine::Md5::hexDigest("pw")},
-                                                                      {"email", "bob@example.org"}}))
-                                     .get("uid")
-                                     .toUint32();
+    const std::uint32_t bobUid = bob->registerAccount("bob").get("uid").toUint32();
     for (LoopbackClient* side : {ann.get(), bob.get()})
         EXPECT_EQ(side->call("WaitingAdd", Value::object({{"type", 1}, {"uid", nullptr}, {"mode", 1}})).get("r").toNumber(), 0);
     auto annJoin = ann->nextOf("GameJoin");
@@ -581,8 +570,7 @@ TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBot
     const char* names[2] = {"ann", "bob"};
     double startShards = 0;
     for (int i = 0; i < 2; ++i) {
-        const Value reply = players[i]->call("Register", Value::object({{"username", names[i]}, {"password", digest},
-                                                                          {"email", std::string(names[i]) + "@example.org"}}));
+        const Value reply = players[i]->registerAccount(names[i]);
         uids[i] = reply.get("uid").toUint32();
         EXPECT_EQ(engine::Json::stringify(reply.get("xp")), R"({"level":1,"xp":0,"xpforthislevel":0,"xpfornextlevel":100})");
         EXPECT_EQ(reply.get("rankingdata").get("remaining").toNumber(), Progression::PLACEMENT_MATCHES);

@@ -63,8 +63,7 @@ protected:
     }
     // A new account, signed in on a client of its own: its uid.
     std::uint32_t signUp(const std::string& name) {
-        const Value reply = client().call("Register", Value::object({{"username", name}, {"password", engine::Md5::hexDigest("pw")},
-                                                                    {"email", name + "@example.org"}}));
+        const Value reply = client().registerAccount(name);
         players[name] = clients.back().get();
         return reply.get("uid").toUint32();
     }

@@ -131,8 +131,7 @@ protected:
     // A new account, signed in on its own master connection.
     std::pair<std::unique_ptr<LoopbackClient>, std::uint32_t> signUp(const std::string& name) {
         auto c = std::make_unique<LoopbackClient>(io, server->port());
-        const Value reply = c->call("Register", Value::object({{"username", name}, {"password", engine::Md5::hexDigest("pw")},
-                                                                 {"email", name + "@example.org"}}));
+        const Value reply = c->registerAccount(name);
         return {std::move(c), reply.get("uid").toUint32()};
     }
     void queue(LoopbackClient& c, std::int32_t type) {

@@ -39,18 +39,21 @@ TrialLog emilyFirstLevel() {
 using test::Played;
 using test::playHonestly;
 
-// An honest win and an honest loss, found among the user's seeds (the same every run).
+// An honest win and an honest loss of the battle, found among the user's seeds (the same every
+// run): the first of each.
+std::pair<Played, Played> honestOutcomes(const TrialLog& battle, const char* what) {
+    std::optional<Played> win, loss;
+    for (std::uint32_t seed = 1; seed < 40 && (!win || !loss); ++seed) {
+        Played played = playHonestly(battle, seed);
+        auto& slot = played.winner == TrialReplayLog::USER_PLAYER ? win : loss;
+        if (!slot && played.winner != "none") slot = std::move(played);
+    }
+    EXPECT_TRUE(win && loss) << "the computer for the user neither won nor lost " << what;
+    return {win.value_or(Played{}), loss.value_or(Played{})};
+}
+
 const Played& honest(bool won) {
-    static const std::pair<Played, Played> found = [] {
-        std::optional<Played> win, loss;
-        for (std::uint32_t seed = 1; seed < 40 && (!win || !loss); ++seed) {
-            Played played = playHonestly(emilyFirstLevel(), seed);
-            auto& slot = played.winner == TrialReplayLog::USER_PLAYER ? win : loss;
-            if (!slot && played.winner != "none") slot = std::move(played);
-        }
-        EXPECT_TRUE(win && loss) << "the computer for the user neither won nor lost once";
-        return std::pair<Played, Played>{win.value_or(Played{}), loss.value_or(Played{})};
-    }();
+    static const std::pair<Played, Played> found = honestOutcomes(emilyFirstLevel(), "once");
     return won ? found.first : found.second;
 }
 
@@ -67,18 +70,8 @@ TrialLog practiceBattle() {
     return log;
 }
 
-// An honest practice win and loss, found as the trial's are.
 const Played& honestPractice(bool won) {
-    static const std::pair<Played, Played> found = [] {
-        std::optional<Played> win, loss;
-        for (std::uint32_t seed = 1; seed < 40 && (!win || !loss); ++seed) {
-            Played played = playHonestly(practiceBattle(), seed);
-            auto& slot = played.winner == TrialReplayLog::USER_PLAYER ? win : loss;
-            if (!slot && played.winner != "none") slot = std::move(played);
-        }
-        EXPECT_TRUE(win && loss) << "the computer for the user neither won nor lost a practice battle";
-        return std::pair<Played, Played>{win.value_or(Played{}), loss.value_or(Played{})};
-    }();
+    static const std::pair<Played, Played> found = honestOutcomes(practiceBattle(), "a practice battle");
     return won ? found.first : found.second;
 }
 
