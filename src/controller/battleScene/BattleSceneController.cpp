@@ -826,8 +826,8 @@ void BattleSceneController::onOpponentLeftHandler() {
     // The opponent leaves once.
     stopListeningOnServer(GAME_SERVER_CLOSE);
     stopListeningOnServer(ON_OPPONENT_LEFT);
-    // A bot has no link of its own to lose: the server only says so of a room it no longer
-    // keeps for this player.
+    // A server bot never leaves: an "OpponentLeft" in its battle means the server let this
+    // player's room go, which it counts as this player's loss.
     if (againstServerBot()) {
         onOwnGameServerLinkLost();
         return;
