@@ -51,6 +51,7 @@
 #include "utils/Debug.h"
 #include "utils/assets/PreloadTables.h"
 #include "view/GameView.h"
+#include "view/common/LoaderSpinner.h"
 #include "tracking/Tracking.h"
 #include "view/popup/PopUpManager.h"
 #include "engine/ui/overlay/NativeOverlay.h"
@@ -105,6 +106,7 @@ GameManager::~GameManager() {
     if (_connectionListener) bus.removeEventListener(_connectionListener);
     if (_resizeListener && _app) _app->stage()->removeEventListener(_resizeListener);
     _backKeys.reset();
+    if (_app && LoaderSpinner::rootClock() == _app->juggler()) LoaderSpinner::setRootClock(nullptr);
 }
 
 void GameManager::registerControllers() {
@@ -171,6 +173,9 @@ void GameManager::initDisplayTree(engine::App& app) {
 
     _gameView = std::make_shared<GameView>();
     _gameView->setRootClock(app.juggler());
+    // The loaders' spinners and the popups' own timers (the network popup's check, the login
+    // popup's tab) run on the root clock: without it the network popup would never close.
+    LoaderSpinner::setRootClock(app.juggler());
     stage->addChild(_gameView);
 
     std::weak_ptr<GameManager> weak = weak_from_this();

@@ -20,7 +20,11 @@
 #include "server/RemotingManager.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScriptedFrameServer.h"
+#include "view/popup/InternetConnectionPopup.h"
+#include "view/popup/PopUpManager.h"
 #include "view/preloader/MainLoaderView.h"
+#include "socialTemplate/resources/ResourceDescription.h"
+#include "support/DescriptionTesting.h"
 #include "engine/ui/console/DebugConsolePanel.h"
 #include "engine/ui/overlay/NativeOverlay.h"
 
@@ -216,6 +220,30 @@ TEST_F(GameManagerStartup, TheGamesOwnScenesBringUpTheMainMenuScene) {
     EXPECT_EQ(ChallengeManager::status, "inMenu");
     frames(150);
     EXPECT_EQ(root->getLayerByName("toastLayer")->numChildren(), 0u);
+}
+
+// The network popup's only button waits for the network; it closes itself once the device has
+// one again, by a check on the program's own root clock.
+TEST_F(GameManagerStartup, TheNetworkPopupOverTheMenuClosesItselfOnceTheNetworkIsBack) {
+    returningPlayer();
+    start({}, false);
+    answerEverything();
+    std::string network = "none";
+    InternetConnectionPopup::setNetworkTypeSource([&network] { return network; });
+    // Made directly: this start-up loads no layouts, and the popup works without its skin.
+    auto popup = BasePopup::create<InternetConnectionPopup>(
+        test::describe(R"({"typeId": "popup-internetConnection", "behavior_list": {"Popup": {
+            "popupType": "internetConnection", "okBtnText": "INTERNET-CONNECTION-POPUP-WAITING"}}})")
+            ->popupBehavior(),
+        engine::Value::object());
+    ASSERT_TRUE(popup);
+    PopUpManager::addPopUp(popup);
+    frames(150);
+    EXPECT_TRUE(PopUpManager::isPopUp(popup.get())) << "no network yet";
+    network = "wifi";
+    frames(90);
+    EXPECT_FALSE(PopUpManager::isPopUp(popup.get())) << "closed once the network is back";
+    InternetConnectionPopup::setNetworkTypeSource({});
 }
 
 struct DataFailureCase {
