@@ -34,6 +34,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             line.logFrameRate = true;
             continue;
         }
+        if (argument == "--log-input") {
+            line.logInput = true;
+            continue;
+        }
         if (!argument.starts_with("--") || argument.size() == 2) {
             line.error = "Unknown argument \"" + std::string(argument) + "\".";
             return line;
@@ -89,6 +93,7 @@ std::string CommandLine::usage() {
            "  --exit-after-seconds S headless: stop with failure after S seconds of game time (30)\n"
            "  --screenshot FILE      F12 saves the window's picture to FILE (PNG)\n"
            "  --log-frame-rate       every 5 s, print the frame rate and each frame's work time\n"
+           "  --log-input            log every touch that begins (and what it lands on) and every key\n"
            "  --help                 this text\n"
            "\n"
            "Settings also come from environment variables VORTALIS_<NAME> (e.g. VORTALIS_PLATFORM).\n";

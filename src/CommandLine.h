@@ -22,6 +22,8 @@ struct CommandLine {
     // Windowed ("--log-frame-rate"): every 5 s a line on the standard output with the frame
     // rate and the time a frame's work took.
     bool logFrameRate = false;
+    // "--log-input": every touch that begins and every key pressed goes to the log.
+    bool logInput = false;
     // The arguments for AppSettings::parseCommandLine, every option as "--name=value".
     std::vector<std::string> settings;
     // Empty when the line is fine.

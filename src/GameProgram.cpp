@@ -1,6 +1,7 @@
 #include "GameProgram.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -11,6 +12,8 @@
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/display/KeyboardEvent.h"
+#include "engine/display/TouchEvent.h"
+#include "engine/ui/overlay/NativeOverlay.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Http.h"
 #include "events/CustomEventDispatcher.h"
@@ -20,6 +23,7 @@
 #include "console/CheatManager.h"
 #include "server/RemotingManager.h"
 #include "server/ServerGameService.h"
+#include "utils/Debug.h"
 #include "utils/assets/GameAssetManager.h"
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/NativePopup.h"
@@ -35,6 +39,16 @@ constexpr std::string_view SCENE_INIT = "SCENE_INIT";
 std::string sceneNameOf(const engine::Value& data) {
     return data.isObject() ? data.get("sceneName").toText() : data.toText();
 }
+// The names along the way from the root down to the object ("?" for an unnamed one), so a log
+// line says which layer and which control a touch reached.
+std::string namePath(const engine::DisplayObject* object) {
+    if (!object) return "nothing";
+    std::string path;
+    for (const engine::DisplayObject* at = object; at; at = at->parent())
+        path = (at->name().empty() ? std::string("?") : at->name()) + (path.empty() ? "" : "/") + path;
+    return path;
+}
+
 }  // namespace
 
 std::unique_ptr<GameProgram> GameProgram::create(const Config& config, std::string* error) {
@@ -72,6 +86,28 @@ std::unique_ptr<GameProgram> GameProgram::create(const Config& config, std::stri
             });
     }
 
+    if (config.logInput) {
+        // Heard on the stage as the touch bubbles up: a touch that a control stops on its way
+        // (a popup's easy close) is not logged, its effect is. The native layer above the stage
+        // (the console, a text field's editor) takes the touches over it: "native/" heads those.
+        const auto logTouches = [](std::string layer) {
+            return [layer](engine::TouchEvent& event) {
+                for (const auto& touch : event.touches())
+                    if (touch.phase == engine::TouchPhase::Began && touch.target)
+                        Debug::log("Input: touch began at " + std::to_string(std::lround(touch.globalX)) + "," +
+                                   std::to_string(std::lround(touch.globalY)) + " on: " + layer +
+                                   namePath(touch.target.get()));
+            };
+        };
+        program->_inputTouchListener = app.stage()->addEventListener(engine::TouchEvent::TOUCH, logTouches(""));
+        program->_nativeTouchListener = engine::NativeOverlay::instance().drawingStage()->addEventListener(
+            engine::TouchEvent::TOUCH, logTouches("native/"));
+        program->_inputKeyListener =
+            app.stage()->addEventListener(engine::KeyboardEvent::KEY_DOWN, [](engine::KeyboardEvent& event) {
+                Debug::log("Input: key " + std::to_string(event.keyCode()));
+            });
+    }
+
     if (config.logFrameRate) {
         app.setFrameReport([](const engine::App::FrameReport& report) {
             std::printf("frame rate: %.1f fps over %.1f s; work per frame %.2f ms on average, %.2f ms at most\n",
@@ -101,6 +137,9 @@ GameProgram::~GameProgram() {
     if (_app) _app->removeEventListener(_frameListener);
     if (_app && _screenshotListener) _app->stage()->removeEventListener(_screenshotListener);
     if (_app && _fullScreenListener) _app->stage()->removeEventListener(_fullScreenListener);
+    if (_app && _inputTouchListener) _app->stage()->removeEventListener(_inputTouchListener);
+    if (_app && _inputKeyListener) _app->stage()->removeEventListener(_inputKeyListener);
+    if (_nativeTouchListener) engine::NativeOverlay::instance().drawingStage()->removeEventListener(_nativeTouchListener);
     _main.reset();
     // The asset groups and the server link go while the registries they unregister from still
     // live: left to the end of the process, they would reach into registries already destroyed.

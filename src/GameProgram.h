@@ -34,6 +34,9 @@ public:
         std::string screenshotPath;
         // Windowed: every 5 s the frame rate and the frames' work time go to the standard output.
         bool logFrameRate = false;
+        // Every touch that begins (with the names of what it landed on, from the root down) and
+        // every key pressed is logged: the window tests read where their real input arrived.
+        bool logInput = false;
         // Added to the real program's registrations (benchmarks put their stand-ins in here).
         std::function<void(ControllerFactory&, CommandFactory&)> registrations;
     };
@@ -69,6 +72,9 @@ private:
     engine::ListenerId _frameListener = 0;
     engine::ListenerId _screenshotListener = 0;
     engine::ListenerId _fullScreenListener = 0;
+    engine::ListenerId _inputTouchListener = 0;
+    engine::ListenerId _inputKeyListener = 0;
+    engine::ListenerId _nativeTouchListener = 0;
     bool _ownsAudio = false;
 };
 

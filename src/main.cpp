@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     config.headless = line.headless;
     if (line.screenshotPath) config.screenshotPath = *line.screenshotPath;
     config.logFrameRate = line.logFrameRate;
+    config.logInput = line.logInput;
     std::string error;
     auto program = GameProgram::create(config, &error);
     if (!program) {

@@ -14,8 +14,10 @@
 #include "config/LayerNames.h"
 #include "config/SceneConfig.h"
 #include "console/CheatManager.h"
+#include "console/PopupControlsReport.h"
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
+#include "engine/core/Json.h"
 #include "engine/ui/console/DebugConsolePanel.h"
 #include "events/ActionConfig.h"
 #include "events/CustomEventDispatcher.h"
@@ -276,10 +278,29 @@ void showPopup(CheatManager& m, const Argument& argument) {
         m.consoleError("Name a popup type id, optionally followed by its data.");
         return;
     }
-    const Value data = words.size() > 1 ? Value(words[1]) : Value::object();
+    // The text after the type id is the data; a JSON text gives the object an opener passes
+    // (a developer can then see a popup as the game shows it).
+    Value data = Value::object();
+    if (words.size() > 1) {
+        const std::string rest = argument->substr(argument->find(words[1]));
+        const auto parsed = engine::Json::parse(rest);
+        data = parsed.ok() ? parsed.value : Value(words[1]);
+    }
     // The factory logs its own error for a type id it does not know.
     auto popup = PopupFactory::createPopupByTypeId(words[0], data);
-    if (popup) PopUpManager::addPopUp(popup, LayerNames::DEFAULT_POPUP_LAYER, false);
+    if (!popup) return;
+    PopUpManager::addPopUp(popup, LayerNames::DEFAULT_POPUP_LAYER, false);
+    // The console steps aside for the popup: its panel would cover the popup's top, and a popup
+    // that focuses its own text field would take the console's key as a character.
+    m.hideConsole();
+    PopupControlsReport::logWhenStill(popup);
+}
+
+void popupControls(CheatManager&, const Argument&) {
+    if (auto popup = std::dynamic_pointer_cast<BasePopup>(PopUpManager::topPopUp()))
+        PopupControlsReport::logWhenStill(popup);
+    else
+        Debug::log("Popup controls: none");
 }
 
 // ---- Battle switches and events --------------------------------------------------------------
@@ -693,7 +714,9 @@ const std::vector<CheatCommands::Entry>& CheatCommands::entries() {
         {"hide", "Hide console.", std::nullopt},
         {"resize", "resize and replace console.", std::nullopt},
         {"showString", "shows string by key", std::nullopt},
-        {"showPopup", "shows popup by typeId with data.", std::nullopt},
+        {"showPopup", "shows popup by typeId with data (a JSON text or a word), and hides the console.", std::nullopt},
+        {"popupControls", "logs where the top popup's controls are, in window pixels, once it stands still",
+         "popupControls"},
         {"match3slow", "Sets match3 minigame animation time 10x longer", "match3slow on/off"},
         {"match3freeMove", "Sets match3 minigame in free moves lode", "match3freeMove on/off"},
         {"match3health", "Sets health for both players", "match3health  100 99"},
@@ -757,6 +780,7 @@ void CheatCommands::registerAll(CheatManager& manager) {
         {"resize", [](CheatManager& m, const Argument&) { m.resizeConsole(); }},
         {"showString", showString},
         {"showPopup", showPopup},
+        {"popupControls", popupControls},
         {"match3slow", flagOf(MinigameManager::SLOW_MODE, "match3slow")},
         {"match3freeMove", flagOf(BattleManager::MODE_FREE_MOVES, "match3freeMove")},
         {"match3health", eventOf(CHEAT_HEALTH)},

@@ -141,6 +141,11 @@ void BasePopup::updateToScreenRatio(bool) {
 
 std::string BasePopup::popupType() const { return _description ? _description->popupType() : std::string(); }
 
+std::string BasePopup::typeIdForLog() const {
+    if (!_description) return "(no description)";
+    return _description->typeId().empty() ? _description->popupType() : _description->typeId();
+}
+
 std::shared_ptr<engine::DisplayObject> BasePopup::getSkinChild(std::string_view name) const {
     auto* skin = _skin ? _skin->asContainer() : nullptr;
     return skin ? skin->getChildByName(name) : nullptr;
@@ -170,6 +175,7 @@ void BasePopup::onFirstAddedToStage() {
     initializeHandler();
     playShowSound();
     show();
+    Debug::log("Popup shown: " + typeIdForLog());
 }
 
 void BasePopup::playShowSound() {
@@ -378,6 +384,12 @@ void BasePopup::hideOnBackEvent() {
 void BasePopup::closePopup() {
     // Listeners of "close" may drop the last reference of their creator to the popup.
     auto self = std::static_pointer_cast<BasePopup>(shared_from_this());
+    // The answer, for whoever reads the log (the window tests): "none" for a close by the back
+    // event or by code.
+    if (!_cleaned) {
+        const engine::Value exitBy = _exitData.get(EXIT_BY);
+        Debug::log("Popup closed: " + typeIdForLog() + " exitBy: " + (exitBy.isString() ? exitBy.toText() : "none"));
+    }
     _closing = true;
     PopUpManager::removePopUp(self);
     // A closed popup must not come back with the next scene.

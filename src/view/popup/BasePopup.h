@@ -105,6 +105,8 @@ public:
     bool isClosing() const { return _closing; }
     // The popup type of the description, or "" without one.
     std::string popupType() const;
+    // How the log names the popup: its description's type id, else its popup type.
+    std::string typeIdForLog() const;
     // The skin's top-level child of that name, or null.
     std::shared_ptr<engine::DisplayObject> getSkinChild(std::string_view name) const;
     // The first node of that name under the root (depth first, the root excluded), or null.

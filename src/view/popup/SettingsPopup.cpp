@@ -150,8 +150,10 @@ void SettingsPopup::initializeHandler() {
         });
     };
     on(_quitButton, &SettingsPopup::onQuitHandler);
-    on(_backButton, &SettingsPopup::okButtonTriggeredHandler);
-    on(_okButton, &SettingsPopup::okButtonTriggeredHandler);
+    // Both answer "ok"; registered as the popup's OK buttons, so whoever asks the popup for its
+    // answers (the developers' report of its controls) finds them.
+    registerOkButton(_okButton);
+    registerOkButton(_backButton);
 
     _submitLogsButton = engine::Button::create(SUBMIT_LOGS_TEXT);
     _submitLogsButton->setStyleName("MENU_BIG_BUTTON");

@@ -1,0 +1,94 @@
+// The real program in a window: every popup of the game data opened over the main menu and
+// closed by real clicks and keys (tests/src/popup_window.sh), each checked on its picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "WindowRun.h"
+#include "engine/core/Json.h"
+#include "engine/render/PngFile.h"
+#include "support/PixelTesting.h"
+#include "support/RepositoryRoot.h"
+#include "support/TempFolder.h"
+
+namespace vortalis::test {
+namespace {
+
+// How a player gets rid of some popups, as the walk must have seen it: the answers in order,
+// by type id. Escape closes only what closes on the back event; a click outside only what
+// closes on any touch.
+struct Expected {
+    const char* typeId;
+    const char* seen;
+};
+const Expected kExpected[] = {
+    {"popup-settings", "escape ok-ok"},
+    {"popup-whipeOutGuest", "escape-stays outside-stays cancel-cancel"},
+    {"popup-confirmTransaction", "escape-stays outside-stays cancel-cancel"},
+    {"popup-notEnough", "escape-stays outside-stays ok-ok"},
+    {"popup-sendInviteEmail", "escape-stays outside-stays cross-cancel"},
+    {"popup-shardsRewardPopup", "escape-stays ok-ok outside-ok"},
+    {"popup-levelUp", "escape-stays ok-ok outside-ok"},
+    {"popup-dailyRewardShardsPopup", "escape-stays ok-ok outside-ok"},
+    // Its only button waits for the network, which the desktop has.
+    {"popup-internetConnection", "closes-itself"},
+};
+
+// Pixels (sampled every 4) that differ clearly from the main menu's picture.
+double changedShare(const engine::PixelBuffer& picture, const engine::PixelBuffer& menu) {
+    int changed = 0, sampled = 0;
+    for (int y = 0; y < 720; y += 4)
+        for (int x = 0; x < 1280; x += 4, ++sampled) {
+            const Rgba a = pixelAt(picture, x, y), b = pixelAt(menu, x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40;
+        }
+    return static_cast<double>(changed) / sampled;
+}
+
+TEST(GameProgramWalk, EveryPopupClosesByItsControlEscapeAndAClickOutsideAsItShould) {
+    if (!windowToolsInstalled())
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
+    TempFolder scratch;
+    const std::string out = scratch.path().string();
+    const int status = runWindowScript("popup_window.sh", out, "popup-window");
+    ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "see " << LocalFolders::buildRoot() << "/popup-window";
+
+    std::map<std::string, std::string> seen;
+    std::istringstream walk(readFile(out + "/walk.txt"));
+    for (std::string line; std::getline(walk, line);) {
+        const auto space = line.find(' ');
+        seen[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+    }
+    // Every popup the game data describes was walked.
+    const auto data = engine::Json::parse(readFile(repositoryRoot() + "content/descriptions.json"));
+    ASSERT_TRUE(data.ok());
+    for (std::size_t i = 0; i < data.value.size(); ++i) {
+        const std::string typeId = data.value.at(i).get("typeId").toText();
+        if (typeId.starts_with("popup-") && data.value.at(i).get("behavior_list").has("Popup")) {
+            EXPECT_TRUE(seen.contains(typeId)) << typeId << " was not walked";
+        }
+    }
+    for (const auto& c : kExpected) {
+        SCOPED_TRACE(c.typeId);
+        ASSERT_TRUE(seen.contains(c.typeId));
+        EXPECT_EQ(seen[c.typeId], c.seen);
+    }
+
+    // Each picture shows a popup over the main menu: a good part of the screen changed.
+    std::string error;
+    const auto menu = engine::PngFile::load(out + "/menu.png", &error);
+    ASSERT_EQ(menu.width, 1280) << error;
+    for (const auto& [typeId, answers] : seen) {
+        if (answers == "closes-itself") continue;
+        SCOPED_TRACE(typeId);
+        const auto picture = engine::PngFile::load(out + "/" + typeId + ".png", &error);
+        ASSERT_EQ(picture.width, 1280) << error;
+        EXPECT_GT(changedShare(picture, menu), 0.15) << "little of the popup shows";
+    }
+}
+
+}  // namespace
+}  // namespace vortalis::test
