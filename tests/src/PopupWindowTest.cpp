@@ -48,13 +48,18 @@ double changedShare(const engine::PixelBuffer& picture, const engine::PixelBuffe
     return static_cast<double>(changed) / sampled;
 }
 
-TEST(GameProgramWalk, EveryPopupClosesByItsControlEscapeAndAClickOutsideAsItShould) {
+// Walks the part-th of every PARTS popups of the game data (three games share the walk, so that
+// each stays short on a loaded machine) and checks what it saw.
+constexpr int PARTS = 3;
+void walkPart(int part) {
     if (!windowToolsInstalled())
         GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
     TempFolder scratch;
     const std::string out = scratch.path().string();
-    const int status = runWindowScript("popup_window.sh", out, "popup-window");
-    ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "see " << LocalFolders::buildRoot() << "/popup-window";
+    const std::string kept = "popup-window-" + std::to_string(part);
+    ::setenv("POPUP_WALK_PART", (std::to_string(part) + "/" + std::to_string(PARTS)).c_str(), 1);
+    const int status = runWindowScript("popup_window.sh", out, kept);
+    ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "see " << LocalFolders::buildRoot() << "/" << kept;
 
     std::map<std::string, std::string> seen;
     std::istringstream walk(readFile(out + "/walk.txt"));
@@ -62,18 +67,20 @@ TEST(GameProgramWalk, EveryPopupClosesByItsControlEscapeAndAClickOutsideAsItShou
         const auto space = line.find(' ');
         seen[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
     }
-    // Every popup the game data describes was walked.
+    // Every popup of this part that the game data describes was walked.
     const auto data = engine::Json::parse(readFile(repositoryRoot() + "content/descriptions.json"));
     ASSERT_TRUE(data.ok());
+    int index = 0;
     for (std::size_t i = 0; i < data.value.size(); ++i) {
         const std::string typeId = data.value.at(i).get("typeId").toText();
-        if (typeId.starts_with("popup-") && data.value.at(i).get("behavior_list").has("Popup")) {
+        if (!typeId.starts_with("popup-") || !data.value.at(i).get("behavior_list").has("Popup")) continue;
+        if (index++ % PARTS == part - 1) {
             EXPECT_TRUE(seen.contains(typeId)) << typeId << " was not walked";
         }
     }
     for (const auto& c : kExpected) {
+        if (!seen.contains(c.typeId)) continue;  // the other part's
         SCOPED_TRACE(c.typeId);
-        ASSERT_TRUE(seen.contains(c.typeId));
         EXPECT_EQ(seen[c.typeId], c.seen);
     }
 
@@ -89,6 +96,10 @@ TEST(GameProgramWalk, EveryPopupClosesByItsControlEscapeAndAClickOutsideAsItShou
         EXPECT_GT(changedShare(picture, menu), 0.15) << "little of the popup shows";
     }
 }
+
+TEST(GameProgramWalk, EveryPopupClosesAsItShouldFirstPart) { walkPart(1); }
+TEST(GameProgramWalk, EveryPopupClosesAsItShouldSecondPart) { walkPart(2); }
+TEST(GameProgramWalk, EveryPopupClosesAsItShouldThirdPart) { walkPart(3); }
 
 }  // namespace
 }  // namespace vortalis::test

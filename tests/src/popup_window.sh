@@ -192,9 +192,16 @@ for description in json.load(open(sys.argv[1])):
     if type_id.startswith("popup-") and "Popup" in description.get("behavior_list", {}):
         print(type_id)
 PY
-# A developer may walk some popups only: POPUP_WALK_ONLY holds a pattern of their type ids.
+# Games can share the walk: POPUP_WALK_PART "k/n" walks the k-th of every n popups (by
+# their order in the game data). A developer may walk some only: POPUP_WALK_ONLY holds a
+# pattern of their type ids.
+part=${POPUP_WALK_PART:-1/1}
+index=0
 while read -r id; do
-    [[ "$id" =~ ${POPUP_WALK_ONLY:-.} ]] && walkPopup "$id"
+    if [ $((index % ${part#*/})) -eq $((${part%/*} - 1)) ] && [[ "$id" =~ ${POPUP_WALK_ONLY:-.} ]]; then
+        walkPopup "$id"
+    fi
+    index=$((index + 1))
 done <"$out/popups.txt"
 
 closeGame

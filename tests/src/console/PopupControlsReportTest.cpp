@@ -142,8 +142,11 @@ TEST_F(PopupControlsReportFixture, EveryPopupOfTheGameDataKeepsItsControlsOnTheS
             step(3.5);  // past every entry animation
             const std::string line = PopupControlsReport::describe(*popup);
             EXPECT_TRUE(line.ends_with(" inside:1")) << line;
-            EXPECT_TRUE(line.find(" ok:none cancel:none cross:none") == std::string::npos)
-                << "nothing to close it by: " << line;
+            // The network popup's only button waits for the network; it closes by itself.
+            if (description->typeId() != "popup-internetConnection") {
+                EXPECT_TRUE(line.find(" ok:none cancel:none cross:none") == std::string::npos)
+                    << "nothing to close it by: " << line;
+            }
             popup->closePopup();
             step(0.6);
         }
