@@ -47,6 +47,10 @@ TEST(CommandLine, ReadsOptionsAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(help.exitOnScene, "mainMenuScene");
     EXPECT_FALSE(help.logFrameRate);
     EXPECT_TRUE(parse({"--log-frame-rate"}).logFrameRate);
+    EXPECT_FALSE(help.logInput);
+    const auto input = parse({"--log-input"});
+    EXPECT_TRUE(input.logInput);
+    EXPECT_FALSE(input.logFrameRate);
     EXPECT_NE(CommandLine::usage().find("--environment NAME"), std::string::npos);
 }
 
