@@ -12,6 +12,10 @@
 #include "manager/TrialReplayLog.h"
 #include "config/GameConfig.h"
 #include "minigames/BattleManager.h"
+#include "minigames/interfaces/IHud.h"
+#include "minigames/interfaces/ITurnTimer.h"
+#include "minigames/players/Player.h"
+#include "minigames/players/PlayerManager.h"
 #include "minigames/players/RemoteDataType.h"
 #include "minigames/players/TurnMoment.h"
 #include "socialTemplate/resources/behaviors/ConfigBehavior.h"
@@ -106,6 +110,14 @@ std::optional<TrialLog> trialLogOf(const Value& battleData, std::string& error) 
         return std::nullopt;
     }
     for (std::size_t i = 0; i < records.size(); ++i) log.records.push_back(engine::Json::stringify(records.at(i)));
+    // None at all is a log that lacks the computer's moves, which its replay refuses.
+    const Value computerRecords = replay.get(TrialReplayLog::COMPUTER_RECORDS);
+    if (!computerRecords.isNullish() && (!computerRecords.isArray() || computerRecords.size() > MAX_RECORDS)) {
+        error = "the replay's computer records are no list";
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; computerRecords.isArray() && i < computerRecords.size(); ++i)
+        log.computerRecords.push_back(engine::Json::stringify(computerRecords.at(i)));
     return log;
 }
 
@@ -172,19 +184,63 @@ std::optional<BattleDevice::Setup> trialBattle(const BattleContent& content, con
     return setup;
 }
 
-ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
-    // The user's records, numbered as they were made.
-    std::vector<Value> own;
-    for (std::size_t i = 0; i < log.records.size(); ++i) {
-        const auto parsed = engine::Json::parse(log.records[i]);
-        if (!parsed.ok() || !parsed.value.isObject()) return refused("record " + std::to_string(i) + " is not a JSON object");
+namespace {
+
+// How one player's records are named in a verdict.
+struct RecordsOf {
+    const char* record;
+    const char* player;
+};
+constexpr RecordsOf USER_RECORDS{"record ", "the user's"};
+constexpr RecordsOf COMPUTER_RECORDS{"the computer's record ", "the computer's"};
+
+std::string nameOf(const RecordsOf& whose, std::size_t index) { return whose.record + std::to_string(index); }
+
+// One player's records as JSON objects, numbered as they were made, each a move of that
+// player's (swap, cast, pointed cell, turn end); why not, when they are not. A computer's
+// record must say when in its turn it was made: the replay makes the move then.
+std::optional<std::string> readRecords(const std::vector<std::string>& texts, const RecordsOf& whose, bool momentRequired,
+                                       std::vector<Value>& records) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto parsed = engine::Json::parse(texts[i]);
+        if (!parsed.ok() || !parsed.value.isObject()) return nameOf(whose, i) + " is not a JSON object";
         const Value order = parsed.value.get(RemoteDataType::KEY_ORDER);
         if (!order.isNumber() || order.number() != static_cast<double>(i))
-            return refused("record " + std::to_string(i) + " carries the order " + order.toText());
-        if (!scriptLineOf(parsed.value))
-            return refused("record " + std::to_string(i) + " is no move of the user's");
-        own.push_back(parsed.value);
+            return nameOf(whose, i) + " carries the order " + order.toText();
+        if (!scriptLineOf(parsed.value)) return nameOf(whose, i) + " is no move of " + whose.player;
+        const TurnMoment::Reading moment = TurnMoment::read(parsed.value).reading();
+        if (moment == TurnMoment::Reading::NoTime || (momentRequired && moment == TurnMoment::Reading::Absent))
+            return nameOf(whose, i) + " carries no moment of its turn";
+        records.push_back(parsed.value);
     }
+    return std::nullopt;
+}
+
+// A swap or a cast of the computer's is made at a moment its gate chose: the replay's one and
+// the record's must agree to within a frame of the replay (what it waits past the record's
+// moment for the computer's own delay). The moments of its pointed cells and turn ends follow
+// from the battle, which checks them by what it makes.
+bool madeAtItsMoment(const Value& logged, const Value& made, double frame) {
+    const std::string dataType = logged.get(RemoteDataType::KEY_DATA_TYPE).toText();
+    const bool timedByGate = dataType == RemoteDataType::SKILL_USE_PARAMETERS ||
+                             (dataType == RemoteDataType::MOVE_COORDINATES && *scriptLineOf(logged) != "turnend");
+    if (!timedByGate) return true;
+    const auto at = TurnMoment::read(logged).seconds();
+    const auto madeAt = TurnMoment::read(made).seconds();
+    constexpr double SAME_MOMENT = 1e-6;
+    return at && madeAt && std::abs(*madeAt - *at) <= frame + SAME_MOMENT;
+}
+
+}  // namespace
+
+ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
+    // The user's records and the computer's, each numbered as they were made.
+    std::vector<Value> own;
+    std::vector<Value> computer;
+    if (auto why = readRecords(log.records, USER_RECORDS, false, own)) return refused(*why);
+    if (auto why = readRecords(log.computerRecords, COMPUTER_RECORDS, true, computer)) return refused(*why);
+    std::vector<double> computerAt;
+    for (const Value& record : computer) computerAt.push_back(*TurnMoment::read(record).seconds());
 
     // The script: each move in its turn, a turn's end where the user's turn ended. The cells a
     // targeted spell struck may come ahead of its cast (a computer deciding for the user picks
@@ -225,16 +281,42 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     if (!built) return refused(error);
     BattleDevice::Setup setup = std::move(*built);
     setup.options.script1 = script;
+    setup.recordPlayer2 = true;
     BattleDevice* running = nullptr;
+    // The same frames summed from another start differ in the last bits.
+    constexpr double SAME_MOMENT = 1e-6;
     setup.scriptStepReady = [&](std::size_t step, BattleDevice::Setup::ScriptMoment) {
         if (step >= madeAt.size() || !running || !madeAt[step]) return true;
-        // The same frames summed from another start differ in the last bits.
-        constexpr double SAME_MOMENT = 1e-6;
         return running->battle().secondsIntoTurn() + SAME_MOMENT >= *madeAt[step];
+    };
+    // The computer's records the replay has made, taken or still in the outbox.
+    std::size_t computerMade = 0;
+    auto computerNext = [&] {
+        std::size_t next = computerMade;
+        for (const auto& pending : running->pendingOutbox()) next += pending.player == TrialReplayLog::COMPUTER_PLAYER;
+        return next;
+    };
+    // The computer's next move waits for the moment its record gives; past the log's last it
+    // goes at once, and its record, which the log lacks, offends.
+    setup.computerActionGate = [&] {
+        const std::size_t next = running ? computerNext() : computer.size();
+        return next >= computer.size() || running->battle().secondsIntoTurn() + SAME_MOMENT >= computerAt[next];
     };
     auto device = BattleDevice::create(setup, error);
     if (!device) return refused("the battle cannot be built: " + error);
     running = device.get();
+    const double frameLength = setup.options.frame;
+    // A frame of the replay ends where the computer's next move is due: ticks and the time-up
+    // that the clock brings just after that moment then come after the move, as on the device.
+    auto nextFrame = [&] {
+        const PlayerManager& players = *device->battle().playerManager();
+        const auto current = players.currentPlayer();
+        const std::size_t next = computerNext();
+        if (!players.turnUnderWay() || !current || current->id() != TrialReplayLog::COMPUTER_PLAYER || next >= computer.size())
+            return frameLength;
+        const double ahead = computerAt[next] - device->battle().secondsIntoTurn();
+        return ahead > SAME_MOMENT && ahead < frameLength ? ahead : frameLength;
+    };
 
     ReplayVerdict verdict;
     // The cells a targeted spell struck went out before its cast or after it, as the user (or a
@@ -253,14 +335,49 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
             verdict.reason = std::move(reason);
         }
     };
+    // The device's turns ran as long as its frames made them: its turn timer rests while the
+    // board moves, and a cascade there lasted as many of its frames as it took. Where the log
+    // says the computer's turn ran on past the replay's time-up, to a move of the computer's,
+    // the replay's timer is held on that far: only ever the computer's own turn, so the log
+    // gives the user's opponent more time, never less, and at most a turn's time more.
+    std::int32_t heldTurn = -1;
+    double heldFor = 0;
+    auto holdComputerTurn = [&](double frame) {
+        const PlayerManager& players = *device->battle().playerManager();
+        const auto current = players.currentPlayer();
+        const std::size_t next = computerNext();
+        ITurnTimer* timer = device->hud().timer();
+        if (!timer || !players.turnUnderWay() || !current || current->id() != TrialReplayLog::COMPUTER_PLAYER ||
+            next >= computer.size() || *scriptLineOf(computer[next]) == "turnend" ||
+            device->battle().secondsIntoTurn() + SAME_MOMENT >= computerAt[next])
+            return;
+        if (heldTurn != device->battle().playedTurns()) {
+            heldTurn = device->battle().playedTurns();
+            heldFor = 0;
+        }
+        if (timer->runningTimeLeft() - timer->timeUpLimit() > frame || heldFor >= BattleManager::TIME) return;
+        timer->addTime(frame);
+        heldFor += frame;
+    };
     device->start();
     for (std::int64_t frame = 0; frame < MAX_FRAMES && !device->finished() && verdict.offender < 0; ++frame) {
-        device->step();
+        const double length = nextFrame();
+        holdComputerTurn(length);
+        device->step(length);
         const auto& problems = device->problems();
         for (; problemsSeen < problems.size(); ++problemsSeen)
             if (problems[problemsSeen].rfind("script:", 0) == 0) offend(problems[problemsSeen].substr(0, problems[problemsSeen].find('\n')));
         for (const auto& sent : device->takeOutbox()) {
             const Value made = engine::Json::parse(sent.json).value;
+            if (sent.player == TrialReplayLog::COMPUTER_PLAYER) {
+                const std::size_t k = computerMade++;
+                if (k >= computer.size())
+                    offend(nameOf(COMPUTER_RECORDS, k) + " is missing from the log: the computer made " + sent.json);
+                else if (!sameRecord(computer[k], made, false) || !madeAtItsMoment(computer[k], made, frameLength))
+                    offend(nameOf(COMPUTER_RECORDS, k) + " is not what the computer made: " + engine::Json::stringify(computer[k]) +
+                           " instead of " + sent.json);
+                continue;
+            }
             const auto& expected = isPoint(made) ? ownPoints : ownRest;
             const std::size_t k = isPoint(made) ? pointsMade++ : restMade++;
             if (k >= expected.size()) {
@@ -292,13 +409,20 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     unplayed.insert(unplayed.end(), ownPoints.begin() + static_cast<std::ptrdiff_t>(std::min(pointsMade, ownPoints.size())),
                     ownPoints.end());
     std::sort(unplayed.begin(), unplayed.end());
-    for (const std::size_t i : unplayed) {
-        if (*scriptLineOf(own[i]) == "turnend") continue;
-        verdict.offender = 0;
-        verdict.winner = 1;
-        verdict.reason = "record " + std::to_string(i) + " comes after the battle's end";
-        break;
-    }
+    auto unplayedMove = [&](const std::vector<Value>& records, const std::vector<std::size_t>& indices, const RecordsOf& whose) {
+        for (const std::size_t i : indices) {
+            if (*scriptLineOf(records[i]) == "turnend") continue;
+            verdict.offender = 0;
+            verdict.winner = 1;
+            verdict.reason = nameOf(whose, i) + " comes after the battle's end";
+            return true;
+        }
+        return false;
+    };
+    if (unplayedMove(own, unplayed, USER_RECORDS)) return verdict;
+    std::vector<std::size_t> computerUnplayed;
+    for (std::size_t i = computerMade; i < computer.size(); ++i) computerUnplayed.push_back(i);
+    unplayedMove(computer, computerUnplayed, COMPUTER_RECORDS);
     return verdict;
 }
 

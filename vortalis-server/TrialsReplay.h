@@ -16,8 +16,9 @@ namespace vortalis::server {
 class ReplayService;
 
 // A trial battle as the client reported it ("battleData"."replay", see TrialReplayLog): what
-// the battle was built from and the user's own records. The computer's moves are not in it:
-// the replay works them out from the seed, as the client's battle did.
+// the battle was built from, the user's own records and the computer's. The replay works the
+// computer's choices out from the seed, as the client's battle did, and takes only their
+// moments from the log.
 struct TrialLog {
     std::int32_t seed = 0;
     std::string level;
@@ -27,6 +28,7 @@ struct TrialLog {
     std::string opponent;
     std::string opponentAura;
     std::vector<std::string> records;
+    std::vector<std::string> computerRecords;
     // The trial and its level the report names (not the battle data's own): with the level's
     // seed they give the battle's seed and the computer's aura, which the client does not choose.
     std::string trialId;
@@ -50,10 +52,13 @@ std::optional<runner::BattleDevice::Setup> trialBattle(const runner::BattleConte
                                                         std::string& error);
 
 // Plays the battle again with the game's own code: the user's records as its script, each no
-// earlier in its turn than the user made it, the computer deciding on its own. The user (side
-// 0) won only when the battle ends with its win, every record it sent is one the replay made
-// (the board's checksum at each swap included), and none was refused; a record that is not
-// offends (offender 0). Runs battle code with single instances: in a worker process.
+// earlier in its turn than the user made it, the computer deciding on its own but making each
+// move at the moment of its turn its record gives (none earlier than its own delay allows).
+// The user (side 0) won only when the battle ends with its win, every record it sent is one the
+// replay made (the board's checksum at each swap included), none was refused, and the
+// computer's records are exactly those the replay's computer made, at their moments; a record
+// that is not, or one the log lacks, offends (offender 0). Runs battle code with single
+// instances: in a worker process.
 ReplayVerdict replayTrial(const runner::BattleContent& content, const TrialLog& log);
 
 // The master's check of a reported trial win: the log must be the trial's level, hero and

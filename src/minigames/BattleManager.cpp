@@ -123,7 +123,7 @@ bool BattleManager::isMultiplayer() const { return _playerManager && _playerMana
 bool BattleManager::sendsRecordsOf(const Player* player) const {
     if (!player) return false;
     if (isMultiplayer()) return player->userControlled();
-    return !_recordedPlayerId.empty() && player->id() == _recordedPlayerId;
+    return std::find(_recordedPlayerIds.begin(), _recordedPlayerIds.end(), player->id()) != _recordedPlayerIds.end();
 }
 
 std::shared_ptr<Player> BattleManager::createPlayer(MinigameManager* minigame, const std::string& playerId,
@@ -506,7 +506,7 @@ void BattleManager::nodePointedHandler(engine::Event& event) {
     const auto& current = _playerManager->currentPlayer();
     if (!current || !current->userControlled()) return;
     // Against the computer both players count as user-controlled: only the recorded one's cells go out.
-    if (!isMultiplayer() && !_recordedPlayerId.empty() && !sendsRecordsOf(current.get())) return;
+    if (!isMultiplayer() && !_recordedPlayerIds.empty() && !sendsRecordsOf(current.get())) return;
     Debug::log("SEND_NODE_POINTED");
     engine::Value record = event.data().isObject() ? event.data().shallowCopy() : engine::Value::object();
     record.set(std::string(RemoteDataType::KEY_TIME_INTO_TURN), secondsIntoTurn());

@@ -123,10 +123,12 @@ public:
     // then comes out the same.
     double secondsIntoTurn() const;
     // A battle against the computer that the server checks by replaying it: the swaps, casts,
-    // pointed cells and turn ends of the player of that id (the user) are raised as in PvP
-    // (SEND_MOVE_COORDINATES, SEND_SKILL_USE, SEND_NODE_POINTED) for the scene to keep. Both
-    // players of such a battle count as user-controlled, so the id tells them apart.
-    void setRecordedPlayer(std::string playerId) { _recordedPlayerId = std::move(playerId); }
+    // pointed cells and turn ends of the players of these ids (the user, and the computer whose
+    // moments in its turns the replay must meet) are raised as in PvP (SEND_MOVE_COORDINATES,
+    // SEND_SKILL_USE, SEND_NODE_POINTED) for the scene to keep, each while its player is the
+    // current one. Both players of such a battle count as user-controlled, so the ids tell
+    // them apart.
+    void setRecordedPlayers(std::vector<std::string> playerIds) { _recordedPlayerIds = std::move(playerIds); }
     bool gameEnded() const { return _gameEnded; }
     // Also marks the board instance finished.
     void setGameEnded(bool ended);
@@ -208,7 +210,7 @@ private:
     engine::ListenerId _timerListener = 0;
     engine::ListenerId _turnSignalListener = 0;
     bool _cleaned = false;
-    std::string _recordedPlayerId;
+    std::vector<std::string> _recordedPlayerIds;
     // While the time-up record is raised: the board as it stood when the switch began, before
     // the turn-end effects changed it (the peer checks the record before running them).
     std::optional<std::string> _timeUpBoard;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "BattleRunner.h"
 #include "TrialsReplay.h"
 #include "engine/core/Json.h"
+#include "manager/TrialReplayLog.h"
 #include "support/HonestMatch.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
@@ -65,24 +67,28 @@ inline runner::BattleOutcome playHonestMatch(std::int32_t seed, double& frameSec
 }
 
 // A battle against the computer played as a client plays it, the computer deciding for the
-// user with its own seed: the log the client sends, and who won.
+// user with its own seed: the log the client sends, and who won. `frames`, when given, gives
+// each frame's length in turn, as a device whose frames come unevenly.
 struct Played {
     TrialLog log;
     std::string winner;
 };
-inline Played playHonestly(TrialLog log, std::uint32_t userSeed) {
+inline Played playHonestly(TrialLog log, std::uint32_t userSeed, const std::function<double()>& frames = {}) {
     std::string error;
     auto setup = trialBattle(gameContent(), log, error);
     EXPECT_TRUE(setup) << error;
     if (!setup) return {log, ""};
     setup->aiSeeds[0] = userSeed;
+    setup->recordPlayer2 = true;
     auto device = runner::BattleDevice::create(*setup, error);
     EXPECT_TRUE(device) << error;
     if (!device) return {log, ""};
     device->start();
     for (int frame = 0; frame < 200000 && !device->finished(); ++frame) {
-        device->step();
-        for (const auto& record : device->takeOutbox()) log.records.push_back(record.json);
+        if (frames) device->step(frames());
+        else device->step();
+        for (const auto& record : device->takeOutbox())
+            (record.player == TrialReplayLog::COMPUTER_PLAYER ? log.computerRecords : log.records).push_back(record.json);
     }
     return {log, device->result().winner};
 }
@@ -93,9 +99,12 @@ inline engine::Value replayValueOf(const TrialLog& log) {
     for (const auto& record : log.records) records.push(engine::Json::parse(record).value);
     engine::Value potions = engine::Value::array();
     for (const auto& potion : log.potions) potions.push(potion);
+    engine::Value computerRecords = engine::Value::array();
+    for (const auto& record : log.computerRecords) computerRecords.push(engine::Json::parse(record).value);
     return engine::Value::object({{"seed", log.seed}, {"level", log.level}, {"hero", log.hero},
                                   {"aura", log.aura ? engine::Value(*log.aura) : engine::Value(nullptr)}, {"potions", potions},
-                                  {"opponent", log.opponent}, {"opponentAura", log.opponentAura}, {"records", records}});
+                                  {"opponent", log.opponent}, {"opponentAura", log.opponentAura}, {"records", records},
+                                  {"computerRecords", computerRecords}});
 }
 
 }  // namespace vortalis::server::test

@@ -202,6 +202,53 @@ TEST(TrialsReplay, APracticeBattleIsDecidedAsPlayedAndOnlyWhatAPracticeCanBeIsRe
     EXPECT_EQ(verdict.offender, 0) << verdict.reason;
 }
 
+// A device on a loaded machine: frames of a few lengths in turn, some of them long.
+std::function<double()> unevenFrames() {
+    return [at = std::size_t{0}]() mutable {
+        static constexpr double LENGTHS[] = {1.0 / 60, 0.05, 0.4, 1.0 / 45, 0.23, 1.0 / 120, 0.7, 0.03};
+        return LENGTHS[at++ % std::size(LENGTHS)];
+    };
+}
+
+// The computer's moves come when the device's frames let its delays run out, so a loaded device
+// plays another battle than an idle one of the same seeds would, which only the moments in its
+// log tell: the replay must play that battle, in either duel and with the targeted spells of
+// sol (whose cells the computer picks at once for the user, and for itself as a bot would).
+TEST(TrialsReplay, TheBattleADeviceFoughtOnUnevenFramesIsTheOneReplayed) {
+    struct Case {
+        const char* name;
+        const char* level;
+        const char* hero;
+        std::int32_t battleType;
+        const char* opponent;
+    };
+    const Case cases[] = {
+        {"sol in the timed duel", "level-multiplayer-time", "sol", 2, "bot-ember"},
+        {"emily in the timed duel", "level-multiplayer-time", "emily", 2, "bot-tide"},
+        {"sol in the duel of moves", "level-multiplayer-moves", "sol", 1, "bot-ember"},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint32_t userSeed : {3u, 8u, 21u}) {
+            SCOPED_TRACE(std::string(c.name) + ", user seed " + std::to_string(userSeed));
+            TrialLog log = practiceBattle();
+            log.level = c.level;
+            log.hero = c.hero;
+            log.opponent = c.opponent;
+            log.practice = false;
+            log.serverBot = true;
+            log.battleType = c.battleType;
+            log.seed = 5100 + static_cast<std::int32_t>(userSeed);
+            const Played loaded = playHonestly(log, userSeed, unevenFrames());
+            ASSERT_NE(loaded.winner, "none");
+            ASSERT_FALSE(loaded.log.computerRecords.empty());
+            const ReplayVerdict verdict = replayTrial(test::gameContent(), loaded.log);
+            EXPECT_TRUE(verdict.decided) << verdict.reason;
+            EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+            EXPECT_EQ(verdict.winner, loaded.winner == TrialReplayLog::USER_PLAYER ? 0 : 1) << verdict.reason;
+        }
+    }
+}
+
 TEST(TrialsReplay, AForgedLogNeverWins) {
     struct Case {
         const char* name;

@@ -13,6 +13,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/UnseededRandom.h"
 #include "events/CustomEventDispatcher.h"
+#include "manager/TrialReplayLog.h"
 #include "minigames/BattleManager.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/MinigameManager.h"
@@ -183,7 +184,8 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     _battle->registerHud(_hud.get());
     if (setup.role == Role::Local) {
         _battle->playerManager()->setSinglePlayer();
-        if (setup.recordPlayer1) _battle->setRecordedPlayer("player-1");
+        if (setup.recordPlayer1 && setup.recordPlayer2) _battle->setRecordedPlayers({"player-1", "player-2"});
+        else if (setup.recordPlayer1) _battle->setRecordedPlayers({"player-1"});
     } else {
         _battle->playerManager()->setMultiplayer();
         _battle->playerManager()->setHost(setup.role == Role::Host);
@@ -244,8 +246,17 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
                 side->drivenHere = true;
             } else if (setup.role == Role::Local && !(index == 0 && setup.recordPlayer1)) {
                 _battle->setAI(side->player, aiData, options.difficulty);
-                if (auto ai = std::dynamic_pointer_cast<AdvancedAI>(side->player->AIController()))
-                    ai->setRandomSource(decisions);
+                if (auto ai = std::dynamic_pointer_cast<AdvancedAI>(side->player->AIController())) {
+                    // A battle logged for the server's replay draws the computer's decisions as
+                    // the game's client does.
+                    if (index == 1 && setup.recordPlayer2) {
+                        auto logged = std::make_shared<TrialReplayLog::ComputerDecisions>(setup.seed);
+                        ai->setRandomSource([logged, battle = _battle.get()] { return logged->next(battle->playedTurns()); });
+                    } else {
+                        ai->setRandomSource(decisions);
+                    }
+                    if (index == 1 && setup.computerActionGate) ai->setActionGate(setup.computerActionGate);
+                }
             } else {
                 // The AI plays for the PvP user as its controller, so that a turn's end cancels a
                 // pending decision at once, as it does for every computer player; the player
@@ -458,9 +469,12 @@ void BattleDevice::send(engine::Value record) {
     // A drawn device runs its clocks on after its battle has ended, while the result shows:
     // what its board still does then is no part of the match (an undrawn device stops there).
     if (_result.finished) return;
-    // The game server's commands stamp the one counter that "MakeMove" and "CastSpell" share.
-    record.set(std::string(RemoteDataType::KEY_ORDER), _order++);
-    _outbox.push_back({_frame, engine::Json::stringify(record)});
+    const auto current = _battle->playerManager()->currentPlayer();
+    const bool player2 = _setup.role == Role::Local && current == _player2;
+    // The game server's commands stamp the one counter that "MakeMove" and "CastSpell" share;
+    // a log of a battle against the computer numbers each player's records apart.
+    record.set(std::string(RemoteDataType::KEY_ORDER), player2 ? _player2Order++ : _order++);
+    _outbox.push_back({_frame, engine::Json::stringify(record), current ? current->id() : std::string()});
 }
 
 void BattleDevice::deliver(const std::string& json) {
@@ -514,13 +528,14 @@ void BattleDevice::start() {
     }
 }
 
-void BattleDevice::step() {
+void BattleDevice::step() { step(_setup.options.frame); }
+
+void BattleDevice::step(double frame) {
     if (_result.finished) {
         // An end that came with a peer's record, outside this device's frames.
         if (_resultPictureDue) drawResult();
         return;
     }
-    const double frame = _setup.options.frame;
     _time->advance(frame * 1000);
     // Every clock a live, unpaused battle has attached: the fighters' projectiles and their
     // end-of-turn holds run on gameplayAnim, the tutorial's overlays on tutorial.

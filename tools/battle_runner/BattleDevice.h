@@ -86,6 +86,13 @@ public:
         // outbox as PvP records would; without a script the computer decides for it (with
         // aiSeeds[0]). A script of such a user may wait on scriptStepReady too.
         bool recordPlayer1 = false;
+        // Local, with recordPlayer1: the computer's swaps, casts, pointed cells and turn ends
+        // go to the outbox too, each record numbered in its player's own order, as a device
+        // logs a battle against the computer for the server's replay of it.
+        bool recordPlayer2 = false;
+        // Local: whether player 2's computer may make a move or cast it decided now
+        // (AdvancedAI::setActionGate); unset: once its delay has run out.
+        std::function<bool()> computerActionGate;
         RunnerOptions options;
     };
 
@@ -107,6 +114,8 @@ public:
     struct OutgoingRecord {
         std::int64_t frame = 0;
         std::string json;
+        // The player that was on turn as it went out (the ending one for a turn's end).
+        std::string player;
     };
 
     // nullptr with the message in `error` when the battle cannot be built.
@@ -119,6 +128,8 @@ public:
     // One clock step of the options' frame length: the clocks, then the scripted or computer
     // side of this device's user, then the checks for a hang and the turn limit.
     void step();
+    // The same step of another length: a device whose frames come unevenly.
+    void step(double seconds);
     // A record of the peer, as JSON text.
     void deliver(const std::string& json);
 
@@ -232,6 +243,8 @@ private:
     bool _resultPictureDue = false;
     std::vector<OutgoingRecord> _outbox;
     std::uint32_t _order = 0;
+    // Local: the computer's records are numbered apart from the user's.
+    std::uint32_t _player2Order = 0;
     std::vector<std::string> _turnLines;
     std::vector<std::string> _stateLines;
     std::vector<std::string> _turnActions;

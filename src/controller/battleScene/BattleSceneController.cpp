@@ -532,12 +532,15 @@ void BattleSceneController::recordTrial(std::int32_t seed, const std::string& he
                               ? _battleManager->playerManager()->playerList()[1]
                               : nullptr;
     if (auto ai = player2 ? std::dynamic_pointer_cast<AdvancedAI>(player2->AIController()) : nullptr) {
-        auto stream = std::make_shared<Random>(TrialReplayLog::computerSeed(seed));
-        ai->setRandomSource([stream] { return stream->nextNumber(); });
+        auto decisions = std::make_shared<TrialReplayLog::ComputerDecisions>(seed);
+        BattleManager* battle = _battleManager.get();
+        // The battle manager outlives the computer, whose clean it runs.
+        ai->setRandomSource([decisions, battle] { return decisions->next(battle->playedTurns()); });
     }
     engine::Value potionList = engine::Value::array();
     for (const auto& potion : potions) potionList.push(potion);
     engine::Value records = engine::Value::array();
+    engine::Value computerRecords = engine::Value::array();
     // Held by the game configuration, which the end of the battle reads for its report.
     gameData.set(std::string(GameConfig::TRIAL_REPLAY),
                  engine::Value::object({{std::string(TrialReplayLog::SEED), seed},
@@ -548,21 +551,28 @@ void BattleSceneController::recordTrial(std::int32_t seed, const std::string& he
                                         {std::string(TrialReplayLog::OPPONENT), aiHeroId},
                                         {std::string(TrialReplayLog::OPPONENT_AURA),
                                          DataUtils::safeValue(_gameConfig->remotePlayerGameData(), GameConfig::AURA)},
-                                        {std::string(TrialReplayLog::RECORDS), records}}));
-    _battleManager->setRecordedPlayer(std::string(TrialReplayLog::USER_PLAYER));
+                                        {std::string(TrialReplayLog::RECORDS), records},
+                                        {std::string(TrialReplayLog::COMPUTER_RECORDS), computerRecords}}));
+    // The computer's records too, with their moments: its moves come when this device's frames
+    // let its delays run out, and the replay must make them at those moments to play this battle.
+    _battleManager->setRecordedPlayers({std::string(TrialReplayLog::USER_PLAYER), std::string(TrialReplayLog::COMPUTER_PLAYER)});
     std::weak_ptr<BattleSceneController> weak = weak_from_this();
     auto keep = [&](std::string_view event, std::string_view dataType, bool withMoveState) {
-        _battleListeners.push_back(_battleManager->addEventListener(event, [weak, records, dataType, withMoveState](engine::Event& raised) {
+        _battleListeners.push_back(_battleManager->addEventListener(event, [weak, records, computerRecords, dataType,
+                                                                            withMoveState](engine::Event& raised) {
             auto self = weak.lock();
             if (!self || !self->_battleManager) return;
+            // Raised while its player is the current one (a turn's end before the switch).
+            const auto current = self->_battleManager->playerManager()->currentPlayer();
+            engine::Value list = current && current->id() == TrialReplayLog::COMPUTER_PLAYER ? computerRecords : records;
             engine::Value record = raised.data().isObject() ? raised.data().shallowCopy() : engine::Value::object();
             record.set(std::string(RemoteDataType::KEY_DATA_TYPE), dataType);
             if (withMoveState) {
                 record.set(std::string(RemoteDataType::KEY_TURNS_LEFT), self->_battleManager->moveUsed());
                 record.set(std::string(RemoteDataType::KEY_CHECKSUM), self->_battleManager->boardCheckSum());
             }
-            record.set(std::string(RemoteDataType::KEY_ORDER), static_cast<double>(records.size()));
-            records.push(record);
+            record.set(std::string(RemoteDataType::KEY_ORDER), static_cast<double>(list.size()));
+            list.push(record);
         }));
     };
     keep(BattleManager::SEND_MOVE_COORDINATES, RemoteDataType::MOVE_COORDINATES, true);

@@ -91,6 +91,16 @@ public:
     using RandomSource = std::function<double()>;
     void setRandomSource(RandomSource source) { _random = std::move(source); }
 
+    // Whether a swap or a cast decided may be made now; unset: once its delay has run out. The
+    // replay of a battle fought on a device holds the computer to the moments in its turns
+    // that the device made its moves at: the device's frames set when its delays ran out, and
+    // when its turns got under way, so the replay's own delays are no measure of them. With a
+    // gate a decision is offered to it at every step of the gameplay clock and made when it
+    // opens, sooner or later than its delay; where the delay runs out first on a busy board
+    // the decision is dropped, as any device drops it then (the settle after asks anew).
+    using ActionGate = std::function<bool()>;
+    void setActionGate(ActionGate gate) { _actionGate = std::move(gate); }
+
     // A swap or a cast waits for its delay.
     bool hasPendingCall() const;
     int difficulty() const { return _difficulty; }
@@ -146,6 +156,8 @@ private:
     bool boardStillFree() const;
     void applyMove(const Swap& swap);
     void castSpell(const std::weak_ptr<Spell>& spell);
+    // With a gate: the action offered to it at every step of the gameplay clock from the next.
+    void offerToGate(std::function<void(AdvancedAI&)> action, double delay);
     void cancelPendingCall();
 
     std::weak_ptr<IGameEngine> _engine;
@@ -159,6 +171,7 @@ private:
     std::weak_ptr<Player> _opponent;
     engine::DelayedCallHandle _pendingCall;
     RandomSource _random;
+    ActionGate _actionGate;
 };
 
 }  // namespace vortalis
