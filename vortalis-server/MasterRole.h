@@ -79,7 +79,6 @@ public:
         // entropy seeds it. No battle's seed stream is drawn from.
         std::function<double()> botDraw;
     };
-    static constexpr double DEFAULT_BOT_WAIT_SECONDS = 15;
 
     // Also makes itself the game role's check of what a player joins a room with.
     MasterRole(IStorage& storage, GameRole& game, Economy economy, Options options);
