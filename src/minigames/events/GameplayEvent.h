@@ -46,8 +46,9 @@ public:
     static constexpr std::string_view APPLY_DAMAGE_OVER_TIME = "applyDamageOverTime";
     // On the global bus before a peer's tick record is applied, data {"overTimeId", "grace"}:
     // the action of that set-up answers in the data with "known" (true), "due" (its rules allow
-    // one more tick by now, with the grace in seconds for latency) and "dodgeRoll" (the roll the
-    // tick must carry).
+    // one more tick by now, with the grace in seconds for latency), "wait" (when only this
+    // device's clock has not reached the tick yet: the seconds until it has) and "dodgeRoll" (the
+    // roll the tick must carry).
     static constexpr std::string_view CHECK_DAMAGE_OVER_TIME = "checkDamageOverTime";
     // On the board instance, data as "CHARGE_SPELL": this device worked out a charge of the
     // peer's spell during the peer's own turn, which only the peer's record may apply.

@@ -1,5 +1,7 @@
 #include "minigames/players/BattleReplayHost.h"
 
+#include <cmath>
+
 #include "controller/JugglerController.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/BattleManager.h"
@@ -167,6 +169,8 @@ IRemoteReplayHost::OverTimeTick BattleReplayHost::overTimeTick(std::string_view 
     tick.due = question.get("due").toBoolean();
     const engine::Value roll = question.get(RemoteDataType::KEY_DODGE_ROLL);
     if (roll.isNumber()) tick.dodgeRoll = roll.number();
+    const engine::Value wait = question.get("wait");
+    if (wait.isNumber() && std::isfinite(wait.number()) && wait.number() > 0) tick.wait = wait.number();
     return tick;
 }
 

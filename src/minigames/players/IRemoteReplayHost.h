@@ -27,6 +27,9 @@ public:
         bool due = false;
         // The dodge roll that tick must carry.
         std::optional<double> dodgeRoll;
+        // Not due yet by this device's clock: the seconds until it is. The record waits that
+        // long in its place (records bunched by the network come early, honest or not).
+        std::optional<double> wait;
     };
 
     virtual ~IRemoteReplayHost() = default;
@@ -82,6 +85,7 @@ public:
     virtual std::optional<double> timeLimitLength(const TimeLimitTarget& target) const = 0;
     // The over-time set-up of that name, asked about a tick of the peer that the peer dealt
     // `timeIntoTurn` seconds into its turn (none: a record of an older peer, which does not say).
+    // `grace`: how much sooner than this device's clock says the tick may come.
     virtual OverTimeTick overTimeTick(std::string_view overTimeId, double grace, std::optional<double> timeIntoTurn) const = 0;
 
     // The clock that runs while the battle is paused.

@@ -182,13 +182,24 @@ std::optional<std::string> RemoteRecordGuard::checkPointedNode(const engine::Val
     return std::nullopt;
 }
 
+std::optional<double> RemoteRecordGuard::holdFor(const engine::Value& record) const {
+    if (text(record, RemoteDataType::KEY_DATA_TYPE) != RemoteDataType::DAMAGE_OVER_TIME) return std::nullopt;
+    // What is refused anyway is refused at once.
+    if (onPeersTurn() || checkMomentInTurn(record)) return std::nullopt;
+    const auto id = text(record, RemoteDataType::KEY_OVER_TIME_ID);
+    if (!id) return std::nullopt;
+    const IRemoteReplayHost::OverTimeTick tick = _host->overTimeTick(*id, PEER_TICK_JITTER, TurnMoment::read(record).seconds());
+    if (!tick.known || tick.due) return std::nullopt;
+    return tick.wait;
+}
+
 std::optional<std::string> RemoteRecordGuard::checkDamageOverTime(const engine::Value& record) const {
     // The device whose user is on turn times the ticks: the peer's come only in its own turn.
     if (auto wrong = onPeersTurn()) return wrong;
     const auto id = text(record, RemoteDataType::KEY_OVER_TIME_ID);
     if (!id) return "it names no over-time effect";
     const IRemoteReplayHost::OverTimeTick tick =
-        _host->overTimeTick(*id, _host->peerTurnGrace(), TurnMoment::read(record).seconds());
+        _host->overTimeTick(*id, PEER_TICK_JITTER, TurnMoment::read(record).seconds());
     if (!tick.known) return "no such over-time effect runs";
     if (!tick.due) return "the over-time effect is not due to tick";
     if (const engine::Value* roll = record.find(RemoteDataType::KEY_DODGE_ROLL))

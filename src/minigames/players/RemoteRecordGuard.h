@@ -36,6 +36,10 @@ public:
     // its last records travel back). Past them the peer's records of that turn are late, and a
     // peer that has not ended its turn is reported gone.
     static constexpr double DEFAULT_PEER_TURN_GRACE = 5;
+    // Seconds sooner than this device's clock says that a peer's over-time tick may act: the
+    // jitter of the records' latency, no more. The turn's grace, which covers a whole latency,
+    // let a peer deal a set-up's ticks early by seconds.
+    static constexpr double PEER_TICK_JITTER = 0.25;
 
     struct Arrival {
         enum class Kind { Queue, Duplicate, Refuse };
@@ -60,6 +64,9 @@ public:
     // The reason the record at the head of the queue may not act now; none when it may. A
     // charge record that passes takes up the charge it matched.
     std::optional<std::string> check(const engine::Value& record);
+    // Seconds the record at the head of the queue waits before it is checked and may act: an
+    // over-time tick that this device's clock has not reached yet. None: check it now.
+    std::optional<double> holdFor(const engine::Value& record) const;
 
     // This device replayed a charge of the peer's spell that only the peer's record may apply.
     void expectCharge(const engine::Value& charge);

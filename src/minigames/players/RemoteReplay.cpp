@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "controller/JugglerController.h"
 #include "engine/core/Json.h"
 #include "engine/core/NumberText.h"
 #include "events/CustomEventDispatcher.h"
@@ -96,6 +97,10 @@ void RemoteReplay::applyRemoteData() {
             Debug::warning("Remote Data missing before order " + std::to_string(order) + ", the opponent has left.");
             _nextRemoteDataOrder = order;
         }
+        if (const std::optional<double> wait = _guard.holdFor(_remoteDataStack.front())) {
+            holdHead(*wait);
+            return;
+        }
         ++_nextRemoteDataOrder;
         const engine::Value record = std::move(_remoteDataStack.front());
         _orders.erase(_orders.begin());
@@ -103,6 +108,21 @@ void RemoteReplay::applyRemoteData() {
         Debug::logHtml("Apply Remote Data: " + recordText(record), MULTIPLAYER, MULTIPLAYER);
         if (apply(record, order == _endOfGameOrder) == Outcome::Stop) return;
     }
+}
+
+void RemoteReplay::holdHead(double seconds) {
+    // The wait is the head's own, which only this head's application ends: a retry already
+    // pending comes when it is due.
+    if (auto pending = _heldHeadRetry.lock(); pending && !pending->isFinished()) return;
+    // Its seconds are the battle's: a pause holds the record as it holds the clock it waits for.
+    const auto& clock = JugglerController::instance().gameplay();
+    if (!clock) return;
+    _heldHeadRetry = clock->delayCall(
+        [this] {
+            _heldHeadRetry.reset();
+            applyRemoteData();
+        },
+        seconds);
 }
 
 void RemoteReplay::warnOfGap(std::uint32_t headOrder) {
@@ -230,6 +250,8 @@ void RemoteReplay::opponentLeftCheck() {
 void RemoteReplay::clean() {
     if (auto pending = _checkServerDealy.lock()) pending->cancel();
     _checkServerDealy.reset();
+    if (auto pending = _heldHeadRetry.lock()) pending->cancel();
+    _heldHeadRetry.reset();
     _remoteDataStack.clear();
     _orders.clear();
     _guard.clean();

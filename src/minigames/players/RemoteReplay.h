@@ -29,7 +29,9 @@ class BattleManager;
 // can never take a place in the order is refused on arrival; one that the honest game would
 // never send at its place (wrong turn, too late, a move too many, a charge this device did not
 // work out, a cell that is not a neighbour, ...) is refused in its place, and the replay goes on
-// with the next one. Each refusal is logged once, with the record.
+// with the next one. Each refusal is logged once, with the record. A record that comes sooner
+// than this device's clock allows (an over-time tick before its delay has run here) waits in its
+// place, and the ones after it with it, until the clock has; then it is checked.
 class RemoteReplay {
 public:
     // Seconds between an applied "endOfGame" and the opponent-left check.
@@ -87,6 +89,8 @@ private:
     void refuse(const engine::Value& record, std::string_view reason);
     void warnOfGap(std::uint32_t headOrder);
     void opponentLeftCheck();
+    // The head of the queue waits `seconds` of the battle clock, then is tried again.
+    void holdHead(double seconds);
 
     std::shared_ptr<IRemoteReplayHost> _host;
     RemoteRecordGuard _guard;
@@ -102,6 +106,8 @@ private:
     std::optional<std::pair<std::uint32_t, std::uint32_t>> _gapWarned;
     bool _castTriggering = false;
     engine::DelayedCallHandle _checkServerDealy;
+    // The retry of a head that waits.
+    engine::DelayedCallHandle _heldHeadRetry;
 };
 
 }  // namespace vortalis

@@ -128,22 +128,30 @@ void OverTimeTicker::onPeerTickCheck(const engine::Value& question) {
     const std::shared_ptr<Player> owner = _owner.lock();
     if (!_minigame || !owner || timesOwnTicks()) return;
     if (_overTimeId.empty() || DataUtils::safeValue(question, OVER_TIME_ID).toText() != _overTimeId) return;
-    // One tick per delay since the set-up, the first one already due at the set-up on the peer,
-    // which set up earlier than this device by the latency the grace covers.
+    // The peer's wake-ups deal a tick a whole delay after the set-up and after each tick, so the
+    // next one is due here (ticks + 1) delays after the set-up, the grace sooner: it covers no
+    // more than the jitter of the records' latency. A tick that comes sooner waits: the network
+    // bunches honest records too (a cast and its first tick held up together arrive together).
     bool due = true;
+    std::optional<double> wait;
     if (_delay > 0) {
         const auto& clock = JugglerController::instance().gameplay();
         const double elapsed = (clock ? clock->elapsedTime() : _setUpAt) - _setUpAt;
         const double grace = std::max(0.0, DataUtils::safeValue(question, "grace", 0).toNumber());
-        due = _ticksDealt < 1 + static_cast<std::int64_t>(std::floor((elapsed + grace) / _delay));
+        const double early = static_cast<double>(_ticksDealt + 1) * _delay - (elapsed + grace);
+        if (early > SAME_MOMENT) {
+            due = false;
+            wait = early;
+        }
         // On the peer's own clock, which the network does not shift, the next tick waits its
-        // whole delay after the last one.
+        // whole delay after the last one: a record that says less is no tick of the honest game.
         const std::optional<double> at = momentOf(question);
         if (due && at && _lastPeerTickAt) due = *at + SAME_MOMENT >= *_lastPeerTickAt + _delay;
     }
     engine::Value answer = question;
     answer.set("known", true);
     answer.set("due", due);
+    if (wait) answer.set("wait", *wait);
     answer.set(std::string(DODGE_ROLL), nextDodgeRoll());
 }
 

@@ -190,6 +190,25 @@ TEST_F(RemoteReplayTest, NothingAfterACastIsAppliedWhileTheCastTriggersItsAbilit
     EXPECT_TRUE(replay->queue().empty());
 }
 
+// A tick that this device's clock has not reached waits in its place, and what follows it waits
+// behind it; it is neither refused nor dealt early.
+TEST_F(RemoteReplayTest, ATickThisDevicesClockHasNotReachedWaitsWithTheRecordsAfterIt) {
+    battle->overTime["player-1-battleId:2"] = {true, false, 0.25, 0.5};
+    replay->addRemoteData(record(R"({"dataType": "damageOverTime", "order": 0, "overTimeId": "player-1-battleId:2",
+                                     "dodgeRoll": 0.25})"));
+    replay->addRemoteData(marker(1, 7));
+    EXPECT_TRUE(journal().empty());
+    clock.advance(0.3);
+    replay->applyRemoteData();
+    EXPECT_TRUE(journal().empty()) << "a settle step does not cut the wait short";
+    // The clock reaches the tick as the wait ends.
+    battle->overTime["player-1-battleId:2"] = {true, true, 0.25};
+    clock.advance(0.25);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"damageOverTime", "timeLimit 7"}));
+    EXPECT_TRUE(replay->queue().empty());
+    EXPECT_FALSE(log.anywhereContains("Remote Data refused"));
+}
+
 // The peer's moves are counted here: its own count in the record gives it no move more.
 TEST_F(RemoteReplayTest, AMoveBeyondTheMovesThisDeviceCountedIsRefused) {
     const std::string sum = checksum();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "controller/JugglerController.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/BattleManager.h"
 #include "minigames/common/abilities/ActiveAbility.h"
@@ -395,6 +396,51 @@ TEST(OverTimeRelay, ThePeersTicksAreHeldToTheirDelayOnThePeersClockWhateverTheir
     EXPECT_EQ(replaying.fight.a->health(), 92) << "the tick at 1.5 s is one too many";
     replaying.run([] { return false; }, 3);
     EXPECT_EQ(replaying.fight.a->health(), 92) << "and this device times none of its own";
+}
+
+// A hostile peer sends a set-up's ticks sooner than its wake-ups could have dealt them, claiming
+// the moments they were due: each waits here until this device's clock has reached its delay,
+// within no more than the jitter of the network, and is then dealt.
+struct EarlyTickCase {
+    const char* name;
+    // Seconds after the set-up the records arrive, all at once.
+    double arriveAfter;
+    // The moments in the peer's turn the records claim.
+    std::vector<double> claimed;
+    // Ticks this device's clock has reached when they arrive.
+    int dueOnArrival;
+};
+const EarlyTickCase kEarlyTickCases[] = {
+    {"the first tick as the set-up arrives", 0, {1.0}, 0},
+    {"the first tick half its delay early", 0.5, {1.0}, 0},
+    {"the second tick on the heels of the first", 1.1, {1.0, 2.0}, 1},
+};
+
+TEST(OverTimeRelay, APeersTickSoonerThanItsDelayWaitsForThisDevicesClock) {
+    for (const auto& c : kEarlyTickCases) {
+        SCOPED_TRACE(c.name);
+        PvpDevice replaying;
+        replaying.passToB();
+        // Records wait out the turn banner anyway: the set-up comes once the turn is under way.
+        ASSERT_TRUE(replaying.run([&] { return replaying.fight.players().turnUnderWay(); }));
+        castDot(*replaying.fight.minigame, replaying.registry(), replaying.fight.b, replaying.fight.a,
+                "ACTION_DAMAGE_FIRE_OVER_TIME", R"({"value": 4, "delay": 1, "strikes": 3, "type": "fire"})");
+        const auto& clock = JugglerController::instance().gameplay();
+        const double setUpAt = clock->elapsedTime();
+        if (c.arriveAfter > 0) replaying.run([] { return false; }, c.arriveAfter);
+        int order = 0;
+        for (const double at : c.claimed)
+            replaying.fight.battle->addRemoteData(engine::Value::object({{"dataType", "damageOverTime"},
+                                                                         {"order", order++},
+                                                                         {"overTimeId", replaying.fight.b->id() + ":0"},
+                                                                         {"timeIntoTurn", at}}));
+        replaying.run([] { return false; }, 0.1);
+        EXPECT_EQ(replaying.fight.a->health(), 100 - 4 * c.dueOnArrival) << "dealt before its delay ran here";
+        ASSERT_TRUE(replaying.run([&] { return replaying.fight.battle->remoteReplay()->queue().empty(); }));
+        const double dealtAfter = clock->elapsedTime() - setUpAt;
+        EXPECT_EQ(replaying.fight.a->health(), 100 - 4 * static_cast<int>(c.claimed.size())) << "held, never refused";
+        EXPECT_GE(dealtAfter + RemoteRecordGuard::PEER_TICK_JITTER + 0.05, static_cast<double>(c.claimed.size()));
+    }
 }
 
 TEST(OverTimeRelay, ARecordReplayedWhileACellIsBeingPickedIsStillApplied) {
