@@ -330,7 +330,7 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "cost_scale.j
 HP = 100
 MUDRUK_RAGE = 1
 EMILY_ULT_HEAL, EMILY_REGEN, EMILY_DRAIN = 6, 1, 20
-KNIGHT_REFLECT, KNIGHT_STEADFAST = 0.25, 1
+KNIGHT_STEADFAST = 1
 TARKIN_LASH, TARKIN_SCRIPT = 4, 22
 SUSURRA_THORN, SUSURRA_STING = 13, 2
 # What differs on the timed duel (moves duel, timed duel): the turns a lasting control holds, the
@@ -341,6 +341,16 @@ SUSURRA_STINGS = (SUSURRA_STING, 6)
 TARKIN_ERASED = (1, 3)
 PADRYA_TURN_FIRE = (1, 2)
 HARDER_HITS_REACH = {"knight": ("ANY", "swords"), "mudruk": ("ANY", "swords")}
+# Hits turned back: a timed turn lands many more of them, so the stores and reflections that
+# answer each hit return less there.
+KNIGHT_REFLECT = (0.25, 0.2)
+MUDRUK_RETURN = (60, 45)
+# Ki's dodge per gale gem on the board: a timed turn's many small hits let it weigh more.
+KI_DODGE = (2, 0.5)
+# Spark's springs: the damage he takes for a move more in a duel of moves, and for a step of
+# faster gems in a timed duel.
+SPARK_DAMAGE_PER_MOVE = 25
+SPARK_DAMAGE_PER_SPEED_STEP = 10
 PADRYA_BOLT, PADRYA_HEART = 14, 16
 SOL_LIGHT = 1
 
@@ -378,10 +388,11 @@ KI_SPELLS = [
                                    for n in CONTROL_TURNS[K]]) +
                         [{"actions": [act("ACTION_DAMAGE_OVER_TURNS", value=3, limit=2, type="void")]}]),
     spell(K, "ultimate", "ultimate", "Thousand Shadows", "Five bursts strike for 20 damage; for 2 turns Ki may dodge hits, more with every gale gem on the board.",
-          [("void", 10), ("air", 8)], [{"actions": [act("ACTION_DAMAGE_5BURST_STRIKE", value=20)]},
-                                        {"limits": turns(2, "opponent"), "effectStyle": {"effectType": "positive"},
-                                         "actions": [act("ACTION_DODGE_VISUAL"),
-                                                     act("ACTION_CHANGE_DODGE_CHANCE", blockType="air", dodgeMultiplier=2, damageType="ANY")]}]),
+          [("void", 10), ("air", 8)], [{"actions": [act("ACTION_DAMAGE_5BURST_STRIKE", value=20)]}] +
+                                       per_duel(*[{"limits": turns(2, "opponent"), "effectStyle": {"effectType": "positive"},
+                                                   "actions": [act("ACTION_DODGE_VISUAL"),
+                                                               act("ACTION_CHANGE_DODGE_CHANCE", blockType="air", dodgeMultiplier=n, damageType="ANY")]}
+                                                  for n in KI_DODGE])),
     spell(K, "passive", "passive", "Venom Edge", "A match of hollow gems poisons Ki's blades: the next hit deals 3 more.",
           [], [{"actions": [act("SET_PLAYER_PROPERTY_BY_MATCH")]},
                # The hit's own pass hands its damage as "value" to every action it runs, so a
@@ -401,8 +412,8 @@ hero(M, "Mudruk, the Mountain", "Granite hide", "A hill giant who buries the boa
           [("fire", 8)], [{"target": "opponent", "limits": turns(2, "player"),
                            "effectStyle": {"effectType": "negative", "effectTarget": "board"},
                            "actions": [act("ACTION_BLOCK_BOARD_AREA", width=2, height=3), act("ACTION_BLOCK_GEMS_BY_TYPE", type="fire")]},
-                          {"limits": turns(2, "opponent"), "condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}}],
-                           "actions": [act("ACTION_GATHER_DAMAGE_AND_RETURN", percents=60)]}]),
+                          *per_duel(*[{"limits": turns(2, "opponent"), "condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}}],
+                                       "actions": [act("ACTION_GATHER_DAMAGE_AND_RETURN", percents=n)]} for n in MUDRUK_RETURN])]),
     spell(M, "ultimate", "ultimate", "Landslide", "The whole board comes down; then a blow that grows as the foe weakens (12 to 24 damage).",
           [("earth", 10), ("fire", 8)], [{"actions": [act("ACTION_CLEAR_BOARD", activateGems=False),
                                                       act("DEAL_DAMAGE_BASED_ON_HEALT", source="opponent", type="earth",
@@ -466,11 +477,11 @@ hero(KN, "Sir Bastan, the Oathbound Knight", "Tourney plate", "A knight of the o
     spell(KN, "offensive", "offensive", "Falling Star", "A comet strikes for 8 damage, then a blade for 4; the board is shuffled.",
           [("earth", 8)], [{"actions": [act("ACTION_DAMAGE_STRIKE", value=8), act("ACTION_DEAL_DAMAGE", value=4, type="swords"),
                                        act("ACTION_RESHUFFLE_BOARD")]}]),
-    spell(KN, "control", "control", "Oath Shield", "Sweeps every harmful spell off the knight and the foe's own control spells off the foe; for 2 turns %d %% of each hit is struck back." % round(KNIGHT_REFLECT * 100),
+    spell(KN, "control", "control", "Oath Shield", "Sweeps every harmful spell off the knight and the foe's own control spells off the foe; for 2 turns %s of each hit is struck back." % timed_text(*["%d %%" % round(r * 100) for r in KNIGHT_REFLECT]),
           [("fire", 8)], [{"actions": [act("ACTION_REMOVE_EFFECT_VISUAL"), act("ACTION_REMOVE_EFFECT", target="player", effectType="negative", effectTarget="any"),
                                        act("ACTION_ADD_REMOVE_CONTROL_SKILLS")]},
-                          {"limits": turns(2, "opponent"), "effectStyle": {"effectType": "positive"},
-                           "actions": [act("REFLECT_DAMAGE", value=KNIGHT_REFLECT)]}]),
+                          *per_duel(*[{"limits": turns(2, "opponent"), "effectStyle": {"effectType": "positive"},
+                                       "actions": [act("REFLECT_DAMAGE", value=r)]} for r in KNIGHT_REFLECT])]),
     spell(KN, "ultimate", "ultimate", "Judgement", "Cuts a row of gems, then three strikes deal 18 damage; the knight's aura may fire again.",
           [("earth", 10), ("fire", 8)], [{"actions": [act("ACTION_DESTROY_ROW"), act("ACTION_DAMAGE_NORMAL_STRIKE", value=18, strikesNumber=3, strikesDelay=0.2),
                                                       act("ACTION_RESET_AURA_CONDITION_COUNTER")]}]),
@@ -517,10 +528,11 @@ hero(SP, "Spark, the Tinker", "Copper goggles", "A gnome engineer with a bag of 
           [("air", 10), ("fire", 8)], [{"actions": [act("ACTION_MERGE_TO_ONE", value=5, type="block-amplifier"),
                                                     act("ACTION_DAMAGE_SHARPNEL_STRIKE", value=18)]},
                                        {"limits": turns(1, "opponent"), "actions": [act("ACTION_FREE_MOVE")]}]),
-    spell(SP, "passive", "passive", "Tinker's Haste", "Damage Spark takes winds his springs: every 20 damage gives him a move (or faster gems) in his next turn.",
+    spell(SP, "passive", "passive", "Tinker's Haste", "Damage Spark takes winds his springs: every %d damage gives him a move (or faster gems) in his next turn." % SPARK_DAMAGE_PER_MOVE,
           [], [{"condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}}],
                 "limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
-                "actions": [act("ACTION_GATHER_DAMAGE_AND_SPEEDUP", gatheredMovesPercents=5, movesPerGather=1)]}]),
+                "actions": [act("ACTION_GATHER_DAMAGE_AND_SPEEDUP", gatheredMovesPercents=100 / SPARK_DAMAGE_PER_MOVE,
+                                    gatheredSpeedPercents=100 / SPARK_DAMAGE_PER_SPEED_STEP, movesPerGather=1)]}]),
 ], display=8)
 
 # Susurra, the grove warden: stagnant, healing gems and slow poison.

@@ -22,9 +22,10 @@ HEROES = ["emily", "ki", "mudruk", "padrya", "phasmus", "knight", "sol", "spark"
 LEVELS = ["level-multiplayer-moves", "level-multiplayer-time"]
 LOW, HIGH = 0.40, 0.60
 FIRST_LOW, FIRST_HIGH = 0.45, 0.55
-# The seeds the spell costs (content/tools/cost_scale.json) and the timed duel's own values were
-# tuned on.
-TUNING_SEEDS = "1000000-1584499"
+# The seeds the spell costs (content/tools/cost_scale.json) and the heroes' values were tuned on:
+# the first range for the costs and the timed duel's values, the other two (the duel of moves,
+# then the timed duel) for the later retuning of single heroes.
+TUNING_SEEDS = "1000000-1584499, 5000000-5017999 and 5100000-5117999"
 
 
 def battles(runner, level, left, right, first_seed, count, first=None, pvp=False):
@@ -119,8 +120,7 @@ def main():
              "is given on one device (the same battles) and over two PvP devices (%d battles a level, every "
              "ordered pair of heroes in turn, the host moving first)." % (datetime.date.today().isoformat(), 4 * count, count, pvp_battles),
              "",
-             "Seeds: the spell costs and the timed duel's own values were tuned on seeds %s (one device, both "
-             "levels); every figure below "
+             "Seeds: the spell costs and the heroes' values were tuned on seeds %s (one device); every figure below "
              "comes from seeds that no tuning saw, listed per level. Targets: every pair within %d-%d %%, the "
              "first mover within %d-%d %%." % (TUNING_SEEDS, LOW * 100, HIGH * 100, FIRST_LOW * 100, FIRST_HIGH * 100)]
     all_failures, status = [], []

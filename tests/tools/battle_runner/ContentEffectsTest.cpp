@@ -385,13 +385,13 @@ const EffectCase CASES[] = {
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 20, "not 20 damage");
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no dodge held");
-         // 2 % per gale gem, counted when the dodge begins, after the bursts and before the refill:
-         // the gale gems of the board before or after the cast.
+         // In a timed duel 0.5 % per gale gem, counted when the dodge begins, after the bursts and
+         // before the refill: the gale gems of the board before or after the cast.
          const double dodge = m.after.caster.forcedDodge;
          EXPECT_THAT_(m.before.board.count("block-air") > 0, "no gale gem to count");
-         EXPECT_THAT_(std::abs(dodge - 0.02 * m.before.board.count("block-air")) < 1e-9 ||
-                          std::abs(dodge - 0.02 * m.after.board.count("block-air")) < 1e-9,
-                      "no dodge of 2 % per gale gem");
+         EXPECT_THAT_(std::abs(dodge - 0.005 * m.before.board.count("block-air")) < 1e-9 ||
+                          std::abs(dodge - 0.005 * m.after.board.count("block-air")) < 1e-9,
+                      "no dodge of 0.5 % per gale gem");
          EXPECT_THAT_(m.foeTurn.caster.forcedDodge == dodge && m.foeTurnAgain.caster.forcedDodge == dodge,
                       "no dodge in the foe's two turns");
          EXPECT_THAT_(m.later.caster.forcedDodge < 0, "the dodge outlasted its 2 turns");
@@ -574,9 +574,9 @@ const EffectCase CASES[] = {
                       "no blade gem erased at his turn");
      }},
     // ---- What answers the foe's spells
-    {"knight control: 25 % of each hit struck back", "knight", "sol", 1,
+    {"knight control: 20 % of each hit struck back in a timed duel", "knight", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) {
-         EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) >= 0.25 * lost(m.after.caster, m.foeTurn.caster) - 1e-6 &&
+         EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) >= 0.2 * lost(m.after.caster, m.foeTurn.caster) - 1e-6 &&
                           lost(m.after.foe, m.foeTurn.foe) > 0,
                       "nothing struck back");
      },
@@ -585,7 +585,8 @@ const EffectCase CASES[] = {
      [](Probe&, const Moments& m, auto& failures) {
          const double taken = lost(m.after.caster, m.foeTurn.caster);
          EXPECT_THAT_(taken > 0, "the foe's spell did not land");
-         EXPECT_THAT_(lost(m.foeTurn.foe, m.later.foe) >= 0.6 * taken - 1e-6, "nothing hurled back");
+         // 45 % of it in a timed duel.
+         EXPECT_THAT_(lost(m.foeTurn.foe, m.later.foe) >= 0.45 * taken - 1e-6, "nothing hurled back");
      },
      nullptr, "level-multiplayer-time", "none", "none", 0},
     {"phasmus ultimate and offensive: every hit swallowed, then thrown back", "phasmus", "sol", 2,
@@ -594,12 +595,13 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(lost(m.foeTurn.foe, m.next.foe) > 10, "nothing thrown back");
      },
      nullptr, "level-multiplayer-time", "none", "none", 0, 0},
-    {"spark passive: 20 damage taken give him a move in his next turn", "spark", "emily", NO_CAST,
+    {"spark passive: 25 damage taken give him a move in his next turn", "spark", "emily", NO_CAST,
      [](Probe&, const Moments& m, auto& failures) {
-         EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) >= 20, "the foe's spell did not land");
+         EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) >= 25, "the foe's spells did not land");
          EXPECT_THAT_(m.next.movesLeft == m.before.movesLeft + 1, "no move more");
      },
-     nullptr, "level-multiplayer-moves", "none", "none", 2},
+     // The ultimate alone deals less than 25: the offensive spell follows it.
+     nullptr, "level-multiplayer-moves", "none", "none", 2, NO_CAST, [](Probe& probe) { probe.castBy(probe.foePlayer, 0); }},
     // ---- Spells that cash in what an earlier one left on the board
     {"padrya control then ultimate: every heated gem bursts for 3", "padrya", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) {
