@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
@@ -89,6 +90,16 @@ std::string randomHex128() {
 std::string newGuestCredential() { return randomHex128(); }
 
 std::string newSeatTicket() { return randomHex128(); }
+
+std::string linkProof(const std::string& secret, const std::string& challenge) {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    const std::string message = "vortalis-link:" + challenge;
+    if (!HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()), reinterpret_cast<const unsigned char*>(message.data()),
+              message.size(), mac, &size))
+        throw std::runtime_error("HMAC-SHA256 failed");
+    return hex(mac, size);
+}
 
 bool sameSecret(const std::string& sent, const std::string& kept) {
     return !kept.empty() && sent.size() == kept.size() && CRYPTO_memcmp(sent.data(), kept.data(), kept.size()) == 0;

@@ -20,6 +20,10 @@ std::string newGuestCredential();
 // A fresh one-time seat ticket of a game room: 128 random bits as hex.
 std::string newSeatTicket();
 
+// What proves a link between server processes knows their shared secret: HMAC-SHA256 of the
+// challenge the other side drew, in hex. The secret itself never travels.
+std::string linkProof(const std::string& secret, const std::string& challenge);
+
 // Whether a secret a peer sent equals the one kept, in a time that does not depend on where
 // they differ.
 bool sameSecret(const std::string& sent, const std::string& kept);

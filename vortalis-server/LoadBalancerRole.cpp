@@ -3,7 +3,8 @@
 namespace vortalis::server {
 
 void LoadBalancerRole::onOpened(const std::shared_ptr<Connection>& connection) {
-    connection->send(_function, engine::Value::object({{"ip", _ip}, {"port", _port}, {"r", 0}}));
+    const Target& target = _targets[_next++ % _targets.size()];
+    connection->send(_function, engine::Value::object({{"ip", target.ip}, {"port", target.port}, {"r", 0}}));
 }
 
 void LoadBalancerRole::onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) {

@@ -97,8 +97,17 @@ void Economy::sellAuraUpgrades(const ProgressionTables& tables, const std::strin
 }
 
 MasterRole::MasterRole(IStorage& storage, GameRole& game, Economy economy, Options options)
+    : MasterRole(storage, std::make_unique<LocalGameRooms>(game, options.gameHost, options.gamePort), nullptr, std::move(economy),
+                 std::move(options)) {}
+
+MasterRole::MasterRole(IStorage& storage, IGameRooms& rooms, Economy economy, Options options)
+    : MasterRole(storage, nullptr, &rooms, std::move(economy), std::move(options)) {}
+
+MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRooms, IGameRooms* rooms, Economy economy,
+                       Options options)
     : _storage(storage),
-      _game(game),
+      _ownRooms(std::move(ownRooms)),
+      _game(rooms ? *rooms : *_ownRooms),
       _economy(std::move(economy)),
       _options(std::move(options)),
       _progression(storage, _options.tables, _options.clockMs, _economy.counters()),
@@ -111,6 +120,7 @@ MasterRole::MasterRole(IStorage& storage, GameRole& game, Economy economy, Optio
                                     [this](std::uint32_t uid) { leaveQueues(uid); }},
                   Challenges::Options{}) {
     _game.checkChoices = [this](std::uint32_t uid, const Value& data) { return unheldChoice(uid, data); };
+    _game.onMatchEnded = [this](const MatchResult& result) { matchEnded(result); };
     if (!_options.botDraw) {
         auto generator = std::make_shared<std::mt19937_64>(std::random_device{}());
         _options.botDraw = [generator] { return std::uniform_real_distribution<double>(0, 1)(*generator); };
@@ -122,9 +132,12 @@ MasterRole::~MasterRole() {
     *_alive = false;
     for (auto& [uid, wait] : _botWaits) wait.timer->cancel();
     _game.checkChoices = nullptr;
+    _game.onMatchEnded = nullptr;
 }
 
-std::string MasterRole::unheldChoice(std::uint32_t uid, const Value& data) {
+std::string MasterRole::unheldChoice(std::uint32_t uid, const Value& data) { return unheldChoiceOf(_storage, uid, data); }
+
+std::string unheldChoiceOf(IStorage& storage, std::uint32_t uid, const Value& data) {
     if (!data.isObject()) return "the game data is no object";
     const Value aura = data.get("aura");
     const Value potions = data.get("potions");
@@ -132,7 +145,7 @@ std::string MasterRole::unheldChoice(std::uint32_t uid, const Value& data) {
     if (!potions.isNullish() && !potions.isArray()) return "its potions are no list";
     // type id -> how many the account holds
     std::map<std::string, double> held;
-    for (const auto& [itemUid, item] : _storage.items(uid))
+    for (const auto& [itemUid, item] : storage.items(uid))
         if (item.amount > 0) held[item.typeId] += item.amount;
     const auto empty = [](const std::string& typeId) { return typeId.empty() || typeId == "none"; };
     if (aura.isString() && !empty(aura.string()) && aura.string() != ConfigBehavior().defaultAura() && !held.count(aura.string()))
@@ -407,26 +420,43 @@ void MasterRole::cancelBotWait(std::uint32_t uid) {
 void MasterRole::openBotMatch(const std::shared_ptr<Connection>& player, std::int32_t type, std::int32_t mode) {
     const auto bot = _options.bots->pick(_options.botDraw);
     if (!bot) return;
-    const auto seats = _game.openBotRoom(player->userId, *bot, type);
-    _roomTypes[seats.roomId] = type;
-    player->send("GameJoin", gameJoin(type, mode, seats.tickets[0]));
-    ServerLog::info("account " + std::to_string(player->userId) + " waited alone: matched with the bot " + bot->heroId);
+    _game.openBotRoom(player->userId, *bot, type,
+                      [this, type, mode, uid = player->userId, heroId = bot->heroId, weak = std::weak_ptr<Connection>(player),
+                       alive = std::weak_ptr<bool>(_alive)](const IGameRooms::Opened& room) {
+                          if (alive.expired()) return;
+                          if (!room.ok) {
+                              ServerLog::error("no room for account " + std::to_string(uid) + " and its bot: " + room.failure);
+                              return;
+                          }
+                          _roomTypes[room.roomId] = type;
+                          if (auto connection = weak.lock()) connection->send("GameJoin", gameJoin(room, type, mode, 0));
+                          ServerLog::info("account " + std::to_string(uid) + " waited alone: matched with the bot " + heroId);
+                      });
 }
 
-Value MasterRole::gameJoin(std::int32_t type, std::int32_t mode, const std::string& ticket) const {
-    return Value::object({{"ip", _options.gameHost}, {"port", _options.gamePort}, {"type", type}, {"mode", mode},
-                          {"ticket", ticket}, {"r", 0}});
+Value MasterRole::gameJoin(const IGameRooms::Opened& room, std::int32_t type, std::int32_t mode, int seat) {
+    return Value::object({{"ip", room.ip}, {"port", room.port}, {"type", type}, {"mode", mode},
+                          {"ticket", room.tickets[static_cast<std::size_t>(seat)]}, {"r", 0}});
 }
 
 void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest,
                            std::int32_t type, std::int32_t mode) {
     if (!host || !guest) return;
-    const auto seats = _game.openRoom(host->userId, guest->userId);
-    _roomTypes[seats.roomId] = type;
-    // Each player's "ticket" is its own: the game server seats only the connection that brings it.
-    host->send("GameJoin", gameJoin(type, mode, seats.tickets[0]));
-    guest->send("GameJoin", gameJoin(type, mode, seats.tickets[1]));
-    ServerLog::info("matched accounts " + std::to_string(host->userId) + " and " + std::to_string(guest->userId));
+    const std::array<std::uint32_t, 2> uids{host->userId, guest->userId};
+    const std::array<std::weak_ptr<Connection>, 2> players{host, guest};
+    _game.openRoom(uids[0], uids[1], [this, uids, players, type, mode, alive = std::weak_ptr<bool>(_alive)](const IGameRooms::Opened& room) {
+        if (alive.expired()) return;
+        const std::string who = "accounts " + std::to_string(uids[0]) + " and " + std::to_string(uids[1]);
+        if (!room.ok) {
+            ServerLog::error("no room for " + who + ": " + room.failure);
+            return;
+        }
+        _roomTypes[room.roomId] = type;
+        // Each player's "ticket" is its own: the game server seats only the connection that brings it.
+        for (int seat = 0; seat < 2; ++seat)
+            if (auto connection = players[static_cast<std::size_t>(seat)].lock()) connection->send("GameJoin", gameJoin(room, type, mode, seat));
+        ServerLog::info("matched " + who);
+    });
 }
 
 std::shared_ptr<Connection> MasterRole::signedInConnection(std::uint32_t uid) const {

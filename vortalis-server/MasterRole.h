@@ -12,6 +12,7 @@
 
 #include "Challenges.h"
 #include "GameRole.h"
+#include "GameRooms.h"
 #include "Connection.h"
 #include "Progression.h"
 #include "ServerBots.h"
@@ -22,6 +23,11 @@ namespace vortalis::server {
 class GameRole;
 class IStorage;
 struct MatchResult;
+
+// Empty when the account holds the aura and potions the game data names, else why not (see
+// MasterRole::unheldChoice): a game server in a process of its own checks its players with it on
+// the shared database.
+std::string unheldChoiceOf(IStorage& storage, std::uint32_t uid, const engine::Value& data);
 
 // What the master server tells every client of the game's economy, from the game's own
 // descriptions: a row per hero, skin, aura, potion and currency with its name, picture,
@@ -80,8 +86,12 @@ public:
         std::function<double()> botDraw;
     };
 
-    // Also makes itself the game role's check of what a player joins a room with.
+    // Rooms in the game role of this process, at `gameHost`:`gamePort`. Also makes itself the
+    // game role's check of what a player joins a room with, and the taker of its results.
     MasterRole(IStorage& storage, GameRole& game, Economy economy, Options options);
+    // Rooms wherever `rooms` puts them (`gameHost` and `gamePort` unused); the same check and
+    // results, through `rooms`.
+    MasterRole(IStorage& storage, IGameRooms& rooms, Economy economy, Options options);
     ~MasterRole() override;
     MasterRole(const MasterRole&) = delete;
     MasterRole& operator=(const MasterRole&) = delete;
@@ -107,6 +117,7 @@ public:
     void onClosed(const std::shared_ptr<Connection>& connection) override;
 
 private:
+    MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRooms, IGameRooms* rooms, Economy economy, Options options);
     void registerEmail(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     // "Login" and "LoginExternal".
     void login(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
@@ -123,14 +134,15 @@ private:
     void awaitBot(const std::shared_ptr<Connection>& connection, std::int32_t type, std::int32_t mode);
     void cancelBotWait(std::uint32_t uid);
     void openBotMatch(const std::shared_ptr<Connection>& player, std::int32_t type, std::int32_t mode);
-    engine::Value gameJoin(std::int32_t type, std::int32_t mode, const std::string& ticket) const;
+    static engine::Value gameJoin(const IGameRooms::Opened& room, std::int32_t type, std::int32_t mode, int seat);
     // A game-server room for both and each one's "GameJoin"; the host moves first.
     void openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest, std::int32_t type,
                    std::int32_t mode);
     std::shared_ptr<Connection> signedInConnection(std::uint32_t uid) const;
 
     IStorage& _storage;
-    GameRole& _game;
+    std::unique_ptr<LocalGameRooms> _ownRooms;
+    IGameRooms& _game;
     Economy _economy;
     Options _options;
     // (battle type, battle mode) -> the players waiting, oldest first.

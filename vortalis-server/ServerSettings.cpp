@@ -1,5 +1,6 @@
 #include "ServerSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -34,7 +35,26 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
         field = n;
         return std::nullopt;
     };
-    if (name == "host") s.host = value;
+    if (name == "roles") {
+        static const std::pair<const char*, ServerRoleKind> NAMES[] = {
+            {"balancer", ServerRoleKind::Balancer}, {"master", ServerRoleKind::Master},       {"chat", ServerRoleKind::Chat},
+            {"game", ServerRoleKind::Game},         {"files", ServerRoleKind::Files},         {"analytics", ServerRoleKind::Analytics},
+            {"payment", ServerRoleKind::Payment}};
+        std::set<ServerRoleKind> roles;
+        std::stringstream list(value);
+        for (std::string item; std::getline(list, item, ',');) {
+            const auto known = std::find_if(std::begin(NAMES), std::end(NAMES), [&](const auto& entry) { return item == entry.first; });
+            if (known == std::end(NAMES)) return "names roles from balancer, master, chat, game, files, analytics, payment (\"" + item + "\" is none)";
+            roles.insert(known->second);
+        }
+        if (roles.empty()) return "names at least one role";
+        s.roles = roles;
+    } else if (name == "game-servers") s.gameServers = value;
+    else if (name == "game-link-port") return port(s.gameLinkPort);
+    else if (name == "link-secret") s.linkSecret = value;
+    else if (name == "balance-masters") s.balancedMasters = value;
+    else if (name == "balance-chats") s.balancedChats = value;
+    else if (name == "host") s.host = value;
     else if (name == "public-host") s.publicHost = value;
     else if (name == "master-balancer-port") return port(s.masterBalancerPort);
     else if (name == "chat-balancer-port") return port(s.chatBalancerPort);
@@ -121,6 +141,20 @@ std::string settingsUsage() {
            "  --master-port N              master server named by its balancer (default 5224)\n"
            "  --chat-port N                chat server named by its balancer (default 5225)\n"
            "  --game-port N                game server (default 5226)\n"
+           "  --roles LIST                 the roles this process plays, comma-separated, from balancer\n"
+           "                               (both load balancers), master, chat, game, files,\n"
+           "                               analytics and payment (default: all of them)\n"
+           "  --game-servers LIST          the game servers in other processes the master opens its\n"
+           "                               rooms on, host:port of their link ports, comma-separated;\n"
+           "                               each room goes to the one with the fewest (default: none,\n"
+           "                               the game role of this process)\n"
+           "  --game-link-port N           where a game server takes masters' links (default 5227)\n"
+           "  --link-secret TEXT           the secret masters and game servers prove to each other;\n"
+           "                               needed by a game server without a master of its own and by\n"
+           "                               a master with --game-servers; never logged\n"
+           "  --balance-masters LIST       the masters the master load balancer names, host:port,\n"
+           "                               comma-separated, in turn (default: this process's own)\n"
+           "  --balance-chats LIST         the same for the chat load balancer\n"
            "  --content DIR                the game's content (descriptions.json, levels/)\n"
            "  --database FILE              the SQLite file (default: $XDG_DATA_HOME/vortalis-server/\n"
            "                               vortalis.sqlite, or ~/.local/share/vortalis-server/...)\n"

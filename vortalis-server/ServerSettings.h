@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 
 namespace vortalis::server {
 
+// The roles one process can play; a process plays those its settings name.
+enum class ServerRoleKind { Balancer, Master, Chat, Game, Files, Analytics, Payment };
+
 // Everything the server can be told, from a settings file ("name = value" lines, '#' starts a
 // comment) and then the command line ("--name value"), which wins.
 struct ServerSettings {
@@ -21,6 +25,23 @@ struct ServerSettings {
     std::uint16_t masterPort = 5224;
     std::uint16_t chatPort = 5225;
     std::uint16_t gamePort = 5226;
+    // Which roles this process plays; by default every one. "balancer" is both load balancers;
+    // "payment" runs only with a store key.
+    std::set<ServerRoleKind> roles{ServerRoleKind::Balancer, ServerRoleKind::Master, ServerRoleKind::Chat, ServerRoleKind::Game,
+                                   ServerRoleKind::Files, ServerRoleKind::Analytics, ServerRoleKind::Payment};
+    bool plays(ServerRoleKind role) const { return roles.count(role) != 0; }
+    // The game servers in other processes a master puts its rooms on, as "host:port" of their
+    // link ports; empty: the game role of this process.
+    std::string gameServers;
+    // Where a game server takes the links of masters in other processes.
+    std::uint16_t gameLinkPort = 5227;
+    // What masters and game servers prove to each other over their links; never logged. A game
+    // server without a master of its own, and a master with game servers elsewhere, need it.
+    std::string linkSecret;
+    // The masters and chat servers the balancers name, "host:port" each, handed out in turn;
+    // empty: this process's own (the public host, and the master and chat ports).
+    std::string balancedMasters;
+    std::string balancedChats;
     // The address the balancers and the master name to clients; empty: host.
     std::string publicHost;
     std::string contentDir;

@@ -560,6 +560,14 @@ std::unique_ptr<IStorage> openSqliteStorage(const std::string& path, std::string
         sqlite3_close(db);
         return nullptr;
     }
+    // The version is read and the schema brought up to date under the write lock: processes
+    // opening a new shared file at once would otherwise each set it up.
+    auto fail = [&] {
+        run("ROLLBACK");
+        sqlite3_close(db);
+        return nullptr;
+    };
+    if (!run("BEGIN IMMEDIATE")) return fail();
     int version = 0;
     {
         Statement select(db, "PRAGMA user_version");
@@ -569,17 +577,13 @@ std::unique_ptr<IStorage> openSqliteStorage(const std::string& path, std::string
     if (version > latest) {
         error = "database " + path + " has schema version " + std::to_string(version) + ", newer than this server's " +
                 std::to_string(latest);
-        sqlite3_close(db);
-        return nullptr;
+        return fail();
     }
     for (int step = version; step < latest; ++step) {
-        const std::string migrate = std::string("BEGIN; ") + SCHEMA[step] + "; PRAGMA user_version = " + std::to_string(step + 1) + "; COMMIT;";
-        if (!run(migrate.c_str())) {
-            run("ROLLBACK");
-            sqlite3_close(db);
-            return nullptr;
-        }
+        const std::string migrate = std::string(SCHEMA[step]) + "; PRAGMA user_version = " + std::to_string(step + 1) + ";";
+        if (!run(migrate.c_str())) return fail();
     }
+    if (!run("COMMIT")) return fail();
     return std::make_unique<SqliteStorage>(db);
 }
 

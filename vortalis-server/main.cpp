@@ -1,4 +1,5 @@
-// vortalis-server: the load balancers, the master server and the game server on one event loop.
+// vortalis-server: the load balancers, the master server and the game server (those its settings
+// name) on one event loop.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,7 +17,9 @@
 #include "BattleContent.h"
 #include "ChatRole.h"
 #include "FileServerRole.h"
+#include "GameLinkRole.h"
 #include "GameRole.h"
+#include "GameServerLinks.h"
 #include "HttpServer.h"
 #include "Listener.h"
 #include "LoadBalancerRole.h"
@@ -80,47 +83,100 @@ int main(int argc, char** argv) {
 
     asio::io_context io;
     const std::string publicHost = settings.publicHost.empty() ? settings.host : settings.publicHost;
+    const bool playsMaster = settings.plays(ServerRoleKind::Master), playsGame = settings.plays(ServerRoleKind::Game);
     ReplayService replays(io, *content, settings.replayWorkers, settings.replaySeconds);
     auto bounds = GameRole::boundsOfLevels(descriptions.str(), error);
     if (!bounds) {
         ServerLog::error(error);
         return 2;
     }
-    GameRole::Options gameOptions;
-    gameOptions.idleSeconds = settings.roomIdleSeconds > 0 ? settings.roomIdleSeconds : bounds->idleSeconds;
-    gameOptions.roomSeconds = settings.roomSeconds > 0 ? settings.roomSeconds : bounds->roomSeconds;
-    ServerLog::info("rooms: a player quiet for " + std::to_string(static_cast<long long>(gameOptions.idleSeconds)) +
-                    " s, or a room open for " + std::to_string(static_cast<long long>(gameOptions.roomSeconds)) +
-                    " s, is decided as a player leaving");
-    GameRole game(io, replays, gameOptions);
-    MasterRole::Options masterOptions;
-    masterOptions.gameHost = publicHost;
-    masterOptions.gamePort = settings.gamePort;
-    masterOptions.tables = tables;
-    masterOptions.botWaitSeconds = settings.botWaitSeconds;
-    auto bots = BotRoster::fromDescriptions(descriptions.str(), error);
-    if (!bots) {
-        ServerLog::error(error);
+    // A master with game servers elsewhere, and a game server without a master here, talk over
+    // links that prove the shared secret; neither runs without it.
+    const bool remoteRooms = playsMaster && !settings.gameServers.empty();
+    const bool linkedGame = playsGame && (!playsMaster || remoteRooms);
+    if ((remoteRooms || linkedGame) && settings.linkSecret.empty()) {
+        ServerLog::error(std::string(remoteRooms ? "--game-servers" : "a game server without a master of its own") +
+                         " needs --link-secret, the secret masters and game servers share");
         return 2;
     }
-    masterOptions.bots = std::make_shared<const BotRoster>(std::move(*bots));
-    const double clockOffsetMs = settings.clockOffsetHours * 3600000.0;
-    if (clockOffsetMs != 0) {
-        masterOptions.clockMs = [clockOffsetMs] {
-            return clockOffsetMs + static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                           std::chrono::system_clock::now().time_since_epoch())
-                                                           .count());
-        };
+    if (playsMaster && !playsGame && settings.gameServers.empty()) {
+        ServerLog::error("a master without the game role of its own needs --game-servers");
+        return 2;
     }
-    MasterRole master(*storage, game, std::move(*economy), masterOptions);
-    master.progression().trialCheck =
-        trialReplayCheck(replays, [&master](std::uint32_t uid, const engine::Value& choices) { return master.unheldChoice(uid, choices); });
-    master.progression().practiceCheck =
-        practiceReplayCheck(replays, [&master](std::uint32_t uid, const engine::Value& choices) { return master.unheldChoice(uid, choices); });
-    game.onMatchEnded = [&master](const MatchResult& result) { master.matchEnded(result); };
-    ChatRole chat(*storage);
-    LoadBalancerRole masterBalancer("ConnectMaster", publicHost, settings.masterPort);
-    LoadBalancerRole chatBalancer("ConnectChat", publicHost, settings.chatPort);
+    std::unique_ptr<GameRole> game;
+    std::unique_ptr<GameLinkRole> gameLink;
+    if (playsGame) {
+        GameRole::Options gameOptions;
+        gameOptions.idleSeconds = settings.roomIdleSeconds > 0 ? settings.roomIdleSeconds : bounds->idleSeconds;
+        gameOptions.roomSeconds = settings.roomSeconds > 0 ? settings.roomSeconds : bounds->roomSeconds;
+        ServerLog::info("rooms: a player quiet for " + std::to_string(static_cast<long long>(gameOptions.idleSeconds)) +
+                        " s, or a room open for " + std::to_string(static_cast<long long>(gameOptions.roomSeconds)) +
+                        " s, is decided as a player leaving");
+        game = std::make_unique<GameRole>(io, replays, gameOptions);
+        if (linkedGame) {
+            gameLink = std::make_unique<GameLinkRole>(*game, settings.linkSecret, publicHost, settings.gamePort);
+            game->checkChoices = [&storage](std::uint32_t uid, const engine::Value& data) { return unheldChoiceOf(*storage, uid, data); };
+        }
+    }
+    std::unique_ptr<GameServerLinks> gameServers;
+    std::unique_ptr<MasterRole> master;
+    if (playsMaster) {
+        MasterRole::Options masterOptions;
+        masterOptions.gameHost = publicHost;
+        masterOptions.gamePort = settings.gamePort;
+        masterOptions.tables = tables;
+        masterOptions.botWaitSeconds = settings.botWaitSeconds;
+        auto bots = BotRoster::fromDescriptions(descriptions.str(), error);
+        if (!bots) {
+            ServerLog::error(error);
+            return 2;
+        }
+        masterOptions.bots = std::make_shared<const BotRoster>(std::move(*bots));
+        const double clockOffsetMs = settings.clockOffsetHours * 3600000.0;
+        if (clockOffsetMs != 0) {
+            masterOptions.clockMs = [clockOffsetMs] {
+                return clockOffsetMs + static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                               std::chrono::system_clock::now().time_since_epoch())
+                                                               .count());
+            };
+        }
+        if (remoteRooms) {
+            auto addresses = GameServerLinks::parseAddresses(settings.gameServers, error);
+            if (!addresses) {
+                ServerLog::error("--game-servers: " + error);
+                return 2;
+            }
+            gameServers = std::make_unique<GameServerLinks>(io, std::move(*addresses), settings.linkSecret);
+            master = std::make_unique<MasterRole>(*storage, *gameServers, std::move(*economy), masterOptions);
+            gameServers->start();
+        } else {
+            master = std::make_unique<MasterRole>(*storage, *game, std::move(*economy), masterOptions);
+        }
+        master->progression().trialCheck = trialReplayCheck(
+            replays, [&master](std::uint32_t uid, const engine::Value& choices) { return master->unheldChoice(uid, choices); });
+        master->progression().practiceCheck = practiceReplayCheck(
+            replays, [&master](std::uint32_t uid, const engine::Value& choices) { return master->unheldChoice(uid, choices); });
+    }
+    std::unique_ptr<ChatRole> chat = settings.plays(ServerRoleKind::Chat) ? std::make_unique<ChatRole>(*storage) : nullptr;
+    std::unique_ptr<LoadBalancerRole> masterBalancer, chatBalancer;
+    if (settings.plays(ServerRoleKind::Balancer)) {
+        auto targets = [&](const std::string& list, std::uint16_t ownPort, const char* what) -> std::optional<std::vector<LoadBalancerRole::Target>> {
+            if (list.empty()) return std::vector<LoadBalancerRole::Target>{{publicHost, ownPort}};
+            auto addresses = GameServerLinks::parseAddresses(list, error);
+            if (!addresses) {
+                ServerLog::error(std::string(what) + ": " + error);
+                return std::nullopt;
+            }
+            std::vector<LoadBalancerRole::Target> named;
+            for (auto& address : *addresses) named.push_back({address.host, address.port});
+            return named;
+        };
+        auto masters = targets(settings.balancedMasters, settings.masterPort, "--balance-masters");
+        auto chats = targets(settings.balancedChats, settings.chatPort, "--balance-chats");
+        if (!masters || !chats) return 2;
+        masterBalancer = std::make_unique<LoadBalancerRole>("ConnectMaster", std::move(*masters));
+        chatBalancer = std::make_unique<LoadBalancerRole>("ConnectChat", std::move(*chats));
+    }
 
     auto options = [&](const char* role, std::uint16_t port) {
         Listener::Options o;
@@ -134,9 +190,11 @@ int main(int argc, char** argv) {
     // is nothing to check them with, so no payment server runs. A key or table that cannot be
     // read stops the program before it takes any port.
     std::unique_ptr<PaymentRole> payments;
-    if (settings.storePublicKey.empty()) {
+    if (settings.plays(ServerRoleKind::Payment) && !master) {
+        ServerLog::info("no master in this process: no payment server");
+    } else if (settings.plays(ServerRoleKind::Payment) && settings.storePublicKey.empty()) {
         ServerLog::info("no store public key: no payment server");
-    } else {
+    } else if (settings.plays(ServerRoleKind::Payment)) {
         auto products = StoreProducts::load(StoreProducts::defaultPath(contentDir), error);
         PaymentRole::Options paymentOptions;
         paymentOptions.host = settings.host;
@@ -146,7 +204,7 @@ int main(int argc, char** argv) {
             payments = PaymentRole::create(
                 io, paymentOptions, std::move(*products),
                 [&master](std::uint32_t uid, const std::string& orderId, const StoreProduct& product) {
-                    return master.purchaseVerified(uid, orderId, product.itemId, product.rewards);
+                    return master->purchaseVerified(uid, orderId, product.itemId, product.rewards);
                 },
                 error);
         }
@@ -155,12 +213,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const std::string eventsPath =
-        settings.analyticsEvents.empty() ? AnalyticsRole::defaultEventsPath(settings.database, error) : settings.analyticsEvents;
-    auto analytics = eventsPath.empty() ? nullptr : AnalyticsRole::open(eventsPath, error);
-    if (!analytics) {
-        ServerLog::error(error);
-        return 2;
+    std::unique_ptr<AnalyticsRole> analytics;
+    if (settings.plays(ServerRoleKind::Analytics)) {
+        const std::string eventsPath =
+            settings.analyticsEvents.empty() ? AnalyticsRole::defaultEventsPath(settings.database, error) : settings.analyticsEvents;
+        analytics = eventsPath.empty() ? nullptr : AnalyticsRole::open(eventsPath, error);
+        if (!analytics) {
+            ServerLog::error(error);
+            return 2;
+        }
     }
     std::vector<std::filesystem::path> servedFolders{settings.filesDir.empty() ? contentDir : settings.filesDir};
     if (!settings.assetsDir.empty()) servedFolders.emplace_back(settings.assetsDir);
@@ -176,17 +237,29 @@ int main(int argc, char** argv) {
     // machine (another game's, a test's) already holding their ports must not keep this one
     // from playing, so they alone are left out when their port is taken.
     std::vector<std::unique_ptr<HttpServer>> httpServers;
-    httpServers.push_back(std::make_unique<HttpServer>(io, httpOptions("the file server", settings.filePort),
-                                                       [&files](const HttpRequest& request) { return files.answer(request); }));
-    httpServers.push_back(std::make_unique<HttpServer>(io, httpOptions("the analytics sink", settings.analyticsPort),
-                                                       [&analytics](const HttpRequest& request) { return analytics->answer(request); }));
+    if (settings.plays(ServerRoleKind::Files))
+        httpServers.push_back(std::make_unique<HttpServer>(io, httpOptions("the file server", settings.filePort),
+                                                           [&files](const HttpRequest& request) { return files.answer(request); }));
+    if (analytics)
+        httpServers.push_back(std::make_unique<HttpServer>(io, httpOptions("the analytics sink", settings.analyticsPort),
+                                                           [&analytics](const HttpRequest& request) { return analytics->answer(request); }));
 
     std::vector<std::unique_ptr<Listener>> listeners;
-    listeners.push_back(std::make_unique<Listener>(io, options("LB-master", settings.masterBalancerPort), masterBalancer));
-    listeners.push_back(std::make_unique<Listener>(io, options("LB-chat", settings.chatBalancerPort), chatBalancer));
-    listeners.push_back(std::make_unique<Listener>(io, options("MS", settings.masterPort), master));
-    listeners.push_back(std::make_unique<Listener>(io, options("GS", settings.gamePort), game));
-    listeners.push_back(std::make_unique<Listener>(io, options("CS", settings.chatPort), chat));
+    if (masterBalancer) {
+        listeners.push_back(std::make_unique<Listener>(io, options("LB-master", settings.masterBalancerPort), *masterBalancer));
+        listeners.push_back(std::make_unique<Listener>(io, options("LB-chat", settings.chatBalancerPort), *chatBalancer));
+    }
+    if (master) listeners.push_back(std::make_unique<Listener>(io, options("MS", settings.masterPort), *master));
+    if (game) listeners.push_back(std::make_unique<Listener>(io, options("GS", settings.gamePort), *game));
+    if (gameLink) {
+        // Every room and result of a master goes over its one link: a client's rate would choke it.
+        Listener::Options link = options("GL", settings.gameLinkPort);
+        link.limits.messagesPerSecond = 100000;
+        link.limits.burst = 100000;
+        link.limits.maxPendingOutput = 64 * 1024 * 1024;
+        listeners.push_back(std::make_unique<Listener>(io, link, *gameLink));
+    }
+    if (chat) listeners.push_back(std::make_unique<Listener>(io, options("CS", settings.chatPort), *chat));
     for (auto& listener : listeners) {
         if (!listener->listen(error)) {
             ServerLog::error(error);

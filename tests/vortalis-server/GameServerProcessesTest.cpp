@@ -1,0 +1,300 @@
+// Game servers in processes of their own, linked to a master in another: the rooms the master
+// makes are played there, decided there by the replay, and granted once by the master.
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+
+#include "Credentials.h"
+#include "GameRole.h"
+#include "GameServerLinks.h"
+#include "Listener.h"
+#include "LoadBalancerRole.h"
+#include "ServerSettings.h"
+#include "LoopbackClient.h"
+#include "ServerTesting.h"
+#include "Storage.h"
+#include "engine/crypto/Md5.h"
+#include "tests/support/LoopbackPorts.h"
+#include "tests/support/ServerProgram.h"
+#include "tests/support/TempFolder.h"
+
+namespace vortalis::server {
+namespace {
+
+using engine::Value;
+using test::LoopbackClient;
+using vortalis::test::freeLoopbackPort;
+using vortalis::test::ServerProcess;
+using vortalis::test::waitForPort;
+
+const std::string SECRET = "a secret the test's servers share";
+
+// A game-server process: clients on `gamePort`, masters' links on `linkPort`.
+struct GameProcess {
+    std::uint16_t gamePort = freeLoopbackPort();
+    std::uint16_t linkPort = freeLoopbackPort();
+    std::unique_ptr<ServerProcess> process;
+    GameProcess(const std::string& database, const std::string& secret = SECRET) {
+        process = std::make_unique<ServerProcess>(std::vector<std::string>{
+            "--roles", "game", "--database", database, "--game-port", std::to_string(gamePort), "--game-link-port",
+            std::to_string(linkPort), "--link-secret", secret, "--log-level", "warning"});
+    }
+    std::string link() const { return "127.0.0.1:" + std::to_string(linkPort); }
+};
+
+// A master process with the game servers given, and its balancer.
+struct MasterProcess {
+    std::uint16_t masterPort = freeLoopbackPort();
+    std::uint16_t balancerPort = freeLoopbackPort();
+    std::unique_ptr<ServerProcess> process;
+    MasterProcess(const std::string& database, const std::string& gameServers) {
+        process = std::make_unique<ServerProcess>(std::vector<std::string>{
+            "--roles", "master,balancer", "--database", database, "--master-port", std::to_string(masterPort),
+            "--master-balancer-port", std::to_string(balancerPort), "--chat-balancer-port", std::to_string(freeLoopbackPort()),
+            "--game-servers", gameServers, "--link-secret", SECRET, "--log-level", "warning"});
+    }
+};
+
+class GameServerProcessesTest : public ::testing::Test {
+protected:
+    std::string database() const { return (folder.path() / "shared.sqlite").string(); }
+
+    // A new account signed in on the master.
+    struct Player {
+        std::unique_ptr<LoopbackClient> master;
+        std::uint32_t uid = 0;
+    };
+    Player signUp(const MasterProcess& at, const std::string& name) {
+        EXPECT_TRUE(waitForPort(at.masterPort, 30)) << "the master never listened";
+        Player player{std::make_unique<LoopbackClient>(idle, at.masterPort)};
+        player.master->send("Register",
+                            Value::object({{"username", name}, {"password", engine::Md5::hexDigest("pw")}, {"email", name + "@example.org"}}),
+                            std::string("cmd:0"));
+        const auto registered = player.master->nextOf("Register", 20);
+        EXPECT_TRUE(registered && registered->args.get("r").toNumber() == 0);
+        if (registered) player.uid = static_cast<std::uint32_t>(registered->args.get("uid").toNumber());
+        return player;
+    }
+    // Both in the quick-fight queue, one after the other, until the master has a game server to
+    // open their room on (its links come a moment after its own port): each one's "GameJoin" push.
+    std::array<Value, 2> matched(Player& first, Player& second) {
+        Player* players[2] = {&first, &second};
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until) {
+            for (Player* player : players) {
+                player->master->send("WaitingAdd", Value::object({{"type", 1}, {"mode", 0}}), std::string("cmd:1"));
+                EXPECT_TRUE(player->master->nextOf("WaitingAdd", 20));
+            }
+            std::array<Value, 2> joins;
+            for (std::size_t k = 0; k < 2; ++k)
+                if (const auto join = players[k]->master->nextOf("GameJoin", k == 0 ? 2 : joins[0].isObject() ? 20 : 0.1))
+                    joins[k] = join->args;
+            if (joins[0].isObject() && joins[1].isObject()) return joins;
+        }
+        ADD_FAILURE() << "the master never matched the players";
+        return {};
+    }
+    std::unique_ptr<LoopbackClient> joinGame(const Value& push, std::uint32_t uid) {
+        auto game = std::make_unique<LoopbackClient>(idle, static_cast<std::uint16_t>(push.get("port").toNumber()));
+        game->send("GameJoin", Value::object({{"uid", uid}, {"data", "{}"}, {"ticket", push.get("ticket")}}), std::string("cmd:2"));
+        return game;
+    }
+
+    TempFolder folder;
+    asio::io_context idle;
+};
+
+TEST_F(GameServerProcessesTest, PlayersMatchedByTheMasterPlayOnAGameServerProcessAndTheResultIsGrantedOnce) {
+    GameProcess games[2] = {GameProcess(database()), GameProcess(database())};
+    MasterProcess master(database(), games[0].link() + "," + games[1].link());
+    Player first = signUp(master, "ann"), second = signUp(master, "bob");
+    const std::array<Value, 2> joins = matched(first, second);
+    ASSERT_TRUE(joins[0].isObject() && joins[1].isObject());
+    const auto port = joins[0].get("port").toNumber();
+    EXPECT_EQ(port, joins[1].get("port").toNumber());
+    EXPECT_TRUE(port == games[0].gamePort || port == games[1].gamePort) << "the room is on a game-server process: " << port;
+
+    std::unique_ptr<LoopbackClient> sides[2] = {joinGame(joins[0], first.uid), joinGame(joins[1], second.uid)};
+    Value init;
+    for (auto& side : sides) {
+        const auto joined = side->nextOf("GameJoin", 20);
+        ASSERT_TRUE(joined);
+        ASSERT_EQ(joined->args.get("r").toNumber(), 0);
+        const auto inited = side->nextOf("GameInit", 20);
+        ASSERT_TRUE(inited);
+        init = inited->args;
+    }
+    // The host, who moves first, is the player named first.
+    const int host = init.get("uid1").toNumber() == first.uid ? 0 : 1;
+    const std::uint32_t uids[2] = {host == 0 ? first.uid : second.uid, host == 0 ? second.uid : first.uid};
+    LoopbackClient* seats[2] = {sides[host].get(), sides[1 - host].get()};
+    for (auto* side : seats) side->send("GameReadyToStart", Value::object({{"uid", 1}, {"data", Value::object()}}), std::string("cmd:3"));
+    for (auto* side : seats) ASSERT_TRUE(side->nextOf("GameStart", 20));
+
+    double frameSeconds = 0;
+    const auto outcome = test::playHonestMatch(static_cast<std::int32_t>(init.get("randseed").toNumber()) * 100, frameSeconds, "{}", "{}");
+    std::vector<std::pair<std::int64_t, std::pair<int, std::string>>> records;
+    for (int side = 0; side < 2; ++side)
+        for (std::size_t i = 0; i < outcome.sentRecords[side].size(); ++i)
+            records.push_back({outcome.sentFrames[side][i], {side, outcome.sentRecords[side][i]}});
+    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [frame, sent] : records) {
+        const bool cast = engine::Json::parse(sent.second).value.get("dataType").toText() == "skillUseParameters";
+        seats[sent.first]->send(cast ? "CastSpell" : "MakeMove", Value::object({{cast ? "spell" : "move", sent.second}}));
+        // Relayed before the next: the link keeps the clients' rate.
+        ASSERT_TRUE(seats[1 - sent.first]->nextOf(cast ? "CastSpell" : "MakeMove", 20));
+    }
+    const std::uint32_t winner = outcome.winner == "player-1-battleId" ? uids[0] : uids[1];
+    for (auto* side : seats) side->send("GameEnd", Value::object({{"winner", winner}, {"battleData", Value::object()}}), std::string("cmd:9"));
+    for (auto* side : seats) {
+        ASSERT_TRUE(side->nextOf("GameEnd", 20));
+        const auto verdict = side->nextOf("GameEnd", 60);
+        ASSERT_TRUE(verdict);
+        EXPECT_EQ(verdict->args.get("winner").toNumber(), winner);
+    }
+    // The master heard the result over its link: the winner's win is counted and told.
+    Player& winning = winner == first.uid ? first : second;
+    const auto wins = winning.master->nextOf("UpdateWinCount", 30);
+    ASSERT_TRUE(wins) << "the master never granted the match";
+    EXPECT_EQ(wins->args.get("wins").toNumber(), 1);
+
+    std::string error;
+    auto storage = openSqliteStorage(database(), error);
+    ASSERT_TRUE(storage) << error;
+    const auto stored = storage->matchesOf(first.uid);
+    ASSERT_EQ(stored.size(), 1u) << "the match is stored once";
+    EXPECT_EQ(stored[0].winner, winner);
+    EXPECT_EQ(stored[0].forfeited, 0u) << stored[0].reason;
+}
+
+// Neither a client nor a stranger on the link port opens or takes a seat of a room.
+TEST_F(GameServerProcessesTest, AGameServerProcessTakesNoForgedTicketAndNoUnprovenLink) {
+    GameProcess game(database());
+    ASSERT_TRUE(waitForPort(game.gamePort, 30));
+    ASSERT_TRUE(waitForPort(game.linkPort, 30));
+
+    auto client = std::make_unique<LoopbackClient>(idle, game.gamePort);
+    client->send("GameJoin", Value::object({{"uid", 7}, {"data", "{}"}, {"ticket", newSeatTicket()}}), std::string("cmd:1"));
+    const auto refused = client->nextOf("GameJoin", 20);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->args.get("r").toNumber(), ResultCode::USER_NOTFOUND);
+    // The link's calls are no client's.
+    client->send("OpenRoom", Value::object({{"host", 7}, {"guest", 8}}), std::string("cmd:2"));
+    const auto noRoom = client->nextOf("OpenRoom", 20);
+    ASSERT_TRUE(noRoom);
+    EXPECT_NE(noRoom->args.get("r").toNumber(), 0);
+
+    struct Stranger {
+        const char* name;
+        std::function<Value(const std::string& challenge)> proof;
+    };
+    const Stranger strangers[] = {
+        {"a proof under another secret", [](const std::string& challenge) { return Value(linkProof("guessed", challenge)); }},
+        {"the secret itself as its proof", [](const std::string&) { return Value(SECRET); }},
+        {"the proof of another challenge", [](const std::string&) { return Value(linkProof(SECRET, newSeatTicket())); }},
+        {"no proof, straight to a room", nullptr},
+    };
+    for (const Stranger& stranger : strangers) {
+        SCOPED_TRACE(stranger.name);
+        auto link = std::make_unique<LoopbackClient>(idle, game.linkPort);
+        const auto challenge = link->nextOf("LinkChallenge", 20);
+        ASSERT_TRUE(challenge);
+        if (stranger.proof)
+            link->send("LinkOpen", Value::object({{"proof", stranger.proof(challenge->args.get("challenge").toText())}}), std::string("link:0"));
+        link->send("OpenRoom", Value::object({{"host", 7}, {"guest", 8}}), std::string("link:1"));
+        EXPECT_TRUE(link->closedByServer(20));
+        for (const auto& message : link->inbox()) EXPECT_NE(message.function, "OpenRoom") << "a room was opened";
+    }
+    // The right proof opens rooms whose tickets seat their players.
+    auto master = std::make_unique<LoopbackClient>(idle, game.linkPort);
+    const auto challenge = master->nextOf("LinkChallenge", 20);
+    ASSERT_TRUE(challenge);
+    master->send("LinkOpen", Value::object({{"proof", linkProof(SECRET, challenge->args.get("challenge").toText())}}), std::string("link:0"));
+    ASSERT_EQ(master->nextOf("LinkOpen", 20)->args.get("r").toNumber(), 0);
+    master->send("OpenRoom", Value::object({{"host", 7}, {"guest", 8}}), std::string("link:1"));
+    const auto room = master->nextOf("OpenRoom", 20);
+    ASSERT_TRUE(room);
+    client = std::make_unique<LoopbackClient>(idle, game.gamePort);
+    client->send("GameJoin", Value::object({{"uid", 7}, {"data", "{}"}, {"ticket", room->args.get("tickets").at(0)}}), std::string("cmd:1"));
+    EXPECT_EQ(client->nextOf("GameJoin", 20)->args.get("r").toNumber(), 0);
+}
+
+// A game-server process killed mid-match leaves nobody waiting on it: its clients' links break,
+// and the master puts the next match of the same players on the game server still running.
+TEST_F(GameServerProcessesTest, AKilledGameServerHangsNeitherItsClientsNorTheMaster) {
+    GameProcess games[2] = {GameProcess(database()), GameProcess(database())};
+    MasterProcess master(database(), games[0].link() + "," + games[1].link());
+    Player first = signUp(master, "cat"), second = signUp(master, "dan");
+    std::array<Value, 2> joins = matched(first, second);
+    ASSERT_TRUE(joins[0].isObject() && joins[1].isObject());
+    std::unique_ptr<LoopbackClient> sides[2] = {joinGame(joins[0], first.uid), joinGame(joins[1], second.uid)};
+    for (auto& side : sides) ASSERT_TRUE(side->nextOf("GameInit", 20));
+
+    const auto port = joins[0].get("port").toNumber();
+    GameProcess& killed = port == games[0].gamePort ? games[0] : games[1];
+    const GameProcess& survivor = port == games[0].gamePort ? games[1] : games[0];
+    killed.process->stop(SIGKILL);
+    for (auto& side : sides) EXPECT_TRUE(side->closedByServer(20)) << "a client still waits on the dead game server";
+
+    // The next match is opened, on the survivor, once the master saw its link break.
+    joins = matched(first, second);
+    ASSERT_TRUE(joins[0].isObject() && joins[1].isObject());
+    EXPECT_EQ(joins[0].get("port").toNumber(), survivor.gamePort);
+    auto again = joinGame(joins[0], first.uid);
+    const auto joined = again->nextOf("GameJoin", 20);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->args.get("r").toNumber(), 0);
+}
+
+TEST(ServerRoles, EveryRoleByDefaultAndOnlyTheNamedOnesWhenSet) {
+    const ServerSettings all = *parseSettings({}).settings;
+    for (auto role : {ServerRoleKind::Balancer, ServerRoleKind::Master, ServerRoleKind::Chat, ServerRoleKind::Game, ServerRoleKind::Files,
+                      ServerRoleKind::Analytics, ServerRoleKind::Payment})
+        EXPECT_TRUE(all.plays(role));
+    const ServerSettings game = *parseSettings({"--roles", "game", "--link-secret", "s"}).settings;
+    EXPECT_EQ(game.roles, std::set<ServerRoleKind>{ServerRoleKind::Game});
+    EXPECT_EQ(parseSettings({"--roles", "master,balancer"}).settings->roles,
+              (std::set<ServerRoleKind>{ServerRoleKind::Master, ServerRoleKind::Balancer}));
+    struct Bad {
+        const char* value;
+        const char* says;
+    };
+    for (const Bad& bad : {Bad{"game,referee", "\"referee\" is none"}, Bad{"", "at least one role"}, Bad{"master,,chat", "\"\" is none"}}) {
+        const auto parsed = parseSettings({"--roles", bad.value});
+        EXPECT_FALSE(parsed.settings) << bad.value;
+        EXPECT_NE(parsed.message.find(bad.says), std::string::npos) << parsed.message;
+    }
+    for (const char* option : {"--roles", "--game-servers", "--game-link-port", "--link-secret", "--balance-masters", "--balance-chats"})
+        EXPECT_NE(settingsUsage().find(option), std::string::npos) << option;
+}
+
+TEST(ServerRoles, AddressListsAreHostAndPortEach) {
+    std::string error;
+    const auto two = GameServerLinks::parseAddresses("10.0.0.5:5227,games.example:6000", error);
+    ASSERT_TRUE(two) << error;
+    ASSERT_EQ(two->size(), 2u);
+    EXPECT_EQ((*two)[1].host, "games.example");
+    EXPECT_EQ((*two)[1].port, 6000);
+    for (const char* bad : {"", "10.0.0.5", "10.0.0.5:", ":5227", "10.0.0.5:70000", "10.0.0.5:52x7", "a:1,"}) {
+        EXPECT_FALSE(GameServerLinks::parseAddresses(bad, error)) << bad;
+    }
+}
+
+TEST(LoadBalancerRoleTest, NamesItsServersInTurn) {
+    asio::io_context io;
+    LoadBalancerRole balancer("ConnectMaster", {{"10.0.0.1", 5224}, {"10.0.0.2", 5234}});
+    Listener::Options options;
+    options.role = "LB";
+    Listener listener(io, options, balancer);
+    std::string error;
+    ASSERT_TRUE(listener.listen(error)) << error;
+    for (const char* expected : {"10.0.0.1", "10.0.0.2", "10.0.0.1"}) {
+        LoopbackClient client(io, listener.port());
+        const auto named = client.next();
+        ASSERT_TRUE(named);
+        EXPECT_EQ(named->args.get("ip").toText(), expected);
+    }
+}
+
+}  // namespace
+}  // namespace vortalis::server

@@ -1,0 +1,124 @@
+#include "GameLinkRole.h"
+
+#include "Credentials.h"
+#include "ServerLog.h"
+#include "server/commands/ServerArgs.h"
+
+namespace vortalis::server {
+
+using engine::Value;
+using engine::net::ServerMessage;
+
+namespace {
+
+std::string textOf(const Value& value) { return value.isString() ? value.string() : std::string(); }
+
+}  // namespace
+
+Value matchResultValue(const MatchResult& result) {
+    Value heroes = Value::array(), auras = Value::array();
+    for (int side = 0; side < 2; ++side) {
+        heroes.push(result.heroes[side]);
+        auras.push(result.auras[side] ? Value(*result.auras[side]) : Value(nullptr));
+    }
+    return Value::object({{"room", static_cast<double>(result.roomId)},
+                          {"players", Value::array({Value(result.players[0]), Value(result.players[1])})},
+                          {"winner", static_cast<double>(result.winner)},
+                          {"forfeited", static_cast<double>(result.forfeited)},
+                          {"reason", result.reason},
+                          {"turns", result.turns},
+                          {"heroes", heroes},
+                          {"auras", auras}});
+}
+
+MatchResult matchResultFrom(const Value& value) {
+    auto uid = [](const Value& number) { return static_cast<std::uint32_t>(number.isNumber() ? number.number() : 0); };
+    MatchResult result;
+    result.roomId = static_cast<std::uint64_t>(value.get("room").isNumber() ? value.get("room").number() : 0);
+    for (std::size_t side = 0; side < 2; ++side) {
+        result.players[side] = uid(value.get("players").at(side));
+        const Value hero = value.get("heroes").at(side);
+        if (hero.isString()) result.heroes[side] = hero.string();
+        const Value aura = value.get("auras").at(side);
+        if (aura.isString()) result.auras[side] = aura.string();
+    }
+    result.winner = uid(value.get("winner"));
+    result.forfeited = uid(value.get("forfeited"));
+    result.reason = textOf(value.get("reason"));
+    result.turns = value.get("turns").toInt32();
+    return result;
+}
+
+GameLinkRole::GameLinkRole(GameRole& game, std::string secret, std::string ip, std::uint16_t port)
+    : _game(game), _secret(std::move(secret)), _ip(std::move(ip)), _port(port) {
+    _game.onMatchEnded = [this](const MatchResult& result) { matchEnded(result); };
+}
+
+GameLinkRole::~GameLinkRole() { _game.onMatchEnded = nullptr; }
+
+void GameLinkRole::onOpened(const std::shared_ptr<Connection>& connection) {
+    const std::string challenge = newSeatTicket();
+    _challenges[connection->number()] = challenge;
+    connection->send("LinkChallenge", Value::object({{"challenge", challenge}, {"ip", _ip}, {"port", _port}, {"r", 0}}));
+}
+
+void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const std::string& f = message.function;
+    if (f == "Ping") return connection->send("Pong", Value::object({{"ts", message.args.get("ts")}}));
+    if (!_proven.count(connection->number())) {
+        const auto challenge = _challenges.find(connection->number());
+        const Value proof = message.args.get("proof");
+        if (f != "LinkOpen" || challenge == _challenges.end() || !proof.isString() ||
+            !sameSecret(proof.string(), linkProof(_secret, challenge->second))) {
+            ServerLog::warning(connection->describe() + " is no master: " +
+                               (f == "LinkOpen" ? std::string("its proof is wrong") : f + " before a proof"));
+            connection->close("a link must prove the shared secret first");
+            return;
+        }
+        _challenges.erase(challenge);
+        _proven.insert(connection->number());
+        ServerLog::info(connection->describe() + " linked as a master");
+        return connection->reply(message);
+    }
+    if (f == "OpenRoom" || f == "OpenBotRoom") {
+        GameRole::Seats seats;
+        if (f == "OpenRoom") {
+            const auto host = ServerArgs::userId(message.args.get("host"));
+            const auto guest = ServerArgs::userId(message.args.get("guest"));
+            if (!host || !guest) return connection->refuse(message, ResultCode::FAILED, "OpenRoom needs both players' ids");
+            seats = _game.openRoom(*host, *guest);
+        } else {
+            const auto player = ServerArgs::userId(message.args.get("player"));
+            const Value bot = message.args.get("bot");
+            if (!player || !bot.get("heroId").isString()) return connection->refuse(message, ResultCode::FAILED, "OpenBotRoom needs the player and the bot");
+            ServerBot opponent{bot.get("heroId").string(), textOf(bot.get("name")), textOf(bot.get("aura")), textOf(bot.get("skin"))};
+            seats = _game.openBotRoom(*player, opponent, message.args.get("type").toInt32());
+        }
+        _roomLinks[seats.roomId] = connection;
+        return connection->reply(message, Value::object({{"room", static_cast<double>(seats.roomId)},
+                                                         {"tickets", Value::array({Value(seats.tickets[0]), Value(seats.tickets[1])})}}));
+    }
+    connection->refuse(message, ResultCode::FAILED, "a game link has no function \"" + f + "\"");
+}
+
+void GameLinkRole::onClosed(const std::shared_ptr<Connection>& connection) {
+    _challenges.erase(connection->number());
+    _proven.erase(connection->number());
+    std::erase_if(_roomLinks, [&](const auto& room) {
+        auto link = room.second.lock();
+        return !link || link == connection;
+    });
+}
+
+void GameLinkRole::matchEnded(const MatchResult& result) {
+    const auto found = _roomLinks.find(result.roomId);
+    auto link = found == _roomLinks.end() ? nullptr : found->second.lock();
+    if (found != _roomLinks.end()) _roomLinks.erase(found);
+    if (!link || !link->isOpen()) {
+        ServerLog::warning("room " + std::to_string(result.roomId) + " ended, but the link of the master that opened it is gone");
+        return;
+    }
+    link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}));
+}
+
+}  // namespace vortalis::server

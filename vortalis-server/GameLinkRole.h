@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "Connection.h"
+#include "GameRole.h"
+#include "engine/core/Value.h"
+
+namespace vortalis::server {
+
+// A decided match as it travels from a game server to the master that opened its room.
+engine::Value matchResultValue(const MatchResult& result);
+MatchResult matchResultFrom(const engine::Value& value);
+
+// The game server's side of its links to masters in other processes (GameServerLinks is the
+// master's). A link is trusted only once it proves it knows the shared secret: on opening the
+// game server pushes "LinkChallenge" {challenge, ip, port} (a fresh random challenge and the
+// address clients reach this game server on); the master answers "LinkOpen" {proof}, the
+// HMAC of the challenge under the secret. A wrong proof, or any call before the proof, closes the
+// link. Then "OpenRoom" {host, guest} and "OpenBotRoom" {player, type, bot {heroId, name, aura,
+// skin}} open a room in the game role and reply {room, tickets}; the room's decided match goes
+// back as "MatchEnded" {result} on the link that opened it. A result whose link is gone is
+// logged and lost: its master is gone with it (or forgot the room when the link broke).
+class GameLinkRole : public IConnectionHandler {
+public:
+    // Takes the game role's results. `secret` must not be empty.
+    GameLinkRole(GameRole& game, std::string secret, std::string ip, std::uint16_t port);
+    ~GameLinkRole() override;
+    GameLinkRole(const GameLinkRole&) = delete;
+    GameLinkRole& operator=(const GameLinkRole&) = delete;
+
+    void onOpened(const std::shared_ptr<Connection>& connection) override;
+    void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
+    void onClosed(const std::shared_ptr<Connection>& connection) override;
+
+private:
+    void matchEnded(const MatchResult& result);
+
+    GameRole& _game;
+    std::string _secret;
+    std::string _ip;
+    std::uint16_t _port;
+    // connection number -> the challenge it was sent, until it proves itself
+    std::map<std::uint64_t, std::string> _challenges;
+    std::set<std::uint64_t> _proven;
+    // room -> the link of the master that opened it
+    std::map<std::uint64_t, std::weak_ptr<Connection>> _roomLinks;
+};
+
+}  // namespace vortalis::server

@@ -1,0 +1,37 @@
+#include "GameRooms.h"
+
+namespace vortalis::server {
+
+LocalGameRooms::LocalGameRooms(GameRole& game, std::string ip, std::uint16_t port)
+    : _game(game), _ip(std::move(ip)), _port(port) {
+    // The role's results and checks go through whoever holds these rooms, read at each call.
+    _game.onMatchEnded = [this](const MatchResult& result) {
+        if (onMatchEnded) onMatchEnded(result);
+    };
+    _game.checkChoices = [this](std::uint32_t uid, const engine::Value& data) {
+        return checkChoices ? checkChoices(uid, data) : std::string();
+    };
+}
+
+LocalGameRooms::~LocalGameRooms() {
+    _game.onMatchEnded = nullptr;
+    _game.checkChoices = nullptr;
+}
+
+IGameRooms::Opened LocalGameRooms::opened(const GameRole::Seats& seats) const {
+    Opened room;
+    room.ok = true;
+    room.roomId = seats.roomId;
+    room.tickets = seats.tickets;
+    room.ip = _ip;
+    room.port = _port;
+    return room;
+}
+
+void LocalGameRooms::openRoom(std::uint32_t host, std::uint32_t guest, OnOpened done) { done(opened(_game.openRoom(host, guest))); }
+
+void LocalGameRooms::openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened done) {
+    done(opened(_game.openBotRoom(player, bot, battleType)));
+}
+
+}  // namespace vortalis::server

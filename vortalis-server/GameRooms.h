@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <asio.hpp>
+
+#include "GameRole.h"
+#include "ServerBots.h"
+
+namespace vortalis::server {
+
+// Where the master puts the rooms of the matches it makes: the game role of its own process,
+// or game-server processes it is linked to. Opening may finish later than the call (a room on
+// another process), but `opened` is always called once, on the loop, unless the rooms are
+// destroyed first.
+class IGameRooms {
+public:
+    struct Opened {
+        // False when no game server could take the room; `failure` says why.
+        bool ok = false;
+        std::string failure;
+        // Unique among the rooms this master opened in its run: the results name it.
+        std::uint64_t roomId = 0;
+        std::array<std::string, 2> tickets;
+        // The game server the players are to join.
+        std::string ip;
+        std::uint16_t port = 0;
+    };
+    using OnOpened = std::function<void(const Opened&)>;
+
+    virtual ~IGameRooms() = default;
+    virtual void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) = 0;
+    // A room of one player and a server bot (its second ticket is empty).
+    virtual void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) = 0;
+    // The player holds a seat of a room that is not decided yet.
+    virtual bool playing(std::uint32_t uid) const = 0;
+    virtual asio::io_context& io() = 0;
+
+    // Every decided match of the rooms opened here, once, named by the room id `opened` gave.
+    std::function<void(const MatchResult&)> onMatchEnded;
+    // The check of what a player joins a room with, for rooms in this very process (rooms on
+    // another process make their own from the shared database).
+    std::function<std::string(std::uint32_t uid, const engine::Value& data)> checkChoices;
+};
+
+// The game role of the master's own process, at the address the clients reach it on.
+class LocalGameRooms : public IGameRooms {
+public:
+    LocalGameRooms(GameRole& game, std::string ip, std::uint16_t port);
+    ~LocalGameRooms() override;
+
+    void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) override;
+    void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override;
+    bool playing(std::uint32_t uid) const override { return _game.playing(uid); }
+    asio::io_context& io() override { return _game.io(); }
+
+private:
+    Opened opened(const GameRole::Seats& seats) const;
+
+    GameRole& _game;
+    std::string _ip;
+    std::uint16_t _port;
+};
+
+}  // namespace vortalis::server

@@ -1,0 +1,266 @@
+#include "GameServerLinks.h"
+
+#include <algorithm>
+
+#include "Credentials.h"
+#include "GameLinkRole.h"
+#include "ServerLog.h"
+
+namespace vortalis::server {
+
+using engine::Value;
+using engine::net::ServerMessage;
+
+namespace {
+
+constexpr double RETRY_SECONDS = 1;
+
+}  // namespace
+
+class GameServerLinks::Link : public IConnectionHandler {
+public:
+    Link(GameServerLinks& owner, Address address, std::uint64_t number)
+        : _owner(owner), _address(std::move(address)), _number(number), _retry(owner._io) {}
+    ~Link() override {
+        _closing = true;
+        _retry.cancel();
+        if (_connection) _connection->close("the master stops");
+    }
+
+    struct Room {
+        std::uint64_t remoteId = 0;
+        std::array<std::uint32_t, 2> players{};
+    };
+    struct Pending {
+        std::array<std::uint32_t, 2> players{};
+        OnOpened opened;
+    };
+
+    std::string name() const { return "game server " + _address.host + ":" + std::to_string(_address.port); }
+    bool linked() const { return _connection && _connection->isOpen() && _linked; }
+    std::size_t load() const { return _rooms.size() + _pending.size(); }
+    bool playing(std::uint32_t uid) const {
+        for (const auto& [id, room] : _rooms)
+            if (room.players[0] == uid || room.players[1] == uid) return true;
+        return false;
+    }
+
+    void dial() {
+        auto socket = std::make_shared<asio::ip::tcp::socket>(_owner._io);
+        asio::error_code error;
+        const auto address = asio::ip::make_address(_address.host, error);
+        if (error) {
+            // A name, not an address: resolved on each try, so a moved server is found again.
+            auto resolver = std::make_shared<asio::ip::tcp::resolver>(_owner._io);
+            resolver->async_resolve(_address.host, std::to_string(_address.port),
+                                    [this, socket, resolver, alive = std::weak_ptr<bool>(_owner._alive)](
+                                        const asio::error_code& failure, const asio::ip::tcp::resolver::results_type& found) {
+                                        if (alive.expired() || _closing) return;
+                                        if (failure) return retry("cannot resolve: " + failure.message());
+                                        asio::async_connect(*socket, found,
+                                                            [this, socket, alive](const asio::error_code& failed, const asio::ip::tcp::endpoint&) {
+                                                                if (!alive.expired() && !_closing) connected(socket, failed);
+                                                            });
+                                    });
+            return;
+        }
+        socket->async_connect(asio::ip::tcp::endpoint(address, _address.port),
+                              [this, socket, alive = std::weak_ptr<bool>(_owner._alive)](const asio::error_code& failed) {
+                                  if (!alive.expired() && !_closing) connected(socket, failed);
+                              });
+    }
+
+    void send(const char* function, const Value& args, Pending pending) {
+        const std::string id = "link:" + std::to_string(++_nextRequest);
+        _pending.emplace(id, std::move(pending));
+        _connection->send(function, args, id);
+    }
+
+    void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
+        const std::string& f = message.function;
+        if (f == "Ping") return connection->send("Pong", Value::object({{"ts", message.args.get("ts")}}));
+        if (f == "LinkChallenge") {
+            const Value challenge = message.args.get("challenge");
+            if (!challenge.isString()) return connection->close("its challenge is no text");
+            _ip = message.args.get("ip").toText();
+            _port = static_cast<std::uint16_t>(message.args.get("port").toInt32());
+            connection->send("LinkOpen", Value::object({{"proof", linkProof(_owner._secret, challenge.string())}}), std::string("link:0"));
+            return;
+        }
+        if (f == "LinkOpen") {
+            if (message.args.get("r").toInt32() != 0) return connection->close("the game server refused the link");
+            _linked = true;
+            ServerLog::info(name() + " linked; its clients join at " + _ip + ":" + std::to_string(_port));
+            return;
+        }
+        if (f == "OpenRoom" || f == "OpenBotRoom") return opened(message);
+        if (f == "MatchEnded") return matchEnded(message.args.get("result"));
+        ServerLog::warning(name() + " sent " + f + ", which a master does not take");
+    }
+
+    void onClosed(const std::shared_ptr<Connection>& connection) override {
+        if (connection != _connection) return;
+        _connection.reset();
+        _linked = false;
+        if (!_rooms.empty())
+            ServerLog::warning(name() + " lost with " + std::to_string(_rooms.size()) + " undecided rooms; they are forgotten");
+        _rooms.clear();
+        auto pending = std::move(_pending);
+        _pending.clear();
+        for (auto& [id, open] : pending) {
+            Opened failed;
+            failed.failure = name() + " was lost before it opened the room";
+            open.opened(failed);
+        }
+        if (!_closing) retry("the link broke");
+    }
+
+private:
+    void connected(const std::shared_ptr<asio::ip::tcp::socket>& socket, const asio::error_code& failed) {
+        if (failed) return retry("cannot connect: " + failed.message());
+        ConnectionLimits limits;
+        // Every room and result of the master's players goes over this one link.
+        limits.messagesPerSecond = 100000;
+        limits.burst = 100000;
+        limits.maxPendingOutput = 64 * 1024 * 1024;
+        _connection = std::make_shared<Connection>(std::move(*socket), *this, limits, "GL", _number);
+        _connection->start();
+    }
+
+    void retry(const std::string& why) {
+        ServerLog::debug(name() + ": " + why + "; trying again");
+        _retry.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(RETRY_SECONDS)));
+        _retry.async_wait([this, alive = std::weak_ptr<bool>(_owner._alive)](const asio::error_code& error) {
+            if (!error && !alive.expired() && !_closing) dial();
+        });
+    }
+
+    void opened(const ServerMessage& message) {
+        const auto found = message.id ? _pending.find(*message.id) : _pending.end();
+        if (found == _pending.end()) return;
+        Pending pending = std::move(found->second);
+        _pending.erase(found);
+        Opened room;
+        const Value tickets = message.args.get("tickets");
+        if (message.args.get("r").toInt32() != 0 || !message.args.get("room").isNumber() || !tickets.isArray()) {
+            room.failure = name() + " refused the room";
+            return pending.opened(room);
+        }
+        room.ok = true;
+        room.roomId = _owner._nextRoom++;
+        for (std::size_t seat = 0; seat < 2; ++seat)
+            room.tickets[seat] = tickets.at(seat).isString() ? tickets.at(seat).string() : std::string();
+        room.ip = _ip;
+        room.port = _port;
+        _rooms[room.roomId] = Room{static_cast<std::uint64_t>(message.args.get("room").number()), pending.players};
+        pending.opened(room);
+    }
+
+    void matchEnded(const Value& value) {
+        MatchResult result = matchResultFrom(value);
+        const auto room = std::find_if(_rooms.begin(), _rooms.end(), [&](const auto& entry) { return entry.second.remoteId == result.roomId; });
+        if (room == _rooms.end()) {
+            ServerLog::warning(name() + " ended its room " + std::to_string(result.roomId) + ", which this master did not open there");
+            return;
+        }
+        // The players are the ones this master seated, whatever the result names.
+        if (result.players != room->second.players) {
+            ServerLog::warning(name() + " ended its room " + std::to_string(result.roomId) + " with other players than it was opened for");
+            return;
+        }
+        result.roomId = room->first;
+        _rooms.erase(room);
+        if (_owner.onMatchEnded) _owner.onMatchEnded(result);
+    }
+
+    GameServerLinks& _owner;
+    Address _address;
+    std::uint64_t _number;
+    asio::steady_timer _retry;
+    std::shared_ptr<Connection> _connection;
+    bool _linked = false;
+    bool _closing = false;
+    std::string _ip;
+    std::uint16_t _port = 0;
+    std::uint64_t _nextRequest = 0;
+    // this master's room id -> the room
+    std::map<std::uint64_t, Room> _rooms;
+    std::map<std::string, Pending> _pending;
+};
+
+std::optional<std::vector<GameServerLinks::Address>> GameServerLinks::parseAddresses(const std::string& text, std::string& error) {
+    std::vector<Address> addresses;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        const std::size_t colon = item.rfind(':');
+        int port = 0;
+        try {
+            std::size_t used = 0;
+            port = colon == std::string::npos ? 0 : std::stoi(item.substr(colon + 1), &used);
+            if (colon + 1 + used != item.size()) port = 0;
+        } catch (...) {
+            port = 0;
+        }
+        if (colon == 0 || colon == std::string::npos || port < 1 || port > 65535) {
+            error = "\"" + item + "\" is no host:port";
+            return std::nullopt;
+        }
+        addresses.push_back(Address{item.substr(0, colon), static_cast<std::uint16_t>(port)});
+        start = comma + 1;
+    }
+    return addresses;
+}
+
+GameServerLinks::GameServerLinks(asio::io_context& io, std::vector<Address> servers, std::string secret)
+    : _io(io), _secret(std::move(secret)) {
+    for (auto& address : servers) _links.push_back(std::make_unique<Link>(*this, std::move(address), _links.size() + 1));
+}
+
+GameServerLinks::~GameServerLinks() {
+    *_alive = false;
+    _links.clear();
+}
+
+void GameServerLinks::start() {
+    for (auto& link : _links) link->dial();
+}
+
+std::size_t GameServerLinks::linkedCount() const {
+    return static_cast<std::size_t>(std::count_if(_links.begin(), _links.end(), [](const auto& link) { return link->linked(); }));
+}
+
+bool GameServerLinks::playing(std::uint32_t uid) const {
+    return std::any_of(_links.begin(), _links.end(), [uid](const auto& link) { return link->playing(uid); });
+}
+
+void GameServerLinks::open(const char* function, Value args, std::array<std::uint32_t, 2> players, OnOpened opened) {
+    Link* least = nullptr;
+    for (auto& link : _links)
+        if (link->linked() && (!least || link->load() < least->load())) least = link.get();
+    if (!least) {
+        Opened failed;
+        failed.failure = "no game server is linked";
+        // Told from the loop, as a linked server's answer is.
+        asio::post(_io, [opened = std::move(opened), failed, alive = std::weak_ptr<bool>(_alive)] {
+            if (!alive.expired()) opened(failed);
+        });
+        return;
+    }
+    least->send(function, args, Link::Pending{players, std::move(opened)});
+}
+
+void GameServerLinks::openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) {
+    open("OpenRoom", Value::object({{"host", host}, {"guest", guest}}), {host, guest}, std::move(opened));
+}
+
+void GameServerLinks::openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) {
+    open("OpenBotRoom",
+         Value::object({{"player", player},
+                        {"type", battleType},
+                        {"bot", Value::object({{"heroId", bot.heroId}, {"name", bot.name}, {"aura", bot.aura}, {"skin", bot.skin}})}}),
+         {player, 0}, std::move(opened));
+}
+
+}  // namespace vortalis::server

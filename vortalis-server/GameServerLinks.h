@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <asio.hpp>
+
+#include "Connection.h"
+#include "GameRooms.h"
+
+namespace vortalis::server {
+
+// The master's links to game servers in other processes (GameLinkRole is their side): one link
+// to each configured game server, made again a second after it breaks. A room goes to the linked
+// game server holding the fewest of this master's undecided rooms (the earliest in the list on a
+// tie), and its clients are named the address the game server gave on linking. A link that breaks
+// takes its rooms with it: their players are playing no more here (their game-server connections
+// broke too), an open still waiting for its reply fails, and a result can no longer come.
+class GameServerLinks : public IGameRooms {
+public:
+    struct Address {
+        std::string host;
+        std::uint16_t port = 0;
+    };
+    // "host:port,host:port"; nothing, with why not in `error`, for a list that is not one.
+    static std::optional<std::vector<Address>> parseAddresses(const std::string& text, std::string& error);
+
+    GameServerLinks(asio::io_context& io, std::vector<Address> servers, std::string secret);
+    ~GameServerLinks() override;
+    GameServerLinks(const GameServerLinks&) = delete;
+    GameServerLinks& operator=(const GameServerLinks&) = delete;
+
+    // Dials every game server; call once.
+    void start();
+    // The links that proved themselves and take rooms.
+    std::size_t linkedCount() const;
+
+    void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) override;
+    void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override;
+    bool playing(std::uint32_t uid) const override;
+    asio::io_context& io() override { return _io; }
+
+private:
+    class Link;
+
+    void open(const char* function, engine::Value args, std::array<std::uint32_t, 2> players, OnOpened opened);
+
+    asio::io_context& _io;
+    std::string _secret;
+    std::vector<std::unique_ptr<Link>> _links;
+    // The room ids this master gives out: the game servers' own ids repeat across them.
+    std::uint64_t _nextRoom = 1;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace vortalis::server
