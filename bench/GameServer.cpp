@@ -1,6 +1,7 @@
 // The game-server role under load, and the server's replay of finished matches.
 //
-// Relay: 500 rooms of two simulated clients on loopback, seated as the game seats them (each
+// Relay: 500 rooms of two simulated clients on loopback, on one game server or spread over
+// several game-server processes, seated as the game seats them (each
 // "GameJoin" with its room's ticket, "GameInit", "SendData", "GameReadyToStart", "GameStart"),
 // then the records of an honest match ("MakeMove", or "CastSpell" for a cast) sent by one
 // client and relayed by the server to the other only. The server's event loop runs on a thread
@@ -22,7 +23,10 @@
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -102,8 +106,42 @@ void reportLatencies(benchmark::State& state, const std::string& prefix, std::ve
     state.counters[prefix + "max_ms"] = latencies.back();
 }
 
+// Where the rooms of a relay run are served: the port of each room's game server, the rooms'
+// seats, and the processor time the serving loops have taken.
+class RelayServer {
+public:
+    virtual ~RelayServer() = default;
+    virtual std::uint16_t portOf(std::size_t room) const = 0;
+    virtual double cpuSeconds() = 0;
+    // Of it, the seconds in user space and in the kernel (in clock ticks' steps).
+    virtual std::pair<double, double> userAndKernelSeconds() const = 0;
+    std::string error;
+    std::vector<GameRole::Seats> seats;
+};
+
+// utime and stime of a /proc stat file, in seconds.
+std::pair<double, double> userAndKernelOf(const std::string& statPath) {
+    std::ifstream stat(statPath);
+    std::string line;
+    std::getline(stat, line);
+    if (line.rfind(')') == std::string::npos) return {0, 0};
+    // The fields after the command's closing parenthesis: state is the 3rd, utime the 14th.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double user = 0, kernel = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) user = std::stod(field);
+        if (i == 15) {
+            kernel = std::stod(field);
+            break;
+        }
+    }
+    const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return {user / tick, kernel / tick};
+}
+
 // The game-server role as its process runs it: one event loop, on a thread of its own.
-class GameServerThread {
+class GameServerThread : public RelayServer {
 public:
     GameServerThread(std::size_t rooms, ConnectionLimits limits) : _replays(_io, content()) {
         GameRole::Options roleOptions;
@@ -122,42 +160,22 @@ public:
             _io.run();
         });
     }
-    ~GameServerThread() {
+    ~GameServerThread() override {
         _work.reset();
         _io.stop();
         if (_thread.joinable()) _thread.join();
     }
-    std::uint16_t port() const { return _listener->port(); }
+    std::uint16_t portOf(std::size_t) const override { return _listener->port(); }
     // The processor time the event loop's thread has taken so far.
-    double cpuSeconds() {
+    double cpuSeconds() override {
         clockid_t clock{};
         timespec used{};
         if (pthread_getcpuclockid(_thread.native_handle(), &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
         return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
     }
-    // Of it, the seconds in user space and in the kernel (in clock ticks' steps).
-    std::pair<double, double> userAndKernelSeconds() const {
-        std::ifstream stat("/proc/self/task/" + std::to_string(_tid.load()) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        if (line.rfind(')') == std::string::npos) return {0, 0};
-        // The fields after the command's closing parenthesis: state is the 3rd, utime the 14th.
-        std::istringstream fields(line.substr(line.rfind(')') + 2));
-        std::string field;
-        double user = 0, kernel = 0;
-        for (int i = 3; fields >> field; ++i) {
-            if (i == 14) user = std::stod(field);
-            if (i == 15) {
-                kernel = std::stod(field);
-                break;
-            }
-        }
-        const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
-        return {user / tick, kernel / tick};
+    std::pair<double, double> userAndKernelSeconds() const override {
+        return userAndKernelOf("/proc/self/task/" + std::to_string(_tid.load()) + "/stat");
     }
-
-    std::string error;
-    std::vector<GameRole::Seats> seats;
 
 private:
     asio::io_context _io;
@@ -167,6 +185,100 @@ private:
     std::unique_ptr<Listener> _listener;
     std::thread _thread;
     std::atomic<pid_t> _tid{0};
+};
+
+// The rooms spread over game-server processes, each with its own event loop, forked from this
+// one before any thread runs here: process p holds the rooms from rooms * p / processes on. Each
+// opens its rooms as its master's link would and hands their seats back over a pipe.
+class GameServerProcesses : public RelayServer {
+public:
+    GameServerProcesses(std::size_t rooms, std::size_t processes, ConnectionLimits limits) {
+        for (std::size_t p = 0; p < processes && error.empty(); ++p) {
+            const std::size_t first = rooms * p / processes, count = rooms * (p + 1) / processes - first;
+            int pipeEnds[2];
+            if (::pipe(pipeEnds) != 0) {
+                error = "no pipe";
+                return;
+            }
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(pipeEnds[0]);
+                serve(first, count, limits, pipeEnds[1]);
+                ::_exit(0);
+            }
+            ::close(pipeEnds[1]);
+            _pids.push_back(pid);
+            std::string text;
+            char buffer[65536];
+            for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+            ::close(pipeEnds[0]);
+            const Value opened = engine::Json::parse(text).value;
+            if (!opened.get("port").isNumber() || opened.get("seats").size() != count) {
+                error = "game-server process " + std::to_string(p) + " did not open its rooms";
+                return;
+            }
+            for (std::size_t r = 0; r < count; ++r) {
+                const Value seat = opened.get("seats").at(r);
+                seats.push_back(GameRole::Seats{static_cast<std::uint64_t>(seat.get("room").number()),
+                                                {seat.get("tickets").at(0).string(), seat.get("tickets").at(1).string()}});
+                _ports.push_back(static_cast<std::uint16_t>(opened.get("port").number()));
+            }
+        }
+    }
+    ~GameServerProcesses() override {
+        for (const pid_t pid : _pids) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    std::uint16_t portOf(std::size_t room) const override { return _ports[room]; }
+    double cpuSeconds() override {
+        const auto [user, kernel] = userAndKernelSeconds();
+        return user + kernel;
+    }
+    std::pair<double, double> userAndKernelSeconds() const override {
+        std::pair<double, double> sum{0, 0};
+        for (const pid_t pid : _pids) {
+            const auto [user, kernel] = userAndKernelOf("/proc/" + std::to_string(pid) + "/stat");
+            sum.first += user;
+            sum.second += kernel;
+        }
+        return sum;
+    }
+
+private:
+    // The child's whole life: rooms for players 2r + 1 and 2r + 2 of the whole run, as the
+    // single process numbers them, then the loop until it is killed.
+    static void serve(std::size_t first, std::size_t count, ConnectionLimits limits, int out) {
+        asio::io_context io;
+        ReplayService replays(io, content());
+        GameRole::Options roleOptions;
+        roleOptions.joinSeconds = 600;
+        GameRole game(io, replays, roleOptions);
+        Listener::Options options;
+        options.role = "GS";
+        options.limits = limits;
+        Listener listener(io, options, game);
+        std::string error;
+        if (!listener.listen(error)) return;
+        Value opened = Value::array();
+        for (std::size_t r = first; r < first + count; ++r) {
+            const auto seats = game.openRoom(static_cast<std::uint32_t>(2 * r + 1), static_cast<std::uint32_t>(2 * r + 2));
+            opened.push(Value::object({{"room", static_cast<double>(seats.roomId)},
+                                       {"tickets", Value::array({Value(seats.tickets[0]), Value(seats.tickets[1])})}}));
+        }
+        const std::string text = engine::Json::stringify(Value::object({{"port", listener.port()}, {"seats", opened}}));
+        for (std::size_t written = 0; written < text.size();) {
+            const ssize_t n = ::write(out, text.data() + written, text.size() - written);
+            if (n <= 0) return;
+            written += static_cast<std::size_t>(n);
+        }
+        ::close(out);
+        io.run();
+    }
+
+    std::vector<pid_t> _pids;
+    std::vector<std::uint16_t> _ports;
 };
 
 // One record of the honest match, as its side's device sent it.
@@ -224,7 +336,7 @@ public:
         if (_epoll >= 0) ::close(_epoll);
     }
 
-    bool connect(std::size_t count, std::uint16_t port) {
+    bool connect(std::size_t count, const std::function<std::uint16_t(std::size_t)>& portOf) {
         _epoll = ::epoll_create1(0);
         _clients.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -232,7 +344,7 @@ public:
             client.fd = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
-            address.sin_port = htons(port);
+            address.sin_port = htons(portOf(i));
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             if (::connect(client.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
             int one = 1;
@@ -410,7 +522,8 @@ struct ClientGroup {
 
 // range(0): rooms; range(1): records a second each room sends, spread evenly; 0: bursts, every
 // room at once, the next when the last record of the one before has come; range(2): client
-// threads (one keeps up with paced rooms; a burst needs several).
+// threads (one keeps up with paced rooms; a burst needs several); range(3): game-server processes
+// the rooms are spread over (0: the one loop on a thread of this process).
 void BM_GameServerRelay(benchmark::State& state) {
     ServerLog::setLevel(LogLevel::Error);
     const auto rooms = static_cast<std::size_t>(state.range(0));
@@ -431,7 +544,11 @@ void BM_GameServerRelay(benchmark::State& state) {
         for (std::size_t r = 0; r < groups[g].rooms; ++r) groups[g].next.push_back(((groups[g].firstRoom + r) * 7) % records.size());
     }
     const auto setUpStart = Clock::now();
-    GameServerThread server(rooms, limits);
+    const auto processes = static_cast<std::size_t>(state.range(3));
+    std::unique_ptr<RelayServer> serving;
+    if (processes == 0) serving = std::make_unique<GameServerThread>(rooms, limits);
+    else serving = std::make_unique<GameServerProcesses>(rooms, processes, limits);
+    RelayServer& server = *serving;
     if (!server.error.empty()) {
         state.SkipWithError(server.error.c_str());
         return;
@@ -447,7 +564,8 @@ void BM_GameServerRelay(benchmark::State& state) {
     std::size_t roundsDone = 0;
     auto runGroup = [&](std::size_t g) {
         ClientGroup& group = groups[g];
-        if (!group.clients.connect(2 * group.rooms, server.port())) group.error = "a client cannot connect";
+        if (!group.clients.connect(2 * group.rooms, [&](std::size_t i) { return server.portOf(group.firstRoom + i / 2); }))
+            group.error = "a client cannot connect";
         else seatRooms(group.clients, server.seats, group.firstRoom, group.error);
         auto sendNext = [&](std::size_t r) {
             group.clients.sendRecord(r, records[group.next[r]]);
@@ -538,10 +656,11 @@ void BM_GameServerRelay(benchmark::State& state) {
     state.counters["server_cpu_us_per_record"] = sent ? serverCpu / static_cast<double>(sent) * 1e6 : 0;
     state.counters["server_kernel_share"] = userSeconds + kernelSeconds > 0 ? kernelSeconds / (userSeconds + kernelSeconds) : 0;
 }
-// Every room at 2 and at 10 records a second (an honest match sends about one), then bursts.
-BENCHMARK(BM_GameServerRelay)->ArgNames({"rooms", "per_room_per_s", "threads"})->Args({500, 2, 1})->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GameServerRelay)->ArgNames({"rooms", "per_room_per_s", "threads"})->Args({500, 10, 1})->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GameServerRelay)->ArgNames({"rooms", "per_room_per_s", "threads"})->Args({500, 0, 1})->Args({500, 0, 4})->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Every room at 2 and at 10 records a second (an honest match sends about one), then bursts, on
+// one loop in this process and spread over one and four game-server processes side by side.
+BENCHMARK(BM_GameServerRelay)->ArgNames({"rooms", "per_room_per_s", "threads", "processes"})->Args({500, 2, 1, 0})->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameServerRelay)->ArgNames({"rooms", "per_room_per_s", "threads", "processes"})->Args({500, 10, 1, 0})->Args({500, 10, 1, 4})->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameServerRelay)->ArgNames({"rooms", "per_room_per_s", "threads", "processes"})->Args({500, 0, 1, 0})->Args({500, 0, 4, 0})->Args({500, 0, 1, 1})->Args({500, 0, 4, 1})->Args({500, 0, 4, 4})->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void checkHonest(benchmark::State& state, const test::HonestMatch& match) {
     if (!match.outcome.ok) state.SkipWithError(match.outcome.problem.c_str());
