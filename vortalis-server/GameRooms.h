@@ -22,6 +22,9 @@ public:
         // False when no game server could take the room; `failure` says why.
         bool ok = false;
         std::string failure;
+        // The failure may pass: no game server was there to take the room, or the one asked
+        // was lost before it answered. `onAvailable` tells when one can take rooms again.
+        bool retryable = false;
         // Unique among the rooms this master opened in its run: the results name it.
         std::uint64_t roomId = 0;
         std::array<std::string, 2> tickets;
@@ -38,6 +41,10 @@ public:
     // The player holds a seat of a room that is not decided yet.
     virtual bool playing(std::uint32_t uid) const = 0;
     virtual asio::io_context& io() = 0;
+    // Whether a room opened now has a game server to go to.
+    virtual bool available() const { return true; }
+    // A game server has become able to take rooms (none was, or one more is).
+    std::function<void()> onAvailable;
 
     // Every decided match of the rooms opened here, once, named by the room id `opened` gave.
     std::function<void(const MatchResult&)> onMatchEnded;

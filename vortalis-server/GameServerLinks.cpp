@@ -91,6 +91,7 @@ public:
             if (message.args.get("r").toInt32() != 0) return connection->close("the game server refused the link");
             _linked = true;
             ServerLog::info(name() + " linked; its clients join at " + _ip + ":" + std::to_string(_port));
+            if (_owner.onAvailable) _owner.onAvailable();
             return;
         }
         if (f == "OpenRoom" || f == "OpenBotRoom") return opened(message);
@@ -110,6 +111,7 @@ public:
         for (auto& [id, open] : pending) {
             Opened failed;
             failed.failure = name() + " was lost before it opened the room";
+            failed.retryable = true;
             open.opened(failed);
         }
         if (!_closing) retry("the link broke");
@@ -242,6 +244,7 @@ void GameServerLinks::open(const char* function, Value args, std::array<std::uin
     if (!least) {
         Opened failed;
         failed.failure = "no game server is linked";
+        failed.retryable = true;
         // Told from the loop, as a linked server's answer is.
         asio::post(_io, [opened = std::move(opened), failed, alive = std::weak_ptr<bool>(_alive)] {
             if (!alive.expired()) opened(failed);

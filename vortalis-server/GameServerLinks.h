@@ -42,6 +42,7 @@ public:
     void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override;
     bool playing(std::uint32_t uid) const override;
     asio::io_context& io() override { return _io; }
+    bool available() const override { return linkedCount() > 0; }
 
 private:
     class Link;

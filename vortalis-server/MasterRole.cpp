@@ -121,6 +121,7 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
                   Challenges::Options{}) {
     _game.checkChoices = [this](std::uint32_t uid, const Value& data) { return unheldChoice(uid, data); };
     _game.onMatchEnded = [this](const MatchResult& result) { matchEnded(result); };
+    _game.onAvailable = [this] { matchQueues(); };
     if (!_options.botDraw) {
         auto generator = std::make_shared<std::mt19937_64>(std::random_device{}());
         _options.botDraw = [generator] { return std::uniform_real_distribution<double>(0, 1)(*generator); };
@@ -133,6 +134,7 @@ MasterRole::~MasterRole() {
     for (auto& [uid, wait] : _botWaits) wait.timer->cancel();
     _game.checkChoices = nullptr;
     _game.onMatchEnded = nullptr;
+    _game.onAvailable = nullptr;
 }
 
 std::string MasterRole::unheldChoice(std::uint32_t uid, const Value& data) { return unheldChoiceOf(_storage, uid, data); }
@@ -377,7 +379,7 @@ void MasterRole::waitingAdd(const std::shared_ptr<Connection>& connection, const
         queue.pop_front();
         if (!other || !other->isOpen() || other->userId == 0 || other->userId == connection->userId) continue;
         cancelBotWait(other->userId);
-        openMatch(other, connection, type, mode);
+        openMatch(other, connection, type, mode, true);
         return;
     }
     queue.push_back(connection);
@@ -440,13 +442,35 @@ Value MasterRole::gameJoin(const IGameRooms::Opened& room, std::int32_t type, st
 }
 
 void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest,
-                           std::int32_t type, std::int32_t mode) {
+                           std::int32_t type, std::int32_t mode, bool queued) {
     if (!host || !guest) return;
     const std::array<std::uint32_t, 2> uids{host->userId, guest->userId};
     const std::array<std::weak_ptr<Connection>, 2> players{host, guest};
-    _game.openRoom(uids[0], uids[1], [this, uids, players, type, mode, alive = std::weak_ptr<bool>(_alive)](const IGameRooms::Opened& room) {
+    _game.openRoom(uids[0], uids[1], [this, uids, players, type, mode, queued,
+                                      alive = std::weak_ptr<bool>(_alive)](const IGameRooms::Opened& room) {
         if (alive.expired()) return;
         const std::string who = "accounts " + std::to_string(uids[0]) + " and " + std::to_string(uids[1]);
+        if (!room.ok && queued && room.retryable) {
+            ServerLog::warning("no room for " + who + " yet (" + room.failure + "): they wait on");
+            // The host first, as it was; a player who left or queued elsewhere since stays out.
+            auto& queue = _queues[{type, mode}];
+            for (int seat = 1; seat >= 0; --seat) {
+                auto player = players[static_cast<std::size_t>(seat)].lock();
+                const bool elsewhere = std::any_of(_queues.begin(), _queues.end(), [&](const auto& entry) {
+                    return std::any_of(entry.second.begin(), entry.second.end(),
+                                       [&](const std::weak_ptr<Connection>& queuedPlayer) { return queuedPlayer.lock() == player; });
+                });
+                if (player && player->isOpen() && player->userId == uids[static_cast<std::size_t>(seat)] && !elsewhere)
+                    queue.push_front(player);
+            }
+            // Another game server may take them now (the one asked was lost); otherwise the
+            // next one to come does.
+            if (_game.available())
+                asio::post(_game.io(), [this, alive = std::weak_ptr<bool>(_alive)] {
+                    if (!alive.expired()) matchQueues();
+                });
+            return;
+        }
         if (!room.ok) {
             ServerLog::error("no room for " + who + ": " + room.failure);
             return;
@@ -457,6 +481,27 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
             if (auto connection = players[static_cast<std::size_t>(seat)].lock()) connection->send("GameJoin", gameJoin(room, type, mode, seat));
         ServerLog::info("matched " + who);
     });
+}
+
+void MasterRole::matchQueues() {
+    for (auto& [key, queue] : _queues) {
+        while (true) {
+            std::array<std::shared_ptr<Connection>, 2> pair;
+            std::size_t found = 0;
+            while (found < 2 && !queue.empty()) {
+                auto waiting = queue.front().lock();
+                queue.pop_front();
+                if (!waiting || !waiting->isOpen() || waiting->userId == 0 || (found == 1 && waiting->userId == pair[0]->userId)) continue;
+                pair[found++] = std::move(waiting);
+            }
+            if (found < 2) {
+                if (found == 1) queue.push_front(pair[0]);
+                break;
+            }
+            for (const auto& player : pair) cancelBotWait(player->userId);
+            openMatch(pair[0], pair[1], key.first, key.second, true);
+        }
+    }
 }
 
 std::shared_ptr<Connection> MasterRole::signedInConnection(std::uint32_t uid) const {

@@ -135,9 +135,13 @@ private:
     void cancelBotWait(std::uint32_t uid);
     void openBotMatch(const std::shared_ptr<Connection>& player, std::int32_t type, std::int32_t mode);
     static engine::Value gameJoin(const IGameRooms::Opened& room, std::int32_t type, std::int32_t mode, int seat);
-    // A game-server room for both and each one's "GameJoin"; the host moves first.
+    // A game-server room for both and each one's "GameJoin"; the host moves first. Players
+    // `queued` from the quick fight go back to its front when the room could not be opened for a
+    // reason that may pass, and are matched again when a game server can take them.
     void openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest, std::int32_t type,
-                   std::int32_t mode);
+                   std::int32_t mode, bool queued = false);
+    // Pairs the players waiting in every queue, oldest first.
+    void matchQueues();
     std::shared_ptr<Connection> signedInConnection(std::uint32_t uid) const;
 
     IStorage& _storage;

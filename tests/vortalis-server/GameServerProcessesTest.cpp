@@ -34,7 +34,7 @@ struct GameProcess {
     std::uint16_t gamePort = freeLoopbackPort();
     std::uint16_t linkPort = freeLoopbackPort();
     std::unique_ptr<ServerProcess> process;
-    GameProcess(const std::string& database, const std::string& secret = SECRET) {
+    void start(const std::string& database, const std::string& secret = SECRET) {
         process = std::make_unique<ServerProcess>(std::vector<std::string>{
             "--roles", "game", "--database", database, "--game-port", std::to_string(gamePort), "--game-link-port",
             std::to_string(linkPort), "--link-secret", secret, "--log-level", "warning"});
@@ -75,24 +75,21 @@ protected:
         if (registered) player.uid = static_cast<std::uint32_t>(registered->args.get("uid").toNumber());
         return player;
     }
-    // Both in the quick-fight queue, one after the other, until the master has a game server to
-    // open their room on (its links come a moment after its own port): each one's "GameJoin" push.
+    // Both in the quick-fight queue, one after the other: each one's "GameJoin" push, which may
+    // wait for the master's first link to a game server.
     std::array<Value, 2> matched(Player& first, Player& second) {
         Player* players[2] = {&first, &second};
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < until) {
-            for (Player* player : players) {
-                player->master->send("WaitingAdd", Value::object({{"type", 1}, {"mode", 0}}), std::string("cmd:1"));
-                EXPECT_TRUE(player->master->nextOf("WaitingAdd", 20));
-            }
-            std::array<Value, 2> joins;
-            for (std::size_t k = 0; k < 2; ++k)
-                if (const auto join = players[k]->master->nextOf("GameJoin", k == 0 ? 2 : joins[0].isObject() ? 20 : 0.1))
-                    joins[k] = join->args;
-            if (joins[0].isObject() && joins[1].isObject()) return joins;
+        for (Player* player : players) {
+            player->master->send("WaitingAdd", Value::object({{"type", 1}, {"mode", 0}}), std::string("cmd:1"));
+            EXPECT_TRUE(player->master->nextOf("WaitingAdd", 20));
         }
-        ADD_FAILURE() << "the master never matched the players";
-        return {};
+        std::array<Value, 2> joins;
+        for (std::size_t k = 0; k < 2; ++k) {
+            const auto join = players[k]->master->nextOf("GameJoin", 60);
+            EXPECT_TRUE(join) << "no room for player " << k;
+            if (join) joins[k] = join->args;
+        }
+        return joins;
     }
     std::unique_ptr<LoopbackClient> joinGame(const Value& push, std::uint32_t uid) {
         auto game = std::make_unique<LoopbackClient>(idle, static_cast<std::uint16_t>(push.get("port").toNumber()));
@@ -105,10 +102,21 @@ protected:
 };
 
 TEST_F(GameServerProcessesTest, PlayersMatchedByTheMasterPlayOnAGameServerProcessAndTheResultIsGrantedOnce) {
-    GameProcess games[2] = {GameProcess(database()), GameProcess(database())};
+    GameProcess games[2];
     MasterProcess master(database(), games[0].link() + "," + games[1].link());
     Player first = signUp(master, "ann"), second = signUp(master, "bob");
-    const std::array<Value, 2> joins = matched(first, second);
+    // Queued before any game server runs: the pair waits for the first that links.
+    for (Player* player : {&first, &second}) {
+        player->master->send("WaitingAdd", Value::object({{"type", 1}, {"mode", 0}}), std::string("cmd:1"));
+        ASSERT_TRUE(player->master->nextOf("WaitingAdd", 20));
+    }
+    for (auto& game : games) game.start(database());
+    std::array<Value, 2> joins;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const auto join = (k == 0 ? first : second).master->nextOf("GameJoin", 60);
+        ASSERT_TRUE(join) << "the waiting pair was never matched";
+        joins[k] = join->args;
+    }
     ASSERT_TRUE(joins[0].isObject() && joins[1].isObject());
     const auto port = joins[0].get("port").toNumber();
     EXPECT_EQ(port, joins[1].get("port").toNumber());
@@ -169,7 +177,8 @@ TEST_F(GameServerProcessesTest, PlayersMatchedByTheMasterPlayOnAGameServerProces
 
 // Neither a client nor a stranger on the link port opens or takes a seat of a room.
 TEST_F(GameServerProcessesTest, AGameServerProcessTakesNoForgedTicketAndNoUnprovenLink) {
-    GameProcess game(database());
+    GameProcess game;
+    game.start(database());
     ASSERT_TRUE(waitForPort(game.gamePort, 30));
     ASSERT_TRUE(waitForPort(game.linkPort, 30));
 
@@ -222,13 +231,16 @@ TEST_F(GameServerProcessesTest, AGameServerProcessTakesNoForgedTicketAndNoUnprov
 // A game-server process killed mid-match leaves nobody waiting on it: its clients' links break,
 // and the master puts the next match of the same players on the game server still running.
 TEST_F(GameServerProcessesTest, AKilledGameServerHangsNeitherItsClientsNorTheMaster) {
-    GameProcess games[2] = {GameProcess(database()), GameProcess(database())};
+    GameProcess games[2];
+    for (auto& game : games) game.start(database());
     MasterProcess master(database(), games[0].link() + "," + games[1].link());
     Player first = signUp(master, "cat"), second = signUp(master, "dan");
     std::array<Value, 2> joins = matched(first, second);
     ASSERT_TRUE(joins[0].isObject() && joins[1].isObject());
     std::unique_ptr<LoopbackClient> sides[2] = {joinGame(joins[0], first.uid), joinGame(joins[1], second.uid)};
     for (auto& side : sides) ASSERT_TRUE(side->nextOf("GameInit", 20));
+    for (auto& side : sides) side->send("GameReadyToStart", Value::object({{"uid", 1}, {"data", Value::object()}}), std::string("cmd:3"));
+    for (auto& side : sides) ASSERT_TRUE(side->nextOf("GameStart", 20));
 
     const auto port = joins[0].get("port").toNumber();
     GameProcess& killed = port == games[0].gamePort ? games[0] : games[1];
