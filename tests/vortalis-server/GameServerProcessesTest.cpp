@@ -47,12 +47,19 @@ struct MasterProcess {
     std::uint16_t masterPort = freeLoopbackPort();
     std::uint16_t balancerPort = freeLoopbackPort();
     std::unique_ptr<ServerProcess> process;
+    // Empty `gameServers`: every role in this one process, as by default.
     MasterProcess(const std::string& database, const std::string& gameServers) {
-        process = std::make_unique<ServerProcess>(std::vector<std::string>{
-            "--roles", "master,balancer", "--database", database, "--master-port", std::to_string(masterPort),
-            "--master-balancer-port", std::to_string(balancerPort), "--chat-balancer-port", std::to_string(freeLoopbackPort()),
-            "--game-servers", gameServers, "--link-secret", SECRET, "--log-level", "warning"});
+        std::vector<std::string> arguments{"--database", database, "--master-port", std::to_string(masterPort),
+                                           "--master-balancer-port", std::to_string(balancerPort), "--chat-balancer-port",
+                                           std::to_string(freeLoopbackPort()), "--log-level", "warning"};
+        const std::vector<std::string> roles =
+            gameServers.empty() ? std::vector<std::string>{"--game-port", std::to_string(ownGamePort), "--chat-port",
+                                                           std::to_string(freeLoopbackPort()), "--roles", "master,balancer,chat,game"}
+                                : std::vector<std::string>{"--roles", "master,balancer", "--game-servers", gameServers, "--link-secret", SECRET};
+        arguments.insert(arguments.end(), roles.begin(), roles.end());
+        process = std::make_unique<ServerProcess>(arguments);
     }
+    std::uint16_t ownGamePort = freeLoopbackPort();
 };
 
 class GameServerProcessesTest : public ::testing::Test {
@@ -101,16 +108,21 @@ protected:
     asio::io_context idle;
 };
 
-TEST_F(GameServerProcessesTest, PlayersMatchedByTheMasterPlayOnAGameServerProcessAndTheResultIsGrantedOnce) {
+class GameServerRoads : public GameServerProcessesTest, public ::testing::WithParamInterface<bool> {};
+
+// The same road with game servers of their own (the parameter) and with every role in one process.
+TEST_P(GameServerRoads, PlayersMatchedByTheMasterPlayOnAGameServerAndTheResultIsGrantedOnce) {
+    const bool separate = GetParam();
     GameProcess games[2];
-    MasterProcess master(database(), games[0].link() + "," + games[1].link());
+    MasterProcess master(database(), separate ? games[0].link() + "," + games[1].link() : std::string());
     Player first = signUp(master, "ann"), second = signUp(master, "bob");
     // Queued before any game server runs: the pair waits for the first that links.
     for (Player* player : {&first, &second}) {
         player->master->send("WaitingAdd", Value::object({{"type", 1}, {"mode", 0}}), std::string("cmd:1"));
         ASSERT_TRUE(player->master->nextOf("WaitingAdd", 20));
     }
-    for (auto& game : games) game.start(database());
+    if (separate)
+        for (auto& game : games) game.start(database());
     std::array<Value, 2> joins;
     for (std::size_t k = 0; k < 2; ++k) {
         const auto join = (k == 0 ? first : second).master->nextOf("GameJoin", 60);
@@ -120,7 +132,8 @@ TEST_F(GameServerProcessesTest, PlayersMatchedByTheMasterPlayOnAGameServerProces
     ASSERT_TRUE(joins[0].isObject() && joins[1].isObject());
     const auto port = joins[0].get("port").toNumber();
     EXPECT_EQ(port, joins[1].get("port").toNumber());
-    EXPECT_TRUE(port == games[0].gamePort || port == games[1].gamePort) << "the room is on a game-server process: " << port;
+    if (separate) EXPECT_TRUE(port == games[0].gamePort || port == games[1].gamePort) << "the room is on a game-server process: " << port;
+    else EXPECT_EQ(port, master.ownGamePort);
 
     std::unique_ptr<LoopbackClient> sides[2] = {joinGame(joins[0], first.uid), joinGame(joins[1], second.uid)};
     Value init;
@@ -174,6 +187,9 @@ TEST_F(GameServerProcessesTest, PlayersMatchedByTheMasterPlayOnAGameServerProces
     EXPECT_EQ(stored[0].winner, winner);
     EXPECT_EQ(stored[0].forfeited, 0u) << stored[0].reason;
 }
+
+INSTANTIATE_TEST_SUITE_P(WhereTheRoomsAre, GameServerRoads, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Separate" : "OneProcess"); });
 
 // Neither a client nor a stranger on the link port opens or takes a seat of a room.
 TEST_F(GameServerProcessesTest, AGameServerProcessTakesNoForgedTicketAndNoUnprovenLink) {
