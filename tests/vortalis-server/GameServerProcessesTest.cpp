@@ -10,7 +10,7 @@
 #include "Listener.h"
 #include "LoadBalancerRole.h"
 #include "ServerSettings.h"
-#include "LoopbackClient.h"
+#include "support/LoopbackClient.h"
 #include "ServerTesting.h"
 #include "Storage.h"
 #include "engine/crypto/Md5.h"
