@@ -103,8 +103,10 @@ MasterRole::MasterRole(IStorage& storage, GameRole& game, Economy economy, Optio
 MasterRole::MasterRole(IStorage& storage, IGameRooms& rooms, Economy economy, Options options)
     : MasterRole(storage, nullptr, &rooms, std::move(economy), std::move(options)) {}
 
+// The options come by reference so that nothing moves out of them before every argument of the
+// delegating constructors, the local rooms' address among them, has been read.
 MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRooms, IGameRooms* rooms, Economy economy,
-                       Options options)
+                       Options&& options)
     : _storage(storage),
       _ownRooms(std::move(ownRooms)),
       _game(rooms ? *rooms : *_ownRooms),

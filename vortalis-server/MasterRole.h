@@ -117,7 +117,7 @@ public:
     void onClosed(const std::shared_ptr<Connection>& connection) override;
 
 private:
-    MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRooms, IGameRooms* rooms, Economy economy, Options options);
+    MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRooms, IGameRooms* rooms, Economy economy, Options&& options);
     void registerEmail(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     // "Login" and "LoginExternal".
     void login(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
