@@ -32,11 +32,11 @@ int DisplayObjectContainer::checkedIndex(int index, int size) const {
 }
 
 void DisplayObjectContainer::announce(DisplayObject& child, std::string_view bubbling, std::string_view stageWide) {
-    Event plain{std::string(bubbling), true};
+    Event plain{bubbling, true};
     child.dispatchEvent(plain);
     // A listener may have taken the child away already: then the stage event is not its any more.
     if (child._parent != this || !stage()) return;
-    Event onStage{std::string(stageWide)};
+    Event onStage{stageWide};
     if (auto* container = child.asContainer()) {
         container->broadcastEvent(onStage);
     } else {
@@ -171,7 +171,7 @@ void DisplayObjectContainer::broadcastEvent(Event& event) {
 }
 
 void DisplayObjectContainer::broadcastEventWith(std::string_view type, Value data) {
-    Event event(std::string(type), false, std::move(data));
+    Event event(type, false, std::move(data));
     broadcastEvent(event);
 }
 

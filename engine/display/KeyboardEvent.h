@@ -63,7 +63,7 @@ public:
 
     KeyboardEvent(std::string_view type, std::uint32_t keyCode, std::uint32_t charCode = 0, bool shiftKey = false,
                   bool ctrlKey = false, bool altKey = false)
-        : Event(std::string(type)),
+        : Event(type),
           _keyCode(keyCode),
           _charCode(charCode),
           _shiftKey(shiftKey),

@@ -18,7 +18,7 @@ public:
     static constexpr std::string_view MOUSE_WHEEL = "mouseWheel";
 
     MouseWheelEvent(double deltaX, double deltaY, double stageX, double stageY)
-        : Event(std::string(MOUSE_WHEEL), true), _deltaX(deltaX), _deltaY(deltaY), _stageX(stageX), _stageY(stageY) {}
+        : Event(MOUSE_WHEEL, true), _deltaX(deltaX), _deltaY(deltaY), _stageX(stageX), _stageY(stageY) {}
     std::unique_ptr<Event> clone() const override { return std::make_unique<MouseWheelEvent>(*this); }
 
     double deltaX() const { return _deltaX; }

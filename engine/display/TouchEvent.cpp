@@ -34,7 +34,7 @@ bool Touch::isTouching(const DisplayObject& object) const {
 }
 
 TouchEvent::TouchEvent(std::vector<Touch> touches, bool shiftKey, bool ctrlKey)
-    : Event(std::string(TOUCH), true), _touches(std::move(touches)), _shiftKey(shiftKey), _ctrlKey(ctrlKey) {}
+    : Event(TOUCH, true), _touches(std::move(touches)), _shiftKey(shiftKey), _ctrlKey(ctrlKey) {}
 
 const Touch* TouchEvent::getTouch(const DisplayObject& target, std::optional<TouchPhase> phase, std::int64_t id) const {
     for (const Touch& t : _touches) {

@@ -10,6 +10,20 @@ namespace engine {
 
 class EventDispatcher;
 
+// The shared copies of event type names. A program raises a fixed set of names, many of them
+// longer than a string holds without allocating, and makes events of them every frame; each
+// distinct name is copied once and kept for the whole run. Names made at run time (a name with a
+// counter in it) could grow the set without end, so past a bound a name is no longer shared.
+// Safe to use from any thread.
+class EventType {
+public:
+    static constexpr std::size_t MOST_SHARED = 4096;
+
+    // The shared copy of `name`, or nullptr once the bound is reached and `name` is not among
+    // the shared ones. A returned copy stays valid and unchanged until the program ends.
+    static const std::string* shared(std::string_view name);
+};
+
 // A named notification with a loose data value. Typed payloads are subclasses (TouchEvent,
 // KeyboardEvent, the game's own events); listeners that name a subclass in their parameter
 // only hear events of that class (see EventDispatcher).
@@ -30,7 +44,9 @@ public:
     static constexpr std::string_view CHANGE = "change";
     static constexpr std::string_view TRIGGERED = "triggered";
 
-    explicit Event(std::string type, bool bubbles = false, Value data = {});
+    // The type is held as one shared copy per distinct name for the whole run (see EventType),
+    // so making an event of a long name allocates nothing.
+    explicit Event(std::string_view type, bool bubbles = false, Value data = {});
     virtual ~Event() = default;
     Event(const Event&) = default;
     Event& operator=(const Event&) = default;
@@ -38,7 +54,7 @@ public:
     // A copy of the same class, for keeping an event beyond its dispatch.
     virtual std::unique_ptr<Event> clone() const { return std::make_unique<Event>(*this); }
 
-    const std::string& type() const noexcept { return _type; }
+    const std::string& type() const noexcept { return *_type; }
     bool bubbles() const noexcept { return _bubbles; }
     const Value& data() const noexcept { return _data; }
     void setData(Value data) { _data = std::move(data); }
@@ -73,7 +89,9 @@ public:
 private:
     friend class EventDispatcher;
 
-    std::string _type;
+    const std::string* _type;
+    // Only for a name beyond the shared ones' bound (see EventType); _type points into it.
+    std::shared_ptr<const std::string> _ownType;
     bool _bubbles;
     Value _data;
     EventDispatcher* _target = nullptr;

@@ -13,8 +13,6 @@ namespace {
 std::uint64_t s_sequence = 1;
 }  // namespace
 
-Event::Event(std::string type, bool bubbles, Value data) : _type(std::move(type)), _bubbles(bubbles), _data(std::move(data)) {}
-
 struct EventDispatcher::Record {
     ListenerId id = 0;
     ListenerKey key;
@@ -268,7 +266,7 @@ void EventDispatcher::dispatchEvent(Event& event) {
 }
 
 void EventDispatcher::dispatchEventWith(std::string_view type, bool bubbles, Value data) {
-    Event event{std::string(type), bubbles, std::move(data)};
+    Event event{type, bubbles, std::move(data)};
     dispatchEvent(event);
 }
 

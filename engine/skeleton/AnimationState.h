@@ -76,7 +76,7 @@ public:
     static constexpr std::string_view EVENT = "event";
 
     AnimationStateEvent(std::string_view type, std::shared_ptr<TrackEntry> entry, const SkeletonEvent* event)
-        : Event(std::string(type)), _entry(std::move(entry)), _event(event) {}
+        : Event(type), _entry(std::move(entry)), _event(event) {}
     std::unique_ptr<Event> clone() const override { return std::make_unique<AnimationStateEvent>(*this); }
 
     int trackIndex() const { return _entry->trackIndex(); }

@@ -36,7 +36,7 @@ void CustomEventDispatcher::dispatchEventWith(std::string_view type, bool bubble
     // While paused, an event nobody listens to is not worth keeping: a listener added before the
     // resume does not get it.
     if (_paused && !bubbles && !hasEventListener(type)) return;
-    engine::Event event{std::string(type), bubbles, std::move(data)};
+    engine::Event event{type, bubbles, std::move(data)};
     dispatchEvent(event);
 }
 
@@ -74,7 +74,7 @@ void CustomEventDispatcher::executeCommand(std::string_view commandName, const e
             request.set(key, value);
         }
     }
-    engine::Event event{std::string(UPDATE_GAME_MANAGER), false, request};
+    engine::Event event{UPDATE_GAME_MANAGER, false, request};
     dispatchEvent(event);
 }
 

@@ -27,15 +27,27 @@ bool same(const engine::Point& a, const engine::Point& b) {
 
 LineChain::LineChain(PointRef start, PointRef end, std::size_t controls)
     : _start(orOrigin(std::move(start))), _end(orOrigin(std::move(end))) {
-    _pieces.reserve(controls + 1);
-    if (controls + 1 > INLINE_MEASURES) _moreMeasures.reserve(controls + 1 - INLINE_MEASURES);
-    _pieces.emplace_back(_start, _end);
-    addMeasure(_pieces.back());
+    if (controls + 1 > INLINE_PIECES) {
+        _morePieces.reserve(controls + 1 - INLINE_PIECES);
+        _moreMeasures.reserve(controls + 1 - INLINE_PIECES);
+    }
+    addMeasure(addPiece(_start, _end));
+}
+
+LineSegment& LineChain::addPiece(PointRef start, PointRef end) {
+    if (_count < INLINE_PIECES) {
+        LineSegment& piece = _inlinePieces[_count++];
+        piece.start = std::move(start);
+        piece.end = std::move(end);
+        return piece;
+    }
+    ++_count;
+    return _morePieces.emplace_back(std::move(start), std::move(end));
 }
 
 void LineChain::addMeasure(const LineSegment& piece) {
-    const std::size_t index = _pieces.size() - 1;
-    if (index >= INLINE_MEASURES) _moreMeasures.emplace_back();
+    const std::size_t index = _count - 1;
+    if (index >= INLINE_PIECES) _moreMeasures.emplace_back();
     Measure& kept = measureOf(index);
     kept = Measure{};
     kept.startPoint = piece.start.get();
@@ -44,12 +56,11 @@ void LineChain::addMeasure(const LineSegment& piece) {
 
 void LineChain::pushControl(PointRef control) {
     if (!control) return;
-    Measure& last = measureOf(_pieces.size() - 1);
+    Measure& last = measureOf(_count - 1);
     last.endPoint = control.get();
     last.valid = false;
-    _pieces.back().end = control;
-    _pieces.emplace_back(std::move(control), _end);
-    addMeasure(_pieces.back());
+    pieceOf(_count - 1).end = control;
+    addMeasure(addPiece(std::move(control), _end));
 }
 
 const LineChain::Measure& LineChain::measured(std::size_t piece) const {
@@ -57,7 +68,7 @@ const LineChain::Measure& LineChain::measured(std::size_t piece) const {
     if (kept.valid && same(kept.start, *kept.startPoint) && same(kept.end, *kept.endPoint)) return kept;
     kept.start = *kept.startPoint;
     kept.end = *kept.endPoint;
-    kept.length = _pieces[piece].length();
+    kept.length = pieceOf(piece).length();
     kept.valid = true;
     kept.hasDirection = false;
     return kept;
@@ -66,7 +77,7 @@ const LineChain::Measure& LineChain::measured(std::size_t piece) const {
 engine::Point LineChain::along(std::size_t piece, double length) const {
     Measure& kept = measureOf(piece);  // measured by the caller
     if (!kept.hasDirection) {
-        const double angle = _pieces[piece].angle();
+        const double angle = pieceOf(piece).angle();
         kept.cos = std::cos(angle);
         kept.sin = std::sin(angle);
         kept.hasDirection = true;
@@ -76,7 +87,7 @@ engine::Point LineChain::along(std::size_t piece, double length) const {
 
 double LineChain::length() const {
     double total = 0;
-    for (std::size_t index = 0; index < _pieces.size(); ++index) total += measured(index).length;
+    for (std::size_t index = 0; index < _count; ++index) total += measured(index).length;
     return total;
 }
 
@@ -89,7 +100,7 @@ engine::Point LineChain::getPointByDistance(double distance, bool clip) const {
     // The pieces are walked, and measured, only as far as the distance reaches: the length so
     // far never shrinks, so a distance that ends inside a piece is short of the total too. Only
     // a distance exactly at a piece's end needs the rest, to tell whether it is the chain's end.
-    const std::size_t count = _pieces.size();
+    const std::size_t count = _count;
     double before = 0;
     std::size_t index = 0;
     for (; index < count; ++index) {
@@ -101,7 +112,7 @@ engine::Point LineChain::getPointByDistance(double distance, bool clip) const {
                 for (std::size_t rest = index + 1; rest < count; ++rest) total += measured(rest).length;
                 if (distance >= total) break;
             }
-            const LineSegment& piece = _pieces[index];
+            const LineSegment& piece = pieceOf(index);
             // A piece too short to have a parameter ends within a micron of where it starts;
             // its end stands in for the point rather than a NaN position.
             if (pieceLength <= LineSegment::MIN_LENGTH) return *piece.end;

@@ -34,7 +34,8 @@ public:
     // std::logic_error for a distance that falls in no piece (NaN).
     engine::Point getPointByDistance(double distance, bool clip = false) const;
 
-    const std::vector<LineSegment>& pieces() const noexcept { return _pieces; }
+    std::size_t pieceCount() const noexcept { return _count; }
+    const LineSegment& piece(std::size_t index) const { return pieceOf(index); }
 
 private:
     // A piece's length and direction, kept with the coordinates they were worked out from: an
@@ -51,12 +52,20 @@ private:
         double cos = 0;
         double sin = 0;
     };
-    // Chains of a few pieces, nearly all of them, keep their measures inside.
-    static constexpr std::size_t INLINE_MEASURES = 4;
+    // Chains of a few pieces, nearly all of them, keep their pieces and measures inside: a
+    // board makes a chain for every gem that falls along a bend.
+    static constexpr std::size_t INLINE_PIECES = 4;
 
     Measure& measureOf(std::size_t piece) const {
-        return piece < INLINE_MEASURES ? _inlineMeasures[piece] : _moreMeasures[piece - INLINE_MEASURES];
+        return piece < INLINE_PIECES ? _inlineMeasures[piece] : _moreMeasures[piece - INLINE_PIECES];
     }
+    LineSegment& pieceOf(std::size_t piece) {
+        return piece < INLINE_PIECES ? _inlinePieces[piece] : _morePieces[piece - INLINE_PIECES];
+    }
+    const LineSegment& pieceOf(std::size_t piece) const {
+        return piece < INLINE_PIECES ? _inlinePieces[piece] : _morePieces[piece - INLINE_PIECES];
+    }
+    LineSegment& addPiece(PointRef start, PointRef end);
     void addMeasure(const LineSegment& piece);
     // The piece's measure, first brought up to date with its points.
     const Measure& measured(std::size_t piece) const;
@@ -65,8 +74,10 @@ private:
 
     PointRef _start;
     PointRef _end;
-    std::vector<LineSegment> _pieces;
-    mutable std::array<Measure, INLINE_MEASURES> _inlineMeasures;
+    std::size_t _count = 0;
+    std::array<LineSegment, INLINE_PIECES> _inlinePieces;
+    std::vector<LineSegment> _morePieces;
+    mutable std::array<Measure, INLINE_PIECES> _inlineMeasures;
     mutable std::vector<Measure> _moreMeasures;
 };
 

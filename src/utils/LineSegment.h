@@ -15,6 +15,7 @@ public:
     // Pieces this short or shorter have no usable parameter.
     static constexpr double MIN_LENGTH = 0.000001;
 
+    LineSegment() = default;
     LineSegment(PointRef start, PointRef end) : start(std::move(start)), end(std::move(end)) {}
 
     double length() const { return engine::Point::distance(*start, *end); }

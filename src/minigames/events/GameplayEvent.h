@@ -56,7 +56,7 @@ public:
     static constexpr std::string_view BLOCKS_CREATED = "BLOCKS_CREATED";
 
     explicit GameplayEvent(std::string_view type, bool bubbles = false, engine::Value data = {})
-        : engine::Event(std::string(type), bubbles, std::move(data)) {}
+        : engine::Event(type, bubbles, std::move(data)) {}
     std::unique_ptr<engine::Event> clone() const override { return std::make_unique<GameplayEvent>(*this); }
 };
 

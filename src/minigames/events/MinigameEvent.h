@@ -24,7 +24,7 @@ public:
     static constexpr std::string_view BOARD_STUCK = "boardStuck";
 
     explicit MinigameEvent(std::string_view type, bool bubbles = false, engine::Value data = {})
-        : engine::Event(std::string(type), bubbles, std::move(data)) {}
+        : engine::Event(type, bubbles, std::move(data)) {}
     std::unique_ptr<engine::Event> clone() const override { return std::make_unique<MinigameEvent>(*this); }
 };
 

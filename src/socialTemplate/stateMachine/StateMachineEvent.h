@@ -29,7 +29,7 @@ public:
     StateMachineEvent(std::string_view type, std::shared_ptr<StateMachine> stateMachine,
                       std::shared_ptr<Transition> transition = nullptr, std::int32_t taskNumber = -1,
                       std::string lastState = {})
-        : engine::Event(std::string(type), false),
+        : engine::Event(type, false),
           stateMachine(std::move(stateMachine)),
           transition(std::move(transition)),
           taskNumber(taskNumber),

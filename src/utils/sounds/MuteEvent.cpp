@@ -3,7 +3,7 @@
 namespace vortalis {
 
 MuteEvent::MuteEvent(std::string group, bool mute, bool bubbles, bool cancelable)
-    : Event(std::string(MUTE_CHANGED), bubbles), _group(std::move(group)), _mute(mute), _cancelable(cancelable) {}
+    : Event(MUTE_CHANGED, bubbles), _group(std::move(group)), _mute(mute), _cancelable(cancelable) {}
 
 int MuteEvent::eventPhase() const {
     return currentTarget() && currentTarget() != target() ? BUBBLING_PHASE : AT_TARGET;

@@ -133,7 +133,7 @@ void Animation::onTweenComplete() {
         listener(*this);
     }
     if (!hasEventListener(AnimationEvent::ANIMATION_COMPLETE)) return;
-    engine::Event complete{std::string(AnimationEvent::ANIMATION_COMPLETE)};
+    engine::Event complete{AnimationEvent::ANIMATION_COMPLETE};
     dispatchEvent(complete);
 }
 

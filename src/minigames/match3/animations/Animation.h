@@ -87,6 +87,13 @@ public:
     void setTarget(std::shared_ptr<engine::DisplayObject> target) { _target = std::move(target); }
     const AnimationProperties& properties() const { return _properties; }
     void setProperties(AnimationProperties properties) { _properties = std::move(properties); }
+    // The via-point list, moved out (empty without one); the tween has its own copy of the path.
+    std::vector<engine::Point> takeViaPoints() {
+        std::vector<engine::Point> points;
+        if (_properties.viaPoints) points = std::move(*_properties.viaPoints);
+        _properties.viaPoints.reset();
+        return points;
+    }
     const std::shared_ptr<engine::Tween>& tween() const { return _tween; }
     void setTween(std::shared_ptr<engine::Tween> tween) { _tween = std::move(tween); }
     // The seconds the instance's tween runs (without its delay).

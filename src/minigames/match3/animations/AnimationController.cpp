@@ -28,6 +28,7 @@ auto findById(List& lists, std::string_view id) {
 
 // More spare lists than a move ever has in use at once are not kept.
 constexpr std::size_t MOST_SPARES = 8;
+constexpr std::size_t MOST_SPARE_VIA_POINTS = 64;
 
 template <class T>
 std::vector<T> takeSpare(std::vector<std::vector<T>>& spares) {
@@ -38,9 +39,9 @@ std::vector<T> takeSpare(std::vector<std::vector<T>>& spares) {
 }
 
 template <class T>
-void giveBack(std::vector<std::vector<T>>& spares, std::vector<T>&& list) {
+void giveBack(std::vector<std::vector<T>>& spares, std::vector<T>&& list, std::size_t most = MOST_SPARES) {
     list.clear();
-    if (list.capacity() == 0 || spares.size() >= MOST_SPARES) return;
+    if (list.capacity() == 0 || spares.size() >= most) return;
     spares.push_back(std::move(list));
 }
 
@@ -86,7 +87,11 @@ void AnimationController::dropAnimation(std::shared_ptr<engine::DisplayObject> t
                                         const std::vector<engine::Point>* viaPoints) {
     AnimationProperties properties = towards(position);
     properties.alpha = 1;
-    if (viaPoints) properties.viaPoints = *viaPoints;
+    if (viaPoints) {
+        std::vector<engine::Point> points = viaPoints->empty() ? std::vector<engine::Point>() : takeSpare(_spareViaPoints);
+        points.assign(viaPoints->begin(), viaPoints->end());
+        properties.viaPoints = std::move(points);
+    }
     queue(AnimationID::DROP_ANIMATION, std::move(target), std::move(properties));
 }
 
@@ -194,8 +199,11 @@ void AnimationController::applySequencing(std::string_view id, Running& running,
     }
 }
 
-void AnimationController::retire(const std::shared_ptr<Animation>& animation) {
-    animation->clean();
+void AnimationController::retire(const std::shared_ptr<Animation>& animation) { cleanAnimation(*animation); }
+
+void AnimationController::cleanAnimation(Animation& animation) {
+    giveBack(_spareViaPoints, animation.takeViaPoints(), MOST_SPARE_VIA_POINTS);
+    animation.clean();
 }
 
 void AnimationController::listenAndStart(const std::shared_ptr<Animation>& animation) {
@@ -255,7 +263,7 @@ void AnimationController::onAnimationComplete(Animation& finishedAnimation) {
         _endingBatch = outer;
         finished = batchComplete.takeAnimations();
     }
-    for (const auto& done : finished) done->clean();
+    for (const auto& done : finished) cleanAnimation(*done);
     if (_running.empty() && dispatcher) {
         AnimationEvent allComplete(AnimationEvent::ALL_ANIMATIONS_COMPLETE);
         dispatcher->dispatchEvent(allComplete);

@@ -93,6 +93,8 @@ private:
     void applySequencing(std::string_view id, Running& running, std::size_t& firstNew);
     void listenAndStart(const std::shared_ptr<Animation>& animation);
     void retire(const std::shared_ptr<Animation>& animation);
+    // Cleans a finished or superseded animation, keeping its via-point list's room.
+    void cleanAnimation(Animation& animation);
     void onAnimationComplete(Animation& finished);
     void onInitialDropSignal();
     void stopWaitingForSignal();
@@ -112,6 +114,8 @@ private:
     std::vector<ById<Queued>> _spareBatch;
     std::vector<std::vector<Queued>> _spareQueued;
     std::vector<Running> _spareRunning;
+    // Via-point lists: a move drops many gems along bends at once, each with a list of its own.
+    std::vector<std::vector<engine::Point>> _spareViaPoints;
     bool _waitingForSignal = false;
     BatchNumber _lastBatch = 0;
     BatchNumber _endingBatch = 0;

@@ -28,7 +28,7 @@ public:
     static constexpr std::string_view INITIAL_DROP_ANIMATION = "initialDropAnimation";
 
     explicit AnimationEvent(std::string_view type, std::vector<std::shared_ptr<Animation>> animations = {})
-        : engine::Event(std::string(type)), _animations(std::move(animations)) {}
+        : engine::Event(type), _animations(std::move(animations)) {}
 
     std::unique_ptr<engine::Event> clone() const override { return std::make_unique<AnimationEvent>(*this); }
 

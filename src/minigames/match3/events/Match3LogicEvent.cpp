@@ -4,7 +4,7 @@
 
 namespace vortalis {
 
-Match3LogicEvent::Match3LogicEvent(std::string_view type) : engine::Event(std::string(type)) {}
+Match3LogicEvent::Match3LogicEvent(std::string_view type) : engine::Event(type) {}
 
 void Match3LogicEvent::addParameter(ParameterKey key, Parameter value) {
     for (auto& [storedKey, storedValue] : _parameters) {

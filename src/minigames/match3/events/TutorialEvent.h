@@ -17,7 +17,7 @@ public:
     static constexpr std::string_view TUTORIAL_EVENT = "TUTORIAL_EVENT";
 
     explicit TutorialEvent(std::string_view gameplayEventName, engine::Value data = {})
-        : engine::Event(std::string(TUTORIAL_EVENT), false, std::move(data)), _gameplayEventName(gameplayEventName) {}
+        : engine::Event(TUTORIAL_EVENT, false, std::move(data)), _gameplayEventName(gameplayEventName) {}
 
     std::unique_ptr<engine::Event> clone() const override { return std::make_unique<TutorialEvent>(*this); }
 

@@ -343,7 +343,11 @@ AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector
                                              const Player& player) const {
     if (!rule.param) return {};
     const auto parts = split(*rule.param, '|');
-    std::vector<Swap> shuffled = swaps;
+    // The swaps are shuffled by reference: the same draws give the same order, without copying
+    // every swap's pair of gems.
+    std::vector<const Swap*> shuffled;
+    shuffled.reserve(swaps.size());
+    for (const Swap& swap : swaps) shuffled.push_back(&swap);
     VectorUtils::shuffleVector(shuffled, [this] { return draw(); });
     const std::vector<std::string>& elements = player.elements();
     const std::vector<std::string> affinity(elements.begin(), elements.begin() + std::min<std::size_t>(2, elements.size()));
@@ -354,10 +358,10 @@ AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector
         if (parts[1] == AFFINITY) return swap.isSpecialWithType(parts[0], affinity);
         return swap.isSpecialSwap(parts[0], parts[1]);
     };
-    for (const Swap& swap : shuffled) {
-        if (fits(swap)) {
+    for (const Swap* swap : shuffled) {
+        if (fits(*swap)) {
             Decision decision;
-            decision.move = swap;
+            decision.move = *swap;
             return decision;
         }
     }

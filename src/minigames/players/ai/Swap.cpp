@@ -1,5 +1,6 @@
 #include "minigames/players/ai/Swap.h"
 
+#include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/interfaces/IBlock.h"
 
 namespace vortalis {
@@ -8,11 +9,17 @@ namespace {
 
 bool carries(const BlockPtr& gem, std::string_view special) {
     if (!gem) return false;
-    const engine::Value action = gem->getPropertyParam(Swap::SWAP_ACTION);
-    // The computer player asks this of every candidate swap: text is compared as it is, only
-    // anything else is turned into text first.
-    if (action.isString()) return action.string() == special;
-    return action.toText() == special;
+    // The computer player asks this of every candidate swap, several times a decision: the
+    // parameter is read where it is held, not copied out (as getPropertyParam would), text is
+    // compared as it is, and only anything else is turned into text first.
+    const std::shared_ptr<BlockData>& record = gem->blockData();
+    const engine::Value* action = record ? record->blockPropertyParams.find(Swap::SWAP_ACTION) : nullptr;
+    if (!action) {
+        static const std::string absent = engine::Value().toText();
+        return absent == special;
+    }
+    if (action->isString()) return action->string() == special;
+    return action->toText() == special;
 }
 
 bool ofType(const BlockPtr& gem, std::string_view type) { return gem && gem->isType(type); }

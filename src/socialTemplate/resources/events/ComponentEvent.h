@@ -17,7 +17,7 @@ public:
 
     ComponentEvent(std::string_view type, std::string typeId, std::string uid, std::string componentName,
                    bool bubbles = false)
-        : engine::Event(std::string(type), bubbles),
+        : engine::Event(type, bubbles),
           _typeId(std::move(typeId)),
           _uid(std::move(uid)),
           _componentName(std::move(componentName)) {}

@@ -63,7 +63,7 @@ public:
 
     explicit InterfaceEvent(std::string_view type, bool bubbles = false, std::string parameter = {},
                             std::string additionalParameter = {}, engine::Value extraParameter = {})
-        : engine::Event(std::string(type), bubbles),
+        : engine::Event(type, bubbles),
           parameter(std::move(parameter)),
           additionalParameter(std::move(additionalParameter)),
           extraParameter(std::move(extraParameter)) {}

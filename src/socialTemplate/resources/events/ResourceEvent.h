@@ -17,7 +17,7 @@ public:
     static constexpr std::string_view EXISTING_RESOURCE_STORED = "EXISTING_RESOURCE_STORED";
 
     ResourceEvent(std::string_view type, std::vector<ResourceEventEntry> reports, bool bubbles = false)
-        : engine::Event(std::string(type), bubbles), reports(std::move(reports)) {}
+        : engine::Event(type, bubbles), reports(std::move(reports)) {}
 
     std::unique_ptr<engine::Event> clone() const override { return std::make_unique<ResourceEvent>(*this); }
 

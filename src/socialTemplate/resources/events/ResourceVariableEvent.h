@@ -17,7 +17,7 @@ public:
 
     ResourceVariableEvent(std::string_view type, std::string resourceUid, std::string variableName,
                           engine::Value value, bool bubbles = false)
-        : engine::Event(std::string(type), bubbles),
+        : engine::Event(type, bubbles),
           _resourceUid(std::move(resourceUid)),
           _variableName(std::move(variableName)),
           _value(std::move(value)) {}

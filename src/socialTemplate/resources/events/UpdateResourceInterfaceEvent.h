@@ -23,7 +23,7 @@ public:
     UpdateResourceInterfaceEvent(std::string_view type, std::shared_ptr<ResourceDescription> resourceDescription,
                                  double value, std::string_view updateType = UPDATE_TYPE_OVERWRITE_VALUE,
                                  bool bubbles = false)
-        : engine::Event(std::string(type), bubbles),
+        : engine::Event(type, bubbles),
           resourceDescription(std::move(resourceDescription)),
           value(value),
           updateType(updateType) {}

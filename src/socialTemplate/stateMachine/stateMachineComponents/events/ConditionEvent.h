@@ -18,7 +18,7 @@ public:
 
     ConditionEvent(std::string_view type, std::shared_ptr<ICondition> condition, bool bubbles = false,
                    bool cancelable = false)
-        : engine::Event(std::string(type), bubbles), _condition(std::move(condition)), _cancelable(cancelable) {}
+        : engine::Event(type, bubbles), _condition(std::move(condition)), _cancelable(cancelable) {}
 
     std::unique_ptr<engine::Event> clone() const override { return std::make_unique<ConditionEvent>(*this); }
 
