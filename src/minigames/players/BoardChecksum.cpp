@@ -22,6 +22,17 @@ std::string BoardChecksum::text(IEngineSettings& settings) {
     return text;
 }
 
-std::string BoardChecksum::compute(IEngineSettings& settings) { return engine::Md5::hexDigest(text(settings)); }
+std::string BoardChecksum::compute(IEngineSettings& settings) {
+    // Asked at every settle, turn switch and cast, and by both sides' records, mostly of a board
+    // that has not changed since the last time: the last text's digest is kept.
+    thread_local std::string lastText;
+    thread_local std::string lastDigest;
+    std::string current = text(settings);
+    if (lastDigest.empty() || current != lastText) {
+        lastDigest = engine::Md5::hexDigest(current);
+        lastText = std::move(current);
+    }
+    return lastDigest;
+}
 
 }  // namespace vortalis

@@ -1,5 +1,6 @@
 #include "engine/events/EventDispatcher.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -307,3 +308,44 @@ TEST(EventDispatcher, ClonedEventKeepsItsClass) {
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->points, 5);
 }
+
+namespace {
+
+// An event's type is the text it was made with, read when it was made: a buffer that held one
+// name and now holds another at the same spot names the other, and the first event keeps its own.
+TEST(EventType, ATypeIsTheTextGivenEvenFromABufferReusedInPlace) {
+    std::string buffer = "typeOfALongEventName-1";
+    const Event first(buffer);
+    buffer.back() = '2';
+    const Event second(buffer);
+    EXPECT_EQ(first.type(), "typeOfALongEventName-1");
+    EXPECT_EQ(second.type(), "typeOfALongEventName-2");
+    EXPECT_EQ(EventType::shared("typeOfALongEventName-1"), EventType::shared(std::string("typeOfALongEventName-1")));
+    EXPECT_EQ(&first.type(), EventType::shared("typeOfALongEventName-1"));
+
+    // A listener registered under the name hears an event made from another copy of it.
+    EventDispatcher dispatcher;
+    int heard = 0;
+    dispatcher.addEventListener("typeOfALongEventName-2", [&heard] { ++heard; });
+    Event again(std::string("typeOfALongEventName-") + "2");
+    dispatcher.dispatchEvent(again);
+    EXPECT_EQ(heard, 1);
+}
+
+// Past the bound of shared names (reached here on purpose; it holds for the rest of this
+// program) a new name is held by its events themselves, and a copy outlives the original.
+TEST(EventType, PastTheBoundANewNameIsHeldByItsEvents) {
+    const std::string* early = EventType::shared("a name shared before the bound");
+    ASSERT_NE(early, nullptr);
+    for (std::size_t index = 0; index <= EventType::MOST_SHARED; ++index)
+        if (!EventType::shared("bound filler " + std::to_string(index))) break;
+    EXPECT_EQ(EventType::shared("a name first seen past the bound"), nullptr);
+    auto original = std::make_unique<Event>(std::string("a name first seen past the bound"));
+    const std::unique_ptr<Event> copy = original->clone();
+    original.reset();
+    EXPECT_EQ(copy->type(), "a name first seen past the bound");
+    // Names shared before the bound stay shared.
+    EXPECT_EQ(EventType::shared("a name shared before the bound"), early);
+}
+
+}  // namespace

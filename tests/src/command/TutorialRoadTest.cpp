@@ -364,16 +364,12 @@ protected:
         return std::find(names.begin(), names.end(), name) != names.end();
     }
     NodeList& cells() const { return host->minigame()->engine()->engineSettings()->nodesList(); }
-    // The battle may have forged power gems already: they become plain gems of their colour (and
-    // the board's searches forget the gems replaced).
+    // The battle may have forged power gems already: they become plain gems of their colour.
     void clearPowerGems() {
-        BlockList onBoard;
         for (const auto& cell : cells()) {
             if (cell && cell->block() && cell->block()->hasProperty(TutorialController::MATCH_ACTION))
                 host->minigame()->engine()->replaceBlock(cell->block(), "block-" + cell->block()->type());
-            if (cell && cell->block()) onBoard.push_back(cell->block());
         }
-        host->minigame()->engine()->engineSettings()->logicManager()->resetBoard(onBoard);
     }
 
     std::shared_ptr<BattleSceneController> host;

@@ -7,20 +7,32 @@ namespace vortalis {
 Match3LogicEvent::Match3LogicEvent(std::string_view type) : engine::Event(type) {}
 
 void Match3LogicEvent::addParameter(ParameterKey key, Parameter value) {
-    for (auto& [storedKey, storedValue] : _parameters) {
-        if (storedKey == key.name()) {
-            storedValue = std::move(value);
+    Entry* stored = entries();
+    for (std::size_t index = 0; index < _count; ++index) {
+        if (stored[index].first == key.name()) {
+            stored[index].second = std::move(value);
             return;
         }
     }
-    // The engine's events carry up to four keys: one allocation for the list, not three.
-    if (_parameters.empty()) _parameters.reserve(4);
-    _parameters.emplace_back(key.name(), std::move(value));
+    if (_count < INLINE) {
+        _inline[_count++] = Entry(key.name(), std::move(value));
+        return;
+    }
+    if (_count == INLINE) {
+        _more.reserve(2 * INLINE);
+        for (Entry& entry : _inline) {
+            _more.push_back(std::move(entry));
+            entry = Entry();
+        }
+    }
+    _more.emplace_back(key.name(), std::move(value));
+    ++_count;
 }
 
 const Match3LogicEvent::Parameter* Match3LogicEvent::getParameter(std::string_view key) const {
-    for (const auto& [storedKey, storedValue] : _parameters)
-        if (storedKey == key) return &storedValue;
+    const Entry* stored = entries();
+    for (std::size_t index = 0; index < _count; ++index)
+        if (stored[index].first == key) return &stored[index].second;
     return nullptr;
 }
 

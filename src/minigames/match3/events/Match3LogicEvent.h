@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -98,12 +101,20 @@ public:
     std::shared_ptr<BlockList> getBlockList(std::string_view key) const;
     std::shared_ptr<GroupList> getGroupList(std::string_view key) const;
 
-    const std::vector<std::pair<std::string_view, Parameter>>& parameters() const { return _parameters; }
+    using Entry = std::pair<std::string_view, Parameter>;
+    // In the order they were first stored.
+    std::span<const Entry> parameters() const { return {entries(), _count}; }
 
 private:
-    // Events carry a handful of keys: a flat list beats a map. Several keys are longer than a
-    // string keeps without allocating, and the engine makes several events a move.
-    std::vector<std::pair<std::string_view, Parameter>> _parameters;
+    // Events carry a handful of keys: a flat list beats a map, and the engine's own events, made
+    // several times a move, keep theirs inside the event. Past that the whole list moves out.
+    static constexpr std::size_t INLINE = 4;
+    const Entry* entries() const { return _count > INLINE ? _more.data() : _inline.data(); }
+    Entry* entries() { return _count > INLINE ? _more.data() : _inline.data(); }
+
+    std::array<Entry, INLINE> _inline{};
+    std::vector<Entry> _more;
+    std::size_t _count = 0;
 };
 
 }  // namespace vortalis

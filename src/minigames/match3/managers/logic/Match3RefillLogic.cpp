@@ -101,7 +101,8 @@ void Match3RefillLogic::propagateAndRefill(bool) {
 
     // Upstream cells last: each column from the bottom up, so a cell that gives its gem away
     // pulls in its own turn later in this same walk.
-    BlockList received;
+    BlockList received = std::move(_spareReceived);
+    received.clear();
     NodeList& nodes = record->nodesList();
     received.reserve(nodes.size());
     for (std::size_t i = nodes.size(); i-- > 0;) {
@@ -111,6 +112,7 @@ void Match3RefillLogic::propagateAndRefill(bool) {
     }
 
     if (received.empty()) {
+        _spareReceived = std::move(received);
         if (checkIfBoardIsFull()) {
             if (auto events = dispatcher()) events->dispatchEventWith(Match3LogicEvent::REFILL_ANIMATION_COMPLETE);
         }
@@ -121,10 +123,19 @@ void Match3RefillLogic::propagateAndRefill(bool) {
     board->sortBlockList();
     for (const auto& block : received)
         if (Node* cell = block->parentNode()) cell->setLocked(true);
-    auto announced = std::make_shared<BlockList>(std::move(received));
+    std::shared_ptr<BlockList> announced = std::move(_spareAnnounced);
+    if (!announced) announced = std::make_shared<BlockList>();
+    announced->swap(received);
+    received.clear();
+    _spareReceived = std::move(received);
     _bus->dispatchEventWith(BLOCKS_CREATED, false,
                             engine::Value::object({{std::string(BLOCKS_KEY), engine::Value::native(announced)}}));
     startAndAwaitBatch(AnimationID::DROP_ANIMATION, *announced);
+    // Emptied at once, so the list holds no gem beyond the refill.
+    if (announced.use_count() == 1) {
+        announced->clear();
+        _spareAnnounced = std::move(announced);
+    }
 }
 
 void Match3RefillLogic::findGroupsAfterRefill() {

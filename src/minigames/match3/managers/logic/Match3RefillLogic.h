@@ -132,6 +132,11 @@ private:
     // closes both refills; any other batch end (a swap, a shuffle) is not theirs.
     std::vector<std::uint64_t> _awaitedBatches;
     BlockList _destroyAfterShuffle;
+    // The room of the last refill's lists, taken by the next one (a nested refill finds none
+    // and makes its own): the cascade refills several times a move. The announced list is
+    // reused only when no listener kept it.
+    BlockList _spareReceived;
+    std::shared_ptr<BlockList> _spareAnnounced;
     // The gems visitAvailableSwaps has paired, kept for the next search.
     std::vector<const IBlock*> _servedGems;
     // The tried edges of validate, kept: the engine runs it after every refill and settle.

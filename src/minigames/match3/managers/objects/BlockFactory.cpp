@@ -140,7 +140,7 @@ BlockPtr AtlasBlockFactory::generateBlock(std::string_view typeId) {
 
     const auto* makes = registered->blockClass.target<BlockPtr (*)()>();
     const bool standard = !registered->blockClass || (makes && *makes == &Block::createStandard);
-    GemParts parts = standard ? _partsPool->take() : GemParts{};
+    GemParts parts = standard ? _partsPool->take(typeId) : GemParts{};
     std::shared_ptr<engine::DisplayObject> image;
     if (_imageSource) image = _imageSource(registered->graphicType);
     if (!image) image = parts.image ? std::move(parts.image) : engine::DisplayObjectContainer::create();

@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationRegistry.h"
 #include "engine/animation/AnimationTarget.h"
 #include "engine/display/BlendMode.h"
+#include "minigames/match3/data/BlockData.h"
 
 namespace vortalis {
 
@@ -62,10 +63,19 @@ void GemPartsPool::keep(GemParts parts) {
     _kept.push_back(std::move(parts));
 }
 
-GemParts GemPartsPool::take() {
+GemParts GemPartsPool::take(std::string_view recordType) {
     if (_kept.empty()) return {};
-    GemParts parts = std::move(_kept.back());
-    _kept.pop_back();
+    std::size_t chosen = _kept.size() - 1;
+    if (!recordType.empty()) {
+        for (std::size_t index = _kept.size(); index-- > 0;) {
+            if (_kept[index].record && _kept[index].record->typeId == recordType) {
+                chosen = index;
+                break;
+            }
+        }
+    }
+    GemParts parts = std::move(_kept[chosen]);
+    _kept.erase(_kept.begin() + static_cast<std::ptrdiff_t>(chosen));
     return parts;
 }
 

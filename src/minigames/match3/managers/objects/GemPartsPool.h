@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/animation/Tween.h"
@@ -41,8 +42,10 @@ public:
 
     // Takes what of a gone gem's parts can be used again (see above).
     void keep(GemParts parts);
-    // The parts a gone gem left, the last kept first; an empty set when none are kept.
-    GemParts take();
+    // The parts a gone gem left, the last kept first; an empty set when none are kept. Parts
+    // whose record was of `recordType` come first: a record is refilled in place only from one
+    // of the same shape, and copied anew otherwise.
+    GemParts take(std::string_view recordType = {});
     std::size_t keptCount() const { return _kept.size(); }
     void clear() { _kept.clear(); }
 

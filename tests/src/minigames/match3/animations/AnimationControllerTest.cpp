@@ -194,6 +194,34 @@ TEST(AnimationController, ADropFollowsItsViaPointsAndLeavesTheOpacity) {
     EXPECT_EQ(gem->alpha(), 0.5);
 }
 
+// The controller keeps the room of finished and superseded drops' via-point lists for later
+// drops: each drop still runs along its own points only, never a point of an earlier list.
+TEST(AnimationController, ReusedViaPointListsCarryNothingOver) {
+    Controller c;
+    auto gem = Controller::gemAt(0, 0);
+    const std::vector<engine::Point> longWay = {{64, 0}, {64, 64}, {0, 64}};
+    c.controller->dropAnimation(gem, {0, 128}, &longWay);
+    c.controller->startBatch();
+    c.clock.advance(0.05);
+    c.controller->dropAnimation(gem, {0, 128}, &longWay);  // supersedes the running drop
+    c.controller->startBatch();
+    c.clock.advance(2);
+    ASSERT_FALSE(c.controller->anyAnimationInProgress());
+    ASSERT_EQ(gem->y(), 128);
+
+    const std::vector<engine::Point> shortWay = {{-64, 128}};
+    c.controller->dropAnimation(gem, {-64, 192}, &shortWay);
+    c.controller->startBatch();
+    for (int frame = 0; frame < 200 && c.controller->anyAnimationInProgress(); ++frame) {
+        c.clock.advance(0.01);
+        EXPECT_LE(gem->x(), 1e-9) << "frame " << frame;
+        EXPECT_GE(gem->y(), 128 - 1e-9) << "frame " << frame;
+    }
+    EXPECT_FALSE(c.controller->anyAnimationInProgress());
+    EXPECT_EQ(gem->x(), -64);
+    EXPECT_EQ(gem->y(), 192);
+}
+
 TEST(AnimationController, InitialDropsWaitForTheStartSignal) {
     Controller c;
     auto gem = Controller::gemAt(0, -70);

@@ -22,6 +22,31 @@ TEST(Match3LogicEvent, ParametersAreStoredByKeyAndASecondStoreReplaces) {
     EXPECT_EQ(event.parameters().size(), 1u);
 }
 
+// More keys than an event keeps inside itself: every one stays readable in the order it was
+// first stored, a second store replaces it wherever it lies, and a copy carries them all.
+TEST(Match3LogicEvent, ManyParametersKeepTheirOrderAndSurviveACopy) {
+    Match3LogicEvent event(Match3LogicEvent::BLOCKS_TO_DESTROY);
+    event.addParameter("a", 1.0);
+    event.addParameter("b", 2.0);
+    event.addParameter("c", 3.0);
+    event.addParameter("d", 4.0);
+    event.addParameter("e", 5.0);
+    event.addParameter("b", 20.0);
+    event.addParameter("f", 6.0);
+    event.addParameter("e", 50.0);
+    const std::unique_ptr<engine::Event> copy = event.clone();
+    const std::vector<std::pair<std::string_view, double>> expected = {
+        {"a", 1}, {"b", 20}, {"c", 3}, {"d", 4}, {"e", 50}, {"f", 6}};
+    const Match3LogicEvent* copied = static_cast<const Match3LogicEvent*>(copy.get());
+    for (const Match3LogicEvent* read : {static_cast<const Match3LogicEvent*>(&event), copied}) {
+        ASSERT_EQ(read->parameters().size(), expected.size());
+        for (std::size_t index = 0; index < expected.size(); ++index) {
+            EXPECT_EQ(read->parameters()[index].first, expected[index].first);
+            EXPECT_EQ(read->getNumber(expected[index].first), expected[index].second) << expected[index].first;
+        }
+    }
+}
+
 TEST(Match3LogicEvent, AbsentParametersReadAsTheReadersFallbacks) {
     // A shuffle's "blocksToDestroy" carries no flag: it counts as not matched.
     Match3LogicEvent event(Match3LogicEvent::BLOCKS_TO_DESTROY);

@@ -153,6 +153,28 @@ TEST_F(BlockFactoryTest, APartSomethingStillHoldsStaysOutAndWhatAimedAtAPartIsGo
     EXPECT_EQ(water->getPropertyParam("ADD_MANA").get("type").toText(), "water");
 }
 
+// A new gem takes the kept parts whose record was of its own type, wherever they lie among the
+// kept ones (its record is then refilled in place); without such parts, the last kept.
+TEST_F(BlockFactoryTest, ANewGemTakesTheRecordOfItsOwnTypeFirst) {
+    BlockPtr fire = factory.generateBlock("block-fire");
+    BlockPtr water = factory.generateBlock("block-water");
+    const BlockData* fireRecord = fire->blockData().get();
+    const BlockData* waterRecord = water->blockData().get();
+    fire.reset();
+    water.reset();
+    ASSERT_EQ(factory.keptParts(), 2u);
+
+    BlockPtr nextFire = factory.generateBlock("block-fire");
+    EXPECT_EQ(nextFire->blockData().get(), fireRecord);
+    EXPECT_EQ(nextFire->type(), "fire");
+    EXPECT_EQ(factory.keptParts(), 1u);
+    BlockPtr air = factory.generateBlock("block-air");
+    EXPECT_EQ(air->blockData().get(), waterRecord);
+    EXPECT_EQ(air->type(), "air");
+    EXPECT_EQ(air->getPropertyParam("ADD_MANA").get("type").toText(), "air");
+    EXPECT_EQ(factory.keptParts(), 0u);
+}
+
 TEST_F(BlockFactoryTest, AnUnknownTypeIsAProgrammingError) {
     try {
         factory.generateBlock("block-nothing");
