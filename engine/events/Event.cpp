@@ -60,12 +60,11 @@ const std::string* EventType::shared(std::string_view name) {
     return found;
 }
 
-Event::Event(std::string_view type, bool bubbles, Value data)
-    : _type(EventType::shared(type)), _bubbles(bubbles), _data(std::move(data)) {
-    if (!_type) {
-        _ownType = std::make_shared<const std::string>(type);
-        _type = _ownType.get();
-    }
+Event::Event(std::string_view type, bool bubbles, Value data) : _bubbles(bubbles), _data(std::move(data)) {
+    // A name a string holds without allocating is not worth a shared copy, and so never costs
+    // an allocation, not even at its first event.
+    if (type.size() > std::string().capacity()) _sharedType = EventType::shared(type);
+    if (!_sharedType) _ownType.assign(type);
 }
 
 }  // namespace engine

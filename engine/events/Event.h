@@ -12,9 +12,9 @@ class EventDispatcher;
 
 // The shared copies of event type names. A program raises a fixed set of names, many of them
 // longer than a string holds without allocating, and makes events of them every frame; each
-// distinct name is copied once and kept for the whole run. Names made at run time (a name with a
-// counter in it) could grow the set without end, so past a bound a name is no longer shared.
-// Safe to use from any thread.
+// distinct name is copied once, at its first event, and kept for the whole run. Names made at
+// run time (a name with a counter in it) could grow the set without end, so past a bound a name
+// is no longer shared. Safe to use from any thread.
 class EventType {
 public:
     static constexpr std::size_t MOST_SHARED = 4096;
@@ -44,8 +44,9 @@ public:
     static constexpr std::string_view CHANGE = "change";
     static constexpr std::string_view TRIGGERED = "triggered";
 
-    // The type is held as one shared copy per distinct name for the whole run (see EventType),
-    // so making an event of a long name allocates nothing.
+    // A long type is held as the one shared copy of that name for the whole run (see EventType),
+    // so making an event of it allocates nothing after the name's first event; a short one is
+    // kept inside the event.
     explicit Event(std::string_view type, bool bubbles = false, Value data = {});
     virtual ~Event() = default;
     Event(const Event&) = default;
@@ -54,7 +55,7 @@ public:
     // A copy of the same class, for keeping an event beyond its dispatch.
     virtual std::unique_ptr<Event> clone() const { return std::make_unique<Event>(*this); }
 
-    const std::string& type() const noexcept { return *_type; }
+    const std::string& type() const noexcept { return _sharedType ? *_sharedType : _ownType; }
     bool bubbles() const noexcept { return _bubbles; }
     const Value& data() const noexcept { return _data; }
     void setData(Value data) { _data = std::move(data); }
@@ -89,9 +90,9 @@ public:
 private:
     friend class EventDispatcher;
 
-    const std::string* _type;
-    // Only for a name beyond the shared ones' bound (see EventType); _type points into it.
-    std::shared_ptr<const std::string> _ownType;
+    // The shared copy of a long name; otherwise the name is the event's own.
+    const std::string* _sharedType = nullptr;
+    std::string _ownType;
     bool _bubbles;
     Value _data;
     EventDispatcher* _target = nullptr;
