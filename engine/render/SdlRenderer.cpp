@@ -76,6 +76,53 @@ bool allOpaque(std::span<const SDL_Vertex> vertices) {
     return std::all_of(vertices.begin(), vertices.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
 }
 
+// The area of a triangle once cut to an axis-aligned rectangle: the triangle is clipped edge by
+// edge (a convex polygon of at most seven corners) unless it lies inside, the common case.
+double clippedTriangleArea(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, const SDL_Rect& bounds) {
+    const double left = bounds.x, top = bounds.y, right = bounds.x + bounds.w, bottom = bounds.y + bounds.h;
+    auto shoelace = [](const SDL_FPoint* points, int count) {
+        double twice = 0;
+        for (int i = 0; i < count; ++i) {
+            const SDL_FPoint& p = points[i];
+            const SDL_FPoint& q = points[(i + 1) % count];
+            twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+        }
+        return std::abs(twice) / 2;
+    };
+    SDL_FPoint polygon[8] = {a, b, c};
+    int count = 3;
+    const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    if (minX >= left && maxX <= right && minY >= top && maxY <= bottom) return shoelace(polygon, count);
+    if (maxX <= left || minX >= right || maxY <= top || minY >= bottom) return 0;
+    // Each edge of the rectangle as "inside when sign * (coordinate - limit) >= 0".
+    struct Edge {
+        bool vertical;
+        double limit;
+        double sign;
+    };
+    const Edge edges[4] = {{true, left, 1}, {true, right, -1}, {false, top, 1}, {false, bottom, -1}};
+    for (const Edge& edge : edges) {
+        SDL_FPoint cut[8];
+        int kept = 0;
+        auto side = [&](const SDL_FPoint& p) { return edge.sign * ((edge.vertical ? p.x : p.y) - edge.limit); };
+        for (int i = 0; i < count; ++i) {
+            const SDL_FPoint& p = polygon[i];
+            const SDL_FPoint& q = polygon[(i + 1) % count];
+            const double sp = side(p), sq = side(q);
+            if (sp >= 0) cut[kept++] = p;
+            if ((sp >= 0) != (sq >= 0)) {
+                const double t = sp / (sp - sq);
+                cut[kept++] = {static_cast<float>(p.x + t * (q.x - p.x)), static_cast<float>(p.y + t * (q.y - p.y))};
+            }
+        }
+        count = kept;
+        if (count < 3) return 0;
+        std::copy(cut, cut + count, polygon);
+    }
+    return shoelace(polygon, count);
+}
+
 bool hasContent(const PixelBuffer& picture) {
     return std::any_of(picture.rgba.begin(), picture.rgba.end(), [](std::uint8_t b) { return b != 0; });
 }
@@ -208,6 +255,8 @@ bool SdlRenderer::resizeOffscreen(int widthPixels, int heightPixels, std::string
 void SdlRenderer::beginFrame(std::uint32_t clearRgb, double clearAlpha) {
     ++_frame;
     resetBatchCount();
+    _frameCost = {};
+    _drewThisFrame = false;
     SDL_SetRenderTarget(_renderer, nullptr);
     setRootToOutput({});
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -226,6 +275,7 @@ void SdlRenderer::drawTree(const DisplayObject& root, const Matrix& rootToOutput
 void SdlRenderer::endFrame() {
     flush();
     pruneFilterPictures();
+    _lastFrameCost = _frameCost;
 }
 
 void SdlRenderer::present() {
@@ -338,6 +388,7 @@ void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture
         drawMixed(*texture, sdlTexture, *blend.mode, vertices, indices);
         return;
     }
+    countDraw(sdlTexture, vertices, indices);
     if (SDL_RenderGeometry(_renderer, sdlTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size())) != 0) {
         log(sdlError("Cannot draw a batch"));
@@ -383,6 +434,7 @@ void SdlRenderer::drawMixed(const Texture& root, SDL_Texture* sdlTexture, SDL_Bl
         while (i + 2 < indices.size() && isCopy(i) == copies) i += groupSize(indices, i);
         i = std::min(i, indices.size());
         const auto run = indices.subspan(runStart, i - runStart);
+        countDraw(sdlTexture, vertices, run);
         if (copies) {
             if (SDL_RenderGeometry(_renderer, sdlTexture, vertices.data(), static_cast<int>(vertices.size()), run.data(),
                                    static_cast<int>(run.size())) != 0)
@@ -393,6 +445,28 @@ void SdlRenderer::drawMixed(const Texture& root, SDL_Texture* sdlTexture, SDL_Bl
             ++_statistics.filteredTriangleRuns;
         }
     }
+}
+
+void SdlRenderer::countDraw(SDL_Texture* sdlTexture, std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+    ++_frameCost.drawCalls;
+    if (!_drewThisFrame || sdlTexture != _lastDrawnTexture) ++_frameCost.textureSwitches;
+    _drewThisFrame = true;
+    _lastDrawnTexture = sdlTexture;
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_Texture* target = SDL_GetRenderTarget(_renderer)) SDL_QueryTexture(target, nullptr, nullptr, &bounds.w, &bounds.h);
+    else SDL_GetRendererOutputSize(_renderer, &bounds.w, &bounds.h);
+    if (SDL_RenderIsClipEnabled(_renderer)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(_renderer, &clip);
+        const SDL_Rect whole = bounds;
+        if (!SDL_IntersectRect(&clip, &whole, &bounds)) return;
+    }
+    double area = 0;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        area += clippedTriangleArea(vertices[static_cast<std::size_t>(indices[i])].position,
+                                    vertices[static_cast<std::size_t>(indices[i + 1])].position,
+                                    vertices[static_cast<std::size_t>(indices[i + 2])].position, bounds);
+    _frameCost.pixelsFilled += area;
 }
 
 void SdlRenderer::applyClip(const Rectangle* clip) {

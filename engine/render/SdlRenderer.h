@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -107,6 +108,21 @@ public:
     const Statistics& statistics() const { return _statistics; }
     void resetStatistics() { _statistics = {}; }
 
+    // What a frame cost the rasteriser, counted independently of the machine's speed: the
+    // output pixels its triangles covered once cut to the clip and the target (offscreen
+    // filter pictures included, each overdrawn pixel counted again), the draw calls made (SDL
+    // geometry calls and runs drawn by the software triangle filler), and how often a call
+    // drew from another texture than the call before (solid fills count as no texture).
+    struct FrameCost {
+        double pixelsFilled = 0;
+        int drawCalls = 0;
+        int textureSwitches = 0;
+        friend bool operator==(const FrameCost&, const FrameCost&) = default;
+    };
+    // The frame being drawn since beginFrame, and the last one endFrame finished.
+    const FrameCost& currentFrameCost() const { return _frameCost; }
+    const FrameCost& lastFrameCost() const { return _lastFrameCost; }
+
     // SDL's software renderer draws two triangles as one exact, fast rectangle copy only when
     // they share their first corner and the diagonal from it: (a, b, d) and (a, d, c). Meshes
     // split their quads along the other diagonal, (a, b, c) and (b, d, c); this re-splits such
@@ -157,6 +173,8 @@ private:
     bool makeFilterPicture(FilterPicture& picture, const DisplayObject& object, const RenderState& state);
     void pruneFilterPictures();
     void forgetRenderer();
+    // Counts a draw call of `sdlTexture` filling the given triangles, as the clip cuts them.
+    void countDraw(SDL_Texture* sdlTexture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;  // offscreen only, owned
@@ -173,6 +191,11 @@ private:
     double _stageScale = 1;
     bool _clippedAway = false;
     Statistics _statistics;
+    FrameCost _frameCost;
+    FrameCost _lastFrameCost;
+    // The texture of the last call counted; the frame's first call counts as a switch.
+    const SDL_Texture* _lastDrawnTexture = nullptr;
+    bool _drewThisFrame = false;
 };
 
 }  // namespace engine

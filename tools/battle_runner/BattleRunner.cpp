@@ -77,7 +77,8 @@ struct DeviceReport {
 //                   relay's hostile records it never judged; "X <message>" the battle could
 //                   not be built; "."
 //                   the end of the answer to a step. A rendering device follows "F" with
-//                   "V <frames>", "M <times> <line>" a missing asset and "W <path>" a picture.
+//                   "V <frames>", "M <times> <line>" a missing asset, "W <path>" a picture and
+//                   "Y <line>" a line of what its frames cost.
 class DeviceProcess {
 public:
     ~DeviceProcess() { stop(); }
@@ -204,6 +205,7 @@ private:
                             for (const auto& [line, times] : view->missing())
                                 std::fprintf(out, "M %d %s\n", times, line.c_str());
                             for (const auto& picture : view->pictures()) std::fprintf(out, "W %s\n", picture.c_str());
+                            for (const auto& line : view->frameCostLines()) std::fprintf(out, "Y %s\n", line.c_str());
                         }
                     }
                     if (reported) std::fprintf(out, "U %d\n", device->hostileUnapplied());
@@ -287,6 +289,7 @@ BattleOutcome BattleRunner::runBattle(const BattleContent& content, std::int32_t
         outcome.framesDrawn = view->framesDrawn();
         outcome.missing = view->missing();
         outcome.pictures = view->pictures();
+        outcome.frameCosts = view->frameCostLines();
     }
     const auto& result = device->result();
     if (result.failed)
@@ -379,6 +382,7 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
                         break;
                     }
                     case 'W': outcome.pictures.emplace_back(body); break;
+                    case 'Y': outcome.frameCosts.push_back((d == 0 ? "host: " : "guest: ") + std::string(body)); break;
                     default: break;
                 }
             }
@@ -485,6 +489,7 @@ void BattleRunner::printOutcome(const BattleOutcome& outcome, bool withSeed) {
         _out << prefix << "render: " << outcome.framesDrawn << " frames drawn, " << missing << " missing\n";
         for (const auto& [line, times] : outcome.missing) _out << prefix << "render: missing " << line << " (" << times << "x)\n";
         for (const auto& picture : outcome.pictures) _out << prefix << "render: picture " << picture << '\n';
+        for (const auto& line : outcome.frameCosts) _out << prefix << "render: cost " << line << '\n';
     }
     if (!_options.pvp) return;
     if (outcome.mismatch) {

@@ -49,6 +49,9 @@ struct BattleOutcome {
     std::int64_t framesDrawn = 0;
     std::map<std::string, int> missing;
     std::vector<std::string> pictures;
+    // What the rasterised frames cost the renderer (BattleView::frameCostLines, "host: " or
+    // "guest: " before each in PvP).
+    std::vector<std::string> frameCosts;
 };
 
 // Runs battles without a window from the game's content and reports them as text: one line

@@ -1,5 +1,7 @@
 #include "BattleView.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -258,7 +260,10 @@ void BattleView::mountEffects(IEffectsController& effects) {
 void BattleView::drawFrame(double seconds) {
     // The kit's controls (the settings button, the icon columns) lay themselves out first.
     engine::ValidationQueue::instance().process();
-    if (_settings.pixels) _renderer->renderStage(*_stage);
+    if (_settings.pixels) {
+        _renderer->renderStage(*_stage);
+        noteFrameCost();
+    }
     ++_frames;
     if (_startPictureDue) {
         _startPictureDue = false;
@@ -286,6 +291,37 @@ void BattleView::drawFrame(double seconds) {
         _castPictureDue -= seconds;
         if (_castPictureDue < 0) writePicture("cast" + std::to_string(_castPictures) + "-turn" + std::to_string(_castTurn));
     }
+}
+
+void BattleView::noteFrameCost() {
+    const engine::SdlRenderer::FrameCost& cost = _renderer->lastFrameCost();
+    ++_costedFrames;
+    _pixelsFilled += cost.pixelsFilled;
+    _largestFill = std::max(_largestFill, cost.pixelsFilled);
+    _drawCalls += cost.drawCalls;
+    _textureSwitches += cost.textureSwitches;
+}
+
+namespace {
+// Pixels also in screens of the view's size, which is how much each pixel was drawn over.
+std::string fillText(double pixels) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f pixels (%.2f screens)", pixels,
+                  pixels / (double(BattleView::WIDTH) * BattleView::HEIGHT));
+    return text;
+}
+}  // namespace
+
+std::vector<std::string> BattleView::frameCostLines() const {
+    if (_costedFrames == 0) return {};
+    const double frames = static_cast<double>(_costedFrames);
+    char calls[96];
+    std::snprintf(calls, sizeof calls, ", %.1f draw calls, %.1f texture switches", double(_drawCalls) / frames,
+                  double(_textureSwitches) / frames);
+    std::vector<std::string> lines{"average " + fillText(_pixelsFilled / frames) + calls,
+                                   "largest " + fillText(_largestFill)};
+    lines.insert(lines.end(), _pictureCosts.begin(), _pictureCosts.end());
+    return lines;
 }
 
 void BattleView::noteSettle() {
@@ -348,6 +384,9 @@ void BattleView::writePicture(const std::string& moment) {
     std::string error;
     if (_renderer->saveScreenshot(path, &error)) _pictures.push_back(path);
     else _pictures.push_back("cannot write " + path + ": " + error);
+    const engine::SdlRenderer::FrameCost& cost = _renderer->lastFrameCost();
+    _pictureCosts.push_back(moment + " " + fillText(cost.pixelsFilled) + ", " + std::to_string(cost.drawCalls) +
+                            " draw calls, " + std::to_string(cost.textureSwitches) + " texture switches");
 }
 
 }  // namespace vortalis::runner

@@ -117,6 +117,9 @@ public:
     void checkGemPicture(std::string_view graphicType);
 
     std::int64_t framesDrawn() const { return _frames; }
+    // What the rasterised frames cost, as lines of text: the average and the largest frame,
+    // then each pictured frame by its moment. Empty when no frame was rasterised.
+    std::vector<std::string> frameCostLines() const;
     // Every missing asset or failed draw, once each, with how often it happened.
     const std::map<std::string, int>& missing() const { return _missing; }
     // The PNG files written, in order, and the failures to write one.
@@ -127,6 +130,7 @@ private:
     bool build(const Settings& settings, std::string& error);
     bool load(std::string& error);
     void writePicture(const std::string& moment);
+    void noteFrameCost();
 
     Settings _settings;
     bool _audioStarted = false;
@@ -139,6 +143,13 @@ private:
     std::set<std::string, std::less<>> _gemPicturesFound;
     std::vector<std::string> _pictures;
     std::int64_t _frames = 0;
+    // Sums over the rasterised frames, the largest fill, and each picture's frame.
+    std::int64_t _costedFrames = 0;
+    double _pixelsFilled = 0;
+    double _largestFill = 0;
+    std::int64_t _drawCalls = 0;
+    std::int64_t _textureSwitches = 0;
+    std::vector<std::string> _pictureCosts;
     double _castPictureDue = -1;
     std::int32_t _castTurn = 0;
     int _castPictures = 0;
