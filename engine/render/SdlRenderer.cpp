@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "engine/render/PixelConversion.h"
@@ -215,6 +216,9 @@ SdlRenderer::~SdlRenderer() { forgetRenderer(); }
 
 void SdlRenderer::forgetRenderer() {
     _filterPictures.clear();
+    _leading.clear();
+    _lastRunLength = 0;
+    dropLeadingPicture();
     destroyTargets();
     _life.reset();  // before the renderer goes: the handles must not destroy its textures again
     if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -264,6 +268,120 @@ void SdlRenderer::beginFrame(std::uint32_t clearRgb, double clearAlpha) {
     const auto alpha = static_cast<Uint8>(std::lround(std::clamp(clearAlpha, 0.0, 1.0) * 255));
     SDL_SetRenderDrawColor(_renderer, (clearRgb >> 16) & 0xFF, (clearRgb >> 8) & 0xFF, clearRgb & 0xFF, alpha);
     SDL_RenderClear(_renderer);
+    // A frame left unfinished held batches of a picture it never showed; this one starts afresh.
+    _clearColor = (clearRgb & 0xFFFFFF) | (std::uint32_t{alpha} << 24);
+    _matching = _recording = _reuseFrameStart;
+    _matched = 0;
+    if (_pictureCount > 0 && (_pictureWidth != outputWidth() || _pictureHeight != outputHeight())) _pictureCount = 0;
+}
+
+void SdlRenderer::setReusesFrameStart(bool reuse) {
+    endLeadingRun();
+    _reuseFrameStart = reuse;
+    _recording = _recording && reuse;
+    if (!reuse) {
+        _leading.clear();
+        _lastRunLength = 0;
+        dropLeadingPicture();
+    }
+}
+
+bool SdlRenderer::LeadingBatch::same(const BatchKey& otherKey, const Texture* otherTexture,
+                                     std::span<const SDL_Vertex> otherVertices, std::span<const int> otherIndices) const {
+    if (!(key == otherKey) || texture.get() != otherTexture) return false;
+    if (otherTexture && otherTexture->contentRevision() != contentRevision) return false;
+    return vertices.size() == otherVertices.size() && indices.size() == otherIndices.size() &&
+           std::memcmp(vertices.data(), otherVertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0 &&
+           std::memcmp(indices.data(), otherIndices.data(), indices.size() * sizeof(int)) == 0;
+}
+
+void SdlRenderer::endLeadingRun() {
+    _recording = false;
+    if (!_matching) return;
+    _matching = false;
+    const std::size_t count = _matched;
+    // The recorded batches past the match are the last frame's; this frame's follow them no more.
+    _leading.erase(_leading.begin() + static_cast<std::ptrdiff_t>(count), _leading.end());
+    if (count < _pictureCount) _pictureCount = 0;
+    const bool steady = count == _lastRunLength;
+    _lastRunLength = count;
+    if (count == 0) return;
+    if (_pictureCount == count && _pictureClearColor == _clearColor && copyLeadingPicture()) return;
+    if (steady && keepLeadingPicture(count)) return;
+    if (_pictureCount > 0 && _pictureClearColor == _clearColor && copyLeadingPicture()) {
+        drawLeading(_pictureCount, count);
+        return;
+    }
+    drawLeading(0, count);
+}
+
+void SdlRenderer::drawLeading(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        const LeadingBatch& batch = _leading[i];
+        _leadingVertices.assign(batch.vertices.begin(), batch.vertices.end());
+        _leadingIndices.assign(batch.indices.begin(), batch.indices.end());
+        drawBatch(batch.key, batch.texture, _leadingVertices, _leadingIndices);
+    }
+}
+
+bool SdlRenderer::keepLeadingPicture(std::size_t count) {
+    const int width = outputWidth(), height = outputHeight();
+    if (_surface) {
+        // Drawn where it shows, then its pixels kept: the software renderer's own target.
+        drawLeading(0, count);
+        SDL_RenderFlush(_renderer);
+        const auto* pixels = static_cast<const std::uint8_t*>(_surface->pixels);
+        _picturePixels.assign(pixels, pixels + static_cast<std::size_t>(_surface->pitch) * static_cast<std::size_t>(_surface->h));
+    } else {
+        if (_pictureTexture && (_pictureWidth != width || _pictureHeight != height)) dropLeadingPicture();
+        if (!_pictureTexture)
+            _pictureTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!_pictureTexture || SDL_SetRenderTarget(_renderer, _pictureTexture) != 0) {
+            dropLeadingPicture();
+            return false;
+        }
+        SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF, _clearColor & 0xFF,
+                               _clearColor >> 24);
+        SDL_RenderClear(_renderer);
+        drawLeading(0, count);
+        SDL_SetRenderTarget(_renderer, nullptr);
+    }
+    _pictureWidth = width;
+    _pictureHeight = height;
+    _pictureCount = count;
+    _pictureClearColor = _clearColor;
+    ++_statistics.frameStartsKept;
+    if (_surface) return true;
+    return copyLeadingPicture();
+}
+
+bool SdlRenderer::copyLeadingPicture() {
+    if (_surface) {
+        const std::size_t size = static_cast<std::size_t>(_surface->pitch) * static_cast<std::size_t>(_surface->h);
+        if (_picturePixels.size() != size) return false;
+        SDL_RenderFlush(_renderer);  // the clear must land before the picture, not over it
+        std::memcpy(_surface->pixels, _picturePixels.data(), size);
+    } else {
+        if (!_pictureTexture) return false;
+        SDL_SetTextureBlendMode(_pictureTexture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(_pictureTexture, SDL_ScaleModeNearest);
+        if (SDL_RenderCopy(_renderer, _pictureTexture, nullptr, nullptr) != 0) return false;
+    }
+    // Counted as a draw of the whole output, though a copy costs less than blending.
+    ++_frameCost.drawCalls;
+    if (!_drewThisFrame || _lastDrawnTexture != _pictureTexture) ++_frameCost.textureSwitches;
+    _drewThisFrame = true;
+    _lastDrawnTexture = _pictureTexture;
+    _frameCost.pixelsFilled += static_cast<double>(_pictureWidth) * _pictureHeight;
+    ++_statistics.frameStartsReused;
+    return true;
+}
+
+void SdlRenderer::dropLeadingPicture() {
+    if (_pictureTexture) SDL_DestroyTexture(_pictureTexture);
+    _pictureTexture = nullptr;
+    _picturePixels.clear();
+    _pictureCount = 0;
 }
 
 void SdlRenderer::drawTree(const DisplayObject& root, const Matrix& rootToOutput) {
@@ -274,12 +392,14 @@ void SdlRenderer::drawTree(const DisplayObject& root, const Matrix& rootToOutput
 
 void SdlRenderer::endFrame() {
     flush();
+    endLeadingRun();
     pruneFilterPictures();
     _lastFrameCost = _frameCost;
 }
 
 void SdlRenderer::present() {
     flush();
+    endLeadingRun();
     SDL_RenderPresent(_renderer);
 }
 
@@ -294,6 +414,7 @@ void SdlRenderer::renderStage(const Stage& stage) {
 
 PixelBuffer SdlRenderer::readPixels() {
     flush();
+    endLeadingRun();
     PixelBuffer picture(outputWidth(), outputHeight());
     if (picture.isEmpty()) return {};
     if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), picture.width * 4) != 0) {
@@ -314,6 +435,10 @@ bool SdlRenderer::saveScreenshot(const std::string& path, std::string* error) {
 
 void SdlRenderer::contextLost() {
     flush();
+    endLeadingRun();
+    _leading.clear();
+    _lastRunLength = 0;
+    dropLeadingPicture();
     _filterPictures.clear();
     destroyTargets();
     Texture::dropAllHandles();
@@ -358,6 +483,29 @@ SDL_Texture* SdlRenderer::textureFor(Texture& root, TextureSmoothing smoothing, 
 void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture,
                               std::span<SDL_Vertex> vertices, std::span<int> indices) {
     if (_clippedAway) return;
+    if (_recording) {
+        if (_matching) {
+            if (_matched < _leading.size() && _leading[_matched].same(key, texture.get(), vertices, indices)) {
+                ++_matched;
+                return;  // held: drawn, or copied with the others, once the run ends
+            }
+            endLeadingRun();
+            _recording = true;
+        }
+        // A frame of thousands of pieces keeps only its start: the rest is seldom unchanged.
+        constexpr std::size_t MAX_LEADING_BATCHES = 64;
+        if (_leading.size() < MAX_LEADING_BATCHES) {
+            _leading.push_back({key, texture, texture ? texture->contentRevision() : 0,
+                                {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
+        } else {
+            _recording = false;
+        }
+    }
+    drawBatch(key, texture, vertices, indices);
+}
+
+void SdlRenderer::drawBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture,
+                            std::span<SDL_Vertex> vertices, std::span<int> indices) {
     SdlBlendChoice blend = sdlBlendModeFor(key.blendMode, _customBlendModes);
     SDL_Texture* sdlTexture = nullptr;
     bool opaqueTexture = false;
@@ -470,6 +618,8 @@ void SdlRenderer::countDraw(SDL_Texture* sdlTexture, std::span<const SDL_Vertex>
 }
 
 void SdlRenderer::applyClip(const Rectangle* clip) {
+    // What is drawn under a clip (or offscreen) is left out of the frame's leading run.
+    endLeadingRun();
     _clippedAway = false;
     if (!clip) {
         SDL_RenderSetClipRect(_renderer, nullptr);
@@ -526,6 +676,8 @@ void SdlRenderer::destroyTargets() {
 bool SdlRenderer::renderOffscreen(PixelBuffer& picture, const Matrix& rootToPicture,
                                   const std::function<void(RenderTraversal&)>& draw) {
     if (picture.isEmpty()) return false;
+    flush();
+    endLeadingRun();
     std::vector<Rectangle> outerClips = takeClipStack();
     const Matrix outerRootToOutput = rootToOutput();
     SDL_Texture* outerTarget = SDL_GetRenderTarget(_renderer);

@@ -38,6 +38,14 @@ struct SdlBlendChoice;
 // while the object, its filter, its matrix (but for a move), alpha and tint stay as they were,
 // and dropped after a frame in which it was not drawn.
 //
+// Unchanged start of a frame: most frames begin with the same batches as the frame before (the
+// backdrop, the board's frame). The renderer compares each frame's leading batches, up to the
+// first clip or offscreen drawing, with the last frame's, and holds them back while they match;
+// once the same run has led two frames, its picture over the cleared output is kept, and later
+// frames that begin with that run copy the picture instead of drawing it. The batches compared
+// are the whole input of the drawing (texture and its content revision, blend, sampling,
+// vertices, indices), so the output is the same pixel for pixel.
+//
 // One thread: the renderer belongs to the thread that made it, like SDL's own.
 class SdlRenderer final : public MeshBatcher, public std::enable_shared_from_this<SdlRenderer> {
     struct ConstructionToken {};
@@ -65,6 +73,10 @@ public:
     // Offscreen renderers only: a new surface of that size. Everything uploaded is uploaded
     // again when next drawn. False (and the reason) when it cannot be made or for a window.
     bool resizeOffscreen(int widthPixels, int heightPixels, std::string* error = nullptr);
+
+    // Whether frames reuse the picture of their unchanged leading batches (on by default).
+    void setReusesFrameStart(bool reuse);
+    bool reusesFrameStart() const { return _reuseFrameStart; }
 
     // A frame: beginFrame clears the output, drawTree draws trees into it (any number),
     // endFrame submits what is pending. present() shows it in the window.
@@ -104,6 +116,8 @@ public:
         int skippedBatches = 0;  // batches that could not be drawn (no texture, erase without custom modes)
         int opaqueCopies = 0;    // batches of an opaque picture drawn without blending
         int filteredTriangleRuns = 0;  // runs of turned or skewed pictures filtered by the back end itself
+        int frameStartsReused = 0;     // frames that copied the picture of their leading batches
+        int frameStartsKept = 0;       // pictures of leading batches made
     };
     const Statistics& statistics() const { return _statistics; }
     void resetStatistics() { _statistics = {}; }
@@ -173,6 +187,24 @@ private:
     bool makeFilterPicture(FilterPicture& picture, const DisplayObject& object, const RenderState& state);
     void pruneFilterPictures();
     void forgetRenderer();
+    void drawBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture, std::span<SDL_Vertex> vertices,
+                   std::span<int> indices);
+    // The leading batches of the frame, as submitted.
+    struct LeadingBatch {
+        BatchKey key;
+        std::shared_ptr<Texture> texture;
+        std::uint64_t contentRevision = 0;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        bool same(const BatchKey& otherKey, const Texture* otherTexture, std::span<const SDL_Vertex> otherVertices,
+                  std::span<const int> otherIndices) const;
+    };
+    // Ends the frame's leading run: the held batches are drawn, or their kept picture copied.
+    void endLeadingRun();
+    void drawLeading(std::size_t from, std::size_t to);
+    bool keepLeadingPicture(std::size_t count);
+    bool copyLeadingPicture();
+    void dropLeadingPicture();
     // Counts a draw call of `sdlTexture` filling the given triangles, as the clip cuts them.
     void countDraw(SDL_Texture* sdlTexture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
@@ -196,6 +228,26 @@ private:
     // The texture of the last call counted; the frame's first call counts as a switch.
     const SDL_Texture* _lastDrawnTexture = nullptr;
     bool _drewThisFrame = false;
+
+    bool _reuseFrameStart = true;
+    // This frame: still matching the last frame's leading batches (`_matched` of them so far),
+    // still recording its own (until the first clip or offscreen drawing).
+    bool _matching = false;
+    bool _recording = false;
+    std::size_t _matched = 0;
+    std::vector<LeadingBatch> _leading;
+    std::size_t _lastRunLength = 0;
+    std::uint32_t _clearColor = 0;
+    // The picture of the first `_pictureCount` leading batches over the cleared output: surface
+    // pixels for an offscreen renderer, a target texture for a window.
+    std::size_t _pictureCount = 0;
+    std::uint32_t _pictureClearColor = 0;
+    std::vector<std::uint8_t> _picturePixels;
+    std::vector<SDL_Vertex> _leadingVertices;  // scratch: a held batch is adjusted as it is drawn
+    std::vector<int> _leadingIndices;
+    SDL_Texture* _pictureTexture = nullptr;
+    int _pictureWidth = 0;
+    int _pictureHeight = 0;
 };
 
 }  // namespace engine
