@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Mesh.h"
+#include "engine/render/SdlRenderer.h"
+#include "tests/engine/render/OffscreenFixture.h"
+
+namespace engine {
+namespace {
+
+using CostFixture = test::OffscreenFixture;
+
+std::shared_ptr<Texture> solidTexture(std::uint32_t argb) { return Texture::fromColor(8, 8, argb); }
+
+std::shared_ptr<Image> addImage(DisplayObjectContainer& parent, const std::shared_ptr<Texture>& texture, double x,
+                                double y, double width, double height) {
+    auto image = Image::create(texture);
+    image->setPosition(x, y);
+    image->setWidth(width);
+    image->setHeight(height);
+    parent.addChild(image);
+    return image;
+}
+
+struct FillCase {
+    const char* name;
+    std::function<void(DisplayObjectContainer&)> build;
+    double pixels;
+    int drawCalls;
+};
+
+TEST_F(CostFixture, PixelsFilledAreCutToTheOutputAndTheClip) {
+    const FillCase cases[] = {
+        {"inside the output: its area", [](DisplayObjectContainer& r) { r.addChild(Quad::create(10, 20, 0xFF0000)); },
+         200, 1},
+        {"half over the edge: the half inside",
+         [](DisplayObjectContainer& r) {
+             auto quad = Quad::create(20, 10, 0xFF0000);
+             quad->setPosition(54, 0);
+             r.addChild(quad);
+         },
+         100, 1},
+        {"wholly outside: a call that fills nothing",
+         [](DisplayObjectContainer& r) {
+             auto quad = Quad::create(20, 10, 0xFF0000);
+             quad->setPosition(-40, 70);
+             r.addChild(quad);
+         },
+         0, 1},
+        {"turned a quarter about its centre: the same area",
+         [](DisplayObjectContainer& r) {
+             auto quad = Quad::create(20, 10, 0xFF0000);
+             quad->setPivot(10, 5);
+             quad->setPosition(32, 32);
+             quad->setRotation(std::numbers::pi / 4);
+             r.addChild(quad);
+         },
+         200, 1},
+        {"under a clip: what the clip leaves",
+         [](DisplayObjectContainer& r) {
+             auto clipped = DisplayObjectContainer::create();
+             clipped->setClipRect(Rectangle{0, 0, 16, 16});
+             clipped->addChild(Quad::create(32, 32, 0xFF0000));
+             r.addChild(clipped);
+         },
+         256, 1},
+        {"overdraw counts every layer", [](DisplayObjectContainer& r) {
+             r.addChild(Quad::create(64, 64, 0x0000FF));
+             auto top = Quad::create(64, 64, 0xFF0000);
+             top->setBlendMode(BlendMode::of(BlendMode::Kind::Add));
+             r.addChild(top);
+         },
+         2 * 64 * 64, 2},
+    };
+    renderer->setReusesFrameStart(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->removeChildren();
+        c.build(*root);
+        frame();
+        EXPECT_NEAR(renderer->lastFrameCost().pixelsFilled, c.pixels, 0.01);
+        EXPECT_EQ(renderer->lastFrameCost().drawCalls, c.drawCalls);
+    }
+}
+
+TEST_F(CostFixture, TextureSwitchesCountChangesOfPictureBetweenCalls) {
+    renderer->setReusesFrameStart(false);
+    const auto red = solidTexture(0xFFFF0000), blue = solidTexture(0xFF0000FF);
+    // Red, red (one batch), blue, a solid quad, red: four calls, each on another texture.
+    addImage(*root, red, 0, 0, 8, 8);
+    addImage(*root, red, 8, 0, 8, 8);
+    addImage(*root, blue, 16, 0, 8, 8);
+    addQuad(*root, 24, 0, 8, 8, 0x00FF00);
+    addImage(*root, red, 32, 0, 8, 8);
+    frame();
+    const SdlRenderer::FrameCost cost = renderer->lastFrameCost();
+    EXPECT_EQ(cost.drawCalls, 4);
+    EXPECT_EQ(cost.textureSwitches, 4);
+    EXPECT_NEAR(cost.pixelsFilled, 5 * 64, 0.01);
+    // The next frame starts counting afresh.
+    root->removeChildren();
+    frame();
+    EXPECT_EQ(renderer->lastFrameCost(), SdlRenderer::FrameCost{});
+}
+
+// A backdrop (an opaque picture, a shade over it, a picture whose pixels may change) under a
+// piece that moves every frame; the same tree is drawn by a renderer that reuses its frames'
+// unchanged starts and by one that draws everything, and their pixels must agree at every step.
+class ReuseFixture : public CostFixture {
+protected:
+    void SetUp() override {
+        CostFixture::SetUp();
+        std::string error;
+        plain = SdlRenderer::createOffscreen(64, 64, &error);
+        ASSERT_TRUE(plain) << error;
+        plain->setReusesFrameStart(false);
+        // Short of the bottom rows, where the clear colour shows.
+        addImage(*root, solidTexture(0xFF336699), 0, 0, 64, 56);
+        shade = addQuad(*root, 8, 8, 48, 48, 0x000000);
+        shade->setAlpha(0.3);
+        picture = solidTexture(0x80FF8000);
+        addImage(*root, picture, 16, 16, 16, 16);
+        mover = addQuad(*root, 0, 40, 8, 8, 0xFFFFFF);
+    }
+
+    // One frame drawn by both; true when their pixels agree.
+    bool bothAgree(std::uint32_t background) {
+        mover->setX(static_cast<double>(++steps % 56));
+        const PixelBuffer reused = show(*root, background);
+        plain->beginFrame(background);
+        plain->drawTree(*root);
+        plain->endFrame();
+        return reused.rgba == plain->readPixels().rgba;
+    }
+
+public:  // for the steps' changes
+    using CostFixture::root;
+    std::shared_ptr<SdlRenderer> plain;
+    std::shared_ptr<Quad> shade;
+    std::shared_ptr<Texture> picture;
+    std::shared_ptr<Quad> mover;
+    int steps = 0;
+};
+
+struct ReuseStep {
+    const char* name;
+    std::function<void(ReuseFixture&)> change;
+    std::uint32_t background;
+};
+
+TEST_F(ReuseFixture, UnchangedStartsAreCopiedAndChangesAreNeverMissed) {
+    const ReuseStep steps[] = {
+        {"a steady start", nullptr, 0x000000},
+        {"a shade of another alpha", [](ReuseFixture& f) { f.shade->setAlpha(0.6); }, 0x000000},
+        {"a picture repainted in place",
+         [](ReuseFixture& f) { f.picture->setPixels(std::vector<std::uint8_t>(8 * 8 * 4, 0x40)); }, 0x000000},
+        {"another clear colour", nullptr, 0x204020},
+        {"a clip over everything", [](ReuseFixture& f) { f.root->setClipRect(Rectangle{0, 0, 64, 64}); }, 0x204020},
+        {"the clip gone again", [](ReuseFixture& f) { f.root->setClipRect(std::nullopt); }, 0x204020},
+    };
+    // After a change the start is drawn until it has led two frames alike, then kept and copied.
+    constexpr int FRAMES_AFTER_A_CHANGE = 4;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.change) step.change(*this);
+        const int before = renderer->statistics().frameStartsReused;
+        for (int i = 0; i < FRAMES_AFTER_A_CHANGE; ++i) EXPECT_TRUE(bothAgree(step.background)) << "frame " << i;
+        if (!root->clipRect()) {
+            EXPECT_GT(renderer->statistics().frameStartsReused, before);
+        } else {
+            EXPECT_EQ(renderer->statistics().frameStartsReused, before);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
