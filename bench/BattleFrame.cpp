@@ -320,6 +320,14 @@ bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b
     return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
 }
 
+// A renderer that draws later (a GPU, or a rasteriser on threads of its own) has done a frame
+// only once a pixel of it can be read.
+void finishDrawing(engine::SdlRenderer& renderer) {
+    std::uint32_t pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer.sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
 // The window the game draws into, as a headless machine has it: SDL's offscreen video driver,
 // whose renderer is the window's own (OpenGL, on the system's software rasteriser when there
 // is no graphics card), at the window's 1280 x 720. Null when no such renderer can be made.
@@ -395,13 +403,8 @@ struct SoftwareBattle {
             if (batch.texture) upload(batch.texture->root());
     }
 
-    // A renderer that draws later (a GPU, or a rasteriser on threads of its own) has done a
-    // frame only once a pixel of it can be read: both sides wait for that alike.
-    void finish() {
-        std::uint32_t pixel = 0;
-        const SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(renderer->sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    }
+    // Both sides wait alike for the frame to be done.
+    void finish() { finishDrawing(*renderer); }
     void fullFrame() {
         scene.step();
         renderer->renderStage(*scene.stage);
@@ -532,6 +535,113 @@ void BattleSideBySideInTheWindow(benchmark::State& state) {
     state.counters["opaque_copies"] = window.renderer->statistics().opaqueCopies / static_cast<double>(state.iterations());
 }
 BENCHMARK(BattleSideBySideInTheWindow)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn whole (`whole_`) and with the picture of its unchanged start reused
+// (`reused_`), alternating in one loop on the same scene state: each iteration steps the battle
+// once and draws it both ways, timed apart, and compares the two outputs (untimed). Besides the
+// times, what each frame cost the rasteriser, which does not depend on the machine's load:
+// pixels filled in screens of the output, draw calls, texture switches.
+struct FrameStartComparison {
+    using Clock = std::chrono::steady_clock;
+    double seconds[2] = {0, 0};
+    double screens[2] = {0, 0};
+    double calls[2] = {0, 0};
+    double switches[2] = {0, 0};
+    int mismatches = 0;
+
+    // `draw(reuse)` draws one frame of the scene as it stands, timed, until a pixel of it can be
+    // read; `read(reuse)` then gives all its pixels, untimed.
+    template <class Draw, class Read>
+    void frame(benchmark::State& state, engine::SdlRenderer& whole, engine::SdlRenderer& reused, Draw draw, Read read) {
+        engine::PixelBuffer pictures[2];
+        engine::SdlRenderer* renderers[2] = {&whole, &reused};
+        for (int way = 0; way < 2; ++way) {
+            const auto start = Clock::now();
+            draw(way == 1);
+            seconds[way] += std::chrono::duration<double>(Clock::now() - start).count();
+            state.PauseTiming();
+            pictures[way] = read(way == 1);
+            const auto& cost = renderers[way]->lastFrameCost();
+            screens[way] += cost.pixelsFilled / (double(renderers[way]->outputWidth()) * renderers[way]->outputHeight());
+            calls[way] += cost.drawCalls;
+            switches[way] += cost.textureSwitches;
+            state.ResumeTiming();
+        }
+        state.PauseTiming();
+        if (pictures[0].rgba != pictures[1].rgba) ++mismatches;
+        state.ResumeTiming();
+    }
+    void report(benchmark::State& state, const engine::SdlRenderer& reused) const {
+        const double frames = static_cast<double>(state.iterations());
+        const char* ways[2] = {"whole_", "reused_"};
+        for (int way = 0; way < 2; ++way) {
+            state.counters[std::string(ways[way]) + "ms"] = seconds[way] / frames * 1000;
+            state.counters[std::string(ways[way]) + "fill_screens"] = screens[way] / frames;
+            state.counters[std::string(ways[way]) + "calls"] = calls[way] / frames;
+            state.counters[std::string(ways[way]) + "switches"] = switches[way] / frames;
+        }
+        state.counters["ratio"] = seconds[1] > 0 ? seconds[0] / seconds[1] : 0;
+        state.counters["starts_reused"] = reused.statistics().frameStartsReused / frames;
+        state.counters["pixel_mismatches"] = mismatches;
+        if (mismatches > 0) state.SkipWithError("the reused frames' pixels differ from the whole ones");
+    }
+};
+
+// Each iteration steps the battle once, then draws and compares.
+template <class Draw, class Read>
+void compareFrameStarts(benchmark::State& state, Battle& scene, engine::SdlRenderer& whole, engine::SdlRenderer& reused,
+                        Draw draw, Read read) {
+    FrameStartComparison comparison;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.step();
+        state.ResumeTiming();
+        comparison.frame(state, whole, reused, draw, read);
+    }
+    comparison.report(state, reused);
+}
+
+// Software renderer offscreen, one renderer each way.
+void BattleFrameStartReuse(benchmark::State& state) {
+    Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
+    Battle scene;
+    auto whole = engine::SdlRenderer::createOffscreen(1024, 576);
+    auto reused = engine::SdlRenderer::createOffscreen(1024, 576);
+    whole->setReusesFrameStart(false);
+    auto renderer = [&](bool reuse) -> engine::SdlRenderer& { return reuse ? *reused : *whole; };
+    compareFrameStarts(
+        state, scene, *whole, *reused,
+        [&](bool reuse) {
+            renderer(reuse).renderStage(*scene.stage);
+            finishDrawing(renderer(reuse));
+        },
+        [&](bool reuse) { return renderer(reuse).readPixels(); });
+}
+BENCHMARK(BattleFrameStartReuse)->Unit(benchmark::kMillisecond);
+
+// The window's own renderer at 1280 x 720: one window has one renderer, so it draws both ways,
+// switching before each frame.
+void BattleFrameStartReuseInTheWindow(benchmark::State& state) {
+    Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
+    HeadlessWindow window;
+    if (!window.ready(state)) return;
+    Battle scene;
+    engine::SdlRenderer& renderer = *window.renderer;
+    compareFrameStarts(
+        state, scene, renderer, renderer,
+        [&](bool reuse) {
+            renderer.setReusesFrameStart(reuse);
+            renderer.renderStage(*scene.stage);
+            finishDrawing(renderer);
+        },
+        [&](bool) {
+            engine::PixelBuffer picture = renderer.readPixels();
+            renderer.present();
+            return picture;
+        });
+    state.counters["software"] = renderer.isSoftware() ? 1 : 0;
+}
+BENCHMARK(BattleFrameStartReuseInTheWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

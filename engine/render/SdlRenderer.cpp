@@ -277,13 +277,9 @@ void SdlRenderer::beginFrame(std::uint32_t clearRgb, double clearAlpha) {
 
 void SdlRenderer::setReusesFrameStart(bool reuse) {
     endLeadingRun();
+    // What was kept stays: it is compared whole before any use, so frames drawn meanwhile
+    // cannot make it wrong (benchmarks alternate both ways on one window).
     _reuseFrameStart = reuse;
-    _recording = _recording && reuse;
-    if (!reuse) {
-        _leading.clear();
-        _lastRunLength = 0;
-        dropLeadingPicture();
-    }
 }
 
 bool SdlRenderer::LeadingBatch::same(const BatchKey& otherKey, const Texture* otherTexture,

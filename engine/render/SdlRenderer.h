@@ -74,7 +74,8 @@ public:
     // again when next drawn. False (and the reason) when it cannot be made or for a window.
     bool resizeOffscreen(int widthPixels, int heightPixels, std::string* error = nullptr);
 
-    // Whether frames reuse the picture of their unchanged leading batches (on by default).
+    // Whether frames reuse the picture of their unchanged leading batches (on by default); takes
+    // effect from the next frame.
     void setReusesFrameStart(bool reuse);
     bool reusesFrameStart() const { return _reuseFrameStart; }
 

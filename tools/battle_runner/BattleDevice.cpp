@@ -352,6 +352,7 @@ bool BattleDevice::buildView(std::string& error) {
     settings.assetList = options.assetList.empty() ? BattleView::defaultAssetList() : options.assetList;
     settings.pictureDir = options.pictureDir;
     settings.pixels = options.pixels;
+    settings.reuseFrameStart = options.reuseFrameStart;
     static constexpr const char* ROLE_NAMES[] = {"battle", "host", "guest"};
     settings.pictureName = std::string(ROLE_NAMES[static_cast<int>(_setup.role)]) + "-seed" + std::to_string(_setup.seed);
     std::string reason;

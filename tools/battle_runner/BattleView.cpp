@@ -107,6 +107,7 @@ bool BattleView::build(const Settings& settings, std::string& error) {
         error = "no renderer: " + reason;
         return false;
     }
+    _renderer->setReusesFrameStart(settings.reuseFrameStart);
     engine::SdlRenderer::setLogSink([this](std::string_view line) { ++_missing["renderer: " + std::string(line)]; });
     _stage = engine::Stage::create(WIDTH, HEIGHT);
     _board = engine::DisplayObjectContainer::create();

@@ -49,6 +49,8 @@ public:
         std::string pictureName = "battle";
         // Off: frames are stepped and laid out but not rasterised (and no picture is written).
         bool pixels = true;
+        // Off: every frame is drawn whole (SdlRenderer::setReusesFrameStart).
+        bool reuseFrameStart = true;
     };
 
     static constexpr std::string_view ASSET_GROUP = "battleScene";

@@ -71,6 +71,7 @@ std::string usage() {
            "  --render              draw every frame with the baked pictures; missing ones fail the run\n"
            "  --drawn               play the battle as drawn (board, HUD, heroes, effects) without putting\n"
            "                        frames into pixels\n"
+"  --render-whole        render, drawing every frame whole (no reuse of its unchanged start)\n"
            "  --render-png DIR      render, and write the start, a few casts and the end as PNGs to DIR\n"
            "  --assets DIR          rendering: the baked assets (default: the build's)\n"
            "  --asset-list FILE     rendering: the asset list (default: the build's SD list)\n"
@@ -102,6 +103,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         }
         if (name == "--render") {
             options.render = true;
+            continue;
+        }
+        if (name == "--render-whole") {
+            options.render = true;
+            options.reuseFrameStart = false;
             continue;
         }
         if (name == "--drawn") {

@@ -58,6 +58,9 @@ struct RunnerOptions {
     // is drawn (board, HUD, heroes and effects on a stage, with the baked pictures), only no
     // frame is rasterised: drawn play at a fraction of the cost.
     bool pixels = true;
+    // Rendering: frames copy the kept picture of their unchanged start (as the game's do); off,
+    // every frame is drawn whole, for comparing the two.
+    bool reuseFrameStart = true;
     // Rendering: the folder the start, cast and end pictures go to as PNG files; empty: none.
     std::string pictureDir;
     // Rendering: the folder of the baked assets and the asset list; empty: the build's own.

@@ -178,5 +178,41 @@ TEST_F(ReuseFixture, UnchangedStartsAreCopiedAndChangesAreNeverMissed) {
     }
 }
 
+// A window's renderer keeps the picture in a target texture instead (OpenGL here, through SDL's
+// offscreen video driver, on the system's software rasteriser without a graphics card). One
+// window has one renderer, so it draws each frame both ways in turn.
+TEST_F(ReuseFixture, AWindowsRendererReusesItsStartsAlike) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("reuse", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    std::shared_ptr<SdlRenderer> windowed = window ? SdlRenderer::createForWindow(window, false) : nullptr;
+    if (!windowed) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no window renderer on this machine";
+    }
+    auto draw = [&](bool reuse) {
+        windowed->setReusesFrameStart(reuse);
+        windowed->beginFrame(0x204020);
+        // Edges between pixels, where a rasteriser's fill rules decide.
+        windowed->drawTree(*root, Matrix{0.83, 0, 0, 0.77, 0.3, 0.6});
+        windowed->endFrame();
+        PixelBuffer picture = windowed->readPixels();
+        windowed->present();
+        return picture;
+    };
+    for (int frameIndex = 0; frameIndex < 6; ++frameIndex) {
+        SCOPED_TRACE(frameIndex);
+        if (frameIndex == 4) shade->setAlpha(0.6);
+        mover->setX(frameIndex * 7.0);
+        const PixelBuffer whole = draw(false);
+        EXPECT_EQ(draw(true).rgba, whole.rgba);
+    }
+    EXPECT_GT(windowed->statistics().frameStartsReused, 0);
+    windowed.reset();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace engine
