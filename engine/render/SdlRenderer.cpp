@@ -216,9 +216,7 @@ SdlRenderer::~SdlRenderer() { forgetRenderer(); }
 
 void SdlRenderer::forgetRenderer() {
     _filterPictures.clear();
-    _leading.clear();
-    _lastRunLength = 0;
-    dropLeadingPicture();
+    forgetLeadingBatches();
     destroyTargets();
     _life.reset();  // before the renderer goes: the handles must not destroy its textures again
     if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -297,7 +295,9 @@ void SdlRenderer::endLeadingRun() {
     _matching = false;
     const std::size_t count = _matched;
     // The recorded batches past the match are the last frame's; this frame's follow them no more.
-    _leading.erase(_leading.begin() + static_cast<std::ptrdiff_t>(count), _leading.end());
+    // Their places are kept for the next ones, without the pictures they held.
+    for (std::size_t i = count; i < _leadingCount; ++i) _leading[i].texture.reset();
+    _leadingCount = count;
     if (count < _pictureCount) _pictureCount = 0;
     const bool steady = count == _lastRunLength;
     _lastRunLength = count;
@@ -373,6 +373,13 @@ bool SdlRenderer::copyLeadingPicture() {
     return true;
 }
 
+void SdlRenderer::forgetLeadingBatches() {
+    _leading.clear();
+    _leadingCount = 0;
+    _lastRunLength = 0;
+    dropLeadingPicture();
+}
+
 void SdlRenderer::dropLeadingPicture() {
     if (_pictureTexture) SDL_DestroyTexture(_pictureTexture);
     _pictureTexture = nullptr;
@@ -432,9 +439,7 @@ bool SdlRenderer::saveScreenshot(const std::string& path, std::string* error) {
 void SdlRenderer::contextLost() {
     flush();
     endLeadingRun();
-    _leading.clear();
-    _lastRunLength = 0;
-    dropLeadingPicture();
+    forgetLeadingBatches();
     _filterPictures.clear();
     destroyTargets();
     Texture::dropAllHandles();
@@ -481,7 +486,7 @@ void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture
     if (_clippedAway) return;
     if (_recording) {
         if (_matching) {
-            if (_matched < _leading.size() && _leading[_matched].same(key, texture.get(), vertices, indices)) {
+            if (_matched < _leadingCount && _leading[_matched].same(key, texture.get(), vertices, indices)) {
                 ++_matched;
                 return;  // held: drawn, or copied with the others, once the run ends
             }
@@ -490,9 +495,14 @@ void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture
         }
         // A frame of thousands of pieces keeps only its start: the rest is seldom unchanged.
         constexpr std::size_t MAX_LEADING_BATCHES = 64;
-        if (_leading.size() < MAX_LEADING_BATCHES) {
-            _leading.push_back({key, texture, texture ? texture->contentRevision() : 0,
-                                {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
+        if (_leadingCount < MAX_LEADING_BATCHES) {
+            if (_leadingCount == _leading.size()) _leading.emplace_back();
+            LeadingBatch& kept = _leading[_leadingCount++];
+            kept.key = key;
+            kept.texture = texture;
+            kept.contentRevision = texture ? texture->contentRevision() : 0;
+            kept.vertices.assign(vertices.begin(), vertices.end());  // within the capacity of earlier frames
+            kept.indices.assign(indices.begin(), indices.end());
         } else {
             _recording = false;
         }

@@ -206,6 +206,7 @@ private:
     bool keepLeadingPicture(std::size_t count);
     bool copyLeadingPicture();
     void dropLeadingPicture();
+    void forgetLeadingBatches();
     // Counts a draw call of `sdlTexture` filling the given triangles, as the clip cuts them.
     void countDraw(SDL_Texture* sdlTexture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
@@ -236,7 +237,9 @@ private:
     bool _matching = false;
     bool _recording = false;
     std::size_t _matched = 0;
+    // The first `_leadingCount` entries are the recorded run; the rest keep their capacity.
     std::vector<LeadingBatch> _leading;
+    std::size_t _leadingCount = 0;
     std::size_t _lastRunLength = 0;
     std::uint32_t _clearColor = 0;
     // The picture of the first `_pictureCount` leading batches over the cleared output: surface
