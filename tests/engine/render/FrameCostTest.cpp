@@ -10,6 +10,10 @@
 #include "engine/render/SdlRenderer.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -182,6 +186,11 @@ TEST_F(ReuseFixture, UnchangedStartsAreCopiedAndChangesAreNeverMissed) {
 // offscreen video driver, on the system's software rasteriser without a graphics card). One
 // window has one renderer, so it draws each frame both ways in turn.
 TEST_F(ReuseFixture, AWindowsRendererReusesItsStartsAlike) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The system's OpenGL libraries keep allocations the leak checker cannot attribute (they are
+    // unloaded at quit); the renderer's own lifetimes are leak-checked by the offscreen tests.
+    __lsan::ScopedDisabler systemLibraries;
+#endif
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("reuse", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
