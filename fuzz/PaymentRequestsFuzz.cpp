@@ -1,7 +1,6 @@
-// Any bytes as what a client sends the payment server: the request is read whole, waited for or
-// refused, never past its bound; a body taken is judged as a receipt request without a crash,
-// and only a receipt the store's key signed is ever credited (none can be, here: the fuzzer
-// holds no key).
+// Any bytes as the body of a receipt request to the payment server: judged without a crash, and
+// only a receipt the store's key signed is ever credited (none can be, here: the fuzzer holds no
+// key). The request around the body is read by the shared HTTP parser, which has its own target.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,17 +37,7 @@ vortalis::server::PaymentRole& role() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using Kind = vortalis::server::PaymentRole::RequestRead::Kind;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    constexpr std::size_t bound = 2048;
-    const auto read = vortalis::server::PaymentRole::readRequest(bytes, bound);
-    if (read.kind == Kind::Complete) {
-        if (read.body.size() > bound || read.status != 200) __builtin_trap();
-    } else if (read.kind == Kind::Refused) {
-        if (read.status < 400) __builtin_trap();
-    } else if (bytes.size() > bound) {
-        __builtin_trap();
-    }
     const auto verdict = role().verify(bytes);
     if (verdict.status == 200) __builtin_trap();
     return 0;
