@@ -297,14 +297,10 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
         return next;
     };
     // The computer's next move waits for the moment its record gives; past the log's last it
-    // goes at once, and its record, which the log lacks, offends. Where the log's next is the
-    // turn's end, the device's turn ran out before the computer moved again: none is made, and
-    // the replay's timer ends the turn (a device with shorter frames than the replay's ran its
-    // turns shorter, its cascades ending sooner).
+    // goes at once, and its record, which the log lacks, offends.
     setup.computerActionGate = [&] {
         const std::size_t next = running ? computerNext() : computer.size();
-        if (next >= computer.size()) return true;
-        return *scriptLineOf(computer[next]) != "turnend" && running->battle().secondsIntoTurn() + SAME_MOMENT >= computerAt[next];
+        return next >= computer.size() || running->battle().secondsIntoTurn() + SAME_MOMENT >= computerAt[next];
     };
     auto device = BattleDevice::create(setup, error);
     if (!device) return refused("the battle cannot be built: " + error);
