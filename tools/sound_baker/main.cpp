@@ -3,34 +3,20 @@
 #include <iostream>
 #include <string>
 
+#include "tools/common/FlagArguments.h"
 #include "tools/sound_baker/SoundBaker.h"
-
-namespace {
-int usage(const std::string& problem) {
-    std::cerr << "sound_baker: " << problem << "\n"
-              << "usage: sound_baker --recipes FILE --out DIR [--only NAME]\n";
-    return 2;
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace engine::soundbaker;
+    const tools::FlagArguments arguments("sound_baker", "--recipes FILE --out DIR [--only NAME]");
     std::string recipesPath, outputDirectory, only;
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (i + 1 >= argc) return usage("missing value after " + flag);
-        const std::string value = argv[++i];
-        if (flag == "--recipes")
-            recipesPath = value;
-        else if (flag == "--out")
-            outputDirectory = value;
-        else if (flag == "--only")
-            only = value;
-        else
-            return usage("unknown option " + flag);
-    }
-    if (recipesPath.empty()) return usage("no --recipes given");
-    if (outputDirectory.empty()) return usage("no --out given");
+    if (!arguments.read(argc, argv,
+                        {{"--recipes", tools::into(recipesPath)},
+                         {"--out", tools::into(outputDirectory)},
+                         {"--only", tools::into(only)}}))
+        return tools::FlagArguments::BAD_USAGE;
+    if (recipesPath.empty()) return arguments.fail("no --recipes given");
+    if (outputDirectory.empty()) return arguments.fail("no --out given");
     nlohmann::json recipes;
     std::string error;
     if (!readRecipes(recipesPath, recipes, error)) {
