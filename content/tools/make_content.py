@@ -280,25 +280,27 @@ def hero(hero_type, title, skin, bio, health, elements, spells, type_id=None, di
         lines, emotions = source["sounds"], source["emotions"]
     else:
         said = HERO_LINES[type_id]
+
+        def line(kind, words):
+            """One of the hero's lines, named after the hero and what it is said for."""
+            return voice(type_id + "-" + kind, type_id, words)
+
         lines = {
-            "oppening": {"any": voice(type_id + "-hello", type_id, said["hello"])},
-            "end": {"victory": voice(type_id + "-victory", type_id, said["victory"])},
-            "spellUse": {"offensive": voice(type_id + "-attack", type_id, said["attack"]),
-                         "ultimate": voice(type_id + "-ultimate", type_id, said["ultimate"])},
-            "dealDamage": voice(type_id + "-hit", type_id, said["hit"]),
-            "takeDamage": voice(type_id + "-hurt", type_id, said["hurt"]),
-            "hpLow": voice(type_id + "-low", type_id, said["low"]),
+            "oppening": {"any": line("hello", said["hello"])},
+            "end": {"victory": line("victory", said["victory"])},
+            "spellUse": {"offensive": line("attack", said["attack"]), "ultimate": line("ultimate", said["ultimate"])},
+            "dealDamage": line("hit", said["hit"]),
+            "takeDamage": line("hurt", said["hurt"]),
+            "hpLow": line("low", said["low"]),
         }
         if control == "player":
             # Said on the preparation screen when the player takes the hero into a battle.
-            lines["ready"] = [voice(type_id + "-ready", type_id, said["ready"][0]),
-                              voice(type_id + "-ready-2", type_id, said["ready"][1])]
+            lines["ready"] = [line("ready", said["ready"][0]), line("ready-2", said["ready"][1])]
         emotions = {}
         for emote, message in EMOTES.items():
             key = "EMOTE-" + type_id.upper() + "-" + emote.upper()
             # The voice says what the bubble shows.
-            emotions[emote] = {"messages": [text(key, message)],
-                               "sounds": [voice(type_id + "-emote-" + emote.lower(), type_id, message)]}
+            emotions[emote] = {"messages": [text(key, message)], "sounds": [line("emote-" + emote.lower(), message)]}
     record = {"control": control, "health": health, "elements": elements, "skills": spells,
               "avatar": "anim-" + hero_type, "heroType": hero_type, "sounds": lines, "emotions": emotions,
               "avatarName": text(upper + "-TITLE", title), "skinName": text(upper + "-SKIN", skin),
