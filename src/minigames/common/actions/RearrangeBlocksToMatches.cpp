@@ -89,6 +89,9 @@ struct RearrangeBlocksToMatches::Run {
     bool attempt(Random& generator, bool& searchOver);
     void rearrange(const GridHelper::GridPoint& picked, const NodeList& targets, const NodeList& sources);
     void exchange(const NodePtr& target, const NodePtr& source);
+    void slideIncoming(const BlockPtr& incoming, const NodePtr& target);
+    void slideOutgoing(const BlockPtr& outgoing, const NodePtr& source);
+    bool waitsForFirstDrop(const IBlock& gem) const;
     void unlock();
     void cancel() {
         ActionVisuals::cancelDelayedCall(unlockCall);
@@ -164,7 +167,13 @@ void RearrangeBlocksToMatches::Run::exchange(const NodePtr& target, const NodePt
     incoming->setParentNode(target.get());
     source->setBlock(outgoing);
     outgoing->setParentNode(source.get());
+    // A gem not shown yet (a passive acting as the battle begins, before the first drop) falls
+    // straight into its new cell with that drop: a slide now would fight the drop's tween.
+    if (!waitsForFirstDrop(*incoming)) slideIncoming(incoming, target);
+    if (outgoing != incoming && !waitsForFirstDrop(*outgoing)) slideOutgoing(outgoing, source);
+}
 
+void RearrangeBlocksToMatches::Run::slideIncoming(const BlockPtr& incoming, const NodePtr& target) {
     std::weak_ptr<IBlock> weakIncoming = incoming;
     auto tweenList = tweens;
     tweens->push_back(GemMotion::slide(
@@ -181,10 +190,18 @@ void RearrangeBlocksToMatches::Run::exchange(const NodePtr& target, const NodePt
             tweenList->push_back(GemMotion::scaleGraphic(gem, 1, SHRINK_TIME, 0, engine::Transitions::EASE_OUT_BACK));
             if (auto* block = dynamic_cast<Block*>(gem.get())) block->addParticle(MAGIC_PARTICLE, false, MAGIC_TIME);
         }));
-    if (outgoing == incoming) return;
+}
+
+void RearrangeBlocksToMatches::Run::slideOutgoing(const BlockPtr& outgoing, const NodePtr& source) {
     std::weak_ptr<IBlock> weakOutgoing = outgoing;
     tweens->push_back(GemMotion::slide(outgoing, source->position(), MOVE_TIME, delay, engine::Transitions::LINEAR,
                                       [weakOutgoing] { GemMotion::bringToFront(weakOutgoing.lock()); }));
+}
+
+bool RearrangeBlocksToMatches::Run::waitsForFirstDrop(const IBlock& gem) const {
+    auto board = minigame.lock();
+    IEngineSettings* settings = board ? BoardActionSupport::settingsOf(*board) : nullptr;
+    return settings && settings->animationController() && settings->animationController()->waitsForInitialDrop(&gem);
 }
 
 void RearrangeBlocksToMatches::Run::unlock() {

@@ -72,6 +72,12 @@ std::shared_ptr<Animation> Animation::getAnimation(std::shared_ptr<engine::Displ
     return instance;
 }
 
+void Animation::retarget(const engine::Point& position) {
+    _properties.x = position.x;
+    _properties.y = position.y;
+    buildTween();
+}
+
 void Animation::buildTween() {
     _tween = engine::Tween::create(shared_from_this(), _time, _easing);
     _tween->setDelay(_delay);

@@ -87,6 +87,9 @@ public:
     void setTarget(std::shared_ptr<engine::DisplayObject> target) { _target = std::move(target); }
     const AnimationProperties& properties() const { return _properties; }
     void setProperties(AnimationProperties properties) { _properties = std::move(properties); }
+    // Sends an instance that is not on its clock yet to another end point: its tween is built
+    // again, as it was first built.
+    void retarget(const engine::Point& position);
     // The via-point list, moved out (empty without one); the tween has its own copy of the path.
     std::vector<engine::Point> takeViaPoints() {
         std::vector<engine::Point> points;

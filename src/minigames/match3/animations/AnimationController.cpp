@@ -10,7 +10,9 @@
 #include "minigames/match3/animations/AnimationSequence.h"
 #include "minigames/match3/errors/InitializationErrors.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IGameEngine.h"
+#include "minigames/match3/managers/objects/Node.h"
 
 namespace vortalis {
 
@@ -211,6 +213,14 @@ void AnimationController::listenAndStart(const std::shared_ptr<Animation>& anima
     animation->start();
 }
 
+bool AnimationController::waitsForInitialDrop(const engine::DisplayObject* target) const {
+    if (!_waitingForSignal || !target) return false;
+    auto list = findById(_running, AnimationID::INITIAL_DROP_ANIMATION);
+    if (list == _running.end()) return false;
+    return std::any_of(list->items.begin(), list->items.end(),
+                       [target](const auto& animation) { return animation->target().get() == target; });
+}
+
 void AnimationController::onInitialDropSignal() {
     stopWaitingForSignal();
     auto list = findById(_running, AnimationID::INITIAL_DROP_ANIMATION);
@@ -218,7 +228,25 @@ void AnimationController::onInitialDropSignal() {
     // A copy: a zero-length drop still completes only on the next clock step, but the list
     // must not be walked while anything could change it.
     const Running waiting = list->items;
-    for (const auto& animation : waiting) listenAndStart(animation);
+    for (const auto& animation : waiting) {
+        followGemsCell(*animation);
+        listenAndStart(animation);
+    }
+}
+
+void AnimationController::followGemsCell(Animation& drop) {
+    // A skill acting as the battle begins (a passive that rearranges gems) can move gems to
+    // other cells while their first drop waits for the start sequence. Each drop then ends on
+    // the cell its gem stands in now, from the same height above it as every other gem.
+    engine::DisplayObject* shown = drop.target().get();
+    const auto* gem = dynamic_cast<const IBlock*>(shown);
+    const Node* cell = gem ? gem->parentNode() : nullptr;
+    const AnimationProperties& end = drop.properties();
+    if (!cell || !end.x || !end.y) return;
+    const engine::Point now = cell->position();
+    if (now.x == *end.x && now.y == *end.y) return;
+    shown->setPosition(shown->x() + now.x - *end.x, shown->y() + now.y - *end.y);
+    drop.retarget(now);
 }
 
 void AnimationController::stopWaitingForSignal() {

@@ -59,6 +59,9 @@ public:
     // The batch of that id now running (initial drops waiting for their signal included); 0
     // when none runs.
     BatchNumber runningBatch(std::string_view id) const;
+    // True while the target's initial drop is queued to the signal and has not begun: the gem is
+    // not shown yet.
+    bool waitsForInitialDrop(const engine::DisplayObject* target) const;
     // During the dispatch of "animationBatchComplete", the batch that it reports; 0 otherwise.
     BatchNumber endingBatch() const { return _endingBatch; }
     AnimationFactory& animationFactory() { return _factory; }
@@ -97,6 +100,7 @@ private:
     void cleanAnimation(Animation& animation);
     void onAnimationComplete(Animation& finished);
     void onInitialDropSignal();
+    void followGemsCell(Animation& drop);
     void stopWaitingForSignal();
     std::shared_ptr<engine::EventDispatcher> engineDispatcher() const;
 

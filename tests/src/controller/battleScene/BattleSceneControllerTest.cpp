@@ -233,6 +233,31 @@ TEST_F(BattleSceneControllerTest, ATutorialLevelStartsTheUserFirstOnItsOwnSeedAn
 }
 
 
+// Emily's passive washes a ready match onto the board as the battle begins, while the gems
+// still wait above the board for their first drop: each must land on the cell the board has
+// it in, or the player reads another board than the one the swaps are played on.
+TEST_F(BattleSceneControllerTest, GemsMovedBeforeTheFirstDropLandOnTheCellsTheBoardHasThemIn) {
+    for (const char* level : {"level-multiplayer-time", "level-multiplayer-moves"}) {
+        SCOPED_TRACE(level);
+        auto config = practiceConfig("emily");
+        config->gameData().set("levelTypeId", level);
+        auto host = enterBattle(config);
+        ASSERT_TRUE(host && host->battleStarted());
+        ASSERT_TRUE(started(*host));
+        ASSERT_TRUE(runUntil([&] { return !host->minigame()->anyActionsInProgress(); }, 15));
+        for (const NodePtr& cell : host->minigame()->engine()->engineSettings()->nodesList()) {
+            if (!cell) continue;
+            SCOPED_TRACE(cell->id());
+            ASSERT_TRUE(cell->block());
+            const IBlock& gem = *cell->block();
+            EXPECT_DOUBLE_EQ(gem.x(), cell->position().x);
+            EXPECT_DOUBLE_EQ(gem.y(), cell->position().y);
+            EXPECT_DOUBLE_EQ(gem.alpha(), 1);
+        }
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+    }
+}
+
 TEST_F(BattleSceneControllerTest, TheConsoleSetsHealthAndShieldsOfTheRunningBattle) {
     auto host = enterBattle(practiceConfig());
     ASSERT_TRUE(started(*host));
