@@ -126,13 +126,15 @@ public:
         }
         if (const auto swapped = picture("swapped")) {
             // The line's gems left the board and others fell in: the picture is no longer the
-            // board the swap was read from.
+            // board the swap was read from. The swapped-in partner's cell changes for good; the
+            // line's cells are refilled at random and keep their colour about one time in six,
+            // so asking for three changed cells failed a taken swap about one time in fourteen.
             after = readBoard(*swapped);
             int changed = 0;
             for (int row = 0; row < BOARD_SIZE; ++row)
                 for (int column = 0; column < BOARD_SIZE; ++column)
                     changed += before[row][column] != '?' && after[row][column] != '?' && before[row][column] != after[row][column];
-            moved = changed >= 3;
+            moved = changed >= 2;
             answer("swapped", moved ? "moved" : "still");
         }
     }
