@@ -5,6 +5,7 @@
 #include "controller/battleScene/HeadlessBattleHud.h"
 #include "controller/battleScene/HeadlessBattleSceneView.h"
 #include "controller/battleScene/IBattleSceneView.h"
+#include "minigames/common/actions/RearrangeBlocksToMatches.h"
 #include "minigames/players/spells/Spell.h"
 #include "engine/core/Json.h"
 #include "minigames/match3/interfaces/IBlock.h"
@@ -233,16 +234,18 @@ TEST_F(BattleSceneControllerTest, ATutorialLevelStartsTheUserFirstOnItsOwnSeedAn
 }
 
 
-// Emily's passive washes a ready match onto the board as the battle begins, while the gems
-// still wait above the board for their first drop: each must land on the cell the board has
-// it in, or the player reads another board than the one the swaps are played on.
+// A skill acting as the battle begins (a passive that builds ready rows, say) moves gems while
+// they still wait above the board for their first drop: each must land on the cell the board
+// has it in, or the player reads another board than the one the swaps are played on.
 TEST_F(BattleSceneControllerTest, GemsMovedBeforeTheFirstDropLandOnTheCellsTheBoardHasThemIn) {
     for (const char* level : {"level-multiplayer-time", "level-multiplayer-moves"}) {
         SCOPED_TRACE(level);
-        auto config = practiceConfig("emily");
+        auto config = practiceConfig("ki");
         config->gameData().set("levelTypeId", level);
         auto host = enterBattle(config);
         ASSERT_TRUE(host && host->battleStarted());
+        RearrangeBlocksToMatches rows(engine::Value::object({{"value", 3}}), host->minigame());
+        rows.execute([] {}, engine::Value::object());
         ASSERT_TRUE(started(*host));
         ASSERT_TRUE(runUntil([&] { return !host->minigame()->anyActionsInProgress(); }, 15));
         for (const NodePtr& cell : host->minigame()->engine()->engineSettings()->nodesList()) {
@@ -254,6 +257,7 @@ TEST_F(BattleSceneControllerTest, GemsMovedBeforeTheFirstDropLandOnTheCellsTheBo
             EXPECT_DOUBLE_EQ(gem.y(), cell->position().y);
             EXPECT_DOUBLE_EQ(gem.alpha(), 1);
         }
+        rows.clean();
         controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
     }
 }
