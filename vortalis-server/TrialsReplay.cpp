@@ -242,39 +242,21 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     std::vector<double> computerAt;
     for (const Value& record : computer) computerAt.push_back(*TurnMoment::read(record).seconds());
 
-    // The script: each move in its turn, a turn's end where the user's turn ended. The cells a
-    // targeted spell struck may come ahead of its cast (a computer deciding for the user picks
-    // them first): they are played after it, under the cast's pointer.
+    // The script: each move in its turn, a turn's end where the user's turn ended, in the
+    // records' order. A cell that went out ahead of its cast was chosen with it (by a computer
+    // deciding for the user, whose pointer takes its choice inside the cast), and the script's
+    // cast hands it to its pointer there; one that went out after it was tapped under the
+    // pointer. Put after its cast, a cell chosen with it would wait for a later frame, which a
+    // cast that ends the battle never gives, while the turn's time ran on.
     std::string script;
     std::vector<std::optional<double>> madeAt;
-    std::vector<std::pair<std::string, std::optional<double>>> points;
-    auto addStep = [&](const std::string& line, std::optional<double> at) {
-        script += line + "\n";
-        madeAt.push_back(at);
-    };
-    auto flushPoints = [&] {
-        for (const auto& [point, at] : points) addStep(point, at);
-        points.clear();
-    };
     for (std::size_t i = 0; i < own.size(); ++i) {
-        const Value& record = own[i];
-        const std::string dataType = record.get(RemoteDataType::KEY_DATA_TYPE).toText();
-        const TurnMoment moment = TurnMoment::read(record);
+        const TurnMoment moment = TurnMoment::read(own[i]);
         if (moment.reading() == TurnMoment::Reading::NoTime)
             return refused("record " + std::to_string(i) + " carries no moment of its turn");
-        const std::optional<double> at = moment.seconds();
-        const std::string line = *scriptLineOf(record);
-        if (dataType == RemoteDataType::POINTED_NODE) {
-            points.emplace_back(line, at);
-        } else if (dataType == RemoteDataType::SKILL_USE_PARAMETERS) {
-            addStep(line, at);
-            flushPoints();
-        } else {
-            flushPoints();
-            addStep(line, at);
-        }
+        script += *scriptLineOf(own[i]) + "\n";
+        madeAt.push_back(moment.seconds());
     }
-    flushPoints();
 
     std::string error;
     auto built = trialBattle(content, log, error);
@@ -319,9 +301,9 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     };
 
     ReplayVerdict verdict;
-    // The cells a targeted spell struck went out before its cast or after it, as the user (or a
-    // computer playing the user) chose them, and the replay makes them after it: they are held
-    // to the cells the replay points at in turn, everything else to the rest in turn.
+    // The cells a targeted spell struck are held to the cells the replay points at in turn,
+    // everything else to the rest in turn: a cell goes out where the cast's pointer takes it,
+    // which the battle's own order decides around the cast's record.
     auto isPoint = [](const Value& record) {
         return record.get(RemoteDataType::KEY_DATA_TYPE).toText() == RemoteDataType::POINTED_NODE;
     };

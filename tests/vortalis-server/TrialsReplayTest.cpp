@@ -249,6 +249,35 @@ TEST(TrialsReplay, TheBattleADeviceFoughtOnUnevenFramesIsTheOneReplayed) {
     }
 }
 
+// The computer deciding for the user picks the cell of sol's ultimate as it casts, so the cell
+// goes out ahead of the cast; the cast's first blow then ends the battle before its pointer
+// would wait for a tap. The replay must take the cell inside the cast as the device did, not
+// leave it for after the battle's end.
+TEST(TrialsReplay, ACastThatEndsTheBattleTakesTheCellChosenWithIt) {
+    for (const std::int32_t battleType : {1, 2}) {
+        SCOPED_TRACE(battleType == 1 ? "the duel of moves" : "the timed duel");
+        TrialLog log = practiceBattle();
+        log.level = battleType == 1 ? "level-multiplayer-moves" : "level-multiplayer-time";
+        log.hero = "sol";
+        log.aura = "aura-ConcentrationAura";
+        log.opponent = "bot-tide";
+        log.practice = false;
+        log.serverBot = true;
+        log.battleType = battleType;
+        log.seed = 39595;
+        const Played played = playHonestly(log, 5);
+        ASSERT_EQ(played.winner, TrialReplayLog::USER_PLAYER);
+        const auto& records = played.log.records;
+        ASSERT_GE(records.size(), 2u);
+        ASSERT_EQ(scriptLineOf(parse(records[records.size() - 2]))->rfind("point", 0), 0u) << "the cell went out ahead of its cast";
+        ASSERT_EQ(scriptLineOf(parse(records.back()))->rfind("cast", 0), 0u) << "the winning cast is the log's last";
+        const ReplayVerdict verdict = replayTrial(test::gameContent(), played.log);
+        EXPECT_TRUE(verdict.decided) << verdict.reason;
+        EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+        EXPECT_EQ(verdict.winner, 0) << verdict.reason;
+    }
+}
+
 TEST(TrialsReplay, AForgedLogNeverWins) {
     struct Case {
         const char* name;
