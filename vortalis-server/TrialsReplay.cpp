@@ -278,11 +278,17 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
         for (const auto& pending : running->pendingOutbox()) next += pending.player == TrialReplayLog::COMPUTER_PLAYER;
         return next;
     };
-    // The computer's next move waits for the moment its record gives; past the log's last it
-    // goes at once, and its record, which the log lacks, offends.
+    // The computer's next move waits for the moment its record gives. Where the log's next is
+    // the turn's end, the device's turn ran out before the computer moved again (its time-up came
+    // first in the frame its delay ran out in): none is made, and the replay's timer ends the
+    // turn. Past the log's last the computer moves when its own delay runs out, as on the device,
+    // which ended the battle before it did; a record it makes then, which the log lacks, offends.
     setup.computerActionGate = [&] {
+        using Gate = AdvancedAI::Gate;
         const std::size_t next = running ? computerNext() : computer.size();
-        return next >= computer.size() || running->battle().secondsIntoTurn() + SAME_MOMENT >= computerAt[next];
+        if (next >= computer.size()) return Gate::OwnDelay;
+        if (*scriptLineOf(computer[next]) == "turnend") return Gate::Hold;
+        return running->battle().secondsIntoTurn() + SAME_MOMENT >= computerAt[next] ? Gate::Open : Gate::Hold;
     };
     auto device = BattleDevice::create(setup, error);
     if (!device) return refused("the battle cannot be built: " + error);

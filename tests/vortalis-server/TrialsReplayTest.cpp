@@ -249,32 +249,56 @@ TEST(TrialsReplay, TheBattleADeviceFoughtOnUnevenFramesIsTheOneReplayed) {
     }
 }
 
-// The computer deciding for the user picks the cell of sol's ultimate as it casts, so the cell
-// goes out ahead of the cast; the cast's first blow then ends the battle before its pointer
-// would wait for a tap. The replay must take the cell inside the cast as the device did, not
-// leave it for after the battle's end.
-TEST(TrialsReplay, ACastThatEndsTheBattleTakesTheCellChosenWithIt) {
-    for (const std::int32_t battleType : {1, 2}) {
-        SCOPED_TRACE(battleType == 1 ? "the duel of moves" : "the timed duel");
+// Honest battles against a bot whose decisive moments fall where the replay's own clock would
+// part from the device's, each found on the seeds named.
+TEST(TrialsReplay, TheEdgesOfABattlesTurnsAreReplayedAsTheDevicePlayedThem) {
+    struct Case {
+        const char* name;
+        std::int32_t battleType;
+        const char* opponent;
+        std::int32_t seed;
+        std::uint32_t userSeed;
+        // The log's last records, as the case needs them ("" for any).
+        const char* lastUserLines;
+    };
+    const Case cases[] = {
+        // The computer deciding for the user picks the cell of sol's ultimate as it casts, so
+        // the cell goes out ahead of the cast, whose first blow then ends the battle: the replay
+        // takes the cell inside the cast, as the device did, not after the battle's end.
+        {"a cast that ends the battle with the cell chosen for it", 1, "bot-tide", 39595, 5, "point cast"},
+        {"the same in the timed duel", 2, "bot-tide", 39595, 5, "point cast"},
+        // The bot's cast ends the battle while its next swap still waits for its delay: past
+        // the log's last record the replay's bot waits for its delay too.
+        {"the bot's last cast ends the battle before its next move is due", 1, "bot-ember", 55433, 7, ""},
+        // The device's time-up came first in the frame the bot's delay ran out in, so the bot's
+        // cast never came: where the log's next is the bot's turn end, the replay's bot makes
+        // no move.
+        {"the bot's turn runs out as its next cast is due", 2, "bot-ember", 71271, 9, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TrialLog log = practiceBattle();
-        log.level = battleType == 1 ? "level-multiplayer-moves" : "level-multiplayer-time";
+        log.level = c.battleType == 1 ? "level-multiplayer-moves" : "level-multiplayer-time";
         log.hero = "sol";
         log.aura = "aura-ConcentrationAura";
-        log.opponent = "bot-tide";
+        log.opponent = c.opponent;
         log.practice = false;
         log.serverBot = true;
-        log.battleType = battleType;
-        log.seed = 39595;
-        const Played played = playHonestly(log, 5);
-        ASSERT_EQ(played.winner, TrialReplayLog::USER_PLAYER);
-        const auto& records = played.log.records;
-        ASSERT_GE(records.size(), 2u);
-        ASSERT_EQ(scriptLineOf(parse(records[records.size() - 2]))->rfind("point", 0), 0u) << "the cell went out ahead of its cast";
-        ASSERT_EQ(scriptLineOf(parse(records.back()))->rfind("cast", 0), 0u) << "the winning cast is the log's last";
+        log.battleType = c.battleType;
+        log.seed = c.seed;
+        const Played played = playHonestly(log, c.userSeed);
+        ASSERT_NE(played.winner, "none");
+        if (*c.lastUserLines) {
+            const auto& records = played.log.records;
+            ASSERT_GE(records.size(), 2u);
+            const std::string last = scriptLineOf(parse(records[records.size() - 2]))->substr(0, 5) + " " +
+                                     scriptLineOf(parse(records.back()))->substr(0, 4);
+            ASSERT_EQ(last, c.lastUserLines);
+        }
         const ReplayVerdict verdict = replayTrial(test::gameContent(), played.log);
         EXPECT_TRUE(verdict.decided) << verdict.reason;
         EXPECT_EQ(verdict.offender, -1) << verdict.reason;
-        EXPECT_EQ(verdict.winner, 0) << verdict.reason;
+        EXPECT_EQ(verdict.winner, played.winner == TrialReplayLog::USER_PLAYER ? 0 : 1) << verdict.reason;
     }
 }
 

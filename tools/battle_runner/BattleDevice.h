@@ -13,13 +13,13 @@
 #include "BattleView.h"
 #include "RunnerOptions.h"
 #include "engine/core/Value.h"
+#include "minigames/players/ai/AdvancedAI.h"
 
 namespace engine {
 class ManualClockSource;
 }
 
 namespace vortalis {
-class AdvancedAI;
 class BattleManager;
 class HeadlessHud;
 class Hud;
@@ -92,7 +92,7 @@ public:
         bool recordPlayer2 = false;
         // Local: whether player 2's computer may make a move or cast it decided now
         // (AdvancedAI::setActionGate); unset: once its delay has run out.
-        std::function<bool()> computerActionGate;
+        AdvancedAI::ActionGate computerActionGate;
         RunnerOptions options;
     };
 

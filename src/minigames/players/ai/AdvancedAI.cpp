@@ -479,10 +479,12 @@ void AdvancedAI::offerToGate(std::function<void(AdvancedAI&)> action, double del
             auto ai = self.lock();
             auto clock = JugglerController::instance().gameplay();
             if (!ai || !clock) return;
-            if (ai->_actionGate && !ai->_actionGate()) {
+            constexpr double SAME_MOMENT = 1e-9;
+            const Gate gate = ai->_actionGate ? ai->_actionGate() : Gate::Open;
+            if (gate == Gate::OwnDelay && clock->elapsedTime() + SAME_MOMENT < *due) return;
+            if (gate == Gate::Hold) {
                 // Where the delay ran out on a busy board, the device dropped the move then;
                 // a board that gets busy later did not stop the device's move made at its moment.
-                constexpr double SAME_MOMENT = 1e-9;
                 if (clock->elapsedTime() + SAME_MOMENT < *due) return;
                 *due = std::numeric_limits<double>::infinity();
                 if (ai->boardStillFree()) return;

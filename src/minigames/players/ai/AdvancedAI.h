@@ -95,10 +95,13 @@ public:
     // replay of a battle fought on a device holds the computer to the moments in its turns
     // that the device made its moves at: the device's frames set when its delays ran out, and
     // when its turns got under way, so the replay's own delays are no measure of them. With a
-    // gate a decision is offered to it at every step of the gameplay clock and made when it
-    // opens, sooner or later than its delay; where the delay runs out first on a busy board
-    // the decision is dropped, as any device drops it then (the settle after asks anew).
-    using ActionGate = std::function<bool()>;
+    // gate a decision is offered to it at every step of the gameplay clock: made when it opens,
+    // sooner or later than its delay, held while it holds (where the delay runs out first on a
+    // busy board the decision is dropped, as any device drops it then; the settle after asks
+    // anew), and made once its own delay has run out where the gate has no moment for it (the
+    // device's log holds no more of the computer's moves), as without a gate.
+    enum class Gate { Hold, Open, OwnDelay };
+    using ActionGate = std::function<Gate()>;
     void setActionGate(ActionGate gate) { _actionGate = std::move(gate); }
 
     // A swap or a cast waits for its delay.
