@@ -389,7 +389,7 @@ void MasterRole::waitingAdd(const std::shared_ptr<Connection>& connection, const
 }
 
 void MasterRole::awaitBot(const std::shared_ptr<Connection>& connection, std::int32_t type, std::int32_t mode) {
-    if (!(_options.botWaitSeconds > 0) || !_options.bots || _options.bots->empty() || type != BOT_BATTLE_TYPE) return;
+    if (!(_options.botWaitSeconds > 0) || !_options.bots || _options.bots->empty() || !offersBots(type)) return;
     const std::uint32_t uid = connection->userId;
     cancelBotWait(uid);
     BotWait& wait = _botWaits[uid];

@@ -85,7 +85,6 @@ public:
         // entropy seeds it. No battle's seed stream is drawn from.
         std::function<double()> botDraw;
     };
-    static constexpr double DEFAULT_BOT_WAIT_SECONDS = 15;
 
     // Rooms in the game role of this process, at `gameHost`:`gamePort`. Also makes itself the
     // game role's check of what a player joins a room with, and the taker of its results.

@@ -8,10 +8,13 @@
 
 namespace vortalis::server {
 
-// The quick fights a bot is offered in: the duel of moves only. In a timed duel the bot's moments
-// in its turns follow the device's frames, and its log does not carry them, so the server's
-// replay could play another battle than the device did and forfeit an honest player.
-constexpr std::int32_t BOT_BATTLE_TYPE = 1;
+// The quick fights a bot is offered in: the duel of moves (1) and the timed duel (2). The
+// device logs the bot's moves with their moments in its turns, which its frames set, and the
+// server's replay makes each at its moment, so it plays the battle the device did in both.
+inline bool offersBots(std::int32_t battleType) { return battleType == 1 || battleType == 2; }
+// How long a player waits alone in the quick-fight queue before a bot is its opponent, unless
+// the server is told otherwise.
+constexpr double DEFAULT_BOT_WAIT_SECONDS = 15;
 
 // A computer opponent the master hands a player who waited alone in the quick-fight queue: its
 // hero, the name the player sees, and the aura and skin it fights with.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Connection.h"
+#include "ServerBots.h"
 #include "ServerLog.h"
 #include "Storage.h"
 
@@ -55,10 +56,7 @@ struct ServerSettings {
     std::size_t replayWorkers = 4;
     double replaySeconds = 30;
     // A player alone in the quick-fight queue this long plays a server bot; 0: never.
-    // Off unless set: a device's computer playing the bot can play another battle than the
-    // server's replay of it when the device's frames are long (a loaded machine), and the honest
-    // player then forfeits.
-    double botWaitSeconds = 0;
+    double botWaitSeconds = DEFAULT_BOT_WAIT_SECONDS;
     // A running room in which a player has sent no record this long, and a room open this
     // long at all, are decided as if that player had left; 0: from the game's turn limits.
     double roomIdleSeconds = 0;

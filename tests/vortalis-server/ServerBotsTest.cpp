@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "GameRole.h"
@@ -86,7 +87,7 @@ TEST(BotRoster, BotsAreTheComputerHeroesThatAreNoCritters) {
 }
 
 TEST(BotRoster, TheWaitIsASettingAndZeroMeansNever) {
-    EXPECT_EQ(parseSettings({}).settings->botWaitSeconds, 0);
+    EXPECT_EQ(parseSettings({}).settings->botWaitSeconds, DEFAULT_BOT_WAIT_SECONDS) << "bots are on unless told otherwise";
     EXPECT_EQ(parseSettings({"--bot-wait", "0"}).settings->botWaitSeconds, 0);
     EXPECT_EQ(parseSettings({"--bot-wait", "2.5"}).settings->botWaitSeconds, 2.5);
     for (const char* bad : {"-1", "soon", "4000"}) {
@@ -183,11 +184,13 @@ TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlay
     EXPECT_FALSE(ann->nextOf("GameJoin", WAIT * 1.5)) << "a paired player gets no bot";
     EXPECT_FALSE(bob->nextOf("GameJoin", 0.05));
 
-    // Alone in the timed queue: no bot, however long the wait.
+    // Alone in the timed queue: a bot there too, for a timed duel.
     auto [dan, danUid] = signUp("dan");
     queue(*dan, 2);
-    EXPECT_FALSE(dan->nextOf("GameJoin", WAIT * 1.5)) << "no bot in a timed duel";
-    EXPECT_EQ(dan->call("WaitingRemove", Value::object()).get("r").toNumber(), 0);
+    EXPECT_FALSE(dan->nextOf("GameJoin", WAIT / 3)) << "not before the wait";
+    const auto timed = dan->nextOf("GameJoin", 5);
+    ASSERT_TRUE(timed) << logText;
+    EXPECT_EQ(timed->args.get("type").toNumber(), 2);
 
     // Out of the queue before the wait ends, or gone: no bot.
     queue(*bob, 2);
@@ -195,7 +198,7 @@ TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlay
     EXPECT_EQ(bob->call("WaitingRemove", Value::object()).get("r").toNumber(), 0);
     ann->disconnect();
     EXPECT_FALSE(bob->nextOf("GameJoin", WAIT * 2));
-    EXPECT_EQ(game->roomCount(), 2u) << "the pair's room and cid's";
+    EXPECT_EQ(game->roomCount(), 3u) << "the pair's room, cid's and dan's";
     (void)annUid, (void)bobUid, (void)cidUid, (void)danUid;
 }
 
@@ -239,33 +242,46 @@ TEST_F(ServerBotsTest, TheHandshakeNamesTheBotAsTheClientReadsIt) {
 }
 
 // The bot match as a client plays it: the log of emily's battle against the room's bot on the
-// room's board, the computer deciding for the user with `userSeed`.
-test::Played playBotMatch(std::uint32_t userSeed) {
+// room's board in a duel of that type, the computer deciding for the user with `userSeed`.
+test::Played playBotMatch(std::uint32_t userSeed, std::int32_t type) {
     TrialLog log;
     log.seed = BOARD_SEED;
-    log.level = "level-multiplayer-moves";
+    log.level = type == 1 ? "level-multiplayer-moves" : "level-multiplayer-time";
     log.hero = "emily";
     log.aura = "aura-ConcentrationAura";
     log.opponent = "bot-ember";
     log.opponentAura = "aura-ConcentrationAura";
     log.serverBot = true;
-    log.battleType = 1;
+    log.battleType = type;
     return test::playHonestly(log, userSeed);
 }
 
 // An honest win and an honest loss of that battle, found among the user's seeds.
-const test::Played& honestBotMatch(bool won) {
-    static const std::pair<test::Played, test::Played> found = [] {
+const test::Played& honestBotMatch(bool won, std::int32_t type) {
+    static std::map<std::int32_t, std::pair<test::Played, test::Played>> found;
+    if (!found.count(type)) {
         std::optional<test::Played> win, loss;
         for (std::uint32_t seed = 1; seed < 40 && (!win || !loss); ++seed) {
-            test::Played played = playBotMatch(seed);
+            test::Played played = playBotMatch(seed, type);
             if (played.winner == TrialReplayLog::USER_PLAYER && !win) win = std::move(played);
             else if (played.winner == TrialReplayLog::COMPUTER_PLAYER && !loss) loss = std::move(played);
         }
         EXPECT_TRUE(win && loss) << "the computer for the user neither won nor lost against the bot";
-        return std::pair<test::Played, test::Played>{win.value_or(test::Played{}), loss.value_or(test::Played{})};
-    }();
-    return won ? found.first : found.second;
+        found[type] = {win.value_or(test::Played{}), loss.value_or(test::Played{})};
+    }
+    return won ? found[type].first : found[type].second;
+}
+
+// Changes the bot's first swap in the log.
+void forgeFirstBotSwap(TrialLog& log, const std::function<void(Value&)>& forge) {
+    for (auto& text : log.computerRecords) {
+        Value record = engine::Json::parse(text).value;
+        if (!record.has(std::string(RemoteDataType::KEY_NODE_A))) continue;
+        forge(record);
+        text = engine::Json::stringify(record);
+        return;
+    }
+    ADD_FAILURE() << "the bot never swapped";
 }
 
 TEST_F(ServerBotsTest, ABotMatchIsDecidedByTheReplayOfThePlayersLogOnceAndAForgedWinIsRefused) {
@@ -279,6 +295,8 @@ TEST_F(ServerBotsTest, ABotMatchIsDecidedByTheReplayOfThePlayersLogOnceAndAForge
         bool leaves;
         bool granted;
         bool forfeits;
+        // The quick fight: 1 moves, 2 timed.
+        std::int32_t type = 1;
     };
     const auto none = [](TrialLog&) {};
     const Case cases[] = {
@@ -303,24 +321,53 @@ TEST_F(ServerBotsTest, ABotMatchIsDecidedByTheReplayOfThePlayersLogOnceAndAForge
          },
          true, false, false, true},
         {"a win with no log", true, [](TrialLog& log) { log.records.clear(); }, true, false, false, true},
+        {"a win where the bot swapped other cells than the computer chose", true,
+         [](TrialLog& log) {
+             forgeFirstBotSwap(log, [](Value& swap) {
+                 swap.set(std::string(RemoteDataType::KEY_NODE_B), swap.get(RemoteDataType::KEY_NODE_A).toNumber() + 1);
+             });
+         },
+         true, false, false, true},
+        {"a win where the bot swapped later than its turn lasts", true,
+         [](TrialLog& log) {
+             forgeFirstBotSwap(log, [](Value& swap) { swap.set(std::string(RemoteDataType::KEY_TIME_INTO_TURN), 500); });
+         },
+         true, false, false, true},
+        {"a win where the bot swapped before its turn", true,
+         [](TrialLog& log) {
+             forgeFirstBotSwap(log, [](Value& swap) { swap.set(std::string(RemoteDataType::KEY_TIME_INTO_TURN), -1); });
+         },
+         true, false, false, true},
+        {"a win without the bot's moves", true, [](TrialLog& log) { log.computerRecords.clear(); }, true, false, false, true},
+        {"an honest timed win", true, none, true, false, true, false, 2},
+        {"an honest timed loss", false, none, false, false, false, false, 2},
+        {"a timed win where the bot swapped other cells than the computer chose", true,
+         [](TrialLog& log) {
+             forgeFirstBotSwap(log, [](Value& swap) {
+                 swap.set(std::string(RemoteDataType::KEY_NODE_B), swap.get(RemoteDataType::KEY_NODE_A).toNumber() + 1);
+             });
+         },
+         true, false, false, true, 2},
+        {"a win with the bot's last moves cut", true,
+         [](TrialLog& log) { log.computerRecords.resize(log.computerRecords.size() / 2); }, true, false, false, true},
         {"left without a word", true, none, false, true, false, true},
     };
     int account = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto [player, uid] = signUp("player" + std::to_string(++account));
-        queue(*player, 1);
+        queue(*player, c.type);
         const auto push = player->nextOf("GameJoin", 5);
         ASSERT_TRUE(push);
         LoopbackClient seat(io, gamePort());
-        ASSERT_TRUE(join(seat, uid, push->args, 1));
-        TrialLog log = honestBotMatch(c.playedWin).log;
+        ASSERT_TRUE(join(seat, uid, push->args, c.type));
+        TrialLog log = honestBotMatch(c.playedWin, c.type).log;
         ASSERT_FALSE(log.records.empty());
         c.forge(log);
         if (c.leaves) {
             seat.disconnect();
         } else {
-            Value battleData = Value::object({{"battle-mode", "multiPlayer"}, {"battle-type", 1}});
+            Value battleData = Value::object({{"battle-mode", "multiPlayer"}, {"battle-type", c.type}});
             if (!log.records.empty()) battleData.set("replay", test::replayValueOf(log));
             seat.send("GameEnd", Value::object({{"winner", c.claimsWin ? uid : 0u}, {"battleData", battleData}}), std::string("cmd:e"));
             const auto end = seat.nextOf("GameEnd", 30);

@@ -558,16 +558,18 @@ TEST_P(BotThroughServer, APlayerAloneInTheQueuePlaysAServerBotThatTheServersRepl
     EXPECT_GT(matches[0].turns, 1);
 }
 
-// The moves battle, and the timed one, whose records also depend on the battle's clocks. In the
-// timed one the computer playing the user picks the cells of sol's targeted spell before it
-// casts, which the replay makes after the cast.
-// Bots play the duel of moves only (the server offers none in a timed duel). A hero with a
-// targeted spell (sol) is left out: on a loaded machine the device's computer can choose its
-// cells at other moments than the server's replay, which then forfeits the honest player.
+// The moves battle, and the timed one, whose records also depend on the battle's clocks. Sol's
+// targeted spells have their cells picked by the computer as it casts, for the user and for the
+// bot alike, and the replay hands them to the cast's pointer inside the cast as the device did
+// (a winning ultimate ends the battle before any later frame).
 INSTANTIATE_TEST_SUITE_P(EveryBattleType, BotThroughServer,
-                         testing::Values(BotMatch{GameConfig::BATTLE_TYPE_MOVES, "emily", 5150}),
+                         testing::Values(BotMatch{GameConfig::BATTLE_TYPE_MOVES, "emily", 5150},
+                                         BotMatch{GameConfig::BATTLE_TYPE_MOVES, "sol", 6203},
+                                         BotMatch{GameConfig::BATTLE_TYPE_TIME, "emily", 5150},
+                                         BotMatch{GameConfig::BATTLE_TYPE_TIME, "sol", 6203}),
                          [](const testing::TestParamInfo<BotMatch>& info) {
-                             return std::string(info.param.hero);
+                             return std::string(info.param.battleType == GameConfig::BATTLE_TYPE_MOVES ? "Moves" : "Timed") +
+                                    info.param.hero;
                          });
 
 // Two heroes of different elements, one of them with a targeted spell and mana that the
