@@ -275,9 +275,10 @@ void AdvancedAI::requestSolution() {
     }
 
     const double modifier = probabilityModifier();
+    std::vector<Swap::Specials> specials;
     for (const Rule& rule : _priorities) {
         if (draw() + modifier > rule.probability) continue;
-        Decision decision = computeRule(rule, records, swaps, *player);
+        Decision decision = computeRule(rule, records, swaps, specials, *player);
         if (!decision.found()) continue;
         const double elapsed = engine::Clock::source().msSinceStart() - startMs;
         logAi("AI solution type: " + rule.text + " time: " + engine::NumberText::format(elapsed));
@@ -295,9 +296,10 @@ void AdvancedAI::requestSolution() {
 }
 
 AdvancedAI::Decision AdvancedAI::computeRule(const Rule& rule, std::vector<SwapToMatch>& records,
-                                             const std::vector<Swap>& swaps, const Player& player) const {
+                                             const std::vector<Swap>& swaps, std::vector<Swap::Specials>& specials,
+                                             const Player& player) const {
     if (rule.type == MATCH) return computeMatch(rule, records, player);
-    if (rule.type == SWAP) return computeSwap(rule, swaps, player);
+    if (rule.type == SWAP) return computeSwap(rule, swaps, specials, player);
     if (rule.type == SPELL) return computeSpell(rule, player);
     return {};
 }
@@ -340,8 +342,14 @@ AdvancedAI::Decision AdvancedAI::computeMatch(const Rule& rule, std::vector<Swap
 }
 
 AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector<Swap>& swaps,
-                                             const Player& player) const {
+                                             std::vector<Swap::Specials>& specials, const Player& player) const {
     if (!rule.param) return {};
+    // Every swap rule asks of most swaps: each gem's special is read once a decision.
+    if (specials.size() != swaps.size()) {
+        specials.clear();
+        specials.reserve(swaps.size());
+        for (const Swap& swap : swaps) specials.push_back(swap.readSpecials());
+    }
     const auto parts = split(*rule.param, '|');
     // The swaps are shuffled by reference: the same draws give the same order, without copying
     // every swap's pair of gems.
@@ -352,11 +360,12 @@ AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector
     const std::vector<std::string>& elements = player.elements();
     const std::vector<std::string> affinity(elements.begin(), elements.begin() + std::min<std::size_t>(2, elements.size()));
     auto fits = [&](const Swap& swap) {
-        if (parts.size() == 1) return parts[0] == AFFINITY ? swap.hasType(affinity) : swap.hasSpecial(parts[0]);
+        const Swap::Specials& carried = specials[static_cast<std::size_t>(&swap - swaps.data())];
+        if (parts.size() == 1) return parts[0] == AFFINITY ? swap.hasType(affinity) : Swap::hasSpecial(carried, parts[0]);
         if (parts.size() != 2) return false;
-        if (parts[0] == AFFINITY) return swap.isSpecialWithType(parts[1], affinity);
-        if (parts[1] == AFFINITY) return swap.isSpecialWithType(parts[0], affinity);
-        return swap.isSpecialSwap(parts[0], parts[1]);
+        if (parts[0] == AFFINITY) return swap.isSpecialWithType(carried, parts[1], affinity);
+        if (parts[1] == AFFINITY) return swap.isSpecialWithType(carried, parts[0], affinity);
+        return Swap::isSpecialSwap(carried, parts[0], parts[1]);
     };
     for (const Swap* swap : shuffled) {
         if (fits(*swap)) {

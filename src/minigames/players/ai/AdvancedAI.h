@@ -144,10 +144,12 @@ private:
     // board's settings hold.
     AbilitiesController* abilities() const;
     bool negativeBoardEffect() const;
+    // `specials` holds what each of the swaps carries, read by the first rule that asks.
     Decision computeRule(const Rule& rule, std::vector<SwapToMatch>& records, const std::vector<Swap>& swaps,
-                         const Player& player) const;
+                         std::vector<Swap::Specials>& specials, const Player& player) const;
     Decision computeMatch(const Rule& rule, std::vector<SwapToMatch>& records, const Player& player) const;
-    Decision computeSwap(const Rule& rule, const std::vector<Swap>& swaps, const Player& player) const;
+    Decision computeSwap(const Rule& rule, const std::vector<Swap>& swaps, std::vector<Swap::Specials>& specials,
+                         const Player& player) const;
     Decision computeSpell(const Rule& rule, const Player& player) const;
     // The moves or time left in the turn, as far as the battle tells.
     PotionTiming::Turn turnState() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,13 @@ public:
     static constexpr std::string_view POWER_BLOCK = "powerBlock";
     static constexpr std::string_view AMPLIFIER = "amplifier";
 
+    // What the two gems carry as specials, read once for the many questions a decision asks of
+    // one swap; none for a missing gem, which carries nothing.
+    struct Specials {
+        std::optional<std::string> a;
+        std::optional<std::string> b;
+    };
+
     Swap() = default;
     Swap(BlockPtr a, BlockPtr b) : swapPairA(std::move(a)), swapPairB(std::move(b)) {}
 
@@ -31,6 +39,11 @@ public:
     bool isSpecialWithType(std::string_view special, const std::vector<std::string>& types) const;
     // A carries the first special and B the second, or the other way round.
     bool isSpecialSwap(std::string_view first, std::string_view second) const;
+    // The same questions answered from the gems' specials as read before.
+    Specials readSpecials() const;
+    static bool hasSpecial(const Specials& specials, std::string_view special);
+    bool isSpecialWithType(const Specials& specials, std::string_view special, const std::vector<std::string>& types) const;
+    static bool isSpecialSwap(const Specials& specials, std::string_view first, std::string_view second);
     // A swap that acts without making a group: two power gems, or any amplifier.
     static bool swapIsAMoveFilter(const Swap& swap);
     bool sameGems(const Swap& other) const { return swapPairA == other.swapPairA && swapPairB == other.swapPairB; }

@@ -422,6 +422,14 @@ void Match3RefillLogic::trialSwap(Node* first, Node* second) {
     if (IBlock* toSecond = second->block().get()) toSecond->setParentNode(second);
 }
 
+void Match3RefillLogic::skippedTrialSwap(IBlock& first, IBlock& second) {
+    // trialSwap and its undoing number the second gem, the first, the first again and the second
+    // again; both end in their own cells, at their cells' positions.
+    Block::skipOrderNumbers(2);
+    first.retakeOwnCell();
+    second.retakeOwnCell();
+}
+
 bool Match3RefillLogic::cannotMove(const IBlock& block, const Node& cell) {
     return isHeld(block) || cell.getProperty(NodeProperties::BLOCK_MOVEMENT);
 }
@@ -538,12 +546,9 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
             if (objectTrial(neighbour, partner)) return {block, neighbour->block()};
             continue;
         }
-        // The objects never moved: the two gems take the order numbers the trial swap and its
-        // undoing would have left them (the partner's first, then the gem's, then the gem's
-        // again and the partner's), and their cells' positions as coordinates.
-        Block::skipOrderNumbers(2);
-        block->retakeOwnCell();
-        partner->retakeOwnCell();
+        // The objects never moved: the two gems take what the trial swap and its undoing would
+        // have left them.
+        skippedTrialSwap(*block, *partner);
         if (answer == 1) return {block, neighbour->block()};
     }
     return {};
@@ -581,11 +586,7 @@ Move Match3RefillLogic::repeatRememberedSearch() {
         IBlock* own = cell->block().get();
         IBlock* partner = neighbour->block().get();
         if (own && partner && own->parentNode() == cell && partner->parentNode() == neighbour) {
-            // What the two swaps leave: the partner's number, the gem's, the gem's again and the
-            // partner's again; both gems back in the cells they name, at their positions.
-            Block::skipOrderNumbers(2);
-            own->retakeOwnCell();
-            partner->retakeOwnCell();
+            skippedTrialSwap(*own, *partner);
             continue;
         }
         trialSwap(cell, neighbour);
@@ -631,10 +632,7 @@ MoveList Match3RefillLogic::getAllAvailableMoves(int size) {
             if (!link->edge || !link->swapAndMatch || !tried.insert(link->edgeId)) continue;
             _memo.addTrial(mirror->cell(slot), mirror->cell(link->to));
             const bool found = mirror->trialSwapGroups(slot, link->to, slot, true, _searchMinimum);
-            // The order numbers of the trial swap and its undoing, as validateWithNeighbours gives.
-            Block::skipOrderNumbers(2);
-            block->retakeOwnCell();
-            mirror->gem(link->to)->retakeOwnCell();
+            skippedTrialSwap(*block, *mirror->gem(link->to));
             if (found) {
                 moves.push_back({block, mirror->cell(link->to)->block()});
                 break;
@@ -714,6 +712,22 @@ GroupList Match3RefillLogic::getGroupsAfterSwap(const BlockPtr& first, const Blo
     Node* firstCell = first ? first->parentNode() : nullptr;
     Node* secondCell = second ? second->parentNode() : nullptr;
     if (!board || !firstCell || !secondCell) return groups;
+    // The computer asks this of every candidate swap, and most line up nothing: the mirror tells
+    // that without moving the objects. Only a swap it cannot rule out is tried on the objects,
+    // whose groups it returns.
+    std::uint32_t firstSlot = 0, secondSlot = 0;
+    BoardMirror* mirror = searchMirror();
+    if (mirror && mirror->cleanSlotOf(*first, firstSlot) && mirror->cleanSlotOf(*second, secondSlot) &&
+        firstSlot != secondSlot) {
+        mirror->trialSwap(firstSlot, secondSlot);
+        const bool mayGroup =
+            mirror->mayGroup(secondSlot, _searchMinimum) || mirror->mayGroup(firstSlot, _searchMinimum);
+        mirror->trialSwap(firstSlot, secondSlot);
+        if (!mayGroup) {
+            skippedTrialSwap(*first, *second);
+            return groups;
+        }
+    }
     trialSwap(firstCell, secondCell);
     BlockList firstGroup = board->retrieveGroupForElement(first, true);
     BlockList secondGroup = board->retrieveGroupForElement(second, true);

@@ -110,6 +110,9 @@ private:
 
     // Exchanges the gems of two cells in the model, the gem landing in the first cell first.
     static void trialSwap(Node* first, Node* second);
+    // What trialSwap(first's cell, second's cell) and its undoing leave the two gems (their move
+    // order numbers and coordinates), for a trial the mirror answered without moving them.
+    static void skippedTrialSwap(IBlock& first, IBlock& second);
     static bool cannotMove(const IBlock& block, const Node& cell);
     // The first move of one gem; an empty move when it has none.
     // The mirror, when given, answers the trial swaps between clean slots (see BoardMirror).

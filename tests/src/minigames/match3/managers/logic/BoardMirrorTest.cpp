@@ -164,6 +164,14 @@ void expectSameAnswers(EngineFixture& mirrored, EngineFixture& plain) {
               positionsOf(plain.refill().getMovesCreatingGroupsOfType("fire")));
     EXPECT_EQ(positionsOf(mirrored.refill().getMovesCreatingGroupsOfTypeAndGroup("water")),
               positionsOf(plain.refill().getMovesCreatingGroupsOfTypeAndGroup("water")));
+    // The computer's question, asked of every candidate swap.
+    const MoveList mirroredSwaps = mirrored.refill().getAvailableSwaps();
+    const MoveList plainSwaps = plain.refill().getAvailableSwaps();
+    ASSERT_EQ(positionsOf(mirroredSwaps), positionsOf(plainSwaps));
+    for (std::size_t i = 0; i < mirroredSwaps.size(); ++i)
+        EXPECT_EQ(positionsOf(mirrored.refill().getGroupsAfterSwap(mirroredSwaps[i][0], mirroredSwaps[i][1])),
+                  positionsOf(plain.refill().getGroupsAfterSwap(plainSwaps[i][0], plainSwaps[i][1])))
+            << "swap " << i;
     const auto& mirroredGems = mirrored.logic().blockList();
     const auto& plainGems = plain.logic().blockList();
     ASSERT_EQ(mirroredGems.size(), plainGems.size());
