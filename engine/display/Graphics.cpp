@@ -48,6 +48,7 @@ void Graphics::clear() {
     _line.reset();
     _pen = {};
     _path.clear();
+    _pending.clear();
     _keptVertices.clear();
     _keptIndices.clear();
     update();
@@ -152,25 +153,31 @@ void Graphics::drawEllipse(double x, double y, double width, double height) {
 
 void Graphics::addClosedShape(const std::vector<Point>& outline, bool convex) {
     endPath();
-    if (_fill) appendFill(outline, convex, _keptVertices, _keptIndices);
-    if (_line) appendStroke(outline, true, _keptVertices, _keptIndices);
+    if (_fill || _line) _pending.push_back({outline, convex, true, _fill, _line});
     _pen = outline.front();
     update();
 }
 
 void Graphics::endPath() {
-    if (_path.size() >= 2) {
-        if (_fill) appendFill(_path, false, _keptVertices, _keptIndices);
-        if (_line) appendStroke(_path, false, _keptVertices, _keptIndices);
+    if (_path.size() >= 2 && (_fill || _line)) {
+        _pending.push_back({std::move(_path), false, false, _fill, _line});
     }
     _path.clear();
 }
 
-void Graphics::appendFill(const std::vector<Point>& outline, bool convex, std::vector<Vertex>& vertices,
-                          std::vector<std::uint32_t>& indices) const {
+void Graphics::triangulatePending() const {
+    for (const Outline& outline : _pending) {
+        if (outline.fill) appendFill(outline.points, outline.convex, *outline.fill, _keptVertices, _keptIndices);
+        if (outline.line) appendStroke(outline.points, outline.closed, *outline.line, _keptVertices, _keptIndices);
+    }
+    _pending.clear();
+}
+
+void Graphics::appendFill(const std::vector<Point>& outline, bool convex, const Style& fill,
+                          std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
     if (outline.size() < 3) return;
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    for (const Point& p : outline) vertices.push_back(vertexAt(p, _fill->color, _fill->alpha));
+    for (const Point& p : outline) vertices.push_back(vertexAt(p, fill.color, fill.alpha));
     if (convex) {
         for (std::uint32_t i = 1; i + 1 < outline.size(); ++i) {
             indices.push_back(base);
@@ -182,8 +189,8 @@ void Graphics::appendFill(const std::vector<Point>& outline, bool convex, std::v
     }
 }
 
-void Graphics::appendStroke(const std::vector<Point>& outline, bool closed, std::vector<Vertex>& vertices,
-                            std::vector<std::uint32_t>& indices) const {
+void Graphics::appendStroke(const std::vector<Point>& outline, bool closed, const LineStyle& line,
+                            std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
     std::vector<Point> points;
     points.reserve(outline.size());
     for (const Point& p : outline) {
@@ -196,9 +203,9 @@ void Graphics::appendStroke(const std::vector<Point>& outline, bool closed, std:
     if (points.size() < 2) return;
     if (points.size() == 2) closed = false;
 
-    const double half = _line->thickness / 2;
-    const std::uint32_t color = _line->style.color;
-    const float alpha = _line->style.alpha;
+    const double half = line.thickness / 2;
+    const std::uint32_t color = line.style.color;
+    const float alpha = line.style.alpha;
     const std::size_t n = points.size();
     const std::size_t segments = closed ? n : n - 1;
 
@@ -264,11 +271,12 @@ void Graphics::appendStroke(const std::vector<Point>& outline, bool closed, std:
 void Graphics::update() { _owner.drawingChanged(); }
 
 void Graphics::build() const {
+    triangulatePending();
     std::vector<Vertex> vertices = _keptVertices;
     std::vector<std::uint32_t> indices = _keptIndices;
     if (_path.size() >= 2) {
-        if (_fill) appendFill(_path, false, vertices, indices);
-        if (_line) appendStroke(_path, false, vertices, indices);
+        if (_fill) appendFill(_path, false, *_fill, vertices, indices);
+        if (_line) appendStroke(_path, false, *_line, vertices, indices);
     }
     _owner.takeGeometry(std::move(vertices), std::move(indices));
 }

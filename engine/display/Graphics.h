@@ -77,10 +77,12 @@ private:
     void extendPath(const Point& to);
     // A closed outline of its own, kept at once.
     void addClosedShape(const std::vector<Point>& outline, bool convex);
-    void appendFill(const std::vector<Point>& outline, bool convex, std::vector<Vertex>& vertices,
-                    std::vector<std::uint32_t>& indices) const;
-    void appendStroke(const std::vector<Point>& outline, bool closed, std::vector<Vertex>& vertices,
-                      std::vector<std::uint32_t>& indices) const;
+    static void appendFill(const std::vector<Point>& outline, bool convex, const Style& fill,
+                           std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices);
+    static void appendStroke(const std::vector<Point>& outline, bool closed, const LineStyle& line,
+                             std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices);
+    // Turns the finished outlines into kept triangles, in the order they were drawn.
+    void triangulatePending() const;
     // The shape's triangles no longer show the drawing.
     void update();
     // Hands the kept triangles and those of the path in progress to the shape.
@@ -91,8 +93,19 @@ private:
     std::optional<LineStyle> _line;
     Point _pen;
     std::vector<Point> _path;
-    std::vector<Vertex> _keptVertices;
-    std::vector<std::uint32_t> _keptIndices;
+    // A finished outline with the styles it was drawn in. Outlines are triangulated only when
+    // the shape's triangles are needed: a picture that is never drawn (a headless battle's)
+    // never pays for it.
+    struct Outline {
+        std::vector<Point> points;
+        bool convex;
+        bool closed;
+        std::optional<Style> fill;
+        std::optional<LineStyle> line;
+    };
+    mutable std::vector<Outline> _pending;
+    mutable std::vector<Vertex> _keptVertices;
+    mutable std::vector<std::uint32_t> _keptIndices;
 };
 
 // A mesh drawn with vector commands (see Graphics). Its bounds and hit tests follow the
