@@ -1,5 +1,7 @@
 #include "minigames/players/BoardChecksum.h"
 
+#include <charconv>
+
 #include "engine/crypto/Md5.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
@@ -12,11 +14,14 @@ std::string BoardChecksum::text(IEngineSettings& settings) {
     std::string text;
     // "n:" + id + ":" + type + "|": about 16 characters a cell.
     text.reserve(cells.size() * 16);
+    // Asked at every settle and record: each cell's piece is written whole, the id without a
+    // string of its own.
     for (const NodePtr& cell : cells) {
-        text += "n:";
-        text += std::to_string(cell->id());
-        text += ':';
-        text += cell->block() ? cell->block()->type() : std::string_view("null");
+        char piece[32] = {'n', ':'};
+        char* end = std::to_chars(piece + 2, piece + sizeof piece - 1, cell->id()).ptr;
+        *end++ = ':';
+        text.append(piece, end);
+        text += cell->block() ? std::string_view(cell->block()->type()) : std::string_view("null");
         text += '|';
     }
     return text;
