@@ -949,6 +949,11 @@ popup("popup-facebookConnect", "facebookConnect",
 popup("popup-sendInviteEmail", "sendInviteEmail", ("SEND-INVITE-EMAIL-POPUP-HEADER", "Invite a friend"),
       ("SEND-INVITE-EMAIL-POPUP-MESSAGE", "Type your friend's e-mail address and we will send an invitation to duel you."),
       "BUTTON-SEND", useHeaderX=True)
+# Linking an e-mail address and a password to the account signed in (a guest's, or a social one's).
+popup("popup-linkWebPopup", "linkWeb", ("LINK-WEB-POPUP-HEADER", "Sign in with e-mail"),
+      ("LINK-WEB-POPUP-MESSAGE", "Give your account an e-mail address and a password: sign in with them on any "
+       "device and your heroes come along."),
+      ("BUTTON-LINK-ACCOUNT", "Link"), useHeaderX=True)
 text("SERVICE-FACEBOOK", "Facebook")
 text("SERVICE-GOOGLE-PLAY", "Google Play")
 text("SERVICE-GAME-CENTER", "Game Center")

@@ -22,6 +22,7 @@
 #include "view/popup/DisconnectedPopup.h"
 #include "view/popup/FacebookConnectPopup.h"
 #include "view/popup/InternetConnectionPopup.h"
+#include "view/popup/LinkWebPopup.h"
 #include "view/popup/LoginPopup.h"
 #include "view/popup/NotEnoughPopup.h"
 #include "view/popup/SpellInfoPopup.h"
@@ -50,6 +51,7 @@ const std::map<std::string, PopupFactory::Maker, std::less<>>& table() {
         {std::string(F::DISCONNECTED_POPUP), maker<DisconnectedPopup>()},
         {std::string(F::INTERNET_CONNECTION_POPUP), maker<InternetConnectionPopup>()},
         {std::string(F::LOGIN_POPUP), maker<LoginPopup>()},
+        {std::string(F::LINK_WEB_POPUP), maker<LinkWebPopup>()},
         {std::string(F::SETTINGS_POPUP), maker<SettingsPopup>()},
         {std::string(F::SHARDS_REWARD_POPUP), maker<ShardsRewardPopup>()},
         {std::string(F::SKIN_UNLOCKED_POPUP), maker<SkinUnlockePopup>()},

@@ -17,13 +17,6 @@ SendEmailInvitePopup::Sender& sender() {
     return send;
 }
 
-std::shared_ptr<engine::AnchorLayoutData> anchoredAt(double right, double bottom) {
-    auto anchors = engine::AnchorLayoutData::create();
-    anchors->setRight(right);
-    anchors->setBottom(bottom);
-    return anchors;
-}
-
 }  // namespace
 
 void SendEmailInvitePopup::setSender(Sender send) { sender() = std::move(send); }
@@ -34,11 +27,8 @@ SendEmailInvitePopup::SendEmailInvitePopup(std::shared_ptr<PopupBehavior> descri
 void SendEmailInvitePopup::createButtons() {
     BasePopup::createButtons();
     // The first OK leaves the footer for the popup's own corner and sends instead of closing.
-    if (okButtons().empty()) return;
-    auto ok = okButtons().front();
-    if (ok->parent()) ok->parent()->removeChild(ok.get());
-    ok->setLayoutData(anchoredAt(OK_RIGHT, OK_BOTTOM));
-    if (auto* root = skin() ? skin()->asContainer() : nullptr) root->addChild(ok);
+    auto* root = skin() ? skin()->asContainer() : nullptr;
+    if (!okButtons().empty() && root) _okPlacement.placeInCorner(okButtons().front(), *root);
 }
 
 void SendEmailInvitePopup::okButtonTriggeredHandler() {
@@ -65,6 +55,12 @@ void SendEmailInvitePopup::initializeHandler() {
     });
     _input->setFocus();
     _input->selectRange(0, _input->text().size());
+    _okPlacement.follow({_input});
+}
+
+void SendEmailInvitePopup::stopListening() {
+    _okPlacement.clean();
+    BasePopup::stopListening();
 }
 
 void SendEmailInvitePopup::submit() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "view/popup/BasePopup.h"
+#include "view/popup/OkButtonKeyboardAvoidance.h"
 
 namespace engine {
 class Button;
@@ -16,7 +17,8 @@ namespace vortalis {
 
 // Invites a friend by e-mail ("sendInviteEmail"): the common popup with the description's
 // header, message and close cross, one e-mail input in the middle and the description's OK
-// button in the bottom right corner. OK or Enter sends the invite ("EmailInvite") when the text
+// button in the bottom right corner (above the on-screen keyboard of the mobile edition while the
+// input has the focus, see OkButtonKeyboardAvoidance). OK or Enter sends the invite ("EmailInvite") when the text
 // is an e-mail address (the sign-in screen's pattern) and closes with empty exit data; any
 // other text leaves the popup open, without a word. The invite's answer is not awaited.
 class SendEmailInvitePopup : public BasePopup {
@@ -25,8 +27,6 @@ public:
     static constexpr double INPUT_WIDTH = 240;
     static constexpr double INPUT_HEIGHT = 40;
     static constexpr double INPUT_BELOW_CENTRE = 80;
-    static constexpr double OK_RIGHT = 14;
-    static constexpr double OK_BOTTOM = 13;
 
     // Sends the invite; the server link by default. Tests put their own.
     using Sender = std::function<void(const std::string& email)>;
@@ -36,6 +36,8 @@ public:
 
     const std::shared_ptr<engine::TextInput>& input() const { return _input; }
     void submit();
+    const OkButtonKeyboardAvoidance& okPlacement() const { return _okPlacement; }
+    void stopListening() override;
 
 protected:
     void initializeHandler() override;
@@ -44,6 +46,7 @@ protected:
 
 private:
     std::shared_ptr<engine::TextInput> _input;
+    OkButtonKeyboardAvoidance _okPlacement;
 };
 
 }  // namespace vortalis

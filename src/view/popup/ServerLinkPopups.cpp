@@ -36,13 +36,29 @@ void ServerLinkPopups::showMessageBox(const std::string& headerKey, const std::s
     show(NativePopup::create(Text::byKey(headerKey), Text::byKey(messageKey), true), std::move(onClose));
 }
 
+namespace {
+
+void whenClosed(BasePopup& popup, std::function<void(const engine::Value&)> onClose) {
+    popup.addEventListener(BasePopup::CLOSE, [onClose = std::move(onClose)](engine::Event& event) {
+        if (onClose) onClose(event.data());
+    });
+}
+
+}  // namespace
+
 bool ServerLinkPopups::showLoginPopup(std::function<void(const engine::Value&)> onClose) {
     auto popup = PopupFactory::createPopupByBehavior(LoginPopup::makeDescription());
     if (!popup) return false;
-    popup->addEventListener(BasePopup::CLOSE, [onClose = std::move(onClose)](engine::Event& event) {
-        if (onClose) onClose(event.data());
-    });
+    whenClosed(*popup, std::move(onClose));
     PopUpManager::addPopUp(popup, PopUpManager::DEFAULT_POPUP_LAYER, true, true, PopUpManager::darkOverlayFactory);
+    return true;
+}
+
+bool ServerLinkPopups::showLinkWebPopup(std::function<void(const engine::Value&)> onClose) {
+    auto popup = PopupFactory::createPopupByTypeId(LINK_WEB_POPUP_TYPE_ID, engine::Value::object());
+    if (!popup) return false;
+    whenClosed(*popup, std::move(onClose));
+    PopUpManager::addPopUp(popup, PopUpManager::DEFAULT_POPUP_LAYER);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/IServerLinkPopups.h"
@@ -17,12 +18,15 @@ class NativePopup;
 // "reconnectPopupLayer"; the login popup on "defaultPopupLayer" over the dark overlay.
 class ServerLinkPopups : public IServerLinkPopups {
 public:
+    static constexpr std::string_view LINK_WEB_POPUP_TYPE_ID = "popup-linkWebPopup";
+
     void showConnectionError(const std::string& headerKey, const std::string& messageKey, const std::string& detail) override;
     void showReconnectPopup(const std::string& headerKey, const std::string& messageKey) override;
     void showMessageBox(const std::string& headerKey, const std::string& messageKey, std::function<void()> onClose) override;
     bool showLoginPopup(std::function<void(const engine::Value& closeData)> onClose) override;
-    // The game has no e-mail link popup yet.
-    bool showLinkWebPopup(std::function<void(const engine::Value&)>) override { return false; }
+    // "popup-linkWebPopup" of the game data on "defaultPopupLayer"; false when the game data
+    // lacks it (the factory logs why).
+    bool showLinkWebPopup(std::function<void(const engine::Value& closeData)> onClose) override;
 
     // The boxes still on the native stage, oldest first.
     std::vector<std::shared_ptr<NativePopup>> shownBoxes() const;

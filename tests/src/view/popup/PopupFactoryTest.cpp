@@ -94,8 +94,9 @@ std::shared_ptr<engine::Button> firstButton(BasePopup& popup) {
 std::shared_ptr<engine::Button> rewardOk(BasePopup& popup) { return static_cast<RewardPopup&>(popup).okButton(); }
 const std::map<std::string, Closing> kClosing = {
     {"auraInfo", {[](BasePopup& p) { return p.cancelButtons().front(); }, "cancel", false}},
-    // OK sends only a typed address; the cross leaves.
+    // OK sends (links) only what was typed; the cross leaves.
     {"sendInviteEmail", {[](BasePopup& p) { return p.cancelButtons().front(); }, "cancel", false}},
+    {"linkWeb", {[](BasePopup& p) { return p.cancelButtons().front(); }, "cancel", false}},
     {"facebookConnect", {[](BasePopup& p) { return p.cancelButtons().front(); }, "cancel", false}},
     {"shardsRewardPopup", {rewardOk, "ok", false}},
     {"levelUp", {rewardOk, "ok", false}},
