@@ -4,6 +4,14 @@
 
 #include "LoginTesting.h"
 #include "engine/crypto/Md5.h"
+#include "engine/display/KeyboardEvent.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/TextInput.h"
+#include "engine/ui/overlay/NativeOverlay.h"
+#include "support/PopupSceneFixture.h"
+#include "view/popup/LinkWebPopup.h"
+#include "view/popup/QueuePopupManager.h"
+#include "view/popup/ServerLinkPopups.h"
 
 namespace vortalis {
 namespace {
@@ -104,6 +112,68 @@ TEST(EmailConnectCommand, ARefusalOrACancelStoresNothing) {
         EXPECT_EQ(fixture.saved("previousSession").toNumber(), 3);
         EXPECT_EQ(fixture.saved("guest").get("pass").toText(), "guest-credential");
         EXPECT_EQ(fixture.chat.countOf("LinkService"), 0u);
+    }
+}
+
+// The same link with the game's own popups: the link popup of the game data, shown over the
+// popup scene and answered with real keys and taps.
+class EmailLinkWithGamePopups : public test::GameDataPopupFixture {
+protected:
+    void SetUp() override {
+        link = std::make_unique<EmailLinkFixture>();
+        test::GameDataPopupFixture::SetUp();
+        RemotingManager::instance().popups(std::make_shared<ServerLinkPopups>());
+    }
+    void TearDown() override {
+        link.reset();
+        engine::NativeOverlay::resetForTests();
+        test::GameDataPopupFixture::TearDown();
+    }
+    std::shared_ptr<LinkWebPopup> shownPopup() {
+        frame();
+        return std::dynamic_pointer_cast<LinkWebPopup>(
+            PopUpManager::getLayerPopupManager(PopUpManager::DEFAULT_POPUP_LAYER)->shownPopUp());
+    }
+    std::unique_ptr<EmailLinkFixture> link;
+};
+
+TEST_F(EmailLinkWithGamePopups, WhatThePlayerTypesIsLinkedAndACloseLinksNothing) {
+    struct Case {
+        const char* name;
+        bool typedAndSent;  // else closed by the cross after typing
+        bool linked;
+    };
+    // The close first: what it must not store is not there yet.
+    const Case cases[] = {{"closed by the cross", false, false}, {"typed and sent", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link->results.clear();
+        const auto sentBefore = link->master.countOf("LinkService");
+        link->command->execute();
+        auto popup = shownPopup();
+        ASSERT_TRUE(popup) << "the command shows the game data's link popup";
+        type("ann@example.org");
+        key(engine::KeyCode::ENTER);
+        type(PASSWORD);
+        if (c.typedAndSent) {
+            key(engine::KeyCode::ENTER);
+        } else {
+            ASSERT_FALSE(popup->cancelButtons().empty());
+            tapOn(*popup->cancelButtons().front());
+        }
+        EXPECT_FALSE(PopUpManager::isPopUp(popup.get()));
+        ASSERT_TRUE(link->pumpUntil([&] { return !link->results.empty(); }, {&link->master, &link->chat}));
+        EXPECT_EQ(link->results, std::vector<bool>{c.linked});
+        EXPECT_EQ(link->master.countOf("LinkService") - sentBefore, c.linked ? 1u : 0u);
+        if (c.linked) {
+            const auto sent = link->master.first("LinkService");
+            EXPECT_EQ(sent->args.get("email").toText(), "ann@example.org");
+            EXPECT_EQ(sent->args.get("password").toText(), engine::Md5::hexDigest(PASSWORD));
+            EXPECT_EQ(link->saved("email").get("email").toText(), "ann@example.org");
+        } else {
+            EXPECT_TRUE(link->saved("email").isNull());
+        }
+        EXPECT_FALSE(link->log.anywhereContains(PASSWORD));
     }
 }
 
