@@ -35,21 +35,25 @@ void BackNavigationKeys::onKeyDownHandler(engine::KeyboardEvent& event) {
     if (_held) return;
     auto scenes = _scenes.lock();
     if (!scenes) return;
-    const std::string& current = scenes->currentSceneId();
-    // Nothing to go back to before the menu; a battle is left only through its own concede, so
-    // a stray key never walks out of a match; a locked screen is mid-transition; the preparation
-    // screen steps back through its own phases.
+    // A locked screen is mid-transition.
     if (scenes->screenLock() > 0) return;
-    if (current.empty() || current == SceneConfig::START_SCENE || current == SceneConfig::MAIN_MENU_SCENE ||
-        current == SceneConfig::BATTLE_SCENE || current == SceneConfig::PREPARATION_SCENE) {
-        // No step back here, and so no "GO_BACK" from the back command: the key still closes
-        // the popup on top when that popup closes on the back event.
-        if (PopUpManager::hideTopPopUpOnBack()) {
-            _held = true;
-            event.preventDefault();
-        }
+    // The player answers what is on top first, on every screen: the top popup closes when it
+    // closes on the back event, and one that wants an answer keeps the key from everything
+    // under it. Either way the key is taken, so no screen's own back handling (the preparation
+    // screen's) steps back from under a popup.
+    if (PopUpManager::topPopUp()) {
+        PopUpManager::hideTopPopUpOnBack();
+        _held = true;
+        event.preventDefault();
         return;
     }
+    // Nothing to go back to before the menu; a battle is left only through its own concede, so
+    // a stray key never walks out of a match; the preparation screen steps back through its own
+    // phases.
+    const std::string& current = scenes->currentSceneId();
+    if (current.empty() || current == SceneConfig::START_SCENE || current == SceneConfig::MAIN_MENU_SCENE ||
+        current == SceneConfig::BATTLE_SCENE || current == SceneConfig::PREPARATION_SCENE)
+        return;
     _held = true;
     // The key is ours now: the window must not treat it as "leave the app".
     event.preventDefault();

@@ -15,10 +15,14 @@ namespace vortalis {
 class SceneController;
 
 // Escape and the window's back button take the player one step back ("GO_BACK_COMMAND"), as
-// the side bar's back button does. The key is left alone where a step back makes no sense: before
-// the menu (no scene, "startScene"), on the main menu, in a battle (left only by conceding) and
-// while the screen is locked; there (the lock aside) it only closes the top popup when that popup
-// closes on the back event. A held key steps back once: the next step needs a release first.
+// the side bar's back button does. One rule for every screen: while a popup is shown the key is
+// the popup's, never the screen's: it closes the top popup when that popup closes on the back
+// event and does nothing else (a popup that wants an answer keeps it from the screen under it);
+// the key is taken either way. With no popup shown, the key is left alone where a step back
+// makes no sense: before the menu (no scene, "startScene"), on the main menu, in a battle (left
+// only by conceding) and on the preparation screen (which steps back through its own phases).
+// While the screen is locked the key does nothing. A held key acts once: the next needs a
+// release first.
 class BackNavigationKeys {
 public:
     // Listens to "keyDown" and "keyUp" on the stage until clean (or destruction). The scene

@@ -83,12 +83,20 @@ TEST_F(BackNavigationKeysTest, TheKeyIsLeftAloneWhereThereIsNoStepBack) {
     EXPECT_THAT(steps(), IsEmpty());
 }
 
-TEST_F(BackNavigationKeysTest, WhereThereIsNoStepBackTheKeyClosesTheTopPopupThatAllowsIt) {
+TEST_F(BackNavigationKeysTest, OnEveryScreenAPopupTakesTheKeyBeforeTheScreen) {
     BackNavigationKeys keys(stage, scenes);
     PopUpManager::createLayerPopupManagers(*gameView);
-    for (std::string_view scene : {"mainMenuScene", "battleScene"}) {
-        SCOPED_TRACE(scene);
-        bus().executeChangeSceneCommand(scene);
+    struct Screen {
+        const char* scene;
+        bool stepsBack;  // once no popup is shown
+    };
+    const Screen screens[] = {
+        {"mainMenuScene", false}, {"battleScene", false}, {"preparationScene", false},
+        {"practiceScene", true},  {"shopView", true},     {"playScene", true},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.scene);
+        bus().executeChangeSceneCommand(screen.scene);
         auto beneath = BasePopup::create<BasePopup>(nullptr);
         beneath->hideOnBackEvent();
         auto above = BasePopup::create<BasePopup>(nullptr);
@@ -105,20 +113,27 @@ TEST_F(BackNavigationKeysTest, WhereThereIsNoStepBackTheKeyClosesTheTopPopupThat
         EXPECT_TRUE(exit->isObject() && !exit->has("seen") && !exit->has(BasePopup::EXIT_BY))
             << "closed as by the back event: no answer";
         EXPECT_TRUE(PopUpManager::isPopUp(beneath.get())) << "only the top one";
-        EXPECT_THAT(steps(), IsEmpty()) << "no step back, no scene change";
+        EXPECT_THAT(steps(), IsEmpty()) << "the screen stays while a popup closes";
 
-        // A popup that wants an answer keeps the key from the one beneath it.
+        // A popup that wants an answer keeps the key from the popup and the screen beneath it,
+        // and takes it, so that no screen's own back handling acts either.
         auto question = BasePopup::create<BasePopup>(nullptr);
         PopUpManager::addPopUp(question, "middlePopupLayer");
         engine::KeyboardEvent up(engine::KeyboardEvent::KEY_UP, engine::KeyCode::ESCAPE);
         stage.dispatchEvent(up);
-        EXPECT_FALSE(press(engine::KeyCode::BACK));
+        EXPECT_TRUE(press(engine::KeyCode::BACK));
+        EXPECT_TRUE(press(engine::KeyCode::ESCAPE));
         EXPECT_TRUE(PopUpManager::isPopUp(question.get()));
         EXPECT_TRUE(PopUpManager::isPopUp(beneath.get()));
+        EXPECT_THAT(steps(), IsEmpty()) << "no step back from under the question";
         question->closePopup();
         EXPECT_TRUE(press(engine::KeyCode::BACK));
         EXPECT_FALSE(PopUpManager::isPopUp(beneath.get()));
-        EXPECT_FALSE(press(engine::KeyCode::ESCAPE)) << "nothing left to close";
+        EXPECT_THAT(steps(), IsEmpty());
+
+        // Nothing shown: the screen's own rule.
+        EXPECT_EQ(press(engine::KeyCode::ESCAPE), screen.stepsBack);
+        EXPECT_EQ(!journalOf({"GO_BACK"}).empty(), screen.stepsBack);
     }
     PopUpManager::reset();
 }
