@@ -30,6 +30,7 @@ const Expected kExpected[] = {
     {"popup-confirmTransaction", "escape-stays outside-stays cancel-cancel"},
     {"popup-notEnough", "escape-stays outside-stays ok-ok"},
     {"popup-sendInviteEmail", "escape-stays outside-stays cross-cancel"},
+    {"popup-linkWebPopup", "escape-stays outside-stays cross-cancel typed-ok"},
     {"popup-shardsRewardPopup", "escape-stays ok-ok outside-ok"},
     {"popup-levelUp", "escape-stays ok-ok outside-ok"},
     {"popup-dailyRewardShardsPopup", "escape-stays ok-ok outside-ok"},

@@ -16,6 +16,14 @@ repository="$(cd "$(dirname "$0")/../.." && pwd)"
 startGame "$@" --log-input
 awaitWindow
 signInAsGuest
+# A developer may walk the popups in a window of another shape: POPUP_WALK_WINDOW "960x720"
+# (4:3; the X screen must hold it). The picture of the main menu is taken again at that size.
+if [ -n "${POPUP_WALK_WINDOW:-}" ]; then
+    xdotool windowsize --sync "$window" "${POPUP_WALK_WINDOW%x*}" "${POPUP_WALK_WINDOW#*x}"
+    waitFor "resize viewport: (x=0, y=0, w=${POPUP_WALK_WINDOW%x*}, h=${POPUP_WALK_WINDOW#*x})"
+    sleep 1
+    screenshot menu.png
+fi
 # The console's password, once.
 console vexor
 xdotool key grave
@@ -172,6 +180,23 @@ walkPopup() {
     expectClosed "$id" "$answer" "$closes"
     expectMenuTakesInput "$id"
     seen="$seen $control-$answer"
+    # The e-mail link popup is answered as a player does: the address typed (it has the focus),
+    # Enter to the password, the password typed, Enter. It closes with "ok", and the password
+    # is nowhere in the log.
+    if [ "$id" = popup-linkWebPopup ]; then
+        local password=Walk-Link-7431
+        openPopup "$id"
+        closes=$(count "Popup closed: $id exitBy")
+        xdotool type --delay 20 "ann@example.org"
+        xdotool key Return
+        xdotool type --delay 20 "$password"
+        screenshot "$id-typed.png"
+        xdotool key Return
+        expectClosed "$id" ok "$closes"
+        expectMenuTakesInput "$id"
+        ! grep -q "$password" "$out/game.log" || fail "$id: the password is in the log"
+        seen="$seen typed-ok"
+    fi
     if [ "$easy" = 1 ]; then
         [ "$outside" != none ] || fail "$id closes on any touch but shows no place away from its controls"
         openPopup "$id"
