@@ -2,7 +2,6 @@
 
 #include "config/FontNames.h"
 #include "config/ThemeNames.h"
-#include "engine/animation/Juggler.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
@@ -13,7 +12,7 @@
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/localization/Text.h"
 #include "socialTemplate/resources/behaviors/PopupBehavior.h"
-#include "view/common/LoaderSpinner.h"
+#include "view/popup/InputFocus.h"
 
 namespace vortalis {
 
@@ -123,25 +122,12 @@ void LinkWebPopup::initializeHandler() {
 }
 
 void LinkWebPopup::setInputFocus(const std::shared_ptr<engine::TextInput>& input) {
-    if (!input) return;
-    input->setFocus();
-    input->selectRange(0, input->text().size());
+    if (input) InputFocus::focusSelectingAll(*input);
 }
 
 void LinkWebPopup::onTab(const engine::TextInput* from) {
-    const auto next = from == _email.get() ? _password : _email;
-    const auto& clock = LoaderSpinner::rootClock();
-    if (!clock) return setInputFocus(next);
-    clock->remove(_pendingTab);
-    std::weak_ptr<LinkWebPopup> weak = std::static_pointer_cast<LinkWebPopup>(shared_from_this());
-    std::weak_ptr<engine::TextInput> target = next;
-    _pendingTab = clock->delayCall(
-        [weak, target] {
-            auto popup = weak.lock();
-            auto input = target.lock();
-            if (popup && input && popup->isLive()) popup->setInputFocus(input);
-        },
-        TAB_DELAY);
+    InputFocus::focusLater(_pendingTab, std::static_pointer_cast<BasePopup>(shared_from_this()),
+                           from == _email.get() ? _password : _email, TAB_DELAY);
 }
 
 void LinkWebPopup::okButtonTriggeredHandler() {
@@ -159,8 +145,7 @@ void LinkWebPopup::onLoginHandler() {
 }
 
 void LinkWebPopup::stopListening() {
-    if (const auto& clock = LoaderSpinner::rootClock()) clock->remove(_pendingTab);
-    _pendingTab.reset();
+    InputFocus::cancel(_pendingTab);
     _okPlacement.clean();
     BasePopup::stopListening();
 }

@@ -2,7 +2,6 @@
 
 #include <regex>
 
-#include "engine/animation/Juggler.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Scale9Image.h"
 #include "engine/ui/controls/Button.h"
@@ -14,7 +13,7 @@
 #include "socialTemplate/localization/Text.h"
 #include "socialTemplate/resources/behaviors/PopupBehavior.h"
 #include "utils/GameAssetManager.h"
-#include "view/common/LoaderSpinner.h"
+#include "view/popup/InputFocus.h"
 #include "view/popup/NativePopup.h"
 
 namespace vortalis {
@@ -244,9 +243,7 @@ void LoginPopup::switchViewTo(View view) {
 }
 
 void LoginPopup::setInputFocus(const std::shared_ptr<engine::TextInput>& input) {
-    if (!input) return;
-    input->setFocus();
-    input->selectRange(0, input->text().size());
+    if (input) InputFocus::focusSelectingAll(*input);
 }
 
 std::vector<std::shared_ptr<engine::TextInput>> LoginPopup::tabOrder() const {
@@ -267,21 +264,7 @@ void LoginPopup::onTab(const engine::TextInput* from) {
     for (std::size_t i = 0; i < order.size(); ++i)
         if (order[i].get() == from) next = order[(i + 1) % order.size()];
     if (!next) return;
-    const auto& clock = LoaderSpinner::rootClock();
-    if (!clock) {
-        setInputFocus(next);
-        return;
-    }
-    clock->remove(_pendingTab);
-    std::weak_ptr<LoginPopup> weak = std::static_pointer_cast<LoginPopup>(shared_from_this());
-    std::weak_ptr<engine::TextInput> target = next;
-    _pendingTab = clock->delayCall(
-        [weak, target] {
-            auto popup = weak.lock();
-            auto input = target.lock();
-            if (popup && input && popup->isLive()) popup->setInputFocus(input);
-        },
-        TAB_DELAY);
+    InputFocus::focusLater(_pendingTab, std::static_pointer_cast<BasePopup>(shared_from_this()), next, TAB_DELAY);
 }
 
 void LoginPopup::onInputChange(const engine::TextInput* input) {
@@ -390,8 +373,7 @@ void LoginPopup::showResetMessage(const std::string& header, const std::string& 
 }
 
 void LoginPopup::stopListening() {
-    if (const auto& clock = LoaderSpinner::rootClock()) clock->remove(_pendingTab);
-    _pendingTab.reset();
+    InputFocus::cancel(_pendingTab);
     BasePopup::stopListening();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/layout/AnchorLayoutData.h"
 #include "server/commands/SendInviteEmailCommand.h"
 #include "socialTemplate/localization/Text.h"
+#include "view/popup/InputFocus.h"
 #include "view/popup/LoginPopup.h"
 
 namespace vortalis {
@@ -53,8 +54,7 @@ void SendEmailInvitePopup::initializeHandler() {
     _input->addEventListener(engine::TextInput::EVENT_ENTER, [weak] {
         if (auto popup = weak.lock(); popup && popup->isLive() && !popup->isClosing()) popup->submit();
     });
-    _input->setFocus();
-    _input->selectRange(0, _input->text().size());
+    InputFocus::focusSelectingAll(*_input);
     _okPlacement.follow({_input});
 }
 
