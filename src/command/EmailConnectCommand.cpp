@@ -73,7 +73,7 @@ void EmailConnectCommand::onRefused(const Value& failure) {
     std::string key = "ERROR-DB";
     const std::int32_t code = DataUtils::intValue(failure, "r", 0);
     if (failure.has("r") && code != 0) key = ServerEvent::errorCodeToMessageKey(code).value_or("ERROR-MESSAGE-WRONG-USERNAME");
-    if (auto popups = RemotingManager::instance().popups()) popups->showMessageBox("ERROR-HEADER", key, {});
+    if (auto popups = RemotingManager::instance().popups()) popups->showGenericPopup("ERROR-HEADER", key);
 }
 
 void EmailConnectCommand::result(bool linked) { dispatchEventWith(EMAIL_CONNECT_RESULT, false, Value(linked)); }

@@ -23,6 +23,9 @@ public:
     // A native message box with an OK button; onClose runs when the player closes it.
     virtual void showMessageBox(const std::string& headerKey, const std::string& messageKey,
                                 std::function<void()> onClose) = 0;
+    // A message popup of the game with the header's and the message's texts and an OK button,
+    // on "defaultPopupLayer", modal and centred (after what that layer shows now).
+    virtual void showGenericPopup(const std::string& headerKey, const std::string& messageKey) = 0;
     // The login popup (popup type "login") on "defaultPopupLayer" over a black overlay at
     // alpha 0.7; onClose gets the data of its "close" ({"service"}, {"email", "pass"} or
     // {"email", "pass", "username"}). False when this game has no login popup to show.

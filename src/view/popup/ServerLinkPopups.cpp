@@ -2,6 +2,7 @@
 
 #include "socialTemplate/localization/Text.h"
 #include "view/popup/BasePopup.h"
+#include "view/popup/GenericPopup.h"
 #include "view/popup/LoginPopup.h"
 #include "view/popup/NativePopup.h"
 #include "view/popup/PopUpManager.h"
@@ -45,6 +46,12 @@ void whenClosed(BasePopup& popup, std::function<void(const engine::Value&)> onCl
 }
 
 }  // namespace
+
+void ServerLinkPopups::showGenericPopup(const std::string& headerKey, const std::string& messageKey) {
+    PopUpManager::addPopUp(
+        BasePopup::create<GenericPopup>(engine::Value::object({{"header", headerKey}, {"message", messageKey}})),
+        PopUpManager::DEFAULT_POPUP_LAYER, true, true);
+}
 
 bool ServerLinkPopups::showLoginPopup(std::function<void(const engine::Value&)> onClose) {
     auto popup = PopupFactory::createPopupByBehavior(LoginPopup::makeDescription());

@@ -23,6 +23,7 @@ public:
     void showConnectionError(const std::string& headerKey, const std::string& messageKey, const std::string& detail) override;
     void showReconnectPopup(const std::string& headerKey, const std::string& messageKey) override;
     void showMessageBox(const std::string& headerKey, const std::string& messageKey, std::function<void()> onClose) override;
+    void showGenericPopup(const std::string& headerKey, const std::string& messageKey) override;
     bool showLoginPopup(std::function<void(const engine::Value& closeData)> onClose) override;
     // "popup-linkWebPopup" of the game data on "defaultPopupLayer"; false when the game data
     // lacks it (the factory logs why).

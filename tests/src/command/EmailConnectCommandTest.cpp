@@ -5,7 +5,9 @@
 #include "LoginTesting.h"
 #include "engine/crypto/Md5.h"
 #include "engine/display/KeyboardEvent.h"
+#include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Label.h"
 #include "engine/ui/controls/TextInput.h"
 #include "engine/ui/overlay/NativeOverlay.h"
 #include "support/PopupSceneFixture.h"
@@ -88,7 +90,7 @@ TEST(EmailConnectCommand, ARefusalOrACancelStoresNothing) {
     struct RefusalCase {
         const char* name;
         Value reply;         // undefined: the popup is cancelled
-        const char* message; // the error box's key, "" for none
+        const char* message; // the error popup's message key, "" for none
     };
     const RefusalCase cases[] = {
         {"cancelled", Value(), ""},
@@ -107,7 +109,10 @@ TEST(EmailConnectCommand, ARefusalOrACancelStoresNothing) {
         }
         fixture.settle();
         EXPECT_EQ(fixture.results, std::vector<bool>{false});
-        EXPECT_EQ(fixture.popups->messageBoxes.empty() ? std::string() : fixture.popups->messageBoxes[0].first, c.message);
+        const auto& shown = fixture.popups->genericPopups;
+        EXPECT_EQ(shown.empty() ? std::string() : shown[0].second, c.message);
+        if (!shown.empty()) EXPECT_EQ(shown[0].first, "ERROR-HEADER");
+        EXPECT_TRUE(fixture.popups->messageBoxes.empty());
         EXPECT_TRUE(fixture.saved("email").isNull());
         EXPECT_EQ(fixture.saved("previousSession").toNumber(), 3);
         EXPECT_EQ(fixture.saved("guest").get("pass").toText(), "guest-credential");
@@ -141,13 +146,20 @@ TEST_F(EmailLinkWithGamePopups, WhatThePlayerTypesIsLinkedAndACloseLinksNothing)
     struct Case {
         const char* name;
         bool typedAndSent;  // else closed by the cross after typing
+        Value reply;        // the master's answer to the link
         bool linked;
+        const char* errorMessage;  // the key of the error popup's message, "" for none
     };
-    // The close first: what it must not store is not there yet.
-    const Case cases[] = {{"closed by the cross", false, false}, {"typed and sent", true, true}};
+    // The link that succeeds last: what the others must not store is not there yet.
+    const Case cases[] = {
+        {"closed by the cross", false, Value::object(), false, ""},
+        {"refused by the master", true, Value::object({{"r", 17}}), false, "ERROR-MESSAGE-EMAIL-EXISTS"},
+        {"typed and sent", true, Value::object(), true, ""},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         link->results.clear();
+        link->linkReply = c.reply;
         const auto sentBefore = link->master.countOf("LinkService");
         link->command->execute();
         auto popup = shownPopup();
@@ -164,7 +176,7 @@ TEST_F(EmailLinkWithGamePopups, WhatThePlayerTypesIsLinkedAndACloseLinksNothing)
         EXPECT_FALSE(PopUpManager::isPopUp(popup.get()));
         ASSERT_TRUE(link->pumpUntil([&] { return !link->results.empty(); }, {&link->master, &link->chat}));
         EXPECT_EQ(link->results, std::vector<bool>{c.linked});
-        EXPECT_EQ(link->master.countOf("LinkService") - sentBefore, c.linked ? 1u : 0u);
+        EXPECT_EQ(link->master.countOf("LinkService") - sentBefore, c.typedAndSent ? 1u : 0u);
         if (c.linked) {
             const auto sent = link->master.first("LinkService");
             EXPECT_EQ(sent->args.get("email").toText(), "ann@example.org");
@@ -172,6 +184,19 @@ TEST_F(EmailLinkWithGamePopups, WhatThePlayerTypesIsLinkedAndACloseLinksNothing)
             EXPECT_EQ(link->saved("email").get("email").toText(), "ann@example.org");
         } else {
             EXPECT_TRUE(link->saved("email").isNull());
+        }
+        // A refusal is told in the game's own message popup, which the player closes.
+        frame();
+        auto error = std::dynamic_pointer_cast<BasePopup>(
+            PopUpManager::getLayerPopupManager(PopUpManager::DEFAULT_POPUP_LAYER)->shownPopUp());
+        EXPECT_EQ(error != nullptr, *c.errorMessage != 0);
+        if (error) {
+            ASSERT_FALSE(error->messageLabels().empty());
+            EXPECT_EQ(error->messageLabels().front()->text(), Text::byKey(c.errorMessage));
+            EXPECT_EQ(error->headerField()->text(), Text::byKey("ERROR-HEADER"));
+            ASSERT_FALSE(error->okButtons().empty());
+            tapOn(*error->okButtons().front());
+            EXPECT_FALSE(PopUpManager::isPopUp(error.get()));
         }
         EXPECT_FALSE(link->log.anywhereContains(PASSWORD));
     }

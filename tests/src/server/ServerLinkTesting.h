@@ -30,6 +30,11 @@ struct PopupsDouble : IServerLinkPopups {
     void showMessageBox(const std::string&, const std::string& message, std::function<void()> onClose) override {
         messageBoxes.emplace_back(message, std::move(onClose));
     }
+    // Message popups of the game: header and message keys.
+    std::vector<std::pair<std::string, std::string>> genericPopups;
+    void showGenericPopup(const std::string& header, const std::string& message) override {
+        genericPopups.emplace_back(header, message);
+    }
     // The login popup: false as a game without one; otherwise kept open until the test closes it.
     bool hasLoginPopup = true;
     std::vector<std::function<void(const engine::Value&)>> linkPopups;
