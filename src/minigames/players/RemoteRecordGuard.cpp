@@ -39,6 +39,11 @@ bool immovable(const Node& cell) {
 // its shortest exact form.
 bool sameAmount(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); }
 
+bool endsTheTurn(const engine::Value& record, std::string_view dataType) {
+    return dataType == RemoteDataType::MOVE_COORDINATES &&
+           RemoteRecordGuard::text(record, RemoteDataType::KEY_TYPE) == RemoteDataType::TIME_UP;
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> RemoteRecordGuard::wholeNumber(const engine::Value& value) {
@@ -91,17 +96,30 @@ std::optional<std::string> RemoteRecordGuard::check(const engine::Value& record)
     const auto dataType = text(record, RemoteDataType::KEY_DATA_TYPE);
     if (!dataType) return "it has no data type";
     // A concession may come at any time, in this device's own turn too.
-    if (*dataType != RemoteDataType::CONCEDE)
-        if (auto when = checkMomentInTurn(record)) return when;
-    if (*dataType == RemoteDataType::MOVE_COORDINATES) return checkMove(record);
-    if (*dataType == RemoteDataType::SKILL_USE_PARAMETERS) return checkCast(record);
-    if (*dataType == RemoteDataType::SKILL_CHARGE_PARAMETERS) return checkCharge(record);
-    if (*dataType == RemoteDataType::POINTED_NODE) return checkPointedNode(record);
-    if (*dataType == RemoteDataType::DAMAGE_OVER_TIME) return checkDamageOverTime(record);
-    if (*dataType == RemoteDataType::SEND_TIME_LIMIT) return checkTimeLimit(record);
     if (*dataType == RemoteDataType::CONCEDE) return std::nullopt;
+    if (auto when = checkMomentInTurn(record)) return when;
+    auto refusal = checkKind(record, *dataType);
+    if (!refusal) notePassed(record, *dataType);
+    return refusal;
+}
+
+std::optional<std::string> RemoteRecordGuard::checkKind(const engine::Value& record, std::string_view dataType) {
+    if (dataType == RemoteDataType::MOVE_COORDINATES) return checkMove(record);
+    if (dataType == RemoteDataType::SKILL_USE_PARAMETERS) return checkCast(record);
+    if (dataType == RemoteDataType::SKILL_CHARGE_PARAMETERS) return checkCharge(record);
+    if (dataType == RemoteDataType::POINTED_NODE) return checkPointedNode(record);
+    if (dataType == RemoteDataType::DAMAGE_OVER_TIME) return checkDamageOverTime(record);
+    if (dataType == RemoteDataType::SEND_TIME_LIMIT) return checkTimeLimit(record);
     // "endOfGame" is made by this device alone, and the replay never asks about its own.
     return "its data type is unknown";
+}
+
+void RemoteRecordGuard::notePassed(const engine::Value& record, std::string_view dataType) {
+    if (endsTheTurn(record, dataType)) {
+        _lastMoment.reset();
+        return;
+    }
+    if (const auto at = TurnMoment::read(record).seconds()) _lastMoment = at;
 }
 
 std::optional<std::string> RemoteRecordGuard::onPeersTurn() const {
@@ -112,7 +130,10 @@ std::optional<std::string> RemoteRecordGuard::onPeersTurn() const {
 
 std::optional<std::string> RemoteRecordGuard::checkMomentInTurn(const engine::Value& record) const {
     const double seen = std::max(_host->secondsIntoTurn(), _host->turnTime());
-    return TurnMoment::read(record, seen, _host->peerTurnGrace()).refusal();
+    const TurnMoment moment = TurnMoment::read(record, seen, _host->peerTurnGrace());
+    if (auto refusal = moment.refusal()) return refusal;
+    if (moment.seconds() && _lastMoment && *moment.seconds() < *_lastMoment) return std::string(MOMENT_GOES_BACK);
+    return std::nullopt;
 }
 
 std::optional<std::string> RemoteRecordGuard::checkMove(const engine::Value& record) const {
@@ -183,14 +204,20 @@ std::optional<std::string> RemoteRecordGuard::checkPointedNode(const engine::Val
 }
 
 std::optional<double> RemoteRecordGuard::holdFor(const engine::Value& record) const {
-    if (text(record, RemoteDataType::KEY_DATA_TYPE) != RemoteDataType::DAMAGE_OVER_TIME) return std::nullopt;
-    // What is refused anyway is refused at once.
-    if (onPeersTurn() || checkMomentInTurn(record)) return std::nullopt;
+    const std::string dataType = text(record, RemoteDataType::KEY_DATA_TYPE).value_or(std::string());
+    if (dataType.empty() || dataType == RemoteDataType::CONCEDE) return std::nullopt;
+    // What is refused anyway is refused at once (the end of the turn is never late).
+    const bool outOfTurn = endsTheTurn(record, dataType) ? !_host->remotePlayerOnTurn() : onPeersTurn().has_value();
+    if (outOfTurn || checkMomentInTurn(record)) return std::nullopt;
+    const std::optional<double> at = TurnMoment::read(record).seconds();
+    std::optional<double> wait = at ? TurnMoment::waitUntil(*at, _host->secondsIntoTurn(), PEER_TICK_JITTER) : std::nullopt;
+    if (dataType != RemoteDataType::DAMAGE_OVER_TIME) return wait;
     const auto id = text(record, RemoteDataType::KEY_OVER_TIME_ID);
     if (!id) return std::nullopt;
-    const IRemoteReplayHost::OverTimeTick tick = _host->overTimeTick(*id, PEER_TICK_JITTER, TurnMoment::read(record).seconds());
-    if (!tick.known || tick.due) return std::nullopt;
-    return tick.wait;
+    const IRemoteReplayHost::OverTimeTick tick = _host->overTimeTick(*id, PEER_TICK_JITTER, at);
+    if (!tick.known) return std::nullopt;
+    if (!tick.due && tick.wait) wait = std::max(wait.value_or(0), *tick.wait);
+    return wait;
 }
 
 std::optional<std::string> RemoteRecordGuard::checkDamageOverTime(const engine::Value& record) const {
@@ -261,6 +288,7 @@ void RemoteRecordGuard::restartDeadline() {
 
 void RemoteRecordGuard::clean() {
     _expectedCharges.clear();
+    _lastMoment.reset();
     restartDeadline();
 }
 

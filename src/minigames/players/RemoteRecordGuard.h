@@ -36,10 +36,14 @@ public:
     // its last records travel back). Past them the peer's records of that turn are late, and a
     // peer that has not ended its turn is reported gone.
     static constexpr double DEFAULT_PEER_TURN_GRACE = 5;
-    // Seconds sooner than this device's clock says that a peer's over-time tick may act: the
-    // jitter of the records' latency, no more. The turn's grace, which covers a whole latency,
-    // let a peer deal a set-up's ticks early by seconds.
+    // Seconds sooner than this device's clock says that a peer's record may act: the jitter of
+    // the records' latency, no more. It holds an over-time tick to its delay, and any record to
+    // its moment in the turn against how much of the turn this device has seen. The turn's
+    // grace, which covers a whole latency, let a peer deal a set-up's ticks early by seconds,
+    // and act at moments of its turn this device had not reached.
     static constexpr double PEER_TICK_JITTER = 0.25;
+
+    static constexpr std::string_view MOMENT_GOES_BACK = "its moment comes before that of the opponent's record before it";
 
     struct Arrival {
         enum class Kind { Queue, Duplicate, Refuse };
@@ -64,8 +68,11 @@ public:
     // The reason the record at the head of the queue may not act now; none when it may. A
     // charge record that passes takes up the charge it matched.
     std::optional<std::string> check(const engine::Value& record);
-    // Seconds the record at the head of the queue waits before it is checked and may act: an
-    // over-time tick that this device's clock has not reached yet. None: check it now.
+    // Seconds the record at the head of the queue waits before it is checked and may act: a
+    // moment of the peer's turn that this device has not seen the turn reach, or an over-time
+    // tick that its clock has not reached. None: check it now. The network bunches honest
+    // records, and the peer's turn begins here no later than on the peer, so an honest record
+    // only waits out the jitter; a peer that claims a later moment than it has had gains no time.
     std::optional<double> holdFor(const engine::Value& record) const;
 
     // This device replayed a charge of the peer's spell that only the peer's record may apply.
@@ -85,8 +92,14 @@ private:
     // and no later one than the turn has had: a turn seen here begins no later than on the peer
     // (the peer starts it once this device's record of the turn before has reached it), so a
     // record cannot come from further into the turn than this device has seen of it, or than
-    // the turn's own time, with the grace for latency. Records of older peers do not say.
+    // the turn's own time, with the grace for latency. Nor does it come from earlier in the
+    // turn than the peer's record before it: the peer stamps its records in order from one
+    // clock. Records of older peers do not say.
     std::optional<std::string> checkMomentInTurn(const engine::Value& record) const;
+    std::optional<std::string> checkKind(const engine::Value& record, std::string_view dataType);
+    // A record that passed: its moment is the earliest the next one may give; the end of the
+    // peer's turn starts its next one from nothing.
+    void notePassed(const engine::Value& record, std::string_view dataType);
     std::optional<std::string> checkMove(const engine::Value& record) const;
     std::optional<std::string> checkSwap(const engine::Value& record) const;
     std::optional<std::string> checkCast(const engine::Value& record) const;
@@ -107,6 +120,8 @@ private:
     std::deque<ExpectedCharge> _expectedCharges;
     double _overdueIdle = 0;
     std::optional<double> _lastOverdueAt;
+    // The moment the last record of the peer's running turn that passed gave.
+    std::optional<double> _lastMoment;
 };
 
 }  // namespace vortalis

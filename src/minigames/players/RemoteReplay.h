@@ -30,8 +30,9 @@ class BattleManager;
 // never send at its place (wrong turn, too late, a move too many, a charge this device did not
 // work out, a cell that is not a neighbour, ...) is refused in its place, and the replay goes on
 // with the next one. Each refusal is logged once, with the record. A record that comes sooner
-// than this device's clock allows (an over-time tick before its delay has run here) waits in its
-// place, and the ones after it with it, until the clock has; then it is checked.
+// than this device's clock allows (a moment of the turn this device has not seen it reach, an
+// over-time tick before its delay has run here) waits in its place, and the ones after it with
+// it, until the clock has; then it is checked.
 class RemoteReplay {
 public:
     // Seconds between an applied "endOfGame" and the opponent-left check.

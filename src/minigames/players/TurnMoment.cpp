@@ -6,6 +6,10 @@
 
 namespace vortalis {
 
+namespace {
+constexpr double SAME_MOMENT = 1e-6;
+}
+
 TurnMoment TurnMoment::read(const engine::Value& record, double turnLength, double grace) {
     const double latest = turnLength + grace;
     const engine::Value* given = record.isObject() ? record.find(RemoteDataType::KEY_TIME_INTO_TURN) : nullptr;
@@ -26,6 +30,12 @@ std::optional<std::string> TurnMoment::refusal() const {
         case Reading::InTurn:
             break;
     }
+    return std::nullopt;
+}
+
+std::optional<double> TurnMoment::waitUntil(double due, double reached, double jitter) {
+    const double early = due - (reached + jitter);
+    if (early > SAME_MOMENT) return early;
     return std::nullopt;
 }
 

@@ -41,6 +41,11 @@ public:
     // Why a record with this moment may not act; none when it gives none or one in the turn.
     std::optional<std::string> refusal() const;
 
+    // The seconds a clock that has reached `reached` still runs before it reaches `due`, when it
+    // may lag the sender's by `jitter`; none once it has. Readings summed from different starts
+    // differ in their last bits, which count as the same moment.
+    static std::optional<double> waitUntil(double due, double reached, double jitter);
+
 private:
     TurnMoment(Reading reading, std::optional<double> seconds, double latest)
         : _reading(reading), _seconds(seconds), _latest(latest) {}

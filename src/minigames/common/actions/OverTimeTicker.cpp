@@ -16,6 +16,7 @@
 #include "minigames/interfaces/IAbility.h"
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
+#include "minigames/players/TurnMoment.h"
 #include "utils/DataUtils.h"
 
 namespace vortalis {
@@ -138,11 +139,8 @@ void OverTimeTicker::onPeerTickCheck(const engine::Value& question) {
         const auto& clock = JugglerController::instance().gameplay();
         const double elapsed = (clock ? clock->elapsedTime() : _setUpAt) - _setUpAt;
         const double grace = std::max(0.0, DataUtils::safeValue(question, "grace", 0).toNumber());
-        const double early = static_cast<double>(_ticksDealt + 1) * _delay - (elapsed + grace);
-        if (early > SAME_MOMENT) {
-            due = false;
-            wait = early;
-        }
+        wait = TurnMoment::waitUntil(static_cast<double>(_ticksDealt + 1) * _delay, elapsed, grace);
+        due = !wait;
         // On the peer's own clock, which the network does not shift, the next tick waits its
         // whole delay after the last one: a record that says less is no tick of the honest game.
         const std::optional<double> at = momentOf(question);

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "controller/JugglerController.h"
 #include "engine/core/Json.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/players/BoardChecksum.h"
@@ -34,7 +35,8 @@ public:
     int movesLeft() const override { return moves; }
     double peerTurnGrace() const override { return 5; }
     double clockTime() const override { return now; }
-    double secondsIntoTurn() const override { return turnSeconds; }
+    // The turn runs on the gameplay clock, as the battle's does.
+    double secondsIntoTurn() const override { return turnSeconds + JugglerController::instance().gameplay()->elapsedTime(); }
     double turnTime() const override { return 30; }
     void remoteTimeUp() override { journal.push_back("timeUp"); }
     SpellState currentPlayerSpell(std::string_view slotId) const override {
@@ -75,7 +77,7 @@ public:
     bool remoteOnTurn = true;
     int moves = 3;
     double now = 0;
-    // Seconds of the running turn seen here.
+    // Seconds of the running turn seen here when the gameplay clock started.
     double turnSeconds = 10;
     std::optional<double> timeLimit = 100;
     // The over-time set-ups running on this device, by name.
@@ -124,6 +126,8 @@ protected:
                       std::to_string(value) + "}");
     }
     std::string checksum() { return BoardChecksum::compute(board->settings()); }
+    // This device has seen that much of the peer's running turn.
+    void seenOfTheTurn(double seconds) { battle->turnSeconds = seconds - clock.clock().elapsedTime(); }
     std::vector<std::string>& journal() { return battle->journal; }
 
     test::GameplayClockFixture clock;
@@ -367,34 +371,114 @@ TEST_F(RemoteReplayTest, HostileRecordsAreRefusedOnceWithTheRecordAndTheHonestOn
     }
 }
 
-// A turn seen here begins no later than on the peer, so a record's moment may reach what this
-// device has seen of the turn, or the turn's own time (30 s) when it has seen less, and the grace
-// (5 s) beyond; a record of an older peer gives no moment.
+// A turn seen here begins no later than on the peer, so no record's moment can lie past what
+// this device has seen of the turn, or the turn's own time (30 s) when it has seen less, and the
+// grace (5 s) beyond; a record of an older peer gives no moment.
 TEST_F(RemoteReplayTest, ARecordsMomentInTheTurnMayReachWhatTheTurnHasHadWithTheGrace) {
     struct Case {
         const char* name;
         double seenHere;
         const char* moment;
-        bool taken;
+        bool refused;
     };
     const Case cases[] = {
-        {"within the turn's time and the grace", 10, "34.9", true},
-        {"past the turn's time and the grace", 10, "35.1", false},
-        {"a turn that ran on past its time here", 40, "44.9", true},
-        {"past what the turn has had here", 40, "45.1", false},
-        {"at the turn's start", 0, "0", true},
-        {"an older peer's record", 0, nullptr, true},
+        {"within the turn's time and the grace", 10, "34.9", false},
+        {"past the turn's time and the grace", 10, "35.1", true},
+        {"a turn that ran on past its time here", 40, "44.9", false},
+        {"past what the turn has had here", 40, "45.1", true},
+        {"at the turn's start", 0, "0", false},
+        {"an older peer's record", 0, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        replay = std::make_unique<RemoteReplay>(battle);
+        seenOfTheTurn(c.seenHere);
+        std::string text = R"({"dataType": "moveCoordinates", "order": 0, "type": "timeUp")";
+        if (c.moment) text += std::string(R"(, "timeIntoTurn": )") + c.moment;
+        replay->addRemoteData(record(text + "}"));
+        EXPECT_EQ(log.anywhereContains("Remote Data refused, its moment lies beyond the turn"), c.refused);
+    }
+}
+
+// A moment of the peer's turn that this device has not seen the turn reach (with 0.25 s for the
+// records' jitter) waits for it in its place, with what comes after; one that comes before the
+// moment of the record that acted before it is refused.
+TEST_F(RemoteReplayTest, ARecordWaitsForItsMomentHereAndMomentsNeverGoBack) {
+    using Journal = std::vector<std::string>;
+    const char* pointedAt12 = R"({"dataType": "pointedNode", "nodeId": 103, "timeIntoTurn": 12})";
+    struct Case {
+        const char* name;
+        // The peer's record before it, which acts, if any; this device has seen 12 s of the turn
+        // then, and 10 s otherwise.
+        const char* before;
+        const char* record;
+        // Seconds the record waits here, and what acts then; none: it is refused for going back.
+        std::optional<double> wait;
+        Journal acted;
+    };
+    const Case cases[] = {
+        {"a turn end claimed far ahead of the turn here, to bank time", nullptr,
+         R"({"dataType": "moveCoordinates", "type": "timeUp", "timeIntoTurn": 29.5})", 19.25, {"timeUp"}},
+        {"a swap ahead of the turn here", nullptr,
+         R"({"dataType": "moveCoordinates", "nodeA": 100, "nodeB": 101, "timeIntoTurn": 14})", 3.75, {"swap 100 101"}},
+        {"a cast just past the jitter", nullptr,
+         R"({"dataType": "skillUseParameters", "type": "0:skill-fireball", "timeIntoTurn": 10.5})", 0.25,
+         {"cast 0:skill-fireball"}},
+        {"a tick due here, at a moment of the turn not reached here", nullptr,
+         R"({"dataType": "damageOverTime", "overTimeId": "player-1-battleId:0", "dodgeRoll": 0.25, "timeIntoTurn": 16})", 5.75,
+         {"damageOverTime", "timeLimit 7"}},
+        {"a swap before the cell pointed at before it", pointedAt12,
+         R"({"dataType": "moveCoordinates", "nodeA": 100, "nodeB": 101, "timeIntoTurn": 11.5})", std::nullopt, {}},
+        {"a tick before the record before it", pointedAt12,
+         R"({"dataType": "damageOverTime", "overTimeId": "player-1-battleId:0", "dodgeRoll": 0.25, "timeIntoTurn": 3})",
+         std::nullopt, {}},
+        {"a turn end before the record before it", pointedAt12,
+         R"({"dataType": "moveCoordinates", "type": "timeUp", "timeIntoTurn": 11.99})", std::nullopt, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         journal().clear();
+        log.clear();
         replay = std::make_unique<RemoteReplay>(battle);
-        battle->turnSeconds = c.seenHere;
-        std::string text = R"({"dataType": "moveCoordinates", "order": 0, "type": "timeUp")";
-        if (c.moment) text += std::string(R"(, "timeIntoTurn": )") + c.moment;
-        replay->addRemoteData(record(text + "}"));
-        EXPECT_EQ(journal(), c.taken ? std::vector<std::string>{"timeUp"} : std::vector<std::string>{});
+        int order = 0;
+        seenOfTheTurn(c.before ? 12 : 10);
+        if (c.before) {
+            engine::Value earlier = record(c.before);
+            earlier.set("order", order++);
+            replay->addRemoteData(earlier);
+            ASSERT_EQ(journal().size(), 1u);
+            journal().clear();
+        }
+        engine::Value tested = record(c.record);
+        tested.set("order", order);
+        tested.set("checksum", checksum());
+        replay->addRemoteData(tested);
+        replay->addRemoteData(marker(order + 1, 7));
+        if (!c.wait) {
+            EXPECT_TRUE(log.anywhereContains("Remote Data refused, " + std::string(RemoteRecordGuard::MOMENT_GOES_BACK)));
+            EXPECT_EQ(journal(), Journal{"timeLimit 7"});
+            continue;
+        }
+        EXPECT_TRUE(journal().empty()) << "acted ahead of its moment";
+        clock.advance(*c.wait - 0.05);
+        replay->applyRemoteData();
+        EXPECT_TRUE(journal().empty()) << "acted ahead of its moment";
+        clock.advance(0.1);
+        EXPECT_EQ(journal(), c.acted);
+        EXPECT_FALSE(log.anywhereContains("Remote Data refused"));
     }
+}
+
+// The peer's next turn counts its moments from its own start again.
+TEST_F(RemoteReplayTest, AfterThePeersTurnEndsItsNextTurnsMomentsStartAfresh) {
+    seenOfTheTurn(30);
+    replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 0, "nodeId": 100, "timeIntoTurn": 29})"));
+    replay->addRemoteData(record(R"({"dataType": "moveCoordinates", "order": 1, "type": "timeUp", "timeIntoTurn": 30})"));
+    seenOfTheTurn(1);
+    replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 2, "nodeId": 101, "timeIntoTurn": 0.5})"));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"pointed 100", "timeUp", "pointed 101"}));
+    EXPECT_FALSE(log.anywhereContains("Remote Data refused"));
 }
 
 struct ArrivalCase {
