@@ -117,6 +117,8 @@ void RemoteReplay::holdHead(double seconds) {
     // Its seconds are the battle's: a pause holds the record as it holds the clock it waits for.
     const auto& clock = JugglerController::instance().gameplay();
     if (!clock) return;
+    Debug::logHtml("Remote Data held " + engine::NumberText::format(seconds) + " s: " + recordText(_remoteDataStack.front()),
+                   MULTIPLAYER, MULTIPLAYER);
     _heldHeadRetry = clock->delayCall(
         [this] {
             _heldHeadRetry.reset();
