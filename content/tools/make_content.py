@@ -334,6 +334,9 @@ MUDRUK_RAGE = 1
 EMILY_ULT_HEAL, EMILY_REGEN, EMILY_DRAIN = 6, 1, 20
 KNIGHT_STEADFAST = 1
 TARKIN_LASH, TARKIN_SCRIPT = 4, 22
+# The share of each of the foe's mana bars Rewrite steals: it weighs most against the heroes of
+# dear spells, and a fifth left the knight and Mudruk far behind while cheap casters shrugged it off.
+TARKIN_STEAL = 0.15
 SUSURRA_THORN, SUSURRA_STING = 13, 2
 # What differs on the timed duel (moves duel, timed duel): the turns a lasting control holds, the
 # per-turn values, and which hits the harder-hitting passives reach (every hit, or the blade
@@ -562,8 +565,8 @@ T = "tarkin"
 hero(T, "Tarkin, the Ink Sorcerer", "Scribe's robe", "A scholar of forbidden scripts who rewrites the board.", HP, ["void", "earth"], [
     spell(T, "offensive", "offensive", "Ink Lash", "An ink stream strikes for %d damage;" % TARKIN_LASH + " every hollow gem adds 1.",
           [("void", 8)], [{"actions": [act("ACTION_DAMAGE_INK_STRIKE", value=TARKIN_LASH), act("ACTION_DEAL_DAMAGE_FROM_GEM", type="void", damage=1)]}]),
-    spell(T, "control", "control", "Rewrite", "Steals a fifth of each of the foe's mana bars, rewrites a random gem into an amplifier and turns the blade gems into the mana Tarkin lacks most.",
-          [("earth", 8)], [{"actions": [act("ACTION_TRANSFER_MANA", value=0.2), act("ACTION_SELECT_AND_CHANGE", newBlockType="block-amplifier", randomBlock="true")]},
+    spell(T, "control", "control", "Rewrite", "Steals %d %%" % round(TARKIN_STEAL * 100) + " of each of the foe's mana bars, rewrites a random gem into an amplifier and turns the blade gems into the mana Tarkin lacks most.",
+          [("earth", 8)], [{"actions": [act("ACTION_TRANSFER_MANA", value=TARKIN_STEAL), act("ACTION_SELECT_AND_CHANGE", newBlockType="block-amplifier", randomBlock="true")]},
                           {"actions": [act("ACTION_COLLECT_LOWEST_MANA", type="swords", useTypes=["offensive", "ultimate"])]}]),
     spell(T, "ultimate", "ultimate", "Grand Script", "A shadow bolt strikes for %d and" % TARKIN_SCRIPT + " 4 gems turn hollow.",
           [("void", 10), ("earth", 8)], [{"actions": [act("ACTION_DAMAGE_STRIKEBASE", value=TARKIN_SCRIPT, projectileType="shadowbolt", moveType="curved", travelTime=0.8, damageType="void"),

@@ -555,7 +555,7 @@ const EffectCase CASES[] = {
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 4 + m.before.board.count("block-void"), "not 4 + 1 per hollow gem");
      }},
-    {"tarkin control: a fifth of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
+    {"tarkin control: 15 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(m.after.foe.totalMana() < m.before.foe.totalMana(), "no mana stolen");
          EXPECT_THAT_(m.after.caster.totalMana() > m.before.caster.totalMana(), "no mana gained");
