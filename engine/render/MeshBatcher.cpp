@@ -1,6 +1,7 @@
 #include "engine/render/MeshBatcher.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -14,6 +15,53 @@ T* grownTo(std::vector<T>& buffer, std::size_t used, std::size_t more) {
 }
 }  // namespace
 
+void MeshBatcher::Area::add(const Area& other) {
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+}
+
+bool MeshBatcher::HeldBatch::overlaps(const Area& other) const {
+    if (!area.overlaps(other)) return false;
+    for (std::size_t i = 0; i < partCount; ++i)
+        if (parts[i].overlaps(other)) return true;
+    return false;
+}
+
+MeshBatcher::HeldBatch* MeshBatcher::batchToJoin(const BatchKey& key, const Area& area, std::size_t runOffset,
+                                                 std::size_t indexCount) {
+    // A mesh that does not start a six-index group, or leaves the next one of its run not
+    // starting one, stays with its run: moved, it would shift the groups after it.
+    const bool movable = runOffset % 6 == 0 && indexCount % 6 == 0;
+    for (std::size_t i = _heldCount; i-- > 0;) {
+        HeldBatch& batch = _held[i];
+        if (batch.key == key) {
+            const bool last = i + 1 == _heldCount;
+            return batch.indexCount % 6 == runOffset % 6 && (movable || last) ? &batch : nullptr;
+        }
+        if (!movable || batch.overlaps(area)) return nullptr;
+    }
+    return nullptr;
+}
+
+MeshBatcher::HeldBatch& MeshBatcher::newBatch(const BatchKey& key, const Texture* root) {
+    // A frame's batches beyond these are seldom joined again: the held ones go first.
+    constexpr std::size_t MAX_HELD_BATCHES = 64;
+    if (_heldCount == MAX_HELD_BATCHES) {
+        const bool inRun = _inRun;
+        flush();
+        _inRun = inRun;  // the run goes on in the batch the mesh starts
+    }
+    if (_heldCount == _held.size()) _held.emplace_back();
+    HeldBatch& batch = _held[_heldCount++];
+    batch.key = key;
+    // Held until the batch is submitted: a sub-texture may be the root's last owner.
+    batch.texture = root ? std::const_pointer_cast<Texture>(root->shared_from_this()) : nullptr;
+    batch.vertexCount = batch.indexCount = batch.partCount = 0;
+    return batch;
+}
+
 void MeshBatcher::drawMesh(const Mesh& mesh, const RenderState& state) {
     const std::span<const Vertex> meshVertices(mesh.vertices().data(), mesh.drawnVertexCount());
     const std::span<const std::uint32_t> meshIndices(mesh.indices().data(), mesh.drawnIndexCount());
@@ -21,24 +69,25 @@ void MeshBatcher::drawMesh(const Mesh& mesh, const RenderState& state) {
 
     const Texture* root = mesh.texture() ? &mesh.texture()->root() : nullptr;
     const BatchKey key{root, state.blendMode, root ? mesh.textureSmoothing() : TextureSmoothing::None};
-    if (_pending && !(key == _key)) flush();
-    if (!_pending) {
-        _key = key;
-        // Held until the batch is submitted: a sub-texture may be the root's last owner.
-        _texture = root ? std::const_pointer_cast<Texture>(root->shared_from_this()) : nullptr;
-        _pending = true;
-    }
+    const std::size_t runOffset = _inRun && key == _runKey ? _runIndices : 0;
+    _runKey = key;
+    _runIndices = runOffset + meshIndices.size();
+    _inRun = true;
 
-    const int base = static_cast<int>(_vertexCount);
-    SDL_Vertex* out = grownTo(_vertices, _vertexCount, meshVertices.size());
-    _vertexCount += meshVertices.size();
+    if (_meshVertices.size() < meshVertices.size()) _meshVertices.resize(meshVertices.size());
+    SDL_Vertex* out = _meshVertices.data();
     const Matrix m = _outputIsRoot ? state.matrix : state.matrix.concat(_rootToOutput);
     const std::uint32_t tint = state.tint;
     const bool untinted = tint == 0xFFFFFF;
     const float alphaScale = static_cast<float>(state.alpha * 255);
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (const Vertex& v : meshVertices) {
         out->position.x = static_cast<float>(m.a * v.x + m.c * v.y + m.tx);
         out->position.y = static_cast<float>(m.b * v.x + m.d * v.y + m.ty);
+        minX = std::min(minX, out->position.x);
+        maxX = std::max(maxX, out->position.x);
+        minY = std::min(minY, out->position.y);
+        maxY = std::max(maxY, out->position.y);
         const std::uint32_t rgb = untinted ? v.color : RenderTraversal::multiplyColors(v.color, tint);
         out->color.r = channel(rgb, 16);
         out->color.g = channel(rgb, 8);
@@ -49,21 +98,46 @@ void MeshBatcher::drawMesh(const Mesh& mesh, const RenderState& state) {
         out->tex_coord.y = v.v;
         ++out;
     }
-    int* indexOut = grownTo(_indices, _indexCount, meshIndices.size());
-    _indexCount += meshIndices.size();
+    // Two pixels of margin: a rasteriser rounds edges to pixel centres, a copy to whole pixels.
+    constexpr float MARGIN = 2;
+    Area area{minX - MARGIN, minY - MARGIN, maxX + MARGIN, maxY + MARGIN};
+    if (!std::isfinite(area.left) || !std::isfinite(area.top) || !std::isfinite(area.right) ||
+        !std::isfinite(area.bottom)) {
+        area = {-INFINITY, -INFINITY, INFINITY, INFINITY};  // where it lands is unknown: it overlaps everything
+    }
+
+    HeldBatch* joined = batchToJoin(key, area, runOffset, meshIndices.size());
+    HeldBatch& batch = joined ? *joined : newBatch(key, root);
+    const int base = static_cast<int>(batch.vertexCount);
+    std::copy_n(_meshVertices.data(), meshVertices.size(), grownTo(batch.vertices, batch.vertexCount, meshVertices.size()));
+    batch.vertexCount += meshVertices.size();
+    int* indexOut = grownTo(batch.indices, batch.indexCount, meshIndices.size());
+    batch.indexCount += meshIndices.size();
     for (std::uint32_t index : meshIndices) *indexOut++ = base + static_cast<int>(index);
+
+    // A batch of many meshes (a particle emitter's) keeps the areas of its first few apart and
+    // the rest as one: a coarser overlap test, never a wrong one.
+    constexpr std::size_t MAX_PARTS = 16;
+    if (batch.partCount == 0) batch.area = area;
+    else batch.area.add(area);
+    if (batch.partCount < MAX_PARTS) {
+        if (batch.partCount == batch.parts.size()) batch.parts.emplace_back();
+        batch.parts[batch.partCount++] = area;
+    } else {
+        batch.parts[MAX_PARTS - 1].add(area);
+    }
 }
 
 void MeshBatcher::flush() {
-    if (!_pending) return;
-    _pending = false;
-    if (_indexCount > 0) {
-        submitBatch(_key, _texture, {_vertices.data(), _vertexCount}, {_indices.data(), _indexCount});
+    for (std::size_t i = 0; i < _heldCount; ++i) {
+        HeldBatch& batch = _held[i];
+        submitBatch(batch.key, batch.texture, {batch.vertices.data(), batch.vertexCount},
+                    {batch.indices.data(), batch.indexCount});
         ++_batchCount;
+        batch.texture.reset();
     }
-    _vertexCount = 0;
-    _indexCount = 0;
-    _texture.reset();
+    _heldCount = 0;
+    _inRun = false;
 }
 
 void MeshBatcher::setRootToOutput(const Matrix& matrix) {

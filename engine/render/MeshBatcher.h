@@ -30,6 +30,15 @@ struct BatchKey {
 // Consecutive meshes with the same key share one batch, so a layer of images from one atlas
 // costs one draw call whatever its size.
 //
+// Meshes of different atlases taking turns (a HUD drawn from two atlases) would cost a draw call
+// and a texture switch each. So the batches are held until the next clip change, filter or
+// flush, and a mesh joins the latest held batch of its key when it covers no pixel of any batch
+// held after that one: the pixels it covers are then the same whichever is drawn first. A mesh
+// that overlaps one of them keeps its place in the drawing order. Within a batch the meshes
+// stay in drawing order, and each starts at the same place among the six-index groups (two
+// triangles, a quad) as when consecutive meshes alone were joined, since the software
+// renderer's rectangle copies are found in those groups.
+//
 // Colours: a vertex's colour is its own times the tint of the state, its alpha its own times
 // the state's alpha, both straight (not premultiplied); the texture's pixels are multiplied by
 // them when drawn.
@@ -42,7 +51,7 @@ public:
     void pushClipRect(const Rectangle& rootRect) override;
     void popClipRect() override;
 
-    // Submits the batch being built, if any.
+    // Submits the batches held, in drawing order.
     void flush();
 
     // From the traversal's root space to output pixels; pending work is flushed first.
@@ -70,14 +79,41 @@ protected:
     const Rectangle* currentClip() const { return _clips.empty() ? nullptr : &_clips.back(); }
 
 private:
-    // Only ever grown: the first _vertexCount and _indexCount entries are the batch.
-    std::vector<SDL_Vertex> _vertices;
-    std::vector<int> _indices;
-    std::size_t _vertexCount = 0;
-    std::size_t _indexCount = 0;
-    BatchKey _key;
-    std::shared_ptr<Texture> _texture;
-    bool _pending = false;
+    // Where a mesh or batch lands in output pixels, widened to the pixels its edges may touch.
+    struct Area {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool overlaps(const Area& other) const {
+            return !(right <= other.left || other.right <= left || bottom <= other.top || other.bottom <= top);
+        }
+        void add(const Area& other);
+    };
+    // A batch held until the flush. Its buffers are only ever grown: the first vertexCount and
+    // indexCount entries are the batch.
+    struct HeldBatch {
+        BatchKey key;
+        std::shared_ptr<Texture> texture;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        std::size_t vertexCount = 0;
+        std::size_t indexCount = 0;
+        Area area;                // all its meshes
+        std::vector<Area> parts;  // its meshes (the last one takes in any beyond the first few)
+        std::size_t partCount = 0;
+        bool overlaps(const Area& other) const;
+    };
+    // The held batch a mesh of `key` joins, or none (a new batch at the end).
+    HeldBatch* batchToJoin(const BatchKey& key, const Area& area, std::size_t runOffset, std::size_t indexCount);
+    HeldBatch& newBatch(const BatchKey& key, const Texture* root);
+
+    // The first _heldCount entries are held, in drawing order; the rest keep their capacity.
+    std::vector<HeldBatch> _held;
+    std::size_t _heldCount = 0;
+    std::vector<SDL_Vertex> _meshVertices;  // scratch: the mesh being placed, in output pixels
+    // The key of the last mesh since the flush, and how many indices the meshes of that key
+    // drawn in a row up to now have: where the next mesh of the key stands in its run.
+    BatchKey _runKey;
+    std::size_t _runIndices = 0;
+    bool _inRun = false;
     std::vector<Rectangle> _clips;  // in output pixels
     Matrix _rootToOutput;
     bool _outputIsRoot = true;
