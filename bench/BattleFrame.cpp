@@ -536,25 +536,26 @@ void BattleSideBySideInTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BattleSideBySideInTheWindow)->Unit(benchmark::kMillisecond);
 
-// The same frame drawn whole (`whole_`) and with the picture of its unchanged start reused
-// (`reused_`), alternating in one loop on the same scene state: each iteration steps the battle
-// once and draws it both ways, timed apart, and compares the two outputs (untimed). Besides the
-// times, what each frame cost the rasteriser, which does not depend on the machine's load:
-// pixels filled in screens of the output, draw calls, texture switches.
-struct FrameStartComparison {
+// One frame drawn two ways, alternating in one loop on the same scene state: each iteration
+// steps the battle once and draws it both ways, timed apart, and compares the two outputs
+// (untimed). Besides the times, what each frame cost the rasteriser, which does not depend on
+// the machine's load: pixels filled in screens of the output, draw calls, texture switches.
+// The counters of each way are headed by its name.
+struct FrameComparison {
     using Clock = std::chrono::steady_clock;
+    const char* ways[2];
     double seconds[2] = {0, 0};
     double screens[2] = {0, 0};
     double calls[2] = {0, 0};
     double switches[2] = {0, 0};
     int mismatches = 0;
 
-    // `draw(reuse)` draws one frame of the scene as it stands, timed, until a pixel of it can be
-    // read; `read(reuse)` then gives all its pixels, untimed.
+    // `draw(second)` draws one frame of the scene as it stands, timed, until a pixel of it can
+    // be read; `read(second)` then gives all its pixels, untimed.
     template <class Draw, class Read>
-    void frame(benchmark::State& state, engine::SdlRenderer& whole, engine::SdlRenderer& reused, Draw draw, Read read) {
+    void frame(benchmark::State& state, engine::SdlRenderer& first, engine::SdlRenderer& second, Draw draw, Read read) {
         engine::PixelBuffer pictures[2];
-        engine::SdlRenderer* renderers[2] = {&whole, &reused};
+        engine::SdlRenderer* renderers[2] = {&first, &second};
         for (int way = 0; way < 2; ++way) {
             const auto start = Clock::now();
             draw(way == 1);
@@ -571,66 +572,67 @@ struct FrameStartComparison {
         if (pictures[0].rgba != pictures[1].rgba) ++mismatches;
         state.ResumeTiming();
     }
-    void report(benchmark::State& state, const engine::SdlRenderer& reused) const {
+    void report(benchmark::State& state, const engine::SdlRenderer& second) const {
         const double frames = static_cast<double>(state.iterations());
-        const char* ways[2] = {"whole_", "reused_"};
         for (int way = 0; way < 2; ++way) {
-            state.counters[std::string(ways[way]) + "ms"] = seconds[way] / frames * 1000;
-            state.counters[std::string(ways[way]) + "fill_screens"] = screens[way] / frames;
-            state.counters[std::string(ways[way]) + "calls"] = calls[way] / frames;
-            state.counters[std::string(ways[way]) + "switches"] = switches[way] / frames;
+            const std::string name = std::string(ways[way]) + "_";
+            state.counters[name + "ms"] = seconds[way] / frames * 1000;
+            state.counters[name + "fill_screens"] = screens[way] / frames;
+            state.counters[name + "calls"] = calls[way] / frames;
+            state.counters[name + "switches"] = switches[way] / frames;
         }
         state.counters["ratio"] = seconds[1] > 0 ? seconds[0] / seconds[1] : 0;
-        state.counters["starts_reused"] = reused.statistics().frameStartsReused / frames;
+        state.counters["starts_reused"] = second.statistics().frameStartsReused / frames;
         state.counters["pixel_mismatches"] = mismatches;
-        if (mismatches > 0) state.SkipWithError("the reused frames' pixels differ from the whole ones");
+        if (mismatches > 0) state.SkipWithError("the two ways' pixels differ");
     }
 };
 
 // Each iteration steps the battle once, then draws and compares.
 template <class Draw, class Read>
-void compareFrameStarts(benchmark::State& state, Battle& scene, engine::SdlRenderer& whole, engine::SdlRenderer& reused,
-                        Draw draw, Read read) {
-    FrameStartComparison comparison;
+void compareFrames(benchmark::State& state, const char* firstWay, const char* secondWay, Battle& scene,
+                   engine::SdlRenderer& first, engine::SdlRenderer& second, Draw draw, Read read) {
+    FrameComparison comparison{{firstWay, secondWay}};
     for (auto _ : state) {
         state.PauseTiming();
         scene.step();
         state.ResumeTiming();
-        comparison.frame(state, whole, reused, draw, read);
+        comparison.frame(state, first, second, draw, read);
     }
-    comparison.report(state, reused);
+    comparison.report(state, second);
 }
 
-// Software renderer offscreen, one renderer each way.
-void BattleFrameStartReuse(benchmark::State& state) {
+// Software renderer offscreen, one renderer each way; `setWay(renderer, second)` sets each up.
+template <class SetWay>
+void compareOffscreen(benchmark::State& state, const char* firstWay, const char* secondWay, SetWay setWay) {
     Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
     Battle scene;
-    auto whole = engine::SdlRenderer::createOffscreen(1024, 576);
-    auto reused = engine::SdlRenderer::createOffscreen(1024, 576);
-    whole->setReusesFrameStart(false);
-    auto renderer = [&](bool reuse) -> engine::SdlRenderer& { return reuse ? *reused : *whole; };
-    compareFrameStarts(
-        state, scene, *whole, *reused,
-        [&](bool reuse) {
-            renderer(reuse).renderStage(*scene.stage);
-            finishDrawing(renderer(reuse));
+    std::shared_ptr<engine::SdlRenderer> renderers[2] = {engine::SdlRenderer::createOffscreen(1024, 576),
+                                                         engine::SdlRenderer::createOffscreen(1024, 576)};
+    setWay(*renderers[0], false);
+    setWay(*renderers[1], true);
+    compareFrames(
+        state, firstWay, secondWay, scene, *renderers[0], *renderers[1],
+        [&](bool second) {
+            renderers[second]->renderStage(*scene.stage);
+            finishDrawing(*renderers[second]);
         },
-        [&](bool reuse) { return renderer(reuse).readPixels(); });
+        [&](bool second) { return renderers[second]->readPixels(); });
 }
-BENCHMARK(BattleFrameStartReuse)->Unit(benchmark::kMillisecond);
 
 // The window's own renderer at 1280 x 720: one window has one renderer, so it draws both ways,
-// switching before each frame.
-void BattleFrameStartReuseInTheWindow(benchmark::State& state) {
+// set up by `setWay(renderer, second)` before each frame.
+template <class SetWay>
+void compareInTheWindow(benchmark::State& state, const char* firstWay, const char* secondWay, SetWay setWay) {
     Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
     HeadlessWindow window;
     if (!window.ready(state)) return;
     Battle scene;
     engine::SdlRenderer& renderer = *window.renderer;
-    compareFrameStarts(
-        state, scene, renderer, renderer,
-        [&](bool reuse) {
-            renderer.setReusesFrameStart(reuse);
+    compareFrames(
+        state, firstWay, secondWay, scene, renderer, renderer,
+        [&](bool second) {
+            setWay(renderer, second);
             renderer.renderStage(*scene.stage);
             finishDrawing(renderer);
         },
@@ -641,7 +643,32 @@ void BattleFrameStartReuseInTheWindow(benchmark::State& state) {
         });
     state.counters["software"] = renderer.isSoftware() ? 1 : 0;
 }
+
+// The frame drawn whole (`whole_`) and with the picture of its unchanged start reused (`reused_`).
+void reuseWhenSecond(engine::SdlRenderer& renderer, bool second) { renderer.setReusesFrameStart(second); }
+
+void BattleFrameStartReuse(benchmark::State& state) { compareOffscreen(state, "whole", "reused", reuseWhenSecond); }
+BENCHMARK(BattleFrameStartReuse)->Unit(benchmark::kMillisecond);
+
+void BattleFrameStartReuseInTheWindow(benchmark::State& state) {
+    compareInTheWindow(state, "whole", "reused", reuseWhenSecond);
+}
 BENCHMARK(BattleFrameStartReuseInTheWindow)->Unit(benchmark::kMillisecond);
+
+// Only consecutive meshes of one atlas batched (`consecutive_`), and meshes also joining the
+// earlier batch of their atlas when they cover nothing drawn since (`joined_`); both reuse the
+// frame's unchanged start.
+void joinWhenSecond(engine::SdlRenderer& renderer, bool second) { renderer.setJoinsEarlierBatches(second); }
+
+void BattleFrameJoinedBatches(benchmark::State& state) {
+    compareOffscreen(state, "consecutive", "joined", joinWhenSecond);
+}
+BENCHMARK(BattleFrameJoinedBatches)->Unit(benchmark::kMillisecond);
+
+void BattleFrameJoinedBatchesInTheWindow(benchmark::State& state) {
+    compareInTheWindow(state, "consecutive", "joined", joinWhenSecond);
+}
+BENCHMARK(BattleFrameJoinedBatchesInTheWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -33,7 +33,7 @@ MeshBatcher::HeldBatch* MeshBatcher::batchToJoin(const BatchKey& key, const Area
                                                  std::size_t indexCount) {
     // A mesh that does not start a six-index group, or leaves the next one of its run not
     // starting one, stays with its run: moved, it would shift the groups after it.
-    const bool movable = runOffset % 6 == 0 && indexCount % 6 == 0;
+    const bool movable = _joinsEarlierBatches && runOffset % 6 == 0 && indexCount % 6 == 0;
     for (std::size_t i = _heldCount; i-- > 0;) {
         HeldBatch& batch = _held[i];
         if (batch.key == key) {

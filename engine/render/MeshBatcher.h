@@ -58,6 +58,11 @@ public:
     void setRootToOutput(const Matrix& matrix);
     const Matrix& rootToOutput() const { return _rootToOutput; }
 
+    // Whether a mesh may join a batch held before the last one (on by default); off, only
+    // consecutive meshes of one key share a batch. For comparisons: the pixels are the same.
+    void setJoinsEarlierBatches(bool join) { _joinsEarlierBatches = join; }
+    bool joinsEarlierBatches() const { return _joinsEarlierBatches; }
+
     // Batches submitted since the last reset (a frame's draw calls).
     int batchCount() const { return _batchCount; }
     void resetBatchCount() { _batchCount = 0; }
@@ -114,6 +119,7 @@ private:
     BatchKey _runKey;
     std::size_t _runIndices = 0;
     bool _inRun = false;
+    bool _joinsEarlierBatches = true;
     std::vector<Rectangle> _clips;  // in output pixels
     Matrix _rootToOutput;
     bool _outputIsRoot = true;
