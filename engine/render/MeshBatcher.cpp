@@ -81,6 +81,9 @@ void MeshBatcher::drawMesh(const Mesh& mesh, const RenderState& state) {
     const bool untinted = tint == 0xFFFFFF;
     const float alphaScale = static_cast<float>(state.alpha * 255);
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    // Zero for finite corners, not a number once one is infinite or not a number (which min
+    // and max would pass over).
+    float unplaced = 0;
     for (const Vertex& v : meshVertices) {
         out->position.x = static_cast<float>(m.a * v.x + m.c * v.y + m.tx);
         out->position.y = static_cast<float>(m.b * v.x + m.d * v.y + m.ty);
@@ -88,6 +91,7 @@ void MeshBatcher::drawMesh(const Mesh& mesh, const RenderState& state) {
         maxX = std::max(maxX, out->position.x);
         minY = std::min(minY, out->position.y);
         maxY = std::max(maxY, out->position.y);
+        unplaced += out->position.x * 0 + out->position.y * 0;
         const std::uint32_t rgb = untinted ? v.color : RenderTraversal::multiplyColors(v.color, tint);
         out->color.r = channel(rgb, 16);
         out->color.g = channel(rgb, 8);
@@ -101,7 +105,7 @@ void MeshBatcher::drawMesh(const Mesh& mesh, const RenderState& state) {
     // Two pixels of margin: a rasteriser rounds edges to pixel centres, a copy to whole pixels.
     constexpr float MARGIN = 2;
     Area area{minX - MARGIN, minY - MARGIN, maxX + MARGIN, maxY + MARGIN};
-    if (!std::isfinite(area.left) || !std::isfinite(area.top) || !std::isfinite(area.right) ||
+    if (unplaced != 0 || !std::isfinite(area.left) || !std::isfinite(area.top) || !std::isfinite(area.right) ||
         !std::isfinite(area.bottom)) {
         area = {-INFINITY, -INFINITY, INFINITY, INFINITY};  // where it lands is unknown: it overlaps everything
     }
@@ -109,7 +113,8 @@ void MeshBatcher::drawMesh(const Mesh& mesh, const RenderState& state) {
     HeldBatch* joined = batchToJoin(key, area, runOffset, meshIndices.size());
     HeldBatch& batch = joined ? *joined : newBatch(key, root);
     const int base = static_cast<int>(batch.vertexCount);
-    std::copy_n(_meshVertices.data(), meshVertices.size(), grownTo(batch.vertices, batch.vertexCount, meshVertices.size()));
+    SDL_Vertex* vertexOut = grownTo(batch.vertices, batch.vertexCount, meshVertices.size());
+    std::copy_n(_meshVertices.data(), meshVertices.size(), vertexOut);
     batch.vertexCount += meshVertices.size();
     int* indexOut = grownTo(batch.indices, batch.indexCount, meshIndices.size());
     batch.indexCount += meshIndices.size();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -29,11 +30,13 @@ protected:
     void applyClip(const Rectangle*) override {}
 };
 
-// A piece of a picture from atlas `atlas`, a quad or (`triangle`) its upper left half.
+// A piece of a picture from atlas `atlas`, a quad or (`triangle`) its upper left half;
+// `cornerLost` puts its lower right corner at no place (not a number).
 struct Piece {
     char atlas;
     float x, y, width, height;
     bool triangle = false;
+    bool cornerLost = false;
 };
 
 std::shared_ptr<Mesh> meshOf(const Piece& piece, const std::shared_ptr<Texture>& texture) {
@@ -41,6 +44,7 @@ std::shared_ptr<Mesh> meshOf(const Piece& piece, const std::shared_ptr<Texture>&
                                 {piece.x + piece.width, piece.y, 1, 0},
                                 {piece.x, piece.y + piece.height, 0, 1},
                                 {piece.x + piece.width, piece.y + piece.height, 1, 1}};
+    if (piece.cornerLost) corners[3].x = std::numeric_limits<float>::quiet_NaN();
     std::vector<std::uint32_t> indices{0, 1, 2};
     if (!piece.triangle) indices.insert(indices.end(), {1, 3, 2});
     return std::make_shared<Mesh>(std::move(corners), std::move(indices), texture);
@@ -75,6 +79,9 @@ TEST(MeshBatcher, APieceJoinsItsAtlassBatchOnlyWhenItCoversNothingDrawnSince) {
         {"nor one its own run would not have put it in",
          {{'a', 0, 0, 8, 8}, {'a', 10, 0, 8, 8, true}, {'b', 20, 0, 8, 8}, {'a', 40, 0, 8, 8}},
          "a9 b6 a6"},
+        {"a piece with a corner at no place may cover anything",
+         {{'a', 0, 0, 8, 8}, {'b', 20, 0, 8, 8}, {'a', 40, 0, 8, 8, false, true}},
+         "a6 b6 a6"},
         {"a lone triangle stays in its run",
          {{'a', 0, 0, 8, 8}, {'b', 20, 0, 8, 8}, {'a', 40, 0, 8, 8, true}},
          "a6 b6 a3"},
