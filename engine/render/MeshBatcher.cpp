@@ -98,8 +98,10 @@ void MeshBatcher::drawMesh(const Mesh& mesh, const RenderState& state) {
         out->color.b = channel(rgb, 0);
         const float alpha = v.alpha * alphaScale + 0.5f;
         out->color.a = alpha >= 255 ? 255 : alpha <= 0 ? 0 : static_cast<std::uint8_t>(alpha);
-        out->tex_coord.x = v.u;
-        out->tex_coord.y = v.v;
+        // The renderer refuses a whole batch for one coordinate outside the texture, and a
+        // batch may hold pieces drawn far apart: a stray piece is drawn at the edge instead.
+        out->tex_coord.x = std::clamp(v.u, 0.0f, 1.0f);
+        out->tex_coord.y = std::clamp(v.v, 0.0f, 1.0f);
         ++out;
     }
     // Two pixels of margin: a rasteriser rounds edges to pixel centres, a copy to whole pixels.

@@ -11,6 +11,7 @@
 #include "engine/display/Mesh.h"
 #include "engine/render/MeshBatcher.h"
 #include "tests/engine/render/OffscreenFixture.h"
+#include "tests/support/PixelTesting.h"
 
 namespace engine {
 namespace {
@@ -138,6 +139,25 @@ TEST_F(BatchedPixels, JoiningBatchesLeavesThePixelsAsDrawnInOrder) {
     renderer->endFrame();
     EXPECT_LT(batchedCalls, renderer->batchCount()) << "some pieces were expected to join an earlier batch";
     EXPECT_TRUE(batched.rgba == renderer->readPixels().rgba);
+}
+
+// A piece whose picture coordinates stray outside its texture (a bad description, rounding)
+// must not take down the pieces it was batched with.
+TEST_F(BatchedPixels, APieceStrayingOutsideItsTextureLeavesItsBatchDrawn) {
+    std::vector<std::uint8_t> rgba(8 * 8 * 4, 0xFF);
+    const auto atlas = Texture::fromPixels(8, 8, std::move(rgba));
+    root->addChild(meshOf({'a', 2, 2, 10, 10}, atlas));
+    const PixelBuffer alone = frame();
+    auto stray = meshOf({'a', 40, 40, 10, 10}, atlas);
+    auto corners = stray->vertices();
+    corners[3].u = 1.5f;
+    corners[3].v = -0.25f;
+    root->addChild(std::make_shared<Mesh>(std::move(corners), stray->indices(), atlas));
+    const PixelBuffer both = frame();
+    EXPECT_EQ(renderer->batchCount(), 1);
+    EXPECT_EQ(vortalis::test::pixelAt(both, 6, 6).r, vortalis::test::pixelAt(alone, 6, 6).r);
+    EXPECT_EQ(vortalis::test::pixelAt(both, 6, 6).r, 0xFF) << "the first piece is drawn";
+    EXPECT_GT(vortalis::test::pixelAt(both, 44, 44).r, 0) << "the stray piece is drawn too, from the texture's edge";
 }
 
 }  // namespace
