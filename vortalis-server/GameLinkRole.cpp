@@ -80,6 +80,8 @@ void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, cons
         ServerLog::info(connection->describe() + " linked as a master");
         return connection->reply(message);
     }
+    // The master's keep-alive: a game server that answers is not hung.
+    if (f == "LinkPing") return connection->reply(message);
     if (f == "OpenRoom" || f == "OpenBotRoom") {
         GameRole::Seats seats;
         if (f == "OpenRoom") {

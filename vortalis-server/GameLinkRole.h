@@ -23,7 +23,8 @@ MatchResult matchResultFrom(const engine::Value& value);
 // HMAC of the challenge under the secret. A wrong proof, or any call before the proof, closes the
 // link. Then "OpenRoom" {host, guest} and "OpenBotRoom" {player, type, bot {heroId, name, aura,
 // skin}} open a room in the game role and reply {room, tickets}; the room's decided match goes
-// back as "MatchEnded" {result} on the link that opened it. A result whose link is gone is
+// back as "MatchEnded" {result} on the link that opened it. "LinkPing" is answered at once: the
+// master counts a link that stays silent as lost. A result whose link is gone is
 // logged and lost: its master is gone with it (or forgot the room when the link broke).
 class GameLinkRole : public IConnectionHandler {
 public:

@@ -48,6 +48,10 @@ public:
 
     // Every decided match of the rooms opened here, once, named by the room id `opened` gave.
     std::function<void(const MatchResult&)> onMatchEnded;
+    // A room whose game server was lost before it decided the match, once: nobody won or
+    // forfeited it (`winner` and `forfeited` 0), `reason` says what was lost, and no result for
+    // it can come any more.
+    std::function<void(const MatchResult&)> onMatchLost;
     // The check of what a player joins a room with, for rooms in this very process (rooms on
     // another process make their own from the shared database).
     std::function<std::string(std::uint32_t uid, const engine::Value& data)> checkChoices;

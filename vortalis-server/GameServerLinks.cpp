@@ -1,6 +1,7 @@
 #include "GameServerLinks.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "Credentials.h"
 #include "GameLinkRole.h"
@@ -76,8 +77,26 @@ public:
         _connection->send(function, args, id);
     }
 
+    // Closes the link when it has been silent for longer than `silenceMs`, else pings it.
+    void check(double now, double silenceMs) {
+        if (!_connection || !_connection->isOpen()) return;
+        if (now - _heardMs > silenceMs) {
+            auto connection = _connection;
+            ServerLog::warning(name() + " said nothing for " + std::to_string(static_cast<long long>((now - _heardMs) / 1000)) +
+                               " s; its link counts as broken");
+            return connection->close("silent for too long");
+        }
+        // The connection itself swallows a "Pong": the link's own call gets a reply it sees. An
+        // unproven link takes no call, and its challenge comes unasked.
+        if (_linked) _connection->send("LinkPing", Value::object({{"ts", now}}), std::string("link:ping"));
+    }
+
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
+        if (connection != _connection) return;
+        // Any word counts: a busy link carries results, not only pongs.
+        _heardMs = _owner._options.clockMs();
         const std::string& f = message.function;
+        if (f == "LinkPing") return;
         if (f == "Ping") return connection->send("Pong", Value::object({{"ts", message.args.get("ts")}}));
         if (f == "LinkChallenge") {
             const Value challenge = message.args.get("challenge");
@@ -104,10 +123,18 @@ public:
         _connection.reset();
         _linked = false;
         if (!_rooms.empty())
-            ServerLog::warning(name() + " lost with " + std::to_string(_rooms.size()) + " undecided rooms; they are forgotten");
+            ServerLog::warning(name() + " lost with " + std::to_string(_rooms.size()) + " undecided rooms; they end without a result");
+        auto lost = std::move(_rooms);
         _rooms.clear();
         auto pending = std::move(_pending);
         _pending.clear();
+        for (const auto& [id, room] : lost) {
+            MatchResult result;
+            result.roomId = id;
+            result.players = room.players;
+            result.reason = "no contest: " + name() + " was lost before it decided the match";
+            if (_owner.onMatchLost) _owner.onMatchLost(result);
+        }
         for (auto& [id, open] : pending) {
             Opened failed;
             failed.failure = name() + " was lost before it opened the room";
@@ -126,6 +153,8 @@ private:
         limits.burst = 100000;
         limits.maxPendingOutput = 64 * 1024 * 1024;
         _connection = std::make_shared<Connection>(std::move(*socket), *this, limits, "GL", _number);
+        // A connection taken by a process that then says nothing is as silent as a hung link.
+        _heardMs = _owner._options.clockMs();
         _connection->start();
     }
 
@@ -185,6 +214,8 @@ private:
     std::string _ip;
     std::uint16_t _port = 0;
     std::uint64_t _nextRequest = 0;
+    // When the link last said anything, on the owner's clock.
+    double _heardMs = 0;
     // this master's room id -> the room
     std::map<std::uint64_t, Room> _rooms;
     std::map<std::string, Pending> _pending;
@@ -215,18 +246,42 @@ std::optional<std::vector<GameServerLinks::Address>> GameServerLinks::parseAddre
     return addresses;
 }
 
-GameServerLinks::GameServerLinks(asio::io_context& io, std::vector<Address> servers, std::string secret)
-    : _io(io), _secret(std::move(secret)) {
+GameServerLinks::GameServerLinks(asio::io_context& io, std::vector<Address> servers, std::string secret, Options options)
+    : _io(io), _secret(std::move(secret)), _options(std::move(options)), _checkTimer(io) {
+    if (!_options.clockMs) {
+        _options.clockMs = [] {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    }
+    if (_options.checkSeconds < 0) _options.checkSeconds = _options.silenceSeconds / 3;
     for (auto& address : servers) _links.push_back(std::make_unique<Link>(*this, std::move(address), _links.size() + 1));
 }
 
 GameServerLinks::~GameServerLinks() {
     *_alive = false;
+    _checkTimer.cancel();
     _links.clear();
 }
 
 void GameServerLinks::start() {
     for (auto& link : _links) link->dial();
+    scheduleCheck();
+}
+
+void GameServerLinks::scheduleCheck() {
+    if (!(_options.checkSeconds > 0)) return;
+    _checkTimer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(_options.checkSeconds)));
+    _checkTimer.async_wait([this, alive = std::weak_ptr<bool>(_alive)](const asio::error_code& error) {
+        if (error || alive.expired()) return;
+        checkLinks();
+        scheduleCheck();
+    });
+}
+
+void GameServerLinks::checkLinks() {
+    const double now = _options.clockMs();
+    for (auto& link : _links) link->check(now, _options.silenceSeconds * 1000);
 }
 
 std::size_t GameServerLinks::linkedCount() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,10 +18,23 @@ namespace vortalis::server {
 // to each configured game server, made again a second after it breaks. A room goes to the linked
 // game server holding the fewest of this master's undecided rooms (the earliest in the list on a
 // tie), and its clients are named the address the game server gave on linking. A link that breaks
-// takes its rooms with it: their players are playing no more here (their game-server connections
-// broke too), an open still waiting for its reply fails, and a result can no longer come.
+// takes its rooms with it: each ends without a result (onMatchLost), its players are playing no
+// more here, an open still waiting for its reply fails, and a result can no longer come.
+//
+// A proven link is pinged ("LinkPing" {ts}, which the game server answers) a few times in every
+// `silenceSeconds` of the master's clock; a link that has sent nothing at all for that long (a
+// game server that hangs, a connection whose other end is gone without a word, a process that
+// took the connection and never challenged) is closed and counts as broken.
 class GameServerLinks : public IGameRooms {
 public:
+    struct Options {
+        double silenceSeconds = 30;
+        // How often the links are looked at and pinged, on the links' own timer; 0: never (tests
+        // call checkLinks after stepping their clock). By default a third of the silence.
+        double checkSeconds = -1;
+        // Milliseconds on a steady clock; by default the system's.
+        std::function<double()> clockMs;
+    };
     struct Address {
         std::string host;
         std::uint16_t port = 0;
@@ -28,7 +42,9 @@ public:
     // "host:port,host:port"; nothing, with why not in `error`, for a list that is not one.
     static std::optional<std::vector<Address>> parseAddresses(const std::string& text, std::string& error);
 
-    GameServerLinks(asio::io_context& io, std::vector<Address> servers, std::string secret);
+    GameServerLinks(asio::io_context& io, std::vector<Address> servers, std::string secret, Options options);
+    GameServerLinks(asio::io_context& io, std::vector<Address> servers, std::string secret)
+        : GameServerLinks(io, std::move(servers), std::move(secret), Options{}) {}
     ~GameServerLinks() override;
     GameServerLinks(const GameServerLinks&) = delete;
     GameServerLinks& operator=(const GameServerLinks&) = delete;
@@ -37,6 +53,8 @@ public:
     void start();
     // The links that proved themselves and take rooms.
     std::size_t linkedCount() const;
+    // Closes every link silent for longer than the silence and pings the others.
+    void checkLinks();
 
     void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) override;
     void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override;
@@ -48,9 +66,12 @@ private:
     class Link;
 
     void open(const char* function, engine::Value args, std::array<std::uint32_t, 2> players, OnOpened opened);
+    void scheduleCheck();
 
     asio::io_context& _io;
     std::string _secret;
+    Options _options;
+    asio::steady_timer _checkTimer;
     std::vector<std::unique_ptr<Link>> _links;
     // The room ids this master gives out: the game servers' own ids repeat across them.
     std::uint64_t _nextRoom = 1;

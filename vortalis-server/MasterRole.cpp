@@ -123,6 +123,7 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
                   Challenges::Options{}) {
     _game.checkChoices = [this](std::uint32_t uid, const Value& data) { return unheldChoice(uid, data); };
     _game.onMatchEnded = [this](const MatchResult& result) { matchEnded(result); };
+    _game.onMatchLost = [this](const MatchResult& result) { matchLost(result); };
     _game.onAvailable = [this] { matchQueues(); };
     if (!_options.botDraw) {
         auto generator = std::make_shared<std::mt19937_64>(std::random_device{}());
@@ -136,6 +137,7 @@ MasterRole::~MasterRole() {
     for (auto& [uid, wait] : _botWaits) wait.timer->cancel();
     _game.checkChoices = nullptr;
     _game.onMatchEnded = nullptr;
+    _game.onMatchLost = nullptr;
     _game.onAvailable = nullptr;
 }
 
@@ -532,7 +534,7 @@ void MasterRole::onClosed(const std::shared_ptr<Connection>& connection) {
     }
 }
 
-void MasterRole::matchEnded(const MatchResult& result) {
+std::optional<std::int32_t> MasterRole::decide(const MatchResult& result) {
     const std::string name = "room " + std::to_string(result.roomId);
     auto outcome = [](const MatchResult& match) {
         return "players " + std::to_string(match.players[0]) + " and " + std::to_string(match.players[1]) + ", winner " +
@@ -547,12 +549,12 @@ void MasterRole::matchEnded(const MatchResult& result) {
         else
             ServerLog::warning(name + " ended again with another result (" + outcome(result) + ") than the one decided (" +
                                outcome(first) + "); refused");
-        return;
+        return std::nullopt;
     }
     const auto room = _roomTypes.find(result.roomId);
     if (room == _roomTypes.end()) {
         ServerLog::warning(name + " ended, but the master opened no such room");
-        return;
+        return std::nullopt;
     }
     const std::int32_t type = room->second;
     _roomTypes.erase(room);
@@ -561,12 +563,30 @@ void MasterRole::matchEnded(const MatchResult& result) {
     _decided.emplace(result.roomId, result);
     if (_decided.size() > DECIDED_KEPT) _decided.erase(_decided.begin());
     _storage.recordMatch(result);
-    for (const auto& push : _progression.matchEnded(result, type)) {
+    return type;
+}
+
+void MasterRole::matchEnded(const MatchResult& result) {
+    const auto type = decide(result);
+    if (!type) return;
+    for (const auto& push : _progression.matchEnded(result, *type)) {
         const auto found = _signedIn.find(push.uid);
         auto connection = found == _signedIn.end() ? nullptr : found->second.lock();
         // A player who left hears it at the next sign-in, from the login reply.
         if (connection && connection->isOpen() && connection->userId == push.uid) connection->send(push.function, push.args);
     }
+}
+
+void MasterRole::matchLost(const MatchResult& result) {
+    ServerLog::warning("room " + std::to_string(result.roomId) + " of accounts " + std::to_string(result.players[0]) + " and " +
+                       std::to_string(result.players[1]) + " ends without a result: " + result.reason);
+    if (!decide(result)) return;
+    // Nothing is granted or taken: nobody won. Each player hears the end a game server gives a
+    // match nobody won; its client has ended the battle already when its own link to that
+    // server broke.
+    for (const std::uint32_t uid : result.players)
+        if (auto connection = uid == 0 ? nullptr : signedInConnection(uid))
+            connection->send("GameEnd", Value::object({{"winner", 0}, {"r", 0}}));
 }
 
 int MasterRole::purchaseVerified(std::uint32_t uid, const std::string& orderId, const std::string& itemId,

@@ -105,6 +105,10 @@ public:
     // each player still signed in here hears it. A room is decided once: a result for a room
     // already decided, or for one this master never opened, is logged and changes nothing.
     void matchEnded(const MatchResult& result);
+    // A match whose game server was lost before it decided it: stored as it is (nobody won or
+    // forfeited), nothing granted or taken, and each player signed in here hears "GameEnd"
+    // {winner: 0}. The room counts as decided, so no later result is taken for it.
+    void matchLost(const MatchResult& result);
 
     // A store purchase the payment server verified: paid once per order and stored, then told
     // by "PurchaseCompleteI" {itemid, rewards, uid, orderid} when the account is signed in here
@@ -143,6 +147,9 @@ private:
     // Pairs the players waiting in every queue, oldest first.
     void matchQueues();
     std::shared_ptr<Connection> signedInConnection(std::uint32_t uid) const;
+    // The room's battle type when this result is the first for a room this master opened; it
+    // is then stored and counts as decided. Nothing, logged, otherwise.
+    std::optional<std::int32_t> decide(const MatchResult& result);
 
     IStorage& _storage;
     std::unique_ptr<LocalGameRooms> _ownRooms;

@@ -51,6 +51,10 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
         s.roles = roles;
     } else if (name == "game-servers") s.gameServers = value;
     else if (name == "game-link-port") return port(s.gameLinkPort);
+    else if (name == "game-link-silence") {
+        if (!number(value, 1, 3600, n)) return "is a number of seconds from 1 to 3600";
+        s.gameLinkSilenceSeconds = n;
+    }
     else if (name == "link-secret") s.linkSecret = value;
     else if (name == "balance-masters") s.balancedMasters = value;
     else if (name == "balance-chats") s.balancedChats = value;
@@ -150,6 +154,8 @@ std::string settingsUsage() {
            "                               each room goes to the one with the fewest (default: none,\n"
            "                               the game role of this process)\n"
            "  --game-link-port N           where a game server takes masters' links (default 5227)\n"
+           "  --game-link-silence S        a master counts a game-server link that said nothing for S\n"
+           "                               seconds as lost, with its undecided matches (default 30)\n"
            "  --link-secret TEXT           the secret masters and game servers prove to each other;\n"
            "                               needed by a game server without a master of its own and by\n"
            "                               a master with --game-servers; never logged\n"

@@ -33,6 +33,9 @@ struct ServerSettings {
     // The game servers in other processes a master puts its rooms on, as "host:port" of their
     // link ports; empty: the game role of this process.
     std::string gameServers;
+    // A game-server link heard from for none of this many seconds counts as broken (a hung
+    // process, a half-open connection); it is pinged a few times within them.
+    double gameLinkSilenceSeconds = 30;
     // Where a game server takes the links of masters in other processes.
     std::uint16_t gameLinkPort = 5227;
     // What masters and game servers prove to each other over their links; never logged. A game

@@ -146,7 +146,9 @@ int main(int argc, char** argv) {
                 ServerLog::error("--game-servers: " + error);
                 return 2;
             }
-            gameServers = std::make_unique<GameServerLinks>(io, std::move(*addresses), settings.linkSecret);
+            GameServerLinks::Options linkOptions;
+            linkOptions.silenceSeconds = settings.gameLinkSilenceSeconds;
+            gameServers = std::make_unique<GameServerLinks>(io, std::move(*addresses), settings.linkSecret, linkOptions);
             master = std::make_unique<MasterRole>(*storage, *gameServers, std::move(*economy), masterOptions);
             gameServers->start();
         } else {
