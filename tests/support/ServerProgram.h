@@ -31,6 +31,10 @@ public:
         }
     }
     ~ServerProcess() { stop(SIGKILL); }
+    // The signal only, without waiting for the process to end (SIGSTOP, SIGCONT).
+    void signal(int signal) {
+        if (_pid > 0) ::kill(_pid, signal);
+    }
     void stop(int signal) {
         if (_pid <= 0) return;
         ::kill(_pid, signal);

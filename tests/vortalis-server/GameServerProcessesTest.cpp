@@ -48,7 +48,7 @@ struct MasterProcess {
     std::uint16_t balancerPort = freeLoopbackPort();
     std::unique_ptr<ServerProcess> process;
     // Empty `gameServers`: every role in this one process, as by default.
-    MasterProcess(const std::string& database, const std::string& gameServers) {
+    MasterProcess(const std::string& database, const std::string& gameServers, const std::vector<std::string>& more = {}) {
         std::vector<std::string> arguments{"--database", database, "--master-port", std::to_string(masterPort),
                                            "--master-balancer-port", std::to_string(balancerPort), "--chat-balancer-port",
                                            std::to_string(freeLoopbackPort()), "--log-level", "warning"};
@@ -57,6 +57,7 @@ struct MasterProcess {
                                                            std::to_string(freeLoopbackPort()), "--roles", "master,balancer,chat,game"}
                                 : std::vector<std::string>{"--roles", "master,balancer", "--game-servers", gameServers, "--link-secret", SECRET};
         arguments.insert(arguments.end(), roles.begin(), roles.end());
+        arguments.insert(arguments.end(), more.begin(), more.end());
         process = std::make_unique<ServerProcess>(arguments);
     }
     std::uint16_t ownGamePort = freeLoopbackPort();
@@ -244,12 +245,17 @@ TEST_F(GameServerProcessesTest, AGameServerProcessTakesNoForgedTicketAndNoUnprov
     EXPECT_EQ(client->nextOf("GameJoin", 20)->args.get("r").toNumber(), 0);
 }
 
-// A game-server process killed mid-match leaves nobody waiting on it: its clients' links break,
-// and the master puts the next match of the same players on the game server still running.
-TEST_F(GameServerProcessesTest, AKilledGameServerHangsNeitherItsClientsNorTheMaster) {
+// A game-server process killed or hung mid-match leaves nobody waiting on it: the master sees its
+// link break (at once, or once the link has been silent too long), stores the match without a
+// result, tells both players that nobody won, and puts their next match on the game server still
+// running.
+class LostGameServer : public GameServerProcessesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LostGameServer, HangsNeitherItsClientsNorTheMaster) {
+    const int signal = GetParam();
     GameProcess games[2];
     for (auto& game : games) game.start(database());
-    MasterProcess master(database(), games[0].link() + "," + games[1].link());
+    MasterProcess master(database(), games[0].link() + "," + games[1].link(), {"--game-link-silence", "3"});
     Player first = signUp(master, "cat"), second = signUp(master, "dan");
     std::array<Value, 2> joins = matched(first, second);
     ASSERT_TRUE(joins[0].isObject() && joins[1].isObject());
@@ -259,12 +265,28 @@ TEST_F(GameServerProcessesTest, AKilledGameServerHangsNeitherItsClientsNorTheMas
     for (auto& side : sides) ASSERT_TRUE(side->nextOf("GameStart", 20));
 
     const auto port = joins[0].get("port").toNumber();
-    GameProcess& killed = port == games[0].gamePort ? games[0] : games[1];
+    GameProcess& lost = port == games[0].gamePort ? games[0] : games[1];
     const GameProcess& survivor = port == games[0].gamePort ? games[1] : games[0];
-    killed.process->stop(SIGKILL);
-    for (auto& side : sides) EXPECT_TRUE(side->closedByServer(20)) << "a client still waits on the dead game server";
+    if (signal == SIGKILL) {
+        lost.process->stop(SIGKILL);
+        for (auto& side : sides) EXPECT_TRUE(side->closedByServer(20)) << "a client still waits on the dead game server";
+    } else {
+        lost.process->signal(signal);
+    }
+    for (Player* player : {&first, &second}) {
+        const auto end = player->master->nextOf("GameEnd", 60);
+        ASSERT_TRUE(end) << "the master never told a player of the lost match";
+        EXPECT_EQ(end->args.get("winner").toNumber(), 0);
+    }
+    std::string error;
+    auto storage = openSqliteStorage(database(), error);
+    ASSERT_TRUE(storage) << error;
+    const auto stored = storage->matchesOf(second.uid);
+    ASSERT_EQ(stored.size(), 1u) << "the lost match is stored once";
+    EXPECT_EQ(stored[0].winner, 0u);
+    EXPECT_EQ(stored[0].forfeited, 0u);
 
-    // The next match is opened, on the survivor, once the master saw its link break.
+    // The next match is opened, on the survivor.
     joins = matched(first, second);
     ASSERT_TRUE(joins[0].isObject() && joins[1].isObject());
     EXPECT_EQ(joins[0].get("port").toNumber(), survivor.gamePort);
@@ -272,7 +294,11 @@ TEST_F(GameServerProcessesTest, AKilledGameServerHangsNeitherItsClientsNorTheMas
     const auto joined = again->nextOf("GameJoin", 20);
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->args.get("r").toNumber(), 0);
+    if (signal == SIGSTOP) lost.process->signal(SIGCONT);
 }
+
+INSTANTIATE_TEST_SUITE_P(KilledOrHung, LostGameServer, testing::Values(SIGKILL, SIGSTOP),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(info.param == SIGKILL ? "Killed" : "Stopped"); });
 
 TEST(ServerRoles, EveryRoleByDefaultAndOnlyTheNamedOnesWhenSet) {
     const ServerSettings all = *parseSettings({}).settings;
