@@ -26,6 +26,15 @@ Connection::Connection(asio::ip::tcp::socket socket, IConnectionHandler& handler
     _socket.set_option(asio::ip::tcp::no_delay(true), ignored);
 }
 
+std::shared_ptr<Connection> Connection::relayed(asio::io_context& io, IConnectionHandler& handler, std::string role,
+                                               std::uint64_t number, Forward forward) {
+    ConnectionLimits limits;
+    auto connection = std::make_shared<Connection>(asio::ip::tcp::socket(io), handler, limits, std::move(role), number);
+    connection->_peer = "relayed";
+    connection->_forward = std::move(forward);
+    return connection;
+}
+
 std::string Connection::describe() const { return "[" + _role + "#" + std::to_string(_number) + " " + _peer + "]"; }
 
 void Connection::start() {
@@ -101,6 +110,7 @@ void Connection::handleBody(const std::string& body) {
 
 void Connection::send(std::string_view function, const engine::Value& args, const std::optional<std::string>& id) {
     if (_closed) return;
+    if (_forward) return _forward(function, args, id);
     const std::string text = engine::net::messageText(function, args, id);
     if (_queued.size() + _writing.size() + text.size() > _limits.maxPendingOutput) {
         close("does not read what it is sent");

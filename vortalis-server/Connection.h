@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,16 @@ struct ConnectionLimits {
     // Output queued for a client that does not read; beyond it the client is dropped, so one
     // slow reader never holds memory or the others' relay.
     std::size_t maxPendingOutput = 4 * 1024 * 1024;
+
+    // A link between our own processes carries all the calls of many clients: a client's rate
+    // would choke it.
+    static ConnectionLimits forLink() {
+        ConnectionLimits limits;
+        limits.messagesPerSecond = 100000;
+        limits.burst = 100000;
+        limits.maxPendingOutput = 64 * 1024 * 1024;
+        return limits;
+    }
 };
 
 // The result codes the server puts under "args"."r".
@@ -64,6 +75,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(asio::ip::tcp::socket socket, IConnectionHandler& handler, ConnectionLimits limits, std::string role,
                std::uint64_t number);
+
+    // What a relayed connection sends goes here instead of to a socket.
+    using Forward = std::function<void(std::string_view function, const engine::Value& args, const std::optional<std::string>& id)>;
+    // A client whose socket is on another process: the role serves it as any other, its
+    // messages are handed in by whoever relays them (`handler.onMessage` is not called for it
+    // by the connection), and everything sent to it goes to `forward`. Its close tells
+    // `handler`, as any connection's does; it reads nothing and is never started.
+    static std::shared_ptr<Connection> relayed(asio::io_context& io, IConnectionHandler& handler, std::string role,
+                                               std::uint64_t number, Forward forward);
 
     void start();
     // A push or a reply: {"f": function, "args": args} with "id" when given.
@@ -111,6 +131,7 @@ private:
     std::chrono::steady_clock::time_point _refilled;
     std::chrono::steady_clock::time_point _lastHeard;
     int _strikes = 0;
+    Forward _forward;
 };
 
 }  // namespace vortalis::server

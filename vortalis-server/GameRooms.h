@@ -57,6 +57,25 @@ public:
     std::function<std::string(std::uint32_t uid, const engine::Value& data)> checkChoices;
 };
 
+// No rooms at all: a master whose matches are all made, and their rooms opened, by another.
+class NoGameRooms : public IGameRooms {
+public:
+    explicit NoGameRooms(asio::io_context& io) : _io(io) {}
+    void openRoom(std::uint32_t, std::uint32_t, OnOpened opened) override { refuse(std::move(opened)); }
+    void openBotRoom(std::uint32_t, const ServerBot&, std::int32_t, OnOpened opened) override { refuse(std::move(opened)); }
+    bool playing(std::uint32_t) const override { return false; }
+    asio::io_context& io() override { return _io; }
+    bool available() const override { return false; }
+
+private:
+    void refuse(OnOpened opened) {
+        Opened none;
+        none.failure = "this master opens no rooms: its matches are made by another";
+        asio::post(_io, [opened = std::move(opened), none] { opened(none); });
+    }
+    asio::io_context& _io;
+};
+
 // The game role of the master's own process, at the address the clients reach it on.
 class LocalGameRooms : public IGameRooms {
 public:

@@ -5,6 +5,7 @@
 
 #include "Credentials.h"
 #include "GameLinkRole.h"
+#include "LinkDial.h"
 #include "ServerLog.h"
 
 namespace vortalis::server {
@@ -47,28 +48,12 @@ public:
     }
 
     void dial() {
-        auto socket = std::make_shared<asio::ip::tcp::socket>(_owner._io);
-        asio::error_code error;
-        const auto address = asio::ip::make_address(_address.host, error);
-        if (error) {
-            // A name, not an address: resolved on each try, so a moved server is found again.
-            auto resolver = std::make_shared<asio::ip::tcp::resolver>(_owner._io);
-            resolver->async_resolve(_address.host, std::to_string(_address.port),
-                                    [this, socket, resolver, alive = std::weak_ptr<bool>(_owner._alive)](
-                                        const asio::error_code& failure, const asio::ip::tcp::resolver::results_type& found) {
-                                        if (alive.expired() || _closing) return;
-                                        if (failure) return retry("cannot resolve: " + failure.message());
-                                        asio::async_connect(*socket, found,
-                                                            [this, socket, alive](const asio::error_code& failed, const asio::ip::tcp::endpoint&) {
-                                                                if (!alive.expired() && !_closing) connected(socket, failed);
-                                                            });
-                                    });
-            return;
-        }
-        socket->async_connect(asio::ip::tcp::endpoint(address, _address.port),
-                              [this, socket, alive = std::weak_ptr<bool>(_owner._alive)](const asio::error_code& failed) {
-                                  if (!alive.expired() && !_closing) connected(socket, failed);
-                              });
+        dialLink(_owner._io, _address.host, _address.port, _owner._alive,
+                 [this](std::shared_ptr<asio::ip::tcp::socket> socket, const std::string& failure) {
+                     if (_closing) return;
+                     if (!socket) return retry(failure);
+                     connected(socket);
+                 });
     }
 
     void send(const char* function, const Value& args, Pending pending) {
@@ -145,14 +130,8 @@ public:
     }
 
 private:
-    void connected(const std::shared_ptr<asio::ip::tcp::socket>& socket, const asio::error_code& failed) {
-        if (failed) return retry("cannot connect: " + failed.message());
-        ConnectionLimits limits;
-        // Every room and result of the master's players goes over this one link.
-        limits.messagesPerSecond = 100000;
-        limits.burst = 100000;
-        limits.maxPendingOutput = 64 * 1024 * 1024;
-        _connection = std::make_shared<Connection>(std::move(*socket), *this, limits, "GL", _number);
+    void connected(const std::shared_ptr<asio::ip::tcp::socket>& socket) {
+        _connection = std::make_shared<Connection>(std::move(*socket), *this, ConnectionLimits::forLink(), "GL", _number);
         // A connection taken by a process that then says nothing is as silent as a hung link.
         _heardMs = _owner._options.clockMs();
         _connection->start();

@@ -6,6 +6,7 @@
 
 #include "Credentials.h"
 #include "GameRole.h"
+#include "MasterHub.h"
 #include "PaymentRole.h"
 #include "SavedState.h"
 #include "ServerLog.h"
@@ -187,6 +188,7 @@ void MasterRole::onMessage(const std::shared_ptr<Connection>& connection, const 
         connection->refuse(message, ResultCode::FAILED, f + " before a login");
         return;
     }
+    if (_hub && MasterHubRole::relays(f)) return _hub->forward(connection, message);
     if (f == "SetUserState") return setUserState(connection, message);
     if (f == "LinkService") return linkService(connection, message);
     if (f == "WaitingAdd") return waitingAdd(connection, message);
@@ -312,9 +314,11 @@ void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const S
     if (connection->userId != 0 && connection->userId != uid) {
         leaveQueues(connection->userId);
         _challenges.signedOff(connection->userId);
+        if (_hub) _hub->signedOff(connection->userId);
     }
     connection->userId = uid;
     _signedIn[uid] = connection;
+    if (_hub) _hub->signedIn(uid);
     // Claimed and stored before the reply tells of it, and before the inventory is read.
     const Progression::Entry entry = _progression.signIn(uid);
     // The amounts are the server's own, whatever the saved state says.
@@ -531,7 +535,13 @@ void MasterRole::onClosed(const std::shared_ptr<Connection>& connection) {
     if (signedIn != _signedIn.end() && signedIn->second.lock() == connection) {
         _signedIn.erase(signedIn);
         _challenges.signedOff(connection->userId);
+        if (_hub) _hub->signedOff(connection->userId);
     }
+}
+
+void MasterRole::signedInElsewhere(const std::shared_ptr<Connection>& relayed) {
+    ServerLog::info(relayed->describe() + " account " + std::to_string(relayed->userId) + " signed in on another master");
+    _signedIn[relayed->userId] = relayed;
 }
 
 std::optional<std::int32_t> MasterRole::decide(const MatchResult& result) {

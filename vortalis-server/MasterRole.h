@@ -22,6 +22,7 @@ namespace vortalis::server {
 
 class GameRole;
 class IStorage;
+class MasterHubLink;
 struct MatchResult;
 
 // Empty when the account holds the aura and potions the game data names, else why not (see
@@ -117,6 +118,15 @@ public:
 
     Progression& progression() { return _progression; }
 
+    // Matchmaking elsewhere: the players' quick-fight, challenge and answer calls go to the hub
+    // master over `hub`, which hears who signs in and off here. Call before serving anyone.
+    void matchmakeAt(MasterHubLink& hub) { _hub = &hub; }
+    // The hub's part: a player signed in on another master, served through the relayed
+    // connection as if signed in here (its queue, challenges and pushes).
+    void signedInElsewhere(const std::shared_ptr<Connection>& relayed);
+    // The open connection an account is signed in on here (or relayed from another master), or null.
+    std::shared_ptr<Connection> signedInConnection(std::uint32_t uid) const;
+
     void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
     void onClosed(const std::shared_ptr<Connection>& connection) override;
 
@@ -146,7 +156,6 @@ private:
                    std::int32_t mode, bool queued = false);
     // Pairs the players waiting in every queue, oldest first.
     void matchQueues();
-    std::shared_ptr<Connection> signedInConnection(std::uint32_t uid) const;
     // The room's battle type when this result is the first for a room this master opened; it
     // is then stored and counts as decided. Nothing, logged, otherwise.
     std::optional<std::int32_t> decide(const MatchResult& result);
@@ -166,6 +175,7 @@ private:
     // The master connection of each signed-in account, for its pushes.
     std::map<std::uint32_t, std::weak_ptr<Connection>> _signedIn;
     Challenges _challenges;
+    MasterHubLink* _hub = nullptr;
     struct BotWait {
         std::uint64_t id = 0;
         std::shared_ptr<asio::steady_timer> timer;

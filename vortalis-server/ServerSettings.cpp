@@ -56,6 +56,8 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
         s.gameLinkSilenceSeconds = n;
     }
     else if (name == "link-secret") s.linkSecret = value;
+    else if (name == "master-link-port") return port(s.masterLinkPort);
+    else if (name == "master-hub") s.masterHub = value;
     else if (name == "balance-masters") s.balancedMasters = value;
     else if (name == "balance-chats") s.balancedChats = value;
     else if (name == "host") s.host = value;
@@ -156,6 +158,9 @@ std::string settingsUsage() {
            "  --game-link-port N           where a game server takes masters' links (default 5227)\n"
            "  --game-link-silence S        a master counts a game-server link that said nothing for S\n"
            "                               seconds as lost, with its undecided matches (default 30)\n"
+           "  --master-link-port N         makes this master the hub of several: their players' queue,\n"
+           "                               challenges and matches are kept here; their links come here\n"
+           "  --master-hub HOST:PORT       this master's matchmaking is the hub's, at its link port\n"
            "  --link-secret TEXT           the secret masters and game servers prove to each other;\n"
            "                               needed by a game server without a master of its own and by\n"
            "                               a master with --game-servers; never logged\n"

@@ -36,6 +36,11 @@ struct ServerSettings {
     // A game-server link heard from for none of this many seconds counts as broken (a hung
     // process, a half-open connection); it is pinged a few times within them.
     double gameLinkSilenceSeconds = 30;
+    // Several masters, one matchmaking: the hub master takes the other masters' links on
+    // `masterLinkPort` (0: this master is no hub), and each other master names it as
+    // `masterHub`, "host:port" of that port (empty: the matchmaking is this master's own).
+    std::uint16_t masterLinkPort = 0;
+    std::string masterHub;
     // Where a game server takes the links of masters in other processes.
     std::uint16_t gameLinkPort = 5227;
     // What masters and game servers prove to each other over their links; never logged. A game

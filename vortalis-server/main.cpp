@@ -20,6 +20,7 @@
 #include "GameLinkRole.h"
 #include "GameRole.h"
 #include "GameServerLinks.h"
+#include "MasterHub.h"
 #include "HttpServer.h"
 #include "Listener.h"
 #include "LoadBalancerRole.h"
@@ -99,7 +100,18 @@ int main(int argc, char** argv) {
                          " needs --link-secret, the secret masters and game servers share");
         return 2;
     }
-    if (playsMaster && !playsGame && settings.gameServers.empty()) {
+    // Several masters with one matchmaking: the hub, and the masters linked to it.
+    const bool isHub = playsMaster && settings.masterLinkPort != 0;
+    const bool hubbed = playsMaster && !settings.masterHub.empty();
+    if ((isHub || hubbed) && settings.linkSecret.empty()) {
+        ServerLog::error(std::string(isHub ? "--master-link-port" : "--master-hub") + " needs --link-secret, the secret the masters share");
+        return 2;
+    }
+    if (isHub && hubbed) {
+        ServerLog::error("a master is the matchmaking hub (--master-link-port) or links to one (--master-hub), not both");
+        return 2;
+    }
+    if (playsMaster && !playsGame && settings.gameServers.empty() && !hubbed) {
         ServerLog::error("a master without the game role of its own needs --game-servers");
         return 2;
     }
@@ -119,6 +131,7 @@ int main(int argc, char** argv) {
         }
     }
     std::unique_ptr<GameServerLinks> gameServers;
+    std::unique_ptr<NoGameRooms> noRooms;
     std::unique_ptr<MasterRole> master;
     if (playsMaster) {
         MasterRole::Options masterOptions;
@@ -151,13 +164,31 @@ int main(int argc, char** argv) {
             gameServers = std::make_unique<GameServerLinks>(io, std::move(*addresses), settings.linkSecret, linkOptions);
             master = std::make_unique<MasterRole>(*storage, *gameServers, std::move(*economy), masterOptions);
             gameServers->start();
-        } else {
+        } else if (game) {
             master = std::make_unique<MasterRole>(*storage, *game, std::move(*economy), masterOptions);
+        } else {
+            // Its matches are the hub's, and so are their rooms.
+            noRooms = std::make_unique<NoGameRooms>(io);
+            master = std::make_unique<MasterRole>(*storage, *noRooms, std::move(*economy), masterOptions);
         }
         master->progression().trialCheck = trialReplayCheck(
             replays, [&master](std::uint32_t uid, const engine::Value& choices) { return master->unheldChoice(uid, choices); });
         master->progression().practiceCheck = practiceReplayCheck(
             replays, [&master](std::uint32_t uid, const engine::Value& choices) { return master->unheldChoice(uid, choices); });
+    }
+    std::unique_ptr<MasterHubRole> hubRole;
+    std::unique_ptr<MasterHubLink> hubLink;
+    if (isHub) hubRole = std::make_unique<MasterHubRole>(io, *master, settings.linkSecret);
+    if (hubbed) {
+        const auto hub = GameServerLinks::parseAddresses(settings.masterHub, error);
+        if (!hub || hub->size() != 1) {
+            ServerLog::error("--master-hub: " + (hub ? std::string("names one master") : error));
+            return 2;
+        }
+        hubLink = std::make_unique<MasterHubLink>(io, hub->front().host, hub->front().port, settings.linkSecret,
+                                                  [&master](std::uint32_t uid) { return master->signedInConnection(uid); });
+        master->matchmakeAt(*hubLink);
+        hubLink->start();
     }
     std::unique_ptr<ChatRole> chat = settings.plays(ServerRoleKind::Chat) ? std::make_unique<ChatRole>(*storage) : nullptr;
     std::unique_ptr<LoadBalancerRole> masterBalancer, chatBalancer;
@@ -254,12 +285,14 @@ int main(int argc, char** argv) {
     if (master) listeners.push_back(std::make_unique<Listener>(io, options("MS", settings.masterPort), *master));
     if (game) listeners.push_back(std::make_unique<Listener>(io, options("GS", settings.gamePort), *game));
     if (gameLink) {
-        // Every room and result of a master goes over its one link: a client's rate would choke it.
         Listener::Options link = options("GL", settings.gameLinkPort);
-        link.limits.messagesPerSecond = 100000;
-        link.limits.burst = 100000;
-        link.limits.maxPendingOutput = 64 * 1024 * 1024;
+        link.limits = ConnectionLimits::forLink();
         listeners.push_back(std::make_unique<Listener>(io, link, *gameLink));
+    }
+    if (hubRole) {
+        Listener::Options link = options("ML", settings.masterLinkPort);
+        link.limits = ConnectionLimits::forLink();
+        listeners.push_back(std::make_unique<Listener>(io, link, *hubRole));
     }
     if (chat) listeners.push_back(std::make_unique<Listener>(io, options("CS", settings.chatPort), *chat));
     for (auto& listener : listeners) {

@@ -4,6 +4,8 @@
 
 #include <asio.hpp>
 
+#include <thread>
+
 #include "Credentials.h"
 #include "GameRole.h"
 #include "GameServerLinks.h"
@@ -72,9 +74,10 @@ protected:
         std::unique_ptr<LoopbackClient> master;
         std::uint32_t uid = 0;
     };
-    Player signUp(const MasterProcess& at, const std::string& name) {
-        EXPECT_TRUE(waitForPort(at.masterPort, 30)) << "the master never listened";
-        Player player{std::make_unique<LoopbackClient>(idle, at.masterPort)};
+    Player signUp(const MasterProcess& at, const std::string& name) { return signUp(at.masterPort, name); }
+    Player signUp(std::uint16_t masterPort, const std::string& name) {
+        EXPECT_TRUE(waitForPort(masterPort, 30)) << "the master never listened";
+        Player player{std::make_unique<LoopbackClient>(idle, masterPort)};
         player.master->send("Register",
                             Value::object({{"username", name}, {"password", engine::Md5::hexDigest("pw")}, {"email", name + "@example.org"}}),
                             std::string("cmd:0"));
@@ -103,6 +106,54 @@ protected:
         auto game = std::make_unique<LoopbackClient>(idle, static_cast<std::uint16_t>(push.get("port").toNumber()));
         game->send("GameJoin", Value::object({{"uid", uid}, {"data", "{}"}, {"ticket", push.get("ticket")}}), std::string("cmd:2"));
         return game;
+    }
+
+    // Both join the room their "GameJoin" names and play an honest match to its end on the
+    // game server: the winner the replay named, 0 when something failed on the way.
+    std::uint32_t playToTheEnd(const std::array<Value, 2>& joins, const Player& first, const Player& second) {
+        auto failed = [](const char* what) {
+            ADD_FAILURE() << what;
+            return 0u;
+        };
+        std::unique_ptr<LoopbackClient> sides[2] = {joinGame(joins[0], first.uid), joinGame(joins[1], second.uid)};
+        Value init;
+        for (auto& side : sides) {
+            const auto joined = side->nextOf("GameJoin", 20);
+            if (!joined || joined->args.get("r").toNumber() != 0) return failed("a player was not seated");
+            const auto inited = side->nextOf("GameInit", 20);
+            if (!inited) return failed("no GameInit");
+            init = inited->args;
+        }
+        // The host, who moves first, is the player named first.
+        const int host = init.get("uid1").toNumber() == first.uid ? 0 : 1;
+        const std::uint32_t uids[2] = {host == 0 ? first.uid : second.uid, host == 0 ? second.uid : first.uid};
+        LoopbackClient* seats[2] = {sides[host].get(), sides[1 - host].get()};
+        for (auto* side : seats) side->send("GameReadyToStart", Value::object({{"uid", 1}, {"data", Value::object()}}), std::string("cmd:3"));
+        for (auto* side : seats)
+            if (!side->nextOf("GameStart", 20)) return failed("no GameStart");
+
+        double frameSeconds = 0;
+        const auto outcome = test::playHonestMatch(static_cast<std::int32_t>(init.get("randseed").toNumber()) * 100, frameSeconds, "{}", "{}");
+        std::vector<std::pair<std::int64_t, std::pair<int, std::string>>> records;
+        for (int side = 0; side < 2; ++side)
+            for (std::size_t i = 0; i < outcome.sentRecords[side].size(); ++i)
+                records.push_back({outcome.sentFrames[side][i], {side, outcome.sentRecords[side][i]}});
+        std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [frame, sent] : records) {
+            const bool cast = engine::Json::parse(sent.second).value.get("dataType").toText() == "skillUseParameters";
+            seats[sent.first]->send(cast ? "CastSpell" : "MakeMove", Value::object({{cast ? "spell" : "move", sent.second}}));
+            // Relayed before the next: the link keeps the clients' rate.
+            if (!seats[1 - sent.first]->nextOf(cast ? "CastSpell" : "MakeMove", 20)) return failed("a record was not relayed");
+        }
+        const std::uint32_t winner = outcome.winner == "player-1-battleId" ? uids[0] : uids[1];
+        for (auto* side : seats) side->send("GameEnd", Value::object({{"winner", winner}, {"battleData", Value::object()}}), std::string("cmd:9"));
+        for (auto* side : seats) {
+            if (!side->nextOf("GameEnd", 20)) return failed("GameEnd was not answered");
+            const auto verdict = side->nextOf("GameEnd", 60);
+            if (!verdict) return failed("no verdict");
+            EXPECT_EQ(verdict->args.get("winner").toNumber(), winner);
+        }
+        return winner;
     }
 
     TempFolder folder;
@@ -136,44 +187,8 @@ TEST_P(GameServerRoads, PlayersMatchedByTheMasterPlayOnAGameServerAndTheResultIs
     if (separate) EXPECT_TRUE(port == games[0].gamePort || port == games[1].gamePort) << "the room is on a game-server process: " << port;
     else EXPECT_EQ(port, master.ownGamePort);
 
-    std::unique_ptr<LoopbackClient> sides[2] = {joinGame(joins[0], first.uid), joinGame(joins[1], second.uid)};
-    Value init;
-    for (auto& side : sides) {
-        const auto joined = side->nextOf("GameJoin", 20);
-        ASSERT_TRUE(joined);
-        ASSERT_EQ(joined->args.get("r").toNumber(), 0);
-        const auto inited = side->nextOf("GameInit", 20);
-        ASSERT_TRUE(inited);
-        init = inited->args;
-    }
-    // The host, who moves first, is the player named first.
-    const int host = init.get("uid1").toNumber() == first.uid ? 0 : 1;
-    const std::uint32_t uids[2] = {host == 0 ? first.uid : second.uid, host == 0 ? second.uid : first.uid};
-    LoopbackClient* seats[2] = {sides[host].get(), sides[1 - host].get()};
-    for (auto* side : seats) side->send("GameReadyToStart", Value::object({{"uid", 1}, {"data", Value::object()}}), std::string("cmd:3"));
-    for (auto* side : seats) ASSERT_TRUE(side->nextOf("GameStart", 20));
-
-    double frameSeconds = 0;
-    const auto outcome = test::playHonestMatch(static_cast<std::int32_t>(init.get("randseed").toNumber()) * 100, frameSeconds, "{}", "{}");
-    std::vector<std::pair<std::int64_t, std::pair<int, std::string>>> records;
-    for (int side = 0; side < 2; ++side)
-        for (std::size_t i = 0; i < outcome.sentRecords[side].size(); ++i)
-            records.push_back({outcome.sentFrames[side][i], {side, outcome.sentRecords[side][i]}});
-    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [frame, sent] : records) {
-        const bool cast = engine::Json::parse(sent.second).value.get("dataType").toText() == "skillUseParameters";
-        seats[sent.first]->send(cast ? "CastSpell" : "MakeMove", Value::object({{cast ? "spell" : "move", sent.second}}));
-        // Relayed before the next: the link keeps the clients' rate.
-        ASSERT_TRUE(seats[1 - sent.first]->nextOf(cast ? "CastSpell" : "MakeMove", 20));
-    }
-    const std::uint32_t winner = outcome.winner == "player-1-battleId" ? uids[0] : uids[1];
-    for (auto* side : seats) side->send("GameEnd", Value::object({{"winner", winner}, {"battleData", Value::object()}}), std::string("cmd:9"));
-    for (auto* side : seats) {
-        ASSERT_TRUE(side->nextOf("GameEnd", 20));
-        const auto verdict = side->nextOf("GameEnd", 60);
-        ASSERT_TRUE(verdict);
-        EXPECT_EQ(verdict->args.get("winner").toNumber(), winner);
-    }
+    const std::uint32_t winner = playToTheEnd(joins, first, second);
+    ASSERT_NE(winner, 0u);
     // The master heard the result over its link: the winner's win is counted and told.
     Player& winning = winner == first.uid ? first : second;
     const auto wins = winning.master->nextOf("UpdateWinCount", 30);
@@ -299,6 +314,82 @@ TEST_P(LostGameServer, HangsNeitherItsClientsNorTheMaster) {
 
 INSTANTIATE_TEST_SUITE_P(KilledOrHung, LostGameServer, testing::Values(SIGKILL, SIGSTOP),
                          [](const testing::TestParamInfo<int>& info) { return std::string(info.param == SIGKILL ? "Killed" : "Stopped"); });
+
+// Two masters, one matchmaking: the hub keeps the queue, the challenges and who is signed in for
+// them; the other master relays its players' calls there and the hub's answers back.
+TEST_F(GameServerProcessesTest, PlayersOnTwoMastersMeetInOneQueueAndByChallenge) {
+    const std::uint16_t hubLinkPort = freeLoopbackPort();
+    MasterProcess hub(database(), "", {"--master-link-port", std::to_string(hubLinkPort), "--link-secret", SECRET});
+    const std::uint16_t otherPort = freeLoopbackPort();
+    ServerProcess other({"--roles", "master", "--database", database(), "--master-port", std::to_string(otherPort), "--master-hub",
+                         "127.0.0.1:" + std::to_string(hubLinkPort), "--link-secret", SECRET, "--log-level", "warning"});
+    Player ann = signUp(hub, "ann"), bob = signUp(otherPort, "bob");
+    ASSERT_NE(ann.uid, 0u);
+    ASSERT_NE(bob.uid, 0u);
+    // Until its link to the hub is up, the other master turns its players' matchmaking away.
+    auto queue = [](Player& player) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until) {
+            if (player.master->call("WaitingAdd", Value::object({{"type", 1}, {"mode", 0}})).get("r").toNumber() == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    ASSERT_TRUE(queue(bob)) << "the other master never reached the hub";
+    ASSERT_TRUE(queue(ann));
+    std::array<Value, 2> joins;
+    for (Player* player : {&ann, &bob}) {
+        const auto join = player->master->nextOf("GameJoin", 60);
+        ASSERT_TRUE(join) << "the players of the two masters were never paired";
+        joins[player == &ann ? 0 : 1] = join->args;
+    }
+    EXPECT_EQ(joins[0].get("port").toNumber(), hub.ownGamePort);
+    EXPECT_EQ(joins[1].get("port").toNumber(), hub.ownGamePort);
+    const std::uint32_t winner = playToTheEnd(joins, ann, bob);
+    ASSERT_TRUE(winner == ann.uid || winner == bob.uid);
+    // The hub decided the match; each player hears what it earned over its own master.
+    for (Player* player : {&ann, &bob}) {
+        const auto wins = player->master->nextOf("UpdateWinCount", 30);
+        ASSERT_TRUE(wins) << "no pushes of the match reached the player of " << (player == &ann ? "the hub" : "the other master");
+        EXPECT_EQ(wins->args.get("wins").toNumber(), player->uid == winner ? 1 : 0);
+    }
+
+    // Who is signed in on the other master is known to the hub's challenges: a challenge
+    // reaches carl there, and carl signing off there ends it.
+    Player carl = signUp(otherPort, "carl");
+    const auto asked = [&](Player& from, const Player& to) {
+        return from.master->call("WaitingAdd", Value::object({{"type", 1}, {"uid", to.uid}, {"mode", 0}})).get("r").toNumber();
+    };
+    double answer = -1;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((answer = asked(ann, carl)) != 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(answer, 0) << "a player signed in on the other master cannot be challenged";
+    const auto challenged = carl.master->nextOf("WaitingAddI", 20);
+    ASSERT_TRUE(challenged);
+    EXPECT_EQ(challenged->args.get("uid").toNumber(), ann.uid);
+    carl.master.reset();
+    const auto gone = ann.master->nextOf("OpponentDisconnect", 30);
+    ASSERT_TRUE(gone) << "carl's signing off on the other master never reached the hub";
+    EXPECT_EQ(gone->args.get("uid").toNumber(), carl.uid);
+    EXPECT_EQ(asked(ann, carl), ResultCode::USER_UNAVAILABLE);
+
+    // A challenge from the other master, accepted on the hub, seats both in one room.
+    ASSERT_EQ(asked(bob, ann), 0);
+    const auto incoming = ann.master->nextOf("WaitingAddI", 20);
+    ASSERT_TRUE(incoming);
+    EXPECT_EQ(incoming->args.get("uid").toNumber(), bob.uid);
+    EXPECT_EQ(ann.master->call("GameAccept", Value::object({{"type", 1}, {"uid", bob.uid}, {"mode", 0}})).get("r").toNumber(), 0);
+    std::vector<std::unique_ptr<LoopbackClient>> games;
+    for (Player* player : {&ann, &bob}) {
+        const auto join = player->master->nextOf("GameJoin", 30);
+        ASSERT_TRUE(join) << "the accepted challenge opened no room for " << (player == &ann ? "the challenged" : "the challenger");
+        games.push_back(joinGame(join->args, player->uid));
+        const auto seated = games.back()->nextOf("GameJoin", 20);
+        ASSERT_TRUE(seated);
+        EXPECT_EQ(seated->args.get("r").toNumber(), 0);
+    }
+}
 
 TEST(ServerRoles, EveryRoleByDefaultAndOnlyTheNamedOnesWhenSet) {
     const ServerSettings all = *parseSettings({}).settings;

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include <asio.hpp>
+
+#include "Connection.h"
+
+namespace vortalis::server {
+
+class MasterRole;
+
+// Several masters, one matchmaking. One master, the hub, keeps the quick-fight queue, the
+// challenges and who is signed in for them, and opens every match's room; each other master
+// links to it, tells it who signs in and off there, and relays its players' matchmaking calls
+// ("WaitingAdd", "WaitingRemove", "GameAccept", "WaitingRefuse") to it and everything the hub
+// sends those players back: replies, "GameJoin", challenges, and the pushes of their decided
+// matches. A player on another master is, on the hub, a relayed connection that the hub's
+// master serves as any of its own.
+//
+// The link, proven with the shared secret as the game links are (the hub sends "LinkChallenge"
+// {challenge}, the other master answers "LinkOpen" {proof}; any other call before it closes the
+// link):
+//   "PlayerHere" {uid}              a player signed in on the linked master
+//   "PlayerGone" {uid}              it signed off there
+//   "FromPlayer" {uid, f, args, id} a matchmaking call of that player
+//   "ToPlayer" {uid, f, args, id}   (hub to master) a message for that player
+// A link that breaks signs its players off on the hub: they leave the queue and their
+// challenges end, as when they close their own connection.
+class MasterHubRole : public IConnectionHandler {
+public:
+    MasterHubRole(asio::io_context& io, MasterRole& master, std::string secret);
+    ~MasterHubRole() override;
+    MasterHubRole(const MasterHubRole&) = delete;
+    MasterHubRole& operator=(const MasterHubRole&) = delete;
+
+    // The matchmaking calls a linked master relays.
+    static bool relays(const std::string& function);
+
+    void onOpened(const std::shared_ptr<Connection>& connection) override;
+    void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
+    void onClosed(const std::shared_ptr<Connection>& connection) override;
+
+private:
+    void playerGone(std::uint64_t link, std::uint32_t uid, const char* why);
+
+    asio::io_context& _io;
+    MasterRole& _master;
+    std::string _secret;
+    std::map<std::uint64_t, std::string> _challenges;
+    std::set<std::uint64_t> _proven;
+    // (link, uid) -> the player as the hub's master serves it
+    std::map<std::pair<std::uint64_t, std::uint32_t>, std::shared_ptr<Connection>> _players;
+    std::uint64_t _nextPlayer = 0;
+};
+
+// The other master's side: its link to the hub, made again a second after it breaks. While the
+// link is down a matchmaking call fails (USER_UNAVAILABLE); once it is up again the hub hears
+// of every player signed in here.
+class MasterHubLink : public IConnectionHandler {
+public:
+    // `localPlayer`: the signed-in connection of an account here, or null.
+    MasterHubLink(asio::io_context& io, std::string host, std::uint16_t port, std::string secret,
+                  std::function<std::shared_ptr<Connection>(std::uint32_t uid)> localPlayer);
+    ~MasterHubLink() override;
+    MasterHubLink(const MasterHubLink&) = delete;
+    MasterHubLink& operator=(const MasterHubLink&) = delete;
+
+    void start();
+    bool linked() const { return _connection && _connection->isOpen() && _linked; }
+    void forward(const std::shared_ptr<Connection>& player, const engine::net::ServerMessage& message);
+    void signedIn(std::uint32_t uid);
+    void signedOff(std::uint32_t uid);
+
+    void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
+    void onClosed(const std::shared_ptr<Connection>& connection) override;
+
+private:
+    void dial();
+    void retry(const std::string& why);
+    std::string name() const;
+
+    asio::io_context& _io;
+    std::string _host;
+    std::uint16_t _port;
+    std::string _secret;
+    std::function<std::shared_ptr<Connection>(std::uint32_t)> _localPlayer;
+    asio::steady_timer _retry;
+    std::shared_ptr<Connection> _connection;
+    bool _linked = false;
+    bool _closing = false;
+    std::set<std::uint32_t> _here;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace vortalis::server
