@@ -156,6 +156,14 @@ protected:
         return winner;
     }
 
+    // What the shared database holds of the account's matches.
+    std::vector<MatchResult> storedMatches(std::uint32_t uid) {
+        std::string error;
+        auto storage = openSqliteStorage(database(), error);
+        EXPECT_TRUE(storage) << error;
+        return storage ? storage->matchesOf(uid) : std::vector<MatchResult>{};
+    }
+
     TempFolder folder;
     asio::io_context idle;
 };
@@ -195,10 +203,7 @@ TEST_P(GameServerRoads, PlayersMatchedByTheMasterPlayOnAGameServerAndTheResultIs
     ASSERT_TRUE(wins) << "the master never granted the match";
     EXPECT_EQ(wins->args.get("wins").toNumber(), 1);
 
-    std::string error;
-    auto storage = openSqliteStorage(database(), error);
-    ASSERT_TRUE(storage) << error;
-    const auto stored = storage->matchesOf(first.uid);
+    const auto stored = storedMatches(first.uid);
     ASSERT_EQ(stored.size(), 1u) << "the match is stored once";
     EXPECT_EQ(stored[0].winner, winner);
     EXPECT_EQ(stored[0].forfeited, 0u) << stored[0].reason;
@@ -293,10 +298,7 @@ TEST_P(LostGameServer, HangsNeitherItsClientsNorTheMaster) {
         ASSERT_TRUE(end) << "the master never told a player of the lost match";
         EXPECT_EQ(end->args.get("winner").toNumber(), 0);
     }
-    std::string error;
-    auto storage = openSqliteStorage(database(), error);
-    ASSERT_TRUE(storage) << error;
-    const auto stored = storage->matchesOf(second.uid);
+    const auto stored = storedMatches(second.uid);
     ASSERT_EQ(stored.size(), 1u) << "the lost match is stored once";
     EXPECT_EQ(stored[0].winner, 0u);
     EXPECT_EQ(stored[0].forfeited, 0u);
