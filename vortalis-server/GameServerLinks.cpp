@@ -1,7 +1,6 @@
 #include "GameServerLinks.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "Credentials.h"
 #include "GameLinkRole.h"
@@ -62,24 +61,15 @@ public:
         _connection->send(function, args, id);
     }
 
-    // Closes the link when it has been silent for longer than `silenceMs`, else pings it.
     void check(double now, double silenceMs) {
-        if (!_connection || !_connection->isOpen()) return;
-        if (now - _heardMs > silenceMs) {
-            auto connection = _connection;
-            ServerLog::warning(name() + " said nothing for " + std::to_string(static_cast<long long>((now - _heardMs) / 1000)) +
-                               " s; its link counts as broken");
-            return connection->close("silent for too long");
-        }
-        // The connection itself swallows a "Pong": the link's own call gets a reply it sees. An
-        // unproven link takes no call, and its challenge comes unasked.
-        if (_linked) _connection->send("LinkPing", Value::object({{"ts", now}}), std::string("link:ping"));
+        // Its own reference: a close forgets the link's connection.
+        if (auto connection = _connection) _silence.check(*connection, now, silenceMs, _linked, name());
     }
 
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
         if (connection != _connection) return;
         // Any word counts: a busy link carries results, not only pongs.
-        _heardMs = _owner._options.clockMs();
+        _silence.heard(_owner._options.clockMs());
         const std::string& f = message.function;
         if (f == "LinkPing") return;
         if (f == "Ping") return connection->send("Pong", Value::object({{"ts", message.args.get("ts")}}));
@@ -133,7 +123,7 @@ private:
     void connected(const std::shared_ptr<asio::ip::tcp::socket>& socket) {
         _connection = std::make_shared<Connection>(std::move(*socket), *this, ConnectionLimits::forLink(), "GL", _number);
         // A connection taken by a process that then says nothing is as silent as a hung link.
-        _heardMs = _owner._options.clockMs();
+        _silence.heard(_owner._options.clockMs());
         _connection->start();
     }
 
@@ -193,8 +183,7 @@ private:
     std::string _ip;
     std::uint16_t _port = 0;
     std::uint64_t _nextRequest = 0;
-    // When the link last said anything, on the owner's clock.
-    double _heardMs = 0;
+    LinkSilence _silence;
     // this master's room id -> the room
     std::map<std::uint64_t, Room> _rooms;
     std::map<std::string, Pending> _pending;
@@ -226,13 +215,7 @@ std::optional<std::vector<GameServerLinks::Address>> GameServerLinks::parseAddre
 }
 
 GameServerLinks::GameServerLinks(asio::io_context& io, std::vector<Address> servers, std::string secret, Options options)
-    : _io(io), _secret(std::move(secret)), _options(std::move(options)), _checkTimer(io) {
-    if (!_options.clockMs) {
-        _options.clockMs = [] {
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        };
-    }
-    if (_options.checkSeconds < 0) _options.checkSeconds = _options.silenceSeconds / 3;
+    : _io(io), _secret(std::move(secret)), _options(options.completed()), _checkTimer(io) {
     for (auto& address : servers) _links.push_back(std::make_unique<Link>(*this, std::move(address), _links.size() + 1));
 }
 
@@ -244,18 +227,7 @@ GameServerLinks::~GameServerLinks() {
 
 void GameServerLinks::start() {
     for (auto& link : _links) link->dial();
-    scheduleCheck();
-}
-
-void GameServerLinks::scheduleCheck() {
-    if (!(_options.checkSeconds > 0)) return;
-    _checkTimer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(_options.checkSeconds)));
-    _checkTimer.async_wait([this, alive = std::weak_ptr<bool>(_alive)](const asio::error_code& error) {
-        if (error || alive.expired()) return;
-        checkLinks();
-        scheduleCheck();
-    });
+    watchLinks(_checkTimer, _options, _alive, [this] { checkLinks(); });
 }
 
 void GameServerLinks::checkLinks() {

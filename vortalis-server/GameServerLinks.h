@@ -11,6 +11,7 @@
 
 #include "Connection.h"
 #include "GameRooms.h"
+#include "LinkDial.h"
 
 namespace vortalis::server {
 
@@ -27,14 +28,7 @@ namespace vortalis::server {
 // took the connection and never challenged) is closed and counts as broken.
 class GameServerLinks : public IGameRooms {
 public:
-    struct Options {
-        double silenceSeconds = 30;
-        // How often the links are looked at and pinged, on the links' own timer; 0: never (tests
-        // call checkLinks after stepping their clock). By default a third of the silence.
-        double checkSeconds = -1;
-        // Milliseconds on a steady clock; by default the system's.
-        std::function<double()> clockMs;
-    };
+    using Options = LinkWatch;
     struct Address {
         std::string host;
         std::uint16_t port = 0;
@@ -66,7 +60,6 @@ private:
     class Link;
 
     void open(const char* function, engine::Value args, std::array<std::uint32_t, 2> players, OnOpened opened);
-    void scheduleCheck();
 
     asio::io_context& _io;
     std::string _secret;

@@ -1,5 +1,9 @@
 #include "LinkDial.h"
 
+#include <chrono>
+
+#include "ServerLog.h"
+
 namespace vortalis::server {
 
 void dialLink(asio::io_context& io, const std::string& host, std::uint16_t port, std::weak_ptr<bool> alive, LinkDialed done) {
@@ -24,6 +28,34 @@ void dialLink(asio::io_context& io, const std::string& host, std::uint16_t port,
                                     finish(failed, "cannot connect: ");
                                 });
                             });
+}
+
+LinkWatch LinkWatch::completed() const {
+    LinkWatch watch = *this;
+    if (!watch.clockMs)
+        watch.clockMs = [] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+    if (watch.checkSeconds < 0) watch.checkSeconds = watch.silenceSeconds / 3;
+    return watch;
+}
+
+void watchLinks(asio::steady_timer& timer, const LinkWatch& watch, std::weak_ptr<bool> alive, std::function<void()> check) {
+    if (!(watch.checkSeconds > 0)) return;
+    timer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(watch.checkSeconds)));
+    timer.async_wait([&timer, watch, alive, check = std::move(check)](const asio::error_code& error) mutable {
+        if (error || alive.expired()) return;
+        check();
+        watchLinks(timer, watch, alive, std::move(check));
+    });
+}
+
+void LinkSilence::check(Connection& connection, double nowMs, double silenceMs, bool ping, const std::string& name) {
+    if (!connection.isOpen()) return;
+    if (nowMs - _heardMs > silenceMs) {
+        ServerLog::warning(name + " said nothing for " + std::to_string(static_cast<long long>((nowMs - _heardMs) / 1000)) +
+                           " s; its link counts as broken");
+        return connection.close("silent for too long");
+    }
+    if (ping) connection.send("LinkPing", engine::Value::object({{"ts", nowMs}}), std::string("link:ping"));
 }
 
 }  // namespace vortalis::server

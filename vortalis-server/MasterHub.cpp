@@ -62,6 +62,8 @@ void MasterHubRole::onMessage(const std::shared_ptr<Connection>& connection, con
         ServerLog::info(connection->describe() + " linked as a master whose matchmaking is here");
         return connection->reply(message);
     }
+    // The linked master's keep-alive: a hub that answers is not hung.
+    if (f == "LinkPing") return connection->reply(message);
     const auto uid = ServerArgs::userId(message.args.get("uid"));
     if (!uid) return connection->refuse(message, ResultCode::FAILED, f + " names no player");
     if (f == "PlayerHere") {
@@ -118,25 +120,41 @@ void MasterHubRole::onClosed(const std::shared_ptr<Connection>& connection) {
 }
 
 MasterHubLink::MasterHubLink(asio::io_context& io, std::string host, std::uint16_t port, std::string secret,
-                             std::function<std::shared_ptr<Connection>(std::uint32_t uid)> localPlayer)
-    : _io(io), _host(std::move(host)), _port(port), _secret(std::move(secret)), _localPlayer(std::move(localPlayer)), _retry(io) {}
+                             std::function<std::shared_ptr<Connection>(std::uint32_t uid)> localPlayer, LinkWatch watch)
+    : _io(io),
+      _host(std::move(host)),
+      _port(port),
+      _secret(std::move(secret)),
+      _localPlayer(std::move(localPlayer)),
+      _watch(watch.completed()),
+      _retry(io),
+      _checkTimer(io) {}
 
 MasterHubLink::~MasterHubLink() {
     *_alive = false;
     _closing = true;
     _retry.cancel();
+    _checkTimer.cancel();
     if (_connection) _connection->close("the master stops");
 }
 
 std::string MasterHubLink::name() const { return "the matchmaking hub " + _host + ":" + std::to_string(_port); }
 
-void MasterHubLink::start() { dial(); }
+void MasterHubLink::start() {
+    dial();
+    watchLinks(_checkTimer, _watch, _alive, [this] { checkLink(); });
+}
+
+void MasterHubLink::checkLink() {
+    if (auto connection = _connection) _silence.check(*connection, _watch.clockMs(), _watch.silenceSeconds * 1000, _linked, name());
+}
 
 void MasterHubLink::dial() {
     dialLink(_io, _host, _port, _alive, [this](std::shared_ptr<asio::ip::tcp::socket> socket, const std::string& failure) {
         if (_closing) return;
         if (!socket) return retry(failure);
         _connection = std::make_shared<Connection>(std::move(*socket), *this, ConnectionLimits::forLink(), "ML", 1);
+        _silence.heard(_watch.clockMs());
         _connection->start();
     });
 }
@@ -171,7 +189,10 @@ void MasterHubLink::signedOff(std::uint32_t uid) {
 }
 
 void MasterHubLink::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    if (connection != _connection) return;
+    _silence.heard(_watch.clockMs());
     const std::string& f = message.function;
+    if (f == "LinkPing") return;
     if (f == "Ping") return connection->send("Pong", Value::object({{"ts", message.args.get("ts")}}));
     if (f == "LinkChallenge") {
         const Value challenge = message.args.get("challenge");

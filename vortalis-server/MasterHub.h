@@ -11,6 +11,7 @@
 #include <asio.hpp>
 
 #include "Connection.h"
+#include "LinkDial.h"
 
 namespace vortalis::server {
 
@@ -60,14 +61,15 @@ private:
     std::uint64_t _nextPlayer = 0;
 };
 
-// The other master's side: its link to the hub, made again a second after it breaks. While the
-// link is down a matchmaking call fails (USER_UNAVAILABLE); once it is up again the hub hears
-// of every player signed in here.
+// The other master's side: its link to the hub, made again a second after it breaks, and counted
+// as broken when it has said nothing for the watch's silence ("LinkPing", which the hub answers,
+// goes a few times within it). While the link is down a matchmaking call fails
+// (USER_UNAVAILABLE); once it is up again the hub hears of every player signed in here.
 class MasterHubLink : public IConnectionHandler {
 public:
     // `localPlayer`: the signed-in connection of an account here, or null.
     MasterHubLink(asio::io_context& io, std::string host, std::uint16_t port, std::string secret,
-                  std::function<std::shared_ptr<Connection>(std::uint32_t uid)> localPlayer);
+                  std::function<std::shared_ptr<Connection>(std::uint32_t uid)> localPlayer, LinkWatch watch = {});
     ~MasterHubLink() override;
     MasterHubLink(const MasterHubLink&) = delete;
     MasterHubLink& operator=(const MasterHubLink&) = delete;
@@ -77,6 +79,8 @@ public:
     void forward(const std::shared_ptr<Connection>& player, const engine::net::ServerMessage& message);
     void signedIn(std::uint32_t uid);
     void signedOff(std::uint32_t uid);
+    // Closes the link when it has been silent too long, else pings it (the watch's timer calls it).
+    void checkLink();
 
     void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
     void onClosed(const std::shared_ptr<Connection>& connection) override;
@@ -91,7 +95,10 @@ private:
     std::uint16_t _port;
     std::string _secret;
     std::function<std::shared_ptr<Connection>(std::uint32_t)> _localPlayer;
+    LinkWatch _watch;
     asio::steady_timer _retry;
+    asio::steady_timer _checkTimer;
+    LinkSilence _silence;
     std::shared_ptr<Connection> _connection;
     bool _linked = false;
     bool _closing = false;

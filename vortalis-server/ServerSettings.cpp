@@ -51,9 +51,9 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
         s.roles = roles;
     } else if (name == "game-servers") s.gameServers = value;
     else if (name == "game-link-port") return port(s.gameLinkPort);
-    else if (name == "game-link-silence") {
+    else if (name == "link-silence") {
         if (!number(value, 1, 3600, n)) return "is a number of seconds from 1 to 3600";
-        s.gameLinkSilenceSeconds = n;
+        s.linkSilenceSeconds = n;
     }
     else if (name == "link-secret") s.linkSecret = value;
     else if (name == "master-link-port") return port(s.masterLinkPort);
@@ -156,8 +156,8 @@ std::string settingsUsage() {
            "                               each room goes to the one with the fewest (default: none,\n"
            "                               the game role of this process)\n"
            "  --game-link-port N           where a game server takes masters' links (default 5227)\n"
-           "  --game-link-silence S        a master counts a game-server link that said nothing for S\n"
-           "                               seconds as lost, with its undecided matches (default 30)\n"
+           "  --link-silence S             a master counts its link to a game server, or to its hub,\n"
+           "                               that said nothing for S seconds as lost (default 30)\n"
            "  --master-link-port N         makes this master the hub of several: their players' queue,\n"
            "                               challenges and matches are kept here; their links come here\n"
            "  --master-hub HOST:PORT       this master's matchmaking is the hub's, at its link port\n"

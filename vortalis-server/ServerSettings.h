@@ -33,9 +33,9 @@ struct ServerSettings {
     // The game servers in other processes a master puts its rooms on, as "host:port" of their
     // link ports; empty: the game role of this process.
     std::string gameServers;
-    // A game-server link heard from for none of this many seconds counts as broken (a hung
-    // process, a half-open connection); it is pinged a few times within them.
-    double gameLinkSilenceSeconds = 30;
+    // A master's link to a game server or to its hub heard from for none of this many seconds
+    // counts as broken (a hung process, a half-open connection); it is pinged a few times within them.
+    double linkSilenceSeconds = 30;
     // Several masters, one matchmaking: the hub master takes the other masters' links on
     // `masterLinkPort` (0: this master is no hub), and each other master names it as
     // `masterHub`, "host:port" of that port (empty: the matchmaking is this master's own).

@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             GameServerLinks::Options linkOptions;
-            linkOptions.silenceSeconds = settings.gameLinkSilenceSeconds;
+            linkOptions.silenceSeconds = settings.linkSilenceSeconds;
             gameServers = std::make_unique<GameServerLinks>(io, std::move(*addresses), settings.linkSecret, linkOptions);
             master = std::make_unique<MasterRole>(*storage, *gameServers, std::move(*economy), masterOptions);
             gameServers->start();
@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         hubLink = std::make_unique<MasterHubLink>(io, hub->front().host, hub->front().port, settings.linkSecret,
-                                                  [&master](std::uint32_t uid) { return master->signedInConnection(uid); });
+                                                  [&master](std::uint32_t uid) { return master->signedInConnection(uid); },
+                                                  LinkWatch{settings.linkSilenceSeconds, -1, nullptr});
         master->matchmakeAt(*hubLink);
         hubLink->start();
     }

@@ -275,7 +275,7 @@ TEST_P(LostGameServer, HangsNeitherItsClientsNorTheMaster) {
     const int signal = GetParam();
     GameProcess games[2];
     for (auto& game : games) game.start(database());
-    MasterProcess master(database(), games[0].link() + "," + games[1].link(), {"--game-link-silence", "5"});
+    MasterProcess master(database(), games[0].link() + "," + games[1].link(), {"--link-silence", "5"});
     Player first = signUp(master, "cat"), second = signUp(master, "dan");
     std::array<Value, 2> joins = matched(first, second);
     ASSERT_TRUE(joins[0].isObject() && joins[1].isObject());
@@ -411,7 +411,7 @@ TEST(ServerRoles, EveryRoleByDefaultAndOnlyTheNamedOnesWhenSet) {
         EXPECT_FALSE(parsed.settings) << bad.value;
         EXPECT_NE(parsed.message.find(bad.says), std::string::npos) << parsed.message;
     }
-    for (const char* option : {"--roles", "--game-servers", "--game-link-port", "--game-link-silence", "--link-secret", "--balance-masters",
+    for (const char* option : {"--roles", "--game-servers", "--game-link-port", "--link-silence", "--link-secret", "--balance-masters",
                                "--balance-chats", "--master-link-port", "--master-hub"})
         EXPECT_NE(settingsUsage().find(option), std::string::npos) << option;
 }

@@ -135,5 +135,30 @@ TEST_F(MasterHubTest, ARelayedPlayerChallengesAndIsSignedOffWithItsLink) {
               ResultCode::USER_UNAVAILABLE);
 }
 
+// The linked master's side counts a hub that stops answering as gone, on its own stepped clock,
+// and links again once the hub speaks.
+TEST_F(MasterHubTest, ALinkedMasterCountsASilentHubAsGone) {
+    double nowMs = 1000;
+    MasterHubLink other(io, "127.0.0.1", hubListener->port(), SECRET, [](std::uint32_t) { return nullptr; },
+                        LinkWatch{30, 0, [&nowMs] { return nowMs; }});
+    other.start();
+    const auto linked = [&](bool wanted) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (other.linked() != wanted && std::chrono::steady_clock::now() < until) io.run_for(std::chrono::milliseconds(1));
+        return other.linked() == wanted;
+    };
+    ASSERT_TRUE(linked(true));
+    // The loop stands still: the hub hears the pings but its answers are never read, as from a hung hub.
+    for (int k = 0; k < 3; ++k) {
+        nowMs += 10000;
+        other.checkLink();
+        EXPECT_TRUE(other.linked()) << "counted as gone within the silence";
+    }
+    nowMs += 1;
+    other.checkLink();
+    EXPECT_FALSE(other.linked());
+    EXPECT_TRUE(linked(true)) << "never linked again";
+}
+
 }  // namespace
 }  // namespace vortalis::server
