@@ -71,16 +71,12 @@ public:
         // Any word counts: a busy link carries results, not only pongs.
         _silence.heard(_owner._options.clockMs());
         const std::string& f = message.function;
-        if (f == "LinkPing") return;
-        if (f == "Ping") return connection->send("Pong", Value::object({{"ts", message.args.get("ts")}}));
         if (f == "LinkChallenge") {
-            const Value challenge = message.args.get("challenge");
-            if (!challenge.isString()) return connection->close("its challenge is no text");
+            // The address its clients are to join it at comes with the challenge.
             _ip = message.args.get("ip").toText();
             _port = static_cast<std::uint16_t>(message.args.get("port").toInt32());
-            connection->send("LinkOpen", Value::object({{"proof", linkProof(_owner._secret, challenge.string())}}), std::string("link:0"));
-            return;
         }
+        if (answerLinkCalls(*connection, message, _owner._secret)) return;
         if (f == "LinkOpen") {
             if (message.args.get("r").toInt32() != 0) return connection->close("the game server refused the link");
             _linked = true;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "Credentials.h"
 #include "ServerLog.h"
 
 namespace vortalis::server {
@@ -46,6 +47,23 @@ void watchLinks(asio::steady_timer& timer, const LinkWatch& watch, std::weak_ptr
         check();
         watchLinks(timer, watch, alive, std::move(check));
     });
+}
+
+bool answerLinkCalls(Connection& connection, const engine::net::ServerMessage& message, const std::string& secret) {
+    const std::string& f = message.function;
+    if (f == "LinkPing") return true;
+    if (f == "Ping") {
+        connection.send("Pong", engine::Value::object({{"ts", message.args.get("ts")}}));
+        return true;
+    }
+    if (f != "LinkChallenge") return false;
+    const engine::Value challenge = message.args.get("challenge");
+    if (!challenge.isString()) {
+        connection.close("its challenge is no text");
+        return true;
+    }
+    connection.send("LinkOpen", engine::Value::object({{"proof", linkProof(secret, challenge.string())}}), std::string("link:0"));
+    return true;
 }
 
 void LinkSilence::check(Connection& connection, double nowMs, double silenceMs, bool ping, const std::string& name) {

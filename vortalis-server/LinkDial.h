@@ -34,6 +34,11 @@ struct LinkWatch {
 // expires; nothing when the watch checks never.
 void watchLinks(asio::steady_timer& timer, const LinkWatch& watch, std::weak_ptr<bool> alive, std::function<void()> check);
 
+// The dialling side's answers to what every link of ours says on its own: the keep-alive's
+// reply ("LinkPing"), the peer's "Ping", and the "LinkChallenge", answered by "LinkOpen" with the
+// proof of `secret`. True when `message` was one of those.
+bool answerLinkCalls(Connection& connection, const engine::net::ServerMessage& message, const std::string& secret);
+
 // How long a dialled link has said nothing, on its owner's clock. The other side answers
 // "LinkPing" (the connection swallows a "Pong", so the link's own call is asked instead); a link
 // silent for longer than the silence (a process that hangs, a connection whose other end is gone

@@ -191,14 +191,8 @@ void MasterHubLink::signedOff(std::uint32_t uid) {
 void MasterHubLink::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
     if (connection != _connection) return;
     _silence.heard(_watch.clockMs());
+    if (answerLinkCalls(*connection, message, _secret)) return;
     const std::string& f = message.function;
-    if (f == "LinkPing") return;
-    if (f == "Ping") return connection->send("Pong", Value::object({{"ts", message.args.get("ts")}}));
-    if (f == "LinkChallenge") {
-        const Value challenge = message.args.get("challenge");
-        if (!challenge.isString()) return connection->close("its challenge is no text");
-        return connection->send("LinkOpen", Value::object({{"proof", linkProof(_secret, challenge.string())}}), std::string("link:0"));
-    }
     if (f == "LinkOpen") {
         if (message.args.get("r").toInt32() != 0) return connection->close("the hub refused the link");
         _linked = true;

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -554,9 +556,23 @@ std::unique_ptr<IStorage> openSqliteStorage(const std::string& path, std::string
         sqlite3_free(message);
         return false;
     };
-    sqlite3_busy_timeout(db, 2000);
+    // Processes started together on a new file wait for each other's set-up, which on a loaded
+    // machine takes longer than a call is allowed to wait later.
+    constexpr int SETUP_WAIT_MS = 30000;
+    sqlite3_busy_timeout(db, SETUP_WAIT_MS);
     // Write-ahead log, synced at every commit: a write that returned survives a crash or kill.
-    if (!run("PRAGMA journal_mode = WAL") || !run("PRAGMA synchronous = FULL") || !run("PRAGMA foreign_keys = ON")) {
+    // Switching to it can find the file busy without waiting (another process is switching it
+    // or setting up its log), so that is tried again for as long as the set-up may wait.
+    const auto setupStart = std::chrono::steady_clock::now();
+    while (!run("PRAGMA journal_mode = WAL")) {
+        const bool busy = (sqlite3_errcode(db) & 0xff) == SQLITE_BUSY || (sqlite3_errcode(db) & 0xff) == SQLITE_LOCKED;
+        if (!busy || std::chrono::steady_clock::now() - setupStart > std::chrono::milliseconds(SETUP_WAIT_MS)) {
+            sqlite3_close(db);
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!run("PRAGMA synchronous = FULL") || !run("PRAGMA foreign_keys = ON")) {
         sqlite3_close(db);
         return nullptr;
     }
@@ -584,6 +600,7 @@ std::unique_ptr<IStorage> openSqliteStorage(const std::string& path, std::string
         if (!run(migrate.c_str())) return fail();
     }
     if (!run("COMMIT")) return fail();
+    sqlite3_busy_timeout(db, 2000);
     return std::make_unique<SqliteStorage>(db);
 }
 

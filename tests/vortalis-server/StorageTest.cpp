@@ -445,6 +445,24 @@ TEST_P(StorageTest, AReopenedStoreKeepsEverythingAndMigratesNothingAgain) {
 INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::ValuesIn(BACKENDS),
                          [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
+// A server process opening the file while another holds it (setting it up, slowly on a loaded
+// machine) waits for it, much longer than a call waits later.
+TEST(SqliteStorage, AFileHeldLongByAnotherIsOpenedOnceItIsFree) {
+    TempFolder folder;
+    const std::string path = (folder.path() / "new.sqlite").string();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE; CREATE TABLE held (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::string error;
+    std::unique_ptr<IStorage> opened;
+    std::thread opener([&] { opened = openSqliteStorage(path, error); });
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    EXPECT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    opener.join();
+    sqlite3_close(holder);
+    EXPECT_TRUE(opened) << error;
+}
+
 TEST(PostgresStorage, AWriteAfterTheDatabaseRestartedIsStoredOnANewConnection) {
     auto& server = test::PostgresTestServer::shared();
     if (!server.unavailable().empty()) GTEST_SKIP() << "PostgreSQL cases skipped: " << server.unavailable();
