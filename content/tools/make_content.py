@@ -375,10 +375,9 @@ hero(E, "Emily, the Tidecaller", "Harbour coat", "A harbour witch who bends the 
          spell(E, "ultimate", "ultimate", "Maelstrom", "A storm strikes for 22 damage, heals Emily for %d," % EMILY_ULT_HEAL + " and raises a 10-point shield.",
                [("water", 10), ("air", 8)], [{"actions": [act("ACTION_DAMAGE_AIR_STRIKE", value=22), act("ACTION_HEAL", value=EMILY_ULT_HEAL),
                                                           act("ACTION_SHIELD_VISUAL"), act("ACTION_INCREASE_SHIELD", value=10)]}]),
-         spell(E, "passive", "passive", "Tidal Patience", "Heals %d at the end of each of Emily's turns" % EMILY_REGEN + " starts her spells a little charged and washes a ready match onto the board as the battle begins.",
+         spell(E, "passive", "passive", "Tidal Patience", "Heals %d at the end of each of Emily's turns" % EMILY_REGEN + " and starts her spells a little charged.",
                [], [{"actions": [act("ACTION_HEAL_OVER_TURNS", value=EMILY_REGEN, limit=-1),
-                                 act("ACTION_CHARGE_SPELL_WITH_MANA", percentOfMax=20),
-                                 act("ACTION_REARRANGE_TO_MATCHES", value=1)]}]),
+                                 act("ACTION_CHARGE_SPELL_WITH_MANA", percentOfMax=20)]}]),
      ], display=1)
 
 # Ki, the shadow blade: quick cuts, poison from void matches, tricks with the foe's hands.

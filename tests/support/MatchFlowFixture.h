@@ -59,7 +59,10 @@
 #include "minigames/tutorial/TutorialController.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
+#include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
+#include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RepositoryRoot.h"
@@ -351,6 +354,65 @@ protected:
         auto command = commands.getCommandByName(name);
         command->initControllerFactory(controllers);
         command->execute(args);
+    }
+
+    // Steps a started battle to its first turn and tells what went wrong before it: nothing is
+    // matched, dealt or paid before anyone has moved, and the first turn comes to a settled
+    // board (no group, every cell one gem, each gem drawn in its own cell, fully shown). Taken
+    // on the last frame before the turn starts, as the turn's own start may act. Empty when all
+    // is well.
+    std::vector<std::string> openingFaults(BattleSceneController& host, double limit = 15) {
+        MinigameManager* board = host.minigame();
+        BattleManager* battle = host.battleManager();
+        if (!board || !battle || !board->engine()) return {"no battle"};
+        IGameEngine& engine = *board->engine();
+        int destroyed = 0;
+        const auto listener = engine.eventDispatcher()->addEventListener(Match3LogicEvent::BLOCKS_TO_DESTROY,
+                                                                         [&destroyed] { ++destroyed; });
+        const auto purses = [&] {
+            std::vector<double> out;
+            for (const auto& player : battle->playerManager()->playerList()) {
+                double mana = 0;
+                for (const SpellPtr& spell : player->spells())
+                    for (const ManaLevel& bar : spell->mana()) mana += bar.currentValue();
+                out.insert(out.end(), {player->health(), static_cast<double>(player->shield()), mana});
+            }
+            return out;
+        };
+        const auto faultsNow = [&] {
+            std::vector<std::string> faults;
+            if (destroyed) faults.push_back(std::to_string(destroyed) + " destructions before the first move");
+            IEngineSettings& settings = *engine.engineSettings();
+            if (!settings.logicManager()->retrieveGroups(settings.minimumGroupSize()).empty())
+                faults.push_back("a group on the opening board");
+            for (const auto& cell : settings.nodesList()) {
+                if (cell->dontFill()) continue;
+                const std::string where = "cell " + std::to_string(cell->id());
+                const auto& gem = cell->block();
+                if (!gem) {
+                    faults.push_back(where + " is empty");
+                    continue;
+                }
+                if (gem->parentNode() != cell.get()) faults.push_back(where + " holds a gem of another cell");
+                if (gem->x() != cell->position().x || gem->y() != cell->position().y)
+                    faults.push_back(where + ": its " + gem->type() + " gem is drawn at (" + std::to_string(gem->x()) +
+                                     ", " + std::to_string(gem->y()) + ")");
+                if (!gem->visible() || gem->alpha() != 1) faults.push_back(where + ": its gem is not fully shown");
+            }
+            return faults;
+        };
+        const std::vector<double> atStart = purses();
+        std::vector<double> lastPurses = atStart;
+        std::vector<std::string> faults = {"the first turn never started"};
+        for (double passed = 0; passed < limit && !battle->playerManager()->turnUnderWay(); passed += FRAME) {
+            lastPurses = purses();
+            faults = faultsNow();
+            step();
+        }
+        engine.eventDispatcher()->removeEventListener(listener);
+        if (!battle->playerManager()->turnUnderWay()) return {"the first turn never started"};
+        if (lastPurses != atStart) faults.push_back("health, shield or mana changed before the first move");
+        return faults;
     }
 
     // The game manager's part: a registered command runs; every request is recorded (a scene

@@ -78,6 +78,8 @@ public:
     bool equip(Hero& hero, const std::optional<std::string>& aura, const std::optional<std::vector<std::string>>& potions,
                std::string& error) const;
     const std::vector<std::string>& potionIds() const { return _potionIds; }
+    // The heroes a player may take into battle, in the descriptions' order.
+    const std::vector<std::string>& heroIds() const { return _heroIds; }
 
     const std::string& directory() const { return _directory; }
 

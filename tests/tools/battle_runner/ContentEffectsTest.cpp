@@ -353,11 +353,10 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(m.after.caster.health == m.before.caster.health + 6, "no heal of 6");
          EXPECT_THAT_(m.after.caster.shield == m.before.caster.shield + 10, "no shield of 10");
      }, wounded},
-    {"emily passive: heals 1 per own turn, starts charged, washes a match onto the board", "emily", "sol", NO_CAST,
+    {"emily passive: heals 1 per own turn, starts charged", "emily", "sol", NO_CAST,
      [](Probe& probe, const Moments& m, auto& failures) {
          for (const SpellPtr& spell : probe.casterPlayer->spells())
              for (const ManaLevel& bar : spell->mana()) EXPECT_THAT_(bar.currentValue() >= 0.2 * bar.targetValue() - 1e-9, "a bar not charged");
-         EXPECT_THAT_(m.before.board.changedFrom(m.built.board) > 0, "the board was not rearranged");
          EXPECT_THAT_(m.foeTurn.caster.health == m.after.caster.health + 1, "no heal at the end of her turn");
      }, wounded},
     // ---- Ki

@@ -229,8 +229,15 @@ TEST_F(GameContent, EveryActionIsKnownAndTheHeroesUseThemAll) {
                 }
             });
     });
+    // Kept out of the heroes for now: a passive runs it as the battle is set up, before the
+    // opening board has dropped in (it matched on nobody's move and moved gems under their
+    // opening drop), and cast in a timed duel against a person the two devices credit its
+    // match differently. Its own tests cover it.
+    const std::set<std::string_view> unused = {ActionNames::ACTION_REARRANGE_TO_MATCHES};
     for (const auto name : known)
-        if (!used.contains(std::string(name))) problems.push_back("no hero uses " + std::string(name));
+        if (!used.contains(std::string(name)) && !unused.contains(name)) problems.push_back("no hero uses " + std::string(name));
+    for (const auto name : unused)
+        if (used.contains(std::string(name))) problems.push_back("a hero uses " + std::string(name) + " again");
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 

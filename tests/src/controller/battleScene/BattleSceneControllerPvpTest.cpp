@@ -171,6 +171,23 @@ protected:
     std::vector<std::string> shownPopups;
 };
 
+// Started by the game server on either device, the battle's first turn opens on the board the
+// server's seed filled, unplayed: Emily's passive acts on registration there too.
+TEST_F(BattleSceneControllerPvpTest, BothDevicesOpenOnASettledBoardThatNobodyHasPlayedYet) {
+    for (const char* level : {"level-multiplayer-moves", "level-multiplayer-time"}) {
+        for (const bool isHost : {true, false}) {
+            SCOPED_TRACE(std::string(level) + (isHost ? " host" : " guest"));
+            auto host = enterBattle(pvpConfig(isHost, 900, level));
+            ASSERT_NE(host->battleManager(), nullptr);
+            push("GameStart", engine::Value::object());
+            ASSERT_TRUE(host->battleStarted());
+            EXPECT_EQ(openingFaults(*host), std::vector<std::string>{});
+            controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+            reconnectGameServer();
+        }
+    }
+}
+
 TEST_F(BattleSceneControllerPvpTest, HostAndGuestDevicesAgreeOnIdsFirstMoverOpeningLinesAndBoard) {
     struct Device {
         std::string localId, remoteId, firstMover, openingLines, checksum;

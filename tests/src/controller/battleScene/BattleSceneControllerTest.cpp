@@ -87,6 +87,23 @@ TEST_F(BattleSceneControllerTest, AnAiBattleBuildsBothHeroesFromTheGameData) {
     EXPECT_TRUE(started(*host));
 }
 
+// Whatever the heroes bring into battle, their passives and auras included, the first turn
+// opens on the board the fill left: nothing is matched or paid before the first move, and every
+// gem is drawn in the cell that holds it.
+TEST_F(BattleSceneControllerTest, EveryHeroOpensOnASettledBoardThatNobodyHasPlayedYet) {
+    for (const char* level : {"level-multiplayer-moves", "level-multiplayer-time"}) {
+        for (const std::string& hero : content->heroIds()) {
+            SCOPED_TRACE(std::string(level) + " " + hero);
+            auto config = practiceConfig(hero, "bot-ember");
+            config->gameData().set("levelTypeId", level);
+            auto host = enterBattle(config);
+            ASSERT_TRUE(host && host->battleStarted());
+            EXPECT_EQ(openingFaults(*host), std::vector<std::string>{});
+            controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        }
+    }
+}
+
 TEST_F(BattleSceneControllerTest, ALevelOrHeroWithoutDescriptionBuildsNoBattle) {
     auto noLevel = practiceConfig();
     noLevel->gameData().set("levelTypeId", "level-that-is-not");
