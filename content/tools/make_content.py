@@ -726,7 +726,7 @@ TUTORIAL_LEVELS = [("level-tutorial-07", "First steps", "steps-07", 4201, 40),
                    ("level-tutorial-01", "Lesson: gems and turns", "steps-01", 4203, 40),
                    ("level-tutorial-02", "Lesson: spells", "steps-02", 4102, 45),
                    ("level-tutorial-03", "Lesson: defence", "steps-03", 4103, 50),
-                   ("level-tutorial-04", "Lesson: control", "steps-04", 4104, 55),
+                   ("level-tutorial-04", "Lesson: control", "steps-04", 4107, 55),
                    ("level-tutorial-05", "Lesson: the ultimate", "steps-05", 4105, 60),
                    ("level-tutorial-06", "Lesson: the clock", "steps-06", 4106, 60)]
 for type_id, name, steps, seed, dummy_health in TUTORIAL_LEVELS:

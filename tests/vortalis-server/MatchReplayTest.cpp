@@ -314,11 +314,10 @@ TEST_F(MatchReplayTest, ATickOrATurnEndSaidToBeMadeAtAnotherMomentForfeitsItsSen
 
 // Two matches of real clicks in two windows (emily against emily, moves level), each ended by
 // the guest's concession: during the host's turn, and in its own turn after a move of it. Both
-// devices agreed; the replay decides each as the conceder's loss.
+// devices agreed; the replay decides each as the conceder's loss. The records are those of the
+// windows with the boards' checksums and gems as the battles make them now that the opening
+// board no longer plays itself (the windows' charges before the first move are gone).
 TEST_F(MatchReplayTest, AConcessionInEitherSidesTurnIsTheConcedersLoss) {
-    const std::string charges =
-        R"({"type":"0:skill-emily-offensive","manaType":"water","manaValue":1.8975,"owner":"player-1-battleId","dataType":"skillChargeParameters","order":0}
-{"type":"2:skill-emily-ultimate","manaType":"water","manaValue":1.8975,"owner":"player-1-battleId","dataType":"skillChargeParameters","order":1})";
     struct Case {
         const char* name;
         std::int32_t randseed;
@@ -327,17 +326,17 @@ TEST_F(MatchReplayTest, AConcessionInEitherSidesTurnIsTheConcedersLoss) {
         std::vector<double> hostArrivals, guestArrivals;
     };
     const Case cases[] = {
-        {"during the host's turn", 18409279, charges + R"(
-{"nodeA":102,"typeA":"block-earth","nodeB":137,"typeB":"block-fire","swapTime":null,"timeIntoTurn":5.072937523998331,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"917cb410318bce05c2886061eb24b247","order":2})",
-         R"({"dataType":"concede","order":0})", {4000, 4000, 9100}, {15000}},
-        {"in its own turn, after a move", 1088942, charges + R"(
-{"nodeA":123,"typeA":"block-air","nodeB":100,"typeB":"block-fire","swapTime":null,"timeIntoTurn":4.985339748993513,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"7d31698337d346125be4a90af54cd71f","order":2}
-{"nodeA":145,"typeA":"block-earth","nodeB":131,"typeB":"block-water","swapTime":null,"timeIntoTurn":19.13203476599602,"dataType":"moveCoordinates","turnsLeft":1,"checksum":"8ae04532924a03be750dec233f16fa84","order":3}
-{"nodeA":144,"typeA":"block-void","nodeB":130,"typeB":"block-earth","swapTime":null,"timeIntoTurn":23.940362506993093,"dataType":"moveCoordinates","turnsLeft":1,"checksum":"8ae04532924a03be750dec233f16fa84","order":4}
-{"type":"timeUp","dataType":"moveCoordinates","turnsLeft":0,"checksum":"4544a4222bd2ee42a5d7a9ee4d8d3ab9","order":5})",
-         R"({"nodeA":137,"typeA":"block-water","nodeB":123,"typeB":"block-fire","swapTime":null,"timeIntoTurn":2.9945113649964306,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"4544a4222bd2ee42a5d7a9ee4d8d3ab9","order":0}
+        {"during the host's turn", 18409279,
+         R"({"nodeA":102,"typeA":"block-earth","nodeB":137,"typeB":"block-fire","swapTime":null,"timeIntoTurn":5.072937523998331,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"917cb410318bce05c2886061eb24b247","order":0})",
+         R"({"dataType":"concede","order":0})", {9100}, {15000}},
+        {"in its own turn, after a move", 1088942,
+         R"({"nodeA":123,"typeA":"block-air","nodeB":100,"typeB":"block-fire","swapTime":null,"timeIntoTurn":4.985339748993513,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"2758cc5d021d83b05c3e29e73d4c2ac2","order":0}
+{"nodeA":145,"typeA":"block-earth","nodeB":131,"typeB":"block-water","swapTime":null,"timeIntoTurn":19.13203476599602,"dataType":"moveCoordinates","turnsLeft":1,"checksum":"dc95c27794174db1c2f03ede3e2a302a","order":1}
+{"nodeA":144,"typeA":"block-void","nodeB":130,"typeB":"block-earth","swapTime":null,"timeIntoTurn":23.940362506993093,"dataType":"moveCoordinates","turnsLeft":1,"checksum":"dc95c27794174db1c2f03ede3e2a302a","order":2}
+{"type":"timeUp","dataType":"moveCoordinates","turnsLeft":0,"checksum":"6f18611696005811fa4de4898ff56142","order":3})",
+         R"({"nodeA":137,"typeA":"block-void","nodeB":123,"typeB":"block-void","swapTime":null,"timeIntoTurn":2.9945113649964306,"dataType":"moveCoordinates","turnsLeft":2,"checksum":"6f18611696005811fa4de4898ff56142","order":0}
 {"dataType":"concede","order":1})",
-         {4000, 4000, 9000, 23200, 28000, 29000}, {33200, 36000}},
+         {9000, 23200, 28000, 29000}, {33200, 36000}},
     };
     auto lines = [](const std::string& text) {
         std::vector<std::string> out;

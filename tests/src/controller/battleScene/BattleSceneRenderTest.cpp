@@ -396,6 +396,9 @@ TEST_F(BattleSceneRenderTest, EveryTutorialLessonPlaysThroughOnTheDrawnBattle) {
     for (const Lesson& lesson : lessons) {
         SCOPED_TRACE(lesson.level);
         logLines.clear();
+        // Each lesson from the same platform chance, as a first run of it: the lessons before
+        // must not decide how this one goes.
+        platformRandom = Random{12345};
         auto host = startTutorial(lesson.level);
         ASSERT_TRUE(host);
         TutorialController& coach = *host->tutorial();
@@ -594,9 +597,9 @@ TEST_F(CoachRenderTest, TheTextBoxDrawsItsColouredWordsInTheirColour) {
     ASSERT_TRUE(host);
     auto& engine = *host->minigame()->engine();
     const MoveList swaps = engine.engineSettings()->refillLogic()->getAvailableSwaps();
-    ASSERT_GT(swaps.size(), 10u);
-    const BlockPtr amplifier = engine.replaceBlock(swaps[10][0], "block-amplifier");
-    const BlockPtr power = engine.replaceBlock(swaps[10][1], "block-firePower");
+    ASSERT_GT(swaps.size(), 12u);
+    const BlockPtr amplifier = engine.replaceBlock(swaps[12][0], "block-amplifier");
+    const BlockPtr power = engine.replaceBlock(swaps[12][1], "block-firePower");
     ASSERT_TRUE(amplifier && power);
     auto lit = std::make_shared<TutorialStep>("ACTIONS_COMPLETE");
     lit->addCommand("MASK");
