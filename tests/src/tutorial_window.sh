@@ -44,9 +44,15 @@ sleep 3
 screenshot hint.png
 # The swap by two clicks on the cells the picture shows; the board then dims again (the spell is
 # lit), so the coach's log, not the picture, tells that it was taken.
+# The coach's arrow points at the swap's second gem and slides in along the line every 2 s, so
+# one picture may show it over a gem of the lit line: a player looks again, and so does this.
 for _ in 1 2 3; do
-    ask board
-    read -r x1 y1 x2 y2 <"$out/board.txt"
+    for _ in 1 2 3 4 5; do
+        ask board
+        read -r x1 y1 x2 y2 <"$out/board.txt"
+        [ "$x1" != none ] && break
+        sleep 0.7
+    done
     [ "$x1" != none ] || fail "no lit swap on the board"
     xdotool mousemove --sync "$x1" "$y1" click 1
     sleep 0.4
