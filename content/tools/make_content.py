@@ -334,9 +334,10 @@ MUDRUK_RAGE = 1
 EMILY_ULT_HEAL, EMILY_REGEN, EMILY_DRAIN = 6, 1, 20
 KNIGHT_STEADFAST = 1
 TARKIN_LASH, TARKIN_SCRIPT = 4, 22
-# The share of each of the foe's mana bars Rewrite steals: it weighs most against the heroes of
-# dear spells, and a fifth left the knight and Mudruk far behind while cheap casters shrugged it off.
-TARKIN_STEAL = 0.15
+# The share of each of the foe's mana bars Rewrite steals (duel of moves, timed duel): it weighs
+# most against the heroes of dear spells, and a fifth left the knight and Mudruk far behind while
+# cheap casters shrugged it off; the knight fell behind in the duel of moves even at 15 %.
+TARKIN_STEAL = (0.12, 0.15)
 SUSURRA_THORN, SUSURRA_STING = 13, 2
 # What differs on the timed duel (moves duel, timed duel): the turns a lasting control holds, the
 # per-turn values, and which hits the harder-hitting passives reach (every hit, or the blade
@@ -345,6 +346,9 @@ CONTROL_TURNS = {"emily": (2, 1), "ki": (2, 1)}
 SUSURRA_STINGS = (SUSURRA_STING, 6)
 TARKIN_ERASED = (1, 3)
 PADRYA_TURN_FIRE = (1, 2)
+# Phasmus' drain at each foe turn: he fell behind in the timed duel only, where a cost would
+# move both levels.
+PHASMUS_DRAIN = (1, 2)
 HARDER_HITS_REACH = {"knight": ("ANY", "swords"), "mudruk": ("ANY", "swords")}
 # Hits turned back: a timed turn lands many more of them, so the stores and reflections that
 # answer each hit return less there.
@@ -468,9 +472,9 @@ hero(PH, "Phasmus, the Hollow Ghost", "Grave veil", "A restless spirit that feed
           [("void", 10), ("water", 8)], [{"actions": [act("ACTION_DAMAGE_INK_BLAST", value=20)]},
                                           {"limits": {"limitType": "LIMIT_STRIKES", "limitValue": 1, "target": "player"},
                                            "effectStyle": {"effectType": "positive"}, "actions": [act("ACTION_ABSORB_DAMAGE")]}]),
-    spell(PH, "passive", "passive", "Cold Presence", "At each of the foe's turns Phasmus drains 1 life from them; 3 gems are corrupted for the whole battle.",
-          [], [{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
-                "actions": [act("ACTION_SHADOW_DAMAGE", value=1, type="void")]},
+    spell(PH, "passive", "passive", "Cold Presence", "At each of the foe's turns Phasmus drains %s life from them; 3 gems are corrupted for the whole battle." % timed_text(*PHASMUS_DRAIN),
+          [], per_duel(*[{"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
+                          "actions": [act("ACTION_SHADOW_DAMAGE", value=n, type="void")]} for n in PHASMUS_DRAIN]) + [
                {"limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},
                 "actions": [act("ACTION_CORRUPT_GEMS", quantity=3, damageValue=1, manaValue=1, manaType="void")]}]),
 ], display=5)
@@ -564,8 +568,9 @@ T = "tarkin"
 hero(T, "Tarkin, the Ink Sorcerer", "Scribe's robe", "A scholar of forbidden scripts who rewrites the board.", HP, ["void", "earth"], [
     spell(T, "offensive", "offensive", "Ink Lash", "An ink stream strikes for %d damage;" % TARKIN_LASH + " every hollow gem adds 1.",
           [("void", 8)], [{"actions": [act("ACTION_DAMAGE_INK_STRIKE", value=TARKIN_LASH), act("ACTION_DEAL_DAMAGE_FROM_GEM", type="void", damage=1)]}]),
-    spell(T, "control", "control", "Rewrite", "Steals %d %%" % round(TARKIN_STEAL * 100) + " of each of the foe's mana bars, rewrites a random gem into an amplifier and turns the blade gems into the mana Tarkin lacks most.",
-          [("earth", 8)], [{"actions": [act("ACTION_TRANSFER_MANA", value=TARKIN_STEAL), act("ACTION_SELECT_AND_CHANGE", newBlockType="block-amplifier", randomBlock="true")]},
+    spell(T, "control", "control", "Rewrite", "Steals %s" % timed_text(*["%d %%" % round(s * 100) for s in TARKIN_STEAL]) + " of each of the foe's mana bars, rewrites a random gem into an amplifier and turns the blade gems into the mana Tarkin lacks most.",
+          [("earth", 8)], [*per_duel(*[{"actions": [act("ACTION_TRANSFER_MANA", value=s)]} for s in TARKIN_STEAL]),
+                           {"actions": [act("ACTION_SELECT_AND_CHANGE", newBlockType="block-amplifier", randomBlock="true")]},
                           {"actions": [act("ACTION_COLLECT_LOWEST_MANA", type="swords", useTypes=["offensive", "ultimate"])]}]),
     spell(T, "ultimate", "ultimate", "Grand Script", "A shadow bolt strikes for %d and" % TARKIN_SCRIPT + " 4 gems turn hollow.",
           [("void", 10), ("earth", 8)], [{"actions": [act("ACTION_DAMAGE_STRIKEBASE", value=TARKIN_SCRIPT, projectileType="shadowbolt", moveType="curved", travelTime=0.8, damageType="void"),

@@ -24,9 +24,10 @@ LOW, HIGH = 0.40, 0.60
 FIRST_LOW, FIRST_HIGH = 0.45, 0.55
 # The seeds the spell costs (content/tools/cost_scale.json) and the heroes' values were tuned on:
 # the first range for the costs and the timed duel's values, the next two (the duel of moves,
-# then the timed duel) for the later retuning of single heroes, the last for Tarkin's steal and
-# costs (each level in turn).
-TUNING_SEEDS = "1000000-1584499, 5000000-5017999, 5100000-5117999 and 8300000-8303599"
+# then the timed duel) for the later retuning of single heroes, the fourth for Tarkin's steal and
+# costs (each level in turn), the last (both levels) for the knight's costs, Phasmus' timed drain
+# and Tarkin's steal in the duel of moves.
+TUNING_SEEDS = "1000000-1584499, 5000000-5017999, 5100000-5117999, 8300000-8303599 and 9100000-9339999"
 
 
 def battles(runner, level, left, right, first_seed, count, first=None, pvp=False):

@@ -337,6 +337,20 @@ void groveStings(const Moments& m, std::vector<std::string>& failures, double st
     EXPECT_THAT_(lost(m.foeTurn.foe, m.next.foe) == 0, "a sting in her own turn");
 }
 
+// Phasmus' presence: the given drain at the foe's turn, 3 gems corrupted from the start.
+void coldPresence(const Moments& m, std::vector<std::string>& failures, double drain) {
+    EXPECT_THAT_(m.before.board.changedFrom(m.built.board) >= 3, "no gems corrupted");
+    EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) == drain, "not the drain at the foe's turn");
+}
+
+// Tarkin's Rewrite: the foe's mana taken (the share is of each bar's size, so a bar holding less
+// is emptied), mana gained, a gem rewritten.
+void rewrite(const Moments& m, std::vector<std::string>& failures) {
+    EXPECT_THAT_(m.after.foe.totalMana() < m.before.foe.totalMana(), "no mana stolen");
+    EXPECT_THAT_(m.after.caster.totalMana() > m.before.caster.totalMana(), "no mana gained");
+    EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 1, "no gem rewritten");
+}
+
 const EffectCase CASES[] = {
     // ---- Emily
     {"emily offensive: 11 damage", "emily", "sol", 0,
@@ -453,10 +467,9 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no absorb held");
      }},
     {"phasmus passive: drains 1 at each foe turn, 3 gems corrupted", "phasmus", "sol", NO_CAST,
-     [](Probe&, const Moments& m, auto& failures) {
-         EXPECT_THAT_(m.before.board.changedFrom(m.built.board) >= 3, "no gems corrupted");
-         EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) == 1, "no drain of 1");
-     }},
+     [](Probe&, const Moments& m, auto& failures) { coldPresence(m, failures, 1); }, nullptr, "level-multiplayer-moves"},
+    {"phasmus passive in a timed duel: drains 2 at each foe turn, 3 gems corrupted", "phasmus", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) { coldPresence(m, failures, 2); }},
     // ---- Knight
     {"knight offensive: 8 and 4 damage (+1 each), the board shuffled", "knight", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) {
@@ -554,12 +567,10 @@ const EffectCase CASES[] = {
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 4 + m.before.board.count("block-void"), "not 4 + 1 per hollow gem");
      }},
-    {"tarkin control: 15 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) {
-         EXPECT_THAT_(m.after.foe.totalMana() < m.before.foe.totalMana(), "no mana stolen");
-         EXPECT_THAT_(m.after.caster.totalMana() > m.before.caster.totalMana(), "no mana gained");
-         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 1, "no gem rewritten");
-     }},
+    {"tarkin control: 12 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { rewrite(m, failures); }, nullptr, "level-multiplayer-moves"},
+    {"tarkin control in a timed duel: 15 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { rewrite(m, failures); }},
     {"tarkin ultimate: 22 damage, 4 gems turn hollow", "tarkin", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 22, "no 22 damage");
