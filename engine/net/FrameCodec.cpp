@@ -32,6 +32,20 @@ bool isSecretKey(std::string_view key) {
     return false;
 }
 
+// An e-mail address is personal data, yet a log reader still wants to tell two accounts apart
+// and see which provider refused: the first character of the name and the domain are kept
+// ("a***@example.org"). Anything that is not an address is hidden whole.
+Value maskedAddress(const Value& email) {
+    if (!email.isString() || email.string().empty()) return email;
+    const std::string& address = email.string();
+    const auto at = address.rfind('@');
+    if (at == std::string::npos || at == 0) return Value("<hidden>");
+    // The whole first character, even when it takes several bytes.
+    std::size_t first = 1;
+    while (first < at && (static_cast<unsigned char>(address[first]) & 0xC0) == 0x80) ++first;
+    return Value(address.substr(0, first) + "***" + address.substr(at));
+}
+
 }  // namespace
 
 bool FrameDecoder::feed(std::string_view bytes, std::vector<std::string>& bodies) {
@@ -141,7 +155,7 @@ Value maskedForLog(const Value& value) {
     if (!value.isObject()) return value;
     Value copy = Value::object();
     for (const auto& [key, entry] : value.asObject())
-        copy.set(key, isSecretKey(key) ? Value("***") : maskedForLog(entry));
+        copy.set(key, isSecretKey(key) ? Value("***") : key == "email" ? maskedAddress(entry) : maskedForLog(entry));
     return copy;
 }
 

@@ -76,7 +76,9 @@ std::string messageText(std::string_view function, const Value& args, const std:
                         std::optional<std::uint32_t> stamp = {});
 
 // A copy of the value for a log line, with the values of every "password", "serviceid",
-// "token", "key" and "ticket" key (at any depth) replaced by "***".
+// "token", "key" and "ticket" key (at any depth) replaced by "***", and every "email" address
+// cut to its first character and its domain ("a***@example.org"; "<hidden>" when it is no
+// address).
 Value maskedForLog(const Value& value);
 
 }  // namespace engine::net

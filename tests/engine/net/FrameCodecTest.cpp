@@ -117,9 +117,36 @@ TEST(ServerMessageParse, MaskHidesCredentialsAtAnyDepth) {
         "nested":[{"serviceid":"guest-secret","token":"t0k","ticket":"seat-t1cket"}]}})").value;
     const std::string masked = Json::stringify(maskedForLog(message));
     for (const char* secret : {"5f4dcc3b", "guest-secret", "t0k", "seat-t1cket"}) EXPECT_EQ(masked.find(secret), std::string::npos);
-    EXPECT_NE(masked.find("a@b"), std::string::npos);
     // The original is untouched.
     EXPECT_EQ(message.get("args").get("password").toText(), "5f4dcc3b");
+}
+
+TEST(ServerMessageParse, MaskKeepsOnlyTheFirstCharacterAndDomainOfAnAddress) {
+    struct Case {
+        Value email;
+        Value logged;
+    };
+    const Case cases[] = {
+        {Value("ann.smith@example.org"), Value("a***@example.org")},
+        // A name of one character shows no more than a longer one.
+        {Value("x@example.org"), Value("x***@example.org")},
+        // The last "@" starts the domain; a first character of several bytes is kept whole.
+        {Value("\xc3\xa9lo\"@\"di@mail.fr"), Value("\xc3\xa9***@mail.fr")},
+        // What is typed but is no address is hidden whole.
+        {Value("ann.smith"), Value("<hidden>")},
+        {Value("@example.org"), Value("<hidden>")},
+        // Nothing to hide.
+        {Value(""), Value("")},
+        {Value(nullptr), Value(nullptr)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.email.toText());
+        const Value message = Value::object({{"f", "LinkService"}, {"args", Value::object({{"email", c.email}})},
+                                             {"nested", Value::array({Value::object({{"email", c.email}})})}});
+        const Value masked = maskedForLog(message);
+        EXPECT_EQ(Json::stringify(masked.get("args").get("email")), Json::stringify(c.logged));
+        EXPECT_EQ(Json::stringify(masked.get("nested").at(0).get("email")), Json::stringify(c.logged));
+    }
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ TEST(EmailConnectCommand, ALinkKeepsTheCredentialsAndLinksTheChatServerToo) {
     EXPECT_EQ(RemoteUserData::service, std::optional<std::string>("email"));
     EXPECT_FALSE(fixture.log.anywhereContains(PASSWORD));
     EXPECT_FALSE(fixture.log.anywhereContains(engine::Md5::hexDigest(PASSWORD)));
+    // Both links are in the send log, the address only as its first letter and domain.
+    EXPECT_EQ(fixture.log.count("send: {\"f\":\"LinkService\""), 2u);
+    EXPECT_FALSE(fixture.log.anywhereContains("ann@example.org"));
+    EXPECT_TRUE(fixture.log.anywhereContains("\"email\":\"a***@example.org\""));
 }
 
 TEST(EmailConnectCommand, AServerThatAsksForItLogsOutAndInAgainWithoutAResult) {
@@ -199,6 +203,7 @@ TEST_F(EmailLinkWithGamePopups, WhatThePlayerTypesIsLinkedAndACloseLinksNothing)
             EXPECT_FALSE(PopUpManager::isPopUp(error.get()));
         }
         EXPECT_FALSE(link->log.anywhereContains(PASSWORD));
+        EXPECT_FALSE(link->log.anywhereContains("ann@example.org"));
     }
 }
 

@@ -77,9 +77,12 @@ TEST(InitRemotingManagerCommand, TheLoginPopupRegistersAnEMailAccountAndTheNextS
     EXPECT_TRUE(fixture.popups->loginPopups.size() == 1);  // no popup the second time
     EXPECT_TRUE(fixture.log.anywhereContains("Login as EM."));
     EXPECT_EQ(RemoteUserData::userId, uid);
-    // Neither the password nor its digest is ever logged.
+    // Neither the password nor its digest is ever logged, nor the address the player typed,
+    // though the login is in the send log.
     EXPECT_FALSE(fixture.log.anywhereContains(password));
     EXPECT_FALSE(fixture.log.anywhereContains(engine::Md5::hexDigest(password)));
+    EXPECT_GE(fixture.log.count("send: {\"f\":\"Login\""), 1u);
+    EXPECT_FALSE(fixture.log.anywhereContains("ann@example.org"));
 }
 
 TEST(InitRemotingManagerCommand, AWrongPasswordShowsTheErrorBoxAndThenTheLoginPopupAgain) {
