@@ -105,6 +105,7 @@ GameManager::~GameManager() {
     if (_updateListener) bus.removeEventListener(_updateListener);
     if (_connectionListener) bus.removeEventListener(_connectionListener);
     if (_resizeListener && _app) _app->stage()->removeEventListener(_resizeListener);
+    if (_app && LayoutHelper::stage() == _app->stage().get()) LayoutHelper::setStage(nullptr);
     _backKeys.reset();
     if (_app && LoaderSpinner::rootClock() == _app->juggler()) LoaderSpinner::setRootClock(nullptr);
 }
@@ -170,6 +171,9 @@ void GameManager::initDisplayTree(engine::App& app) {
     const auto& stage = app.stage();
     // Device pixels per logical unit: above 1 the HD assets are worth loading.
     AppConstants::setContentScaleFactor(stage->viewportWidth() / stage->stageWidth());
+
+    // Every screen lays out on the window's real shape: a 4:3 window gets the 4:3 layouts.
+    LayoutHelper::setStage(stage.get());
 
     _gameView = std::make_shared<GameView>();
     _gameView->setRootClock(app.juggler());

@@ -125,6 +125,8 @@ void LayoutHelper::setStageSize(int width, int height) {
     recalculateAspec();
 }
 
+const engine::Stage* LayoutHelper::stage() { return layout().stage; }
+
 int LayoutHelper::getStageWidth() {
     const Layout& state = layout();
     return state.stage ? static_cast<int>(state.stage->stageWidth()) : state.width;

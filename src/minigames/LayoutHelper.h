@@ -34,6 +34,7 @@ public:
     // setStageSize. Both recalculate the aspect.
     static void setStage(const engine::Stage* stage);
     static void setStageSize(int width, int height);
+    static const engine::Stage* stage();
 
     static int getStageWidth();
     static int getStageHeight();

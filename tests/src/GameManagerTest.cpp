@@ -16,6 +16,9 @@
 #include "controller/preloader/MainLoaderController.h"
 #include "manager/ChallengeManager.h"
 #include "manager/TutorialManager.h"
+#include "minigames/LayoutHelper.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "view/mainMenu/MainMenuView.h"
 #include "engine/net/CurlHttpClient.h"
 #include "server/RemotingManager.h"
 #include "support/LoopbackHttpServer.h"
@@ -25,6 +28,7 @@
 #include "view/preloader/MainLoaderView.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "support/DescriptionTesting.h"
+#include "support/ScreenAssets.h"
 #include "engine/ui/console/DebugConsolePanel.h"
 #include "engine/ui/overlay/NativeOverlay.h"
 
@@ -220,6 +224,48 @@ TEST_F(GameManagerStartup, TheGamesOwnScenesBringUpTheMainMenuScene) {
     EXPECT_EQ(ChallengeManager::status, "inMenu");
     frames(150);
     EXPECT_EQ(root->getLayerByName("toastLayer")->numChildren(), 0u);
+}
+
+// The screens lay out on the window's real shape: the layout helper reads the program's own
+// stage, and every resize recomputes its aspect before the views hear "resize", so the main
+// menu built again at 4:3 fills the taller screen and keeps its logo at full size.
+TEST_F(GameManagerStartup, TheLayoutFollowsTheWindowShapeThroughEveryResize) {
+    returningPlayer();
+    // This start-up loads no layouts of its own: the game's are loaded as its assets would be.
+    ASSERT_EQ(test::loadScreenAssets(), "");
+    auto& assets = GameAssetManager::instance();
+    assets.setAssetManager(std::string(MainMenuView::SCENE_GROUP), assets.assetManager(GameAssetManager::COMMON));
+    start({}, false);
+    answerEverything();
+    const auto& stage = program->app().stage();
+    EXPECT_EQ(LayoutHelper::stage(), stage.get());
+    auto menu = std::dynamic_pointer_cast<MainMenuController>(factory()->getControllerByName("MainMenuController"));
+    ASSERT_TRUE(menu);
+    struct Case {
+        double width, height;  // window pixels
+        std::string_view aspect;
+        int stageHeight;
+        bool logoShrunk;  // the wide screens' smaller logo
+    };
+    const Case cases[] = {
+        {1024, 768, LayoutHelper::RATIO_4_3, 768, false},
+        {1280, 720, LayoutHelper::RATIO_16_9, 576, true},
+        // Between the two: laid out as neither, the logo shrunk by how wide it is.
+        {1200, 800, LayoutHelper::RATIO_OTHER, 682, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        stage->resize(c.width, c.height);
+        frames(2);
+        EXPECT_EQ(LayoutHelper::getAspectRatio(), c.aspect);
+        EXPECT_EQ(LayoutHelper::getStageHeight(), c.stageHeight);
+        auto view = std::dynamic_pointer_cast<MainMenuView>(menu->currentView());
+        ASSERT_TRUE(view && view->tree() && view->logo());
+        EXPECT_EQ(view->tree()->height(), c.stageHeight);
+        EXPECT_EQ(view->logo()->scaleX() < 0.999, c.logoShrunk);
+    }
+    program.reset();
+    EXPECT_EQ(LayoutHelper::stage(), nullptr) << "no stage outlives its program here";
 }
 
 // The network popup's only button waits for the network; it closes itself once the device has

@@ -115,9 +115,10 @@ std::shared_ptr<TwoLabelsButton> MainHudView::placeCounterButton(std::string_vie
 void MainHudView::createView() {
     _tree = buildLayoutTree(LAYOUT_ID, GameAssetManager::COMMON, "the side bar");
     if (!_tree) return;
-    _tree->setHeight(LayoutHelper::getStageHeight());
-    _tree->addChildAt(engine::Quad::create(_tree->width(), _tree->height(), 0x000000), 0);
+    _backing = engine::Quad::create(_tree->width(), LayoutHelper::getStageHeight(), 0x000000);
+    _tree->addChildAt(_backing, 0);
     addChild(_tree);
+    fitToStageHeight();
 
     placeSceneButton("", "backButton", ThemeNames::MENU_BACK_BUTTON, "");
     placeSceneButton("menu", "buttonPlay", ThemeNames::MENU_PLAY_BUTTON, "playScene");
@@ -138,6 +139,20 @@ void MainHudView::createView() {
     _tree->validate();
     updateFriendsCounter();
     updateChatCounter();
+}
+
+// The bar runs the whole height of the window, whatever its shape: a window made taller
+// (nearer 4:3) would otherwise show the screen beside the bar under its last button.
+void MainHudView::fitToStageHeight() {
+    if (!_tree) return;
+    const double height = LayoutHelper::getStageHeight();
+    _tree->setHeight(height);
+    if (_backing) _backing->setHeight(height);
+}
+
+void MainHudView::updateToScreenRatio(bool) {
+    fitToStageHeight();
+    if (_tree) _tree->validate();
 }
 
 void MainHudView::updateFriendsCounter() {
@@ -165,6 +180,7 @@ void MainHudView::clean() {
         _chatButton.reset();
     }
     _tree.reset();
+    _backing.reset();
     BaseView::clean();
 }
 

@@ -11,6 +11,7 @@
 namespace engine {
 class DisplayObject;
 class LayoutGroup;
+class Quad;
 }  // namespace engine
 
 namespace vortalis {
@@ -49,6 +50,8 @@ public:
 
     void createView();
     void clean() override;
+    // Heard on every resize of the window.
+    void updateToScreenRatio(bool fit = false) override;
 
     const std::shared_ptr<engine::LayoutGroup>& tree() const { return _tree; }
     const std::shared_ptr<TwoLabelsButton>& friendsButton() const { return _friendsButton; }
@@ -64,8 +67,10 @@ private:
                                                         std::string_view iconWithout);
     void updateFriendsCounter();
     void updateChatCounter();
+    void fitToStageHeight();
 
     std::shared_ptr<engine::LayoutGroup> _tree;
+    std::shared_ptr<engine::Quad> _backing;
     std::shared_ptr<TwoLabelsButton> _friendsButton;
     std::shared_ptr<TwoLabelsButton> _chatButton;
     std::shared_ptr<engine::Button> _storeButton;

@@ -137,6 +137,32 @@ TEST_F(ScreensRender, SideBarShowsItsButtonsAndBadges) {
     EXPECT_FALSE(CustomEventDispatcher::instance().hasEventListener(MainHudView::CHEAT_ENABLE_STORE));
 }
 
+// A window made taller (4:3) after the bar was built: the strip runs the new height and its
+// column of buttons is centred on it again.
+TEST_F(ScreensRender, SideBarFollowsTheWindowToFourToThree) {
+    MainHudController controller;
+    controller.init();
+    controller.setSceneAsset(nullptr);
+    root->addViewToLayer("hudLayer", controller.currentView());
+    run(0.1);
+    LayoutHelper::setStageSize(1024, 768);
+    stage->resize(1024, 768);
+    CustomEventDispatcher::instance().dispatchEventWith(engine::Event::RESIZE);
+    run(0.1);
+    auto* view = static_cast<MainHudView*>(controller.currentView().get());
+    EXPECT_EQ(view->tree()->height(), 768);
+    EXPECT_EQ(view->tree()->getBounds(nullptr).height, 768) << "the black strip too";
+    const auto picture = test::drawStageToPng(*stage, 1024, 768, (folder / "sideBar-4x3.png").string());
+    ASSERT_FALSE(picture.isEmpty());
+    const int menuTop = (768 - 430) / 2;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const int top = menuTop + 53 + 74 * i;
+        EXPECT_GT(countNear(picture, 13, top, 73, top + 60, {242, 244, 248, 255}, 40), 60) << "an icon on its button";
+    }
+    controller.clean();
+}
+
 // The theme's scroll bars on the game's lists: the gold thumb on the right edge of a list that
 // overflows, at the top and after scrolling to the end; the skin strip's style shows none.
 TEST_F(ScreensRender, ListsShowTheThemesScrollBarsUnlessTheirStyleHidesThem) {
