@@ -2,6 +2,8 @@
 
 #include "config/FontNames.h"
 #include "config/ThemeNames.h"
+#include "engine/display/Mesh.h"
+#include "engine/display/Scale9Image.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
@@ -12,6 +14,7 @@
 #include "minigames/LayoutHelper.h"
 #include "socialTemplate/localization/Text.h"
 #include "socialTemplate/resources/behaviors/PopupBehavior.h"
+#include "utils/assets/GameAssetManager.h"
 #include "view/popup/InputFocus.h"
 
 namespace vortalis {
@@ -37,14 +40,23 @@ std::shared_ptr<engine::TextField> whiteText(std::string_view font, double size,
     return field;
 }
 
-std::shared_ptr<engine::LayoutGroup> column(double gap, std::shared_ptr<engine::AnchorLayoutData> anchors) {
+std::shared_ptr<engine::LayoutGroup> column(double gap, std::shared_ptr<engine::AnchorLayoutData> anchors,
+                                            double padding = 0) {
     auto group = engine::LayoutGroup::create();
     auto layout = std::make_shared<engine::VerticalLayout>();
     layout->setGap(gap);
+    layout->setPadding(padding);
     layout->setHorizontalAlign(engine::HorizontalLayoutAlign::Center);
     group->setLayout(layout);
     group->setLayoutData(std::move(anchors));
     return group;
+}
+
+// The game's solid sharp frame; a flat quad of its colour while it is missing.
+std::shared_ptr<engine::DisplayObject> panelSkin() {
+    if (auto texture = GameAssetManager::instance().getTexture(LinkWebPopup::PANEL_TEXTURE))
+        return engine::Scale9Image::create(texture, {14, 14, 30, 29});
+    return engine::Quad::create(58, 57, 0x2A3444);
 }
 
 }  // namespace
@@ -111,7 +123,11 @@ void LinkWebPopup::initializeHandler() {
     auto anchors = engine::AnchorLayoutData::create();
     anchors->setHorizontalCenter(0);
     anchors->setVerticalCenter(-INPUTS_ABOVE_CENTRE);
-    auto inputs = column(INPUT_PITCH - INPUT_HEIGHT, anchors);
+    // The inputs sit on a solid panel of their own, as the game's other framed content does:
+    // without it the screen under the popup shows through behind them.
+    auto inputs = column(INPUT_PITCH - INPUT_HEIGHT, anchors, PANEL_PADDING);
+    inputs->setBackgroundSkin(panelSkin());
+    _panel = inputs;
     _email = makeInput(EMAIL_PROMPT, false);
     _password = makeInput(PASSWORD_PROMPT, true);
     inputs->addChild(_email);

@@ -18,9 +18,9 @@ namespace vortalis {
 // Gives the signed-in account an e-mail address and a password ("linkWeb"): the common popup
 // with the description's texts at the top (the header only on screens nearer 4:3 than 16:9,
 // where there is room for it above the inputs), an e-mail input and a masked password input
-// above the middle, and the description's OK button in the bottom right corner (above the
-// on-screen keyboard of the mobile edition while an input has the focus, see
-// OkButtonKeyboardAvoidance). The description's cancel button or close cross answer "cancel".
+// on a solid panel above the middle, and the description's OK button in the bottom right
+// corner (above the on-screen keyboard of the mobile edition while an input has the focus,
+// see OkButtonKeyboardAvoidance). The description's cancel button or close cross answer "cancel".
 //
 // OK, or Enter in the password input, closes with "email", "pass" and "exitBy" "ok" when both
 // are non-empty, and does nothing otherwise; the address is not checked here (the server
@@ -37,6 +37,9 @@ public:
     // From one input's top to the next one's.
     static constexpr double INPUT_PITCH = 50;
     static constexpr double TAB_DELAY = 0.05;
+    // The panel behind the two inputs, and its margin around them.
+    static constexpr std::string_view PANEL_TEXTURE = "frame_sharp_strong";
+    static constexpr double PANEL_PADDING = 24;
     // Below this aspect modifier (0 at 4:3, 1 at 16:9) the header shows.
     static constexpr double HEADER_BELOW_MODIFIER = 0.5;
 
@@ -47,6 +50,8 @@ public:
     // Null when not shown.
     const std::shared_ptr<engine::TextField>& headerText() const { return _headerText; }
     const std::shared_ptr<engine::TextField>& messageText() const { return _messageText; }
+    // The panel that holds the inputs; null before the popup is shown.
+    const std::shared_ptr<engine::LayoutGroup>& inputPanel() const { return _panel; }
     const OkButtonKeyboardAvoidance& okPlacement() const { return _okPlacement; }
 
     void stopListening() override;
@@ -67,6 +72,7 @@ private:
     std::shared_ptr<engine::LayoutGroup> _texts;
     std::shared_ptr<engine::TextField> _headerText;
     std::shared_ptr<engine::TextField> _messageText;
+    std::shared_ptr<engine::LayoutGroup> _panel;
     std::shared_ptr<engine::TextInput> _email;
     std::shared_ptr<engine::TextInput> _password;
     engine::DelayedCallHandle _pendingTab;
