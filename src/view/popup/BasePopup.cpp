@@ -71,6 +71,9 @@ void BasePopup::construct() {
         if (auto popup = weak.lock()) popup->onFirstAddedToStage();
     });
     if (_isEasyClose) easyClose();
+    // A window that changes shape while the popup is up (or waiting in its queue) gets a popup
+    // of its new size, which its layer then centres again.
+    listenOnBus(engine::Event::RESIZE, [](BasePopup& popup, engine::Event&) { popup.updateToScreenRatio(); });
 }
 
 std::shared_ptr<engine::DisplayObjectContainer> BasePopup::takeContainer(std::string_view name) {

@@ -12,6 +12,7 @@
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "support/DescriptionTesting.h"
 #include "support/LogCapture.h"
 #include "support/PopupSceneFixture.h"
@@ -162,6 +163,14 @@ TEST_F(LinkWebPopupTest, TheHeaderShowsOnlyOnScreensNearerFourToThree) {
         const auto email = popup->emailInput()->getBounds(nullptr);
         const auto password = popup->passwordInput()->getBounds(nullptr);
         EXPECT_LE(message.bottom(), email.y) << "the inputs never cover the message";
+        // Both inputs on the panel, its margin all round; the panel clear of the message too.
+        ASSERT_TRUE(popup->inputPanel());
+        const auto panel = popup->inputPanel()->getBounds(nullptr);
+        EXPECT_NEAR(email.x - panel.x, LinkWebPopup::PANEL_PADDING, 0.5);
+        EXPECT_NEAR(email.y - panel.y, LinkWebPopup::PANEL_PADDING, 0.5);
+        EXPECT_NEAR(panel.right() - email.right(), LinkWebPopup::PANEL_PADDING, 0.5);
+        EXPECT_NEAR(panel.bottom() - password.bottom(), LinkWebPopup::PANEL_PADDING, 0.5);
+        EXPECT_LE(message.y + popup->messageText()->textBounds().bottom(), panel.y) << "the message's lines";
         EXPECT_NEAR(centreOf(*popup->emailInput()).x, 512, 1);
         EXPECT_NEAR(password.y - email.y, LinkWebPopup::INPUT_PITCH, 0.5);
         EXPECT_NEAR((email.y + password.bottom()) / 2, c.height / 2.0 - LinkWebPopup::INPUTS_ABOVE_CENTRE, 1);
@@ -179,3 +188,25 @@ TEST_F(LinkWebPopupTest, TheHeaderShowsOnlyOnScreensNearerFourToThree) {
     }
     stage->resize(1024, 576);
 }
+
+namespace {
+// A window made taller (4:3) while the popup is up: the popup fills the new screen, its inputs
+// and OK button in their places on it.
+TEST_F(LinkWebPopupTest, AResizeWhileItIsUpRefitsItToTheNewScreen) {
+    auto popup = open();
+    ASSERT_TRUE(popup);
+    LayoutHelper::setStageSize(1024, 768);
+    stage->resize(1024, 768);
+    CustomEventDispatcher::instance().dispatchEventWith(engine::Event::RESIZE);
+    step(0.1);
+    const auto bounds = popup->getBounds(nullptr);
+    EXPECT_NEAR(bounds.y, 0, 0.5);
+    EXPECT_NEAR(bounds.height, 768, 0.5);
+    const auto email = popup->emailInput()->getBounds(nullptr), password = popup->passwordInput()->getBounds(nullptr);
+    EXPECT_NEAR((email.y + password.bottom()) / 2, 384 - LinkWebPopup::INPUTS_ABOVE_CENTRE, 1);
+    const auto ok = popup->okButtons().front()->getBounds(nullptr);
+    EXPECT_NEAR(ok.bottom(), 768 - 13, 1);
+    popup->closePopup();
+    stage->resize(1024, 576);
+}
+}  // namespace
