@@ -921,6 +921,12 @@ popup("popup-trialComplete", "trialCompletePopup", ("TRIAL-COMPLETE-POPUP-HEADER
 popup("popup-rankUp", "rankInfo", ("RANK-UP-POPUP-HEADER", "New rank!"))
 popup("popup-achievementComplete", "achievementComplete", ("ACHIEVEMENT-COMPLETE-POPUP-HEADER", "Achievement complete"))
 popup("popup-questComplete", "questComplete", ("QUEST-COMPLETE-POPUP-HEADER", "Quest complete"))
+# The other names the popup table gives the quest, tutorial and duel result popups: nothing in
+# the game opens them yet, so a developer can open (and the window walk check) each by its own
+# description.
+popup("popup-questInfo", "questInfo", ("QUEST-INFO-POPUP-HEADER", "Your quest"))
+popup("popup-tutorial", "tutorial", message="TUTORIAL-COMPLETE-POPUP-MESSAGE")
+popup("popup-pvpResult", "pvpResult")
 popup("popup-dailyRewardShardsPopup", "dailyRewardShardsPopup", ("DAILY-REWARD-POPUP-HEADER", "Daily reward"),
       generic_view="dailyRewardPopup",
       data={"header": text("DAILY-REWARD-SHARDS-POPUP-TITLE", "Today's shards"),

@@ -25,6 +25,8 @@ struct Expected {
     const char* seen;
 };
 const Expected kExpected[] = {
+    // Signed in through, before the main menu: only its own buttons close it.
+    {"popup-login", "escape-stays outside-stays typed guest-none"},
     {"popup-settings", "escape ok-ok"},
     {"popup-whipeOutGuest", "escape-stays outside-stays cancel-cancel"},
     {"popup-confirmTransaction", "escape-stays outside-stays cancel-cancel"},
@@ -34,6 +36,10 @@ const Expected kExpected[] = {
     {"popup-shardsRewardPopup", "escape-stays ok-ok outside-ok"},
     {"popup-levelUp", "escape-stays ok-ok outside-ok"},
     {"popup-dailyRewardShardsPopup", "escape-stays ok-ok outside-ok"},
+    // The popup table's other names for the quest, tutorial and duel result popups.
+    {"popup-questInfo", "escape-stays ok-ok outside-ok"},
+    {"popup-tutorial", "escape-stays outside-stays cancel-cancel"},
+    {"popup-pvpResult", "escape-stays outside-stays ok-ok"},
     // Its only button waits for the network, which the desktop has.
     {"popup-internetConnection", "closes-itself"},
 };
@@ -79,6 +85,7 @@ void walkPart(int part) {
             EXPECT_TRUE(seen.contains(typeId)) << typeId << " was not walked";
         }
     }
+    EXPECT_TRUE(seen.contains("popup-login")) << "the login popup was not walked";
     for (const auto& c : kExpected) {
         if (!seen.contains(c.typeId)) continue;  // the other part's
         SCOPED_TRACE(c.typeId);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Opens every popup the game data describes over the main menu of a signed-in guest, through the
-# developers' console, and closes each with real input through xdotool: by its close control
-# (clicked where the game says it is), by Escape (which closes only a popup that closes on the
-# back event, and must leave the others up) and by a click outside (which closes only an
+# Walks the login popup the game signs in through (walkLoginPopup), then opens every popup the
+# game data describes over the main menu of a signed-in guest, through the developers'
+# console, and closes each with real input through xdotool: by its close control (clicked
+# where the game says it is), by Escape (which closes only a popup that closes on the back
+# event, and must leave the others up) and by a click outside (which closes only an
 # easy-close popup). After each close a click on an empty part of the main menu must reach the
 # main menu, not a popup left over it. A picture of each popup is kept ("<type id>.png") and
 # what was seen is written to "walk.txt", one line a popup: "<type id> <answers seen>".
@@ -15,18 +16,6 @@ failName="popup walk"
 repository="$(cd "$(dirname "$0")/../.." && pwd)"
 startGame "$@" --log-input
 awaitWindow
-signInAsGuest
-# A developer may walk the popups in a window of another shape: POPUP_WALK_WINDOW "960x720"
-# (4:3; the X screen must hold it). The picture of the main menu is taken again at that size.
-if [ -n "${POPUP_WALK_WINDOW:-}" ]; then
-    xdotool windowsize --sync "$window" "${POPUP_WALK_WINDOW%x*}" "${POPUP_WALK_WINDOW#*x}"
-    waitFor "resize viewport: (x=0, y=0, w=${POPUP_WALK_WINDOW%x*}, h=${POPUP_WALK_WINDOW#*x})"
-    sleep 1
-    screenshot menu.png
-fi
-# The console's password, once.
-console vexor
-xdotool key grave
 
 # A field of the last controls line: "ok" gives "x,y" or "none".
 field() { sed -n "s/.* $1:\([^ ]*\).*/\1/p" <<<"$controls"; }
@@ -48,12 +37,12 @@ openerData() {
     popup-skinUnlockedPopup) echo '{"desc":"skin-knight-default","overridetextbig":"bonus-skin","overridetextsmall":"steam-reward"}' ;;
     popup-skinRewardPopup | popup-trialComplete) echo '{"reward":[{"typeId":"skin-knight-default","value":1}]}' ;;
     popup-auraLevelupPopup) echo '{"aura":"aura-FuryAura","level":2}' ;;
-    popup-achievementComplete | popup-questComplete) echo '{"item":"potion-healing","reward":[{"typeId":"shards","value":20}]}' ;;
+    popup-achievementComplete | popup-questComplete | popup-questInfo) echo '{"item":"potion-healing","reward":[{"typeId":"shards","value":20}]}' ;;
     popup-dailyRewardShardsPopup) echo '{"reward":[{"typeId":"shards","value":20}],"from":"mainMenu"}' ;;
     popup-dailyRewardSkinPopup) echo '{"reward":[{"typeId":"skin-knight-default","value":1}],"from":"mainMenu"}' ;;
     popup-onFriendRequest) echo '{"username":"Ann","uid":"42","user":{"name":"Ann","gameId":"42"}}' ;;
     popup-unfollowFriend) echo '{"username":"Ann"}' ;;
-    popup-levelComplete) echo '{"result":true,"rankChange":5,"heroXp":{"change":40,"prev":0.1,"current":0.3}}' ;;
+    popup-levelComplete | popup-pvpResult) echo '{"result":true,"rankChange":5,"heroXp":{"change":40,"prev":0.1,"current":0.3}}' ;;
     *) echo '{}' ;;
     esac
 }
@@ -209,7 +198,46 @@ walkPopup() {
     echo "$id $seen" >>"$out/walk.txt"
 }
 
+# The login popup the first run signs in through, used as a player does: neither Escape nor a
+# click away from its controls closes it; a name typed into the field that has the focus, a
+# click into the e-mail field and an address typed there; then its guest button takes the
+# guest account and closes it. Nothing typed reaches the log.
+walkLoginPopup() {
+    local id=popup-login closes name=Walker-Nine address=walker.nine@example.org
+    waitFor "Server Connected: MS"
+    sleep 1.5
+    screenshot "$id.png"
+    closes=$(count "Popup closed: $id exitBy")
+    pressEscape
+    expectStillOpen "$id" "$closes" Escape
+    clickHeard 20,400
+    case "$landed" in *PopupLayer*) ;; *) fail "$id: a click away from its controls went past it: $landed" ;; esac
+    expectStillOpen "$id" "$closes" "a click outside"
+    xdotool type --delay 20 "$name"
+    xdotool mousemove --sync 640 255 click 1
+    xdotool type --delay 20 "$address"
+    screenshot "$id-typed.png"
+    expectStillOpen "$id" "$closes" typing
+    clickToClose "$id" "$guestButton"
+    expectClosed "$id" none "$closes"
+    ! grep -q -e "$name" -e "$address" "$out/game.log" || fail "$id: what was typed is in the log"
+    echo "$id escape-stays outside-stays typed guest-none" >>"$out/walk.txt"
+}
+
 : >"$out/walk.txt"
+walkLoginPopup
+putAwayFirstMenuOffers
+# A developer may walk the popups in a window of another shape: POPUP_WALK_WINDOW "960x720"
+# (4:3; the X screen must hold it). The picture of the main menu is taken again at that size.
+if [ -n "${POPUP_WALK_WINDOW:-}" ]; then
+    xdotool windowsize --sync "$window" "${POPUP_WALK_WINDOW%x*}" "${POPUP_WALK_WINDOW#*x}"
+    waitFor "resize viewport: (x=0, y=0, w=${POPUP_WALK_WINDOW%x*}, h=${POPUP_WALK_WINDOW#*x})"
+    sleep 1
+    screenshot menu.png
+fi
+# The console's password, once.
+console vexor
+xdotool key grave
 python3 - "$repository/content/descriptions.json" >"$out/popups.txt" <<'PY' || fail "the game data could not be read"
 import json, sys
 for description in json.load(open(sys.argv[1])):

@@ -162,7 +162,14 @@ signInAsGuest() {
     waitFor "Server Connected: MS"
     sleep 1.5
     screenshot login.png
-    xdotool mousemove --sync 640 505 click 1
+    xdotool mousemove --sync "${guestButton%,*}" "${guestButton#*,}" click 1
+    putAwayFirstMenuOffers
+}
+# The login popup's guest button, where a player finds it.
+guestButton=640,505
+# After the guest account was taken: the first main menu with its offers put away, pictured
+# as "menu.png".
+putAwayFirstMenuOffers() {
     waitFor "initScene: mainMenuScene"
     # The first-load screen fades out over 1.6 s.
     sleep 2.5
