@@ -113,10 +113,13 @@ TEST(ServerConnection, TheSendLineMasksCredentials) {
                                                      {"password", "0cc175b9c0f1b6a831c399e269772661"},
                                                      {"nested", Value::object({{"serviceid", "guest-credential-42"}})}}));
     ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.server.countOf("Login") == 1; }));
-    // The server got the values; the log shows none of them.
+    // The server got the values; the log shows none of them, the address only as its first
+    // letter and domain.
     EXPECT_EQ(fixture.server.first("Login")->args.get("password").toText(), "0cc175b9c0f1b6a831c399e269772661");
+    EXPECT_EQ(fixture.server.first("Login")->args.get("email").toText(), "ann@example.org");
     EXPECT_TRUE(fixture.log.anywhereContains("MS: send: "));
-    EXPECT_TRUE(fixture.log.anywhereContains("ann@example.org"));
+    EXPECT_FALSE(fixture.log.anywhereContains("ann@example.org"));
+    EXPECT_TRUE(fixture.log.anywhereContains("\"email\":\"a***@example.org\""));
     EXPECT_FALSE(fixture.log.anywhereContains("0cc175b9c0f1b6a831c399e269772661"));
     EXPECT_FALSE(fixture.log.anywhereContains("guest-credential-42"));
 }
