@@ -486,7 +486,9 @@ namespace {
 
 class CoachRenderTest : public BattleSceneRenderTest {
 protected:
-    // A battle against the computer on the screen, settled on the player's turn.
+    // A battle against the computer on the screen, settled on the player's turn. The turn must
+    // be under way: its opening check of the board comes first, and a gem changed before it
+    // that lines up a group would burst there, under a spotlight already cut.
     std::shared_ptr<BattleSceneController> settledBattle() {
         VortalisTheme::create();
         stage->addChild(gameView);
@@ -494,8 +496,10 @@ protected:
         EXPECT_TRUE(host && host->battleStarted());
         if (!host) return nullptr;
         EXPECT_TRUE(runUntil([&] {
-            const auto& current = host->battleManager()->playerManager()->currentPlayer();
-            return current && current->userControlled() && !host->minigame()->anyActionsInProgress();
+            const auto& players = *host->battleManager()->playerManager();
+            const auto& current = players.currentPlayer();
+            return current && current->userControlled() && players.turnUnderWay() &&
+                   !host->minigame()->anyActionsInProgress();
         }, 60));
         return host;
     }
@@ -588,6 +592,104 @@ TEST_F(CoachRenderTest, TheSkillsCardShowsTheTutorialsSkillsOnTheirSlots) {
     }
     EXPECT_TRUE(waterGemAbove);
     card->removeFromParent(true);
+}
+
+// The swap-pair spotlight over the drawn board, for pairs across and down, in the board's
+// corners, along its edges and in its middle: on the picture, each gem of the pair shows as it
+// does with the coach hidden, across its whole face, and the gems beside the pair are dimmed.
+// The pair is marked by two properties no gem has, so the board keeps its gems and colours.
+TEST_F(CoachRenderTest, TheSwapPairSpotlightLightsItsGemsWhereTheyAreDrawn) {
+    auto host = settledBattle();
+    ASSERT_TRUE(host);
+    auto& engine = *host->minigame()->engine();
+    // The board's cells by column and row, as the screen shows them.
+    std::vector<double> columns, rows;
+    auto addOnce = [](std::vector<double>& list, double value) {
+        if (std::none_of(list.begin(), list.end(), [&](double v) { return std::abs(v - value) < 2; })) list.push_back(value);
+    };
+    const auto& cells = engine.engineSettings()->nodesList();
+    for (const auto& cell : cells)
+        if (cell) {
+            addOnce(columns, cell->globalPosition().x);
+            addOnce(rows, cell->globalPosition().y);
+        }
+    std::sort(columns.begin(), columns.end());
+    std::sort(rows.begin(), rows.end());
+    ASSERT_GE(columns.size(), 5u);
+    ASSERT_GE(rows.size(), 5u);
+    const int lastColumn = int(columns.size()) - 1, lastRow = int(rows.size()) - 1;
+    auto gemAt = [&](int column, int row) -> BlockPtr {
+        for (const auto& cell : cells)
+            if (cell && std::abs(cell->globalPosition().x - columns[column]) < 2 && std::abs(cell->globalPosition().y - rows[row]) < 2)
+                return cell->block();
+        return nullptr;
+    };
+    struct PairCase {
+        const char* name;
+        int column, row;  // the first gem; the second is right of it, or below it
+        bool down;
+    };
+    const PairCase cases[] = {
+        {"across, top left corner", 0, 0, false},
+        {"across, bottom right corner", lastColumn - 1, lastRow, false},
+        {"down, top right corner", lastColumn, 0, true},
+        {"down, bottom left corner", 0, lastRow - 1, true},
+        {"across, middle", lastColumn / 2, lastRow / 2, false},
+        {"down, middle", lastColumn / 2, lastRow / 2, true},
+    };
+    constexpr const char* FIRST = "LIT_FIRST";
+    constexpr const char* SECOND = "LIT_SECOND";
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int column2 = c.down ? c.column : c.column + 1, row2 = c.down ? c.row + 1 : c.row;
+        const BlockPtr first = gemAt(c.column, c.row), second = gemAt(column2, row2);
+        ASSERT_TRUE(first && second);
+        first->addProperty(FIRST);
+        second->addProperty(SECOND);
+        ASSERT_EQ(std::count_if(cells.begin(), cells.end(), [&](const auto& cell) {
+                      return cell && cell->block() && (cell->block()->hasProperty(FIRST) || cell->block()->hasProperty(SECOND));
+                  }), 2) << "only the pair is marked";
+        auto lit = std::make_shared<TutorialStep>("ACTIONS_COMPLETE");
+        lit->addCommand("MASK");
+        lit->addHighlight(std::string("HIGHLIGHT_SWAP_PAIR:") + SECOND + ":" + FIRST);
+        auto coach = std::make_shared<TutorialController>(TutorialSteps{lit, std::make_shared<TutorialStep>("CONTINUE")});
+        coach->init(host->minigame()->engine(), host->view()->tutorialContainer(), host->minigame(), true);
+        TutorialEvent settled("ACTIONS_COMPLETE");
+        engine.eventDispatcher()->dispatchEvent(settled);
+        EXPECT_EQ(coach->cutOuts().size(), 2u);
+        frames(0.6);  // the dim's zoom
+        const std::string picture = std::string("tutorial-swap-pair-") + (c.down ? "down-" : "across-") +
+                                    std::to_string(c.column) + "-" + std::to_string(c.row);
+        const engine::PixelBuffer shot = draw(picture);
+        coach->layer()->setVisible(false);
+        const engine::PixelBuffer undimmed = draw(picture + "-undimmed");
+        coach->layer()->setVisible(true);
+        // Brightness summed over the centre and four points near the corners of a gem's face.
+        auto across = [&](const engine::PixelBuffer& picture, const BlockPtr& gem) {
+            const engine::Rectangle drawn = gem->getBounds(stage.get());
+            const int x = int(drawn.x + drawn.width / 2), y = int(drawn.y + drawn.height / 2);
+            const int reach = int(drawn.width * 0.35);
+            int sum = 0;
+            for (const auto& [dx, dy] : {std::pair{0, 0}, {-reach, -reach}, {reach, reach}, {-reach, reach}, {reach, -reach}})
+                sum += brightness(pixelAt(picture, x + dx, y + dy));
+            return sum;
+        };
+        for (const BlockPtr& gem : {first, second}) EXPECT_EQ(across(shot, gem), across(undimmed, gem)) << "a gem of the pair is lit";
+        // Beyond each end of the pair, and beside it, where the board has a cell.
+        const int beyondColumn = c.down ? c.column : (c.column > 0 ? c.column - 1 : column2 + 1);
+        const int beyondRow = c.down ? (c.row > 0 ? c.row - 1 : row2 + 1) : c.row;
+        const int besideColumn = c.down ? (c.column > 0 ? c.column - 1 : c.column + 1) : c.column;
+        const int besideRow = c.down ? c.row : (c.row > 0 ? c.row - 1 : c.row + 1);
+        for (const auto& [column, row] : {std::pair{beyondColumn, beyondRow}, {besideColumn, besideRow}}) {
+            const BlockPtr other = gemAt(column, row);
+            ASSERT_TRUE(other);
+            EXPECT_LT(across(shot, other) * 2, across(undimmed, other)) << "the gem at column " << column << ", row " << row << " is dimmed";
+        }
+        coach->clean();
+        first->removeProperty(FIRST);
+        second->removeProperty(SECOND);
+        frames(0.1);
+    }
 }
 
 // A step's own text in the coach's box over a swap-pair spotlight: the marked words are drawn in
