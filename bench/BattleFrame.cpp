@@ -549,6 +549,7 @@ struct FrameComparison {
     double calls[2] = {0, 0};
     double switches[2] = {0, 0};
     int mismatches = 0;
+    bool compared = true;  // the two ways' pictures must agree
 
     // `draw(second)` draws one frame of the scene as it stands, timed, until a pixel of it can
     // be read; `read(second)` then gives all its pixels, untimed.
@@ -569,7 +570,7 @@ struct FrameComparison {
             state.ResumeTiming();
         }
         state.PauseTiming();
-        if (pictures[0].rgba != pictures[1].rgba) ++mismatches;
+        if (compared && pictures[0].rgba != pictures[1].rgba) ++mismatches;
         state.ResumeTiming();
     }
     void report(benchmark::State& state, const engine::SdlRenderer& second) const {
@@ -583,6 +584,8 @@ struct FrameComparison {
         }
         state.counters["ratio"] = seconds[1] > 0 ? seconds[0] / seconds[1] : 0;
         state.counters["starts_reused"] = second.statistics().frameStartsReused / frames;
+        state.counters["region_frames"] = second.statistics().regionFrames / frames;
+        if (!compared) return;
         state.counters["pixel_mismatches"] = mismatches;
         if (mismatches > 0) state.SkipWithError("the two ways' pixels differ");
     }
@@ -645,7 +648,10 @@ void compareInTheWindow(benchmark::State& state, const char* firstWay, const cha
 }
 
 // The frame drawn whole (`whole_`) and with the picture of its unchanged start reused (`reused_`).
-void reuseWhenSecond(engine::SdlRenderer& renderer, bool second) { renderer.setReusesFrameStart(second); }
+void reuseWhenSecond(engine::SdlRenderer& renderer, bool second) {
+    renderer.setRedrawsChangedRegions(false);
+    renderer.setReusesFrameStart(second);
+}
 
 void BattleFrameStartReuse(benchmark::State& state) { compareOffscreen(state, "whole", "reused", reuseWhenSecond); }
 BENCHMARK(BattleFrameStartReuse)->Unit(benchmark::kMillisecond);
@@ -658,7 +664,10 @@ BENCHMARK(BattleFrameStartReuseInTheWindow)->Unit(benchmark::kMillisecond);
 // Only consecutive meshes of one atlas batched (`consecutive_`), and meshes also joining the
 // earlier batch of their atlas when they cover nothing drawn since (`joined_`); both reuse the
 // frame's unchanged start.
-void joinWhenSecond(engine::SdlRenderer& renderer, bool second) { renderer.setJoinsEarlierBatches(second); }
+void joinWhenSecond(engine::SdlRenderer& renderer, bool second) {
+    renderer.setRedrawsChangedRegions(false);
+    renderer.setJoinsEarlierBatches(second);
+}
 
 void BattleFrameJoinedBatches(benchmark::State& state) {
     compareOffscreen(state, "consecutive", "joined", joinWhenSecond);
@@ -669,6 +678,59 @@ void BattleFrameJoinedBatchesInTheWindow(benchmark::State& state) {
     compareInTheWindow(state, "consecutive", "joined", joinWhenSecond);
 }
 BENCHMARK(BattleFrameJoinedBatchesInTheWindow)->Unit(benchmark::kMillisecond);
+
+// The window's frame drawn straight into the window, its unchanged start reused (`direct_`),
+// and with only the regions that changed since its last such frame redrawn over the picture
+// kept in a texture (`regions_`). The pixels compared are the second way's and those of the
+// frame drawn whole into that texture: what a frame of changed regions must equal.
+void regionsWhenSecond(engine::SdlRenderer& renderer, bool second) { renderer.setRedrawsChangedRegions(second); }
+
+void BattleFrameRegionsInTheWindow(benchmark::State& state) {
+    Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
+    HeadlessWindow window;
+    if (!window.ready(state)) return;
+    Battle scene;
+    engine::SdlRenderer& renderer = *window.renderer;
+    FrameComparison comparison{{"direct", "regions"}};
+    comparison.compared = false;
+    int regionMismatches = 0, directDifferences = 0;
+    engine::PixelBuffer direct;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.step();
+        state.ResumeTiming();
+        comparison.frame(
+            state, renderer, renderer,
+            [&](bool second) {
+                regionsWhenSecond(renderer, second);
+                renderer.renderStage(*scene.stage);
+                finishDrawing(renderer);
+            },
+            [&](bool second) {
+                engine::PixelBuffer picture = renderer.readPixels();
+                renderer.present();
+                if (!second) {
+                    direct = picture;
+                    return picture;
+                }
+                // The same frame drawn whole into the kept texture, untimed.
+                renderer.redrawWholeNextFrame();
+                renderer.renderStage(*scene.stage);
+                const engine::PixelBuffer whole = renderer.readPixels();
+                renderer.present();
+                if (whole.rgba != picture.rgba) ++regionMismatches;
+                if (whole.rgba != direct.rgba) ++directDifferences;
+                return picture;
+            });
+    }
+    comparison.report(state, renderer);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["pixel_mismatches"] = regionMismatches;
+    state.counters["frames_unlike_direct"] = directDifferences / frames;
+    state.counters["software"] = renderer.isSoftware() ? 1 : 0;
+    if (regionMismatches > 0) state.SkipWithError("a frame of changed regions differs from the frame drawn whole");
+}
+BENCHMARK(BattleFrameRegionsInTheWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

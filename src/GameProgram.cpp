@@ -110,8 +110,10 @@ std::unique_ptr<GameProgram> GameProgram::create(const Config& config, std::stri
 
     if (config.logFrameRate) {
         app.setFrameReport([](const engine::App::FrameReport& report) {
-            std::printf("frame rate: %.1f fps over %.1f s; work per frame %.2f ms on average, %.2f ms at most\n",
-                        report.framesPerSecond, report.seconds, report.meanWorkMs, report.longestWorkMs);
+            std::printf("frame rate: %.1f fps over %.1f s; work per frame %.2f ms on average, %.2f ms at most; "
+                        "fill %.2f screens and %.1f draw calls per frame\n",
+                        report.framesPerSecond, report.seconds, report.meanWorkMs, report.longestWorkMs,
+                        report.meanFillScreens, report.meanDrawCalls);
             std::fflush(stdout);
         });
     }

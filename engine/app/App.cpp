@@ -129,7 +129,7 @@ void App::run() {
     _quitRequested = false;
     double last = Clock::source().msSinceStart();
     FrameReport span;
-    double spanStart = last, workMs = 0;
+    double spanStart = last, workMs = 0, fillScreens = 0, drawCalls = 0;
     while (!_quitRequested) {
         const double frameStart = Clock::source().msSinceStart();
         advanceFrame(std::min((frameStart - last) / 1000, MAX_FRAME_SECONDS));
@@ -139,16 +139,22 @@ void App::run() {
         if (_frameReport) {
             ++span.frames;
             workMs += spentMs;
+            const auto& cost = _renderer->lastFrameCost();
+            const double screen = static_cast<double>(_renderer->outputWidth()) * _renderer->outputHeight();
+            if (screen > 0) fillScreens += cost.pixelsFilled / screen;
+            drawCalls += cost.drawCalls;
             span.longestWorkMs = std::max(span.longestWorkMs, spentMs);
             if (frameStart - spanStart >= _frameReportSeconds * 1000) {
                 span.seconds = (frameStart - spanStart) / 1000;
                 span.framesPerSecond = static_cast<double>(span.frames) / span.seconds;
                 span.meanWorkMs = workMs / static_cast<double>(span.frames);
+                span.meanFillScreens = fillScreens / static_cast<double>(span.frames);
+                span.meanDrawCalls = drawCalls / static_cast<double>(span.frames);
                 const auto report = _frameReport;  // a copy: the report may change the reporting
                 report(span);
                 span = {};
                 spanStart = frameStart;
-                workMs = 0;
+                workMs = fillScreens = drawCalls = 0;
             }
         }
         // Waits for input rather than sleeping, so a slow frame rate still answers at once.

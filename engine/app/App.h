@@ -131,6 +131,10 @@ public:
         double framesPerSecond = 0;
         double meanWorkMs = 0;
         double longestWorkMs = 0;
+        // What the frames cost the rasteriser on average (the renderer's frame cost): pixels
+        // filled in screens of the output, and draw calls.
+        double meanFillScreens = 0;
+        double meanDrawCalls = 0;
     };
     // Windowed: run() hands a report to `report` after every `everySeconds` of real time (at
     // least 0.5); an empty function stops the reports.

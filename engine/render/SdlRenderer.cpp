@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 #include "engine/render/PixelConversion.h"
 #include "engine/render/PngFile.h"
@@ -217,6 +218,7 @@ SdlRenderer::~SdlRenderer() { forgetRenderer(); }
 void SdlRenderer::forgetRenderer() {
     _filterPictures.clear();
     forgetLeadingBatches();
+    dropKeptFrame();
     destroyTargets();
     _life.reset();  // before the renderer goes: the handles must not destroy its textures again
     if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -265,9 +267,17 @@ void SdlRenderer::beginFrame(std::uint32_t clearRgb, double clearAlpha) {
     _clippedAway = false;
     const auto alpha = static_cast<Uint8>(std::lround(std::clamp(clearAlpha, 0.0, 1.0) * 255));
     SDL_SetRenderDrawColor(_renderer, (clearRgb >> 16) & 0xFF, (clearRgb >> 8) & 0xFF, clearRgb & 0xFF, alpha);
-    SDL_RenderClear(_renderer);
     // A frame left unfinished held batches of a picture it never showed; this one starts afresh.
     _clearColor = (clearRgb & 0xFFFFFF) | (std::uint32_t{alpha} << 24);
+    _recordingFrame = redrawsChangedRegions();
+    _frameBatchCount = 0;
+    _outputClipped = false;
+    if (_recordingFrame) {
+        // The kept picture, copied whole at the end, covers the output: no clear needed.
+        _matching = _recording = false;
+        return;
+    }
+    SDL_RenderClear(_renderer);
     _matching = _recording = _reuseFrameStart;
     _matched = 0;
     if (_pictureCount > 0 && (_pictureWidth != outputWidth() || _pictureHeight != outputHeight())) _pictureCount = 0;
@@ -395,6 +405,7 @@ void SdlRenderer::drawTree(const DisplayObject& root, const Matrix& rootToOutput
 
 void SdlRenderer::endFrame() {
     flush();
+    if (_recordingFrame) drawRecordedFrame();
     endLeadingRun();
     pruneFilterPictures();
     _lastFrameCost = _frameCost;
@@ -402,6 +413,7 @@ void SdlRenderer::endFrame() {
 
 void SdlRenderer::present() {
     flush();
+    if (_recordingFrame) drawRecordedFrame();
     endLeadingRun();
     SDL_RenderPresent(_renderer);
 }
@@ -417,6 +429,7 @@ void SdlRenderer::renderStage(const Stage& stage) {
 
 PixelBuffer SdlRenderer::readPixels() {
     flush();
+    if (_recordingFrame) drawRecordedFrame();
     endLeadingRun();
     PixelBuffer picture(outputWidth(), outputHeight());
     if (picture.isEmpty()) return {};
@@ -438,8 +451,10 @@ bool SdlRenderer::saveScreenshot(const std::string& path, std::string* error) {
 
 void SdlRenderer::contextLost() {
     flush();
+    _recordingFrame = false;
     endLeadingRun();
     forgetLeadingBatches();
+    dropKeptFrame();
     _filterPictures.clear();
     destroyTargets();
     Texture::dropAllHandles();
@@ -484,6 +499,10 @@ SDL_Texture* SdlRenderer::textureFor(Texture& root, TextureSmoothing smoothing, 
 void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture,
                               std::span<SDL_Vertex> vertices, std::span<int> indices) {
     if (_clippedAway) return;
+    if (_recordingFrame && _offscreenDepth == 0) {
+        recordBatch(key, texture, vertices, indices);
+        return;
+    }
     if (_recording) {
         if (_matching) {
             if (_matched < _leadingCount && _leading[_matched].same(key, texture.get(), vertices, indices)) {
@@ -627,6 +646,7 @@ void SdlRenderer::applyClip(const Rectangle* clip) {
     // What is drawn under a clip (or offscreen) is left out of the frame's leading run.
     endLeadingRun();
     _clippedAway = false;
+    if (_offscreenDepth == 0) _outputClipped = false;
     if (!clip) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
@@ -640,6 +660,10 @@ void SdlRenderer::applyClip(const Rectangle* clip) {
     }
     const SDL_Rect rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                         static_cast<int>(bottom - top)};
+    if (_offscreenDepth == 0) {
+        _outputClipped = true;
+        _outputClip = rect;
+    }
     SDL_RenderSetClipRect(_renderer, &rect);
 }
 
@@ -684,13 +708,17 @@ bool SdlRenderer::renderOffscreen(PixelBuffer& picture, const Matrix& rootToPict
     if (picture.isEmpty()) return false;
     flush();
     endLeadingRun();
+    // Drawn at once into its own target, even in a frame whose output is recorded.
+    ++_offscreenDepth;
     std::vector<Rectangle> outerClips = takeClipStack();
     const Matrix outerRootToOutput = rootToOutput();
     SDL_Texture* outerTarget = SDL_GetRenderTarget(_renderer);
     auto restore = [&] {
         SDL_SetRenderTarget(_renderer, outerTarget);
         setRootToOutput(outerRootToOutput);
+        // Still offscreen: the output's recorded clip stayed as it was.
         restoreClipStack(std::move(outerClips));
+        --_offscreenDepth;
     };
 
     SDL_Texture* target = acquireTarget(picture.width, picture.height);
@@ -820,6 +848,236 @@ void SdlRenderer::pruneFilterPictures() {
     std::erase_if(_filterPictures, [this](const auto& entry) {
         return entry.second.lastFrame != _frame || entry.second.object.expired();
     });
+}
+
+// ---- Changed regions -------------------------------------------------------------------------
+
+namespace {
+
+// The pixels a run of points may touch, a pixel wider on each side (a filtered edge reads its
+// neighbour), cut to `within`; empty when nothing is left.
+SDL_Rect touchedPixels(std::span<const SDL_Vertex> vertices, const int* indices, std::size_t count, const SDL_Rect& within) {
+    float left = std::numeric_limits<float>::infinity(), top = left, right = -left, bottom = -left;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SDL_FPoint& p = vertices[static_cast<std::size_t>(indices[i])].position;
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    if (!(left <= right) || !(top <= bottom)) return {0, 0, 0, 0};
+    // Far outside the output (a particle flung away): nothing of it shows.
+    const float limit = 1e6f;
+    left = std::clamp(left, -limit, limit), right = std::clamp(right, -limit, limit);
+    top = std::clamp(top, -limit, limit), bottom = std::clamp(bottom, -limit, limit);
+    const int x0 = static_cast<int>(std::floor(left)) - 1, y0 = static_cast<int>(std::floor(top)) - 1;
+    const int x1 = static_cast<int>(std::ceil(right)) + 1, y1 = static_cast<int>(std::ceil(bottom)) + 1;
+    const SDL_Rect wide{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect cut{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&wide, &within, &cut)) return {0, 0, 0, 0};
+    return cut;
+}
+
+long long areaOf(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+SDL_Rect unionOf(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// Rectangles this close are drawn as one: fewer passes over the frame's batches.
+bool nearEachOther(const SDL_Rect& a, const SDL_Rect& b) {
+    constexpr int NEAR = 16;
+    return a.x < b.x + b.w + NEAR && b.x < a.x + a.w + NEAR && a.y < b.y + b.h + NEAR && b.y < a.y + a.h + NEAR;
+}
+
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) { return std::memcmp(&a, &b, sizeof(SDL_Vertex)) == 0; }
+
+}  // namespace
+
+bool SdlRenderer::RecordedBatch::drawsAlike(const RecordedBatch& other) const {
+    if (!(key == other.key) || texture != other.texture || contentRevision != other.contentRevision) return false;
+    if (clipped != other.clipped) return false;
+    return !clipped || (clip.x == other.clip.x && clip.y == other.clip.y && clip.w == other.clip.w && clip.h == other.clip.h);
+}
+
+void SdlRenderer::recordBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture,
+                              std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+    if (_frameBatchCount == _frameBatches.size()) _frameBatches.emplace_back();
+    RecordedBatch& batch = _frameBatches[_frameBatchCount++];
+    batch.key = key;
+    batch.texture = texture;
+    batch.contentRevision = texture ? texture->contentRevision() : 0;
+    batch.clipped = _outputClipped;
+    batch.clip = _outputClip;
+    batch.vertices.assign(vertices.begin(), vertices.end());  // within the capacity of earlier frames
+    batch.indices.assign(indices.begin(), indices.end());
+    const SDL_Rect output{0, 0, outputWidth(), outputHeight()};
+    SDL_Rect within = output;
+    if (batch.clipped && !SDL_IntersectRect(&batch.clip, &output, &within)) within = {0, 0, 0, 0};
+    batch.bounds = touchedPixels(batch.vertices, batch.indices.data(), batch.indices.size(), within);
+}
+
+void SdlRenderer::addChangedArea(SDL_Rect area) {
+    if (area.w <= 0 || area.h <= 0) return;
+    // Joined with every rectangle near it, until none is.
+    for (std::size_t i = 0; i < _changed.size();) {
+        if (nearEachOther(area, _changed[i])) {
+            area = unionOf(area, _changed[i]);
+            _changed.erase(_changed.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    _changed.push_back(area);
+    // Each rectangle is a pass over the frame's batches: past a few, the two whose union adds
+    // least are joined.
+    constexpr std::size_t MOST_REGIONS = 8;
+    if (_changed.size() <= MOST_REGIONS) return;
+    std::size_t bestA = 0, bestB = 1;
+    long long bestGrowth = std::numeric_limits<long long>::max();
+    for (std::size_t a = 0; a < _changed.size(); ++a)
+        for (std::size_t b = a + 1; b < _changed.size(); ++b) {
+            const long long growth = areaOf(unionOf(_changed[a], _changed[b])) - areaOf(_changed[a]) - areaOf(_changed[b]);
+            if (growth < bestGrowth) bestGrowth = growth, bestA = a, bestB = b;
+        }
+    const SDL_Rect joined = unionOf(_changed[bestA], _changed[bestB]);
+    _changed.erase(_changed.begin() + static_cast<std::ptrdiff_t>(bestB));
+    _changed.erase(_changed.begin() + static_cast<std::ptrdiff_t>(bestA));
+    addChangedArea(joined);
+}
+
+void SdlRenderer::addChangedTriangle(const RecordedBatch& batch, std::size_t first) {
+    const SDL_Rect output{0, 0, outputWidth(), outputHeight()};
+    SDL_Rect within = output;
+    if (batch.clipped && !SDL_IntersectRect(&batch.clip, &output, &within)) return;
+    addChangedArea(touchedPixels(batch.vertices, batch.indices.data() + first, 3, within));
+}
+
+void SdlRenderer::findChangedRegions() {
+    _changed.clear();
+    const std::size_t now = _frameBatchCount, was = _keptBatchCount;
+    // Batches that draw alike are paired from the start and from the end; those between are new
+    // or gone, and change all they cover.
+    std::size_t head = 0;
+    while (head < now && head < was && _frameBatches[head].drawsAlike(_keptBatches[head])) ++head;
+    std::size_t tail = 0;
+    while (tail < now - head && tail < was - head &&
+           _frameBatches[now - 1 - tail].drawsAlike(_keptBatches[was - 1 - tail]))
+        ++tail;
+    auto compare = [this](const RecordedBatch& a, const RecordedBatch& b) {
+        if (a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
+            std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(SDL_Vertex)) == 0)
+            return;
+        const std::size_t common = std::min(a.indices.size(), b.indices.size()) / 3 * 3;
+        for (std::size_t i = 0; i < common; i += 3) {
+            bool same = true;
+            for (std::size_t k = 0; k < 3 && same; ++k)
+                same = sameVertex(a.vertices[static_cast<std::size_t>(a.indices[i + k])],
+                                  b.vertices[static_cast<std::size_t>(b.indices[i + k])]);
+            if (same) continue;
+            addChangedTriangle(a, i);
+            addChangedTriangle(b, i);
+        }
+        for (std::size_t i = common; i + 2 < a.indices.size(); i += 3) addChangedTriangle(a, i);
+        for (std::size_t i = common; i + 2 < b.indices.size(); i += 3) addChangedTriangle(b, i);
+    };
+    for (std::size_t i = 0; i < head; ++i) compare(_frameBatches[i], _keptBatches[i]);
+    for (std::size_t i = 0; i < tail; ++i) compare(_frameBatches[now - 1 - i], _keptBatches[was - 1 - i]);
+    for (std::size_t i = head; i < now - tail; ++i) addChangedArea(_frameBatches[i].bounds);
+    for (std::size_t i = head; i < was - tail; ++i) addChangedArea(_keptBatches[i].bounds);
+}
+
+void SdlRenderer::drawRecorded(const RecordedBatch& batch, const SDL_Rect* region) {
+    SDL_Rect clip = batch.clip;
+    if (region) {
+        if (batch.clipped ? !SDL_IntersectRect(&batch.clip, region, &clip) : (clip = *region, false)) return;
+        if (!SDL_HasIntersection(&batch.bounds, &clip)) return;
+    }
+    SDL_RenderSetClipRect(_renderer, batch.clipped || region ? &clip : nullptr);
+    _leadingVertices.assign(batch.vertices.begin(), batch.vertices.end());
+    _leadingIndices.assign(batch.indices.begin(), batch.indices.end());
+    drawBatch(batch.key, batch.texture, _leadingVertices, _leadingIndices);
+}
+
+void SdlRenderer::drawRecordedFrame() {
+    _recordingFrame = false;
+    const int width = outputWidth(), height = outputHeight();
+    if (_frameTexture && (_frameWidth != width || _frameHeight != height)) dropKeptFrame();
+    if (!_frameTexture) {
+        _frameTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        _frameWidth = width;
+        _frameHeight = height;
+        _frameKept = false;
+    }
+    const auto setClearColor = [this] {
+        SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF, _clearColor & 0xFF,
+                               _clearColor >> 24);
+    };
+    if (!_frameTexture || SDL_SetRenderTarget(_renderer, _frameTexture) != 0) {
+        // No target to keep the picture in: this frame is drawn whole where it shows.
+        dropKeptFrame();
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        setClearColor();
+        SDL_RenderClear(_renderer);
+        for (std::size_t i = 0; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    bool whole = !_frameKept || _keptClearColor != _clearColor;
+    if (!whole) {
+        findChangedRegions();
+        long long changed = 0;
+        for (const SDL_Rect& r : _changed) changed += areaOf(r);
+        // Most of the output changed: one pass, unclipped, costs less than several.
+        whole = changed * 10 > static_cast<long long>(width) * height * 6;
+    }
+    if (whole) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        setClearColor();
+        SDL_RenderClear(_renderer);
+        for (std::size_t i = 0; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
+        ++_statistics.wholeRegionFrames;
+    } else {
+        for (const SDL_Rect& region : _changed) {
+            SDL_RenderSetClipRect(_renderer, &region);
+            setClearColor();
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(_renderer, &region);
+            for (std::size_t i = 0; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], &region);
+        }
+        ++_statistics.regionFrames;
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_SetTextureBlendMode(_frameTexture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_frameTexture, SDL_ScaleModeNearest);
+    if (SDL_RenderCopy(_renderer, _frameTexture, nullptr, nullptr) != 0) log(sdlError("Cannot show the kept frame"));
+    // Counted as a draw of the whole output, as the copy of a kept start is.
+    ++_frameCost.drawCalls;
+    if (!_drewThisFrame || _lastDrawnTexture != _frameTexture) ++_frameCost.textureSwitches;
+    _drewThisFrame = true;
+    _lastDrawnTexture = _frameTexture;
+    _frameCost.pixelsFilled += static_cast<double>(width) * height;
+    // This frame's batches are the ones the next compares with; the pictures the older ones
+    // held are let go.
+    std::swap(_frameBatches, _keptBatches);
+    _keptBatchCount = _frameBatchCount;
+    for (std::size_t i = 0; i < _frameBatches.size(); ++i) _frameBatches[i].texture.reset();
+    _frameBatchCount = 0;
+    _frameKept = true;
+    _keptClearColor = _clearColor;
+}
+
+void SdlRenderer::dropKeptFrame() {
+    if (_frameTexture && _renderer) SDL_DestroyTexture(_frameTexture);
+    _frameTexture = nullptr;
+    _frameKept = false;
+    _keptBatchCount = 0;
+    for (auto& batch : _keptBatches) batch.texture.reset();
 }
 
 }  // namespace engine

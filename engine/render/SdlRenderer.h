@@ -46,6 +46,17 @@ struct SdlBlendChoice;
 // are the whole input of the drawing (texture and its content revision, blend, sampling,
 // vertices, indices), so the output is the same pixel for pixel.
 //
+// Changed regions only (a window's renderer on a graphics driver, not SDL's software one): the
+// frame's batches are kept instead of drawn, and compared with the last such frame's at its end,
+// triangle by triangle where two batches draw alike (texture and its content revision, blend,
+// sampling, clip). Only the rectangles around the triangles that changed, came or went are drawn
+// again, each under its own clip, over the last frame's picture kept in a target texture, which
+// is then copied to the window. A pixel outside those rectangles is covered by the same
+// triangles in the same order as in the last frame, so it is the same; inside them it is drawn
+// afresh from the clear colour up. A frame whose changes cover most of the output is drawn
+// whole into the texture. Frames drawn while this is off leave the kept picture and batches
+// alone, so the two ways can take turns on one window.
+//
 // One thread: the renderer belongs to the thread that made it, like SDL's own.
 class SdlRenderer final : public MeshBatcher, public std::enable_shared_from_this<SdlRenderer> {
     struct ConstructionToken {};
@@ -78,6 +89,13 @@ public:
     // effect from the next frame.
     void setReusesFrameStart(bool reuse);
     bool reusesFrameStart() const { return _reuseFrameStart; }
+    // Whether a window's frames redraw only the regions that changed (on by default; never on
+    // SDL's software renderer); takes effect from the next frame.
+    void setRedrawsChangedRegions(bool redraw) { _redrawChangedRegions = redraw; }
+    bool redrawsChangedRegions() const { return _redrawChangedRegions && !_software; }
+    // The next frame redraws its kept picture whole (for comparisons: the picture a frame of
+    // changed regions must equal).
+    void redrawWholeNextFrame() { _frameKept = false; }
 
     // A frame: beginFrame clears the output, drawTree draws trees into it (any number),
     // endFrame submits what is pending. present() shows it in the window.
@@ -119,6 +137,8 @@ public:
         int filteredTriangleRuns = 0;  // runs of turned or skewed pictures filtered by the back end itself
         int frameStartsReused = 0;     // frames that copied the picture of their leading batches
         int frameStartsKept = 0;       // pictures of leading batches made
+        int regionFrames = 0;          // frames that redrew only their changed regions
+        int wholeRegionFrames = 0;     // frames of that kind drawn whole (first, resized, mostly changed)
     };
     const Statistics& statistics() const { return _statistics; }
     void resetStatistics() { _statistics = {}; }
@@ -252,6 +272,47 @@ private:
     SDL_Texture* _pictureTexture = nullptr;
     int _pictureWidth = 0;
     int _pictureHeight = 0;
+
+    // Changed regions: a batch of the frame as submitted, with the clip it was drawn under.
+    struct RecordedBatch {
+        BatchKey key;
+        std::shared_ptr<Texture> texture;
+        std::uint64_t contentRevision = 0;
+        bool clipped = false;
+        SDL_Rect clip{0, 0, 0, 0};
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        SDL_Rect bounds{0, 0, 0, 0};  // the pixels its triangles may touch, within its clip
+        bool drawsAlike(const RecordedBatch& other) const;
+    };
+    void recordBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture, std::span<const SDL_Vertex> vertices,
+                     std::span<const int> indices);
+    // Draws the recorded frame into the kept picture, the changed regions or all of it, and
+    // copies the picture to the output.
+    void drawRecordedFrame();
+    void findChangedRegions();
+    void addChangedArea(SDL_Rect area);
+    void addChangedTriangle(const RecordedBatch& batch, std::size_t first);
+    void drawRecorded(const RecordedBatch& batch, const SDL_Rect* region);
+    void dropKeptFrame();
+
+    bool _redrawChangedRegions = true;
+    bool _recordingFrame = false;   // this frame's batches for the output are being recorded
+    int _offscreenDepth = 0;        // inside renderOffscreen: batches are drawn at once there
+    bool _outputClipped = false;    // the clip the output's batches are recorded under
+    SDL_Rect _outputClip{0, 0, 0, 0};
+    // This frame's batches and the last recorded frame's; the first counts are in use, the rest
+    // keep their capacity.
+    std::vector<RecordedBatch> _frameBatches;
+    std::size_t _frameBatchCount = 0;
+    std::vector<RecordedBatch> _keptBatches;
+    std::size_t _keptBatchCount = 0;
+    bool _frameKept = false;  // the kept texture holds the picture of the kept batches
+    std::uint32_t _keptClearColor = 0;
+    SDL_Texture* _frameTexture = nullptr;
+    int _frameWidth = 0;
+    int _frameHeight = 0;
+    std::vector<SDL_Rect> _changed;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Mesh.h"
+#include "engine/display/filters/BlurFilter.h"
 #include "engine/render/SdlRenderer.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
@@ -201,6 +202,7 @@ TEST_F(ReuseFixture, AWindowsRendererReusesItsStartsAlike) {
         GTEST_SKIP() << "no window renderer on this machine";
     }
     auto draw = [&](bool reuse) {
+        windowed->setRedrawsChangedRegions(false);  // which would keep the whole frame, start and all
         windowed->setReusesFrameStart(reuse);
         windowed->beginFrame(0x204020);
         // Edges between pixels, where a rasteriser's fill rules decide.
@@ -218,6 +220,79 @@ TEST_F(ReuseFixture, AWindowsRendererReusesItsStartsAlike) {
         EXPECT_EQ(draw(true).rgba, whole.rgba);
     }
     EXPECT_GT(windowed->statistics().frameStartsReused, 0);
+    windowed.reset();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A window's renderer redrawing only what changed gives the pixels of a whole redraw, frame by
+// frame, whatever changes: pieces moving, a shade, a repainted picture, pieces coming and going,
+// clips, a filtered piece drawn offscreen mid-frame, the clear colour. The frames drawn whole
+// come between those redrawn by regions, which still compare with their own last frame.
+TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler systemLibraries;  // the system's OpenGL libraries, as above
+#endif
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("regions", 0, 0, 160, 120, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    std::shared_ptr<SdlRenderer> windowed = window ? SdlRenderer::createForWindow(window, false) : nullptr;
+    if (!windowed || !windowed->redrawsChangedRegions()) {
+        windowed.reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no window renderer on a graphics driver on this machine";
+    }
+    // Two corners apart, so that a frame's changes are two small regions; one under a clip.
+    auto clipped = DisplayObjectContainer::create();
+    clipped->setClipRect(Rectangle{40, 0, 30, 64});
+    root->addChild(clipped);
+    auto underClip = addQuad(*clipped, 30, 20, 20, 10, 0x00FF00);
+    auto farMover = addQuad(*root, 150, 100, 6, 6, 0xFF00FF);
+    auto filtered = addQuad(*root, 100, 10, 12, 12, 0xFFFF00);
+    filtered->setFilter(BlurFilter::create(2, 2));
+    std::shared_ptr<Quad> added;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::uint32_t background;
+    };
+    const Step steps[] = {
+        {"only the movers move", nullptr, 0x000000},
+        {"a shade of another alpha", [&] { shade->setAlpha(0.6); }, 0x000000},
+        {"a picture repainted in place", [&] { picture->setPixels(std::vector<std::uint8_t>(8 * 8 * 4, 0x40)); }, 0x000000},
+        {"a piece added", [&] { added = addQuad(*root, 120, 60, 10, 30, 0x0000FF); }, 0x000000},
+        {"a piece under the clip moved", [&] { underClip->setX(45); }, 0x000000},
+        {"the clip moved", [&] { clipped->setClipRect(Rectangle{20, 10, 30, 40}); }, 0x000000},
+        {"the filtered piece moved", [&] { filtered->setY(40); }, 0x000000},
+        {"a piece flung far off the output", [&] { added->setPosition(1e7, -1e7); }, 0x000000},
+        {"the piece removed", [&] { added->removeFromParent(); }, 0x000000},
+        {"another clear colour", nullptr, 0x204020},
+    };
+    auto draw = [&](bool regions, std::uint32_t background) {
+        windowed->setRedrawsChangedRegions(regions);
+        windowed->setReusesFrameStart(false);
+        windowed->beginFrame(background);
+        // Edges between pixels, where a rasteriser's fill rules decide.
+        windowed->drawTree(*root, Matrix{0.83, 0, 0, 0.77, 0.3, 0.6});
+        windowed->endFrame();
+        PixelBuffer picture = windowed->readPixels();
+        windowed->present();
+        return picture;
+    };
+    int frameIndex = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.change) step.change();
+        for (int i = 0; i < 3; ++i, ++frameIndex) {
+            mover->setX(frameIndex * 3.0);
+            farMover->setY(100 - frameIndex % 7);
+            const PixelBuffer whole = draw(false, step.background);
+            EXPECT_EQ(draw(true, step.background).rgba, whole.rgba) << "frame " << i;
+        }
+    }
+    EXPECT_GT(windowed->statistics().regionFrames, 0) << "small changes redraw regions only";
+    EXPECT_GT(windowed->statistics().wholeRegionFrames, 0) << "the first frame and a new clear colour redraw all";
     windowed.reset();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
