@@ -591,12 +591,13 @@ void MasterRole::matchLost(const MatchResult& result) {
     ServerLog::warning("room " + std::to_string(result.roomId) + " of accounts " + std::to_string(result.players[0]) + " and " +
                        std::to_string(result.players[1]) + " ends without a result: " + result.reason);
     if (!decide(result)) return;
-    // Nothing is granted or taken: nobody won. Each player hears the end a game server gives a
-    // match nobody won; its client has ended the battle already when its own link to that
-    // server broke.
+    // Nothing is granted or taken: nobody won. Each player hears it from here, since the lost
+    // game server says nothing: a hung one leaves the client's link to it open, and the client
+    // ends its battle and drops that link on this word ("noContest"), or, when the link broke
+    // and the client ended the battle as lost by it, shows the match as nobody's.
     for (const std::uint32_t uid : result.players)
         if (auto connection = uid == 0 ? nullptr : signedInConnection(uid))
-            connection->send("GameEnd", Value::object({{"winner", 0}, {"r", 0}}));
+            connection->send("GameEnd", Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
 }
 
 int MasterRole::purchaseVerified(std::uint32_t uid, const std::string& orderId, const std::string& itemId,

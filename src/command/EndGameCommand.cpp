@@ -120,6 +120,9 @@ void EndGameCommand::execute(const engine::Value& args) {
     _concede = DataUtils::booleanValue(args, "concede", false);
     _opponentLeft = DataUtils::booleanValue(args, "opponentLeft", false);
     _byDisconnect = DataUtils::booleanValue(args, "byDisconnect", false);
+    _noContest = DataUtils::booleanValue(args, NO_CONTEST, false);
+    _verdictHeard = false;
+    if (_noContest) _won = false;
     const engine::Value& gameData = _config->gameData();
     _kind = {};
     _kind.lobby = textOf(gameData, GameConfig::GAME_TYPE) == GameConfig::MULTI_PLAYER;
@@ -132,13 +135,13 @@ void EndGameCommand::execute(const engine::Value& args) {
     _kind.practice = _kind.lobby && !_kind.pvp && !_kind.bot && !_kind.trial;
     auto flag = [](bool value) { return value ? std::string("true") : std::string("false"); };
     Debug::log("BattleResult: won:" + flag(_won) + " concede:" + flag(_concede) + " opponentLeft:" + flag(_opponentLeft) +
-                   " byDisconnect:" + flag(_byDisconnect) + " lobby:" + flag(_kind.lobby) + " pvp:" + flag(_kind.pvp) +
+                   " byDisconnect:" + flag(_byDisconnect) + " noContest:" + flag(_noContest) + " lobby:" + flag(_kind.lobby) + " pvp:" + flag(_kind.pvp) +
                    " bot:" + flag(_kind.bot) + " trial:" + flag(_kind.trial) + " tutorial:" + flag(_kind.tutorial) +
                    " practice:" + flag(_kind.practice),
                LOG_CHANNEL);
 
-    if (host->hud()) host->hud()->showResultText(_won);
-    updateHeroStatistics();
+    if (host->hud() && !_noContest) host->hud()->showResultText(_won);
+    if (!_noContest) updateHeroStatistics();
     // The record is taken before the battle freezes: it reads the statistics as they stood.
     _battleData = _kind.lobby ? buildBattleData() : engine::Value();
     host->endBattle();
@@ -146,7 +149,8 @@ void EndGameCommand::execute(const engine::Value& args) {
                                          {"ranked", DataUtils::intValue(gameData, GameConfig::BATTLE_MODE, -1) ==
                                                         GameConfig::BATTLE_MODE_RANKED},
                                          {"aura", DataUtils::safeValue(gameData, GameConfig::AURA)}});
-    if (const auto& gameplay = JugglerController::instance().gameplay()) {
+    if (_noContest) _resultData.set(std::string(NO_CONTEST), true);
+    if (const auto& gameplay = JugglerController::instance().gameplay(); gameplay && !_noContest) {
         std::weak_ptr<EndGameCommand> weak = weak_from_this();
         gameplay->delayCall(
             [weak] {
@@ -269,6 +273,13 @@ void EndGameCommand::finish() {
     };
     bool runCheck = true;
 
+    if (_noContest && (_kind.pvp || _kind.bot)) {
+        // The match's game server is gone and the master has stored it as nobody's.
+        CustomEventDispatcher::instance().executePushStateCommand(-1, -1, IN_MENU);
+        cleanHostBeforeTransition();
+        showResult();
+        return;
+    }
     if (_kind.pvp) {
         CustomEventDispatcher::instance().executePushStateCommand(-1, -1, IN_MENU);
         listenForGameEnd();
@@ -361,16 +372,30 @@ void EndGameCommand::popupSync() {
     if (_kind.trial) listenOnBus(TRIAL_COMPLETE, &EndGameCommand::trialCompleteHandler);
 
     // A push that never comes must not keep the player in a finished battle: the result then
-    // shows with what has arrived.
+    // shows with what has arrived. A battle played through a game server waits longer for the
+    // verdict: without it this device's own claim would show as the result, and a game server
+    // that hung says nothing until the master finds it lost and ends the match as nobody's.
     if (const auto& menu = JugglerController::instance().menu()) {
         std::weak_ptr<EndGameCommand> weak = weak_from_this();
         const std::uint64_t battle = _battleNumber;
+        const std::weak_ptr<engine::Juggler> clock = menu;
         menu->delayCall(
-            [weak, battle] {
+            [weak, battle, clock] {
                 auto self = weak.lock();
                 if (!self || self->_battleNumber != battle || !self->_resultPending) return;
-                Debug::warning("BattleResult: the server's follow-up did not all arrive; the result shows with what came");
-                self->showResult();
+                auto showWithWhatCame = [weak, battle] {
+                    auto self = weak.lock();
+                    if (!self || self->_battleNumber != battle || !self->_resultPending) return;
+                    Debug::warning("BattleResult: the server's follow-up did not all arrive; the result shows with what came");
+                    self->showResult();
+                };
+                auto menu = clock.lock();
+                if (self->_kind.lobby && (self->_kind.pvp || self->_kind.bot) && !self->_verdictHeard && menu) {
+                    Debug::warning("BattleResult: no verdict on the match yet; waiting for the server's word");
+                    menu->delayCall(showWithWhatCame, VERDICT_WAIT_LIMIT - RESULT_WAIT_LIMIT);
+                    return;
+                }
+                showWithWhatCame();
             },
             RESULT_WAIT_LIMIT);
     }
@@ -449,6 +474,22 @@ void EndGameCommand::addRewards(const engine::Value& entries, bool shown) {
 }
 
 void EndGameCommand::gameEndPushHandler(const engine::Value& data) {
+    _verdictHeard = true;
+    if (DataUtils::booleanValue(data, NO_CONTEST, false)) {
+        // The battle ended here first (its game-server link broke, or the opponent was counted
+        // gone while the game server hung), and the master then found the game server lost:
+        // nobody won, no progress push follows, and nothing of the match goes there any more.
+        Debug::log("onGameEnd: no contest", LOG_CHANNEL);
+        if (_link) _link->dropGameServer();
+        _won = false;
+        _noContest = true;
+        if (_resultData.isObject()) {
+            _resultData.set("result", false);
+            _resultData.set(std::string(NO_CONTEST), true);
+        }
+        showResult();
+        return;
+    }
     const engine::Value winner = DataUtils::safeValue(data, "winner");
     _won = !winner.isNullish() && winner.looseEquals(ownUserId());
     if (_resultData.isObject()) _resultData.set("result", _won);

@@ -26,8 +26,15 @@ class IMatchFlowLink;
 // The wait is a running balance: the awaiting raises the counter by three, each awaited event
 // (and the reward push, whenever it arrives) lowers it by one, and the result shows once it is
 // below zero. The wait is bounded: when the pushes have not all come RESULT_WAIT_LIMIT seconds
-// after the end, the result shows with what arrived. It never shows before MINIMUM_RESULT_TIME
+// after the end, the result shows with what arrived (VERDICT_WAIT_LIMIT when the verdict of a
+// battle played through a game server has not come either). It never shows before MINIMUM_RESULT_TIME
 // after the end.
+//
+// A match whose game server was lost before it decided ("noContest": from the battle host when
+// the master says so while the battle runs, or in the master's "GameEnd" heard afterwards) is
+// nobody's: it counts neither as a win nor as a loss in the hero's statistics, reports nothing
+// (the game server is gone and the master grants nothing), waits for no push and shows its
+// result at once, marked "noContest" for the result popup.
 //
 // One long-lived instance for the whole run; the first execution without arguments only
 // subscribes the reward push.
@@ -35,6 +42,9 @@ class EndGameCommand : public ICommand, public std::enable_shared_from_this<EndG
 public:
     static constexpr double MINIMUM_RESULT_TIME_MS = 3000;
     static constexpr double RESULT_WAIT_LIMIT = 10;
+    // A battle played through a game server shows no result before its verdict ("GameEnd")
+    // for this long: it covers the master's watch of a silent game server.
+    static constexpr double VERDICT_WAIT_LIMIT = 60;
     static constexpr double CLOSING_ANIMATION_DELAY = 1.8;
     static constexpr std::int32_t AWAITED_EVENTS = 3;
     static constexpr std::string_view LOG_CHANNEL = "minigame";
@@ -42,6 +52,7 @@ public:
     // Pushes and bus events heard.
     static constexpr std::string_view ON_REWARD_MATCH = "onRewardMatchI";
     static constexpr std::string_view ON_GAME_END = "onGameEnd";
+    static constexpr std::string_view NO_CONTEST = "noContest";
     static constexpr std::string_view ON_UPDATE_WIN_COUNT = "onUpdateWinCount";
     static constexpr std::string_view PLAYER_XP_CHANGE = "player_xp_change";
     static constexpr std::string_view HERO_XP_CHANGE = "hero_xp_change";
@@ -123,6 +134,9 @@ private:
     bool _concede = false;
     bool _opponentLeft = false;
     bool _byDisconnect = false;
+    bool _noContest = false;
+    // The "GameEnd" of the ended battle has been heard.
+    bool _verdictHeard = false;
     Kind _kind;
     std::int32_t _awaitedEvents = 0;
     bool _executed = false;

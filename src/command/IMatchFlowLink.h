@@ -42,6 +42,8 @@ public:
     // A tutorial level other than the short first one was won: the tutorial progress moves on
     // (and, past its last level, the tutorial counts as complete).
     virtual void tutorialLevelWon(const std::string& levelTypeId) { (void)levelTypeId; }
+    // The match's game server is known lost: its connection is closed and dropped.
+    virtual void dropGameServer() {}
 };
 
 }  // namespace vortalis

@@ -68,6 +68,8 @@ void ServerMatchFlowLink::stopListening(engine::ListenerId id) {
     if (_listeners.erase(id)) RemotingManager::instance().removeEventListener(id);
 }
 
+void ServerMatchFlowLink::dropGameServer() { RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER); }
+
 bool ServerMatchFlowLink::hasChatConnection() const { return RemotingManager::instance().hasServer(CHAT_SERVER); }
 
 void ServerMatchFlowLink::queuePopup(std::string_view popupTypeId, const engine::Value& data, std::string_view layer) {

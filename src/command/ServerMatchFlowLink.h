@@ -27,6 +27,7 @@ public:
                             const engine::Value& battleData) override;
     bool isTutorialLevel(const std::string& levelTypeId) const override;
     void tutorialLevelWon(const std::string& levelTypeId) override;
+    void dropGameServer() override;
 
 private:
     std::map<engine::ListenerId, std::string> _listeners;

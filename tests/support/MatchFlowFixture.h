@@ -105,6 +105,7 @@ public:
         return levelTypeId == tutorialLevel || levelTypeId.rfind("level-tutorial-0", 0) == 0;
     }
     void tutorialLevelWon(const std::string& levelTypeId) override { journal.push_back("tutorial won " + levelTypeId); }
+    void dropGameServer() override { journal.push_back("drop GS"); }
 
     // A server push to whoever listens to that function.
     void push(std::string_view function, const engine::Value& data) {

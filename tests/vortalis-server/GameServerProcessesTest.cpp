@@ -297,6 +297,7 @@ TEST_P(LostGameServer, HangsNeitherItsClientsNorTheMaster) {
         const auto end = player->master->nextOf("GameEnd", 60);
         ASSERT_TRUE(end) << "the master never told a player of the lost match";
         EXPECT_EQ(end->args.get("winner").toNumber(), 0);
+        EXPECT_TRUE(end->args.get("noContest").toBoolean()) << "a lost match is told apart from a bot's win";
     }
     const auto stored = storedMatches(second.uid);
     ASSERT_EQ(stored.size(), 1u) << "the lost match is stored once";

@@ -188,6 +188,9 @@ void BattleSceneController::setSceneAsset(std::shared_ptr<engine::Image> image) 
     listenOnServer(GAME_SERVER_CLOSE, [weak](engine::Event&) {
         if (auto self = weak.lock()) self->onGameServerClosedHandler();
     });
+    listenOnServer(ON_GAME_END, [weak](engine::Event& event) {
+        if (auto self = weak.lock()) self->onGameEndHandler(event.data());
+    });
     if (!_view) return;
     _view->createView();
     auto base = _view->baseView();
@@ -221,6 +224,7 @@ void BattleSceneController::cleanBeforeTransition() {
     stopListeningOnServer(GAME_SERVER_CLOSE);
     stopListeningOnServer(ON_OPPONENT_LEFT);
     stopListeningOnServer(ON_GAME_START);
+    stopListeningOnServer(ON_GAME_END);
 }
 
 std::shared_ptr<BaseView> BattleSceneController::currentView() const { return _view ? _view->baseView() : nullptr; }
@@ -880,6 +884,23 @@ void BattleSceneController::onGameServerClosedHandler() {
     stopListeningOnServer(ON_OPPONENT_LEFT);
     if (againstPerson()) trackDisconnect();
     onOwnGameServerLinkLost();
+}
+
+void BattleSceneController::onGameEndHandler(const engine::Value& data) {
+    // Only the master's word on a lost game server ends a running battle; any other "GameEnd"
+    // answers this device's own end of the battle, which the end of battle hears itself.
+    if (!DataUtils::booleanValue(data, NO_CONTEST, false) || (!againstPerson() && !againstServerBot())) return;
+    if (!_battleManager || _battleManager->gameEnded()) return;
+    Debug::warning("The master says the match's game server was lost: the battle ends and nobody won it");
+    stopListeningOnServer(GAME_SERVER_CLOSE);
+    stopListeningOnServer(ON_OPPONENT_LEFT);
+    stopListeningOnServer(ON_GAME_END);
+    if (auto pending = _lostLinkCheck.lock()) pending->cancel();
+    _lostLinkCheck.reset();
+    // A hung server keeps the socket open: nothing of this match may go there or wait on it.
+    RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND,
+                                                     engine::Value::object({{std::string(NO_CONTEST), true}, {"won", false}}));
 }
 
 bool BattleSceneController::againstPerson() const {

@@ -63,6 +63,10 @@ struct GameData;
 // went too, the reconnect popup comes and reconnect() ends it the same way), and it never shows
 // the opponent leaving; in other battles it counts as the opponent leaving. Against a server
 // bot an "onOpponentLeft" is the lost room too. Only the first of the two events counts.
+// A game server that hangs closes nothing: the master, which watches its link, tells both
+// players with "onGameEnd" {"winner": 0, "noContest": true}. Heard while the battle runs, that
+// ends it as a match nobody won (no win, no loss), and the game-server connection, which would
+// otherwise wait on the hung server for ever, is closed at once.
 //
 // The battle's objects are the controller's: the board instance (shared, since abilities and
 // delayed calls reach it) goes first in clean, then the HUD and the battle manager, then the
@@ -117,6 +121,9 @@ public:
     static constexpr std::string_view ON_GAME_START = "onGameStart";
     static constexpr std::string_view ON_OPPONENT_LEFT = "onOpponentLeft";
     static constexpr std::string_view GAME_SERVER_CLOSE = "GSclose";
+    static constexpr std::string_view ON_GAME_END = "onGameEnd";
+    // The key of the master's "GameEnd" of a match whose game server was lost before it decided.
+    static constexpr std::string_view NO_CONTEST = "noContest";
     static constexpr std::string_view OPPONENT_LEFT_POPUP = "popup-opponentLeft";
     static constexpr std::string_view PLAYER_1_BATTLE_ID = "player-1-battleId";
     static constexpr std::string_view PLAYER_2_BATTLE_ID = "player-2-battleId";
@@ -203,6 +210,7 @@ private:
     void onRemoteEmote(const engine::Value& args);
     void onOpponentLeftHandler();
     void onGameServerClosedHandler();
+    void onGameEndHandler(const engine::Value& data);
     // The game server counts a player whose link to it is gone as having left the match (its
     // loss), whoever the opponent: the device ends the battle as lost by the lost link.
     void onOwnGameServerLinkLost();

@@ -128,7 +128,8 @@ std::shared_ptr<engine::Quad> BattleResultPopup::buildBar(std::string_view progr
 
 void BattleResultPopup::buildRows() {
     _stats = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(node("stats"));
-    const bool won = _data.get("result").toBoolean();
+    const bool noContest = _data.get(NO_CONTEST).toBoolean();
+    const bool won = !noContest && _data.get("result").toBoolean();
     auto winner = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(node("won"));
     auto loser = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(node("defeat"));
     if (winner) winner->setVisible(won);
@@ -136,7 +137,7 @@ void BattleResultPopup::buildRows() {
     _banner = won ? winner : loser;
     if (_banner) {
         if (auto word = std::dynamic_pointer_cast<engine::TextField>(_banner->getChildByName("resultText")))
-            word->setText(Text::byKey(won ? "GAME-VICTORY" : "GAME-DEFEAT"));
+            word->setText(Text::byKey(noContest ? "GAME-NO-CONTEST" : won ? "GAME-VICTORY" : "GAME-DEFEAT"));
     }
     const auto texts = [this](std::initializer_list<std::string_view> names) {
         std::vector<std::shared_ptr<engine::DisplayObject>> found;

@@ -26,7 +26,8 @@ namespace vortalis {
 // points, and last the OK button grows in. The whole show runs on the menu clock in frames of
 // FRAME seconds, so a stepped clock sees every step at its frame.
 //
-// Data (the battle's result record): "result" (won), "rankChange" (an int, 0 for no rank row, or
+// Data (the battle's result record): "result" (won), "noContest" (a match nobody won: the
+// "defeat" banner's plain art under the words "No contest"), "rankChange" (an int, 0 for no rank row, or
 // "sync" to wait for the bus event "RANKING_CHANGE", whose int is then kept in the record),
 // "heroXp", "playerXp", "auraXp" ({"change", "prev", "current", "levelUp"}), "aura" (type id).
 // The popup closes only by its OK button, with "exitBy" "ok", after a 0.5 s scale-out.
@@ -36,6 +37,7 @@ public:
     static constexpr std::string_view LAYOUT = "battleResultPopup";
     static constexpr std::string_view RANKING_CHANGE = "RANKING_CHANGE";
     static constexpr std::string_view SYNC = "sync";
+    static constexpr std::string_view NO_CONTEST = "noContest";
     static constexpr double BARS_START = 28;  // frames
     static constexpr double FULL_BAR = 20;    // frames for a whole bar
     static constexpr double RANK_FRAMES = 4;

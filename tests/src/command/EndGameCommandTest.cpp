@@ -11,6 +11,7 @@
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tests/support/MatchFlowFixture.h"
+#include "server/RemotingManager.h"
 #include "tests/support/PlatformDoubles.h"
 
 namespace vortalis::test {
@@ -251,6 +252,79 @@ TEST_F(EndGameCommandTest, ConcedeOnThePreparationScreenDoesNotEndABattle) {
     EXPECT_EQ(order, std::vector<std::string>{"SEND_CONCEDE"});
     EXPECT_FALSE(host->battleManager()->gameEnded());
     EXPECT_EQ(link->count("server MS CompleteBotMatch"), 0);
+}
+
+// A match whose game server was lost is nobody's, whichever way its end reaches the device: the
+// master's word while the battle runs ends it, and after the device's own end (a hung game
+// server lets the opponent look gone) the result waits for a verdict and then shows the match
+// as nobody's. Either way nothing more goes to the game server and no win or loss is counted.
+class LostGameServerEnd : public EndGameCommandTest {
+protected:
+    std::shared_ptr<GameConfig> serverBotConfig() {
+        auto config = practiceConfig();
+        config->gameData().set("practice", false);
+        config->remotePlayerGameData().set(std::string(GameConfig::IS_BOT), true);
+        return config;
+    }
+    static engine::Value noContest() { return engine::Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}); }
+    const engine::Value& shown() const { return link->popups.front().data; }
+};
+
+TEST_F(LostGameServerEnd, TheMastersWordDuringTheBattleEndsItAsNobodys) {
+    auto host = enterBattle(serverBotConfig());
+    ASSERT_TRUE(host && host->battleManager());
+    auto& server = RemotingManager::instance();
+    // A verdict of another match's end, or of none, ends nothing.
+    server.dispatchEventWith(BattleSceneController::ON_GAME_END, false, engine::Value::object({{"winner", 4711}, {"r", 0}}));
+    EXPECT_FALSE(host->battleManager()->gameEnded());
+
+    server.dispatchEventWith(BattleSceneController::ON_GAME_END, false, noContest());
+    ASSERT_TRUE(host->battleManager()->gameEnded());
+    EXPECT_EQ(link->count("server GS GameEnd"), 0) << "nothing goes to the lost game server";
+    EXPECT_EQ(link->count("track battlewin") + link->count("track battlelose"), 0);
+    step(EndGameCommand::MINIMUM_RESULT_TIME_MS / 1000 + 0.1);
+    ASSERT_TRUE(resultShown()) << "no push is awaited";
+    EXPECT_TRUE(shown().get("noContest").toBoolean());
+    EXPECT_FALSE(shown().get("result").toBoolean());
+    EXPECT_FALSE(static_cast<HeadlessBattleHud&>(*host->hud()).resultText.has_value()) << "neither won nor lost on the board";
+}
+
+TEST_F(LostGameServerEnd, AfterTheDevicesOwnEndTheResultWaitsForTheVerdict) {
+    struct Case {
+        const char* name;
+        bool masterSpeaks;
+        double verdictAt;
+    };
+    const Case cases[] = {
+        {"the master's word past the usual wait", true, EndGameCommand::RESULT_WAIT_LIMIT + 20},
+        {"no word at all: shown with what came", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link->popups.clear();
+        link->journal.clear();
+        auto host = enterBattle(serverBotConfig());
+        ASSERT_TRUE(host && host->battleManager());
+        CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND, engine::Value::object({{"won", true}}));
+        ASSERT_EQ(link->count("server GS GameEnd"), 1);
+        step(EndGameCommand::RESULT_WAIT_LIMIT + 1);
+        EXPECT_FALSE(resultShown()) << "the device's own claim is no result";
+        if (c.masterSpeaks) {
+            step(c.verdictAt - EndGameCommand::RESULT_WAIT_LIMIT - 1);
+            EXPECT_FALSE(resultShown());
+            link->push(EndGameCommand::ON_GAME_END, noContest());
+            EXPECT_EQ(link->count("drop GS"), 1);
+            step(0.1);
+            ASSERT_TRUE(resultShown());
+            EXPECT_TRUE(shown().get("noContest").toBoolean());
+            EXPECT_FALSE(shown().get("result").toBoolean());
+        } else {
+            step(EndGameCommand::VERDICT_WAIT_LIMIT - EndGameCommand::RESULT_WAIT_LIMIT);
+            ASSERT_TRUE(resultShown());
+            EXPECT_FALSE(shown().get("noContest").toBoolean());
+        }
+        link->closePopups();
+    }
 }
 
 }  // namespace

@@ -102,12 +102,19 @@ struct ClientOptions {
     double readySeconds = 0;
     // Where the account's user id is written as a line once signed up (-1: nowhere).
     int uidPipe = -1;
+    // Where a line is written once the battle has started on this device (-1: nowhere).
+    int startedPipe = -1;
+    // The run lasts until the end of battle has shown its result too.
+    bool untilResultShown = false;
+    // Seconds past the opponent's turn time before it counts as gone (0: the game's own).
+    double peerTurnGrace = 0;
 };
 
 // One player's game: the server link, the scenes with the battle host and the end of battle,
 // the match finder; the computer decides for the user. What it saw goes to `out` as one JSON line:
 // {"uid", "won" (the battle's end on this device), "serverWinner" (the game server's "GameEnd"),
-// "problem"}.
+// "noContest" (the end was nobody's), "gameServerConnected" (a game-server connection is left at
+// the end), "result" (the result record shown, when awaited), "problem"}.
 class Client {
 public:
     explicit Client(ClientOptions options) : _options(std::move(options)) {}
@@ -171,9 +178,17 @@ public:
 
         const bool ended = loopUntil([&] {
             auto host = liveHost();
-            return host && host->battleManager() && host->battleManager()->gameEnded() && !_serverWinner.isUndefined();
+            if (host && host->battleStarted() && _options.startedPipe >= 0) {
+                (void)!::write(_options.startedPipe, "1\n", 2);
+                ::close(std::exchange(_options.startedPipe, -1));
+            }
+            return host && host->battleManager() && host->battleManager()->gameEnded() && !_serverWinner.isUndefined() &&
+                   (!_options.untilResultShown || endOfBattle()->resultData().has(GameConfig::SCENE_DATA_KEY));
         });
         if (_localResult) outcome.set("won", *_localResult);
+        outcome.set("noContest", _noContest);
+        outcome.set("gameServerConnected", RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER));
+        if (_options.untilResultShown) outcome.set("result", endOfBattle()->resultData());
         outcome.set("serverWinner", _serverWinner);
         outcome.set("finderState", static_cast<int>(finder->state()));
         outcome.set("againstBot", DataUtils::booleanValue(config->remotePlayerGameData(), GameConfig::IS_BOT, false) &&
@@ -253,6 +268,7 @@ private:
         engine::Audio::setBackend(std::make_unique<engine::NullAudioBackend>());
         SoundManager::resetInstance();
         BattleManager::resetStatics();
+        if (_options.peerTurnGrace > 0) BattleManager::PEER_TURN_GRACE = _options.peerTurnGrace;
         SkillActionFactory::install();
         engine::UnseededRandom::setSource([this] { return _platformRandom.nextNumber(); });
         Debug::reset();
@@ -280,8 +296,10 @@ private:
         _commands.registerCommand<InitBattleSceneCommand>(CommandConfig::INIT_BATTLE_SCENE_COMMAND);
         CustomEventDispatcher::instance().addEventListener(CustomEventDispatcher::UPDATE_GAME_MANAGER, [this](engine::Event& event) {
             const std::string name = event.data().get(CustomEventDispatcher::COMMAND_NAME).toText();
-            if (name == CommandConfig::END_GAME_COMMAND && !_localResult.has_value())
+            if (name == CommandConfig::END_GAME_COMMAND && !_localResult.has_value() && event.data().isObject()) {
                 _localResult = event.data().get("won").toBoolean();
+                _noContest = event.data().get(EndGameCommand::NO_CONTEST).toBoolean();
+            }
             // This client has no preparation screen: its configuration goes to the match finder.
             if (name == CommandConfig::CHANGE_SCENE_COMMAND &&
                 event.data().get(CustomEventDispatcher::SCENE_NAME).toText() == SceneConfig::PREPARATION_SCENE) {
@@ -307,6 +325,10 @@ private:
         auto command = _commands.getCommandByName(name);
         command->initControllerFactory(_controllers);
         command->execute(args);
+    }
+
+    std::shared_ptr<EndGameCommand> endOfBattle() {
+        return std::dynamic_pointer_cast<EndGameCommand>(_commands.getCommandByName(CommandConfig::END_GAME_COMMAND));
     }
 
     std::shared_ptr<BattleSceneController> liveHost() {
@@ -351,6 +373,7 @@ private:
     std::shared_ptr<GameView> _gameView;
     std::shared_ptr<AdvancedAI> _autopilot;
     std::optional<bool> _localResult;
+    bool _noContest = false;
     engine::Value _serverWinner;
     engine::ListenerId _serverEnd = 0;
     std::shared_ptr<GameConfig> _preparation;
@@ -569,6 +592,83 @@ INSTANTIATE_TEST_SUITE_P(EveryBattleType, BotThroughServer,
                              return std::string(info.param.battleType == GameConfig::BATTLE_TYPE_MOVES ? "Moves" : "Timed") +
                                     info.param.hero;
                          });
+
+// The game server of a running PvP battle hangs (stopped): it closes nothing, so neither client
+// hears its own link break. The master, watching its link to that game server, finds it silent
+// and tells both players that nobody won; each client drops its connection to the hung server
+// and shows the match as nobody's, and the match is stored without a winner. The word comes
+// while the battle runs (the parameter: opponents are given all the time they take), or after
+// each device, seeing its opponent's turn overrun, ended the battle as its own win.
+class HungGameServer : public testing::TestWithParam<bool> {};
+
+TEST_P(HungGameServer, ItsBattleEndsOnBothClientsAsNobodysOnTheMastersWord) {
+    const bool wordDuringTheBattle = GetParam();
+    TempFolder folder;
+    const std::string database = (folder.path() / "vortalis.sqlite").string();
+    const auto ports = freeLoopbackPorts(5);
+    const std::string secret = "the secret of the test's links";
+    ServerProcess game({"--roles", "game", "--database", database, "--game-port", std::to_string(ports[1]), "--game-link-port",
+                        std::to_string(ports[2]), "--link-secret", secret, "--log-level", "warning"});
+    ServerProcess master({"--roles", "master,balancer", "--database", database, "--master-port", std::to_string(ports[0]),
+                          "--master-balancer-port", std::to_string(ports[3]), "--chat-balancer-port", std::to_string(ports[4]),
+                          "--game-servers", "127.0.0.1:" + std::to_string(ports[2]), "--link-secret", secret,
+                          "--link-silence", "5", "--log-level", "warning", "--bot-wait", "0"});
+    ASSERT_TRUE(waitForPort(ports[0], 30));
+
+    const Player players[2] = {{"vesna", "sol", 2718}, {"wulf", "mudruk", 1414}};
+    ClientOptions options[2];
+    int pipes[2] = {-1, -1}, started[2] = {-1, -1};
+    pid_t clients[2];
+    for (int i = 0; i < 2; ++i) {
+        int startedPipe[2];
+        ASSERT_EQ(::pipe(startedPipe), 0);
+        options[i] = {players[i].name, players[i].hero, GameConfig::BATTLE_TYPE_TIME, ports[0], players[i].decisionSeed};
+        options[i].startedPipe = startedPipe[1];
+        options[i].untilResultShown = true;
+        if (wordDuringTheBattle) options[i].peerTurnGrace = 600;
+        clients[i] = startClient(options[i], pipes[i]);
+        ::close(startedPipe[1]);
+        started[i] = startedPipe[0];
+        ASSERT_GT(clients[i], 0);
+    }
+    for (int i = 0; i < 2; ++i) ASSERT_NE(readUid(started[i], 60), 0u) << options[i].name << "'s battle never started";
+    game.signal(SIGSTOP);
+
+    const auto deadline = Clock::now() + std::chrono::seconds(static_cast<int>(CLIENT_WALL_SECONDS) + 5);
+    engine::Value outcomes[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string text = collect(clients[i], pipes[i], deadline);
+        SCOPED_TRACE(options[i].name + ": " + text);
+        const auto parsed = engine::Json::parse(text);
+        ASSERT_TRUE(parsed.ok() && parsed.value.isObject()) << "the client gave no outcome";
+        outcomes[i] = parsed.value;
+        EXPECT_TRUE(outcomes[i].get("problem").isUndefined()) << outcomes[i].get("problem").toText();
+        if (wordDuringTheBattle) {
+            EXPECT_TRUE(outcomes[i].get("noContest").toBoolean()) << "the battle ended as nobody's";
+            EXPECT_FALSE(outcomes[i].get("won").toBoolean());
+        }
+        EXPECT_EQ(outcomes[i].get("serverWinner").toNumber(), 0);
+        EXPECT_FALSE(outcomes[i].get("gameServerConnected").toBoolean()) << "the connection to the hung server was left open";
+        const engine::Value& result = outcomes[i].get("result");
+        EXPECT_TRUE(result.get("noContest").toBoolean()) << "the result shown is a no contest";
+        EXPECT_FALSE(result.get("result").toBoolean());
+    }
+    game.signal(SIGCONT);
+    master.stop(SIGTERM);
+
+    std::string error;
+    auto storage = server::openSqliteStorage(database, error);
+    ASSERT_TRUE(storage) << error;
+    const auto matches = storage->matchesOf(static_cast<std::uint32_t>(outcomes[0].get("uid").toNumber()));
+    ASSERT_EQ(matches.size(), 1u) << "the match is recorded once";
+    EXPECT_EQ(matches[0].winner, 0u);
+    EXPECT_EQ(matches[0].forfeited, 0u);
+    EXPECT_NE(matches[0].reason.find("no contest"), std::string::npos) << matches[0].reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(WhenTheWordComes, HungGameServer, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "DuringTheBattle" : "AfterTheDevicesOwnEnd");
+});
 
 // Two heroes of different elements, one of them with a targeted spell and mana that the
 // battle charges on its own clocks while its player takes time over a move; the computer's
