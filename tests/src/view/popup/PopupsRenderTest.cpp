@@ -11,6 +11,7 @@
 #include "support/DescriptionTesting.h"
 #include "support/PixelTesting.h"
 #include "support/PopupSceneFixture.h"
+#include "view/popup/BattleResultPopup.h"
 #include "view/popup/GenericPopup.h"
 #include "view/popup/NativePopup.h"
 #include "view/popup/PopupFactory.h"
@@ -170,4 +171,23 @@ TEST_F(GameDataPopupsRender, APopupThatArrivesUnderAnOpenOneWaitsForIt) {
         for (int x = 390; x < 635; x += 2) lit += pixelAt(after, x, y).r > 120;
     EXPECT_GT(lit, 500) << "the achievement's card shows";
     achievement->closePopup();
+}
+
+// A match nobody won (its game server was lost) is a finished result like any other: the defeat
+// banner's art under the words "No contest", the rows and the OK button as after any battle.
+TEST_F(GameDataPopupsRender, TheResultOfAMatchNobodyWonSaysSo) {
+    auto popup = std::dynamic_pointer_cast<BattleResultPopup>(PopupFactory::createPopupByTypeId(
+        "popup-levelComplete", test::json(R"({"result": true, "noContest": true, "rankChange": 0, "aura": "aura-ConcentrationAura"})")));
+    ASSERT_TRUE(popup);
+    PopUpManager::addPopUp(popup, PopUpManager::DEFAULT_POPUP_LAYER);
+    for (int i = 0; i < 90; ++i) step(BattleResultPopup::FRAME);
+    draw("battleResultNoContest");
+    ASSERT_TRUE(popup->node("defeat") && popup->node("won"));
+    EXPECT_TRUE(popup->node("defeat")->visible());
+    EXPECT_FALSE(popup->node("won")->visible()) << "no victory for a match nobody won";
+    auto title = std::dynamic_pointer_cast<engine::TextField>(
+        std::dynamic_pointer_cast<engine::DisplayObjectContainer>(popup->node("defeat"))->getChildByName("resultText"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "No contest");
+    popup->closePopup();
 }
