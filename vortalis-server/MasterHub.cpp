@@ -167,7 +167,18 @@ void MasterHubLink::retry(const std::string& why) {
     });
 }
 
+void MasterHubLink::noteQueueCall(std::uint32_t uid, const ServerMessage& message, bool sent) {
+    const std::string& f = message.function;
+    if (f == "WaitingAdd" && message.args.get("uid").isNullish()) {
+        if (sent) _queued[uid] = message.args;
+        else _queued.erase(uid);
+    } else if (f == "WaitingRemove" || f == "GameAccept") {
+        _queued.erase(uid);
+    }
+}
+
 void MasterHubLink::forward(const std::shared_ptr<Connection>& player, const ServerMessage& message) {
+    noteQueueCall(player->userId, message, linked());
     if (!linked()) {
         ServerLog::warning(player->describe() + " " + message.function + " while " + name() + " is out of reach");
         return player->reply(message, Value::object(), ResultCode::USER_UNAVAILABLE);
@@ -184,6 +195,7 @@ void MasterHubLink::signedIn(std::uint32_t uid) {
 }
 
 void MasterHubLink::signedOff(std::uint32_t uid) {
+    _queued.erase(uid);
     if (!_here.erase(uid)) return;
     if (linked()) _connection->send("PlayerGone", Value::object({{"uid", uid}}));
 }
@@ -198,11 +210,26 @@ void MasterHubLink::onMessage(const std::shared_ptr<Connection>& connection, con
         _linked = true;
         ServerLog::info(name() + " linked; " + std::to_string(_here.size()) + " players here are told to it");
         for (const std::uint32_t uid : _here) connection->send("PlayerHere", Value::object({{"uid", uid}}));
+        // Each after its "PlayerHere": the hub takes a player's calls only once it knows it.
+        for (const auto& [uid, args] : _queued)
+            connection->send("FromPlayer", Value::object({{"uid", uid}, {"f", "WaitingAdd"}, {"args", args}, {"id", std::string(REQUEUE_ID)}}));
+        if (!_queued.empty()) ServerLog::info(name() + ": " + std::to_string(_queued.size()) + " players waiting here queued there again");
         return;
     }
     if (f == "ToPlayer") {
         const auto uid = ServerArgs::userId(message.args.get("uid"));
         const Value function = message.args.get("f");
+        if (uid && function.isString()) {
+            const bool requeue = message.args.get("id").isString() && message.args.get("id").string() == REQUEUE_ID;
+            const bool refused = function.string() == "WaitingAdd" && message.args.get("args").get("r").toInt32() != 0;
+            if (function.string() == "GameJoin" || refused) _queued.erase(*uid);
+            if (requeue) {
+                if (refused)
+                    ServerLog::warning(name() + " did not queue account " + std::to_string(*uid) + " again (result " +
+                                       std::to_string(message.args.get("args").get("r").toInt32()) + ")");
+                return;
+            }
+        }
         auto player = uid ? _localPlayer(*uid) : nullptr;
         if (player && function.isString()) player->send(function.string(), message.args.get("args"), idOf(message.args.get("id")));
         return;
@@ -213,7 +240,9 @@ void MasterHubLink::onMessage(const std::shared_ptr<Connection>& connection, con
 void MasterHubLink::onClosed(const std::shared_ptr<Connection>& connection) {
     if (connection != _connection) return;
     _connection.reset();
-    if (_linked) ServerLog::warning(name() + " lost: the players here are out of its queue and challenges until it is back");
+    if (_linked)
+        ServerLog::warning(name() + " lost: the players here are out of its queue and challenges until it is back (" +
+                           std::to_string(_queued.size()) + " waiting players are queued there again then)");
     _linked = false;
     if (!_closing) retry("the link broke");
 }

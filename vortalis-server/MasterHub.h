@@ -65,6 +65,12 @@ private:
 // as broken when it has said nothing for the watch's silence ("LinkPing", which the hub answers,
 // goes a few times within it). While the link is down a matchmaking call fails
 // (USER_UNAVAILABLE); once it is up again the hub hears of every player signed in here.
+//
+// A broken link drops this master's players from the hub's quick-fight queue, and their clients
+// have no word for that: they wait on for a "GameJoin". So this side remembers who of its players
+// waits in the hub's queue (from their "WaitingAdd" until their "WaitingRemove", "GameAccept",
+// "GameJoin", a refused "WaitingAdd" or their signing off) and queues them there again as soon
+// as the link is back; the hub's replies to those calls are this side's own and reach no client.
 class MasterHubLink : public IConnectionHandler {
 public:
     // `localPlayer`: the signed-in connection of an account here, or null.
@@ -76,6 +82,9 @@ public:
 
     void start();
     bool linked() const { return _connection && _connection->isOpen() && _linked; }
+    // The id of the calls that queue a player again after the link came back.
+    static constexpr std::string_view REQUEUE_ID = "hub:requeue";
+
     void forward(const std::shared_ptr<Connection>& player, const engine::net::ServerMessage& message);
     void signedIn(std::uint32_t uid);
     void signedOff(std::uint32_t uid);
@@ -87,6 +96,8 @@ public:
 
 private:
     void dial();
+    // Keeps `_queued` as the player's call changes its place in the hub's queue.
+    void noteQueueCall(std::uint32_t uid, const engine::net::ServerMessage& message, bool sent);
     void retry(const std::string& why);
     std::string name() const;
 
@@ -103,6 +114,8 @@ private:
     bool _linked = false;
     bool _closing = false;
     std::set<std::uint32_t> _here;
+    // Players here waiting in the hub's quick-fight queue: the args of their "WaitingAdd".
+    std::map<std::uint32_t, engine::Value> _queued;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -530,8 +530,19 @@ void MasterRole::leaveQueues(std::uint32_t uid) {
 
 void MasterRole::onClosed(const std::shared_ptr<Connection>& connection) {
     if (connection->userId == 0) return;
-    leaveQueues(connection->userId);
     auto signedIn = _signedIn.find(connection->userId);
+    if (auto current = signedIn == _signedIn.end() ? nullptr : signedIn->second.lock();
+        current && current != connection && current->isOpen()) {
+        // The account has another connection by now (signed in again, or relayed anew over its
+        // master's new hub link, which may already have queued it again): that one keeps its place.
+        for (auto& [key, queue] : _queues)
+            std::erase_if(queue, [&](const std::weak_ptr<Connection>& weak) {
+                auto waiting = weak.lock();
+                return !waiting || waiting == connection;
+            });
+        return;
+    }
+    leaveQueues(connection->userId);
     if (signedIn != _signedIn.end() && signedIn->second.lock() == connection) {
         _signedIn.erase(signedIn);
         _challenges.signedOff(connection->userId);

@@ -394,6 +394,65 @@ TEST_F(GameServerProcessesTest, PlayersOnTwoMastersMeetInOneQueueAndByChallenge)
     }
 }
 
+// A player waiting in the hub's queue from another master stays queued across a break of that
+// master's hub link: the hub (stopped, so the link falls silent and its master closes it) drops
+// the player with the link, and the master queues it there again once the link is back; a
+// player on the hub then meets it. The client hears nothing of the break.
+TEST_F(GameServerProcessesTest, APlayerWaitingOnAnotherMasterIsQueuedAgainWhenTheHubLinkIsBack) {
+    const std::uint16_t hubLinkPort = freeLoopbackPort();
+    MasterProcess hub(database(), "", {"--master-link-port", std::to_string(hubLinkPort), "--link-secret", SECRET, "--bot-wait", "0"});
+    const std::uint16_t otherPort = freeLoopbackPort();
+    ServerProcess other({"--roles", "master", "--database", database(), "--master-port", std::to_string(otherPort), "--master-hub",
+                         "127.0.0.1:" + std::to_string(hubLinkPort), "--link-secret", SECRET, "--link-silence", "3",
+                         "--log-level", "warning"});
+    Player ann = signUp(hub, "ann"), bob = signUp(otherPort, "bob"), carl = signUp(otherPort, "carl");
+    ASSERT_NE(bob.uid, 0u);
+    ASSERT_NE(carl.uid, 0u);
+    // The relayed reply of a call through the hub; false while the master has no link to it.
+    auto throughTheHub = [](Player& player, const char* function, const Value& args, double seconds) {
+        static int next = 100;
+        const std::string id = "cmd:" + std::to_string(++next);
+        player.master->send(function, args, id);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            const auto reply = player.master->nextOf(function, 1);
+            if (reply && reply->args.get("id").toText() == id) return reply->args.get("r").toNumber() == 0;
+        }
+        return false;
+    };
+    const Value quickFight = Value::object({{"type", 1}, {"mode", 0}});
+    const auto linkedBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool queued = false;
+    while (!(queued = throughTheHub(bob, "WaitingAdd", quickFight, 2)) && std::chrono::steady_clock::now() < linkedBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(queued) << "the other master never reached the hub";
+
+    hub.process->signal(SIGSTOP);
+    // Carl's harmless call is refused once the other master has counted its link lost.
+    bool lost = false;
+    const auto noticedBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!lost && std::chrono::steady_clock::now() < noticedBy) {
+        carl.master->send("WaitingRemove", Value::object(), std::string("cmd:gone"));
+        const auto reply = carl.master->nextOf("WaitingRemove", 1);
+        lost = reply && reply->args.get("r").toNumber() == ResultCode::USER_UNAVAILABLE;
+    }
+    hub.process->signal(SIGCONT);
+    ASSERT_TRUE(lost) << "the other master never noticed its silent hub";
+
+    ASSERT_EQ(ann.master->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
+    std::array<Value, 2> joins;
+    for (Player* player : {&ann, &bob}) {
+        const auto join = player->master->nextOf("GameJoin", 60);
+        ASSERT_TRUE(join) << (player == &ann ? "ann" : "bob") << " was never paired: bob was not queued again";
+        joins[player == &ann ? 0 : 1] = join->args;
+    }
+    EXPECT_EQ(joins[0].get("port").toNumber(), joins[1].get("port").toNumber());
+    for (const auto& message : bob.master->inbox())
+        EXPECT_FALSE(message.function == "WaitingAdd" && message.args.get("id").toText().rfind("hub:", 0) == 0)
+            << "the master's own call reached the client";
+    EXPECT_FALSE(carl.master->nextOf("GameJoin", 1)) << "a refused call queued nobody";
+}
+
 TEST(ServerRoles, EveryRoleByDefaultAndOnlyTheNamedOnesWhenSet) {
     const ServerSettings all = *parseSettings({}).settings;
     for (auto role : {ServerRoleKind::Balancer, ServerRoleKind::Master, ServerRoleKind::Chat, ServerRoleKind::Game, ServerRoleKind::Files,
