@@ -67,7 +67,13 @@ void MasterHubRole::onMessage(const std::shared_ptr<Connection>& connection, con
     const auto uid = ServerArgs::userId(message.args.get("uid"));
     if (!uid) return connection->refuse(message, ResultCode::FAILED, f + " names no player");
     if (f == "PlayerHere") {
-        playerGone(link, *uid, "signed in again");
+        // The newest word on an account wins: over the same link it signed in again; over
+        // another, its master linked anew before this side saw the old link go, and the player
+        // left over there must not be matched any more.
+        std::vector<std::uint64_t> links;
+        for (const auto& [key, player] : _players)
+            if (key.second == *uid) links.push_back(key.first);
+        for (const std::uint64_t other : links) playerGone(other, *uid, other == link ? "signed in again" : "its master linked anew");
         std::weak_ptr<Connection> weakLink = connection;
         auto player = Connection::relayed(
             _io, _master, "MS-relay", ++_nextPlayer,

@@ -396,8 +396,8 @@ TEST_F(GameServerProcessesTest, PlayersOnTwoMastersMeetInOneQueueAndByChallenge)
 
 // A player waiting in the hub's queue from another master stays queued across a break of that
 // master's hub link: the hub (stopped, so the link falls silent and its master closes it) drops
-// the player with the link, and the master queues it there again once the link is back; a
-// player on the hub then meets it. The client hears nothing of the break.
+// the player with the link, and the master queues it there again once the link is back; the
+// next player who queues meets it. The client hears nothing of the break.
 TEST_F(GameServerProcessesTest, APlayerWaitingOnAnotherMasterIsQueuedAgainWhenTheHubLinkIsBack) {
     const std::uint16_t hubLinkPort = freeLoopbackPort();
     MasterProcess hub(database(), "", {"--master-link-port", std::to_string(hubLinkPort), "--link-secret", SECRET, "--bot-wait", "0"});
@@ -405,52 +405,51 @@ TEST_F(GameServerProcessesTest, APlayerWaitingOnAnotherMasterIsQueuedAgainWhenTh
     ServerProcess other({"--roles", "master", "--database", database(), "--master-port", std::to_string(otherPort), "--master-hub",
                          "127.0.0.1:" + std::to_string(hubLinkPort), "--link-secret", SECRET, "--link-silence", "3",
                          "--log-level", "warning"});
-    Player ann = signUp(hub, "ann"), bob = signUp(otherPort, "bob"), carl = signUp(otherPort, "carl");
+    Player bob = signUp(otherPort, "bob"), carl = signUp(otherPort, "carl");
     ASSERT_NE(bob.uid, 0u);
     ASSERT_NE(carl.uid, 0u);
-    // The relayed reply of a call through the hub; false while the master has no link to it.
-    auto throughTheHub = [](Player& player, const char* function, const Value& args, double seconds) {
-        static int next = 100;
-        const std::string id = "cmd:" + std::to_string(++next);
-        player.master->send(function, args, id);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    // A call relayed through the hub, until its reply has the result wanted or the limit passes.
+    auto untilAnswered = [](Player& player, const char* function, const Value& args, double wanted) {
+        int next = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < until) {
-            const auto reply = player.master->nextOf(function, 1);
-            if (reply && reply->args.get("id").toText() == id) return reply->args.get("r").toNumber() == 0;
+            const std::string id = std::string("cmd:") + function + std::to_string(++next);
+            player.master->send(function, args, id);
+            // A stopped hub answers nothing; later answers of earlier calls are passed over.
+            const auto callUntil = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (std::chrono::steady_clock::now() < callUntil) {
+                const auto reply = player.master->nextOf(function, 1);
+                if (reply && reply->args.get("id").toText() == id) {
+                    if (reply->args.get("r").toNumber() == wanted) return true;
+                    break;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return false;
     };
     const Value quickFight = Value::object({{"type", 1}, {"mode", 0}});
-    const auto linkedBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool queued = false;
-    while (!(queued = throughTheHub(bob, "WaitingAdd", quickFight, 2)) && std::chrono::steady_clock::now() < linkedBy)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(queued) << "the other master never reached the hub";
+    ASSERT_TRUE(untilAnswered(bob, "WaitingAdd", quickFight, 0)) << "the other master never reached the hub";
 
     hub.process->signal(SIGSTOP);
     // Carl's harmless call is refused once the other master has counted its link lost.
-    bool lost = false;
-    const auto noticedBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!lost && std::chrono::steady_clock::now() < noticedBy) {
-        carl.master->send("WaitingRemove", Value::object(), std::string("cmd:gone"));
-        const auto reply = carl.master->nextOf("WaitingRemove", 1);
-        lost = reply && reply->args.get("r").toNumber() == ResultCode::USER_UNAVAILABLE;
-    }
+    const bool lost = untilAnswered(carl, "WaitingRemove", Value::object(), ResultCode::USER_UNAVAILABLE);
     hub.process->signal(SIGCONT);
     ASSERT_TRUE(lost) << "the other master never noticed its silent hub";
 
-    ASSERT_EQ(ann.master->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
+    // Carl's call goes over the new link after bob's place was taken again there.
+    ASSERT_TRUE(untilAnswered(carl, "WaitingAdd", quickFight, 0)) << "the other master never linked again";
     std::array<Value, 2> joins;
-    for (Player* player : {&ann, &bob}) {
+    for (Player* player : {&bob, &carl}) {
         const auto join = player->master->nextOf("GameJoin", 60);
-        ASSERT_TRUE(join) << (player == &ann ? "ann" : "bob") << " was never paired: bob was not queued again";
-        joins[player == &ann ? 0 : 1] = join->args;
+        ASSERT_TRUE(join) << (player == &bob ? "bob" : "carl") << " was never paired: bob was not queued again";
+        joins[player == &bob ? 0 : 1] = join->args;
     }
     EXPECT_EQ(joins[0].get("port").toNumber(), joins[1].get("port").toNumber());
+    EXPECT_EQ(joins[0].get("port").toNumber(), hub.ownGamePort);
     for (const auto& message : bob.master->inbox())
         EXPECT_FALSE(message.function == "WaitingAdd" && message.args.get("id").toText().rfind("hub:", 0) == 0)
             << "the master's own call reached the client";
-    EXPECT_FALSE(carl.master->nextOf("GameJoin", 1)) << "a refused call queued nobody";
 }
 
 TEST(ServerRoles, EveryRoleByDefaultAndOnlyTheNamedOnesWhenSet) {
