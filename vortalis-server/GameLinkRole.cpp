@@ -50,38 +50,19 @@ MatchResult matchResultFrom(const Value& value) {
 }
 
 GameLinkRole::GameLinkRole(GameRole& game, std::string secret, std::string ip, std::uint16_t port)
-    : _game(game), _secret(std::move(secret)), _ip(std::move(ip)), _port(port) {
+    : _game(game), _gate(std::move(secret), "a master"), _ip(std::move(ip)), _port(port) {
     _game.onMatchEnded = [this](const MatchResult& result) { matchEnded(result); };
 }
 
 GameLinkRole::~GameLinkRole() { _game.onMatchEnded = nullptr; }
 
 void GameLinkRole::onOpened(const std::shared_ptr<Connection>& connection) {
-    const std::string challenge = newSeatTicket();
-    _challenges[connection->number()] = challenge;
-    connection->send("LinkChallenge", Value::object({{"challenge", challenge}, {"ip", _ip}, {"port", _port}, {"r", 0}}));
+    _gate.opened(*connection, Value::object({{"ip", _ip}, {"port", _port}}));
 }
 
 void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    if (!_gate.admit(connection, message)) return;
     const std::string& f = message.function;
-    if (f == "Ping") return connection->send("Pong", Value::object({{"ts", message.args.get("ts")}}));
-    if (!_proven.count(connection->number())) {
-        const auto challenge = _challenges.find(connection->number());
-        const Value proof = message.args.get("proof");
-        if (f != "LinkOpen" || challenge == _challenges.end() || !proof.isString() ||
-            !sameSecret(proof.string(), linkProof(_secret, challenge->second))) {
-            ServerLog::warning(connection->describe() + " is no master: " +
-                               (f == "LinkOpen" ? std::string("its proof is wrong") : f + " before a proof"));
-            connection->close("a link must prove the shared secret first");
-            return;
-        }
-        _challenges.erase(challenge);
-        _proven.insert(connection->number());
-        ServerLog::info(connection->describe() + " linked as a master");
-        return connection->reply(message);
-    }
-    // The master's keep-alive: a game server that answers is not hung.
-    if (f == "LinkPing") return connection->reply(message);
     if (f == "OpenRoom" || f == "OpenBotRoom") {
         GameRole::Seats seats;
         if (f == "OpenRoom") {
@@ -104,8 +85,7 @@ void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, cons
 }
 
 void GameLinkRole::onClosed(const std::shared_ptr<Connection>& connection) {
-    _challenges.erase(connection->number());
-    _proven.erase(connection->number());
+    _gate.closed(*connection);
     std::erase_if(_roomLinks, [&](const auto& room) {
         auto link = room.second.lock();
         return !link || link == connection;

@@ -8,6 +8,7 @@
 
 #include "Connection.h"
 #include "GameRole.h"
+#include "LinkGate.h"
 #include "engine/core/Value.h"
 
 namespace vortalis::server {
@@ -42,12 +43,9 @@ private:
     void matchEnded(const MatchResult& result);
 
     GameRole& _game;
-    std::string _secret;
+    LinkGate _gate;
     std::string _ip;
     std::uint16_t _port;
-    // connection number -> the challenge it was sent, until it proves itself
-    std::map<std::uint64_t, std::string> _challenges;
-    std::set<std::uint64_t> _proven;
     // room -> the link of the master that opened it
     std::map<std::uint64_t, std::weak_ptr<Connection>> _roomLinks;
 };

@@ -26,7 +26,7 @@ std::optional<std::string> idOf(const Value& value) {
 }  // namespace
 
 MasterHubRole::MasterHubRole(asio::io_context& io, MasterRole& master, std::string secret)
-    : _io(io), _master(master), _secret(std::move(secret)) {}
+    : _io(io), _master(master), _gate(std::move(secret), "a master whose matchmaking is here") {}
 
 MasterHubRole::~MasterHubRole() {
     // The relayed players' closes reach the master, which outlives this role.
@@ -38,32 +38,12 @@ bool MasterHubRole::relays(const std::string& function) {
     return function == "WaitingAdd" || function == "WaitingRemove" || function == "GameAccept" || function == "WaitingRefuse";
 }
 
-void MasterHubRole::onOpened(const std::shared_ptr<Connection>& connection) {
-    const std::string challenge = newSeatTicket();
-    _challenges[connection->number()] = challenge;
-    connection->send("LinkChallenge", Value::object({{"challenge", challenge}, {"r", 0}}));
-}
+void MasterHubRole::onOpened(const std::shared_ptr<Connection>& connection) { _gate.opened(*connection); }
 
 void MasterHubRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    if (!_gate.admit(connection, message)) return;
     const std::string& f = message.function;
-    if (f == "Ping") return connection->send("Pong", Value::object({{"ts", message.args.get("ts")}}));
     const std::uint64_t link = connection->number();
-    if (!_proven.count(link)) {
-        const auto challenge = _challenges.find(link);
-        const Value proof = message.args.get("proof");
-        if (f != "LinkOpen" || challenge == _challenges.end() || !proof.isString() ||
-            !sameSecret(proof.string(), linkProof(_secret, challenge->second))) {
-            ServerLog::warning(connection->describe() + " is no master: " +
-                               (f == "LinkOpen" ? std::string("its proof is wrong") : f + " before a proof"));
-            return connection->close("a link must prove the shared secret first");
-        }
-        _challenges.erase(challenge);
-        _proven.insert(link);
-        ServerLog::info(connection->describe() + " linked as a master whose matchmaking is here");
-        return connection->reply(message);
-    }
-    // The linked master's keep-alive: a hub that answers is not hung.
-    if (f == "LinkPing") return connection->reply(message);
     const auto uid = ServerArgs::userId(message.args.get("uid"));
     if (!uid) return connection->refuse(message, ResultCode::FAILED, f + " names no player");
     if (f == "PlayerHere") {
@@ -117,8 +97,7 @@ void MasterHubRole::playerGone(std::uint64_t link, std::uint32_t uid, const char
 
 void MasterHubRole::onClosed(const std::shared_ptr<Connection>& connection) {
     const std::uint64_t link = connection->number();
-    _challenges.erase(link);
-    _proven.erase(link);
+    _gate.closed(*connection);
     std::vector<std::uint32_t> gone;
     for (const auto& [key, player] : _players)
         if (key.first == link) gone.push_back(key.second);

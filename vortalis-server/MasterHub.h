@@ -12,6 +12,7 @@
 
 #include "Connection.h"
 #include "LinkDial.h"
+#include "LinkGate.h"
 
 namespace vortalis::server {
 
@@ -53,9 +54,7 @@ private:
 
     asio::io_context& _io;
     MasterRole& _master;
-    std::string _secret;
-    std::map<std::uint64_t, std::string> _challenges;
-    std::set<std::uint64_t> _proven;
+    LinkGate _gate;
     // (link, uid) -> the player as the hub's master serves it
     std::map<std::pair<std::uint64_t, std::uint32_t>, std::shared_ptr<Connection>> _players;
     std::uint64_t _nextPlayer = 0;

@@ -58,6 +58,8 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
     else if (name == "link-secret") s.linkSecret = value;
     else if (name == "master-link-port") return port(s.masterLinkPort);
     else if (name == "master-hub") s.masterHub = value;
+    else if (name == "chat-link-port") return port(s.chatLinkPort);
+    else if (name == "chat-hub") s.chatHub = value;
     else if (name == "balance-masters") s.balancedMasters = value;
     else if (name == "balance-chats") s.balancedChats = value;
     else if (name == "host") s.host = value;
@@ -161,7 +163,10 @@ std::string settingsUsage() {
            "  --master-link-port N         makes this master the hub of several: their players' queue,\n"
            "                               challenges and matches are kept here; their links come here\n"
            "  --master-hub HOST:PORT       this master's matchmaking is the hub's, at its link port\n"
-           "  --link-secret TEXT           the secret masters and game servers prove to each other;\n"
+           "  --chat-link-port N           makes this chat server the hub of several: every chat\n"
+           "                               session (presence, lobbies, private lines) is served here\n"
+           "  --chat-hub HOST:PORT         this chat server relays its clients to the chat hub\n"
+           "  --link-secret TEXT           the secret masters, chat and game servers prove to each other;\n"
            "                               needed by a game server without a master of its own and by\n"
            "                               a master with --game-servers; never logged\n"
            "  --balance-masters LIST       the masters the master load balancer names, host:port,\n"

@@ -41,6 +41,11 @@ struct ServerSettings {
     // `masterHub`, "host:port" of that port (empty: the matchmaking is this master's own).
     std::uint16_t masterLinkPort = 0;
     std::string masterHub;
+    // Several chat servers, one chat, alike: the hub chat server takes the others' links on
+    // `chatLinkPort` (0: no hub) and serves every chat session; each other one names it as
+    // `chatHub` and relays its clients' calls there.
+    std::uint16_t chatLinkPort = 0;
+    std::string chatHub;
     // Where a game server takes the links of masters in other processes.
     std::uint16_t gameLinkPort = 5227;
     // What masters and game servers prove to each other over their links; never logged. A game

@@ -15,6 +15,7 @@
 
 #include "AnalyticsRole.h"
 #include "BattleContent.h"
+#include "ChatHub.h"
 #include "ChatRole.h"
 #include "FileServerRole.h"
 #include "GameLinkRole.h"
@@ -107,6 +108,17 @@ int main(int argc, char** argv) {
         ServerLog::error(std::string(isHub ? "--master-link-port" : "--master-hub") + " needs --link-secret, the secret the masters share");
         return 2;
     }
+    const bool playsChat = settings.plays(ServerRoleKind::Chat);
+    const bool isChatHub = playsChat && settings.chatLinkPort != 0;
+    const bool chatHubbed = playsChat && !settings.chatHub.empty();
+    if ((isChatHub || chatHubbed) && settings.linkSecret.empty()) {
+        ServerLog::error(std::string(isChatHub ? "--chat-link-port" : "--chat-hub") + " needs --link-secret, the secret the chat servers share");
+        return 2;
+    }
+    if (isChatHub && chatHubbed) {
+        ServerLog::error("a chat server is the chat hub (--chat-link-port) or links to one (--chat-hub), not both");
+        return 2;
+    }
     if (isHub && hubbed) {
         ServerLog::error("a master is the matchmaking hub (--master-link-port) or links to one (--master-hub), not both");
         return 2;
@@ -191,7 +203,20 @@ int main(int argc, char** argv) {
         master->matchmakeAt(*hubLink);
         hubLink->start();
     }
-    std::unique_ptr<ChatRole> chat = settings.plays(ServerRoleKind::Chat) ? std::make_unique<ChatRole>(*storage) : nullptr;
+    // A chat server linked to a hub serves no session itself: its clients are the hub's.
+    std::unique_ptr<ChatRole> chat = playsChat && !chatHubbed ? std::make_unique<ChatRole>(*storage) : nullptr;
+    std::unique_ptr<ChatHubRole> chatHubRole = isChatHub ? std::make_unique<ChatHubRole>(io, *chat, settings.linkSecret) : nullptr;
+    std::unique_ptr<ChatHubLink> chatHubLink;
+    if (chatHubbed) {
+        const auto hub = GameServerLinks::parseAddresses(settings.chatHub, error);
+        if (!hub || hub->size() != 1) {
+            ServerLog::error("--chat-hub: " + (hub ? std::string("names one chat server") : error));
+            return 2;
+        }
+        chatHubLink = std::make_unique<ChatHubLink>(io, hub->front().host, hub->front().port, settings.linkSecret,
+                                                    LinkWatch{settings.linkSilenceSeconds, -1, nullptr});
+        chatHubLink->start();
+    }
     std::unique_ptr<LoadBalancerRole> masterBalancer, chatBalancer;
     if (settings.plays(ServerRoleKind::Balancer)) {
         auto targets = [&](const std::string& list, std::uint16_t ownPort, const char* what) -> std::optional<std::vector<LoadBalancerRole::Target>> {
@@ -296,6 +321,12 @@ int main(int argc, char** argv) {
         listeners.push_back(std::make_unique<Listener>(io, link, *hubRole));
     }
     if (chat) listeners.push_back(std::make_unique<Listener>(io, options("CS", settings.chatPort), *chat));
+    if (chatHubLink) listeners.push_back(std::make_unique<Listener>(io, options("CS", settings.chatPort), *chatHubLink));
+    if (chatHubRole) {
+        Listener::Options link = options("CL", settings.chatLinkPort);
+        link.limits = ConnectionLimits::forLink();
+        listeners.push_back(std::make_unique<Listener>(io, link, *chatHubRole));
+    }
     for (auto& listener : listeners) {
         if (!listener->listen(error)) {
             ServerLog::error(error);

@@ -15,6 +15,7 @@
 #include "support/LoopbackClient.h"
 #include "ServerTesting.h"
 #include "Storage.h"
+#include "engine/core/Json.h"
 #include "engine/crypto/Md5.h"
 #include "tests/support/LoopbackPorts.h"
 #include "tests/support/ServerProgram.h"
@@ -450,6 +451,85 @@ TEST_F(GameServerProcessesTest, APlayerWaitingOnAnotherMasterIsQueuedAgainWhenTh
     for (const auto& message : bob.master->inbox())
         EXPECT_FALSE(message.function == "WaitingAdd" && message.args.get("id").toText().rfind("hub:", 0) == 0)
             << "the master's own call reached the client";
+}
+
+// Two chat servers, one chat: the hub chat server serves every session, the other relays its
+// clients there. Two players, one on each, become friends, see each other's presence, talk
+// privately and hear each other go; an account signed in on both keeps the newer session only;
+// a relay whose hub is gone closes its clients, which sign in again as after any lost chat server.
+TEST_F(GameServerProcessesTest, PlayersOnTwoChatServersAreFriendsSeeEachOthersPresenceAndTalk) {
+    const std::uint16_t hubChatPort = freeLoopbackPort(), chatLinkPort = freeLoopbackPort(), otherChatPort = freeLoopbackPort();
+    MasterProcess hub(database(), "", {"--chat-port", std::to_string(hubChatPort), "--chat-link-port", std::to_string(chatLinkPort),
+                                       "--link-secret", SECRET});
+    ServerProcess other({"--roles", "chat", "--database", database(), "--chat-port", std::to_string(otherChatPort), "--chat-hub",
+                         "127.0.0.1:" + std::to_string(chatLinkPort), "--link-secret", SECRET, "--link-silence", "3",
+                         "--log-level", "warning"});
+    Player ann = signUp(hub, "ann"), bob = signUp(hub, "bob");
+    ASSERT_NE(ann.uid, 0u);
+    ASSERT_NE(bob.uid, 0u);
+    // A chat sign-in, tried again while the relay is not yet linked (it closes its clients then).
+    auto chatSignIn = [&](std::uint16_t port, const std::string& name) -> std::unique_ptr<LoopbackClient> {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until) {
+            if (!waitForPort(port, 30)) break;
+            auto chat = std::make_unique<LoopbackClient>(idle, port);
+            chat->send("Login", Value::object({{"email", name + "@example.org"}, {"password", engine::Md5::hexDigest("pw")}}),
+                       std::string("cmd:login"));
+            const auto login = chat->nextOf("Login", 5);
+            if (login && login->args.get("r").toNumber() == 0) return chat;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        ADD_FAILURE() << name << " never signed in to chat on port " << port;
+        return nullptr;
+    };
+    auto annChat = chatSignIn(hubChatPort, "ann");
+    auto bobChat = chatSignIn(otherChatPort, "bob");
+    ASSERT_TRUE(annChat && bobChat);
+    const auto status = [](const char* word) {
+        return Value::object({{"state", engine::Json::stringify(Value::object({{"status", word}, {"requestable", true}}))}});
+    };
+
+    EXPECT_EQ(annChat->call("RequestFriend", Value::object({{"uid", std::to_string(bob.uid)}})).get("r").toNumber(), 0);
+    const auto request = bobChat->nextOf("RequestFriendI", 20);
+    ASSERT_TRUE(request) << "a friend request did not cross to the other chat server";
+    EXPECT_EQ(request->args.get("uid").toNumber(), ann.uid);
+    EXPECT_EQ(bobChat->call("SetUserState", status("inMenu")).get("r").toNumber(), 0);
+    bobChat->send("ApproveFriend", Value::object({{"uid", ann.uid}}));
+    ASSERT_TRUE(bobChat->nextOf("ApproveFriend", 20));
+    const auto approved = annChat->nextOf("ApproveFriendI", 20);
+    ASSERT_TRUE(approved);
+    EXPECT_TRUE(approved->args.has("status")) << "bob's presence on the other chat server is known";
+
+    EXPECT_EQ(annChat->call("SetUserState", status("inBattle")).get("r").toNumber(), 0);
+    std::optional<engine::net::ServerMessage> presence;
+    while ((presence = bobChat->nextOf("UserStateI", 20)) && presence->args.get("uid").toNumber() != ann.uid) {}
+    ASSERT_TRUE(presence) << "ann's presence never reached bob";
+    EXPECT_EQ(engine::Json::parse(presence->args.get("status").toText()).value.get("status").toText(), "inBattle");
+    const Value friends = bobChat->call("GetFriends", Value::object({{"uid", bob.uid}}));
+    ASSERT_EQ(friends.get("friends").size(), 1u);
+    EXPECT_TRUE(friends.get("friends").at(0).has("status")) << "ann shows online in bob's friends";
+
+    EXPECT_EQ(bobChat->call("SendPrivateMessage", Value::object({{"uid", ann.uid}, {"message", "good game"}})).get("r").toNumber(), 0);
+    const auto line = annChat->nextOf("ChatPrivateI", 20);
+    ASSERT_TRUE(line) << "a private line did not cross";
+    EXPECT_EQ(line->args.get("message").toText(), "good game");
+    EXPECT_EQ(line->args.get("uid").toNumber(), bob.uid);
+
+    annChat.reset();
+    const auto gone = bobChat->nextOf("UserDisconnect", 20);
+    ASSERT_TRUE(gone) << "ann's leaving never reached bob";
+    EXPECT_EQ(gone->args.get("uid").toNumber(), ann.uid);
+
+    // One chat session per account, wherever it signs in: the newer takes the older's place.
+    auto bobOnTheHub = chatSignIn(hubChatPort, "bob");
+    ASSERT_TRUE(bobOnTheHub);
+    EXPECT_TRUE(bobChat->closedByServer(20)) << "the relay kept the client whose session the hub gave to a newer sign-in";
+    bobChat = chatSignIn(otherChatPort, "bob");
+    ASSERT_TRUE(bobChat);
+    EXPECT_TRUE(bobOnTheHub->closedByServer(20));
+
+    hub.process->stop(SIGKILL);
+    EXPECT_TRUE(bobChat->closedByServer(60)) << "the relay kept a client whose chat hub is gone";
 }
 
 TEST(ServerRoles, EveryRoleByDefaultAndOnlyTheNamedOnesWhenSet) {
