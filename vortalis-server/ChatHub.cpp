@@ -1,7 +1,6 @@
 #include "ChatHub.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "ServerLog.h"
@@ -13,12 +12,6 @@ using engine::net::ServerMessage;
 
 namespace {
 
-constexpr double RETRY_SECONDS = 1;
-
-Value idValue(const std::optional<std::string>& id) { return id ? Value(*id) : Value(nullptr); }
-std::optional<std::string> idOf(const Value& value) {
-    return value.isString() ? std::optional<std::string>(value.string()) : std::nullopt;
-}
 // A relay's client number: a whole number, or none.
 std::optional<std::uint64_t> clientOf(const Value& args) {
     const Value client = args.get("client");
@@ -61,13 +54,13 @@ void ChatHubRole::onMessage(const std::shared_ptr<Connection>& connection, const
                                               to->send("ToClient", Value::object({{"client", static_cast<double>(number)},
                                                                                    {"f", std::string(name)},
                                                                                    {"args", args},
-                                                                                   {"id", idValue(id)}}));
+                                                                                   {"id", DialledLink::idValue(id)}}));
                                       });
     }
     ServerMessage call;
     call.function = function.string();
     call.args = message.args.get("args").isObject() ? message.args.get("args") : Value::object();
-    call.id = idOf(message.args.get("id"));
+    call.id = DialledLink::idOf(message.args.get("id"));
     call.whole = Value::object({{"f", call.function}, {"args", call.args}});
     // Its own reference: the call may close the client.
     auto served = relayed;
@@ -105,106 +98,54 @@ void ChatHubRole::onClosed(const std::shared_ptr<Connection>& connection) {
 }
 
 ChatHubLink::ChatHubLink(asio::io_context& io, std::string host, std::uint16_t port, std::string secret, LinkWatch watch)
-    : _io(io), _host(std::move(host)), _port(port), _secret(std::move(secret)), _watch(watch.completed()), _retry(io), _checkTimer(io) {}
-
-ChatHubLink::~ChatHubLink() {
-    *_alive = false;
-    _closing = true;
-    _retry.cancel();
-    _checkTimer.cancel();
-    if (_link) _link->close("the chat server stops");
-}
-
-std::string ChatHubLink::name() const { return "the chat hub " + _host + ":" + std::to_string(_port); }
-
-void ChatHubLink::start() {
-    dial();
-    watchLinks(_checkTimer, _watch, _alive, [this] { checkLink(); });
-}
-
-void ChatHubLink::checkLink() {
-    if (auto link = _link) _silence.check(*link, _watch.clockMs(), _watch.silenceSeconds * 1000, _linked, name());
-}
-
-void ChatHubLink::dial() {
-    dialLink(_io, _host, _port, _alive, [this](std::shared_ptr<asio::ip::tcp::socket> socket, const std::string& failure) {
-        if (_closing) return;
-        if (!socket) return retry(failure);
-        _link = std::make_shared<Connection>(std::move(*socket), _linkSide, ConnectionLimits::forLink(), "CL", 1);
-        _silence.heard(_watch.clockMs());
-        _link->start();
-    });
-}
-
-void ChatHubLink::retry(const std::string& why) {
-    ServerLog::debug(name() + ": " + why + "; trying again");
-    _retry.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(RETRY_SECONDS)));
-    _retry.async_wait([this, alive = std::weak_ptr<bool>(_alive)](const asio::error_code& error) {
-        if (!error && !alive.expired() && !_closing) dial();
-    });
-}
+    : _link(io, host, port, std::move(secret), watch, "the chat hub " + host + ":" + std::to_string(port), "CL",
+            {[this](Connection&) { ServerLog::info(_link.name() + " linked"); }, [this](const ServerMessage& message) { fromHub(message); },
+             [this](bool wasLinked) { broken(wasLinked); }}) {}
 
 void ChatHubLink::onOpened(const std::shared_ptr<Connection>& client) { _clients[client->number()] = client; }
 
 void ChatHubLink::onMessage(const std::shared_ptr<Connection>& client, const ServerMessage& message) {
     if (!linked()) {
-        ServerLog::warning(client->describe() + " " + message.function + " while " + name() + " is out of reach");
+        ServerLog::warning(client->describe() + " " + message.function + " while " + _link.name() + " is out of reach");
         return client->close("the chat hub is out of reach");
     }
-    _link->send("FromClient", Value::object({{"client", static_cast<double>(client->number())},
-                                             {"f", message.function},
-                                             {"args", message.args},
-                                             {"id", idValue(message.id)}}));
+    _link.send("FromClient", Value::object({{"client", static_cast<double>(client->number())},
+                                            {"f", message.function},
+                                            {"args", message.args},
+                                            {"id", DialledLink::idValue(message.id)}}));
 }
 
 void ChatHubLink::onClosed(const std::shared_ptr<Connection>& client) {
     _clients.erase(client->number());
-    if (linked()) _link->send("ClientGone", Value::object({{"client", static_cast<double>(client->number())}}));
+    _link.send("ClientGone", Value::object({{"client", static_cast<double>(client->number())}}));
 }
 
-void ChatHubLink::fromHub(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    if (connection != _link) return;
-    _silence.heard(_watch.clockMs());
-    if (answerLinkCalls(*connection, message, _secret)) return;
+void ChatHubLink::fromHub(const ServerMessage& message) {
     const std::string& f = message.function;
-    if (f == "LinkOpen") {
-        if (message.args.get("r").toInt32() != 0) return connection->close("the chat hub refused the link");
-        _linked = true;
-        ServerLog::info(name() + " linked");
-        return;
-    }
+    const auto number = clientOf(message.args);
+    const auto found = number ? _clients.find(*number) : _clients.end();
+    auto client = found == _clients.end() ? nullptr : found->second.lock();
     if (f == "CloseClient") {
-        const auto number = clientOf(message.args);
-        const auto found = number ? _clients.find(*number) : _clients.end();
-        if (auto client = found == _clients.end() ? nullptr : found->second.lock()) client->close("closed by the chat hub");
+        if (client) client->close("closed by the chat hub");
         return;
     }
     if (f == "ToClient") {
-        const auto number = clientOf(message.args);
         const Value function = message.args.get("f");
-        const auto found = number ? _clients.find(*number) : _clients.end();
-        auto client = found == _clients.end() ? nullptr : found->second.lock();
-        if (client && function.isString()) client->send(function.string(), message.args.get("args"), idOf(message.args.get("id")));
+        if (client && function.isString()) client->send(function.string(), message.args.get("args"), DialledLink::idOf(message.args.get("id")));
         return;
     }
-    ServerLog::warning(name() + " sent " + f + ", which a chat server does not take");
+    ServerLog::warning(_link.name() + " sent " + f + ", which a chat server does not take");
 }
 
-void ChatHubLink::linkClosed(const std::shared_ptr<Connection>& connection) {
-    if (connection != _link) return;
-    _link.reset();
-    const bool wasLinked = _linked;
-    _linked = false;
-    if (wasLinked) {
-        // The hub has signed these clients off; they sign in again, here or elsewhere, once they
-        // see their connection go.
-        ServerLog::warning(name() + " lost: its " + std::to_string(_clients.size()) + " clients here are closed");
-        std::vector<std::shared_ptr<Connection>> clients;
-        for (const auto& [number, weak] : _clients)
-            if (auto client = weak.lock()) clients.push_back(client);
-        for (const auto& client : clients) client->close("the chat hub is out of reach");
-    }
-    if (!_closing) retry("the link broke");
+void ChatHubLink::broken(bool wasLinked) {
+    if (!wasLinked) return;
+    // The hub has signed these clients off; they sign in again, here or elsewhere, once they see
+    // their connection go.
+    ServerLog::warning(_link.name() + " lost: its " + std::to_string(_clients.size()) + " clients here are closed");
+    std::vector<std::shared_ptr<Connection>> clients;
+    for (const auto& [number, weak] : _clients)
+        if (auto client = weak.lock()) clients.push_back(client);
+    for (const auto& client : clients) client->close("the chat hub is out of reach");
 }
 
 }  // namespace vortalis::server

@@ -9,6 +9,7 @@
 #include <asio.hpp>
 
 #include "Connection.h"
+#include "DialledLink.h"
 #include "LinkDial.h"
 #include "LinkGate.h"
 
@@ -75,14 +76,11 @@ private:
 class ChatHubLink : public IConnectionHandler {
 public:
     ChatHubLink(asio::io_context& io, std::string host, std::uint16_t port, std::string secret, LinkWatch watch = {});
-    ~ChatHubLink() override;
-    ChatHubLink(const ChatHubLink&) = delete;
-    ChatHubLink& operator=(const ChatHubLink&) = delete;
 
-    void start();
-    bool linked() const { return _link && _link->isOpen() && _linked; }
+    void start() { _link.start(); }
+    bool linked() const { return _link.linked(); }
     // Closes the link when it has been silent too long, else pings it (the watch's timer calls it).
-    void checkLink();
+    void checkLink() { _link.checkLink(); }
 
     // The clients' connections.
     void onOpened(const std::shared_ptr<Connection>& client) override;
@@ -90,36 +88,12 @@ public:
     void onClosed(const std::shared_ptr<Connection>& client) override;
 
 private:
-    // The link's own connection.
-    struct LinkSide : IConnectionHandler {
-        explicit LinkSide(ChatHubLink& owner) : owner(owner) {}
-        void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override {
-            owner.fromHub(connection, message);
-        }
-        void onClosed(const std::shared_ptr<Connection>& connection) override { owner.linkClosed(connection); }
-        ChatHubLink& owner;
-    };
+    void fromHub(const engine::net::ServerMessage& message);
+    void broken(bool wasLinked);
 
-    void fromHub(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
-    void linkClosed(const std::shared_ptr<Connection>& connection);
-    void dial();
-    void retry(const std::string& why);
-    std::string name() const;
-
-    asio::io_context& _io;
-    std::string _host;
-    std::uint16_t _port;
-    std::string _secret;
-    LinkWatch _watch;
-    LinkSide _linkSide{*this};
-    asio::steady_timer _retry;
-    asio::steady_timer _checkTimer;
-    LinkSilence _silence;
-    std::shared_ptr<Connection> _link;
-    bool _linked = false;
-    bool _closing = false;
     std::map<std::uint64_t, std::weak_ptr<Connection>> _clients;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Last: its handlers reach the fields above.
+    DialledLink _link;
 };
 
 }  // namespace vortalis::server

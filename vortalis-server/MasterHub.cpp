@@ -14,17 +14,6 @@ namespace vortalis::server {
 using engine::Value;
 using engine::net::ServerMessage;
 
-namespace {
-
-constexpr double RETRY_SECONDS = 1;
-
-Value idValue(const std::optional<std::string>& id) { return id ? Value(*id) : Value(nullptr); }
-std::optional<std::string> idOf(const Value& value) {
-    return value.isString() ? std::optional<std::string>(value.string()) : std::nullopt;
-}
-
-}  // namespace
-
 MasterHubRole::MasterHubRole(asio::io_context& io, MasterRole& master, std::string secret)
     : _io(io), _master(master), _gate(std::move(secret), "a master whose matchmaking is here") {}
 
@@ -59,7 +48,7 @@ void MasterHubRole::onMessage(const std::shared_ptr<Connection>& connection, con
             _io, _master, "MS-relay", ++_nextPlayer,
             [weakLink, uid = *uid](std::string_view function, const Value& args, const std::optional<std::string>& id) {
                 if (auto to = weakLink.lock())
-                    to->send("ToPlayer", Value::object({{"uid", uid}, {"f", std::string(function)}, {"args", args}, {"id", idValue(id)}}));
+                    to->send("ToPlayer", Value::object({{"uid", uid}, {"f", std::string(function)}, {"args", args}, {"id", DialledLink::idValue(id)}}));
             });
         player->userId = *uid;
         _players[{link, *uid}] = player;
@@ -78,7 +67,7 @@ void MasterHubRole::onMessage(const std::shared_ptr<Connection>& connection, con
         ServerMessage call;
         call.function = function.string();
         call.args = message.args.get("args").isObject() ? message.args.get("args") : Value::object();
-        call.id = idOf(message.args.get("id"));
+        call.id = DialledLink::idOf(message.args.get("id"));
         call.whole = Value::object({{"f", call.function}, {"args", call.args}});
         // Its own reference: the call may sign the player off.
         auto player = found->second;
@@ -106,51 +95,10 @@ void MasterHubRole::onClosed(const std::shared_ptr<Connection>& connection) {
 
 MasterHubLink::MasterHubLink(asio::io_context& io, std::string host, std::uint16_t port, std::string secret,
                              std::function<std::shared_ptr<Connection>(std::uint32_t uid)> localPlayer, LinkWatch watch)
-    : _io(io),
-      _host(std::move(host)),
-      _port(port),
-      _secret(std::move(secret)),
-      _localPlayer(std::move(localPlayer)),
-      _watch(watch.completed()),
-      _retry(io),
-      _checkTimer(io) {}
-
-MasterHubLink::~MasterHubLink() {
-    *_alive = false;
-    _closing = true;
-    _retry.cancel();
-    _checkTimer.cancel();
-    if (_connection) _connection->close("the master stops");
-}
-
-std::string MasterHubLink::name() const { return "the matchmaking hub " + _host + ":" + std::to_string(_port); }
-
-void MasterHubLink::start() {
-    dial();
-    watchLinks(_checkTimer, _watch, _alive, [this] { checkLink(); });
-}
-
-void MasterHubLink::checkLink() {
-    if (auto connection = _connection) _silence.check(*connection, _watch.clockMs(), _watch.silenceSeconds * 1000, _linked, name());
-}
-
-void MasterHubLink::dial() {
-    dialLink(_io, _host, _port, _alive, [this](std::shared_ptr<asio::ip::tcp::socket> socket, const std::string& failure) {
-        if (_closing) return;
-        if (!socket) return retry(failure);
-        _connection = std::make_shared<Connection>(std::move(*socket), *this, ConnectionLimits::forLink(), "ML", 1);
-        _silence.heard(_watch.clockMs());
-        _connection->start();
-    });
-}
-
-void MasterHubLink::retry(const std::string& why) {
-    ServerLog::debug(name() + ": " + why + "; trying again");
-    _retry.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(RETRY_SECONDS)));
-    _retry.async_wait([this, alive = std::weak_ptr<bool>(_alive)](const asio::error_code& error) {
-        if (!error && !alive.expired() && !_closing) dial();
-    });
-}
+    : _localPlayer(std::move(localPlayer)),
+      _link(io, host, port, std::move(secret), watch, "the matchmaking hub " + host + ":" + std::to_string(port), "ML",
+            {[this](Connection& link) { linkedUp(link); }, [this](const ServerMessage& message) { fromHub(message); },
+             [this](bool wasLinked) { broken(wasLinked); }}) {}
 
 void MasterHubLink::noteQueueCall(std::uint32_t uid, const ServerMessage& message, bool sent) {
     const std::string& f = message.function;
@@ -165,42 +113,37 @@ void MasterHubLink::noteQueueCall(std::uint32_t uid, const ServerMessage& messag
 void MasterHubLink::forward(const std::shared_ptr<Connection>& player, const ServerMessage& message) {
     noteQueueCall(player->userId, message, linked());
     if (!linked()) {
-        ServerLog::warning(player->describe() + " " + message.function + " while " + name() + " is out of reach");
+        ServerLog::warning(player->describe() + " " + message.function + " while " + _link.name() + " is out of reach");
         return player->reply(message, Value::object(), ResultCode::USER_UNAVAILABLE);
     }
-    _connection->send("FromPlayer", Value::object({{"uid", player->userId},
-                                                   {"f", message.function},
-                                                   {"args", message.args},
-                                                   {"id", idValue(message.id)}}));
+    _link.send("FromPlayer", Value::object({{"uid", player->userId},
+                                            {"f", message.function},
+                                            {"args", message.args},
+                                            {"id", DialledLink::idValue(message.id)}}));
 }
 
 void MasterHubLink::signedIn(std::uint32_t uid) {
     _here.insert(uid);
-    if (linked()) _connection->send("PlayerHere", Value::object({{"uid", uid}}));
+    _link.send("PlayerHere", Value::object({{"uid", uid}}));
 }
 
 void MasterHubLink::signedOff(std::uint32_t uid) {
     _queued.erase(uid);
     if (!_here.erase(uid)) return;
-    if (linked()) _connection->send("PlayerGone", Value::object({{"uid", uid}}));
+    _link.send("PlayerGone", Value::object({{"uid", uid}}));
 }
 
-void MasterHubLink::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
-    if (connection != _connection) return;
-    _silence.heard(_watch.clockMs());
-    if (answerLinkCalls(*connection, message, _secret)) return;
+void MasterHubLink::linkedUp(Connection& link) {
+    ServerLog::info(_link.name() + " linked; " + std::to_string(_here.size()) + " players here are told to it");
+    for (const std::uint32_t uid : _here) link.send("PlayerHere", Value::object({{"uid", uid}}));
+    // Each after its "PlayerHere": the hub takes a player's calls only once it knows it.
+    for (const auto& [uid, args] : _queued)
+        link.send("FromPlayer", Value::object({{"uid", uid}, {"f", "WaitingAdd"}, {"args", args}, {"id", std::string(REQUEUE_ID)}}));
+    if (!_queued.empty()) ServerLog::info(_link.name() + ": " + std::to_string(_queued.size()) + " players waiting here queued there again");
+}
+
+void MasterHubLink::fromHub(const ServerMessage& message) {
     const std::string& f = message.function;
-    if (f == "LinkOpen") {
-        if (message.args.get("r").toInt32() != 0) return connection->close("the hub refused the link");
-        _linked = true;
-        ServerLog::info(name() + " linked; " + std::to_string(_here.size()) + " players here are told to it");
-        for (const std::uint32_t uid : _here) connection->send("PlayerHere", Value::object({{"uid", uid}}));
-        // Each after its "PlayerHere": the hub takes a player's calls only once it knows it.
-        for (const auto& [uid, args] : _queued)
-            connection->send("FromPlayer", Value::object({{"uid", uid}, {"f", "WaitingAdd"}, {"args", args}, {"id", std::string(REQUEUE_ID)}}));
-        if (!_queued.empty()) ServerLog::info(name() + ": " + std::to_string(_queued.size()) + " players waiting here queued there again");
-        return;
-    }
     if (f == "ToPlayer") {
         const auto uid = ServerArgs::userId(message.args.get("uid"));
         const Value function = message.args.get("f");
@@ -210,26 +153,22 @@ void MasterHubLink::onMessage(const std::shared_ptr<Connection>& connection, con
             if (function.string() == "GameJoin" || refused) _queued.erase(*uid);
             if (requeue) {
                 if (refused)
-                    ServerLog::warning(name() + " did not queue account " + std::to_string(*uid) + " again (result " +
+                    ServerLog::warning(_link.name() + " did not queue account " + std::to_string(*uid) + " again (result " +
                                        std::to_string(message.args.get("args").get("r").toInt32()) + ")");
                 return;
             }
         }
         auto player = uid ? _localPlayer(*uid) : nullptr;
-        if (player && function.isString()) player->send(function.string(), message.args.get("args"), idOf(message.args.get("id")));
+        if (player && function.isString()) player->send(function.string(), message.args.get("args"), DialledLink::idOf(message.args.get("id")));
         return;
     }
-    ServerLog::warning(name() + " sent " + f + ", which a master does not take");
+    ServerLog::warning(_link.name() + " sent " + f + ", which a master does not take");
 }
 
-void MasterHubLink::onClosed(const std::shared_ptr<Connection>& connection) {
-    if (connection != _connection) return;
-    _connection.reset();
-    if (_linked)
-        ServerLog::warning(name() + " lost: the players here are out of its queue and challenges until it is back (" +
+void MasterHubLink::broken(bool wasLinked) {
+    if (wasLinked)
+        ServerLog::warning(_link.name() + " lost: the players here are out of its queue and challenges until it is back (" +
                            std::to_string(_queued.size()) + " waiting players are queued there again then)");
-    _linked = false;
-    if (!_closing) retry("the link broke");
 }
 
 }  // namespace vortalis::server

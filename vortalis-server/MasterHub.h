@@ -11,6 +11,7 @@
 #include <asio.hpp>
 
 #include "Connection.h"
+#include "DialledLink.h"
 #include "LinkDial.h"
 #include "LinkGate.h"
 
@@ -70,52 +71,36 @@ private:
 // waits in the hub's queue (from their "WaitingAdd" until their "WaitingRemove", "GameAccept",
 // "GameJoin", a refused "WaitingAdd" or their signing off) and queues them there again as soon
 // as the link is back; the hub's replies to those calls are this side's own and reach no client.
-class MasterHubLink : public IConnectionHandler {
+class MasterHubLink {
 public:
-    // `localPlayer`: the signed-in connection of an account here, or null.
-    MasterHubLink(asio::io_context& io, std::string host, std::uint16_t port, std::string secret,
-                  std::function<std::shared_ptr<Connection>(std::uint32_t uid)> localPlayer, LinkWatch watch = {});
-    ~MasterHubLink() override;
-    MasterHubLink(const MasterHubLink&) = delete;
-    MasterHubLink& operator=(const MasterHubLink&) = delete;
-
-    void start();
-    bool linked() const { return _connection && _connection->isOpen() && _linked; }
     // The id of the calls that queue a player again after the link came back.
     static constexpr std::string_view REQUEUE_ID = "hub:requeue";
 
+    // `localPlayer`: the signed-in connection of an account here, or null.
+    MasterHubLink(asio::io_context& io, std::string host, std::uint16_t port, std::string secret,
+                  std::function<std::shared_ptr<Connection>(std::uint32_t uid)> localPlayer, LinkWatch watch = {});
+
+    void start() { _link.start(); }
+    bool linked() const { return _link.linked(); }
     void forward(const std::shared_ptr<Connection>& player, const engine::net::ServerMessage& message);
     void signedIn(std::uint32_t uid);
     void signedOff(std::uint32_t uid);
     // Closes the link when it has been silent too long, else pings it (the watch's timer calls it).
-    void checkLink();
-
-    void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
-    void onClosed(const std::shared_ptr<Connection>& connection) override;
+    void checkLink() { _link.checkLink(); }
 
 private:
-    void dial();
+    void linkedUp(Connection& link);
+    void fromHub(const engine::net::ServerMessage& message);
+    void broken(bool wasLinked);
     // Keeps `_queued` as the player's call changes its place in the hub's queue.
     void noteQueueCall(std::uint32_t uid, const engine::net::ServerMessage& message, bool sent);
-    void retry(const std::string& why);
-    std::string name() const;
 
-    asio::io_context& _io;
-    std::string _host;
-    std::uint16_t _port;
-    std::string _secret;
     std::function<std::shared_ptr<Connection>(std::uint32_t)> _localPlayer;
-    LinkWatch _watch;
-    asio::steady_timer _retry;
-    asio::steady_timer _checkTimer;
-    LinkSilence _silence;
-    std::shared_ptr<Connection> _connection;
-    bool _linked = false;
-    bool _closing = false;
     std::set<std::uint32_t> _here;
     // Players here waiting in the hub's quick-fight queue: the args of their "WaitingAdd".
     std::map<std::uint32_t, engine::Value> _queued;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Last: its handlers reach the fields above.
+    DialledLink _link;
 };
 
 }  // namespace vortalis::server
