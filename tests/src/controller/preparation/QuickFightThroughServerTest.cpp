@@ -423,6 +423,19 @@ std::string collect(pid_t pid, int readEnd, Clock::time_point deadline) {
     return text;
 }
 
+// The outcome a client wrote, collected within the deadline; undefined (and a failure) when it
+// gave none. A problem it met fails the test, with the whole outcome.
+engine::Value outcomeOf(const ClientOptions& options, pid_t pid, int readEnd, Clock::time_point deadline) {
+    const std::string text = collect(pid, readEnd, deadline);
+    const auto parsed = engine::Json::parse(text);
+    if (!parsed.ok() || !parsed.value.isObject()) {
+        ADD_FAILURE() << options.name << " gave no outcome: " << text;
+        return engine::Value();
+    }
+    EXPECT_TRUE(parsed.value.get("problem").isUndefined()) << options.name << ": " << text;
+    return parsed.value;
+}
+
 struct Player {
     const char* name;
     const char* hero;
@@ -492,14 +505,7 @@ void playMatch(Road road, std::int32_t battleType, const Player (&players)[2]) {
     }
     const auto deadline = Clock::now() + std::chrono::seconds(static_cast<int>(CLIENT_WALL_SECONDS) + 5);
     engine::Value outcomes[2];
-    for (int i = 0; i < 2; ++i) {
-        const std::string text = collect(clients[i], pipes[i], deadline);
-        SCOPED_TRACE(options[i].name + ": " + text);
-        const auto parsed = engine::Json::parse(text);
-        ASSERT_TRUE(parsed.ok() && parsed.value.isObject()) << "the client gave no outcome";
-        outcomes[i] = parsed.value;
-        EXPECT_TRUE(outcomes[i].get("problem").isUndefined()) << outcomes[i].get("problem").toText();
-    }
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE((outcomes[i] = outcomeOf(options[i], clients[i], pipes[i], deadline)).isObject());
     server.stop(SIGTERM);
 
     std::uint32_t uids[2];
@@ -637,12 +643,8 @@ TEST_P(HungGameServer, ItsBattleEndsOnBothClientsAsNobodysOnTheMastersWord) {
     const auto deadline = Clock::now() + std::chrono::seconds(static_cast<int>(CLIENT_WALL_SECONDS) + 5);
     engine::Value outcomes[2];
     for (int i = 0; i < 2; ++i) {
-        const std::string text = collect(clients[i], pipes[i], deadline);
-        SCOPED_TRACE(options[i].name + ": " + text);
-        const auto parsed = engine::Json::parse(text);
-        ASSERT_TRUE(parsed.ok() && parsed.value.isObject()) << "the client gave no outcome";
-        outcomes[i] = parsed.value;
-        EXPECT_TRUE(outcomes[i].get("problem").isUndefined()) << outcomes[i].get("problem").toText();
+        ASSERT_TRUE((outcomes[i] = outcomeOf(options[i], clients[i], pipes[i], deadline)).isObject());
+        SCOPED_TRACE(options[i].name + ": " + engine::Json::stringify(outcomes[i]));
         if (wordDuringTheBattle) {
             EXPECT_TRUE(outcomes[i].get("noContest").toBoolean()) << "the battle ended as nobody's";
             EXPECT_FALSE(outcomes[i].get("won").toBoolean());
