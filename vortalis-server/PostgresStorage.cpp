@@ -453,6 +453,10 @@ private:
     template <typename Result, typename Body>
     Result attemptOnce(Body& body) {
         if (!_db || !_db->is_open()) _db = std::make_unique<pqxx::connection>(_connection);
+        // Reading what the database sent unasked finds a connection it closed (a restart, a
+        // proxy's idle cut) before a transaction begins on it: libpqxx 6.4 loses the result of a
+        // BEGIN that fails so (about 2 KB each time), and this read loses nothing.
+        else _db->get_notifs();
         pqxx::work t(*_db);
         Result result = body(t);
         t.commit();

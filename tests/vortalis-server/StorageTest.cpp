@@ -18,10 +18,6 @@
 #include "Storage.h"
 #include "tests/support/TempFolder.h"
 
-// libpqxx 6.4 drops the PGresult of a BEGIN that fails on a connection the database closed
-// (about 2 KB each time a connection breaks); the leak checker is told of it, nothing else.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libpqxx\n"; }
-
 namespace vortalis::server {
 namespace {
 
