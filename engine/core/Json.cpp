@@ -1,6 +1,9 @@
 #include "engine/core/Json.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -95,6 +98,197 @@ private:
 
     std::vector<Frame> _stack;
     std::string _pendingKey;
+};
+
+// The common text (plain ASCII, numbers of ordinary size, no Unicode escapes) read in one pass
+// straight into Values: the library's lexer costs some eighty instructions a byte, and a game
+// server parses every record it relays. Anything else (a byte above 0x7F, a Unicode escape, a
+// long integer, a number out of range, deep nesting, and every error) is left to the library,
+// so the refusals and their messages are exactly the library's, and what this reads, it reads
+// to the Value the library would give.
+class QuickReader {
+public:
+    explicit QuickReader(std::string_view text) : _at(text.data()), _end(text.data() + text.size()) {}
+
+    std::optional<Value> read() {
+        skipSpace();
+        Value value;
+        if (!readValue(value, 0)) return std::nullopt;
+        skipSpace();
+        if (_at != _end) return std::nullopt;
+        return value;
+    }
+
+private:
+    // Below the library's own limit, so that nesting near it is judged by the library.
+    static constexpr std::size_t MOST_DEPTH = MAX_DEPTH / 2;
+
+    void skipSpace() {
+        while (_at != _end && (*_at == ' ' || *_at == '\n' || *_at == '\r' || *_at == '\t')) ++_at;
+    }
+
+    bool literal(std::string_view word) {
+        if (static_cast<std::size_t>(_end - _at) < word.size() || std::string_view(_at, word.size()) != word) return false;
+        _at += word.size();
+        return true;
+    }
+
+    bool readValue(Value& out, std::size_t depth) {
+        if (_at == _end) return false;
+        switch (*_at) {
+            case '{': return readObject(out, depth + 1);
+            case '[': return readArray(out, depth + 1);
+            case '"': {
+                std::string text;
+                if (!readString(text)) return false;
+                out = Value(std::move(text));
+                return true;
+            }
+            case 't': out = Value(true); return literal("true");
+            case 'f': out = Value(false); return literal("false");
+            case 'n': out = Value(nullptr); return literal("null");
+            default: return readNumber(out);
+        }
+    }
+
+    bool readObject(Value& out, std::size_t depth) {
+        if (depth > MOST_DEPTH) return false;
+        ++_at;
+        auto object = std::make_shared<ValueObject>();
+        skipSpace();
+        if (_at != _end && *_at == '}') {
+            ++_at;
+            out = Value(std::move(object));
+            return true;
+        }
+        while (true) {
+            skipSpace();
+            if (_at == _end || *_at != '"') return false;
+            std::string key;
+            if (!readString(key)) return false;
+            skipSpace();
+            if (_at == _end || *_at != ':') return false;
+            ++_at;
+            skipSpace();
+            Value value;
+            if (!readValue(value, depth)) return false;
+            object->set(std::move(key), std::move(value));
+            skipSpace();
+            if (_at == _end) return false;
+            if (*_at == '}') break;
+            if (*_at != ',') return false;
+            ++_at;
+        }
+        ++_at;
+        out = Value(std::move(object));
+        return true;
+    }
+
+    bool readArray(Value& out, std::size_t depth) {
+        if (depth > MOST_DEPTH) return false;
+        ++_at;
+        auto array = std::make_shared<ValueArray>();
+        skipSpace();
+        if (_at != _end && *_at == ']') {
+            ++_at;
+            out = Value(std::move(array));
+            return true;
+        }
+        while (true) {
+            skipSpace();
+            Value value;
+            if (!readValue(value, depth)) return false;
+            array->entries.push_back(std::move(value));
+            skipSpace();
+            if (_at == _end) return false;
+            if (*_at == ']') break;
+            if (*_at != ',') return false;
+            ++_at;
+        }
+        ++_at;
+        out = Value(std::move(array));
+        return true;
+    }
+
+    // At the opening quote.
+    bool readString(std::string& out) {
+        ++_at;
+        const char* plain = _at;
+        while (true) {
+            if (_at == _end) return false;
+            const auto c = static_cast<unsigned char>(*_at);
+            if (c == '"') break;
+            if (c < 0x20 || c > 0x7F) return false;
+            if (c != '\\') {
+                ++_at;
+                continue;
+            }
+            out.append(plain, _at);
+            if (++_at == _end) return false;
+            switch (*_at) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                default: return false;
+            }
+            plain = ++_at;
+        }
+        out.append(plain, _at);
+        ++_at;
+        return true;
+    }
+
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    bool readNumber(Value& out) {
+        const char* start = _at;
+        const char* at = _at;
+        const bool negative = at != _end && *at == '-';
+        if (negative) ++at;
+        if (at == _end || !digit(*at)) return false;
+        const char* digits = at;
+        if (*at == '0') ++at;
+        else
+            while (at != _end && digit(*at)) ++at;
+        const std::size_t integerDigits = static_cast<std::size_t>(at - digits);
+        bool whole = true;
+        if (at != _end && *at == '.') {
+            whole = false;
+            ++at;
+            if (at == _end || !digit(*at)) return false;
+            while (at != _end && digit(*at)) ++at;
+        }
+        if (at != _end && (*at == 'e' || *at == 'E')) {
+            whole = false;
+            ++at;
+            if (at != _end && (*at == '+' || *at == '-')) ++at;
+            if (at == _end || !digit(*at)) return false;
+            while (at != _end && digit(*at)) ++at;
+        }
+        if (whole) {
+            // The library reads an integer as one and converts it: "-0" is 0, not -0.
+            if (integerDigits > 18) return false;
+            std::int64_t value = 0;
+            for (const char* d = digits; d != at; ++d) value = value * 10 + (*d - '0');
+            out = Value(static_cast<double>(negative ? -value : value));
+        } else {
+            double value = 0;
+            const auto [end, failure] = std::from_chars(start, at, value);
+            // Out of range either way (the library refuses an overflow): the library decides.
+            if (failure != std::errc() || end != at || !std::isfinite(value)) return false;
+            out = Value(value);
+        }
+        _at = at;
+        return true;
+    }
+
+    const char* _at;
+    const char* _end;
 };
 
 void writeString(std::string& out, const std::string& s) {
@@ -210,6 +404,15 @@ private:
 namespace Json {
 
 JsonParseResult parse(std::string_view text) {
+    if (std::optional<Value> quick = QuickReader(text).read()) {
+        JsonParseResult result;
+        result.value = std::move(*quick);
+        return result;
+    }
+    return parseThroughLibrary(text);
+}
+
+JsonParseResult parseThroughLibrary(std::string_view text) {
     ValueBuilder builder;
     JsonParseResult result;
     // The parser takes a NUL byte for the end of its input, so "123" followed by a NUL and

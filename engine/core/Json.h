@@ -21,6 +21,10 @@ struct JsonParseResult {
 // become null in arrays; NaN and the infinities become null.
 namespace Json {
 JsonParseResult parse(std::string_view text);
+// The same, always through the JSON library's own parser, which `parse` leaves the unusual text
+// and every error to: the reference that `parse` must agree with (its tests and fuzz target
+// compare the two).
+JsonParseResult parseThroughLibrary(std::string_view text);
 // indent < 0: compact; otherwise pretty-printed with that many spaces per level.
 std::string stringify(const Value& value, int indent = -1);
 }  // namespace Json

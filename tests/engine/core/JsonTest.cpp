@@ -52,6 +52,78 @@ TEST(Json, ReportsErrorsWithoutThrowing) {
     }
 }
 
+// The quick reader takes the common text and leaves the rest to the library's parser: on every
+// text, on either side of each line it draws, both give the same value (zeros keep their sign)
+// or the same error at the same place.
+struct AgreeCase { const char* name; std::string text; };
+
+bool sameNumbersAndSigns(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return false;
+    if (a.isNumber()) return a.number() == b.number() && std::signbit(a.number()) == std::signbit(b.number());
+    if (a.isArray()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameNumbersAndSigns(a.at(i), b.at(i))) return false;
+        return a.size() == b.size();
+    }
+    if (a.isObject()) {
+        const auto& left = a.asObject().entries();
+        const auto& right = b.asObject().entries();
+        if (left.size() != right.size()) return false;
+        for (std::size_t i = 0; i < left.size(); ++i)
+            if (left[i].first != right[i].first || !sameNumbersAndSigns(left[i].second, right[i].second)) return false;
+    }
+    return true;
+}
+
+TEST(Json, QuickReadingAgreesWithTheLibrary) {
+    const AgreeCase cases[] = {
+        {"a relayed record", R"({"f":"MakeMove","args":{"move":"{\"a\":[3,4],\"b\":[3,5],\"t\":12.25}","r":0},"id":"cmd:7"})"},
+        {"space of every kind", " \t\r\n{ \"a\" :\n[ 1 , 2 ]\t} \n"},
+        {"every short escape", R"("\" \\ \/ \b \f \n \r \t")"},
+        {"a Unicode escape", R"("caf\u00e9 \ud83d\ude00")"},
+        {"text above ASCII", "\"caf\xc3\xa9\""},
+        {"DEL is plain text", "\"\x7f\""},
+        {"a tab inside a string", "\"a\tb\""},
+        {"negative zero as an integer", "[-0, 0, -0.0, 0.0, -0e0]"},
+        {"the longest quick integer", "[999999999999999999, -999999999999999999]"},
+        {"integers past it", "[1234567890123456789, -9223372036854775808, 18446744073709551616, 123456789012345678901234]"},
+        {"fractions and exponents", "[1.5, -2.25e-3, 1E5, 1e+2, 6.02214076e23, 0.1, 2.2250738585072014e-308]"},
+        {"overflow", "1e400"},
+        {"underflow", "[1e-400, -4.9e-330]"},
+        {"a leading zero", "01"},
+        {"a bare point", "[1.]"},
+        {"a point first", "[.5]"},
+        {"a sign alone", "-"},
+        {"a plus sign", "+1"},
+        {"an exponent without digits", "1e"},
+        {"literals", "[true, false, null]"},
+        {"a misspelt literal", "[tru]"},
+        {"a duplicate key holding a container", R"({"a": {"x": 1}, "b": 2, "a": [3]})"},
+        {"empty containers", R"({"a": {}, "b": [], "c": [[]]})"},
+        {"a trailing comma in an object", R"({"a": 1,})"},
+        {"a missing colon", R"({"a" 1})"},
+        {"a key that is no string", "{1: 2}"},
+        {"text after the value", "[1] [2]"},
+        {"an unterminated string", "\"abc"},
+        {"a lone backslash at the end", "\"abc\\"},
+        {"nothing but space", "  "},
+        {"a byte order mark", "\xef\xbb\xbf{}"},
+        {"nesting the quick reader leaves", std::string(300, '[') + std::string(300, ']')},
+        {"nesting at the limit", std::string(512, '[') + std::string(512, ']')},
+        {"nesting past the limit", std::string(513, '[') + std::string(513, ']')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JsonParseResult quick = Json::parse(c.text);
+        const JsonParseResult library = Json::parseThroughLibrary(c.text);
+        EXPECT_EQ(quick.ok(), library.ok());
+        EXPECT_EQ(quick.error, library.error);
+        EXPECT_EQ(quick.offset, library.offset);
+        EXPECT_EQ(Json::stringify(quick.value), Json::stringify(library.value));
+        EXPECT_TRUE(sameNumbersAndSigns(quick.value, library.value));
+    }
+}
+
 TEST(Json, StringifiesLikeTheScriptRuntime) {
     Value v = Value::object({
         {"n", 1e-7}, {"i", 3}, {"big", 1e21}, {"nan", std::nan("")},
