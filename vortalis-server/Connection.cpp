@@ -111,7 +111,16 @@ void Connection::handleBody(const std::string& body) {
 void Connection::send(std::string_view function, const engine::Value& args, const std::optional<std::string>& id) {
     if (_closed) return;
     if (_forward) return _forward(function, args, id);
-    const std::string text = engine::net::messageText(function, args, id);
+    queue(engine::net::messageText(function, args, id));
+}
+
+void Connection::sendRecord(std::string_view function, std::string_view key, const std::string& record) {
+    if (_closed) return;
+    if (_forward) return _forward(function, engine::Value::object({{std::string(key), record}, {"r", 0}}), std::nullopt);
+    queue(engine::net::recordMessageText(function, key, record));
+}
+
+void Connection::queue(const std::string& text) {
     if (_queued.size() + _writing.size() + text.size() > _limits.maxPendingOutput) {
         close("does not read what it is sent");
         return;

@@ -88,6 +88,9 @@ public:
     void start();
     // A push or a reply: {"f": function, "args": args} with "id" when given.
     void send(std::string_view function, const engine::Value& args, const std::optional<std::string>& id = {});
+    // The same as send(function, {key: record, "r": 0}), the text written without building it
+    // as values first: how a game server passes on every record of a match.
+    void sendRecord(std::string_view function, std::string_view key, const std::string& record);
     // The reply to a request: its args with "r" and the request's id inside "args", where the
     // client's routing looks for it.
     void reply(const engine::net::ServerMessage& request, engine::Value args = engine::Value::object(),
@@ -112,6 +115,7 @@ private:
     void handleBody(const std::string& body);
     bool takeToken();
     void strike(std::string_view why, bool tell);
+    void queue(const std::string& text);
     void writeMore();
 
     asio::ip::tcp::socket _socket;

@@ -397,23 +397,22 @@ void GameRole::ready(Room& room, int side, const ServerMessage& message) {
 
 void GameRole::relay(Room& room, int side, const ServerMessage& message, const char* key, bool keep) {
     auto self = room.connections[side].lock();
-    const Value text = message.args.get(key);
     if (!room.started || room.settling || room.claimed[side] || room.left[side]) {
         self->refuse(message, ResultCode::FAILED, "no running match to send " + message.function + " to");
         return;
     }
-    if (!text.isString() || text.string().size() > _options.maxRecordText) {
+    const Value* text = message.args.find(key);
+    if (!text || !text->isString() || text->string().size() > _options.maxRecordText) {
         self->refuse(message, ResultCode::FAILED, message.function + " needs its record as text under \"" + key + "\"");
         return;
     }
     if (keep) {
         room.heardAt[side] = _options.clockMs();
         const double arrival = _options.clockMs() - room.startedAt;
-        room.log.records[side].push_back(text.string());
+        room.log.records[side].push_back(text->string());
         room.log.arrivals[side].push_back(arrival);
     }
-    if (auto other = room.connections[1 - side].lock())
-        other->send(message.function, Value::object({{key, text.string()}, {"r", 0}}));
+    if (auto other = room.connections[1 - side].lock()) other->sendRecord(message.function, key, text->string());
 }
 
 void GameRole::gameEnd(Room& room, int side, const ServerMessage& message) {

@@ -291,7 +291,7 @@ private:
     const char* _end;
 };
 
-void writeString(std::string& out, const std::string& s) {
+void writeString(std::string& out, std::string_view s) {
     static const char* HEX = "0123456789abcdef";
     out.reserve(out.size() + s.size() + 2);
     out += '"';
@@ -432,6 +432,8 @@ JsonParseResult parseThroughLibrary(std::string_view text) {
     result.value = std::move(builder.result);
     return result;
 }
+
+void appendQuoted(std::string& out, std::string_view text) { writeString(out, text); }
 
 std::string stringify(const Value& value, int indent) {
     if (value.isUndefined() || value.isFunction() || value.isNative()) return "";

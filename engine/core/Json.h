@@ -27,6 +27,8 @@ JsonParseResult parse(std::string_view text);
 JsonParseResult parseThroughLibrary(std::string_view text);
 // indent < 0: compact; otherwise pretty-printed with that many spaces per level.
 std::string stringify(const Value& value, int indent = -1);
+// Appends `text` as stringify writes a string: quoted, escaped.
+void appendQuoted(std::string& out, std::string_view text);
 }  // namespace Json
 
 }  // namespace engine

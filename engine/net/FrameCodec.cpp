@@ -145,6 +145,19 @@ std::string messageText(std::string_view function, const Value& args, const std:
     return Json::stringify(message);
 }
 
+std::string recordMessageText(std::string_view function, std::string_view key, std::string_view record) {
+    std::string text;
+    text.reserve(function.size() + key.size() + record.size() + record.size() / 4 + 32);
+    text += "{\"f\":";
+    Json::appendQuoted(text, function);
+    text += ",\"args\":{";
+    Json::appendQuoted(text, key);
+    text += ':';
+    Json::appendQuoted(text, record);
+    text += ",\"r\":0}}";
+    return text;
+}
+
 Value maskedForLog(const Value& value) {
     if (value.isArray()) {
         std::vector<Value> entries;

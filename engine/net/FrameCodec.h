@@ -75,6 +75,11 @@ MessageParseResult parseMessage(std::string_view body);
 std::string messageText(std::string_view function, const Value& args, const std::optional<std::string>& id = {},
                         std::optional<std::uint32_t> stamp = {});
 
+// The same text as messageText(function, {key: record, "r": 0}) for a key other than "r", written straight from the
+// record: a game server relays every record of every match this way, and building the values
+// only to write them out again cost more than the rest of the relay.
+std::string recordMessageText(std::string_view function, std::string_view key, std::string_view record);
+
 // A copy of the value for a log line, with the values of every "password", "serviceid",
 // "token", "key" and "ticket" key (at any depth) replaced by "***", and every "email" address
 // cut to its first character and its domain ("a***@example.org"; "<hidden>" when it is no

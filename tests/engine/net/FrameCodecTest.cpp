@@ -112,6 +112,23 @@ TEST(ServerMessageParse, MessageTextRoundTrips) {
     EXPECT_EQ(parseMessage(messageText("X", Value::object())).message->id, std::nullopt);
 }
 
+// What a peer reads must not depend on which way the server wrote the record.
+TEST(ServerMessageParse, RecordTextIsTheMessageTextOfItsValues) {
+    struct RecordCase { const char* name; const char* function; const char* key; std::string record; };
+    const RecordCase cases[] = {
+        {"a move record", "MakeMove", "move", R"({"a":[3,4],"b":[3,5],"checksum":"0f3a","t":12.5})"},
+        {"a cast record", "CastSpell", "spell", R"({"spell":"hero-sol-flare","cell":[2,6]})"},
+        {"escapes and control bytes", "DoEmote", "emote", "back\\slash \"quote\"\n\t\x01\x1f"},
+        {"text above ASCII", "DoEmote", "emote", "caf\xc3\xa9 \xf0\x9f\x98\x80"},
+        {"an empty record", "MakeMove", "move", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(recordMessageText(c.function, c.key, c.record),
+                  messageText(c.function, Value::object({{c.key, c.record}, {"r", 0}})));
+    }
+}
+
 TEST(ServerMessageParse, MaskHidesCredentialsAtAnyDepth) {
     const Value message = Json::parse(R"({"f":"Login","args":{"email":"a@b","password":"5f4dcc3b",
         "nested":[{"serviceid":"guest-secret","token":"t0k","ticket":"seat-t1cket"}]}})").value;
