@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -210,35 +211,36 @@ private:
         return true;
     }
 
-    // At the opening quote.
+    // At the opening quote. The text is written in place: a record relayed as JSON text inside
+    // JSON has an escaped quote every few characters.
     bool readString(std::string& out) {
         ++_at;
-        const char* plain = _at;
-        while (true) {
-            if (_at == _end) return false;
+        const char* close = _at;
+        while (close != _end && *close != '"') close += *close == '\\' && close + 1 != _end ? 2 : 1;
+        if (close == _end) return false;
+        // Never longer than its escaped form.
+        out.resize(static_cast<std::size_t>(close - _at));
+        char* into = out.data();
+        for (; _at != close; ++_at) {
             const auto c = static_cast<unsigned char>(*_at);
-            if (c == '"') break;
             if (c < 0x20 || c > 0x7F) return false;
             if (c != '\\') {
-                ++_at;
+                *into++ = static_cast<char>(c);
                 continue;
             }
-            out.append(plain, _at);
-            if (++_at == _end) return false;
-            switch (*_at) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+            switch (*++_at) {
+                case '"': *into++ = '"'; break;
+                case '\\': *into++ = '\\'; break;
+                case '/': *into++ = '/'; break;
+                case 'b': *into++ = '\b'; break;
+                case 'f': *into++ = '\f'; break;
+                case 'n': *into++ = '\n'; break;
+                case 'r': *into++ = '\r'; break;
+                case 't': *into++ = '\t'; break;
                 default: return false;
             }
-            plain = ++_at;
         }
-        out.append(plain, _at);
+        out.resize(static_cast<std::size_t>(into - out.data()));
         ++_at;
         return true;
     }
@@ -291,34 +293,51 @@ private:
     const char* _end;
 };
 
+// The escape of each character below 0x20, and of the quote and the backslash; 0 for the rest.
+constexpr std::array<char, 128> shortEscapes() {
+    std::array<char, 128> escapes{};
+    escapes['"'] = '"';
+    escapes['\\'] = '\\';
+    escapes['\b'] = 'b';
+    escapes['\f'] = 'f';
+    escapes['\n'] = 'n';
+    escapes['\r'] = 'r';
+    escapes['\t'] = 't';
+    return escapes;
+}
+
 void writeString(std::string& out, std::string_view s) {
-    static const char* HEX = "0123456789abcdef";
-    out.reserve(out.size() + s.size() + 2);
-    out += '"';
-    // Runs of characters that need no escape go in whole: most text has none (a server relays
-    // records that are JSON text inside JSON, so this runs for every byte it passes on).
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(s, plain, i - plain);
-        plain = i + 1;
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                out += "\\u00";
-                out += HEX[c >> 4];
-                out += HEX[c & 15];
+    static constexpr char HEX[] = "0123456789abcdef";
+    static constexpr std::array<char, 128> SHORT = shortEscapes();
+    // Sized first and written in place: a server relays records that are JSON text inside JSON,
+    // with an escaped quote every few characters, and this runs for every byte it passes on.
+    std::size_t length = s.size() + 2;
+    for (const char byte : s) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x20) length += SHORT[c] ? 1 : 5;
+        else if (c == '"' || c == '\\') length += 1;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* into = out.data() + start;
+    *into++ = '"';
+    for (const char byte : s) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            *into++ = byte;
+        } else if (SHORT[c]) {
+            *into++ = '\\';
+            *into++ = SHORT[c];
+        } else {
+            *into++ = '\\';
+            *into++ = 'u';
+            *into++ = '0';
+            *into++ = '0';
+            *into++ = HEX[c >> 4];
+            *into++ = HEX[c & 15];
         }
     }
-    out.append(s, plain, s.size() - plain);
-    out += '"';
+    *into = '"';
 }
 
 class Writer {
