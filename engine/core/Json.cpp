@@ -152,18 +152,33 @@ private:
         }
     }
 
-    bool readObject(Value& out, std::size_t depth) {
-        if (depth > MOST_DEPTH) return false;
-        ++_at;
-        auto object = std::make_shared<ValueObject>();
+    // The entries of an object or a list, the opening bracket read, up to and with `closer`.
+    template <class ReadEntry>
+    bool readEntries(char closer, ReadEntry readEntry) {
         skipSpace();
-        if (_at != _end && *_at == '}') {
+        if (_at != _end && *_at == closer) {
             ++_at;
-            out = Value(std::move(object));
             return true;
         }
         while (true) {
             skipSpace();
+            if (!readEntry()) return false;
+            skipSpace();
+            if (_at == _end) return false;
+            if (*_at == closer) {
+                ++_at;
+                return true;
+            }
+            if (*_at != ',') return false;
+            ++_at;
+        }
+    }
+
+    bool readObject(Value& out, std::size_t depth) {
+        if (depth > MOST_DEPTH) return false;
+        ++_at;
+        auto object = std::make_shared<ValueObject>();
+        const bool read = readEntries('}', [&] {
             if (_at == _end || *_at != '"') return false;
             std::string key;
             if (!readString(key)) return false;
@@ -174,13 +189,9 @@ private:
             Value value;
             if (!readValue(value, depth)) return false;
             object->set(std::move(key), std::move(value));
-            skipSpace();
-            if (_at == _end) return false;
-            if (*_at == '}') break;
-            if (*_at != ',') return false;
-            ++_at;
-        }
-        ++_at;
+            return true;
+        });
+        if (!read) return false;
         out = Value(std::move(object));
         return true;
     }
@@ -189,24 +200,13 @@ private:
         if (depth > MOST_DEPTH) return false;
         ++_at;
         auto array = std::make_shared<ValueArray>();
-        skipSpace();
-        if (_at != _end && *_at == ']') {
-            ++_at;
-            out = Value(std::move(array));
-            return true;
-        }
-        while (true) {
-            skipSpace();
+        const bool read = readEntries(']', [&] {
             Value value;
             if (!readValue(value, depth)) return false;
             array->entries.push_back(std::move(value));
-            skipSpace();
-            if (_at == _end) return false;
-            if (*_at == ']') break;
-            if (*_at != ',') return false;
-            ++_at;
-        }
-        ++_at;
+            return true;
+        });
+        if (!read) return false;
         out = Value(std::move(array));
         return true;
     }
