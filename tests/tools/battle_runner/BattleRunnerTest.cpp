@@ -584,6 +584,55 @@ TEST(BattleRunnerPvp, TheTwoDevicesAgreeOnEveryKindOfEffect) {
     }
 }
 
+// The content, with Emily's first spell also building a ready row: no hero of the content
+// rearranges the board.
+std::string contentWithARearrangingSpell(const TempFolder& folder) {
+    std::ifstream in(BattleContent::defaultDirectory() + "/descriptions.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string drain =
+        R"({"actionName": "DRAIN_BLOCKS_COLOR", "actionParams": {"width": 3, "height": 3, "drainOnRefill": "false"}})";
+    const std::string rearranging =
+        R"({"actionName": "DRAIN_BLOCKS_COLOR", "actionParams": {"width": 3, "height": 3, "drainOnRefill": "false"}}, )"
+        R"({"actionName": "ACTION_REARRANGE_TO_MATCHES", "actionParams": {"value": 1}})";
+    const auto spell = text.find(R"("typeId": "skill-emily-offensive")");
+    const auto at = spell == std::string::npos ? spell : text.find(drain, spell);
+    EXPECT_NE(at, std::string::npos) << "emily's first spell no longer drains";
+    if (at != std::string::npos) text.replace(at, drain.size(), rearranging);
+    std::filesystem::copy(BattleContent::defaultDirectory() + "/levels", folder.path() / "levels",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(folder.path() / "descriptions.json") << text;
+    return folder.path().string();
+}
+
+TEST(BattleRunnerPvp, ARowBuiltByASpellIsMatchedAlikeOnBothDevices) {
+    // The built row is matched when the action lets the board go. It once was matched after the
+    // turn's hold had gone: a timed turn that had run out passed to the other player first on
+    // the caster's device, and the peer applied the caster's charge records before its own
+    // match had earned them, so the two devices' mana parted at the first cast.
+    TempFolder folder;
+    const std::string content = contentWithARearrangingSpell(folder);
+    int casts = 0;
+    for (const char* level : {"level-multiplayer-time", "level-multiplayer-moves"}) {
+        for (std::int32_t seed = 40030; seed <= 40035; ++seed) {
+            SCOPED_TRACE(std::string(level) + " seed " + std::to_string(seed));
+            RunnerOptions options;
+            options.pvp = true;
+            options.level = level;
+            options.hero1 = "emily";
+            options.hero2 = "sol";
+            const BattleOutcome outcome = battle(options, seed, content);
+            EXPECT_TRUE(outcome.ok) << outcome.problem;
+            EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
+            EXPECT_TRUE(outcome.oppositeResults);
+            EXPECT_EQ(outcome.refusedRecords, 0);
+            for (const auto& record : outcome.sentRecords[0])
+                casts += record.find("skillUseParameters") != std::string::npos &&
+                         record.find("0:skill-emily-offensive") != std::string::npos;
+        }
+    }
+    EXPECT_GT(casts, 0) << "no battle cast the rearranging spell";
+}
+
 TEST(BattleRunnerPvp, HostileRecordsAreRefusedAndTheHonestBattleGoesOn) {
     RunnerOptions options;
     options.pvp = true;

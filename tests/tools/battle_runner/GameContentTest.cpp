@@ -215,6 +215,16 @@ TEST_F(GameContent, EveryActionIsKnownAndTheHeroesUseThemAll) {
     forEach("Skill", [&](const std::string& id, const engine::Value& skill) {
         const std::string useType = skill.get("useType").toText();
         check(id, skill, useType == "environment" || useType == "swap");
+        // A passive acts as the battle is set up, on nobody's turn: a row built then would be
+        // matched before the first move and paid to whoever moves first.
+        if (useType != "passive") return;
+        const engine::Value outcome = outcomeOf(skill);
+        for (std::size_t i = 0; i < outcome.size(); ++i) {
+            const engine::Value actions = outcome.at(i).get("actions");
+            for (std::size_t j = 0; j < actions.size(); ++j)
+                if (actions.at(j).get("actionName").toText() == ActionNames::ACTION_REARRANGE_TO_MATCHES)
+                    problems.push_back(id + " is a passive that builds rows");
+        }
     });
     forEach("Aura", [&](const std::string& id, const engine::Value& aura) { check(id, aura, false); });
     forEach("Potion", [&](const std::string& id, const engine::Value& potion) { check(id, potion, false); });
@@ -229,15 +239,12 @@ TEST_F(GameContent, EveryActionIsKnownAndTheHeroesUseThemAll) {
                 }
             });
     });
-    // Kept out of the heroes for now: a passive runs it as the battle is set up, before the
-    // opening board has dropped in (it matched on nobody's move and moved gems under their
-    // opening drop), and cast in a timed duel against a person the two devices credit its
-    // match differently. Its own tests cover it.
+    // No hero takes it yet: which one does, and how many rows it builds, is a matter of
+    // balance. A spell may (the two-device runs of a spell that casts it agree); a passive may
+    // not (above).
     const std::set<std::string_view> unused = {ActionNames::ACTION_REARRANGE_TO_MATCHES};
     for (const auto name : known)
         if (!used.contains(std::string(name)) && !unused.contains(name)) problems.push_back("no hero uses " + std::string(name));
-    for (const auto name : unused)
-        if (used.contains(std::string(name))) problems.push_back("a hero uses " + std::string(name) + " again");
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 

@@ -93,6 +93,7 @@ struct RearrangeBlocksToMatches::Run {
     void slideOutgoing(const BlockPtr& outgoing, const NodePtr& source);
     bool waitsForFirstDrop(const IBlock& gem) const;
     void unlock();
+    void matchRows();
     void cancel() {
         ActionVisuals::cancelDelayedCall(unlockCall);
         GemMotion::stopAll(*tweens);
@@ -205,8 +206,16 @@ bool RearrangeBlocksToMatches::Run::waitsForFirstDrop(const IBlock& gem) const {
 }
 
 void RearrangeBlocksToMatches::Run::unlock() {
-    hold->release();
     locks->release();
+    // The rows are matched before the turn's hold is given back: the hold's release lets the
+    // battle go on at once (a timed turn that ran out passes to the other player, a PvP device
+    // applies the peer's next records), and rows matched after that would be credited to
+    // whoever is on turn by then, or after records the peer made with them already counted.
+    matchRows();
+    hold->release();
+}
+
+void RearrangeBlocksToMatches::Run::matchRows() {
     auto board = minigame.lock();
     if (!board) return;
     IEngineSettings* settings = BoardActionSupport::settingsOf(*board);

@@ -84,15 +84,18 @@ void ReshuffleBoard::execute(const Callback& callback, const engine::Value&) {
 }
 
 void ReshuffleBoard::Run::unlock() {
-    hold->release();
     locks->release();
-    auto board = minigame.lock();
-    if (!board) return;
-    board->unlockGameplay();
-    IGameEngine* engine = board->engine();
-    IEngineSettings* settings = engine ? engine->engineSettings() : nullptr;
-    if (!settings || !settings->refillLogic()) return;
-    if (!engine->boardFullNoGroups()) settings->refillLogic()->findGroupsAfterRefill();
+    // The groups the shuffle made are matched before the turn's hold is given back: its release
+    // lets the battle go on at once (a timed turn that ran out passes to the other player, a
+    // PvP device applies the peer's next records), and groups matched after that would be
+    // credited to whoever is on turn by then.
+    if (auto board = minigame.lock()) {
+        board->unlockGameplay();
+        IGameEngine* engine = board->engine();
+        IEngineSettings* settings = engine ? engine->engineSettings() : nullptr;
+        if (settings && settings->refillLogic() && !engine->boardFullNoGroups()) settings->refillLogic()->findGroupsAfterRefill();
+    }
+    hold->release();
 }
 
 void ReshuffleBoard::clean() {
