@@ -40,7 +40,7 @@ constexpr std::uintptr_t RESUME_LISTENER = 6;
 bool refuses(const BlockPtr& block, bool returnToPreviousPosition) {
     if (!block || !block->parentNode() || block->hasProperty(BlockProperties::STATIC)) return true;
     if (returnToPreviousPosition) return false;
-    return block->parentNode()->locked() || !block->selectable();
+    return !Match3Engine::swappable(*block);
 }
 
 // A pair of power gems, or any pair with an amplifier, is a special swap and so a move.
@@ -97,6 +97,11 @@ void Match3Engine::fillBoard() {
 }
 
 // ---- Swap ----------------------------------------------------------------------------------
+
+bool Match3Engine::swappable(const IBlock& block) {
+    const Node* cell = block.parentNode();
+    return cell && !cell->locked() && block.selectable() && !block.hasProperty(BlockProperties::STATIC);
+}
 
 void Match3Engine::swapBlocks(const BlockList& blocksToSwap, bool returnToPreviousPosition, bool checkMatch, double) {
     if (!_settings) return;

@@ -39,6 +39,10 @@ public:
     void fillBoard() override;
     void destroyBlocks(GroupList& blocks, bool destroyByMatch = false) override;
     void clean() override;
+    // Whether a forward swap takes this gem: it stands in a cell that is not locked, is
+    // selectable and not "STATIC". Whoever proposes swaps (the computer) asks this, so that it
+    // never proposes one that swapBlocks refuses.
+    static bool swappable(const IBlock& block);
     // A refused swap (a missing gem, a gem without a cell or with "STATIC", or, except for a
     // swap-back, a locked cell or an unselectable gem) moves nothing and ends as a swap whose
     // way back found no match: "NO_MATCH_AFTER_SWAP" (for a forward swap, twice) and then

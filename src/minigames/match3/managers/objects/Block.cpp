@@ -259,7 +259,7 @@ void Block::stopOwnTweens() {
 }
 
 void Block::mouseOver() {
-    if (_hovered || _disableRollover || !_selectable || !_destroyable || _frozen) return;
+    if (_hovered || _disableRollover || !_selectable || !_destroyable || isFrozen()) return;
     _hovered = true;
     const auto* image = dynamic_cast<const engine::Image*>(_graphic.get());
     if (!image || !image->texture()) return;
@@ -283,9 +283,9 @@ void Block::mouseOut() {
 }
 
 void Block::select() {
-    if (!_destroyable || _frozen) return;
+    if (!_destroyable || isFrozen()) return;
     mouseOut();
-    _frozen = true;
+    _selected = true;
     if (auto* layer = parent()) layer->setChildIndex(this, layer->numChildren() - 1);
     if (engine::Juggler* clock = gameplayClock(); clock && _graphic)
         _ownTweens.push_back(clock->tween(_graphic, SELECT_TIME, {{engine::TweenProperties::SCALE_X, SELECT_SCALE},
@@ -294,8 +294,8 @@ void Block::select() {
 }
 
 void Block::unSelect() {
-    if (!_destroyable || !_frozen) return;
-    _frozen = false;
+    if (!_destroyable || !_selected) return;
+    _selected = false;
     if (engine::Juggler* clock = gameplayClock(); clock && _graphic)
         _ownTweens.push_back(
             clock->tween(_graphic, SELECT_TIME, {{engine::TweenProperties::SCALE_X, 1}, {engine::TweenProperties::SCALE_Y, 1}}));
@@ -408,6 +408,7 @@ void Block::poolClean() {
     if (_graphic) _graphic->setScale(1);
     _selectable = true;
     _destroyable = true;
+    _selected = false;
     setParentNode(nullptr);
     _destroyDelay = 0;
     _destroyTargetPosition.reset();

@@ -98,7 +98,8 @@ public:
     void setSwapDirection(const engine::Point& direction) override { _swapDirection = direction; }
     void freeze() override;
     void unfreeze() override;
-    bool isFrozen() const override { return _frozen; }
+    // Frozen by the coach, or selected: either way the pointer leaves the gem alone.
+    bool isFrozen() const override { return _frozen || _selected; }
     bool isCloud() const override { return false; }
     void init(std::shared_ptr<engine::DisplayObject> image, const engine::Point& coordinates, IEngineSettings* settings,
               std::shared_ptr<BlockData> data) override;
@@ -259,7 +260,10 @@ private:
     bool _bodyRunning = false;
     bool _selectable = false;
     bool _destroyable = false;
+    // The coach's freeze and the pointer's selection are kept apart: a swap unselects every gem,
+    // and must not thaw a gem the coach froze (it would stay unselectable, yet look free).
     bool _frozen = false;
+    bool _selected = false;
     bool _paused = false;
     // The destroy animation ended while paused; resume completes it.
     bool _endHeld = false;

@@ -105,6 +105,28 @@ TEST_F(BlockTest, SelectionUsesTheFrozenFlag) {
     EXPECT_FALSE(gem->isFrozen());
 }
 
+// Every swap unselects every gem: a gem the coach froze stays frozen through it, and comes back
+// selectable only with the coach's unfreeze. (A swap once thawed the flag and left the gem
+// unselectable: free to the eye and to the computer's search, refused by every swap.)
+TEST_F(BlockTest, ASwapsUnselectKeepsTheCoachsFreeze) {
+    BlockPtr gem = board.block(0, 0);
+    gem->freeze();
+    gem->unSelect();
+    EXPECT_TRUE(gem->isFrozen());
+    EXPECT_FALSE(gem->selectable());
+    gem->unfreeze();
+    EXPECT_FALSE(gem->isFrozen());
+    EXPECT_TRUE(gem->selectable());
+    // Selected, then frozen and unfrozen by the coach: still selected until unselected.
+    gem->select();
+    gem->freeze();
+    gem->unfreeze();
+    EXPECT_TRUE(gem->isFrozen());
+    gem->unSelect();
+    EXPECT_FALSE(gem->isFrozen());
+    EXPECT_TRUE(gem->selectable());
+}
+
 TEST_F(BlockTest, DestroyingTwiceStartsOneAnimationAndOneComplete) {
     BlockPtr gem = board.block(0, 0);
     NodePtr cell = board.node(0, 0);
