@@ -15,12 +15,14 @@
 #include "minigames/common/triggers/NodePointer.h"
 #include "minigames/consts/ManaNames.h"
 #include "minigames/consts/UseTypeNames.h"
+#include "minigames/match3/Match3Engine.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "minigames/match3/managers/actionControl/ParameterNames.h"
+#include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/utils/MoveOrderKeeper.h"
 #include "minigames/interfaces/IHud.h"
 #include "minigames/interfaces/ITurnTimer.h"
@@ -190,8 +192,9 @@ std::vector<Swap> AdvancedAI::findAllAvailableSwaps(IGameEngine& engine) {
     if (!settings || !settings->refillLogic()) return swaps;
     // A gem pairs with at most its neighbours that were not paired before it: about two each.
     if (settings->logicManager()) swaps.reserve(settings->logicManager()->blockList().size() * 2);
-    settings->refillLogic()->visitAvailableSwaps(
-        [&swaps](const BlockPtr& moving, const BlockPtr& partner) { swaps.emplace_back(moving, partner); });
+    settings->refillLogic()->visitAvailableSwaps([&swaps](const BlockPtr& moving, const BlockPtr& partner) {
+        if (Match3Engine::swappable(*moving) && Match3Engine::swappable(*partner)) swaps.emplace_back(moving, partner);
+    });
     return swaps;
 }
 
@@ -262,6 +265,11 @@ void AdvancedAI::requestSolution() {
         // as both devices have it.
         const MoveOrderKeeper keeper(engine->engineSettings()->logicManager().get());
         swaps = findAllAvailableSwaps(*engine);
+        if (!_refusedSwaps.empty())
+            std::erase_if(swaps, [this](const Swap& swap) {
+                return std::any_of(_refusedSwaps.begin(), _refusedSwaps.end(),
+                                   [&swap](const RefusedSwap& refused) { return refused.matches(swap); });
+            });
         records = findAllAvailableMatches(swaps, *engine, _random);
     }
     std::stable_sort(records.begin(), records.end(), [](const SwapToMatch& a, const SwapToMatch& b) {
@@ -510,9 +518,41 @@ void AdvancedAI::applyMove(const Swap& swap) {
     logAi("AI applyMove");
     auto engine = _engine.lock();
     if (!engine || !engine->eventDispatcher()) return;
+    // The pair is taken as it stands now, before the request moves it.
+    const RefusedSwap attempt{swap.swapPairA, swap.swapPairB, swap.swapPairA ? swap.swapPairA->parentNode() : nullptr,
+                              swap.swapPairB ? swap.swapPairB->parentNode() : nullptr};
+    if (!swap.swapPairA || !swap.swapPairB || !Match3Engine::swappable(*swap.swapPairA) ||
+        !Match3Engine::swappable(*swap.swapPairB)) {
+        // The board changed during the delay in a way the engine will not take: another move.
+        _refusedSwaps.push_back(attempt);
+        logAi("AI swap no longer taken; asking again");
+        requestSolution();
+        return;
+    }
+    // Whatever else the engine refuses ends within the request itself ("swapCompleteNoMatch"
+    // before it returns); a taken swap ends when its animation has.
+    bool refused = false;
+    const auto listener = engine->eventDispatcher()->addEventListener(Match3LogicEvent::SWAP_COMPLETE_NO_MATCH,
+                                                                      [&refused] { refused = true; });
     Match3LogicEvent request(Match3LogicEvent::SWAP_BLOCKS);
     request.addParameter(ParameterNames::BLOCKS_TO_SWAP, std::make_shared<BlockList>(BlockList{swap.swapPairA, swap.swapPairB}));
     engine->eventDispatcher()->dispatchEvent(request);
+    engine->eventDispatcher()->removeEventListener(listener);
+    if (!refused) {
+        _refusedSwaps.clear();
+        return;
+    }
+    // The settle the refusal reported may have asked for a move already, with this pair still
+    // among the candidates: that one is refused too, and the next no longer proposes it.
+    _refusedSwaps.push_back(attempt);
+    logAi("AI swap refused; not proposed again until the board moves on");
+}
+
+bool AdvancedAI::RefusedSwap::matches(const Swap& swap) const {
+    const auto gemA = a.lock(), gemB = b.lock();
+    if (!gemA || !gemB || !swap.swapPairA || !swap.swapPairB) return false;
+    const bool same = (gemA == swap.swapPairA && gemB == swap.swapPairB) || (gemA == swap.swapPairB && gemB == swap.swapPairA);
+    return same && gemA->parentNode() == cellA && gemB->parentNode() == cellB;
 }
 
 void AdvancedAI::castSpell(const std::weak_ptr<Spell>& target) {
@@ -529,7 +569,10 @@ void AdvancedAI::cancelPendingCall() {
     _pendingCall.reset();
 }
 
-void AdvancedAI::disable() { cancelPendingCall(); }
+void AdvancedAI::disable() {
+    cancelPendingCall();
+    _refusedSwaps.clear();
+}
 
 void AdvancedAI::clean() {
     cancelPendingCall();

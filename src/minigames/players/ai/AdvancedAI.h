@@ -117,7 +117,9 @@ public:
     // The delay of a move decided now (one unseeded draw).
     double nextMoveDelay() const;
 
-    // A Swap for every legal neighbour pair the engine lists, in the engine's order.
+    // A Swap for every legal neighbour pair the engine lists, in the engine's order, of gems
+    // the engine takes in a swap now (see Match3Engine::swappable): a gem the coach froze, or a
+    // locked cell, is never proposed.
     static std::vector<Swap> findAllAvailableSwaps(IGameEngine& engine);
     // Shuffles the swaps in place (unseeded), then evaluates the first 161 and returns a record
     // for each that forms a group, in shuffled order.
@@ -176,6 +178,15 @@ private:
     std::weak_ptr<Player> _opponent;
     engine::DelayedCallHandle _pendingCall;
     RandomSource _random;
+    // Swaps the engine refused since this player's last taken swap or turn: none is proposed
+    // again until the board has moved on, so a refusal can never become the turn's every move.
+    struct RefusedSwap {
+        std::weak_ptr<IBlock> a, b;
+        const Node* cellA = nullptr;
+        const Node* cellB = nullptr;
+        bool matches(const Swap& swap) const;
+    };
+    std::vector<RefusedSwap> _refusedSwaps;
     ActionGate _actionGate;
 };
 

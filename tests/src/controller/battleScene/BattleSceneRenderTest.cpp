@@ -393,37 +393,43 @@ TEST_F(BattleSceneRenderTest, EveryTutorialLessonPlaysThroughOnTheDrawnBattle) {
     // A swap or a cast every few seconds, as a newcomer finds them; the lesson's spell is cast
     // when the coach lights it.
     constexpr double NEWCOMERS_PACE = 2.5;
-    for (const Lesson& lesson : lessons) {
-        SCOPED_TRACE(lesson.level);
-        logLines.clear();
-        // Each lesson from the same platform chance, as a first run of it: the lessons before
-        // must not decide how this one goes.
+    // Each lesson from where the lesson before left the platform chance, as in one process; then
+    // each from the same chance, as a first run of it. In one process the defence lesson once
+    // reached a board where gems its last steps froze looked free after a swap yet were refused,
+    // and the computer proposed one of them at every settle of its turns until the test's limit.
+    for (const bool freshChance : {false, true}) {
+        SCOPED_TRACE(freshChance ? "each lesson from the same platform chance" : "each from where the one before left it");
         platformRandom = Random{12345};
-        auto host = startTutorial(lesson.level);
-        ASSERT_TRUE(host);
-        TutorialController& coach = *host->tutorial();
-        // How long the coach held the player with nothing to do: locked, and no card to go on.
-        double held = 0, longestHeld = 0;
-        auto over = [&] {
-            const bool idle = coach.locked() && !(coach.currentStep() && coach.currentStep()->stepName() == "CONTINUE");
-            held = idle ? held + FRAME : 0;
-            longestHeld = std::max(longestHeld, held);
-            return !coach.currentStep();
-        };
-        ASSERT_TRUE(followTheCoach(*host, 600, lesson.castUseType, over, NEWCOMERS_PACE, true));
-        EXPECT_LT(longestHeld, 10) << "the coach held the player locked, waiting";
-        const std::vector<std::string> triggered = stepsTriggered();
-        // A lesson whose later steps wait for the turns to pass may see the dummy fall first
-        // (the dummy's pace is its own); it must never stop anywhere else.
-        EXPECT_TRUE(!coach.currentStep() || host->battleManager()->gameEnded())
-            << "the lesson stopped after " << triggered.size() << " steps, at "
-            << (triggered.empty() ? std::string("none") : triggered.back());
-        draw(std::string(lesson.level) + "-over");
-        ASSERT_TRUE(followTheCoach(*host, 900, lesson.castUseType, {}, NEWCOMERS_PACE, true)) << "the battle did not end";
-        EXPECT_FALSE(coach.paused());
-        EXPECT_FALSE(coach.locked());
-        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
-        stage->removeChildren();
+        for (const Lesson& lesson : lessons) {
+            SCOPED_TRACE(lesson.level);
+            logLines.clear();
+            if (freshChance) platformRandom = Random{12345};
+            auto host = startTutorial(lesson.level);
+            ASSERT_TRUE(host);
+            TutorialController& coach = *host->tutorial();
+            // How long the coach held the player with nothing to do: locked, and no card to go on.
+            double held = 0, longestHeld = 0;
+            auto over = [&] {
+                const bool idle = coach.locked() && !(coach.currentStep() && coach.currentStep()->stepName() == "CONTINUE");
+                held = idle ? held + FRAME : 0;
+                longestHeld = std::max(longestHeld, held);
+                return !coach.currentStep();
+            };
+            ASSERT_TRUE(followTheCoach(*host, 600, lesson.castUseType, over, NEWCOMERS_PACE, true));
+            EXPECT_LT(longestHeld, 10) << "the coach held the player locked, waiting";
+            const std::vector<std::string> triggered = stepsTriggered();
+            // A lesson whose later steps wait for the turns to pass may see the dummy fall first
+            // (the dummy's pace is its own); it must never stop anywhere else.
+            EXPECT_TRUE(!coach.currentStep() || host->battleManager()->gameEnded())
+                << "the lesson stopped after " << triggered.size() << " steps, at "
+                << (triggered.empty() ? std::string("none") : triggered.back());
+            draw(std::string(lesson.level) + "-over");
+            ASSERT_TRUE(followTheCoach(*host, 900, lesson.castUseType, {}, NEWCOMERS_PACE, true)) << "the battle did not end";
+            EXPECT_FALSE(coach.paused());
+            EXPECT_FALSE(coach.locked());
+            controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+            stage->removeChildren();
+        }
     }
 }
 

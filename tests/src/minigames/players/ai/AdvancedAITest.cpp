@@ -11,7 +11,10 @@
 #include "minigames/BattleManager.h"
 #include "minigames/common/abilities/Skill.h"
 #include "minigames/common/triggers/NodePointer.h"
+#include "minigames/match3/Match3Engine.h"
+#include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
+#include "minigames/match3/managers/objects/Node.h"
 #include "tests/support/AbilityBattleFixture.h"
 #include "tests/support/Match3EngineFixture.h"
 #include "tests/support/ResourceStoreFixture.h"
@@ -408,6 +411,81 @@ TEST_F(AdvancedAIDecision, NoMoveWhileACellIsBeingChosenAndAStaleMoveIsDropped) 
     EXPECT_EQ(swapRequests, 0) << "planned before the selection began";
     EXPECT_FALSE(ai->hasPendingCall());
     NodePointer::resetInProgress();
+    ai->requestSolution();
+    battle.clocks.advance(2);
+    EXPECT_EQ(swapRequests, 1);
+}
+
+// The computer proposes only swaps the engine takes. Its search once ignored what the engine
+// refuses (an unselectable gem, a locked cell of the moving gem), and it proposed the same refused
+// swap at every settle of its turns.
+struct UntakenGemCase {
+    const char* name;
+    void (*make)(IBlock& gem);
+    void (*undo)(IBlock& gem);
+};
+const UntakenGemCase kUntakenGems[] = {
+    {"frozen by the coach", [](IBlock& gem) { gem.freeze(); }, [](IBlock& gem) { gem.unfreeze(); }},
+    {"frozen, then unselected by a swap",
+     [](IBlock& gem) {
+         gem.freeze();
+         gem.unSelect();
+     },
+     [](IBlock& gem) { gem.unfreeze(); }},
+    {"in a locked cell", [](IBlock& gem) { gem.parentNode()->setLocked(true); },
+     [](IBlock& gem) { gem.parentNode()->setLocked(false); }},
+};
+
+TEST_F(AdvancedAIDecision, NoCandidateSwapHoldsAGemTheEngineRefuses) {
+    const BlockPtr gem = battle.minigame->engine()->engineSettings()->nodesList()[12]->block();
+    ASSERT_TRUE(gem);
+    const auto swapsOfTheGem = [&] {
+        int count = 0;
+        for (const Swap& swap : AdvancedAI::findAllAvailableSwaps(*battle.minigame->engine()))
+            count += swap.swapPairA == gem || swap.swapPairB == gem;
+        return count;
+    };
+    const int free = swapsOfTheGem();
+    ASSERT_GT(free, 0);
+    for (const auto& c : kUntakenGems) {
+        SCOPED_TRACE(c.name);
+        c.make(*gem);
+        EXPECT_FALSE(Match3Engine::swappable(*gem));
+        EXPECT_EQ(swapsOfTheGem(), 0);
+        c.undo(*gem);
+        EXPECT_EQ(swapsOfTheGem(), free);
+    }
+}
+
+// A swap that the engine would no longer take when its delay ends (the coach froze a gem of it
+// meanwhile) is not made, and not proposed again in the turn, even once it could be taken; the
+// turn's end forgets it.
+TEST_F(AdvancedAIDecision, ASwapNoLongerTakenIsNotMadeNorProposedAgainInTheTurn) {
+    IEngineSettings& settings = *battle.minigame->engine()->engineSettings();
+    std::optional<Swap> only;
+    for (const Swap& swap : AdvancedAI::findAllAvailableSwaps(*battle.minigame->engine()))
+        if (!only && !settings.refillLogic()->getGroupsAfterSwap(swap.swapPairA, swap.swapPairB).empty()) only = swap;
+    ASSERT_TRUE(only) << "the board has no move";
+    // Every other gem frozen: the one swap that lines up a group is the computer's only choice.
+    for (const NodePtr& cell : settings.nodesList())
+        if (cell->block() && cell->block() != only->swapPairA && cell->block() != only->swapPairB) cell->block()->freeze();
+    ASSERT_EQ(legalSwaps(), 1);
+    ScriptedRandom draws(std::vector<double>(1000, 0.0));
+    auto ai = makeAI(std::vector<std::string>{"MATCH:1.0:BIG"});
+    ai->requestSolution();
+    ASSERT_TRUE(ai->hasPendingCall());
+    only->swapPairA->freeze();
+    battle.clocks.advance(2);
+    EXPECT_EQ(swapRequests, 0);
+    EXPECT_TRUE(logged("AI swap no longer taken"));
+    EXPECT_FALSE(ai->hasPendingCall()) << "nothing else to propose";
+
+    only->swapPairA->unfreeze();
+    ai->requestSolution();
+    battle.clocks.advance(2);
+    EXPECT_EQ(swapRequests, 0) << "the refused swap was proposed again in the same turn";
+
+    ai->disable();
     ai->requestSolution();
     battle.clocks.advance(2);
     EXPECT_EQ(swapRequests, 1);
