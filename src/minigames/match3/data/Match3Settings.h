@@ -7,6 +7,7 @@
 
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/utils/GridHelper.h"
+#include "minigames/match3/utils/MoveOrder.h"
 
 namespace vortalis {
 
@@ -93,6 +94,7 @@ public:
     bool FLAG_mirrored() const override { return false; }
     const std::shared_ptr<Random>& randomGenerator() const override { return _randomGenerator; }
     void setRandomGenerator(std::shared_ptr<Random> generator) override { _randomGenerator = std::move(generator); }
+    const std::shared_ptr<MoveOrder>& moveOrder() const override { return _moveOrder; }
     bool forceCompleteAnimations() const override { return _forceCompleteAnimations; }
     void setForceCompleteAnimations(bool force) override { _forceCompleteAnimations = force; }
     bool boardDrawn() const override { return _boardDrawn; }
@@ -152,6 +154,7 @@ private:
     std::shared_ptr<SoundProxy> _soundProxy;
     std::shared_ptr<AnimationController> _animationController;
     std::shared_ptr<Random> _randomGenerator;
+    std::shared_ptr<MoveOrder> _moveOrder = std::make_shared<MoveOrder>();
     bool _forceCompleteAnimations = false;
     bool _boardDrawn = true;
     GridHelper _gridHelper;

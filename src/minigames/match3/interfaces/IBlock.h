@@ -70,13 +70,16 @@ public:
     virtual const std::shared_ptr<engine::DisplayObjectContainer>& underClip() const = 0;
     virtual void select() = 0;
     virtual void unSelect() = 0;
-    // The cell that holds the gem, or nullptr. Setting a cell takes the next run-wide order
-    // number and copies the cell's position into the coordinates; setting nullptr changes neither.
+    // The cell that holds the gem, or nullptr. Setting a cell takes the next order number of the
+    // gem's board (see MoveOrder) and copies the cell's position into the coordinates; setting
+    // nullptr changes neither.
     virtual Node* parentNode() const = 0;
     virtual void setParentNode(Node* node) = 0;
     // What setParentNode(parentNode()) does, for a gem that names the cell it stands in: the
     // next order number, and the cell's position as coordinates.
     virtual void retakeOwnCell() = 0;
+    // Hands out `count` of the board's order numbers to nobody (see MoveOrder::skip).
+    virtual void skipOrderNumbers(int count) = 0;
     virtual int generatorId() const = 0;
     virtual void setGeneratorId(int id) = 0;
     virtual int armorLevel() const = 0;

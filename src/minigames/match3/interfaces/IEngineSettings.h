@@ -21,6 +21,7 @@ class IMatchingRules;
 class IAnimator;
 class AnimationController;  // minigames/match3/animations/AnimationController.h
 class GridHelper;
+class MoveOrder;
 class Random;
 class SoundProxy;
 class AbilitiesController;
@@ -114,6 +115,8 @@ public:
     // The board's one seeded generator, shared with the gem factory.
     virtual const std::shared_ptr<Random>& randomGenerator() const = 0;
     virtual void setRandomGenerator(std::shared_ptr<Random> generator) = 0;
+    // The board's move-order numbers, shared with every gem made for it (see MoveOrder).
+    virtual const std::shared_ptr<MoveOrder>& moveOrder() const = 0;
     // True makes destroyed gems vanish at once, ignoring their destroy delay.
     virtual bool forceCompleteAnimations() const = 0;
     virtual void setForceCompleteAnimations(bool force) = 0;

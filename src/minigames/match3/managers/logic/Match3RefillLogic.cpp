@@ -425,7 +425,7 @@ void Match3RefillLogic::trialSwap(Node* first, Node* second) {
 void Match3RefillLogic::skippedTrialSwap(IBlock& first, IBlock& second) {
     // trialSwap and its undoing number the second gem, the first, the first again and the second
     // again; both end in their own cells, at their cells' positions.
-    Block::skipOrderNumbers(2);
+    first.skipOrderNumbers(2);
     first.retakeOwnCell();
     second.retakeOwnCell();
 }

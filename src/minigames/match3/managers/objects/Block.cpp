@@ -168,6 +168,8 @@ void Block::init(std::shared_ptr<engine::DisplayObject> image, const engine::Poi
                  IEngineSettings* settings, std::shared_ptr<BlockData> data) {
     setRecord(std::move(data));
     _settings = settings;
+    // A gem numbers its placings on its board's counter; one made for no board, on the unattached one.
+    if (settings && settings->moveOrder()) _moveOrder = settings->moveOrder();
     if (!image) return;
     // The touch area and the image, taken in one go.
     reserveChildren(2);
@@ -234,8 +236,7 @@ void Block::setParentNode(Node* node) {
     }
     // A cell that no shared_ptr owns (a test's local cell) cannot be watched; it is taken as is.
     _parentNodeTracked = !_parentNodeLife.expired();
-    _order = orderCounter();
-    orderCounter() += 1;
+    _order = _moveOrder->take();
     _coordinates = node->position();
     if (_holdingCell) _holdingCell->heldGemRenamed(_holdingCell == node);
 }
@@ -245,8 +246,7 @@ void Block::retakeOwnCell() {
     Node* cell = _parentNode;
     if (!cell) return;
     // The same cell: no handle changes, and the mirror's view of the gem stays as it is.
-    _order = orderCounter();
-    orderCounter() += 1;
+    _order = _moveOrder->take();
     _coordinates = cell->position();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/animation/Tween.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/managers/objects/GemPartsPool.h"
+#include "minigames/match3/utils/MoveOrder.h"
 
 namespace engine {
 class ParticleSystem;
@@ -187,18 +188,12 @@ public:
     void advanceTime(double seconds) override;
 
     bool isPaused() const { return _paused; }
-    // The class-wide counter: the order number the next cell assignment gives.
-    static double nextOrderNumber() { return orderCounter(); }
-    // Hands out `count` order numbers to nobody: what a trial swap made only in the board mirror
-    // skips of the numbers the real trial swap would have given (see Match3RefillLogic).
-    static void skipOrderNumbers(int count) { orderCounter() += count; }
+    void skipOrderNumbers(int count) override { _moveOrder->skip(count); }
+    // The numbers this gem's placings take: its board's, or for a gem made for no board the
+    // unattached ones.
+    const std::shared_ptr<MoveOrder>& moveOrder() const { return _moveOrder; }
 
 private:
-    // Inline: the move search hands out four numbers per trial swap.
-    static double& orderCounter() {
-        static double counter = 1;
-        return counter;
-    }
     static int& nameCounter();
 
     void startDestroyAnimation();
@@ -236,6 +231,7 @@ private:
     // The record's property list as a mask: renewed with the record and by every property call.
     mutable std::uint64_t _propertyMask = 0;
     IEngineSettings* _settings = nullptr;
+    std::shared_ptr<MoveOrder> _moveOrder = MoveOrder::unattached();
     std::shared_ptr<engine::DisplayObject> _graphic;
     // The glow needs the gem's picture; a gem drawn otherwise is marked without one.
     std::shared_ptr<engine::DisplayObject> _hoverGlow;

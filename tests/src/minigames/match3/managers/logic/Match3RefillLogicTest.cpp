@@ -324,7 +324,7 @@ TEST_F(RefillTest, TheMoveSearchFindsTheFirstMoveAndLeavesTheBoardAsItWas) {
 TEST_F(RefillTest, ASearchOnAnUnchangedBoardRepeatsTheTrialSwapsOfTheFirst) {
     auto board = EngineFixture::fromText(kOneMove);
     const auto search = [&] {
-        const double start = Block::nextOrderNumber();
+        const double start = board->settings().moveOrder()->next();
         const Move move = board->refill().validate(board->logic().blockList(), 3);
         std::vector<double> orders;
         for (const auto& gem : board->logic().blockList()) orders.push_back(gem->order() - start);
@@ -334,6 +334,27 @@ TEST_F(RefillTest, ASearchOnAnUnchangedBoardRepeatsTheTrialSwapsOfTheFirst) {
     const auto second = search();
     EXPECT_EQ(first.first, "(1,2) (0,2)");
     EXPECT_EQ(second, first) << "the same move, and the gems numbered as by the first search";
+}
+
+// Two boards in one process number their gems apart: what one does (its fill, a search's trial
+// swaps) takes none of the other's numbers, so which gem of a group moved last never depends on
+// another battle played before or beside it.
+TEST_F(RefillTest, TwoBoardsInOneProcessNumberTheirGemsApart) {
+    auto first = EngineFixture::fromText(kOneMove);
+    auto second = EngineFixture::fromText(kOneMove);
+    const auto orders = [](EngineFixture& board) {
+        std::vector<double> numbers;
+        for (const auto& gem : board.logic().blockList()) numbers.push_back(gem->order());
+        return numbers;
+    };
+    EXPECT_EQ(orders(*second), orders(*first)) << "two boards dealt alike are numbered alike";
+    const double firstNext = first->settings().moveOrder()->next();
+    ASSERT_EQ(second->settings().moveOrder()->next(), firstNext);
+    second->refill().validate(second->logic().blockList(), 3);
+    EXPECT_GT(second->settings().moveOrder()->next(), firstNext) << "the search numbered on its own board";
+    EXPECT_EQ(first->settings().moveOrder()->next(), firstNext);
+    first->refill().validate(first->logic().blockList(), 3);
+    EXPECT_EQ(orders(*first), orders(*second));
 }
 
 struct MoveTakenAway {
