@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -501,22 +502,31 @@ struct EffectCase {
     std::vector<const char*> casts;
 };
 
-// The content, with one limit changed to a limit of seconds: the content itself has none.
-std::string contentWithATimeLimit(const TempFolder& folder) {
+// The game's content in a folder of its own with one text of its descriptions replaced: the
+// first `from` after `after` (empty: from the start) becomes `to`. `missing` says what the
+// content no longer has where `from` is not found.
+std::string contentWithAChange(const TempFolder& folder, std::string_view after, const std::string& from,
+                               const std::string& to, const char* missing) {
     std::ifstream in(BattleContent::defaultDirectory() + "/descriptions.json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto start = after.empty() ? 0 : text.find(after);
+    const auto at = start == std::string::npos ? start : text.find(from, start);
+    EXPECT_NE(at, std::string::npos) << missing;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    std::filesystem::copy(BattleContent::defaultDirectory() + "/levels", folder.path() / "levels",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(folder.path() / "descriptions.json") << text;
+    return folder.path().string();
+}
+
+// The content, with one limit changed to a limit of seconds: the content itself has none.
+std::string contentWithATimeLimit(const TempFolder& folder) {
     // Emily's slowed gems on the foe's board last six seconds of the foe's own turns, counted
     // on the foe's device and relayed to the caster's as its time-limit records. The first such
     // limit is that of her control's entry for the timed duel.
     const std::string turns = R"("limits": {"limitType": "LIMIT_TURNS", "limitValue": 1, "target": "player"}, "effectStyle")";
     const std::string seconds = R"("limits": {"limitType": "LIMIT_TIME", "limitValue": 6, "target": "opponent"}, "effectStyle")";
-    const auto at = text.find(turns);
-    EXPECT_NE(at, std::string::npos) << "emily's control no longer has its one-turn limit in a timed duel";
-    if (at != std::string::npos) text.replace(at, turns.size(), seconds);
-    std::filesystem::copy(BattleContent::defaultDirectory() + "/levels", folder.path() / "levels",
-                          std::filesystem::copy_options::recursive);
-    std::ofstream(folder.path() / "descriptions.json") << text;
-    return folder.path().string();
+    return contentWithAChange(folder, "", turns, seconds, "emily's control no longer has its one-turn limit in a timed duel");
 }
 
 TEST(BattleRunnerPvp, TheTwoDevicesAgreeOnEveryKindOfEffect) {
@@ -587,21 +597,12 @@ TEST(BattleRunnerPvp, TheTwoDevicesAgreeOnEveryKindOfEffect) {
 // The content, with Emily's first spell also building a ready row: no hero of the content
 // rearranges the board.
 std::string contentWithARearrangingSpell(const TempFolder& folder) {
-    std::ifstream in(BattleContent::defaultDirectory() + "/descriptions.json");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string drain =
         R"({"actionName": "DRAIN_BLOCKS_COLOR", "actionParams": {"width": 3, "height": 3, "drainOnRefill": "false"}})";
     const std::string rearranging =
-        R"({"actionName": "DRAIN_BLOCKS_COLOR", "actionParams": {"width": 3, "height": 3, "drainOnRefill": "false"}}, )"
-        R"({"actionName": "ACTION_REARRANGE_TO_MATCHES", "actionParams": {"value": 1}})";
-    const auto spell = text.find(R"("typeId": "skill-emily-offensive")");
-    const auto at = spell == std::string::npos ? spell : text.find(drain, spell);
-    EXPECT_NE(at, std::string::npos) << "emily's first spell no longer drains";
-    if (at != std::string::npos) text.replace(at, drain.size(), rearranging);
-    std::filesystem::copy(BattleContent::defaultDirectory() + "/levels", folder.path() / "levels",
-                          std::filesystem::copy_options::recursive);
-    std::ofstream(folder.path() / "descriptions.json") << text;
-    return folder.path().string();
+        drain + R"(, {"actionName": "ACTION_REARRANGE_TO_MATCHES", "actionParams": {"value": 1}})";
+    return contentWithAChange(folder, R"("typeId": "skill-emily-offensive")", drain, rearranging,
+                              "emily's first spell no longer drains");
 }
 
 TEST(BattleRunnerPvp, ARowBuiltByASpellIsMatchedAlikeOnBothDevices) {
