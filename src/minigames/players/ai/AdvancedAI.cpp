@@ -531,13 +531,15 @@ void AdvancedAI::applyMove(const Swap& swap) {
     }
     // Whatever else the engine refuses ends within the request itself ("swapCompleteNoMatch"
     // before it returns); a taken swap ends when its animation has.
+    // Held through the request: the battle may end, and clean the engine, before it returns.
+    const std::shared_ptr<engine::EventDispatcher> events = engine->eventDispatcher();
     bool refused = false;
-    const auto listener = engine->eventDispatcher()->addEventListener(Match3LogicEvent::SWAP_COMPLETE_NO_MATCH,
-                                                                      [&refused] { refused = true; });
+    const auto listener =
+        events->addEventListener(Match3LogicEvent::SWAP_COMPLETE_NO_MATCH, [&refused] { refused = true; });
     Match3LogicEvent request(Match3LogicEvent::SWAP_BLOCKS);
     request.addParameter(ParameterNames::BLOCKS_TO_SWAP, std::make_shared<BlockList>(BlockList{swap.swapPairA, swap.swapPairB}));
-    engine->eventDispatcher()->dispatchEvent(request);
-    engine->eventDispatcher()->removeEventListener(listener);
+    events->dispatchEvent(request);
+    events->removeEventListener(listener);
     if (!refused) {
         _refusedSwaps.clear();
         return;
