@@ -11,6 +11,7 @@
 #include "engine/core/Json.h"
 #include "manager/TrialReplayLog.h"
 #include "config/GameConfig.h"
+#include "controller/JugglerController.h"
 #include "minigames/BattleManager.h"
 #include "minigames/interfaces/IHud.h"
 #include "minigames/interfaces/ITurnTimer.h"
@@ -216,19 +217,15 @@ std::optional<std::string> readRecords(const std::vector<std::string>& texts, co
     return std::nullopt;
 }
 
-// A swap or a cast of the computer's is made at a moment its gate chose: the replay's one and
-// the record's must agree to within a frame of the replay (what it waits past the record's
-// moment for the computer's own delay). The moments of its pointed cells and turn ends follow
-// from the battle, which checks them by what it makes.
-bool madeAtItsMoment(const Value& logged, const Value& made, double frame) {
-    const std::string dataType = logged.get(RemoteDataType::KEY_DATA_TYPE).toText();
-    const bool timedByGate = dataType == RemoteDataType::SKILL_USE_PARAMETERS ||
-                             (dataType == RemoteDataType::MOVE_COORDINATES && *scriptLineOf(logged) != "turnend");
-    if (!timedByGate) return true;
+// The moment of each record of the computer's, its turn ends included, is the one the replay's
+// computer made it at: the device and the replay step the battle's clocks alike.
+bool madeAtItsMoment(const Value& logged, const Value& made) {
     const auto at = TurnMoment::read(logged).seconds();
     const auto madeAt = TurnMoment::read(made).seconds();
+    // The same steps summed in the same order give the same moment; a margin far below a step
+    // only spares the last bits.
     constexpr double SAME_MOMENT = 1e-6;
-    return at && madeAt && std::abs(*madeAt - *at) <= frame + SAME_MOMENT;
+    return at.has_value() == madeAt.has_value() && (!at || std::abs(*madeAt - *at) <= SAME_MOMENT);
 }
 
 }  // namespace
@@ -239,8 +236,6 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     std::vector<Value> computer;
     if (auto why = readRecords(log.records, USER_RECORDS, false, own)) return refused(*why);
     if (auto why = readRecords(log.computerRecords, COMPUTER_RECORDS, true, computer)) return refused(*why);
-    std::vector<double> computerAt;
-    for (const Value& record : computer) computerAt.push_back(*TurnMoment::read(record).seconds());
 
     // The script: each move in its turn, a turn's end where the user's turn ended, in the
     // records' order. A cell that went out ahead of its cast was chosen with it (by a computer
@@ -264,6 +259,9 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     BattleDevice::Setup setup = std::move(*built);
     setup.options.script1 = script;
     setup.recordPlayer2 = true;
+    // One battle step a frame: the user's moves come between any two steps, as a person's
+    // touches do between the frames of a device.
+    setup.options.frame = JugglerController::BATTLE_STEP;
     BattleDevice* running = nullptr;
     // The same frames summed from another start differ in the last bits.
     constexpr double SAME_MOMENT = 1e-6;
@@ -271,40 +269,13 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
         if (step >= madeAt.size() || !running || !madeAt[step]) return true;
         return running->battle().secondsIntoTurn() + SAME_MOMENT >= *madeAt[step];
     };
-    // The computer's records the replay has made, taken or still in the outbox.
     std::size_t computerMade = 0;
-    auto computerNext = [&] {
-        std::size_t next = computerMade;
-        for (const auto& pending : running->pendingOutbox()) next += pending.player == TrialReplayLog::COMPUTER_PLAYER;
-        return next;
-    };
-    // The computer's next move waits for the moment its record gives. Where the log's next is
-    // the turn's end, the device's turn ran out before the computer moved again (its time-up came
-    // first in the frame its delay ran out in): none is made, and the replay's timer ends the
-    // turn. Past the log's last the computer moves when its own delay runs out, as on the device,
-    // which ended the battle before it did; a record it makes then, which the log lacks, offends.
-    setup.computerActionGate = [&] {
-        using Gate = AdvancedAI::Gate;
-        const std::size_t next = running ? computerNext() : computer.size();
-        if (next >= computer.size()) return Gate::OwnDelay;
-        if (*scriptLineOf(computer[next]) == "turnend") return Gate::Hold;
-        return running->battle().secondsIntoTurn() + SAME_MOMENT >= computerAt[next] ? Gate::Open : Gate::Hold;
-    };
+    // The computer decides and moves by its own delays, as on the device: the battle's clocks move
+    // in the same fixed steps on the device and here, so its moves fall on the same steps of the
+    // same turns, and the log's moments only check them. Nothing the log says changes its play.
     auto device = BattleDevice::create(setup, error);
     if (!device) return refused("the battle cannot be built: " + error);
     running = device.get();
-    const double frameLength = setup.options.frame;
-    // A frame of the replay ends where the computer's next move is due: ticks and the time-up
-    // that the clock brings just after that moment then come after the move, as on the device.
-    auto nextFrame = [&] {
-        const PlayerManager& players = *device->battle().playerManager();
-        const auto current = players.currentPlayer();
-        const std::size_t next = computerNext();
-        if (!players.turnUnderWay() || !current || current->id() != TrialReplayLog::COMPUTER_PLAYER || next >= computer.size())
-            return frameLength;
-        const double ahead = computerAt[next] - device->battle().secondsIntoTurn();
-        return ahead > SAME_MOMENT && ahead < frameLength ? ahead : frameLength;
-    };
 
     ReplayVerdict verdict;
     // The cells a targeted spell struck are held to the cells the replay points at in turn,
@@ -323,35 +294,9 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
             verdict.reason = std::move(reason);
         }
     };
-    // The device's turns ran as long as its frames made them: its turn timer rests while the
-    // board moves, and a cascade there lasted as many of its frames as it took. Where the log
-    // says the computer's turn ran on past the replay's time-up, to a move of the computer's,
-    // the replay's timer is held on that far: only ever the computer's own turn, so the log
-    // gives the user's opponent more time, never less, and at most a turn's time more.
-    std::int32_t heldTurn = -1;
-    double heldFor = 0;
-    auto holdComputerTurn = [&](double frame) {
-        const PlayerManager& players = *device->battle().playerManager();
-        const auto current = players.currentPlayer();
-        const std::size_t next = computerNext();
-        ITurnTimer* timer = device->hud().timer();
-        if (!timer || !players.turnUnderWay() || !current || current->id() != TrialReplayLog::COMPUTER_PLAYER ||
-            next >= computer.size() || *scriptLineOf(computer[next]) == "turnend" ||
-            device->battle().secondsIntoTurn() + SAME_MOMENT >= computerAt[next])
-            return;
-        if (heldTurn != device->battle().playedTurns()) {
-            heldTurn = device->battle().playedTurns();
-            heldFor = 0;
-        }
-        if (timer->runningTimeLeft() - timer->timeUpLimit() > frame || heldFor >= BattleManager::TIME) return;
-        timer->addTime(frame);
-        heldFor += frame;
-    };
     device->start();
     for (std::int64_t frame = 0; frame < MAX_FRAMES && !device->finished() && verdict.offender < 0; ++frame) {
-        const double length = nextFrame();
-        holdComputerTurn(length);
-        device->step(length);
+        device->step();
         const auto& problems = device->problems();
         for (; problemsSeen < problems.size(); ++problemsSeen)
             if (problems[problemsSeen].rfind("script:", 0) == 0) offend(problems[problemsSeen].substr(0, problems[problemsSeen].find('\n')));
@@ -361,7 +306,7 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
                 const std::size_t k = computerMade++;
                 if (k >= computer.size())
                     offend(nameOf(COMPUTER_RECORDS, k) + " is missing from the log: the computer made " + sent.json);
-                else if (!sameRecord(computer[k], made, false) || !madeAtItsMoment(computer[k], made, frameLength))
+                else if (!sameRecord(computer[k], made, false) || !madeAtItsMoment(computer[k], made))
                     offend(nameOf(COMPUTER_RECORDS, k) + " is not what the computer made: " + engine::Json::stringify(computer[k]) +
                            " instead of " + sent.json);
                 continue;

@@ -17,8 +17,8 @@ class ReplayService;
 
 // A trial battle as the client reported it ("battleData"."replay", see TrialReplayLog): what
 // the battle was built from, the user's own records and the computer's. The replay works the
-// computer's choices out from the seed, as the client's battle did, and takes only their
-// moments from the log.
+// computer's choices and their moments out from the seed and the user's moves, as the client's
+// battle did, and holds the log's computer records to them.
 struct TrialLog {
     std::int32_t seed = 0;
     std::string level;
@@ -52,13 +52,14 @@ std::optional<runner::BattleDevice::Setup> trialBattle(const runner::BattleConte
                                                         std::string& error);
 
 // Plays the battle again with the game's own code: the user's records as its script, each no
-// earlier in its turn than the user made it, the computer deciding on its own but making each
-// move at the moment of its turn its record gives (none earlier than its own delay allows).
+// earlier in its turn than the user made it, the computer deciding and moving on its own delays
+// as on the device (the battle's clocks move in the same fixed steps there and here, whatever the
+// device's frames were), so nothing in the log but the user's own moves changes its play.
 // The user (side 0) won only when the battle ends with its win, every record it sent is one the
 // replay made (the board's checksum at each swap included), none was refused, and the
-// computer's records are exactly those the replay's computer made, at their moments; a record
-// that is not, or one the log lacks, offends (offender 0). Runs battle code with single
-// instances: in a worker process.
+// computer's records are exactly those the replay's computer made, at the same moments of their
+// turns; a record that is not, or one the log lacks, offends (offender 0). Runs battle code with
+// single instances: in a worker process.
 ReplayVerdict replayTrial(const runner::BattleContent& content, const TrialLog& log);
 
 // The master's check of a reported trial win: the log must be the trial's level, hero and

@@ -7,6 +7,7 @@ void JugglerController::init() {
     _gameplayAnim = std::make_shared<engine::Juggler>();
     _tutorial = std::make_shared<engine::Juggler>();
     _menu = std::make_shared<engine::Juggler>();
+    _battleSteps = std::make_shared<engine::FixedStepClock>(BATTLE_STEP);
 }
 
 void JugglerController::clean() {
@@ -14,6 +15,8 @@ void JugglerController::clean() {
         if (*clock) (*clock)->purge();
         clock->reset();
     }
+    if (_battleSteps) _battleSteps->steps()->purge();
+    _battleSteps.reset();
 }
 
 void JugglerController::attach(engine::Juggler& rootClock, const std::shared_ptr<engine::Juggler>& clock) {
@@ -21,28 +24,38 @@ void JugglerController::attach(engine::Juggler& rootClock, const std::shared_ptr
     if (clock) rootClock.add(clock);
 }
 
-void JugglerController::attachMenu(engine::Juggler& rootClock) { attach(rootClock, _menu); }
-
-void JugglerController::attachTutorial(engine::Juggler& rootClock) { attach(rootClock, _tutorial); }
-
-void JugglerController::attachBattleClocks(engine::Juggler& rootClock) {
-    attach(rootClock, _gameplay);
-    attach(rootClock, _gameplayAnim);
-    attach(rootClock, _tutorial);
+void JugglerController::attachStepped(engine::Juggler& rootClock, const std::shared_ptr<engine::Juggler>& clock) {
+    if (!clock || !_battleSteps) return;
+    rootClock.add(_battleSteps);
+    _battleSteps->steps()->add(clock);
 }
 
-void JugglerController::pauseBattleClocks(engine::Juggler& rootClock) {
-    rootClock.remove(_gameplay);
-    rootClock.remove(_gameplayAnim);
+void JugglerController::detachStepped(const std::shared_ptr<engine::Juggler>& clock) {
+    if (_battleSteps) _battleSteps->steps()->remove(clock);
+}
+
+void JugglerController::attachMenu(engine::Juggler& rootClock) { attach(rootClock, _menu); }
+
+void JugglerController::attachTutorial(engine::Juggler& rootClock) { attachStepped(rootClock, _tutorial); }
+
+void JugglerController::attachBattleClocks(engine::Juggler& rootClock) {
+    attachStepped(rootClock, _gameplay);
+    attachStepped(rootClock, _gameplayAnim);
+    attachStepped(rootClock, _tutorial);
+}
+
+void JugglerController::pauseBattleClocks(engine::Juggler&) {
+    detachStepped(_gameplay);
+    detachStepped(_gameplayAnim);
 }
 
 void JugglerController::resumeBattleClocks(engine::Juggler& rootClock) {
-    attach(rootClock, _gameplay);
-    attach(rootClock, _gameplayAnim);
+    attachStepped(rootClock, _gameplay);
+    attachStepped(rootClock, _gameplayAnim);
 }
 
-void JugglerController::cleanBattleClocks(engine::Juggler& rootClock) {
-    rootClock.remove(_gameplayAnim);
+void JugglerController::cleanBattleClocks(engine::Juggler&) {
+    detachStepped(_gameplayAnim);
     if (_gameplayAnim) _gameplayAnim->purge();
     if (_gameplay) _gameplay->purge();
 }

@@ -18,7 +18,8 @@ namespace vortalis {
 // as PvP records, each with its "order" and "timeIntoTurn", and the computer's likewise, in a
 // list and an order of their own. Both sides work the computer's choices out from the seed
 // with the streams below, so the server makes them itself and only checks them against the
-// log; the log gives the moments in its turns that this device's frames made them at.
+// log; the log gives the moments in its turns that they were made at, in the battle clocks'
+// fixed steps, which the replay steps alike.
 namespace TrialReplayLog {
 
 constexpr std::string_view KEY = "replay";

@@ -202,45 +202,56 @@ TEST(TrialsReplay, APracticeBattleIsDecidedAsPlayedAndOnlyWhatAPracticeCanBeIsRe
     EXPECT_EQ(verdict.offender, 0) << verdict.reason;
 }
 
-// A device on a loaded machine: frames of a few lengths in turn, some of them long.
+// A device on a loaded machine: frames of a few lengths in turn, some of them long, and now
+// and then a stall longer than the second a frame's steps are capped at.
 std::function<double()> unevenFrames() {
     return [at = std::size_t{0}]() mutable {
-        static constexpr double LENGTHS[] = {1.0 / 60, 0.05, 0.4, 1.0 / 45, 0.23, 1.0 / 120, 0.7, 0.03};
+        static constexpr double LENGTHS[] = {1.0 / 60, 0.05, 0.4, 1.0 / 45, 0.23, 1.0 / 120, 0.7, 0.03,
+                                             1.0 / 60, 1.0 / 60, 2.5, 0.1, 1.0 / 60};
         return LENGTHS[at++ % std::size(LENGTHS)];
     };
 }
 
-// The computer's moves come when the device's frames let its delays run out, so a loaded device
-// plays another battle than an idle one of the same seeds would, which only the moments in its
-// log tell: the replay must play that battle, in either duel and with the targeted spells of
-// sol (whose cells the computer picks at once for the user, and for itself as a bot would).
-TEST(TrialsReplay, TheBattleADeviceFoughtOnUnevenFramesIsTheOneReplayed) {
+// The battle's clocks move in fixed steps whatever the device's frames: a device whose frames
+// stall plays the very battle an idle one plays, record for record with the same moments in
+// their turns, and the replay takes it, in either duel, with the targeted spells of sol (whose
+// cells the computer picks at once for the user, and for itself as a bot would).
+TEST(TrialsReplay, TheBattleIsTheSameOnEvenAndUnevenFramesAndTheReplayTakesIt) {
     struct Case {
         const char* name;
         const char* level;
         const char* hero;
+        // 0: a practice battle, else the server bot's duel.
         std::int32_t battleType;
         const char* opponent;
     };
     const Case cases[] = {
-        {"sol in the timed duel", "level-multiplayer-time", "sol", 2, "bot-ember"},
-        {"emily in the timed duel", "level-multiplayer-time", "emily", 2, "bot-tide"},
-        {"sol in the duel of moves", "level-multiplayer-moves", "sol", 1, "bot-ember"},
+        {"sol against a bot in the timed duel", "level-multiplayer-time", "sol", 2, "bot-ember"},
+        {"emily against a bot in the timed duel", "level-multiplayer-time", "emily", 2, "bot-tide"},
+        {"sol against a bot in the duel of moves", "level-multiplayer-moves", "sol", 1, "bot-ember"},
+        {"a timed practice battle", "level-multiplayer-time", "emily", 0, "bot-ember"},
+        {"the trial's first level", nullptr, nullptr, 0, nullptr},
     };
     for (const Case& c : cases) {
         for (const std::uint32_t userSeed : {3u, 8u, 21u}) {
             SCOPED_TRACE(std::string(c.name) + ", user seed " + std::to_string(userSeed));
-            TrialLog log = practiceBattle();
-            log.level = c.level;
-            log.hero = c.hero;
-            log.opponent = c.opponent;
-            log.practice = false;
-            log.serverBot = true;
-            log.battleType = c.battleType;
-            log.seed = 5100 + static_cast<std::int32_t>(userSeed);
+            TrialLog log = c.level ? practiceBattle() : emilyFirstLevel();
+            if (c.level) {
+                log.level = c.level;
+                log.hero = c.hero;
+                log.opponent = c.opponent;
+                log.practice = c.battleType == 0;
+                log.serverBot = c.battleType != 0;
+                log.battleType = c.battleType;
+                log.seed = 5100 + static_cast<std::int32_t>(userSeed);
+            }
+            const Played idle = playHonestly(log, userSeed, [] { return 1.0 / 60; });
             const Played loaded = playHonestly(log, userSeed, unevenFrames());
             ASSERT_NE(loaded.winner, "none");
             ASSERT_FALSE(loaded.log.computerRecords.empty());
+            EXPECT_EQ(loaded.winner, idle.winner);
+            EXPECT_EQ(loaded.log.records, idle.log.records);
+            EXPECT_EQ(loaded.log.computerRecords, idle.log.computerRecords);
             const ReplayVerdict verdict = replayTrial(test::gameContent(), loaded.log);
             EXPECT_TRUE(verdict.decided) << verdict.reason;
             EXPECT_EQ(verdict.offender, -1) << verdict.reason;
@@ -353,6 +364,75 @@ TEST(TrialsReplay, AForgedLogNeverWins) {
         c.forge(log);
         const ReplayVerdict verdict = replayTrial(test::gameContent(), log);
         EXPECT_FALSE(verdict.decided && verdict.offender < 0 && verdict.winner == 0) << verdict.reason;
+    }
+}
+
+// Numbers the records as they now stand, as a forger must for the log to be read at all.
+void renumber(std::vector<std::string>& records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        Value record = parse(records[i]);
+        record.set(std::string(RemoteDataType::KEY_ORDER), static_cast<double>(i));
+        records[i] = engine::Json::stringify(record);
+    }
+}
+
+// The indices of the bot's records in its first turn with a move in it, the turn's end last.
+std::vector<std::size_t> firstBotTurnWithAMove(const TrialLog& log) {
+    std::vector<std::size_t> turn;
+    for (std::size_t i = 0; i < log.computerRecords.size(); ++i) {
+        turn.push_back(i);
+        if (*scriptLineOf(parse(log.computerRecords[i])) != "turnend") continue;
+        if (turn.size() > 1) return turn;
+        turn.clear();
+    }
+    return {};
+}
+
+// The bot plays by its own delays in the replay: a log that says it moved otherwise, later or
+// not at all, is refused, and never makes the replay's bot play the battle the log claims.
+TEST(TrialsReplay, AForgedBotLogIsRefusedAndNeverChangesTheBotsPlay) {
+    TrialLog battle = practiceBattle();
+    battle.level = "level-multiplayer-time";
+    battle.hero = "sol";
+    battle.opponent = "bot-ember";
+    battle.practice = false;
+    battle.serverBot = true;
+    battle.battleType = 2;
+    battle.seed = 5103;
+    const Played played = playHonestly(battle, 3);
+    ASSERT_FALSE(firstBotTurnWithAMove(played.log).empty());
+    auto shiftMoment = [](std::string& text, double seconds) {
+        Value record = parse(text);
+        record.set(std::string(RemoteDataType::KEY_TIME_INTO_TURN), record.get(RemoteDataType::KEY_TIME_INTO_TURN).toNumber() + seconds);
+        text = engine::Json::stringify(record);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TrialLog&)> forge;
+    };
+    const Case cases[] = {
+        {"the bot sits out a turn: its moves cut, its turn's end kept at its time-up",
+         [](TrialLog& log) {
+             const auto turn = firstBotTurnWithAMove(log);
+             log.computerRecords.erase(log.computerRecords.begin() + static_cast<std::ptrdiff_t>(turn.front()),
+                                       log.computerRecords.begin() + static_cast<std::ptrdiff_t>(turn.back()));
+             renumber(log.computerRecords);
+         }},
+        {"the bot's turn end put past its time-up",
+         [&](TrialLog& log) { shiftMoment(log.computerRecords[firstBotTurnWithAMove(log).back()], 5); }},
+        {"the bot's first move put later in its turn",
+         [&](TrialLog& log) { shiftMoment(log.computerRecords[firstBotTurnWithAMove(log).front()], 2); }},
+        {"the bot's first move put earlier in its turn",
+         [&](TrialLog& log) { shiftMoment(log.computerRecords[firstBotTurnWithAMove(log).front()], -0.5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrialLog log = played.log;
+        c.forge(log);
+        const ReplayVerdict verdict = replayTrial(test::gameContent(), log);
+        EXPECT_TRUE(verdict.decided);
+        EXPECT_EQ(verdict.offender, 0) << verdict.reason;
+        EXPECT_NE(verdict.reason.find("the computer's record"), std::string::npos) << verdict.reason;
     }
 }
 

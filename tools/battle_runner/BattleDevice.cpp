@@ -142,6 +142,11 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     CustomEventDispatcher::resetInstance();
     JugglerController::resetInstance();
     JugglerController::instance().init();
+    // The clocks a live, unpaused battle has attached, as the battle scene attaches them: the
+    // battle's three in fixed steps, then the menu clock (the battle view's fade cover).
+    _rootClock = std::make_shared<engine::Juggler>();
+    JugglerController::instance().attachBattleClocks(*_rootClock);
+    JugglerController::instance().attachMenu(*_rootClock);
     SoundManager::resetInstance();
     BattleManager::resetStatics();
     SkillActionFactory::install();
@@ -255,7 +260,6 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
                     } else {
                         ai->setRandomSource(decisions);
                     }
-                    if (index == 1 && setup.computerActionGate) ai->setActionGate(setup.computerActionGate);
                 }
             } else {
                 // The AI plays for the PvP user as its controller, so that a turn's end cancels a
@@ -316,11 +320,9 @@ void BattleDevice::drawResult() {
     // once the clocks are free, before the last picture.
     _resultPictureDue = false;
     const double frame = _setup.options.frame;
-    JugglerController& clocks = JugglerController::instance();
     for (double shown = 0; shown < BattleView::RESULT_PICTURE_DELAY; shown += frame) {
         _time->advance(frame * 1000);
-        for (const auto* clock : {&clocks.gameplay(), &clocks.gameplayAnim(), &clocks.menu()})
-            if (*clock) (*clock)->advanceTime(frame);
+        _rootClock->advanceTime(frame);
         _view->drawFrame(frame);
     }
     _view->finish();
@@ -538,11 +540,12 @@ void BattleDevice::step(double frame) {
         return;
     }
     _time->advance(frame * 1000);
-    // Every clock a live, unpaused battle has attached: the fighters' projectiles and their
-    // end-of-turn holds run on gameplayAnim, the tutorial's overlays on tutorial.
-    JugglerController& clocks = JugglerController::instance();
-    for (const auto* clock : {&clocks.gameplay(), &clocks.gameplayAnim(), &clocks.tutorial(), &clocks.menu()})
-        if (*clock) (*clock)->advanceTime(frame);
+    // The frame's time goes to the battle clocks in whole fixed steps, as on a player's device:
+    // however this device's frames fall, the battle plays the same.
+    const auto& steps = JugglerController::instance().battleSteps();
+    const std::uint64_t stepsBefore = steps ? steps->stepsMade() : 0;
+    _rootClock->advanceTime(frame);
+    const double battleTime = steps ? static_cast<double>(steps->stepsMade() - stepsBefore) * steps->step() : frame;
     ++_frame;
     if (_resultPictureDue) drawResult();
     if (_view) {
@@ -553,8 +556,9 @@ void BattleDevice::step(double frame) {
     driveScripts(Setup::ScriptMoment::AfterClocks);
     if (_result.finished) return;
 
-    _busyTime = _minigame->anyActionsInProgress() ? _busyTime + frame : 0;
-    _turnTime += frame;
+    // In the battle's own time: a stall past the steps' cap runs none of the battle.
+    _busyTime = _minigame->anyActionsInProgress() ? _busyTime + battleTime : 0;
+    _turnTime += battleTime;
     if (_busyTime > _setup.options.settleLimit) {
         finish(std::string(HANG) + "the board did not settle within " + number(_setup.options.settleLimit) + " s", true);
     } else if (_turnTime > 2.0 * BattleManager::TIME + _setup.options.settleLimit + TURN_MARGIN) {

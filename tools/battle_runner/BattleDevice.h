@@ -17,6 +17,7 @@
 
 namespace engine {
 class ManualClockSource;
+class Juggler;
 }
 
 namespace vortalis {
@@ -90,9 +91,6 @@ public:
         // go to the outbox too, each record numbered in its player's own order, as a device
         // logs a battle against the computer for the server's replay of it.
         bool recordPlayer2 = false;
-        // Local: whether player 2's computer may make a move or cast it decided now
-        // (AdvancedAI::setActionGate); unset: once its delay has run out.
-        AdvancedAI::ActionGate computerActionGate;
         RunnerOptions options;
     };
 
@@ -226,6 +224,8 @@ private:
     // Made first and dropped last: the board's pictures and display objects hang on it.
     std::unique_ptr<BattleView> _view;
     std::shared_ptr<engine::ManualClockSource> _time;
+    // The display framework's root clock of this device: the named clocks hang off it.
+    std::shared_ptr<engine::Juggler> _rootClock;
     std::shared_ptr<Random> _cosmetic;
     // The HUD as the battle rules see it: the real one on the battle screen when rendering, else
     // the stand-in without a display.

@@ -44,7 +44,9 @@ struct RunnerOptions {
     double relayDuplicateChance = 0.2;
     // The chance that the relay slips a hostile record in after a record (see Relay).
     double relayHostileChance = 0;
-    // Seconds of game time per clock step.
+    // Seconds of game time per frame of a device. The battle's clocks move in fixed steps of
+    // their own (JugglerController), as many as the frames' time holds, so the battle plays
+    // the same whatever the frame.
     double frame = 1.0 / 30;
     // A board busy for longer than this (game seconds) is a hang.
     double settleLimit = 60;

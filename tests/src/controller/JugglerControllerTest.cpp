@@ -83,11 +83,36 @@ TEST_F(JugglerControllerTest, AttachingTwiceKeepsOneSpeed) {
     frame(0.5);
     EXPECT_DOUBLE_EQ(tutorialRecord->value, 5.0);
     EXPECT_DOUBLE_EQ(menuRecord->value, 5.0);
-    EXPECT_EQ(root->size(), 4u);
+    EXPECT_EQ(root->size(), 2u) << "the menu clock and the battle clocks' steps";
+    EXPECT_EQ(clocks().battleSteps()->steps()->size(), 3u);
+}
+
+// The battle clocks move in whole steps of 1/60 s, all three in each; the menu clock by the frame.
+TEST_F(JugglerControllerTest, BattleClocksMoveInWholeStepsTheMenuClockByTheFrame) {
+    clocks().attachBattleClocks(*root);
+    auto gameplay = tweenOn(*clocks().gameplay());
+    auto fighters = tweenOn(*clocks().gameplayAnim());
+    auto tutorial = tweenOn(*clocks().tutorial());
+    auto menu = tweenOn(*clocks().menu());
+    const double step = engine::FixedStepClock::DEFAULT_STEP;
+
+    frame(step / 2);
+    EXPECT_DOUBLE_EQ(menu->value, 10 * step / 2);
+    EXPECT_EQ(gameplay->value, 0) << "half a step owed";
+    frame(step / 2);
+    for (const auto* record : {&gameplay, &fighters, &tutorial}) EXPECT_DOUBLE_EQ((*record)->value, 10 * step);
+    // A stalled frame: as many steps as it holds, up to a second's.
+    frame(0.5);
+    EXPECT_NEAR(gameplay->value, 10 * (0.5 + step), 1e-9);
+    EXPECT_EQ(clocks().battleSteps()->stepsMade(), 31u);
+    frame(4);
+    EXPECT_EQ(clocks().battleSteps()->lastSteps(), engine::FixedStepClock::DEFAULT_MAX_STEPS);
 }
 
 TEST_F(JugglerControllerTest, PauseStopsOnlyTheGameplayClocks) {
     clocks().attachBattleClocks(*root);
+    // The battle clocks' time is a sum of steps, which misses round numbers in the last bits.
+    constexpr double STEPPED = 1e-9;
     auto gameplay = tweenOn(*clocks().gameplay());
     auto fighters = tweenOn(*clocks().gameplayAnim());
     auto tutorial = tweenOn(*clocks().tutorial());
@@ -96,16 +121,16 @@ TEST_F(JugglerControllerTest, PauseStopsOnlyTheGameplayClocks) {
     frame(0.25);
     clocks().pauseBattleClocks(*root);
     frame(0.25);
-    EXPECT_DOUBLE_EQ(gameplay->value, 2.5);
-    EXPECT_DOUBLE_EQ(fighters->value, 2.5);
-    EXPECT_DOUBLE_EQ(tutorial->value, 5.0);
+    EXPECT_NEAR(gameplay->value, 2.5, STEPPED);
+    EXPECT_NEAR(fighters->value, 2.5, STEPPED);
+    EXPECT_NEAR(tutorial->value, 5.0, STEPPED);
     EXPECT_DOUBLE_EQ(menu->value, 5.0);
 
     clocks().resumeBattleClocks(*root);
     frame(0.25);
-    EXPECT_DOUBLE_EQ(gameplay->value, 5.0);  // on from where it stood
-    EXPECT_DOUBLE_EQ(fighters->value, 5.0);
-    EXPECT_DOUBLE_EQ(tutorial->value, 7.5);
+    EXPECT_NEAR(gameplay->value, 5.0, STEPPED);  // on from where it stood
+    EXPECT_NEAR(fighters->value, 5.0, STEPPED);
+    EXPECT_NEAR(tutorial->value, 7.5, STEPPED);
 }
 
 TEST_F(JugglerControllerTest, CleanedBattleLeavesNothingToRun) {
@@ -116,8 +141,8 @@ TEST_F(JugglerControllerTest, CleanedBattleLeavesNothingToRun) {
     frame(0.5);
 
     clocks().cleanBattleClocks(*root);
-    EXPECT_TRUE(root->contains(clocks().gameplay()));  // stays attached, empty
-    EXPECT_FALSE(root->contains(clocks().gameplayAnim()));
+    EXPECT_TRUE(clocks().battleSteps()->steps()->contains(clocks().gameplay()));  // stays attached, empty
+    EXPECT_FALSE(clocks().battleSteps()->steps()->contains(clocks().gameplayAnim()));
     frame(2);
     EXPECT_EQ(gameplayCalls, 0);
 

@@ -446,10 +446,6 @@ void AdvancedAI::scheduleMove(const Swap& swap) {
     auto clock = JugglerController::instance().gameplay();
     if (!clock) return;
     const double delay = nextMoveDelay();
-    if (_actionGate) {
-        offerToGate([swap](AdvancedAI& ai) { ai.applyMove(swap); }, delay);
-        return;
-    }
     std::weak_ptr<AdvancedAI> self = weak_from_this();
     _pendingCall = clock->delayCall(
         [self, swap] {
@@ -462,10 +458,6 @@ void AdvancedAI::scheduleCast(const std::shared_ptr<Spell>& spell) {
     auto clock = JugglerController::instance().gameplay();
     if (!clock) return;
     std::weak_ptr<Spell> target = spell;
-    if (_actionGate) {
-        offerToGate([target](AdvancedAI& ai) { ai.castSpell(target); }, CAST_DELAY);
-        return;
-    }
     std::weak_ptr<AdvancedAI> self = weak_from_this();
     _pendingCall = clock->delayCall(
         [self, target] {
@@ -480,36 +472,6 @@ bool AdvancedAI::boardStillFree() const {
     const auto player = _player.lock();
     MinigameManager* minigame = player ? player->minigame() : nullptr;
     return !cellBeingChosen() && (!minigame || !minigame->anyActionsInProgress());
-}
-
-void AdvancedAI::offerToGate(std::function<void(AdvancedAI&)> action, double delay) {
-    auto clock = JugglerController::instance().gameplay();
-    if (!clock) return;
-    std::weak_ptr<AdvancedAI> self = weak_from_this();
-    // One call offered at every step keeps its place among the clock's calls, as the device's
-    // single delayed call does: what else the clock runs in the step of the move (a time-up,
-    // a tick) comes before it or after it alike. Still pending, it keeps the player from
-    // asking for another move, and a turn's end cancels it.
-    auto due = std::make_shared<double>(clock->elapsedTime() + delay);
-    _pendingCall = clock->repeatCall(
-        [self, action = std::move(action), due] {
-            auto ai = self.lock();
-            auto clock = JugglerController::instance().gameplay();
-            if (!ai || !clock) return;
-            constexpr double SAME_MOMENT = 1e-9;
-            const Gate gate = ai->_actionGate ? ai->_actionGate() : Gate::Open;
-            if (gate == Gate::OwnDelay && clock->elapsedTime() + SAME_MOMENT < *due) return;
-            if (gate == Gate::Hold) {
-                // Where the delay ran out on a busy board, the device dropped the move then;
-                // a board that gets busy later did not stop the device's move made at its moment.
-                if (clock->elapsedTime() + SAME_MOMENT < *due) return;
-                *due = std::numeric_limits<double>::infinity();
-                if (ai->boardStillFree()) return;
-            }
-            ai->cancelPendingCall();
-            action(*ai);
-        },
-        0);
 }
 
 void AdvancedAI::applyMove(const Swap& swap) {

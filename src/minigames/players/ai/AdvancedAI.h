@@ -91,19 +91,6 @@ public:
     using RandomSource = std::function<double()>;
     void setRandomSource(RandomSource source) { _random = std::move(source); }
 
-    // Whether a swap or a cast decided may be made now; unset: once its delay has run out. The
-    // replay of a battle fought on a device holds the computer to the moments in its turns
-    // that the device made its moves at: the device's frames set when its delays ran out, and
-    // when its turns got under way, so the replay's own delays are no measure of them. With a
-    // gate a decision is offered to it at every step of the gameplay clock: made when it opens,
-    // sooner or later than its delay, held while it holds (where the delay runs out first on a
-    // busy board the decision is dropped, as any device drops it then; the settle after asks
-    // anew), and made once its own delay has run out where the gate has no moment for it (the
-    // device's log holds no more of the computer's moves), as without a gate.
-    enum class Gate { Hold, Open, OwnDelay };
-    using ActionGate = std::function<Gate()>;
-    void setActionGate(ActionGate gate) { _actionGate = std::move(gate); }
-
     // A swap or a cast waits for its delay.
     bool hasPendingCall() const;
     int difficulty() const { return _difficulty; }
@@ -163,8 +150,6 @@ private:
     bool boardStillFree() const;
     void applyMove(const Swap& swap);
     void castSpell(const std::weak_ptr<Spell>& spell);
-    // With a gate: the action offered to it at every step of the gameplay clock from the next.
-    void offerToGate(std::function<void(AdvancedAI&)> action, double delay);
     void cancelPendingCall();
 
     std::weak_ptr<IGameEngine> _engine;
@@ -187,7 +172,6 @@ private:
         bool matches(const Swap& swap) const;
     };
     std::vector<RefusedSwap> _refusedSwaps;
-    ActionGate _actionGate;
 };
 
 }  // namespace vortalis
