@@ -8,12 +8,11 @@
 
 namespace vortalis::server {
 
-// The quick fights a bot is offered in: the duel of moves (1) only. The device logs the bot's
-// moves with their moments in its turns and the server's replay makes each at its moment, but a
-// device's turn timer rests while its board moves, for as many of its frames as a cascade took:
-// on a device whose frames stall, the timed duel's turns run on past the replay's time-up, and
-// the honest player's last move would be refused there.
-inline bool offersBots(std::int32_t battleType) { return battleType == 1; }
+// The quick fights a bot is offered in: the duel of moves (1) and the timed duel (2). The
+// device logs the bot's moves with their moments in its turns; its battle clocks move in the
+// same fixed steps as the server's replay, whatever its frames, so the replay's bot makes the
+// same moves at the same moments and its turns run out where the device's did, in both.
+inline bool offersBots(std::int32_t battleType) { return battleType == 1 || battleType == 2; }
 // How long a player waits alone in the quick-fight queue before a bot is its opponent, unless
 // the server is told otherwise.
 constexpr double DEFAULT_BOT_WAIT_SECONDS = 15;

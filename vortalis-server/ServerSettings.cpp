@@ -186,7 +186,7 @@ std::string settingsUsage() {
            "  --rate N, --burst N          messages per second per client, and the burst (60, 120)\n"
            "  --replay-workers N           replays at once, each in a worker process (default 4)\n"
            "  --replay-seconds S           a replay that takes longer is undecided (default 30)\n"
-           "  --bot-wait S                 a player alone in the duel of moves' quick fight this long\n"
+           "  --bot-wait S                 a player alone in a quick fight (moves or timed) this long\n"
            "                               plays a server bot (default 15; 0: never)\n"
            "  --room-idle S                a running match in which a player sends no record this\n"
            "                               long counts as that player's leaving (its loss; default\n"

@@ -184,11 +184,13 @@ TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlay
     EXPECT_FALSE(ann->nextOf("GameJoin", WAIT * 1.5)) << "a paired player gets no bot";
     EXPECT_FALSE(bob->nextOf("GameJoin", 0.05));
 
-    // Alone in the timed queue: no bot, the timed duel offers none.
+    // Alone in the timed queue: a bot there too, for a timed duel.
     auto [dan, danUid] = signUp("dan");
     queue(*dan, 2);
-    EXPECT_FALSE(dan->nextOf("GameJoin", WAIT * 2)) << "no bot in a timed duel";
-    EXPECT_EQ(dan->call("WaitingRemove", Value::object()).get("r").toNumber(), 0);
+    EXPECT_FALSE(dan->nextOf("GameJoin", WAIT / 3)) << "not before the wait";
+    const auto timed = dan->nextOf("GameJoin", 5);
+    ASSERT_TRUE(timed) << logText;
+    EXPECT_EQ(timed->args.get("type").toNumber(), 2);
 
     // Out of the queue before the wait ends, or gone: no bot.
     queue(*bob, 2);
@@ -196,7 +198,7 @@ TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlay
     EXPECT_EQ(bob->call("WaitingRemove", Value::object()).get("r").toNumber(), 0);
     ann->disconnect();
     EXPECT_FALSE(bob->nextOf("GameJoin", WAIT * 2));
-    EXPECT_EQ(game->roomCount(), 2u) << "the pair's room and cid's";
+    EXPECT_EQ(game->roomCount(), 3u) << "the pair's room, cid's and dan's";
     (void)annUid, (void)bobUid, (void)cidUid, (void)danUid;
 }
 
@@ -293,7 +295,7 @@ TEST_F(ServerBotsTest, ABotMatchIsDecidedByTheReplayOfThePlayersLogOnceAndAForge
         bool leaves;
         bool granted;
         bool forfeits;
-        // The quick fight: 1 moves (the only one with bots).
+        // The quick fight: 1 moves, 2 timed.
         std::int32_t type = 1;
     };
     const auto none = [](TrialLog&) {};
@@ -337,6 +339,15 @@ TEST_F(ServerBotsTest, ABotMatchIsDecidedByTheReplayOfThePlayersLogOnceAndAForge
          },
          true, false, false, true},
         {"a win without the bot's moves", true, [](TrialLog& log) { log.computerRecords.clear(); }, true, false, false, true},
+        {"an honest timed win", true, none, true, false, true, false, 2},
+        {"an honest timed loss", false, none, false, false, false, false, 2},
+        {"a timed win where the bot swapped other cells than the computer chose", true,
+         [](TrialLog& log) {
+             forgeFirstBotSwap(log, [](Value& swap) {
+                 swap.set(std::string(RemoteDataType::KEY_NODE_B), swap.get(RemoteDataType::KEY_NODE_A).toNumber() + 1);
+             });
+         },
+         true, false, false, true, 2},
         {"a win with the bot's last moves cut", true,
          [](TrialLog& log) { log.computerRecords.resize(log.computerRecords.size() / 2); }, true, false, false, true},
         {"left without a word", true, none, false, true, false, true},

@@ -587,13 +587,15 @@ TEST_P(BotThroughServer, APlayerAloneInTheQueuePlaysAServerBotThatTheServersRepl
     EXPECT_GT(matches[0].turns, 1);
 }
 
-// Bots play the duel of moves (the server offers none in a timed duel). Sol's targeted spells
-// have their cells picked by the computer as it casts, for the user and for the bot alike, and
-// the replay hands them to the cast's pointer inside the cast as the device did (a winning
-// ultimate ends the battle before any later frame).
+// The moves battle, and the timed one, whose records also depend on the battle's clocks. Sol's
+// targeted spells have their cells picked by the computer as it casts, for the user and for the
+// bot alike, and the replay hands them to the cast's pointer inside the cast as the device did
+// (a winning ultimate ends the battle before any later frame).
 INSTANTIATE_TEST_SUITE_P(EveryBattleType, BotThroughServer,
                          testing::Values(BotMatch{GameConfig::BATTLE_TYPE_MOVES, "emily", 5150},
-                                         BotMatch{GameConfig::BATTLE_TYPE_MOVES, "sol", 6203}),
+                                         BotMatch{GameConfig::BATTLE_TYPE_MOVES, "sol", 6203},
+                                         BotMatch{GameConfig::BATTLE_TYPE_TIME, "emily", 5150},
+                                         BotMatch{GameConfig::BATTLE_TYPE_TIME, "sol", 6203}),
                          [](const testing::TestParamInfo<BotMatch>& info) {
                              return std::string(info.param.battleType == GameConfig::BATTLE_TYPE_MOVES ? "Moves" : "Timed") +
                                     info.param.hero;
