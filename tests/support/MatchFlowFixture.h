@@ -8,6 +8,7 @@
 // Time moves only in step(): the run time and the display framework's root clock together.
 // Header-only; links the battle scene, the commands and the battle runner's content loader.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -266,10 +267,16 @@ protected:
         return nullptr;
     }
 
+    // A longer time goes as several frames of at most the second the battle clocks' steps are
+    // capped at per frame, so none of it is dropped.
     void step(double seconds = FRAME) {
-        time->advance(seconds * 1000);
-        rootClock->advanceTime(seconds);
-        SoundManager::instance().advanceFrame();
+        constexpr double LONGEST_FRAME = engine::FixedStepClock::DEFAULT_MAX_STEPS * JugglerController::BATTLE_STEP;
+        for (double left = seconds; left > 0; left -= LONGEST_FRAME) {
+            const double frame = std::min(left, LONGEST_FRAME);
+            time->advance(frame * 1000);
+            rootClock->advanceTime(frame);
+            SoundManager::instance().advanceFrame();
+        }
     }
     bool runUntil(const std::function<bool()>& condition, double limit) {
         for (double passed = 0; passed < limit; passed += FRAME) {

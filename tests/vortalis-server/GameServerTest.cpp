@@ -447,7 +447,9 @@ TEST_F(GameServerTest, ARoomPastItsBoundIsDecidedAsTheQuietPlayerLeavingOnce) {
         game->checkBounds();
         EXPECT_EQ(game->roomCount(), 1u) << "nothing is decided before the bound";
         EXPECT_TRUE(game->playing(uids[quiet]));
-        clockMs = bound * 1000;
+        // A millisecond on: the record's moment in seconds and the bound added to it, each
+        // rounded, may fall a hair short of the bound in milliseconds.
+        clockMs = bound * 1000 + 1;
         game->checkBounds();
         if (!c.botRoom) {
             // The other hears its opponent leave and ends the match as its device does.

@@ -147,15 +147,18 @@ TEST_F(BattleSceneControllerTest, SpellKeysActOnlyForTheUserOnItsTurn) {
 TEST_F(BattleSceneControllerTest, PauseStopsTheBattleClocksAndCleanEmptiesThem) {
     auto host = enterBattle(practiceConfig());
     auto& clocks = JugglerController::instance();
-    EXPECT_TRUE(rootClock->contains(clocks.gameplay()));
-    EXPECT_TRUE(rootClock->contains(clocks.gameplayAnim()));
-    EXPECT_TRUE(rootClock->contains(clocks.tutorial()));
+    // The battle clocks hang off the root clock through their fixed steps.
+    ASSERT_TRUE(rootClock->contains(clocks.battleSteps()));
+    const auto& stepped = *clocks.battleSteps()->steps();
+    EXPECT_TRUE(stepped.contains(clocks.gameplay()));
+    EXPECT_TRUE(stepped.contains(clocks.gameplayAnim()));
+    EXPECT_TRUE(stepped.contains(clocks.tutorial()));
     int ticks = 0;
     clocks.gameplay()->delayCall([&] { ++ticks; }, 0.5);
     CustomEventDispatcher::instance().dispatchEventWith(BattleSceneController::PAUSE);
     step(1);
     EXPECT_EQ(ticks, 0);
-    EXPECT_TRUE(rootClock->contains(clocks.tutorial()));
+    EXPECT_TRUE(stepped.contains(clocks.tutorial()));
     host->view()->baseView()->dispatchEventWith(IBattleSceneView::POPUP_HIDDEN);
     step(0.6);
     EXPECT_EQ(ticks, 1);
@@ -164,11 +167,11 @@ TEST_F(BattleSceneControllerTest, PauseStopsTheBattleClocksAndCleanEmptiesThem) 
     controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
     step(1);
     EXPECT_EQ(ticks, 1) << "nothing of a cleaned battle runs later";
-    EXPECT_TRUE(rootClock->contains(clocks.gameplay()));
-    EXPECT_FALSE(rootClock->contains(clocks.gameplayAnim()));
+    EXPECT_TRUE(stepped.contains(clocks.gameplay()));
+    EXPECT_FALSE(stepped.contains(clocks.gameplayAnim()));
     // The bus no longer reaches the cleaned host.
     CustomEventDispatcher::instance().dispatchEventWith(BattleSceneController::PAUSE);
-    EXPECT_TRUE(rootClock->contains(clocks.gameplay()));
+    EXPECT_TRUE(stepped.contains(clocks.gameplay()));
 }
 
 TEST_F(BattleSceneControllerTest, AReconnectEndsARunningBattleAsLostAndLaterChangesNothing) {

@@ -233,13 +233,17 @@ TEST_F(BattleSceneRenderTest, TheTutorialsCoachIsDrawnOverTheBattle) {
     coach.layer()->setVisible(true);
     const auto move = host->minigame()->engine()->engineSettings()->refillLogic()->getMovesCreatingGroupsOfTypeAndGroup("air", 3);
     ASSERT_GE(move.size(), 2u);
+    // The coach's arrow slides over the lit line: where it lies, it is drawn over the gem.
+    const engine::Rectangle arrow = coach.arrow()->getBounds(stage.get());
     for (const auto& gems : move)
         for (const auto& gem : gems) {
             const engine::Rectangle drawn = gem->getBounds(stage.get());
             const int x = int(drawn.x + drawn.width / 2), y = int(drawn.y + drawn.height / 2);
-            for (const auto& [dx, dy] : {std::pair{0, 0}, {-24, -24}, {24, 24}, {-24, 24}, {24, -24}})
+            for (const auto& [dx, dy] : {std::pair{0, 0}, {-24, -24}, {24, 24}, {-24, 24}, {24, -24}}) {
+                if (arrow.contains(x + dx, y + dy)) continue;
                 EXPECT_EQ(brightness(hint, x + dx, y + dy), brightness(undimmed, x + dx, y + dy))
                     << "the hinted gem at " << x << ", " << y << " is lit across";
+            }
         }
     EXPECT_LT(brightness(hint, 150, 250) * 2, brightness(undimmed, 150, 250)) << "the rest is dimmed";
 }
