@@ -59,6 +59,14 @@ std::shared_ptr<TwoLabelsButton> TileScreenView::makeTile(std::string_view style
     tile->validate();
     if (const auto& details = tile->label2TextRenderer()) {
         details->setMaxWidth(width - 2 * TILE_GAP);
+        // Centred by its wrapped width, and lifted with the title so the pair sits in the
+        // tile's middle: the small tiles are too short for the details below a centred title.
+        details->validate();
+        const double lift = details->height() / 2;
+        tile->setLabelOffsetY(tile->labelOffsetY() - lift);
+        tile->setLabel2OffsetY(tile->label2OffsetY() - lift);
+        tile->invalidate(engine::Control::INVALIDATION_FLAG_LAYOUT);
+        tile->validate();
     }
     std::weak_ptr<bool> alive = aliveToken();
     tile->addEventListener(engine::Event::TRIGGERED, [alive, onPress = std::move(onPress)] {

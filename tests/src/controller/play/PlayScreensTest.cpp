@@ -282,6 +282,13 @@ TEST_F(PlayScreens, BothScreensAreDrawnWithTheirTilesLegible) {
                                 {255, 255, 255, 255}, 50),
                       80)
                 << "its title in white";
+            const auto& details = tile->label2TextRenderer();
+            ASSERT_TRUE(details);
+            const auto lines = details->getBounds(nullptr);
+            EXPECT_GE(lines.x, bounds.x) << "the details line inside its tile";
+            EXPECT_LE(lines.x + lines.width, bounds.x + bounds.width);
+            EXPECT_GE(lines.y, bounds.y);
+            EXPECT_LE(lines.y + lines.height, bounds.y + bounds.height);
         }
         controller->clean();
     }
