@@ -28,9 +28,9 @@ bool popupShown() {
 
 MenuKeyNavigation::~MenuKeyNavigation() { clean(); }
 
-void MenuKeyNavigation::attach(engine::EventDispatcher& stage, std::shared_ptr<engine::DisplayObjectContainer> frameLayer) {
+void MenuKeyNavigation::attach(engine::Stage& stage, std::shared_ptr<engine::DisplayObjectContainer> frameLayer) {
     clean();
-    _stage = &stage;
+    _stage = stage.weak_from_this();
     _frameLayer = frameLayer;
     _keyDown = stage.addEventListener(engine::KeyboardEvent::KEY_DOWN,
                                       [this](engine::KeyboardEvent& event) { onKeyDownHandler(event); });
@@ -46,8 +46,8 @@ void MenuKeyNavigation::setButtons(std::vector<std::shared_ptr<engine::Button>> 
 }
 
 void MenuKeyNavigation::clean() {
-    if (_stage) _stage->removeEventListener(_keyDown);
-    _stage = nullptr;
+    if (auto stage = _stage.lock()) stage->removeEventListener(_keyDown);
+    _stage.reset();
     _keyDown = 0;
     if (_frame) _frame->removeFromParent(true);
     _frame.reset();

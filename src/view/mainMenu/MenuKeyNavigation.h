@@ -38,7 +38,8 @@ public:
     MenuKeyNavigation& operator=(const MenuKeyNavigation&) = delete;
 
     // Listens on the stage for keys; the focus frame is drawn on `frameLayer` (above the buttons).
-    void attach(engine::EventDispatcher& stage, std::shared_ptr<engine::DisplayObjectContainer> frameLayer);
+    // The stage is held weakly: a view may be let go after the stage it listened on.
+    void attach(engine::Stage& stage, std::shared_ptr<engine::DisplayObjectContainer> frameLayer);
     void setButtons(std::vector<std::shared_ptr<engine::Button>> buttons);
     void clean();
 
@@ -52,7 +53,7 @@ private:
     bool usable(std::size_t index) const;
     void drawFrame();
 
-    engine::EventDispatcher* _stage = nullptr;
+    std::weak_ptr<engine::DisplayObject> _stage;
     engine::ListenerId _keyDown = 0;
     std::weak_ptr<engine::DisplayObjectContainer> _frameLayer;
     std::vector<std::weak_ptr<engine::Button>> _buttons;
