@@ -131,6 +131,9 @@ LevelTrial::Result LevelTrial::run(GameData& data, int frameLimit, int shuffleLi
         ++result.shuffles;
         board.settled = false;
         board.settings->refillLogic()->shuffle();
+        // Each shuffle's cascades get the whole frame limit: the limit finds a board that never
+        // comes to rest, while the shuffles have a limit of their own.
+        framesLeft = frameLimit;
         if (!board.settle(clock, framesLeft)) {
             result.outcome = Outcome::NeverSettles;
             result.message = "shuffle " + std::to_string(result.shuffles) + " and its cascades did not settle within " +
