@@ -1,6 +1,7 @@
 #include "MatchReplay.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -53,6 +54,20 @@ std::optional<std::string> scriptLineOf(const engine::Value& record) {
     return std::nullopt;
 }
 
+namespace {
+
+// Whether two values are written out as the same JSON text, without writing the usual ones:
+// a string's text is the string escaped (so two texts are alike only for alike strings), and a
+// number's the shortest one that reads back as the same bits. Anything else is written out.
+bool sameText(const engine::Value& a, const engine::Value& b) {
+    if (a.isString() && b.isString()) return a.string() == b.string();
+    if (a.isNumber() && b.isNumber() && std::bit_cast<std::uint64_t>(a.number()) == std::bit_cast<std::uint64_t>(b.number()))
+        return true;
+    return engine::Json::stringify(a) == engine::Json::stringify(b);
+}
+
+}  // namespace
+
 // The same record but for the swap's animation time, which a device may take from the touch,
 // the moment in its turn, which the replay's frames meet only to within a frame, and, unless
 // `withOrder`, for its place in the stream.
@@ -64,7 +79,7 @@ bool sameRecord(const engine::Value& sent, const engine::Value& replayed, bool w
                 (!withOrder && key == RemoteDataType::KEY_ORDER))
                 continue;
             const engine::Value* other = b.find(key);
-            if (!other || engine::Json::stringify(*other) != engine::Json::stringify(value)) return false;
+            if (!other || !sameText(*other, value)) return false;
         }
         return true;
     };
@@ -384,7 +399,7 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
                 return device->battle().secondsIntoTurn() + 1e-6 >= std::min(*moment.seconds(), moment.latest());
             };
             while (delivered < chunk.size() && (all || (now - openedAt >= dueAt(delivered) && quiet() && reached(delivered)))) {
-                device->deliver(engine::Json::stringify(*chunk[delivered++].record));
+                device->deliver(*chunk[delivered++].record);
                 ++peerDelivered;
             }
             if (delivered == chunk.size()) openChunk.reset();

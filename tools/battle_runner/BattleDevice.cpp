@@ -495,6 +495,14 @@ void BattleDevice::deliver(const std::string& json) {
     _battle->addRemoteData(parsed.value);
 }
 
+void BattleDevice::deliver(const engine::Value& record) {
+    // Rare enough to write out: only the text tells whether the relay slipped the record in.
+    if (_result.finished) return deliver(engine::Json::stringify(record));
+    // A copy of its own, as a record read from text is: the battle may keep and amend what it
+    // is given, and the caller's record is shared (copies of a value share its object).
+    _battle->addRemoteData(record.clone());
+}
+
 void BattleDevice::expectScriptedCharge(const std::string& json) {
     const auto parsed = engine::Json::parse(json);
     if (parsed.ok() && _battle->remoteReplay()) _battle->remoteReplay()->expectCharge(parsed.value);

@@ -130,6 +130,9 @@ public:
     void step(double seconds);
     // A record of the peer, as JSON text.
     void deliver(const std::string& json);
+    // The same record already read from its text, as the server's replay holds every record:
+    // applied as the text would be, without writing it out and reading it back.
+    void deliver(const engine::Value& record);
 
     bool finished() const { return _result.finished; }
     const Result& result() const { return _result; }

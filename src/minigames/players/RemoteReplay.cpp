@@ -105,7 +105,7 @@ void RemoteReplay::applyRemoteData() {
         const engine::Value record = std::move(_remoteDataStack.front());
         _orders.erase(_orders.begin());
         _remoteDataStack.erase(_remoteDataStack.begin());
-        Debug::logHtml("Apply Remote Data: " + recordText(record), MULTIPLAYER, MULTIPLAYER);
+        if (Debug::logs()) Debug::logHtml("Apply Remote Data: " + recordText(record), MULTIPLAYER, MULTIPLAYER);
         if (apply(record, order == _endOfGameOrder) == Outcome::Stop) return;
     }
 }
@@ -117,8 +117,9 @@ void RemoteReplay::holdHead(double seconds) {
     // Its seconds are the battle's: a pause holds the record as it holds the clock it waits for.
     const auto& clock = JugglerController::instance().gameplay();
     if (!clock) return;
-    Debug::logHtml("Remote Data held " + engine::NumberText::format(seconds) + " s: " + recordText(_remoteDataStack.front()),
-                   MULTIPLAYER, MULTIPLAYER);
+    if (Debug::logs())
+        Debug::logHtml("Remote Data held " + engine::NumberText::format(seconds) + " s: " + recordText(_remoteDataStack.front()),
+                       MULTIPLAYER, MULTIPLAYER);
     _heldHeadRetry = clock->delayCall(
         [this] {
             _heldHeadRetry.reset();
