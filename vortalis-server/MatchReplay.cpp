@@ -285,6 +285,7 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
     BattleDevice::Setup base;
     base.role = side == 0 ? BattleDevice::Role::Host : BattleDevice::Role::Guest;
     base.scriptOnGameplayClock = true;
+    base.boardReports = false;
     base.content = &content;
     auto hero1 = content.hero(match.heroes[0], 0, error);
     auto hero2 = hero1 ? content.hero(match.heroes[1], 1, error) : std::nullopt;

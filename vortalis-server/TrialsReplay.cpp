@@ -171,6 +171,7 @@ std::optional<BattleDevice::Setup> trialBattle(const BattleContent& content, con
         return refuse("the battle cannot be built: " + problem);
     BattleDevice::Setup setup;
     setup.role = BattleDevice::Role::Local;
+    setup.boardReports = false;
     setup.recordPlayer1 = true;
     setup.content = &content;
     setup.hero1 = std::move(*hero1);

@@ -801,6 +801,7 @@ std::string BattleDevice::playerState(const Player& player) const {
 }
 
 void BattleDevice::onSettle() {
+    if (!_setup.boardReports) return;
     const std::string checksum = BoardChecksum::compute(*_minigame->engine()->engineSettings());
     _settles.push_back(checksum);
     if (_runChecksum != checksum) {
@@ -810,7 +811,7 @@ void BattleDevice::onSettle() {
 }
 
 void BattleDevice::noteRunState() {
-    if (!_runChecksum || _result.finished) return;
+    if (!_setup.boardReports || !_runChecksum || _result.finished) return;
     if (BoardChecksum::compute(*_minigame->engine()->engineSettings()) != *_runChecksum) return;
     _runState = *_runChecksum + " | " + playerState(*_player1) + " | " + playerState(*_player2);
 }
@@ -824,7 +825,7 @@ void BattleDevice::closeRun() {
 void BattleDevice::onPlayerChanged(const engine::Value& data) {
     const auto ended = data.get(PlayerManager::KEY_DISABLED_PLAYER).native<Player>();
     // The switch has counted the turn that ends.
-    if (ended) {
+    if (ended && _setup.boardReports) {
         _turnLines.push_back(turnLine(*ended, _battle->playedTurns()));
         _stateLines.push_back(stateLine(*ended, _battle->playedTurns()));
     }
@@ -882,7 +883,7 @@ void BattleDevice::finish(std::string problem, bool failed) {
         for (std::size_t i = first; i < _problems.size(); ++i)
             problem += " [" + _problems[i].substr(0, _problems[i].find('\n')) + "]";
     }
-    if (const auto current = _battle->playerManager()->currentPlayer())
+    if (const auto current = _battle->playerManager()->currentPlayer(); current && _setup.boardReports)
         _turnLines.push_back(turnLine(*current, _battle->playedTurns() + 1));
     _turnActions.clear();
     // The battle ends on each device at the blow that decides it, with the peer's charges of

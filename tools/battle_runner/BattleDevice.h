@@ -91,6 +91,11 @@ public:
         // go to the outbox too, each record numbered in its player's own order, as a device
         // logs a battle against the computer for the server's replay of it.
         bool recordPlayer2 = false;
+        // Whether the device keeps its reports of the board: a line for every ended turn (its
+        // actions, health and board checksum), the players' state then, and the checksum and
+        // players' state at every settle, which the runner prints and compares across PvP
+        // devices. A server's replay reads none of them, and they cost a checksum each.
+        bool boardReports = true;
         RunnerOptions options;
     };
 

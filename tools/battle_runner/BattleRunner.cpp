@@ -274,6 +274,8 @@ BattleOutcome BattleRunner::runBattle(const BattleContent& content, std::int32_t
     outcome.seed = seed;
     std::string error;
     auto setup = setupFor(content, seed, BattleDevice::Role::Local, error);
+    // A battle on one device prints its board only in its turn lines.
+    if (setup) setup->boardReports = _options.turnLines;
     auto device = setup ? BattleDevice::create(*setup, error) : nullptr;
     if (!device) {
         outcome.problem = error;
