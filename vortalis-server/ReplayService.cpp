@@ -9,6 +9,7 @@
 
 #include "BattleContent.h"
 #include "ServerLog.h"
+#include "engine/crypto/Md5.h"
 
 namespace vortalis::server {
 
@@ -46,7 +47,12 @@ namespace {
 
 ReplayService::ReplayService(asio::io_context& io, const runner::BattleContent& content, std::size_t maxWorkers,
                              double timeLimitSeconds)
-    : _io(io), _content(content), _maxWorkers(std::max<std::size_t>(1, maxWorkers)), _timeLimit(timeLimitSeconds) {}
+    : _io(io), _content(content), _maxWorkers(std::max<std::size_t>(1, maxWorkers)), _timeLimit(timeLimitSeconds) {
+    // The battle's board checksums are digests, and the crypto library finds its digest on the
+    // first one (some 6 million instructions; a long replay is about 150 million). Found here
+    // once, it is every forked worker's from the start.
+    engine::Md5::digest({});
+}
 
 ReplayService::~ReplayService() { *_alive = false; }
 
