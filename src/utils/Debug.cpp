@@ -175,8 +175,6 @@ std::string Debug::dumpInfoToString() {
     return out;
 }
 
-bool Debug::logs(int level) { return passesMask(level); }
-
 int Debug::logLevel() { return settings().mask; }
 void Debug::logLevel(int mask) { settings().mask = mask; }
 bool Debug::logToConsole() { return settings().toConsole; }

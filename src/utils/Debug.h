@@ -114,9 +114,6 @@ public:
 
     static int logLevel();
     static void logLevel(int mask);
-    // Whether a line of this level would be written: a caller whose line costs something to
-    // build (a record written out as JSON) asks first.
-    static bool logs(int logLevel = LOG_LEVEL_NORMAL);
     static bool logToConsole();
     static void logToConsole(bool on);
     static bool logToInAppConsole();

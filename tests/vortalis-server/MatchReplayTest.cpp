@@ -10,6 +10,7 @@
 
 #include "ServerTesting.h"
 #include "engine/core/Json.h"
+#include "minigames/players/RemoteDataType.h"
 
 namespace vortalis::server {
 namespace {
@@ -379,6 +380,43 @@ TEST_F(MatchReplayTest, AnAbandonedMatchIsUndecided) {
     EXPECT_FALSE(verdict.decided);
     EXPECT_EQ(verdict.offender, -1) << verdict.reason;
     EXPECT_EQ(verdict.winner, -1);
+}
+
+// A replayed record matches the sent one when every field but the swap's time and the moment
+// in the turn is written as the same JSON text, whatever kind of value holds it.
+TEST(SameRecord, FieldsMatchWhenTheirJsonTextsDo) {
+    struct Case {
+        const char* name;
+        engine::Value sent;
+        engine::Value replayed;
+        bool same;
+    };
+    auto record = [](std::initializer_list<std::pair<std::string, engine::Value>> fields) {
+        return engine::Value::object(fields);
+    };
+    const Case cases[] = {
+        {"alike strings with characters JSON escapes", record({{"type", "a\"b\\c\n"}}), record({{"type", "a\"b\\c\n"}}), true},
+        {"other strings", record({{"type", "timeUp"}}), record({{"type", "timeUP"}}), false},
+        {"one number read two ways", record({{"nodeA", 12}}), engine::Json::parse(R"({"nodeA": 12.0})").value, true},
+        {"other numbers", record({{"nodeA", 0.1}}), record({{"nodeA", 0.1 + 1e-16}}), false},
+        {"minus zero and zero are both written 0", record({{"value", -0.0}}), record({{"value", 0.0}}), true},
+        {"a number and its text", record({{"nodeA", 12}}), record({{"nodeA", "12"}}), false},
+        {"true and 1", record({{"flag", true}}), record({{"flag", 1}}), false},
+        {"alike lists", record({{"cells", engine::Value::array({1, "x"})}}), record({{"cells", engine::Value::array({1, "x"})}}), true},
+        {"lists in another order", record({{"cells", engine::Value::array({1, 2})}}), record({{"cells", engine::Value::array({2, 1})}}), false},
+        {"a field missing on one side", record({{"a", 1}, {"b", 2}}), record({{"a", 1}}), false},
+        {"only the swap time and the moment differ",
+         record({{std::string(RemoteDataType::KEY_SWAP_TIME), 0.2}, {std::string(RemoteDataType::KEY_TIME_INTO_TURN), 3.1}, {"a", 1}}),
+         record({{std::string(RemoteDataType::KEY_SWAP_TIME), 0.3}, {std::string(RemoteDataType::KEY_TIME_INTO_TURN), 3.2}, {"a", 1}}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sameRecord(c.sent, c.replayed), c.same);
+        EXPECT_EQ(sameRecord(c.replayed, c.sent), c.same);
+    }
+    // The place in the stream counts unless it is left out.
+    EXPECT_FALSE(sameRecord(record({{std::string(RemoteDataType::KEY_ORDER), 3}}), record({{std::string(RemoteDataType::KEY_ORDER), 4}})));
+    EXPECT_TRUE(sameRecord(record({{std::string(RemoteDataType::KEY_ORDER), 3}}), record({{std::string(RemoteDataType::KEY_ORDER), 4}}), false));
 }
 
 TEST(ReplayVerdictText, RoundTripsAndRefusesGarbage) {

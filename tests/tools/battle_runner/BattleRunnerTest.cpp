@@ -255,6 +255,23 @@ TEST(BattleRunner, ASummaryOfSeveralBattles) {
     EXPECT_NE(lines[3].find("failed 0"), std::string::npos);
 }
 
+// A quiet battle keeps no turn lines and no board reports (no checksum at every settle): it must
+// still play the battle the printed run plays, to the same end, turns and last board.
+TEST(BattleRunner, AQuietBattleEndsAsThePrintedOne) {
+    for (const char* level : {"level-duel-moves", "level-duel"}) {
+        for (const char* seed : {"3", "8"}) {
+            SCOPED_TRACE(std::string(level) + " seed " + seed);
+            const RunResult printed = run({"--seed", seed, "--level", level});
+            const RunResult quiet = run({"--seed", seed, "--level", level, "--quiet"});
+            ASSERT_EQ(printed.code, 0) << printed.err;
+            ASSERT_EQ(quiet.code, 0) << quiet.err;
+            ASSERT_FALSE(printed.lines().empty());
+            ASSERT_EQ(quiet.lines().size(), 1u) << quiet.out;
+            EXPECT_EQ(quiet.lines().front(), printed.lines().back());
+        }
+    }
+}
+
 TEST(BattleRunner, OneSideScripted) {
     TempFolder folder;
     const auto script = folder.path() / "side1.script";
