@@ -78,6 +78,23 @@ std::string runTime() {
     return engine::NumberText::format(static_cast<double>(static_cast<std::int64_t>(engine::Clock::source().msSinceStart())));
 }
 
+// Marks the end of a turn on the player manager while it lives (`turnEnding`). A turn end run
+// inside another (a hit of the turn's end beats a player, and the end check raises its own
+// "turnChange") gives back the outer mark.
+class TurnEndRun {
+public:
+    explicit TurnEndRun(PlayerManager& players) : _players(players), _outer(players.turnEnding()) {
+        _players.setTurnEnding(true);
+    }
+    ~TurnEndRun() { _players.setTurnEnding(_outer); }
+    TurnEndRun(const TurnEndRun&) = delete;
+    TurnEndRun& operator=(const TurnEndRun&) = delete;
+
+private:
+    PlayerManager& _players;
+    bool _outer;
+};
+
 }  // namespace
 
 void BattleManager::resetStatics() {
@@ -580,12 +597,15 @@ void BattleManager::requestSwitchPlayer() {
     const auto ending = _playerManager->currentPlayer();
     if (ending && _currentInstance->stats()) _currentInstance->stats()->addStatValue("gameTurns", 1, ending->id());
     if (timer) timer->resetSounds();
-    CustomEventDispatcher::instance().dispatchEventWith(TURN_CHANGE);
-    CustomEventDispatcher::instance().dispatchEventWith(RESET_HINT);
-    if (_cleaned) return;
-    if (AbilitiesController* abilities = _currentInstance->abilitiesController(); abilities && ending)
-        abilities->updateModifiers(ending, ModifierTypes::CONDITION_TURN_END, _playedTurns);
-    if (_cleaned) return;
+    {
+        const TurnEndRun turnEnd(*_playerManager);
+        CustomEventDispatcher::instance().dispatchEventWith(TURN_CHANGE);
+        CustomEventDispatcher::instance().dispatchEventWith(RESET_HINT);
+        if (_cleaned) return;
+        if (AbilitiesController* abilities = _currentInstance->abilitiesController(); abilities && ending)
+            abilities->updateModifiers(ending, ModifierTypes::CONDITION_TURN_END, _playedTurns);
+        if (_cleaned) return;
+    }
     _playerManager->disableCurrentPlayer();
     lockBoard();
     if (timer) timer->stopTimer();
@@ -652,7 +672,10 @@ bool BattleManager::checkEndOfGame(bool switchPending, bool gameInProgress) {
         if (!defeated && enemy && enemy->health() <= 0) defeated = enemy;
         if (!defeated && current && current->health() <= 0) defeated = current;
         if (defeated) {
-            CustomEventDispatcher::instance().dispatchEventWith(TURN_CHANGE);
+            {
+                const TurnEndRun turnEnd(*_playerManager);
+                CustomEventDispatcher::instance().dispatchEventWith(TURN_CHANGE);
+            }
             if (_cleaned || !_currentInstance) return true;
             if (!gameInProgress && !_currentInstance->anyActionsInProgress()) {
                 declareDefeat(defeated);
@@ -727,7 +750,10 @@ void BattleManager::boardStuckHandler() {
         return;
     }
     Debug::log("ts: " + runTime() + " BOARD STUCK, " + defeated->id() + " loses");
-    CustomEventDispatcher::instance().dispatchEventWith(TURN_CHANGE);
+    {
+        const TurnEndRun turnEnd(*_playerManager);
+        CustomEventDispatcher::instance().dispatchEventWith(TURN_CHANGE);
+    }
     if (_cleaned || !_currentInstance) return;
     declareDefeat(defeated);
 }

@@ -61,6 +61,13 @@ public:
     // records: both then meet the turn start on the same side of every record.
     bool turnUnderWay() const { return _turnUnderWay; }
     void setTurnUnderWay(bool underWay) { _turnUnderWay = underWay; }
+    // Whether the battle runs the end of the current player's turn: its "turnChange" and its
+    // turn-end modifiers, before the pass. In PvP the ending device runs it before it sends its
+    // time-up record and the peer as it applies that record, on the same board with the same
+    // records applied, so what it causes travels in no record: a record made there would reach
+    // the peer ahead of the time-up that lets the peer work it out.
+    bool turnEnding() const { return _turnEnding; }
+    void setTurnEnding(bool ending) { _turnEnding = ending; }
 
 private:
     // The pass itself: false with a single player.
@@ -74,6 +81,7 @@ private:
     bool _multiplayer = false;
     bool _host = false;
     bool _turnUnderWay = false;
+    bool _turnEnding = false;
 };
 
 }  // namespace vortalis

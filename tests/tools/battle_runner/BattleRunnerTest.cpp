@@ -420,7 +420,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Padrya's lava burns gems at her turn's end: the time-up record carried the burnt
         // board, which its peer, checking before its own turn end, reported as a desync; and
         // the charges of the last cascade were counted against the burnt board.
-        TurnBoundaryCase{"padryasLavaAtTheTurnEnd", "padrya", "emily", "level-multiplayer-moves", 70007, 0, 0}),
+        TurnBoundaryCase{"padryasLavaAtTheTurnEnd", "padrya", "emily", "level-multiplayer-moves", 70007, 0, 0},
+        // Ki's control ticks on the knight as ki's turn ends; the knight's reflection returns a
+        // share, and the hit charges ki's spells through her aura. Ki's device sent those charges
+        // ahead of its time-up, which the host refused, as it works them out only at that record.
+        TurnBoundaryCase{"kisAuraChargedAsHerTurnEnds", "knight", "ki", "level-multiplayer-moves", 71235881, 0, 0}),
     [](const ::testing::TestParamInfo<TurnBoundaryCase>& info) { return std::string(info.param.name); });
 
 TEST(BattleRunnerPvp, AHangIsReportedAsAHangAndNeverAsResults) {
@@ -649,6 +653,59 @@ TEST(BattleRunnerPvp, ARowBuiltByASpellIsMatchedAlikeOnBothDevices) {
         }
     }
     EXPECT_GT(casts, 0) << "no battle cast the rearranging spell";
+}
+
+// The content with a spell of the ending player charged as its turn ends, by each road there
+// is: a turn-end condition, or a hit dealt at the turn change (an over-time tick) that charges
+// its dealer. The ending device runs its turn's end before it sends its time-up record, its
+// peer as it applies that record: a charge record made there reached the peer ahead of the
+// time-up, before the peer had worked the charge out, and was refused.
+struct TurnEndChargeCase {
+    const char* name;
+    const char* hero1;
+    const char* hero2;
+    // The passive that takes the charging outcome, put first in its outcome list.
+    const char* passive;
+    const char* outcome;
+    // The guest's script; empty: the computer plays it.
+    const char* script2;
+};
+
+TEST(BattleRunnerPvp, ChargesMadeAsATurnEndsAreMadeAlikeOnBothDevices) {
+    const TurnEndChargeCase cases[] = {
+        {"a passive charges its owner as its turn ends", "knight", "ki", "skill-knight-passive",
+         R"({"condition": [{"conditionName": "CONDITION_TURN_END", "conditionParams": {"type": "ANY"}}],
+             "actions": [{"actionName": "ACTION_CHARGE_SPELL_WITH_MANA", "actionParams": {"percentOfMax": 10}}]})",
+         ""},
+        // Ki's control deals its damage at each end of her turn.
+        {"a tick at the turn change charges its dealer", "knight", "ki", "skill-ki-passive",
+         R"({"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "ANY"}}],
+             "actions": [{"actionName": "ACTION_CHARGE_SPELL_WITH_MANA", "actionParams": {"percentOfMax": 5}}]})",
+         "charge 1 air 8\ncast 1\nswap\nswap\ntimeup\nswap\nswap\ntimeup\nswap\nswap\ntimeup\nconcede\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string content = contentWithAChange(folder, std::string(R"("typeId": ")") + c.passive + "\"",
+                                                       R"("outcome": [)", std::string(R"("outcome": [)") + c.outcome + ", ",
+                                                       "the passive has no outcome list");
+        for (const char* level : {"level-multiplayer-moves", "level-multiplayer-time"}) {
+            for (std::int32_t seed = 5; seed <= 7; ++seed) {
+                SCOPED_TRACE(std::string(level) + " seed " + std::to_string(seed));
+                RunnerOptions options;
+                options.pvp = true;
+                options.level = level;
+                options.hero1 = c.hero1;
+                options.hero2 = c.hero2;
+                if (*c.script2) options.script2 = c.script2;
+                const BattleOutcome outcome = battle(options, seed, content);
+                EXPECT_TRUE(outcome.ok) << outcome.problem;
+                EXPECT_FALSE(outcome.mismatch) << *outcome.mismatch;
+                EXPECT_TRUE(outcome.oppositeResults);
+                EXPECT_EQ(outcome.refusedRecords, 0);
+            }
+        }
+    }
 }
 
 TEST(BattleRunnerPvp, HostileRecordsAreRefusedAndTheHonestBattleGoesOn) {

@@ -124,7 +124,11 @@ void Spell::charge(std::string_view manaType, double manaValue, bool remoteCharg
         player->holdCharge(shared_from_this(), std::string(manaType), manaValue);
         return;
     }
-    if (isMultiplayer() && !remoteCharge) {
+    // The end of a turn is run by both devices of a PvP battle alike, the ending one before it
+    // sends its time-up record and the peer as it applies it: what that charges, both charge at
+    // once. Its record would go out before the time-up, ahead of the peer's own working-out of
+    // it, and be refused there.
+    if (isMultiplayer() && !remoteCharge && !_minigame->playerManager()->turnEnding()) {
         const auto player = owner();
         const auto& current = _minigame->playerManager()->currentPlayer();
         // Whose turn decides, not whose spell: what a device's own turn causes, it charges at

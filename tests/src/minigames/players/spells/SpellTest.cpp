@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "config/AppConstants.h"
@@ -226,6 +230,50 @@ TEST_F(PvpSpellTest, TheTurnsOwnDeviceChargesAtOnceAndOnlyTheOwnersTurnTravels) 
     local->charge("fire", 1);
     EXPECT_EQ(local->mana()[0].currentValue(), 1);
     EXPECT_EQ(reports.size(), 1u);
+}
+
+// The end of a turn runs on the ending device before it sends its time-up record, and on the peer
+// as it applies that record. A charge it makes there cannot travel: its record would reach the
+// peer ahead of the time-up, before the peer has worked it out, and be refused. Both devices
+// charge it at once, for either player, whichever device's turn ends.
+TEST_F(PvpSpellTest, ChargesMadeAsATurnEndsAreMadeAtOnceAndTravelInNoRecord) {
+    std::vector<std::string> sent;
+    battle.battle->addEventListener(BattleManager::SEND_SKILL_CHARGE, [&](engine::Event&) { sent.push_back("charge"); });
+    battle.battle->addEventListener(BattleManager::SEND_MOVE_COORDINATES, [&](engine::Event& e) {
+        sent.push_back(e.data().get("type").toText());
+    });
+    battle.battle->start(battle.a, battle.b);
+    const auto& local = battle.a->spells()[0];
+    const auto& remote = battle.b->spells()[0];
+    int ends = 0;
+    CustomEventDispatcher::instance().addEventListener(BattleManager::TURN_CHANGE, [&] {
+        ++ends;
+        local->charge("fire", 1);
+        remote->charge("fire", 1);
+    });
+
+    struct End {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::string> sent;
+    };
+    const End cases[] = {
+        {"our turn ends here", [&] { battle.battle->requestSwitchPlayer(); }, {"timeUp"}},
+        {"the peer's time-up is applied", [&] { battle.battle->remoteTimeUp(); }, {}},
+    };
+    for (const End& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        const double localBefore = local->mana()[0].currentValue();
+        const double remoteBefore = remote->mana()[0].currentValue();
+        const int endsBefore = ends;
+        c.run();
+        ASSERT_EQ(ends, endsBefore + 1) << "the turn did not end";
+        EXPECT_EQ(sent, c.sent) << "no charge record";
+        EXPECT_EQ(local->mana()[0].currentValue(), localBefore + 1);
+        EXPECT_EQ(remote->mana()[0].currentValue(), remoteBefore + 1);
+        EXPECT_FALSE(battle.battle->playerManager()->turnEnding());
+    }
 }
 
 // A cast whose own action charges a spell (the give half of a mana transfer) must reach the peer
