@@ -659,11 +659,10 @@ TEST(BattleRunnerPvp, ARowBuiltByASpellIsMatchedAlikeOnBothDevices) {
 // is: a turn-end condition, or a hit dealt at the turn change (an over-time tick) that charges
 // its dealer. The ending device runs its turn's end before it sends its time-up record, its
 // peer as it applies that record: a charge record made there reached the peer ahead of the
-// time-up, before the peer had worked the charge out, and was refused.
+// time-up, before the peer had worked the charge out, and was refused. The knight hosts, ki is
+// the guest.
 struct TurnEndChargeCase {
     const char* name;
-    const char* hero1;
-    const char* hero2;
     // The passive that takes the charging outcome, put first in its outcome list.
     const char* passive;
     const char* outcome;
@@ -673,12 +672,12 @@ struct TurnEndChargeCase {
 
 TEST(BattleRunnerPvp, ChargesMadeAsATurnEndsAreMadeAlikeOnBothDevices) {
     const TurnEndChargeCase cases[] = {
-        {"a passive charges its owner as its turn ends", "knight", "ki", "skill-knight-passive",
+        {"a passive charges its owner as its turn ends", "skill-knight-passive",
          R"({"condition": [{"conditionName": "CONDITION_TURN_END", "conditionParams": {"type": "ANY"}}],
              "actions": [{"actionName": "ACTION_CHARGE_SPELL_WITH_MANA", "actionParams": {"percentOfMax": 10}}]})",
          ""},
         // Ki's control deals its damage at each end of her turn.
-        {"a tick at the turn change charges its dealer", "knight", "ki", "skill-ki-passive",
+        {"a tick at the turn change charges its dealer", "skill-ki-passive",
          R"({"condition": [{"conditionName": "CONDITION_DEAL_DAMAGE", "conditionParams": {"type": "ANY"}}],
              "actions": [{"actionName": "ACTION_CHARGE_SPELL_WITH_MANA", "actionParams": {"percentOfMax": 5}}]})",
          "charge 1 air 8\ncast 1\nswap\nswap\ntimeup\nswap\nswap\ntimeup\nswap\nswap\ntimeup\nconcede\n"},
@@ -695,8 +694,8 @@ TEST(BattleRunnerPvp, ChargesMadeAsATurnEndsAreMadeAlikeOnBothDevices) {
                 RunnerOptions options;
                 options.pvp = true;
                 options.level = level;
-                options.hero1 = c.hero1;
-                options.hero2 = c.hero2;
+                options.hero1 = "knight";
+                options.hero2 = "ki";
                 if (*c.script2) options.script2 = c.script2;
                 const BattleOutcome outcome = battle(options, seed, content);
                 EXPECT_TRUE(outcome.ok) << outcome.problem;
