@@ -171,9 +171,11 @@ void Juggler::advanceTime(double seconds) {
     for (std::size_t index = 0; index < count; ++index) {
         if (!_slots[index].active) continue;
         IAnimatable* object = _slots[index].object.get();
+        const bool isTween = _slots[index].kind == Kind::Tween;
+        // Runs no code of anyone's: no boundary needed, and the tween goes on.
+        if (isTween && static_cast<Tween*>(object)->passQuietly(seconds)) continue;
         // The slot holds the object until compact, after this advance.
         bool finished = false;
-        const bool isTween = _slots[index].kind == Kind::Tween;
         // One failing callback ends its own object's step only; the others still run.
         const bool failed = ErrorBoundary::run(isTween ? "tween" : "delayed call", [&] {
             if (isTween) {

@@ -1,5 +1,7 @@
 #include "engine/animation/Tween.h"
 
+#include "engine/animation/Juggler.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -214,17 +216,67 @@ TEST(Tween, EndsOnlyWritesAtTheEndsOfEachRunAndKeepsItsTiming) {
         auto marked = build(target, calls);
         marked->setEndsOnly(true);
         auto plain = build(plainTarget, plainCalls);
-        std::vector<double> seen;
+        // The same marked tween on a clock, which steps the middle of a run its own way.
+        auto clockedTarget = std::make_shared<TweenTestTarget>();
+        std::vector<std::string> clockedCalls;
+        auto clocked = build(clockedTarget, clockedCalls);
+        clocked->setEndsOnly(true);
+        auto clock = std::make_shared<Juggler>();
+        clock->add(clocked);
+        std::vector<double> seen, seenOnClock;
         for (std::size_t step = 0; step < c.xAfterEachStep.size(); ++step) {
             marked->advanceTime(0.25);
             plain->advanceTime(0.25);
+            clock->advanceTime(0.25);
             seen.push_back(target->x);
+            seenOnClock.push_back(clockedTarget->x);
             EXPECT_EQ(calls, plainCalls) << "after step " << step;
+            EXPECT_EQ(clockedCalls, plainCalls) << "after step " << step;
             EXPECT_EQ(marked->isComplete(), plain->isComplete()) << "after step " << step;
+            EXPECT_EQ(clocked->isComplete(), plain->isComplete()) << "after step " << step;
         }
         EXPECT_EQ(seen, c.xAfterEachStep);
+        EXPECT_EQ(seenOnClock, c.xAfterEachStep);
         EXPECT_TRUE(marked->isComplete());
+        EXPECT_EQ(clock->size(), 0u);
     }
+}
+
+// Board-like runs that end between two 60 Hz steps: marked and on a clock, a tween still ends
+// on the step an unmarked one ends on, with the end value; one whose target goes mid-run is
+// dropped by the next step, as an unmarked one is.
+TEST(Tween, EndsOnlyOnAClockEndsOnTheSameStep) {
+    constexpr double STEP = 1.0 / 60;
+    for (const double time : {0.18, 0.2, 0.05, 1.0, 0.0001}) {
+        SCOPED_TRACE(time);
+        auto clock = std::make_shared<Juggler>();
+        auto markedTarget = std::make_shared<TweenTestTarget>();
+        auto plainTarget = std::make_shared<TweenTestTarget>();
+        int markedEnd = -1, plainEnd = -1, step = 0;
+        auto marked = xTween(markedTarget, time, 100);
+        marked->setEndsOnly(true).setDelay(STEP / 2).onComplete([&] { markedEnd = step; });
+        auto plain = xTween(plainTarget, time, 100);
+        plain->setDelay(STEP / 2).onComplete([&] { plainEnd = step; });
+        clock->add(marked);
+        clock->add(plain);
+        for (; step < 100 && clock->size() > 0; ++step) clock->advanceTime(STEP);
+        EXPECT_NE(plainEnd, -1);
+        EXPECT_EQ(markedEnd, plainEnd);
+        EXPECT_EQ(markedTarget->x, 100);
+    }
+    auto clock = std::make_shared<Juggler>();
+    auto target = std::make_shared<TweenTestTarget>();
+    bool completed = false;
+    auto marked = xTween(target, 1.0, 100);
+    marked->setEndsOnly(true).onComplete([&] { completed = true; });
+    clock->add(marked);
+    for (int step = 0; step < 5; ++step) clock->advanceTime(STEP);
+    target.reset();
+    clock->advanceTime(STEP);
+    EXPECT_EQ(clock->size(), 0u);
+    EXPECT_TRUE(marked->isTargetGone());
+    for (int step = 0; step < 100; ++step) clock->advanceTime(STEP);
+    EXPECT_FALSE(completed);
 }
 
 TEST(Tween, OneLargeStepCrossesRepeatsExactlyLikeSmallSteps) {
