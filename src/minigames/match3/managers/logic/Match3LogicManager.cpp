@@ -41,9 +41,10 @@ void insertionSort(std::vector<T>& items, Before before) {
 // between present gems with real coordinates): the sorted prefix is searched by halves for the
 // moving item's place, after every item it does not stand before, and the items between move
 // up in one block. A refill's new gems travel most of the list, one comparison per step.
+// Items before `from` must be in order already.
 template <class T, class Before>
-void binaryInsertionSort(std::vector<T>& items, Before before) {
-    for (std::size_t i = 1; i < items.size(); ++i) {
+void binaryInsertionSort(std::vector<T>& items, Before before, std::size_t from = 1) {
+    for (std::size_t i = from > 0 ? from : 1; i < items.size(); ++i) {
         const auto moving = items.begin() + static_cast<std::ptrdiff_t>(i);
         if (!before(*moving, *(moving - 1))) continue;
         const auto place = std::upper_bound(items.begin(), moving - 1, *moving, before);
@@ -625,17 +626,25 @@ void Match3LogicManager::sortInBoardOrder(BlockList& blocks) {
     const BoardOrder order = boardOrder();
     _sortKeys.clear();
     bool strictlyOrdered = true;
+    // The first key that stands before the one ahead of it: the keys up to it are in order
+    // already. The list is sorted after every refill, and sorted again before the next one
+    // changes it, so it is often in order throughout.
+    std::size_t firstOutOfOrder = blocks.size();
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const IBlock* block = blocks[i].get();
         const engine::Point position = block ? block->coordinates() : engine::Point{};
         strictlyOrdered = strictlyOrdered && block && !std::isnan(position.x) && !std::isnan(position.y);
+        if (firstOutOfOrder == blocks.size() && i > 0 && order(position, _sortKeys.back().position)) firstOutOfOrder = i;
         _sortKeys.push_back({position, static_cast<std::uint32_t>(i), block != nullptr});
     }
     // A missing gem is before nothing and nothing is before it, as in the comparison of gems.
     // That (and a NaN coordinate) is no strict weak order: only the item-by-item scan gives
     // its defined result then.
     if (strictlyOrdered) {
-        binaryInsertionSort(_sortKeys, [&order](const SortKey& a, const SortKey& b) { return order(a.position, b.position); });
+        if (firstOutOfOrder == blocks.size()) return;
+        binaryInsertionSort(
+            _sortKeys, [&order](const SortKey& a, const SortKey& b) { return order(a.position, b.position); },
+            firstOutOfOrder);
     } else {
         insertionSort(_sortKeys, [&order](const SortKey& a, const SortKey& b) {
             return a.present && b.present && order(a.position, b.position);

@@ -202,7 +202,7 @@ void Match3RefillLogic::onBatchComplete(engine::Event& event) {
         events->removeEventListener(AnimationEvent::ANIMATION_BATCH_COMPLETE, engine::ListenerKey(this, 1));
     if (auto* batch = dynamic_cast<AnimationEvent*>(&event)) {
         for (const auto& animation : batch->animations()) {
-            auto* block = dynamic_cast<IBlock*>(animation->target().get());
+            IBlock* block = animation->targetGem();
             if (block && block->parentNode()) block->parentNode()->setLocked(false);
         }
     }
