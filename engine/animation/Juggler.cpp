@@ -166,6 +166,20 @@ void Juggler::advanceTime(double seconds) {
         }
     } scope{*this};
     _elapsedTime += seconds;
+    // A step that only lets time pass: a tween that writes at its ends only, inside its run and
+    // still inside it after the step, its target alive. It ends here, where the tween's own step
+    // would come to the same time and do nothing else, so it needs neither that walk nor the
+    // error boundary; a headless board's tweens spend most of their steps so. False, with
+    // nothing changed, for any other step.
+    const auto passQuietly = [seconds](Tween& tween) {
+        if (!tween._endsOnly || tween._onUpdate || !(tween._currentTime > 0) || tween._targetGone || !(seconds > 0))
+            return false;
+        if (seconds > tween._totalTime - tween._currentTime) return false;
+        const double next = tween._currentTime + seconds;
+        if (next >= tween._totalTime - ANIMATION_TIME_TOLERANCE || tween._target.isGone()) return false;
+        tween._currentTime = next;
+        return true;
+    };
     // Slots appended by callbacks lie beyond this count and wait for the next advance.
     const std::size_t count = _slots.size();
     for (std::size_t index = 0; index < count; ++index) {
@@ -173,7 +187,7 @@ void Juggler::advanceTime(double seconds) {
         IAnimatable* object = _slots[index].object.get();
         const bool isTween = _slots[index].kind == Kind::Tween;
         // Runs no code of anyone's: no boundary needed, and the tween goes on.
-        if (isTween && static_cast<Tween*>(object)->passQuietly(seconds)) continue;
+        if (isTween && passQuietly(*static_cast<Tween*>(object))) continue;
         // The slot holds the object until compact, after this advance.
         bool finished = false;
         // One failing callback ends its own object's step only; the others still run.

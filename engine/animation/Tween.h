@@ -125,18 +125,6 @@ private:
     // advanceTime for a caller that holds the tween until the call is over (a clock keeps what
     // it advances alive until its own advance ends), so the tween need not hold itself.
     void advanceHeld(double seconds);
-    // A step that only lets time pass: a tween that writes at its ends only, inside its run and
-    // still inside it after the step, its target alive. The clock ends such a step here, where
-    // advanceHeld would come to the same `currentTime` and do nothing else; a headless board's
-    // tweens spend most of their steps so. False, with nothing changed, for any other step.
-    bool passQuietly(double seconds) {
-        if (!_endsOnly || _onUpdate || !(_currentTime > 0) || _targetGone || !(seconds > 0)) return false;
-        if (seconds > _totalTime - _currentTime) return false;
-        const double next = _currentTime + seconds;
-        if (next >= _totalTime - ANIMATION_TIME_TOLERANCE || _target.isGone()) return false;
-        _currentTime = next;
-        return true;
-    }
 
     struct Accessors {
         std::function<double()> getter;

@@ -123,8 +123,6 @@ void Animation::clean() {
     kill();
     _target.reset();
     _targetBlock = nullptr;
-    _gem = nullptr;
-    _gemResolved = false;
     _properties = {};
     _chain.reset();
     _easing.clear();
@@ -145,26 +143,15 @@ void Animation::onTweenComplete() {
     dispatchEvent(complete);
 }
 
-namespace {
-// The board's own gem class by its exact type, any other display object the long way.
-IBlock* asGem(engine::DisplayObject* target) {
-    if (target && typeid(*target) == typeid(Block)) return static_cast<Block*>(target);
-    return dynamic_cast<IBlock*>(target);
-}
-}  // namespace
-
-IBlock* Animation::targetGem() {
-    if (!_gemResolved) {
-        _gemResolved = true;
-        _gem = asGem(_target.get());
-    }
-    return _gem;
-}
-
 bool Animation::targetStillPlaced() {
     if (!_placedChecked) {
         _placedChecked = true;
-        _targetBlock = asGem(_target.get());
+        // The board's own gem class by its exact type, any other display object the long way.
+        engine::DisplayObject* target = _target.get();
+        if (target && typeid(*target) == typeid(Block))
+            _targetBlock = static_cast<Block*>(target);
+        else
+            _targetBlock = dynamic_cast<IBlock*>(target);
         if (_targetBlock) _placedCell = _targetBlock->parentNode();
     }
     IBlock* block = _targetBlock;

@@ -84,13 +84,7 @@ public:
     double slowModeValue() const { return _slowModeValue; }
     void setSlowModeValue(double factor) { _slowModeValue = factor; }
     const std::shared_ptr<engine::DisplayObject>& target() const { return _target; }
-    void setTarget(std::shared_ptr<engine::DisplayObject> target) {
-        _target = std::move(target);
-        _gemResolved = false;
-    }
-    // The target as a gem; nullptr for any other display object and without a target. Found
-    // once per target: the ends of a batch ask it of every instance.
-    IBlock* targetGem();
+    void setTarget(std::shared_ptr<engine::DisplayObject> target) { _target = std::move(target); }
     const AnimationProperties& properties() const { return _properties; }
     void setProperties(AnimationProperties properties) { _properties = std::move(properties); }
     // Sends an instance that is not on its clock yet to another end point: its tween is built
@@ -150,8 +144,6 @@ private:
     IBlock* _targetBlock = nullptr;
     const Node* _placedCell = nullptr;
     bool _placedChecked = false;
-    IBlock* _gem = nullptr;
-    bool _gemResolved = false;
 };
 
 }  // namespace vortalis

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "events/CustomEventDispatcher.h"
 #include "minigames/match3/animations/AnimationController.h"
@@ -37,6 +38,13 @@ constexpr std::string_view BLOCKS_KEY = "blocks";
 
 // Nearest integer, halves up.
 std::size_t roundHalfUp(double value) { return static_cast<std::size_t>(std::floor(value + 0.5)); }
+
+// The board's own gem class by its exact type, any other display object the long way: a batch's
+// end asks it of every drop.
+IBlock* asGem(engine::DisplayObject* target) {
+    if (target && typeid(*target) == typeid(Block)) return static_cast<Block*>(target);
+    return dynamic_cast<IBlock*>(target);
+}
 
 bool isHeld(const IBlock& block) {
     return (block.propertyMask() & (BlockPropertyBits::BLOCK_MOVEMENT | BlockPropertyBits::STATIC)) != 0;
@@ -202,7 +210,7 @@ void Match3RefillLogic::onBatchComplete(engine::Event& event) {
         events->removeEventListener(AnimationEvent::ANIMATION_BATCH_COMPLETE, engine::ListenerKey(this, 1));
     if (auto* batch = dynamic_cast<AnimationEvent*>(&event)) {
         for (const auto& animation : batch->animations()) {
-            IBlock* block = animation->targetGem();
+            IBlock* block = asGem(animation->target().get());
             if (block && block->parentNode()) block->parentNode()->setLocked(false);
         }
     }
