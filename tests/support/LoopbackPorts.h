@@ -17,10 +17,12 @@
 
 namespace vortalis::test {
 
-// Whether no other test process has this port: a lock on a file named after it, held until
-// this process ends (the system lets it go with the process). Tests running side by side pick
-// from one range; a port free now could otherwise go to two of them, whose servers then race
-// to listen on it.
+// Whether the port is this process's to hand out: no other test process has it (a lock on a
+// file named after it, held until this process ends; the system lets it go with the process),
+// and this process has not handed it out before. Tests running side by side pick from one range;
+// a port free now could otherwise go to two of them, whose servers then race to listen on it.
+// Within a process the same holds: a test asks for its servers' ports one at a time, before any
+// of them listens, so a port given again would go to two of its servers.
 inline bool reservePortForThisProcess(std::uint16_t port) {
     static const std::filesystem::path folder = [] {
         std::error_code ignored;
@@ -29,21 +31,22 @@ inline bool reservePortForThisProcess(std::uint16_t port) {
         std::filesystem::permissions(path, std::filesystem::perms::all, ignored);
         return path;
     }();
-    static std::set<std::uint16_t> held;
-    if (held.count(port)) return true;
+    static std::set<std::uint16_t> handedOut;
+    if (handedOut.count(port)) return false;
     const std::string file = (folder / std::to_string(port)).string();
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return true;  // no folder to share: the bind check alone decides
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }
-    held.insert(port);
-    return true;  // the descriptor stays open, and with it the lock
+    // Without a folder to share, the bind check alone decides between processes. Otherwise the
+    // descriptor stays open, and with it the lock.
+    handedOut.insert(port);
+    return true;
 }
 
-// Loopback ports nobody listens on at this moment, all different: each is held open until the
-// last is taken, so none is handed out twice, and no other test process is given them. They
+// Loopback ports nobody listens on at this moment, none handed out before in this process and
+// none given to another test process. They
 // come from below the system's range of passing ports: a port the system hands out (to another
 // test's bind to port 0, or to an outgoing connection) could otherwise take one of ours while a
 // test restarts its server on it.
@@ -51,7 +54,6 @@ inline std::vector<std::uint16_t> freeLoopbackPorts(std::size_t count) {
     constexpr std::uint32_t FIRST = 20000, SPAN = 12000;
     static std::uint32_t state = static_cast<std::uint32_t>(::getpid()) * 2654435761u ^
                                  static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::vector<int> sockets;
     std::vector<std::uint16_t> ports;
     for (int tries = 0; ports.size() < count && tries < 1000; ++tries) {
         state = state * 1664525u + 1013904223u;
@@ -61,14 +63,10 @@ inline std::vector<std::uint16_t> freeLoopbackPorts(std::size_t count) {
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(port);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || !reservePortForThisProcess(port)) {
-            ::close(fd);
-            continue;
-        }
-        sockets.push_back(fd);
-        ports.push_back(port);
+        const bool unused = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        if (unused && reservePortForThisProcess(port)) ports.push_back(port);
     }
-    for (int fd : sockets) ::close(fd);
     return ports;
 }
 
