@@ -122,6 +122,8 @@ void EndGameCommand::execute(const engine::Value& args) {
     _byDisconnect = DataUtils::booleanValue(args, "byDisconnect", false);
     _noContest = DataUtils::booleanValue(args, NO_CONTEST, false);
     _verdictHeard = false;
+    _lifetimeResultAwaited = false;
+    _lifetimeResultCounted.reset();
     if (_noContest) _won = false;
     const engine::Value& gameData = _config->gameData();
     _kind = {};
@@ -192,24 +194,51 @@ void EndGameCommand::playClosingAnimations() {
     }
 }
 
+std::shared_ptr<HeroComponent> EndGameCommand::battleHero() const {
+    ResourceManager* store = ResourceManager::instance();
+    if (!store || !_config) return nullptr;
+    const std::string heroId = textOf(_config->gameData(), GameConfig::PLAYER);
+    const auto owned = heroId.empty() ? std::nullopt : store->getResourceItemListByTypeId(heroId);
+    if (!owned || owned->empty() || !owned->front()) return nullptr;
+    return owned->front()->heroComponent();
+}
+
+void EndGameCommand::countLifetimeResult(bool won) {
+    _lifetimeResultAwaited = false;
+    auto hero = battleHero();
+    if (_lifetimeResultCounted || !hero) return;
+    (won ? hero->wins : hero->losts) += 1;
+    _lifetimeResultCounted = won;
+}
+
+void EndGameCommand::undoLifetimeResult() {
+    _lifetimeResultAwaited = false;
+    auto hero = battleHero();
+    if (!_lifetimeResultCounted || !hero) return;
+    std::int32_t& count = *_lifetimeResultCounted ? hero->wins : hero->losts;
+    count = std::max(0, count - 1);
+    _lifetimeResultCounted.reset();
+}
+
 void EndGameCommand::updateHeroStatistics() {
     auto host = _host.lock();
-    ResourceManager* store = ResourceManager::instance();
-    if (!host || !host->battleManager() || !store) return;
+    if (!host || !host->battleManager()) return;
     std::shared_ptr<Player> user;
     for (const auto& player : host->battleManager()->playerManager()->playerList())
         if (player && player->userControlled()) user = player;
-    const std::string heroId = textOf(_config->gameData(), GameConfig::PLAYER);
-    const auto owned = heroId.empty() ? std::nullopt : store->getResourceItemListByTypeId(heroId);
-    if (!user || !owned || owned->empty() || !owned->front() || !owned->front()->heroComponent()) return;
-    HeroComponent& hero = *owned->front()->heroComponent();
+    const auto counted = battleHero();
+    if (!user || !counted) return;
+    HeroComponent& hero = *counted;
     const Stats* stats = host->minigame() ? host->minigame()->stats() : nullptr;
     auto stat = [&](std::string_view name) {
         const double value = stats ? stats->getStatValue(name, user->id()) : 0;
         return std::isfinite(value) ? value : 0.0;
     };
     const double turns = stat("gameTurns") + 1;
-    (_won ? hero.wins : hero.losts) += 1;
+    // This device's word decides only a battle it played alone; one played through a game
+    // server is decided there, and this device's claim may be refused or the match found lost.
+    if (_kind.pvp || _kind.bot) _lifetimeResultAwaited = true;
+    else countLifetimeResult(_won);
     hero.maxChainComb = std::max(hero.maxChainComb, static_cast<std::int32_t>(stat("longestChain")));
     hero.maxDamageWithOneBlow = keepMaximum(hero.maxDamageWithOneBlow, stat("maxDamageGivenInChain"));
     hero.maxDamageInSingleTurn = keepMaximum(hero.maxDamageInSingleTurn, stat("maxDamageGivenInTurn"));
@@ -474,6 +503,9 @@ void EndGameCommand::addRewards(const engine::Value& entries, bool shown) {
 }
 
 void EndGameCommand::gameEndPushHandler(const engine::Value& data) {
+    // A word heard while a battle runs is that battle's host's to take (the master's no-contest
+    // ends it there); it is no verdict on the battle that ended before.
+    if (battleRunning(_controllerFactory.get())) return;
     _verdictHeard = true;
     if (DataUtils::booleanValue(data, NO_CONTEST, false)) {
         // The battle ended here first (its game-server link broke, or the opponent was counted
@@ -481,6 +513,7 @@ void EndGameCommand::gameEndPushHandler(const engine::Value& data) {
         // nobody won, no progress push follows, and nothing of the match goes there any more.
         Debug::log("onGameEnd: no contest", LOG_CHANNEL);
         if (_link) _link->dropGameServer();
+        undoLifetimeResult();
         _won = false;
         _noContest = true;
         if (_resultData.isObject()) {
@@ -492,6 +525,7 @@ void EndGameCommand::gameEndPushHandler(const engine::Value& data) {
     }
     const engine::Value winner = DataUtils::safeValue(data, "winner");
     _won = !winner.isNullish() && winner.looseEquals(ownUserId());
+    if (_lifetimeResultAwaited) countLifetimeResult(_won);
     if (_resultData.isObject()) _resultData.set("result", _won);
     Debug::log(std::string("onGameEnd: won: ") + (_won ? "true" : "false"), LOG_CHANNEL);
 }

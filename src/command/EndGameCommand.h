@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ namespace vortalis {
 class BattleSceneController;
 class ControllerFactory;
 class GameConfig;
+class HeroComponent;
 class IMatchFlowLink;
 
 // "endGameCommand": the one way a battle ends. It accepts the first end of a battle and ignores
@@ -35,6 +37,13 @@ class IMatchFlowLink;
 // nobody's: it counts neither as a win nor as a loss in the hero's statistics, reports nothing
 // (the game server is gone and the master grants nothing), waits for no push and shows its
 // result at once, marked "noContest" for the result popup.
+//
+// The hero's lifetime win or loss counts once, when it is final. A battle this device decides
+// counts it at the end. One played through a game server (PvP, a server bot) counts what its
+// verdict says, when the verdict comes; a no-contest heard after the verdict takes it back, and
+// a battle with no verdict at all counts neither. The play's own statistics (chains, damage,
+// turns) count at the end, unless the match is already known to be nobody's then. A "GameEnd"
+// heard while another battle runs is that battle's host's, never a verdict on this one.
 //
 // One long-lived instance for the whole run; the first execution without arguments only
 // subscribes the reward push.
@@ -110,6 +119,12 @@ private:
     void finish();
     engine::Value buildBattleData() const;
     void updateHeroStatistics();
+    // The hero the battle was played with, as the player holds it; null when not held.
+    std::shared_ptr<HeroComponent> battleHero() const;
+    // The battle's win or loss in the hero's lifetime record, once per battle; the undo takes a
+    // counted one back and stops awaiting one.
+    void countLifetimeResult(bool won);
+    void undoLifetimeResult();
     void playClosingAnimations();
     void listenOnBus(std::string_view type, void (EndGameCommand::*handler)(engine::Event&));
     void stopListeningOnBus(std::string_view type);
@@ -137,6 +152,10 @@ private:
     bool _noContest = false;
     // The "GameEnd" of the ended battle has been heard.
     bool _verdictHeard = false;
+    // The ended battle's win or loss waits for its verdict before it counts in the hero's record.
+    bool _lifetimeResultAwaited = false;
+    // What the ended battle counted there: a win (true) or a loss; nothing yet.
+    std::optional<bool> _lifetimeResultCounted;
     Kind _kind;
     std::int32_t _awaitedEvents = 0;
     bool _executed = false;

@@ -9,6 +9,8 @@
 #include "platform/PlatformServices.h"
 #include "socialTemplate/resources/ResourceDescription.h"
 #include "socialTemplate/resources/behaviors/HeroBehavior.h"
+#include "socialTemplate/resources/components/HeroComponent.h"
+#include "socialTemplate/resources/components/ResourceItem.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tests/support/MatchFlowFixture.h"
 #include "server/RemotingManager.h"
@@ -325,6 +327,77 @@ TEST_F(LostGameServerEnd, AfterTheDevicesOwnEndTheResultWaitsForTheVerdict) {
         }
         link->closePopups();
     }
+}
+
+// The hero's lifetime win or loss counts once it is final. A battle through a game server counts
+// what its verdict says, not this device's claim, and nothing for a match found nobody's after
+// all; a battle this device decides alone counts at its end.
+class LifetimeResult : public LostGameServerEnd {
+protected:
+    // The hero the battles are played with, held and with a clean record.
+    HeroComponent& heldHero() {
+        ResourceManager* store = ResourceManager::instance();
+        if (!store->getResourceCountByTypeId("emily")) store->addResourceItemByDesc(store->getResourceDescriptionByTypeId("emily"));
+        HeroComponent& hero = *store->getResourceItemByTypeId("emily")->heroComponent();
+        hero.wins = hero.losts = 0;
+        return hero;
+    }
+    static engine::Value verdict(double winner) { return engine::Value::object({{"winner", winner}, {"r", 0}}); }
+};
+
+TEST_F(LifetimeResult, CountsTheVerdictOnceAndNothingForAMatchFoundNobodys) {
+    struct Case {
+        const char* name;
+        bool practice;
+        bool claimedWin;
+        std::vector<engine::Value> words;
+        int wins;
+        int losts;
+    };
+    const Case cases[] = {
+        {"a verdict that agrees with the claim", false, true, {verdict(4711)}, 1, 0},
+        {"a verdict that refuses the claimed win", false, true, {verdict(0)}, 0, 1},
+        {"a loss the verdict confirms", false, false, {verdict(0)}, 0, 1},
+        {"the same verdict twice", false, true, {verdict(4711), verdict(4711)}, 1, 0},
+        {"a no-contest after the verdict takes it back", false, true, {verdict(4711), noContest()}, 0, 0},
+        {"a lost claim found nobody's", false, false, {noContest()}, 0, 0},
+        {"no word at all", false, true, {}, 0, 0},
+        {"a practice battle, decided here", true, true, {}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroComponent& hero = heldHero();
+        auto host = enterBattle(c.practice ? practiceConfig() : serverBotConfig());
+        ASSERT_TRUE(host && host->battleManager());
+        CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND, engine::Value::object({{"won", c.claimedWin}}));
+        EXPECT_EQ(hero.wins + hero.losts, c.practice ? 1 : 0) << "what counts at the battle's own end";
+        step(EndGameCommand::RESULT_WAIT_LIMIT + 1);
+        for (const auto& word : c.words) link->push(EndGameCommand::ON_GAME_END, word);
+        step(EndGameCommand::VERDICT_WAIT_LIMIT);
+        ASSERT_TRUE(resultShown());
+        EXPECT_EQ(hero.wins, c.wins);
+        EXPECT_EQ(hero.losts, c.losts);
+        link->closePopups();
+    }
+}
+
+// The master's no-contest for the battle now running is no word on the one before: that one's
+// counted win stays.
+TEST_F(LifetimeResult, ANoContestWhileTheNextBattleRunsLeavesTheLastOnesCount) {
+    HeroComponent& hero = heldHero();
+    ASSERT_TRUE(enterBattle(serverBotConfig()));
+    CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND, engine::Value::object({{"won", true}}));
+    link->push(EndGameCommand::ON_GAME_END, verdict(4711));
+    step(EndGameCommand::RESULT_WAIT_LIMIT + 1);
+    ASSERT_TRUE(resultShown());
+    link->closePopups();
+    ASSERT_EQ(hero.wins, 1);
+
+    auto next = enterBattle(serverBotConfig());
+    ASSERT_TRUE(next && next->battleManager() && !next->battleManager()->gameEnded());
+    link->push(EndGameCommand::ON_GAME_END, noContest());
+    EXPECT_EQ(hero.wins, 1);
+    EXPECT_EQ(link->count("drop GS"), 0) << "the running battle's host takes the master's word";
 }
 
 }  // namespace
