@@ -40,7 +40,7 @@ void ChatHubRole::onMessage(const std::shared_ptr<Connection>& connection, const
     const std::uint64_t link = connection->number();
     const auto client = clientOf(message.args);
     if (!client) return connection->refuse(message, ResultCode::FAILED, f + " names no client");
-    if (f == "ClientGone") return clientGone(link, *client, "closed at its chat server");
+    if (f == "ClientGone") return closeRelayed(_clients, link, *client, "closed at its chat server");
     if (f != "FromClient") return connection->refuse(message, ResultCode::FAILED, "a chat link has no function \"" + f + "\"");
     const Value function = message.args.get("f");
     if (!function.isString() || function.string().empty()) return connection->refuse(message, ResultCode::FAILED, "FromClient names no call");
@@ -67,14 +67,6 @@ void ChatHubRole::onMessage(const std::shared_ptr<Connection>& connection, const
     _chat.onMessage(served, call);
 }
 
-void ChatHubRole::clientGone(std::uint64_t link, std::uint64_t client, const char* why) {
-    const auto found = _clients.find({link, client});
-    if (found == _clients.end()) return;
-    auto relayed = found->second;
-    _clients.erase(found);
-    relayed->close(why);
-}
-
 void ChatHubRole::relayedClosed(const std::shared_ptr<Connection>& client) {
     _chat.onClosed(client);
     // Still listed: the hub itself closed it, and the relay's client must go too.
@@ -91,10 +83,7 @@ void ChatHubRole::onClosed(const std::shared_ptr<Connection>& connection) {
     const std::uint64_t link = connection->number();
     _gate.closed(*connection);
     _links.erase(link);
-    std::vector<std::uint64_t> gone;
-    for (const auto& [key, client] : _clients)
-        if (key.first == link) gone.push_back(key.second);
-    for (const std::uint64_t client : gone) clientGone(link, client, "its chat server's link broke");
+    closeRelayedOfLink(_clients, link, "its chat server's link broke");
 }
 
 ChatHubLink::ChatHubLink(asio::io_context& io, std::string host, std::uint16_t port, std::string secret, LinkWatch watch)

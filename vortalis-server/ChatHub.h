@@ -12,6 +12,7 @@
 #include "DialledLink.h"
 #include "LinkDial.h"
 #include "LinkGate.h"
+#include "RelayedConnections.h"
 
 namespace vortalis::server {
 
@@ -56,7 +57,6 @@ private:
         ChatHubRole& owner;
     };
 
-    void clientGone(std::uint64_t link, std::uint64_t client, const char* why);
     void relayedClosed(const std::shared_ptr<Connection>& client);
 
     asio::io_context& _io;
@@ -64,7 +64,7 @@ private:
     RelayedSide _relayedSide{*this};
     LinkGate _gate;
     // (link, the relay's client number) -> the client as the hub's chat role serves it
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<Connection>> _clients;
+    RelayedConnections<std::uint64_t> _clients;
     std::map<std::uint64_t, std::weak_ptr<Connection>> _links;
     std::uint64_t _nextClient = 0;
 };

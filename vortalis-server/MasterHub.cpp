@@ -42,7 +42,8 @@ void MasterHubRole::onMessage(const std::shared_ptr<Connection>& connection, con
         std::vector<std::uint64_t> links;
         for (const auto& [key, player] : _players)
             if (key.second == *uid) links.push_back(key.first);
-        for (const std::uint64_t other : links) playerGone(other, *uid, other == link ? "signed in again" : "its master linked anew");
+        for (const std::uint64_t other : links)
+            closeRelayed(_players, other, *uid, other == link ? "signed in again" : "its master linked anew");
         std::weak_ptr<Connection> weakLink = connection;
         auto player = Connection::relayed(
             _io, _master, "MS-relay", ++_nextPlayer,
@@ -55,7 +56,7 @@ void MasterHubRole::onMessage(const std::shared_ptr<Connection>& connection, con
         _master.signedInElsewhere(player);
         return;
     }
-    if (f == "PlayerGone") return playerGone(link, *uid, "signed off at its master");
+    if (f == "PlayerGone") return closeRelayed(_players, link, *uid, "signed off at its master");
     if (f == "FromPlayer") {
         const auto found = _players.find({link, *uid});
         const Value function = message.args.get("f");
@@ -76,21 +77,10 @@ void MasterHubRole::onMessage(const std::shared_ptr<Connection>& connection, con
     connection->refuse(message, ResultCode::FAILED, "a master link has no function \"" + f + "\"");
 }
 
-void MasterHubRole::playerGone(std::uint64_t link, std::uint32_t uid, const char* why) {
-    const auto found = _players.find({link, uid});
-    if (found == _players.end()) return;
-    auto player = found->second;
-    _players.erase(found);
-    player->close(why);
-}
-
 void MasterHubRole::onClosed(const std::shared_ptr<Connection>& connection) {
     const std::uint64_t link = connection->number();
     _gate.closed(*connection);
-    std::vector<std::uint32_t> gone;
-    for (const auto& [key, player] : _players)
-        if (key.first == link) gone.push_back(key.second);
-    for (const std::uint32_t uid : gone) playerGone(link, uid, "its master's link broke");
+    closeRelayedOfLink(_players, link, "its master's link broke");
 }
 
 MasterHubLink::MasterHubLink(asio::io_context& io, std::string host, std::uint16_t port, std::string secret,

@@ -14,6 +14,7 @@
 #include "DialledLink.h"
 #include "LinkDial.h"
 #include "LinkGate.h"
+#include "RelayedConnections.h"
 
 namespace vortalis::server {
 
@@ -51,13 +52,11 @@ public:
     void onClosed(const std::shared_ptr<Connection>& connection) override;
 
 private:
-    void playerGone(std::uint64_t link, std::uint32_t uid, const char* why);
-
     asio::io_context& _io;
     MasterRole& _master;
     LinkGate _gate;
     // (link, uid) -> the player as the hub's master serves it
-    std::map<std::pair<std::uint64_t, std::uint32_t>, std::shared_ptr<Connection>> _players;
+    RelayedConnections<std::uint32_t> _players;
     std::uint64_t _nextPlayer = 0;
 };
 
