@@ -157,6 +157,28 @@ protected:
         return winner;
     }
 
+    // A hub with every role in its process, taking the links of `role` ("master": matchmaking,
+    // "chat") on `linkPort`, and a server of that one role in a process of its own, linked to
+    // the hub, whose clients come to `relayPort`.
+    struct HubAndRelay {
+        std::uint16_t linkPort = freeLoopbackPort();
+        std::uint16_t relayPort = freeLoopbackPort();
+        std::unique_ptr<MasterProcess> hub;
+        std::unique_ptr<ServerProcess> relay;
+    };
+    HubAndRelay startHubAndRelay(const std::string& role, std::vector<std::string> hubArguments,
+                                 const std::vector<std::string>& relayArguments) {
+        HubAndRelay servers;
+        hubArguments.insert(hubArguments.begin(), {"--" + role + "-link-port", std::to_string(servers.linkPort), "--link-secret", SECRET});
+        servers.hub = std::make_unique<MasterProcess>(database(), "", hubArguments);
+        std::vector<std::string> relay{"--roles", role, "--database", database(), "--" + role + "-port", std::to_string(servers.relayPort),
+                                       "--" + role + "-hub", "127.0.0.1:" + std::to_string(servers.linkPort), "--link-secret", SECRET,
+                                       "--log-level", "warning"};
+        relay.insert(relay.end(), relayArguments.begin(), relayArguments.end());
+        servers.relay = std::make_unique<ServerProcess>(relay);
+        return servers;
+    }
+
     // What the shared database holds of the account's matches.
     std::vector<MatchResult> storedMatches(std::uint32_t uid) {
         std::string error;
@@ -322,11 +344,9 @@ INSTANTIATE_TEST_SUITE_P(KilledOrHung, LostGameServer, testing::Values(SIGKILL, 
 // Two masters, one matchmaking: the hub keeps the queue, the challenges and who is signed in for
 // them; the other master relays its players' calls there and the hub's answers back.
 TEST_F(GameServerProcessesTest, PlayersOnTwoMastersMeetInOneQueueAndByChallenge) {
-    const std::uint16_t hubLinkPort = freeLoopbackPort();
-    MasterProcess hub(database(), "", {"--master-link-port", std::to_string(hubLinkPort), "--link-secret", SECRET});
-    const std::uint16_t otherPort = freeLoopbackPort();
-    ServerProcess other({"--roles", "master", "--database", database(), "--master-port", std::to_string(otherPort), "--master-hub",
-                         "127.0.0.1:" + std::to_string(hubLinkPort), "--link-secret", SECRET, "--log-level", "warning"});
+    const HubAndRelay servers = startHubAndRelay("master", {}, {});
+    const MasterProcess& hub = *servers.hub;
+    const std::uint16_t otherPort = servers.relayPort;
     Player ann = signUp(hub, "ann"), bob = signUp(otherPort, "bob");
     ASSERT_NE(ann.uid, 0u);
     ASSERT_NE(bob.uid, 0u);
@@ -400,12 +420,9 @@ TEST_F(GameServerProcessesTest, PlayersOnTwoMastersMeetInOneQueueAndByChallenge)
 // the player with the link, and the master queues it there again once the link is back; the
 // next player who queues meets it. The client hears nothing of the break.
 TEST_F(GameServerProcessesTest, APlayerWaitingOnAnotherMasterIsQueuedAgainWhenTheHubLinkIsBack) {
-    const std::uint16_t hubLinkPort = freeLoopbackPort();
-    MasterProcess hub(database(), "", {"--master-link-port", std::to_string(hubLinkPort), "--link-secret", SECRET, "--bot-wait", "0"});
-    const std::uint16_t otherPort = freeLoopbackPort();
-    ServerProcess other({"--roles", "master", "--database", database(), "--master-port", std::to_string(otherPort), "--master-hub",
-                         "127.0.0.1:" + std::to_string(hubLinkPort), "--link-secret", SECRET, "--link-silence", "3",
-                         "--log-level", "warning"});
+    const HubAndRelay servers = startHubAndRelay("master", {"--bot-wait", "0"}, {"--link-silence", "3"});
+    const MasterProcess& hub = *servers.hub;
+    const std::uint16_t otherPort = servers.relayPort;
     Player bob = signUp(otherPort, "bob"), carl = signUp(otherPort, "carl");
     ASSERT_NE(bob.uid, 0u);
     ASSERT_NE(carl.uid, 0u);
@@ -458,12 +475,10 @@ TEST_F(GameServerProcessesTest, APlayerWaitingOnAnotherMasterIsQueuedAgainWhenTh
 // privately and hear each other go; an account signed in on both keeps the newer session only;
 // a relay whose hub is gone closes its clients, which sign in again as after any lost chat server.
 TEST_F(GameServerProcessesTest, PlayersOnTwoChatServersAreFriendsSeeEachOthersPresenceAndTalk) {
-    const std::uint16_t hubChatPort = freeLoopbackPort(), chatLinkPort = freeLoopbackPort(), otherChatPort = freeLoopbackPort();
-    MasterProcess hub(database(), "", {"--chat-port", std::to_string(hubChatPort), "--chat-link-port", std::to_string(chatLinkPort),
-                                       "--link-secret", SECRET});
-    ServerProcess other({"--roles", "chat", "--database", database(), "--chat-port", std::to_string(otherChatPort), "--chat-hub",
-                         "127.0.0.1:" + std::to_string(chatLinkPort), "--link-secret", SECRET, "--link-silence", "3",
-                         "--log-level", "warning"});
+    const std::uint16_t hubChatPort = freeLoopbackPort();
+    const HubAndRelay servers = startHubAndRelay("chat", {"--chat-port", std::to_string(hubChatPort)}, {"--link-silence", "3"});
+    const MasterProcess& hub = *servers.hub;
+    const std::uint16_t otherChatPort = servers.relayPort;
     Player ann = signUp(hub, "ann"), bob = signUp(hub, "bob");
     ASSERT_NE(ann.uid, 0u);
     ASSERT_NE(bob.uid, 0u);
