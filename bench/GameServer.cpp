@@ -517,8 +517,16 @@ struct ClientGroup {
     // functions and sizes mix.
     std::vector<std::size_t> next;
     std::size_t sent = 0;
+    // The processor time the group's thread took from the start to its last read.
+    double cpuSeconds = 0;
     std::string error;
 };
+
+double threadCpuSeconds() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
 
 // range(0): rooms; range(1): records a second each room sends, spread evenly; 0: bursts, every
 // room at once, the next when the last record of the one before has come; range(2): client
@@ -573,6 +581,7 @@ void BM_GameServerRelay(benchmark::State& state) {
         };
         meet.arrive_and_wait();
         meet.arrive_and_wait();
+        const double cpuAtStart = threadCpuSeconds();
         if (!bursts) {
             // Paced: each group keeps to its own schedule (room r of the server sends at
             // start + (k * rooms + r) * interval in round k) and reads all the while.
@@ -604,6 +613,7 @@ void BM_GameServerRelay(benchmark::State& state) {
         }
         if (group.error.empty() && !group.clients.pumpUntil([&] { return group.clients.nothingExpected(); }, 30))
             group.error = "records were lost";
+        group.cpuSeconds = threadCpuSeconds() - cpuAtStart;
         if (group.error.empty() && (group.clients.closed || group.clients.misrouted != 0))
             group.error = group.clients.closed ? "the server closed a client" : "a record reached a client it was not meant for";
     };
@@ -635,7 +645,10 @@ void BM_GameServerRelay(benchmark::State& state) {
 
     std::vector<double> latencies, atSocket;
     std::size_t sent = 0;
+    double clientCpu = 0, busiestClient = 0;
     for (const auto& group : groups) {
+        clientCpu += group.cpuSeconds;
+        busiestClient = std::max(busiestClient, group.cpuSeconds);
         if (!group.error.empty()) {
             state.SkipWithError(group.error.c_str());
             return;
@@ -655,6 +668,14 @@ void BM_GameServerRelay(benchmark::State& state) {
     // a record from every room waits that long for each record ahead of it.
     state.counters["server_cpu_us_per_record"] = sent ? serverCpu / static_cast<double>(sent) * 1e6 : 0;
     state.counters["server_kernel_share"] = userSeconds + kernelSeconds > 0 ? kernelSeconds / (userSeconds + kernelSeconds) : 0;
+    // Which side bounds the run: the share of the wall time each serving loop was busy (on
+    // average over the processes), and the busiest client thread's; near 1, that side never
+    // waited for the other. The clients' cost of a record is their send, their reads and the
+    // check of what came.
+    const double loops = static_cast<double>(std::max<std::size_t>(1, processes));
+    state.counters["server_busy_share"] = seconds > 0 ? serverCpu / loops / seconds : 0;
+    state.counters["client_busy_share"] = seconds > 0 ? busiestClient / seconds : 0;
+    state.counters["client_cpu_us_per_record"] = sent ? clientCpu / static_cast<double>(sent) * 1e6 : 0;
 }
 // Every room at 2 and at 10 records a second (an honest match sends about one), then bursts, on
 // one loop in this process and spread over one and four game-server processes side by side.
