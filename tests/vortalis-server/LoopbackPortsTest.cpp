@@ -10,7 +10,7 @@ namespace {
 
 // A process test asks for its servers' ports one at a time, before any of them listens: a port
 // handed out twice goes to two servers, and the later one cannot listen (a game server lost
-// that way left its test's master linked twice to the other one). A process runs many such
+// that way left its test with one game server where it meant two). A process runs many such
 // tests one after another, so none of its ports is handed out again, whether or not a server
 // still holds it.
 TEST(LoopbackPorts, NoPortIsHandedOutTwiceInOneProcess) {
