@@ -46,8 +46,10 @@ screenshot hint.png
 # lit), so the coach's log, not the picture, tells that it was taken.
 # The coach's arrow points at the swap's second gem and slides in along the line every 2 s, so
 # one picture may show it over a gem of the lit line: a player looks again, and so does this.
+# On a loaded machine the opening cascade may settle, and the hint light up, well after the
+# card is gone: the picture is read again for up to some 15 s before it counts as unlit.
 for _ in 1 2 3; do
-    for _ in 1 2 3 4 5; do
+    for _ in $(seq 20); do
         ask board
         read -r x1 y1 x2 y2 <"$out/board.txt"
         [ "$x1" != none ] && break
