@@ -110,6 +110,10 @@ void AddTraps::placeTraps() {
 
 void AddTraps::continueEffect() {
     if (!_minigame) return;
+    // A continue that follows the cast or another continue, with no suspension between, would
+    // otherwise forget the traps it laid before: they stayed on the board into the turns the
+    // traps must not live in, and hurt whoever matched them there.
+    takeTrapsAway();
     choose();
     if (!currentPlayerOf(_minigame)) return;
     const std::shared_ptr<Player> target = _target.lock();

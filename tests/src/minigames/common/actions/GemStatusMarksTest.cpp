@@ -383,6 +383,24 @@ TEST(AddTrapsTest, TrapsLiveInTheContinuedTurnsOnFreshCellsAndNeverStripAnotherH
     for (const auto& gem : wanted) EXPECT_EQ(GemMarkFixture::entries(gem, P::ADD_SELF_DAMAGE), 1);
 }
 
+TEST(AddTrapsTest, AContinueWithNoSuspensionBeforeItTakesTheEarlierTrapsAway) {
+    GemMarkFixture board("BGRYP\nGRYPB");
+    auto traps = std::make_shared<AddTraps>(json(R"({"damageValue": 3, "quantity": 3})"), board.minigame());
+    traps->execute(nullptr, engine::Value());
+    traps->continueEffect();
+    const BlockList fresh = traps->trappedGems();
+    ASSERT_EQ(fresh.size(), 3u);
+    int trapped = 0;
+    for (const auto& cell : board.battle.settings().nodesList())
+        trapped += GemMarkFixture::entries(cell->block(), P::ADD_SELF_DAMAGE);
+    EXPECT_EQ(trapped, 3) << "the cast's traps were left on the board beside the fresh ones";
+    traps->suspendEffect();
+    trapped = 0;
+    for (const auto& cell : board.battle.settings().nodesList())
+        trapped += GemMarkFixture::entries(cell->block(), P::ADD_SELF_DAMAGE);
+    EXPECT_EQ(trapped, 0) << "a suspension left traps behind";
+}
+
 TEST(AddTrapsTest, AContinueChecksTheConditionAgainstTheEnemyAfterDrawing) {
     GemMarkFixture board("BGRYP\nGRYPB");
     auto traps = std::make_shared<AddTraps>(
