@@ -529,7 +529,9 @@ hero(SP, "Spark, the Tinker", "Copper goggles", "A gnome engineer with a bag of 
           [("air", 8)], [{"actions": [act("ACTION_PROJECTILE_TOSS", type="spark"), act("ACTION_DAMAGE_ELECTRIC_STRIKE", value=11)]}]),
     spell(SP, "control", "control", "Booby Traps", "Lights fuses on 3 gems that turn into bombs, hides 3 traps that hurt the foe for 3, blows up a chosen gem and gives Spark 1 more move (or 5 seconds).",
           [("fire", 8)], [{"limits": turns(1, "opponent"), "actions": [act("ACTION_DELAYED_CHANGE_BLOCKS", value=3, typeTo="bomb")]},
-                          {"target": "opponent", "limits": [turns(2, "player")], "suspend": {"suspend": True, "reverseSuspend": True},
+                          # The foe holds the traps, and a held effect lives in its holder's own turns: turned
+                          # the other way round, the traps lay in Spark's turns and hurt only him.
+                          {"target": "opponent", "limits": [turns(2, "player")], "suspend": {"suspend": True},
                            "actions": [act("ACTION_ADD_TRAPS", quantity=3, damageValue=3, damageType="fire")]},
                           {"actions": [act("ACTION_DESTROY_SINGLE"), act("ACTION_ADD_TURN_TIME", timeValue=5, turnValue=1)]}]),
     spell(SP, "ultimate", "ultimate", "Overclock", "Merges 5 gems into an amplifier, fires shrapnel for 18 damage and frees every swap this turn.",

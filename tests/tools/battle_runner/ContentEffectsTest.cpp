@@ -534,6 +534,12 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(m.after.board.changedFrom(m.before.board) + m.next.board.changedFrom(m.foeTurn.board) >= 3, "no gems marked");
          EXPECT_THAT_(m.after.foe.abilities == m.before.foe.abilities + 1, "no traps held");
      }},
+    // Traps that lay in Spark's own turns hurt only him.
+    {"spark control: the traps lie in the foe's turn, not in Spark's next", "spark", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(m.foeTurn.board.marked(",ADD_SELF_DAMAGE") == 3, "no 3 traps in the foe's turn");
+         EXPECT_THAT_(m.next.board.marked(",ADD_SELF_DAMAGE") == 0, "traps left in Spark's turn");
+     }},
     {"spark control in a moves duel: 1 more move", "spark", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.after.movesLeft == m.before.movesLeft + 1, "no move"); },
      nullptr, "level-multiplayer-moves"},
