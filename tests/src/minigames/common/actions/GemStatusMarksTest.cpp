@@ -390,15 +390,15 @@ TEST(AddTrapsTest, AContinueWithNoSuspensionBeforeItTakesTheEarlierTrapsAway) {
     traps->continueEffect();
     const BlockList fresh = traps->trappedGems();
     ASSERT_EQ(fresh.size(), 3u);
-    int trapped = 0;
-    for (const auto& cell : board.battle.settings().nodesList())
-        trapped += GemMarkFixture::entries(cell->block(), P::ADD_SELF_DAMAGE);
-    EXPECT_EQ(trapped, 3) << "the cast's traps were left on the board beside the fresh ones";
+    const auto trappedOnBoard = [&] {
+        int trapped = 0;
+        for (const auto& cell : board.battle.settings().nodesList())
+            trapped += GemMarkFixture::entries(cell->block(), P::ADD_SELF_DAMAGE);
+        return trapped;
+    };
+    EXPECT_EQ(trappedOnBoard(), 3) << "the cast's traps were left on the board beside the fresh ones";
     traps->suspendEffect();
-    trapped = 0;
-    for (const auto& cell : board.battle.settings().nodesList())
-        trapped += GemMarkFixture::entries(cell->block(), P::ADD_SELF_DAMAGE);
-    EXPECT_EQ(trapped, 0) << "a suspension left traps behind";
+    EXPECT_EQ(trappedOnBoard(), 0) << "a suspension left traps behind";
 }
 
 TEST(AddTrapsTest, AContinueChecksTheConditionAgainstTheEnemyAfterDrawing) {
