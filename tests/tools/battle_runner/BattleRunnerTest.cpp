@@ -569,7 +569,7 @@ TEST(BattleRunnerPvp, TheTwoDevicesAgreeOnEveryKindOfEffect) {
          {"spell 1:skill-sol-control"}},
         {"an effect dispelled by the guest", "emily", "knight", "charge 1 air 8\ncast 1\nswap\ntimeup\nswap\ntimeup\nconcede\n",
          "charge 1 fire 12\ncast 1\nswap\ntimeup\nswap\ntimeup\n", {"spell 1:skill-emily-control", "spell 1:skill-knight-control"}},
-        {"turn time added", "spark", "mudruk", "cast 5\ncharge 1 fire 8\ncast 1\nswap\nswap\ntimeup\nconcede\n", "",
+        {"turn time added", "spark", "mudruk", "cast 5\ncharge 1 fire 10\ncast 1\nswap\nswap\ntimeup\nconcede\n", "",
          {"spell 5:potion-time", "spell 1:skill-spark-control"}},
     };
     TempFolder folder;
