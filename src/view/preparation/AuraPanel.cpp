@@ -78,6 +78,9 @@ AuraPanel::AuraPanel(const std::shared_ptr<engine::DisplayObjectContainer>& aura
     if (_description) {
         _description->setFontName(std::string(FontNames::MENU_REGULAR));
         _description->setWordWrap(true);
+        // The box holds three lines at the layout's size: a longer description shrinks to fit
+        // rather than losing its last line.
+        _description->setAutoScale(true);
     }
     _progress = auraDetail ? auraDetail->getChildByName("progress") : nullptr;
     _auraLock = auraDetail ? auraDetail->getChildByName("auraLock") : nullptr;

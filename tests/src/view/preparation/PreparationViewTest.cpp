@@ -20,6 +20,7 @@
 #include "socialTemplate/resources/components/ResourceItem.h"
 #include "support/MenuScreenFixture.h"
 #include "support/PixelTesting.h"
+#include "support/TextTesting.h"
 #include "view/common/TwoLabelsButton.h"
 #include "view/preparation/AuraPanel.h"
 #include "view/preparation/ChampionPanel.h"
@@ -383,6 +384,29 @@ TEST_F(PreparationScreen, AnAuraChainShowsTheLevelReachedAndItsUpgradeBuysTheNex
         view->removeFromParent(true);
     }
     AuraUpgradeManager::clean();
+}
+
+// The game's own auras, held: the detail beside the strip shows each one's whole description,
+// the longest too (it once lost its last line below the box).
+TEST_F(PreparationScreen, TheAuraDetailShowsTheWholeDescription) {
+    for (const char* aura : {"aura-ConcentrationAura", "aura-WardAura", "aura-FuryAura"}) {
+        SCOPED_TRACE(aura);
+        give(aura, 1);
+        auto view = open();
+        view->defaultVales("hero-ki-player", std::string(aura));
+        view->changeDisplay("PHASE_SIDEKICK");
+        step(0.2);
+        ASSERT_EQ(view->auraPanel()->currentAuraId(), std::optional<std::string>(aura));
+        auto detail = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(view->rootContainer()->getChildByName("auraDetail"));
+        auto group = detail ? std::dynamic_pointer_cast<engine::DisplayObjectContainer>(detail->getChildByName("desc")) : nullptr;
+        auto description = group ? std::dynamic_pointer_cast<engine::TextField>(group->getChildByName("desc")) : nullptr;
+        ASSERT_TRUE(description);
+        EXPECT_GT(description->text().size(), 10u) << "the aura's own text, not its key";
+        EXPECT_TRUE(test::showsWholeText(*description)) << description->text();
+        if (std::string(aura) == "aura-ConcentrationAura") draw("preparation-auraDescription");
+        view->clean();
+        view->removeFromParent(true);
+    }
 }
 
 TEST_F(PreparationScreen, OnlyHeldPotionsCanBeChosen) {
