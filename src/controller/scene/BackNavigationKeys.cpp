@@ -5,6 +5,7 @@
 #include "controller/scene/SceneController.h"
 #include "engine/display/KeyboardEvent.h"
 #include "events/CustomEventDispatcher.h"
+#include "minigames/interfaces/IHud.h"
 #include "view/popup/PopUpManager.h"
 
 namespace vortalis {
@@ -47,12 +48,19 @@ void BackNavigationKeys::onKeyDownHandler(engine::KeyboardEvent& event) {
         event.preventDefault();
         return;
     }
-    // Nothing to go back to before the menu; a battle is left only through its own concede, so
-    // a stray key never walks out of a match; the preparation screen steps back through its own
+    // Nothing to go back to before the menu; the preparation screen steps back through its own
     // phases.
     const std::string& current = scenes->currentSceneId();
+    // A battle is left only through its own concede, so a stray key never walks out of a match:
+    // the key opens the battle's settings, where the concede is.
+    if (current == SceneConfig::BATTLE_SCENE) {
+        _held = true;
+        event.preventDefault();
+        CustomEventDispatcher::instance().dispatchEventWith(IHud::SETTINGS_KEY);
+        return;
+    }
     if (current.empty() || current == SceneConfig::START_SCENE || current == SceneConfig::MAIN_MENU_SCENE ||
-        current == SceneConfig::BATTLE_SCENE || current == SceneConfig::PREPARATION_SCENE)
+        current == SceneConfig::PREPARATION_SCENE)
         return;
     _held = true;
     // The key is ours now: the window must not treat it as "leave the app".

@@ -19,8 +19,10 @@ class SceneController;
 // the popup's, never the screen's: it closes the top popup when that popup closes on the back
 // event and does nothing else (a popup that wants an answer keeps it from the screen under it);
 // the key is taken either way. With no popup shown, the key is left alone where a step back
-// makes no sense: before the menu (no scene, "startScene"), on the main menu, in a battle (left
-// only by conceding) and on the preparation screen (which steps back through its own phases).
+// makes no sense: before the menu (no scene, "startScene"), on the main menu and on the
+// preparation screen (which steps back through its own phases). In a battle (left only by
+// conceding) it raises "battleSettingsKey" on the bus instead, and the HUD opens the battle's
+// settings as its button does.
 // While the screen is locked the key does nothing. A held key acts once: the next needs a
 // release first.
 class BackNavigationKeys {

@@ -38,6 +38,10 @@ public:
     // Raised on the global bus when the start sequence shows its turn text; the board's first
     // drop waits for it.
     static constexpr std::string_view INITIAL_DROP_ANIMATION = "initialDropAnimation";
+    // Raised on the global bus by the back key (Escape) in a battle while no popup is shown: the
+    // HUD presses its settings button then, when the button takes a press, as a desktop player
+    // expects of the key.
+    static constexpr std::string_view SETTINGS_KEY = "battleSettingsKey";
 
     ~IHud() override = default;
 

@@ -247,6 +247,12 @@ void Hud::initSettings(std::shared_ptr<engine::Button> settingsButton) {
     _settingsListener = _settingsButton->addEventListener(engine::Event::TRIGGERED, [weak](engine::Event&) {
         if (auto hud = weak.lock()) hud->onSettingsPressed();
     });
+    // The key stands for a press of the button, so it waits as the button does: disabled until
+    // the start sequence shows its turn text, and again from the battle's end.
+    _settingsKeyListener = CustomEventDispatcher::instance().addEventListener(SETTINGS_KEY, [weak](engine::Event&) {
+        auto hud = weak.lock();
+        if (hud && hud->_settingsButton && hud->_settingsButton->isEnabled()) hud->onSettingsPressed();
+    });
 }
 
 void Hud::onSettingsPressed() {
@@ -459,6 +465,8 @@ void Hud::clean() {
     _emotes.reset();
     if (_settingsButton && _settingsListener) _settingsButton->removeEventListener(_settingsListener);
     _settingsListener = 0;
+    if (_settingsKeyListener) CustomEventDispatcher::instance().removeEventListener(_settingsKeyListener);
+    _settingsKeyListener = 0;
     _settingsButton.reset();
     _closeSettingsPopup = nullptr;
     _battleManager = nullptr;

@@ -126,6 +126,7 @@ private:
     std::shared_ptr<engine::Sprite> _bottomContainer;
     std::shared_ptr<engine::Button> _settingsButton;
     engine::ListenerId _settingsListener = 0;
+    engine::ListenerId _settingsKeyListener = 0;
     SettingsPopupOpener _openSettings;
     std::function<void()> _closeSettingsPopup;
     std::shared_ptr<engine::ParticleSystem> _resultParticles;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/KeyboardEvent.h"
+#include "minigames/interfaces/IHud.h"
 #include "support/SceneFlowFixture.h"
 #include "view/popup/BasePopup.h"
 #include "view/popup/PopUpManager.h"
@@ -63,7 +64,7 @@ TEST_F(BackNavigationKeysTest, AHeldKeyStepsBackOnce) {
 TEST_F(BackNavigationKeysTest, TheKeyIsLeftAloneWhereThereIsNoStepBack) {
     BackNavigationKeys keys(stage, scenes);
     EXPECT_FALSE(press(engine::KeyCode::ESCAPE)) << "no scene yet";
-    for (std::string_view scene : {"startScene", "mainMenuScene", "battleScene"}) {
+    for (std::string_view scene : {"startScene", "mainMenuScene", "preparationScene"}) {
         SCOPED_TRACE(scene);
         bus().executeChangeSceneCommand(scene);
         journal->clear();
@@ -83,16 +84,46 @@ TEST_F(BackNavigationKeysTest, TheKeyIsLeftAloneWhereThereIsNoStepBack) {
     EXPECT_THAT(steps(), IsEmpty());
 }
 
+// A battle is never left by the key: it asks for the battle's settings (the HUD opens them as
+// its settings button would), once per press, and only while no popup is shown.
+TEST_F(BackNavigationKeysTest, InABattleTheKeyAsksForTheSettings) {
+    BackNavigationKeys keys(stage, scenes);
+    PopUpManager::createLayerPopupManagers(*gameView);
+    int asked = 0;
+    const auto listener = bus().addEventListener(IHud::SETTINGS_KEY, [&asked] { ++asked; });
+    bus().executeChangeSceneCommand("battleScene");
+    journal->clear();
+    EXPECT_TRUE(press(engine::KeyCode::ESCAPE, false)) << "the window must not close the game";
+    press(engine::KeyCode::ESCAPE, false);  // the window's key repeat
+    EXPECT_EQ(asked, 1);
+    EXPECT_THAT(steps(), IsEmpty()) << "no step out of the battle";
+    engine::KeyboardEvent up(engine::KeyboardEvent::KEY_UP, engine::KeyCode::ESCAPE);
+    stage.dispatchEvent(up);
+
+    // The settings popup is up now: the key closes it, and asks for nothing.
+    auto settings = BasePopup::create<BasePopup>(nullptr);
+    settings->hideOnBackEvent();
+    PopUpManager::addPopUp(settings, "defaultPopupLayer");
+    EXPECT_TRUE(press(engine::KeyCode::ESCAPE));
+    EXPECT_FALSE(PopUpManager::isPopUp(settings.get()));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(press(engine::KeyCode::BACK));
+    EXPECT_EQ(asked, 2);
+    bus().removeEventListener(listener);
+    PopUpManager::reset();
+}
+
 TEST_F(BackNavigationKeysTest, OnEveryScreenAPopupTakesTheKeyBeforeTheScreen) {
     BackNavigationKeys keys(stage, scenes);
     PopUpManager::createLayerPopupManagers(*gameView);
     struct Screen {
         const char* scene;
         bool stepsBack;  // once no popup is shown
+        bool takesKey;   // then
     };
     const Screen screens[] = {
-        {"mainMenuScene", false}, {"battleScene", false}, {"preparationScene", false},
-        {"practiceScene", true},  {"shopView", true},     {"playScene", true},
+        {"mainMenuScene", false, false}, {"battleScene", false, true}, {"preparationScene", false, false},
+        {"practiceScene", true, true},   {"shopView", true, true},     {"playScene", true, true},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.scene);
@@ -132,7 +163,7 @@ TEST_F(BackNavigationKeysTest, OnEveryScreenAPopupTakesTheKeyBeforeTheScreen) {
         EXPECT_THAT(steps(), IsEmpty());
 
         // Nothing shown: the screen's own rule.
-        EXPECT_EQ(press(engine::KeyCode::ESCAPE), screen.stepsBack);
+        EXPECT_EQ(press(engine::KeyCode::ESCAPE), screen.takesKey);
         EXPECT_EQ(!journalOf({"GO_BACK"}).empty(), screen.stepsBack);
     }
     PopUpManager::reset();

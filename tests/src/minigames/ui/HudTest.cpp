@@ -208,6 +208,41 @@ TEST_F(HudTest, TheSettingsPopupOpensForTheBattleOrTheTutorialAndClosesAtTheEnd)
     EXPECT_EQ(opened.size(), 2u);
 }
 
+// The back key stands for a press of the settings button: nothing while the button waits for
+// the start sequence, the popup once it takes presses, nothing after the battle's end or the
+// HUD's clean.
+TEST_F(HudTest, TheBackKeyPressesTheSettingsButtonWhenItTakesAPress) {
+    auto settings = engine::Button::create();
+    settings->setEnabled(false);
+    hud->initSettings(settings);
+    int opened = 0;
+    hud->setSettingsPopupOpener([&](const engine::Value&) -> std::function<void()> {
+        ++opened;
+        return {};
+    });
+    auto& bus = CustomEventDispatcher::instance();
+    bus.dispatchEventWith(IHud::SETTINGS_KEY);
+    EXPECT_EQ(opened, 0) << "the start sequence has not shown its turn text";
+    settings->setEnabled(true);
+    bus.dispatchEventWith(IHud::SETTINGS_KEY);
+    EXPECT_EQ(opened, 1);
+    hud->closeSettings();
+    bus.dispatchEventWith(IHud::SETTINGS_KEY);
+    EXPECT_EQ(opened, 1) << "the battle is over";
+
+    auto another = std::make_shared<Hud>();
+    another->initView(engine::Sprite::create(), engine::Sprite::create(), false, "multiPlayer");
+    auto button = engine::Button::create();
+    another->initSettings(button);
+    another->setSettingsPopupOpener([&](const engine::Value&) -> std::function<void()> {
+        ++opened;
+        return {};
+    });
+    another->clean();
+    bus.dispatchEventWith(IHud::SETTINGS_KEY);
+    EXPECT_EQ(opened, 1) << "a cleaned HUD hears no key";
+}
+
 TEST_F(HudTest, TheEmotePanelGoesOnTheTopContainerAndLeavesWithTheHud) {
     ASSERT_TRUE(hud->emotes());
     EXPECT_FALSE(hud->emotes()->parent()) << "only battles with emotes set it up";
