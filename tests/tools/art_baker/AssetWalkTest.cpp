@@ -283,6 +283,37 @@ TEST_P(AssetWalk, EveryPictureTheGameDataNamesIsDrawn) {
     }
 }
 
+// The badge of every quest and achievement the server hands out (its "badgeID"): the quest log
+// and the completion popups show it from the shared group. A quest's badge once had no picture,
+// and its completion popup showed a black square.
+TEST_P(AssetWalk, EveryBadgeTheServersProgressionNamesIsDrawn) {
+    const std::string resolution = GetParam();
+    const LoadedScenes scenes = load(readList(resolution), resolution == "hd" ? 2 : 1);
+    const engine::AssetManager* common = scenes.group("common");
+    ASSERT_TRUE(common);
+    std::ifstream in(vortalis::test::repositoryRoot() + "content/server/progression.json");
+    const json progression = json::parse(in, nullptr, false);
+    ASSERT_TRUE(progression.is_object());
+    std::set<std::pair<std::string, std::string>> named;  // badge, who names it
+    std::function<void(const json&)> walk = [&](const json& node) {
+        if (node.is_object()) {
+            if (node.contains("badgeID") && node["badgeID"].is_string())
+                named.insert({node["badgeID"].get<std::string>(), node.value("id", "?")});
+            for (const auto& [key, value] : node.items()) walk(value);
+        } else if (node.is_array()) {
+            for (const json& value : node) walk(value);
+        }
+    };
+    walk(progression);
+    for (const char* owner : {"quest-play5", "achievement-firstwin"})
+        EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const auto& entry) { return entry.second == owner; }))
+            << owner;
+    for (const auto& [badge, owner] : named) {
+        const auto texture = common->getTexture(badge);
+        EXPECT_TRUE(texture && texture->width() > 0) << resolution << ": " << owner << " names " << badge;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScales, AssetWalk, ::testing::Values("hd", "sd"));
 
 // Nothing the build bakes is left where no list can load it.
