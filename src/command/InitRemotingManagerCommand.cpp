@@ -127,18 +127,26 @@ void InitRemotingManagerCommand::connectMasterLoadBalancer() {
 
 void InitRemotingManagerCommand::onMasterBalancerError() {
     // Nothing answers on the balancer's port. In the local environment the game brings its
-    // own server, once per run of the program, and knocks again until it answers.
+    // own server and knocks again until it answers. A server of ours that answered and has gone
+    // since (it crashed, or was killed mid-match) is brought back at the reconnect's knock: once
+    // for each that answered, so that a program that dies as it starts is not started forever.
     if (AppConstants::enviroment != AppConstants::ENVIRONMENT_LOCAL) return;
     if (_localServerTried) {
-        if (!_localServer || !_localServer->running() || std::chrono::steady_clock::now() > _localServerDeadline) {
-            if (_localServer && _localServer->running()) logError("The local server did not answer in time.");
+        const bool running = _localServer && _localServer->running();
+        if (!running && _localServerAnswered) {
+            logRemote("The local server has gone: it is started again.");
+        } else {
+            if (!running || std::chrono::steady_clock::now() > _localServerDeadline) {
+                if (running) logError("The local server did not answer in time.");
+                return;
+            }
+            remoting().clearServer(RemotingManager::LOAD_BALLANCER);
+            connectMasterLoadBalancer();
             return;
         }
-        remoting().clearServer(RemotingManager::LOAD_BALLANCER);
-        connectMasterLoadBalancer();
-        return;
     }
     _localServerTried = true;
+    _localServerAnswered = false;
     _localServer = std::make_shared<LocalServerProcess>();
     LocalServerProcess::Options options = _localServerOptions;
     // The ports the server names to the game follow the settings, so that games side by side
@@ -172,6 +180,7 @@ void InitRemotingManagerCommand::onMasterRedirect(const Value& args) {
 }
 
 void InitRemotingManagerCommand::onConnectMaster(const Value& args) {
+    if (_localServer && _localServer->running()) _localServerAnswered = true;
     remoting().clearServer(RemotingManager::LOAD_BALLANCER);
     stopBalancerListeners();
     _masterServerIP = text(args, "ip");

@@ -143,6 +143,8 @@ private:
     LocalServerProcess::Options _localServerOptions;
     std::shared_ptr<LocalServerProcess> _localServer;
     bool _localServerTried = false;
+    // The local server of ours answered on the balancer's port since it was started.
+    bool _localServerAnswered = false;
     // Until then a refused balancer connect is tried again (the local server is starting).
     std::chrono::steady_clock::time_point _localServerDeadline;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

@@ -1,5 +1,7 @@
 #include "command/InitRemotingManagerCommand.h"
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include "LoginTesting.h"
@@ -146,6 +148,29 @@ TEST(InitRemotingManagerCommand, InTheLocalEnvironmentTheGameStartsItsOwnServer)
     const pid_t pid = fixture.command->localServer()->pid();
     fixture.command.reset();
     EXPECT_NE(::kill(pid, 0), 0);
+}
+
+// The game's own server dies mid-session (killed): the reconnect's retry brings up a new one,
+// and the player signs in again as the same account.
+TEST(InitRemotingManagerCommand, TheRetryBringsBackTheGamesOwnServerWhenItDied) {
+    LoginFixture fixture;
+    AppConstants::enviroment = std::string(AppConstants::ENVIRONMENT_LOCAL);
+    fixture.popups->hasLoginPopup = false;
+    fixture.command->localServerOptions(fixture.serverOptions);
+    ASSERT_TRUE(fixture.login(false, 30));
+    const std::string uid = RemoteUserData::userId.value_or("");
+    ASSERT_TRUE(fixture.command->localServer());
+    const pid_t first = fixture.command->localServer()->pid();
+    ASSERT_EQ(::kill(first, SIGKILL), 0);
+    ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->reconnectPopups == 1; }, {}, 30));
+    fixture.log.clear();
+    ASSERT_TRUE(fixture.login(true, 30));
+    ASSERT_TRUE(fixture.command->localServer());
+    EXPECT_TRUE(fixture.command->localServer()->running());
+    EXPECT_NE(fixture.command->localServer()->pid(), first);
+    EXPECT_EQ(RemoteUserData::userId, uid);
+    EXPECT_TRUE(fixture.manager().getServer("MS")->connected());
+    EXPECT_TRUE(fixture.popups->errorBoxes.empty());
 }
 
 // A scripted master balancer: each connection is redirected, or sent to the master.
