@@ -87,7 +87,7 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     std::string error;
     std::map<std::string, engine::PixelBuffer> pictures;
     for (const char* name : {"loader.png", "login.png", "menu.png", "preparation.png", "practice-aura.png", "battle.png",
-                             "console.png", "spell.png", "board.png", "swapped.png", "settings.png", "concede.png",
+                             "console.png", "spell.png", "board.png", "swapped.png", "settingsByKey.png", "settings.png", "concede.png",
                              "result.png", "exits.png", "menuAgain.png"}) {
         pictures[name] = engine::PngFile::load(out + "/" + name, &error);
         ASSERT_EQ(pictures[name].width, 1280) << name << error;
@@ -171,6 +171,9 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     // then the battle lost by concession.
     const Rgba concede = pixelAt(pictures["settings.png"], 60, 673);
     EXPECT_GT(concede.r, concede.g + 60);
+    // Escape had opened the same popup before: its red concede button in the same place.
+    const Rgba concedeByKey = pixelAt(pictures["settingsByKey.png"], 60, 673);
+    EXPECT_GT(concedeByKey.r, concedeByKey.g + 60);
     const Rgba confirm = pixelAt(pictures["concede.png"], 1188, 672);
     EXPECT_GT(confirm.g, confirm.r + 40);
     EXPECT_NE(gameLog.find("BattleResult: won:false concede:true"), std::string::npos) << "not lost by concession";

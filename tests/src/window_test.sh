@@ -4,8 +4,9 @@
 # menu, the preparation screen with a hero chosen by keyboard (left again with Escape), the
 # practice's preparation screen on its aura step, the battle against the computer it starts, a
 # swap by two clicks that makes a line, the developers' console over the battle, the offensive
-# spell cast by its key, the concession by clicks (settings button, concede, its confirmation),
-# the result screen's ways on and its main-menu button back to the main menu.
+# spell cast by its key, the battle's settings opened and closed by Escape, the concession by
+# clicks (settings button, concede, its confirmation), the result screen's ways on and its
+# main-menu button back to the main menu.
 # Arguments: the game's executable, a scratch folder, then any arguments for the game (the test
 # gives the local environment's ports, so that window tests side by side each have a server of
 # their own). The test answers the questions of ask() about the board from beside it. Exit
@@ -79,6 +80,13 @@ done
 [ "$(grep -c "enemy:\[player-2" "$out/game.log")" -gt "$hits" ] || fail "the spell did not hit the opponent"
 sleep 1.5
 screenshot spell.png
+
+# Escape opens the battle's settings, as its button does, and Escape closes them again.
+keysUntil "Battle settings shown from:" Escape
+sleep 1.5
+screenshot settingsByKey.png
+keysUntil "Popup closed: popup-settings" Escape
+sleep 1
 
 # The end by concession, all by clicks; then the result screen, and its main-menu button back
 # to the menu.
