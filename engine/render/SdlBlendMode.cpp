@@ -18,7 +18,7 @@ SDL_BlendFactor sdlBlendFactor(std::uint32_t glFactor) {
     }
 }
 
-SdlBlendChoice sdlBlendModeFor(const BlendMode& mode, bool customSupported) {
+SdlBlendChoice sdlBlendModeFor(const BlendMode& mode, bool customSupported, bool opaqueOutput) {
     using namespace BlendFactor;
     const BlendMode::Factors f = mode.factors(true);
     const BlendMode::Factors builtIn[] = {{ONE, ONE_MINUS_SRC_ALPHA}, {ONE, ONE}, {ONE, ZERO},
@@ -30,9 +30,10 @@ SdlBlendChoice sdlBlendModeFor(const BlendMode& mode, bool customSupported) {
     }
     if (customSupported) {
         const SDL_BlendFactor colorSource = f.source == ONE ? SDL_BLENDFACTOR_SRC_ALPHA : sdlBlendFactor(f.source);
+        const SDL_BlendFactor alphaSource = opaqueOutput ? SDL_BLENDFACTOR_ZERO : sdlBlendFactor(f.source);
+        const SDL_BlendFactor alphaDestination = opaqueOutput ? SDL_BLENDFACTOR_ONE : sdlBlendFactor(f.destination);
         return {SDL_ComposeCustomBlendMode(colorSource, sdlBlendFactor(f.destination), SDL_BLENDOPERATION_ADD,
-                                           sdlBlendFactor(f.source), sdlBlendFactor(f.destination),
-                                           SDL_BLENDOPERATION_ADD)};
+                                           alphaSource, alphaDestination, SDL_BLENDOPERATION_ADD)};
     }
     if (f.source == ZERO) return {};
     if (f.destination == ONE || f.destination == ONE_MINUS_SRC_COLOR) return {SDL_BLENDMODE_ADD};

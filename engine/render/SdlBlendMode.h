@@ -20,7 +20,11 @@ namespace engine {
 //   the vertex alpha so an object's alpha stays exact too), and (DST_COLOR, ZERO) uses "mod";
 // - any other pair becomes an SDL custom mode where the renderer supports one: the source
 //   factor ONE turns into SRC_ALPHA (so a straight colour enters as a premultiplied one would),
-//   the others are used as given; the alpha channel uses the pair unchanged;
+//   the others are used as given; the alpha channel uses the pair unchanged, but for the
+//   output (`opaqueOutput`), where it is left as it was: a window has no alpha of its own, so
+//   its destination alpha always reads as opaque, and a picture kept in a target texture must
+//   read the same, though (1 - destination colour, 1 - source alpha) would lower its alpha and
+//   a later (destination alpha, ...) would weigh its colour by it;
 // - without custom modes (the software renderer) the nearest built-in is used: a destination
 //   factor of ONE or ONE_MINUS_SRC_COLOR draws as add (so screen does, a little brighter where
 //   both are bright), a source factor of DST_COLOR
@@ -32,8 +36,10 @@ struct SdlBlendChoice {
     bool premultiplyVertexColor = false;  // multiply: fold the vertex alpha into its colour
 };
 
-// `customSupported`: whether the renderer accepts composed modes.
-SdlBlendChoice sdlBlendModeFor(const BlendMode& mode, bool customSupported);
+// `customSupported`: whether the renderer accepts composed modes; `opaqueOutput`: the drawing is
+// for the output, whose alpha composed modes leave alone (not for an offscreen picture, whose
+// alpha is its shape).
+SdlBlendChoice sdlBlendModeFor(const BlendMode& mode, bool customSupported, bool opaqueOutput = false);
 
 // The SDL factor for a GL-numbered engine factor (unknown values give ZERO).
 SDL_BlendFactor sdlBlendFactor(std::uint32_t glFactor);

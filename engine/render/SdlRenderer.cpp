@@ -531,7 +531,8 @@ void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture
 
 void SdlRenderer::drawBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture,
                             std::span<SDL_Vertex> vertices, std::span<int> indices) {
-    SdlBlendChoice blend = sdlBlendModeFor(key.blendMode, _customBlendModes);
+    const bool forOutput = _offscreenDepth == 0;
+    SdlBlendChoice blend = sdlBlendModeFor(key.blendMode, _customBlendModes, forOutput);
     SDL_Texture* sdlTexture = nullptr;
     bool opaqueTexture = false;
     if (texture) sdlTexture = textureFor(*texture, key.smoothing, &opaqueTexture);
@@ -545,6 +546,13 @@ void SdlRenderer::drawBatch(const BatchKey& key, const std::shared_ptr<Texture>&
     if (sdlTexture && opaqueTexture && key.blendMode == BlendMode::of(BlendMode::Kind::Normal) && allOpaque(vertices)) {
         blend.mode = SDL_BLENDMODE_NONE;
         ++_statistics.opaqueCopies;
+    } else if (forOutput && _customBlendModes && blend.mode == SDL_BLENDMODE_NONE &&
+               !((!texture || opaqueTexture) && allOpaque(vertices))) {
+        // A copy of translucent pixels would write their alpha into the output: in a kept
+        // picture, unlike in the window, a later mode reading the destination's alpha would see
+        // it. The composed copy writes the same colours and leaves the alpha.
+        blend.mode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD,
+                                                SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
     }
     if (blend.premultiplyVertexColor) {
         for (SDL_Vertex& v : vertices) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -30,6 +32,32 @@ std::shared_ptr<Image> addImage(DisplayObjectContainer& parent, const std::share
     image->setHeight(height);
     parent.addChild(image);
     return image;
+}
+
+// Empty when the two pictures agree; otherwise how many bytes differ, by how much at most, and
+// the first differing pixel in both (a vector's dump would drown that).
+std::string differences(const PixelBuffer& actual, const PixelBuffer& expected) {
+    if (actual.rgba.size() != expected.rgba.size()) return "the sizes differ";
+    std::size_t count = 0, first = actual.rgba.size();
+    int largest = 0;
+    for (std::size_t i = 0; i < actual.rgba.size(); ++i) {
+        const int difference = std::abs(int{actual.rgba[i]} - int{expected.rgba[i]});
+        if (difference == 0) continue;
+        ++count;
+        largest = std::max(largest, difference);
+        first = std::min(first, i);
+    }
+    if (count == 0) return {};
+    const std::size_t pixel = first / 4;
+    auto rgba = [&](const PixelBuffer& p) {
+        std::string text;
+        for (int c = 0; c < 4; ++c) text += std::to_string(p.rgba[pixel * 4 + c]) + (c < 3 ? "," : "");
+        return text;
+    };
+    return std::to_string(count) + " bytes differ, by up to " + std::to_string(largest) + "; first at (" +
+           std::to_string(pixel % static_cast<std::size_t>(actual.width)) + ", " +
+           std::to_string(pixel / static_cast<std::size_t>(actual.width)) + "): " + rgba(actual) + " against " +
+           rgba(expected);
 }
 
 struct FillCase {
@@ -267,6 +295,22 @@ TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
         {"the filtered piece moved", [&] { filtered->setY(40); }, 0x000000},
         {"a piece flung far off the output", [&] { added->setPosition(1e7, -1e7); }, 0x000000},
         {"the piece removed", [&] { added->removeFromParent(); }, 0x000000},
+        // The spell-ready glow's mode lowers the alpha it leaves in a picture with an alpha
+        // channel; a strike's mode then weighs its colour by that alpha. A window's output
+        // has no alpha of its own, so a kept picture must not either.
+        {"pieces in modes that write and read the output's alpha",
+         [&] {
+             auto glow = addQuad(*root, 61, 31, 40, 30, 0x80C0FF);
+             glow->setAlpha(0.7);
+             glow->setBlendMode(BlendMode::custom(BlendFactor::ONE_MINUS_DST_COLOR, BlendFactor::ONE_MINUS_SRC_ALPHA));
+             auto strike = addQuad(*root, 71, 41, 38, 28, 0xFF8040);
+             strike->setAlpha(0.8);
+             strike->setBlendMode(BlendMode::custom(BlendFactor::DST_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA));
+             auto cloud = addQuad(*root, 81, 51, 29, 29, 0x40FF40);
+             cloud->setAlpha(0.5);
+             cloud->setBlendMode(BlendMode::custom(BlendFactor::DST_ALPHA, BlendFactor::DST_ALPHA));
+         },
+         0x000000},
         {"another clear colour", nullptr, 0x204020},
     };
     auto draw = [&](bool regions, std::uint32_t background) {
@@ -288,7 +332,7 @@ TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
             mover->setX(frameIndex * 3.0);
             farMover->setY(100 - frameIndex % 7);
             const PixelBuffer whole = draw(false, step.background);
-            EXPECT_EQ(draw(true, step.background).rgba, whole.rgba) << "frame " << i;
+            EXPECT_EQ(differences(draw(true, step.background), whole), "") << "frame " << i;
         }
     }
     EXPECT_GT(windowed->statistics().regionFrames, 0) << "small changes redraw regions only";
