@@ -253,14 +253,14 @@ public:
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
     };
-    explicit KeepingBatcher(bool customBlendModes) : _customBlendModes(customBlendModes) {}
+    KeepingBatcher(bool customBlendModes, bool software) : _customBlendModes(customBlendModes), _software(software) {}
     std::vector<Batch> batches;
 
 protected:
     void submitBatch(const engine::BatchKey& key, const std::shared_ptr<engine::Texture>& texture,
                      std::span<SDL_Vertex> vertices, std::span<int> indices) override {
         if (_clippedAway) return;
-        const engine::SdlBlendChoice blend = engine::sdlBlendModeFor(key.blendMode, _customBlendModes);
+        const engine::SdlBlendChoice blend = engine::sdlBlendModeFor(key.blendMode, _customBlendModes, true);
         if (!blend.mode) return;
         Batch batch{texture, *blend.mode, samplingOf(key.smoothing), _clip, {vertices.begin(), vertices.end()},
                     {indices.begin(), indices.end()}};
@@ -271,7 +271,10 @@ protected:
                 v.color.g = static_cast<Uint8>((v.color.g * a + 127) / 255);
                 v.color.b = static_cast<Uint8>((v.color.b * a + 127) / 255);
             }
-        if (texture) engine::SdlRenderer::splitQuadsForSoftwareCopies(batch.vertices, batch.indices);
+        if (texture) {
+            engine::SdlRenderer::splitQuadsForSoftwareCopies(batch.vertices, batch.indices);
+            if (_software) engine::SdlRenderer::snapSoftwareCopiesToPixels(batch.vertices, batch.indices);
+        }
         batches.push_back(std::move(batch));
     }
     // As the back end rounds it: edges to the nearest pixel; an empty clip hides everything.
@@ -299,6 +302,7 @@ private:
         return SDL_ScaleModeLinear;
     }
     bool _customBlendModes;
+    bool _software;
     bool _clippedAway = false;
     std::optional<SDL_Rect> _clip;
 };
@@ -391,7 +395,7 @@ struct SoftwareBattle {
 
     // The batches the scene draws as it stands, at their best for the software renderer.
     void captureFloor() {
-        KeepingBatcher keeper(renderer->supportsCustomBlendModes());
+        KeepingBatcher keeper(renderer->supportsCustomBlendModes(), renderer->isSoftware());
         // In output pixels, as renderStage maps the stage.
         keeper.setRootToOutput(engine::Matrix{renderer->outputWidth() / scene.stage->stageWidth(), 0, 0,
                                               renderer->outputHeight() / scene.stage->stageHeight(), 0, 0});

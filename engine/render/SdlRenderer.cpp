@@ -166,6 +166,26 @@ void SdlRenderer::splitQuadsForSoftwareCopies(std::span<const SDL_Vertex> vertic
     }
 }
 
+void SdlRenderer::snapSoftwareCopiesToPixels(std::span<SDL_Vertex> vertices, std::span<const int> indices) {
+    auto sameColor = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    for (std::size_t i = 0; i + 5 < indices.size(); i += 6) {
+        const auto six = indices.subspan(i, 6);
+        if (!SoftwareTriangles::isRectangleCopy(vertices, six)) continue;
+        const SDL_Color& color = vertices[static_cast<std::size_t>(six[0])].color;
+        if (!std::all_of(six.begin(), six.end(), [&](int index) {
+                return sameColor(vertices[static_cast<std::size_t>(index)].color, color);
+            }))
+            continue;
+        for (const int index : six) {
+            SDL_FPoint& position = vertices[static_cast<std::size_t>(index)].position;
+            position.x = std::floor(position.x);
+            position.y = std::floor(position.y);
+        }
+    }
+}
+
 void SdlRenderer::setLogSink(std::function<void(std::string_view)> sink) { logSink() = std::move(sink); }
 
 void SdlRenderer::log(std::string_view text) {
@@ -562,7 +582,10 @@ void SdlRenderer::drawBatch(const BatchKey& key, const std::shared_ptr<Texture>&
             v.color.b = static_cast<Uint8>((v.color.b * a + 127) / 255);
         }
     }
-    if (_software && sdlTexture) splitQuadsForSoftwareCopies(vertices, indices);
+    if (_software && sdlTexture) {
+        splitQuadsForSoftwareCopies(vertices, indices);
+        snapSoftwareCopiesToPixels(vertices, indices);
+    }
     if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, *blend.mode);
     else SDL_SetRenderDrawBlendMode(_renderer, *blend.mode);
     if (sdlTexture && drawsOwnTriangles(key, *texture, blend)) {

@@ -165,6 +165,13 @@ public:
     // blits the triangles one by one and samples magnified textures up to a texel off. Applied
     // to every textured batch on the software renderer.
     static void splitQuadsForSoftwareCopies(std::span<const SDL_Vertex> vertices, std::span<int> indices);
+    // Such a copy's rectangle is cut to whole pixels by truncating its corner and its size each
+    // on its own, so a copy ending at x + w can stop a pixel short of its neighbour starting
+    // there (the slices of a nine-slice skin at a fractional place show a crack). This moves
+    // the corners of the quads drawn as copies down to whole pixels first: an edge two copies
+    // share then ends one where the other begins. Copies with corners of different colours
+    // are left alone, as SDL draws those as triangles.
+    static void snapSoftwareCopiesToPixels(std::span<SDL_Vertex> vertices, std::span<const int> indices);
 
     // Where the renderer's warnings go; the default writes them to standard error.
     static void setLogSink(std::function<void(std::string_view)> sink);

@@ -9,6 +9,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Mesh.h"
+#include "engine/display/Scale9Image.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SdlBlendMode.h"
 #include "support/PixelTesting.h"
@@ -273,6 +274,34 @@ TEST_F(RendererFixture, MagnifiedTexturesShowEveryTexelAlike) {
                 SCOPED_TRACE(testing::Message() << "texel " << tx << "," << ty << " corner " << dx << "," << dy);
                 EXPECT_THAT(pixelAt(picture, 8 + tx * 4 + dx, 8 + ty * 4 + dy), NearColor(Rgba{v, v, v, 255}, 0));
             }
+        }
+    }
+}
+
+// Neighbouring pieces of one picture (a nine-slice skin's slices) placed at fractions of a pixel
+// meet without a gap: each piece's edges go to the pixels the shared edge falls in, so the row
+// across the skin is the skin's colour from its first pixel to its last.
+TEST_F(RendererFixture, NeighbouringSlicesLeaveNoGapAtFractionalPlaces) {
+    auto skin = Texture::fromPixels(12, 12, std::vector<std::uint8_t>(12 * 12 * 4, 255));
+    for (const double x : {3.0, 3.3, 3.5, 3.7, 3.9}) {
+        for (const double width : {40.0, 40.4, 40.6, 41.2}) {
+            SCOPED_TRACE(testing::Message() << "at x " << x << ", " << width << " wide");
+            root->removeChildren();
+            auto image = Scale9Image::create(skin, {4, 4, 4, 4});
+            image->setPosition(x, 8.25);
+            image->setWidth(width);
+            image->setHeight(20.6);
+            root->addChild(image);
+            const PixelBuffer picture = frame();
+            const int first = static_cast<int>(std::ceil(x - 0.5)), last = static_cast<int>(std::ceil(x + width - 0.5)) - 1;
+            std::string gaps;
+            for (int px = first + 1; px < last; ++px) {
+                for (const int py : {10, 18, 27}) {
+                    if (pixelAt(picture, px, py) != Rgba{255, 255, 255, 255})
+                        gaps += " (" + std::to_string(px) + ", " + std::to_string(py) + ")";
+                }
+            }
+            EXPECT_EQ(gaps, "");
         }
     }
 }
