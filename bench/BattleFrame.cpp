@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -697,7 +698,7 @@ void BattleFrameRegionsInTheWindow(benchmark::State& state) {
     engine::SdlRenderer& renderer = *window.renderer;
     FrameComparison comparison{{"direct", "regions"}};
     comparison.compared = false;
-    int regionMismatches = 0, directDifferences = 0;
+    int regionMismatches = 0, directDifferences = 0, largestDifference = 0;
     engine::PixelBuffer direct;
     for (auto _ : state) {
         state.PauseTiming();
@@ -723,7 +724,11 @@ void BattleFrameRegionsInTheWindow(benchmark::State& state) {
                 const engine::PixelBuffer whole = renderer.readPixels();
                 renderer.present();
                 if (whole.rgba != picture.rgba) ++regionMismatches;
-                if (whole.rgba != direct.rgba) ++directDifferences;
+                if (whole.rgba != direct.rgba) {
+                    ++directDifferences;
+                    for (std::size_t i = 0; i < whole.rgba.size(); ++i)
+                        largestDifference = std::max(largestDifference, std::abs(int{whole.rgba[i]} - int{direct.rgba[i]}));
+                }
                 return picture;
             });
     }
@@ -731,6 +736,8 @@ void BattleFrameRegionsInTheWindow(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["pixel_mismatches"] = regionMismatches;
     state.counters["frames_unlike_direct"] = directDifferences / frames;
+    // In 255ths: the window's and the kept texture's blending may round apart by one.
+    state.counters["largest_difference_from_direct"] = largestDifference;
     state.counters["software"] = renderer.isSoftware() ? 1 : 0;
     if (regionMismatches > 0) state.SkipWithError("a frame of changed regions differs from the frame drawn whole");
 }

@@ -68,6 +68,15 @@ bool isSoftwareRenderer(SDL_Renderer* renderer, int* maxTextureSize) {
     return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// SDL's OpenGL renderers draw into a target texture with the vertical axis the other way up
+// from the window's, so a rasteriser's rule for a pixel whose centre lies on a horizontal edge
+// picks the row on the other side of it there.
+bool flipsTargetTextures(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    return std::string_view(info.name).starts_with("opengl");
+}
+
 bool allOpaque(const std::vector<std::uint8_t>& rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4)
         if (rgba[i] != 255) return false;
@@ -231,6 +240,7 @@ SdlRenderer::SdlRenderer(ConstructionToken, SDL_Renderer* renderer, SDL_Surface*
     : _renderer(renderer), _surface(ownedSurface), _life(std::make_shared<int>(0)) {
     _software = isSoftwareRenderer(renderer, &_maxPictureSize);
     _customBlendModes = probeCustomBlendModes(renderer);
+    _keptPicturesUpsideDown = !_software && flipsTargetTextures(renderer);
 }
 
 SdlRenderer::~SdlRenderer() { forgetRenderer(); }
@@ -369,7 +379,10 @@ bool SdlRenderer::keepLeadingPicture(std::size_t count) {
         SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF, _clearColor & 0xFF,
                                _clearColor >> 24);
         SDL_RenderClear(_renderer);
+        // Upside down, as the kept frame is (the leading run has no clip to turn over).
+        _drawingUpsideDown = _keptPicturesUpsideDown ? height : 0;
         drawLeading(0, count);
+        _drawingUpsideDown = 0;
         SDL_SetRenderTarget(_renderer, nullptr);
     }
     _pictureWidth = width;
@@ -391,7 +404,9 @@ bool SdlRenderer::copyLeadingPicture() {
         if (!_pictureTexture) return false;
         SDL_SetTextureBlendMode(_pictureTexture, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(_pictureTexture, SDL_ScaleModeNearest);
-        if (SDL_RenderCopy(_renderer, _pictureTexture, nullptr, nullptr) != 0) return false;
+        if (SDL_RenderCopyEx(_renderer, _pictureTexture, nullptr, nullptr, 0, nullptr,
+                             _keptPicturesUpsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) != 0)
+            return false;
     }
     // Counted as a draw of the whole output, though a copy costs less than blending.
     ++_frameCost.drawCalls;
@@ -552,6 +567,8 @@ void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture
 void SdlRenderer::drawBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture,
                             std::span<SDL_Vertex> vertices, std::span<int> indices) {
     const bool forOutput = _offscreenDepth == 0;
+    if (_drawingUpsideDown > 0 && forOutput)
+        for (SDL_Vertex& v : vertices) v.position.y = static_cast<float>(_drawingUpsideDown) - v.position.y;
     SdlBlendChoice blend = sdlBlendModeFor(key.blendMode, _customBlendModes, forOutput);
     SDL_Texture* sdlTexture = nullptr;
     bool opaqueTexture = false;
@@ -1021,13 +1038,22 @@ void SdlRenderer::findChangedRegions() {
     for (std::size_t i = head; i < was - tail; ++i) addChangedArea(_keptBatches[i].bounds);
 }
 
+void SdlRenderer::setKeptPictureClip(const SDL_Rect* clip) {
+    if (!clip || _drawingUpsideDown == 0) {
+        SDL_RenderSetClipRect(_renderer, clip);
+        return;
+    }
+    const SDL_Rect turned{clip->x, _drawingUpsideDown - clip->y - clip->h, clip->w, clip->h};
+    SDL_RenderSetClipRect(_renderer, &turned);
+}
+
 void SdlRenderer::drawRecorded(const RecordedBatch& batch, const SDL_Rect* region) {
     SDL_Rect clip = batch.clip;
     if (region) {
         if (batch.clipped ? !SDL_IntersectRect(&batch.clip, region, &clip) : (clip = *region, false)) return;
         if (!SDL_HasIntersection(&batch.bounds, &clip)) return;
     }
-    SDL_RenderSetClipRect(_renderer, batch.clipped || region ? &clip : nullptr);
+    setKeptPictureClip(batch.clipped || region ? &clip : nullptr);
     _leadingVertices.assign(batch.vertices.begin(), batch.vertices.end());
     _leadingIndices.assign(batch.indices.begin(), batch.indices.end());
     drawBatch(batch.key, batch.texture, _leadingVertices, _leadingIndices);
@@ -1058,6 +1084,8 @@ void SdlRenderer::drawRecordedFrame() {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
     }
+    // Drawn upside down where the target is, so that every edge falls as it does in the window.
+    _drawingUpsideDown = _keptPicturesUpsideDown ? height : 0;
     bool whole = !_frameKept || _keptClearColor != _clearColor;
     if (!whole) {
         findChangedRegions();
@@ -1074,19 +1102,23 @@ void SdlRenderer::drawRecordedFrame() {
         ++_statistics.wholeRegionFrames;
     } else {
         for (const SDL_Rect& region : _changed) {
-            SDL_RenderSetClipRect(_renderer, &region);
+            setKeptPictureClip(&region);
             setClearColor();
             SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(_renderer, &region);
+            const SDL_Rect fill{region.x, _drawingUpsideDown ? height - region.y - region.h : region.y, region.w, region.h};
+            SDL_RenderFillRect(_renderer, &fill);
             for (std::size_t i = 0; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], &region);
         }
         ++_statistics.regionFrames;
     }
+    _drawingUpsideDown = 0;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_SetTextureBlendMode(_frameTexture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(_frameTexture, SDL_ScaleModeNearest);
-    if (SDL_RenderCopy(_renderer, _frameTexture, nullptr, nullptr) != 0) log(sdlError("Cannot show the kept frame"));
+    if (SDL_RenderCopyEx(_renderer, _frameTexture, nullptr, nullptr, 0, nullptr,
+                         _keptPicturesUpsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) != 0)
+        log(sdlError("Cannot show the kept frame"));
     // Counted as a draw of the whole output, as the copy of a kept start is.
     ++_frameCost.drawCalls;
     if (!_drewThisFrame || _lastDrawnTexture != _frameTexture) ++_frameCost.textureSwitches;

@@ -301,7 +301,15 @@ private:
     void addChangedArea(SDL_Rect area);
     void addChangedTriangle(const RecordedBatch& batch, std::size_t first);
     void drawRecorded(const RecordedBatch& batch, const SDL_Rect* region);
+    // Sets a clip given in the output's rows, turned over while a kept picture is drawn upside down.
+    void setKeptPictureClip(const SDL_Rect* clip);
     void dropKeptFrame();
+
+    // Kept pictures (the frame's, its leading run's) are drawn upside down into their target
+    // and turned over as they are copied out, where the renderer's targets are the window's
+    // other way up; while one is drawn, the output's height (0 otherwise).
+    bool _keptPicturesUpsideDown = false;
+    int _drawingUpsideDown = 0;
 
     bool _redrawChangedRegions = true;
     bool _recordingFrame = false;   // this frame's batches for the output are being recorded

@@ -233,8 +233,9 @@ TEST_F(ReuseFixture, AWindowsRendererReusesItsStartsAlike) {
         windowed->setRedrawsChangedRegions(false);  // which would keep the whole frame, start and all
         windowed->setReusesFrameStart(reuse);
         windowed->beginFrame(0x204020);
-        // Edges between pixels, where a rasteriser's fill rules decide.
-        windowed->drawTree(*root, Matrix{0.83, 0, 0, 0.77, 0.3, 0.6});
+        // Edges between pixels, where a rasteriser's fill rules decide; horizontal ones on the
+        // centres of rows of pixels (the shade's top at 6.5, the backdrop's foot at 42.5).
+        windowed->drawTree(*root, Matrix{0.83, 0, 0, 0.75, 0.3, 0.5});
         windowed->endFrame();
         PixelBuffer picture = windowed->readPixels();
         windowed->present();
@@ -245,7 +246,7 @@ TEST_F(ReuseFixture, AWindowsRendererReusesItsStartsAlike) {
         if (frameIndex == 4) shade->setAlpha(0.6);
         mover->setX(frameIndex * 7.0);
         const PixelBuffer whole = draw(false);
-        EXPECT_EQ(draw(true).rgba, whole.rgba);
+        EXPECT_EQ(differences(draw(true), whole), "");
     }
     EXPECT_GT(windowed->statistics().frameStartsReused, 0);
     windowed.reset();
@@ -311,6 +312,9 @@ TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
              cloud->setBlendMode(BlendMode::custom(BlendFactor::DST_ALPHA, BlendFactor::DST_ALPHA));
          },
          0x000000},
+        // Its top edge falls on the centres of a row of pixels, where a rasteriser's rule picks
+        // the row below the edge or above it by which way up the target is.
+        {"an edge through pixels' centres", [&] { addQuad(*root, 10, 70, 30, 20, 0xFFC000)->setAlpha(0.5); }, 0x000000},
         {"another clear colour", nullptr, 0x204020},
     };
     auto draw = [&](bool regions, std::uint32_t background) {
