@@ -698,7 +698,7 @@ void BattleFrameRegionsInTheWindow(benchmark::State& state) {
     engine::SdlRenderer& renderer = *window.renderer;
     FrameComparison comparison{{"direct", "regions"}};
     comparison.compared = false;
-    int regionMismatches = 0, directDifferences = 0, largestDifference = 0;
+    int regionMismatches = 0, directDifferences = 0, largestDifference = 0, straightBefore = 0, straightFrames = 0;
     engine::PixelBuffer direct;
     for (auto _ : state) {
         state.PauseTiming();
@@ -708,6 +708,7 @@ void BattleFrameRegionsInTheWindow(benchmark::State& state) {
             state, renderer, renderer,
             [&](bool second) {
                 regionsWhenSecond(renderer, second);
+                straightBefore = renderer.statistics().straightRegionFrames;
                 renderer.renderStage(*scene.stage);
                 finishDrawing(renderer);
             },
@@ -718,12 +719,15 @@ void BattleFrameRegionsInTheWindow(benchmark::State& state) {
                     direct = picture;
                     return picture;
                 }
+                const bool straight = renderer.statistics().straightRegionFrames > straightBefore;
                 // The same frame drawn whole into the kept texture, untimed.
                 renderer.redrawWholeNextFrame();
                 renderer.renderStage(*scene.stage);
                 const engine::PixelBuffer whole = renderer.readPixels();
                 renderer.present();
-                if (whole.rgba != picture.rgba) ++regionMismatches;
+                // A frame drawn straight into the window is the direct one.
+                if ((straight ? direct : whole).rgba != picture.rgba) ++regionMismatches;
+                straightFrames += straight ? 1 : 0;
                 if (whole.rgba != direct.rgba) {
                     ++directDifferences;
                     for (std::size_t i = 0; i < whole.rgba.size(); ++i)
@@ -736,6 +740,7 @@ void BattleFrameRegionsInTheWindow(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["pixel_mismatches"] = regionMismatches;
     state.counters["frames_unlike_direct"] = directDifferences / frames;
+    state.counters["straight_frames"] = straightFrames / frames;
     // In 255ths: the window's and the kept texture's blending may round apart by one.
     state.counters["largest_difference_from_direct"] = largestDifference;
     state.counters["software"] = renderer.isSoftware() ? 1 : 0;

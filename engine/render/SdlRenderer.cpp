@@ -1084,16 +1084,35 @@ void SdlRenderer::drawRecordedFrame() {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
     }
-    // Drawn upside down where the target is, so that every edge falls as it does in the window.
-    _drawingUpsideDown = _keptPicturesUpsideDown ? height : 0;
-    bool whole = !_frameKept || _keptClearColor != _clearColor;
-    if (!whole) {
+    // Most of the output changed: one pass, unclipped, costs less than several. The changes
+    // are found against the last frame's batches even when its picture was not kept.
+    bool mostlyChanged = _keptClearColor != _clearColor || _keptBatchCount == 0;
+    if (!mostlyChanged) {
         findChangedRegions();
         long long changed = 0;
         for (const SDL_Rect& r : _changed) changed += areaOf(r);
-        // Most of the output changed: one pass, unclipped, costs less than several.
-        whole = changed * 10 > static_cast<long long>(width) * height * 6;
+        mostlyChanged = changed * 10 > static_cast<long long>(width) * height * 6;
     }
+    const bool whole = mostlyChanged || !_frameKept;
+    // Mostly changed twice running (a picture turning over the whole screen, particles across
+    // it): the next frame most likely changes as much, so this one is drawn where it shows and
+    // saves the copy of a whole screen; the first frame with fewer changes keeps a picture again.
+    const bool straight = mostlyChanged && _lastFrameWhole && !_keepNextWholeFrame;
+    _keepNextWholeFrame = false;
+    _lastFrameWhole = whole;
+    if (straight) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        setClearColor();
+        SDL_RenderClear(_renderer);
+        for (std::size_t i = 0; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        ++_statistics.straightRegionFrames;
+        keepFrameBatches(false);
+        return;
+    }
+    // Drawn upside down where the target is, so that every edge falls as it does in the window.
+    _drawingUpsideDown = _keptPicturesUpsideDown ? height : 0;
     if (whole) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         setClearColor();
@@ -1125,13 +1144,17 @@ void SdlRenderer::drawRecordedFrame() {
     _drewThisFrame = true;
     _lastDrawnTexture = _frameTexture;
     _frameCost.pixelsFilled += static_cast<double>(width) * height;
+    keepFrameBatches(true);
+}
+
+void SdlRenderer::keepFrameBatches(bool pictureKept) {
     // This frame's batches are the ones the next compares with; the pictures the older ones
     // held are let go.
     std::swap(_frameBatches, _keptBatches);
     _keptBatchCount = _frameBatchCount;
     for (std::size_t i = 0; i < _frameBatches.size(); ++i) _frameBatches[i].texture.reset();
     _frameBatchCount = 0;
-    _frameKept = true;
+    _frameKept = pictureKept;
     _keptClearColor = _clearColor;
 }
 

@@ -54,8 +54,12 @@ struct SdlBlendChoice;
 // is then copied to the window. A pixel outside those rectangles is covered by the same
 // triangles in the same order as in the last frame, so it is the same; inside them it is drawn
 // afresh from the clear colour up. A frame whose changes cover most of the output is drawn
-// whole into the texture. Frames drawn while this is off leave the kept picture and batches
-// alone, so the two ways can take turns on one window.
+// whole into the texture; when the frame before changed as much, it is drawn whole straight
+// into the window instead, sparing the copy, and the next frame that changes less is drawn
+// whole into the texture again. The kept pictures are drawn upside down where SDL's targets
+// are the window's other way up, so that the rasteriser puts every edge where the window does.
+// Frames drawn while this is off leave the kept picture and batches alone, so the two ways can
+// take turns on one window.
 //
 // One thread: the renderer belongs to the thread that made it, like SDL's own.
 class SdlRenderer final : public MeshBatcher, public std::enable_shared_from_this<SdlRenderer> {
@@ -95,7 +99,10 @@ public:
     bool redrawsChangedRegions() const { return _redrawChangedRegions && !_software; }
     // The next frame redraws its kept picture whole (for comparisons: the picture a frame of
     // changed regions must equal).
-    void redrawWholeNextFrame() { _frameKept = false; }
+    void redrawWholeNextFrame() {
+        _frameKept = false;
+        _keepNextWholeFrame = true;
+    }
 
     // A frame: beginFrame clears the output, drawTree draws trees into it (any number),
     // endFrame submits what is pending. present() shows it in the window.
@@ -138,7 +145,10 @@ public:
         int frameStartsReused = 0;     // frames that copied the picture of their leading batches
         int frameStartsKept = 0;       // pictures of leading batches made
         int regionFrames = 0;          // frames that redrew only their changed regions
-        int wholeRegionFrames = 0;     // frames of that kind drawn whole (first, resized, mostly changed)
+        int wholeRegionFrames = 0;     // frames of that kind drawn whole into the kept picture
+                                       // (first, resized, mostly changed once)
+        int straightRegionFrames = 0;  // frames of that kind drawn whole where they show (mostly
+                                       // changed twice running), keeping no picture
     };
     const Statistics& statistics() const { return _statistics; }
     void resetStatistics() { _statistics = {}; }
@@ -304,6 +314,8 @@ private:
     // Sets a clip given in the output's rows, turned over while a kept picture is drawn upside down.
     void setKeptPictureClip(const SDL_Rect* clip);
     void dropKeptFrame();
+    // This frame's batches become the ones the next frame compares with.
+    void keepFrameBatches(bool pictureKept);
 
     // Kept pictures (the frame's, its leading run's) are drawn upside down into their target
     // and turned over as they are copied out, where the renderer's targets are the window's
@@ -323,6 +335,8 @@ private:
     std::vector<RecordedBatch> _keptBatches;
     std::size_t _keptBatchCount = 0;
     bool _frameKept = false;  // the kept texture holds the picture of the kept batches
+    bool _lastFrameWhole = false;      // the last recorded frame was drawn whole
+    bool _keepNextWholeFrame = false;  // the next whole frame goes into the kept texture
     std::uint32_t _keptClearColor = 0;
     SDL_Texture* _frameTexture = nullptr;
     int _frameWidth = 0;

@@ -280,7 +280,7 @@ TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
     auto farMover = addQuad(*root, 150, 100, 6, 6, 0xFF00FF);
     auto filtered = addQuad(*root, 100, 10, 12, 12, 0xFFFF00);
     filtered->setFilter(BlurFilter::create(2, 2));
-    std::shared_ptr<Quad> added;
+    std::shared_ptr<Quad> added, cover;
     struct Step {
         const char* name;
         std::function<void()> change;
@@ -314,6 +314,15 @@ TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
          0x000000},
         // Its top edge falls on the centres of a row of pixels, where a rasteriser's rule picks
         // the row below the edge or above it by which way up the target is.
+        // Changes over most of the output frame after frame are drawn straight into the
+        // window; the frames after them, with small changes again, keep a picture once more.
+        {"a translucent cover over everything, changing every frame",
+         [&] {
+             cover = addQuad(*root, 0, 0, 200, 160, 0x8080FF);
+             cover->setAlpha(0.4);
+         },
+         0x000000},
+        {"the cover gone", [&] { cover->removeFromParent(); cover.reset(); }, 0x000000},
         {"an edge through pixels' centres", [&] { addQuad(*root, 10, 70, 30, 20, 0xFFC000)->setAlpha(0.5); }, 0x000000},
         {"another clear colour", nullptr, 0x204020},
     };
@@ -335,12 +344,14 @@ TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
         for (int i = 0; i < 3; ++i, ++frameIndex) {
             mover->setX(frameIndex * 3.0);
             farMover->setY(100 - frameIndex % 7);
+            if (cover) cover->setAlpha(0.4 + 0.1 * i);
             const PixelBuffer whole = draw(false, step.background);
             EXPECT_EQ(differences(draw(true, step.background), whole), "") << "frame " << i;
         }
     }
     EXPECT_GT(windowed->statistics().regionFrames, 0) << "small changes redraw regions only";
     EXPECT_GT(windowed->statistics().wholeRegionFrames, 0) << "the first frame and a new clear colour redraw all";
+    EXPECT_GT(windowed->statistics().straightRegionFrames, 0) << "the cover's frames go straight to the window";
     windowed.reset();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
