@@ -1073,15 +1073,18 @@ void SdlRenderer::drawRecordedFrame() {
         SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF, _clearColor & 0xFF,
                                _clearColor >> 24);
     };
-    if (!_frameTexture || SDL_SetRenderTarget(_renderer, _frameTexture) != 0) {
-        // No target to keep the picture in: this frame is drawn whole where it shows.
-        dropKeptFrame();
+    const auto drawWholeWhereItShows = [&] {
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_RenderSetClipRect(_renderer, nullptr);
         setClearColor();
         SDL_RenderClear(_renderer);
         for (std::size_t i = 0; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
         SDL_RenderSetClipRect(_renderer, nullptr);
+    };
+    if (!_frameTexture || SDL_SetRenderTarget(_renderer, _frameTexture) != 0) {
+        // No target to keep the picture in: this frame is drawn whole where it shows.
+        dropKeptFrame();
+        drawWholeWhereItShows();
         return;
     }
     // Most of the output changed: one pass, unclipped, costs less than several. The changes
@@ -1101,12 +1104,7 @@ void SdlRenderer::drawRecordedFrame() {
     _keepNextWholeFrame = false;
     _lastFrameWhole = whole;
     if (straight) {
-        SDL_SetRenderTarget(_renderer, nullptr);
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        setClearColor();
-        SDL_RenderClear(_renderer);
-        for (std::size_t i = 0; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
-        SDL_RenderSetClipRect(_renderer, nullptr);
+        drawWholeWhereItShows();
         ++_statistics.straightRegionFrames;
         keepFrameBatches(false);
         return;
