@@ -97,7 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     battle.currentLevel = document;
     battle.currentLevelName = "fuzz input";
     battle.blockList = elementGems();
-    const auto trial = vortalis::LevelTrial::run(battle, 60 * 60, 100);
+    // The set-up refuses a level whose fills and shuffles offer a move less often than about
+    // one in forty (ShuffleOdds); one just above that may still need a hundred shuffles or more
+    // on some seed. The shuffle limit sits far beyond, so that a slow level that does play is no
+    // failure, while one that never offers a move still ends.
+    const auto trial = vortalis::LevelTrial::run(battle, 60 * 60, 2000);
     // Whatever rule it names, a level the board set-up accepts must play.
     if (trial.outcome != vortalis::LevelTrial::Outcome::Refused && trial.outcome != vortalis::LevelTrial::Outcome::Playable) {
         std::fprintf(stderr, "a level the board set-up accepts cannot be played: %s\n", trial.message.c_str());

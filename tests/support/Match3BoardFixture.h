@@ -204,6 +204,17 @@ inline std::string gridLevelXml(std::string_view drawing, std::string_view match
     return xml;
 }
 
+// A level whose only swaps are along one row of `rowLength` cells at the bottom, under four
+// rows of lone cells (two apart, so that no two of them line up): each cell fills on its own,
+// and a shuffle moves every gem, but only that row can ever hold a move. A row of four holds
+// one in about one arrangement in fifteen.
+inline std::string loneCellsAndOneRowXml(int rowLength) {
+    std::string drawing;
+    for (int line = 0; line < 4; ++line) drawing += ". . . . . .\n\n";
+    drawing += std::string(static_cast<std::size_t>(rowLength), '.');
+    return gridLevelXml(drawing);
+}
+
 // A board drawn back as text from the gems' type ids, in the symbols of typeForSymbol: '.' an
 // empty cell, '#' a hole, '?' a gem of another type, lower case a locked cell, ' ' no cell.
 inline std::string boardText(const IEngineSettings& settings) {

@@ -9,12 +9,14 @@
 #include "events/CustomEventDispatcher.h"
 #include "minigames/data/GameData.h"
 #include "minigames/headless/HeadlessBoardSetup.h"
+#include "minigames/headless/ShuffleOdds.h"
 #include "minigames/match3/Match3Engine.h"
 #include "minigames/match3/animations/AnimationController.h"
 #include "minigames/match3/animations/AnimationEvent.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/data/LevelParser.h"
 #include "minigames/match3/data/Match3Settings.h"
+#include "minigames/match3/data/MinigameSettings.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
@@ -95,8 +97,10 @@ LevelTrial::Result LevelTrial::run(GameData& data, int frameLimit, int shuffleLi
         setup.setupDisplayManager();
         board.engine->init();
         setup.setupDisplay(nullptr);
+        const MinigameSettings unread = *data.minigameSettings;
         setup.createLevel(*board.engine, data);
         LevelParser(data.currentLevelName).checkPlayable(*board.settings);
+        ShuffleOdds::check(data, unread);
         setup.initalizeBlockPool();
         setup.addBlocksToLayer();
         setup.clean();

@@ -18,6 +18,7 @@
 #include "minigames/consts/ManaNames.h"
 #include "minigames/data/GameData.h"
 #include "minigames/headless/HeadlessBoardSetup.h"
+#include "minigames/headless/ShuffleOdds.h"
 #include "minigames/match3/animations/AnimationController.h"
 #include "minigames/match3/data/LevelParser.h"
 #include "minigames/match3/data/Match3Settings.h"
@@ -129,8 +130,10 @@ void SetupCommands::setupDisplay(engine::DisplayObjectContainer* container) {
 void SetupCommands::createLevel(IGameEngine& engine, GameData& gameData) {
     const int cell = static_cast<int>(std::trunc(CELL_SIZE * BOARD_SCALE));
     const LevelParser parser(gameData.currentLevelName);
+    const MinigameSettings unread = *_boardSettings;
     parser.createLevel(gameData.currentLevel.get(), engine, *_boardSettings, true, false, cell, cell);
     parser.checkPlayable(*engine.engineSettings());
+    ShuffleOdds::check(gameData, unread);
     applyBoardCover(*engine.engineSettings(), gameData.boardCover, cell, cell);
 }
 

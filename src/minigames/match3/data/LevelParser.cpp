@@ -169,9 +169,11 @@ Node* findCell(const NodeList& nodes, std::uint32_t id) {
 
 }  // namespace
 
-void LevelParser::fail(const std::string& what) const {
-    throw LevelError("Level file " + (_sourceName.empty() ? std::string() : _sourceName + " ") + "refused: " + what);
+LevelError LevelParser::refusal(std::string_view sourceName, const std::string& what) {
+    return LevelError("Level file " + (sourceName.empty() ? std::string() : std::string(sourceName) + " ") + "refused: " + what);
 }
+
+void LevelParser::fail(const std::string& what) const { throw refusal(_sourceName, what); }
 
 void LevelParser::checkPlayable(IEngineSettings& settings) const {
     if (settings.pathsList().empty()) fail("<edges> lists no edge, so gems can neither fall nor be swapped");

@@ -55,6 +55,9 @@ public:
     // Parses level text; LevelError names the source and the offset of malformed XML.
     static std::unique_ptr<pugi::xml_document> loadDocument(std::string_view text, std::string_view sourceName);
 
+    // The error refusing a level, worded as every refusal: "Level file <source> refused: <what>".
+    static LevelError refusal(std::string_view sourceName, const std::string& what);
+
 private:
     [[noreturn]] void fail(const std::string& what) const;
     // Refuses a board whose gem cells number no more than (group size - 1) per match type the

@@ -97,6 +97,40 @@ TEST_F(LevelTrialTest, TheBoardSetUpRefusesWhatCouldNeverBePlayedNamingTheFile) 
     EXPECT_EQ(result.outcome, LevelTrial::Outcome::Playable) << result.message;
 }
 
+// A level whose moves are rare but not too rare passes the set-up and plays, though it may
+// take dozens of shuffles: the set-up refuses only what a battle's shuffles would seldom mend.
+TEST_F(LevelTrialTest, ALevelNeedingManyShufflesIsAcceptedAndPlays) {
+    int shuffles = 0;
+    for (std::int32_t seed : {2, 5, 40033, 61736397}) {
+        SCOPED_TRACE(seed);
+        GameData data;
+        data.seed = seed;
+        data.currentLevel = std::shared_ptr<pugi::xml_document>(
+            LevelParser::loadDocument(test::loneCellsAndOneRowXml(4), "levels/trial.xml"));
+        for (const auto& [type, weight] : elements()) data.blockList.push_back(BlockDataFactory::buildBlockData(type, weight));
+        const auto result = LevelTrial::run(data, 60 * 60, 2000);
+        EXPECT_EQ(result.outcome, LevelTrial::Outcome::Playable) << result.message;
+        shuffles += result.shuffles;
+    }
+    // Shuffles were needed: the row is the kind of level the measure must let through.
+    EXPECT_GT(shuffles, 4);
+}
+
+// The level the fuzz search found: the set-up took it, and then no move came in a hundred
+// shuffles. Played as the fuzz target plays it (its five gem types, its size as the seed).
+TEST_F(LevelTrialTest, TheLevelTheFuzzSearchFoundIsRefusedAtTheSetUp) {
+    const std::string level = test::EngineFixture::repositoryFile("tests/fixtures/levels/rare-moves.xml");
+    GameData data;
+    data.seed = static_cast<std::int32_t>(level.size());
+    data.currentLevel = std::shared_ptr<pugi::xml_document>(LevelParser::loadDocument(level, "rare-moves.xml"));
+    data.currentLevelName = "rare-moves.xml";
+    for (const char* type : {"block-water", "block-earth", "block-fire", "block-air", "block-void"})
+        data.blockList.push_back(BlockDataFactory::buildBlockData(type));
+    const auto result = LevelTrial::run(data, 60 * 60, 100);
+    EXPECT_EQ(result.outcome, LevelTrial::Outcome::Refused) << result.message;
+    EXPECT_NE(result.message.find("Level file rare-moves.xml refused: only"), std::string::npos) << result.message;
+}
+
 // A level that names no rule plays by the strict rule the set-up installs, on its file's scale.
 TEST_F(LevelTrialTest, ALevelNamingNoRulePlaysByTheStrictRule) {
     std::string level = shipped();

@@ -102,5 +102,34 @@ TEST(SetupCommandsWiring, BoardInstanceBuildsTheRealBoardWithItsObservers) {
     minigame->clean();
 }
 
+// The game's set-up is where a level is refused at load: a board whose shape could line up a
+// group but whose fills and shuffles never offer a move throws before the battle starts.
+TEST(SetupCommandsWiring, ALevelWhoseShufflesNeverOfferAMoveIsRefusedNamingTheFile) {
+    GameplayClockFixture clock;
+    GemSetFixture gems;
+    LogCapture quiet;
+    BattleManager battle;
+    battle.playerManager()->setSinglePlayer();
+    MinigameManager::Services services;
+    services.boardSetup = SetupCommands::factory();
+    auto container = std::make_shared<engine::DisplayObjectContainer>();
+    auto minigame = std::make_shared<MinigameManager>(container.get(), battle.playerManager(), nullptr, std::move(services));
+    auto data = std::make_shared<GameData>();
+    data->seed = 11;
+    data->currentLevelName = "levels/rare-moves.xml";
+    data->currentLevel = std::shared_ptr<pugi::xml_document>(LevelParser::loadDocument(
+        EngineFixture::repositoryFile("tests/fixtures/levels/rare-moves.xml"), "levels/rare-moves.xml"));
+    for (const std::string& type : elementTypes()) data->blockList.push_back(BlockDataFactory::buildBlockData(type));
+    try {
+        minigame->init(data);
+        ADD_FAILURE() << "the level was accepted";
+    } catch (const LevelError& refusal) {
+        EXPECT_NE(std::string(refusal.what()).find("Level file levels/rare-moves.xml refused: only 0 of 256 fills and shuffles"),
+                  std::string::npos)
+            << refusal.what();
+    }
+    minigame->clean();
+}
+
 }  // namespace
 }  // namespace vortalis::test
