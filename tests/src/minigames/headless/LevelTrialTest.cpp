@@ -116,19 +116,24 @@ TEST_F(LevelTrialTest, ALevelNeedingManyShufflesIsAcceptedAndPlays) {
     EXPECT_GT(shuffles, 4);
 }
 
-// The level the fuzz search found: the set-up took it, and then no move came in a hundred
-// shuffles. Played as the fuzz target plays it (its five gem types, its size as the seed).
-TEST_F(LevelTrialTest, TheLevelTheFuzzSearchFoundIsRefusedAtTheSetUp) {
-    const std::string level = test::EngineFixture::repositoryFile("tests/fixtures/levels/rare-moves.xml");
-    GameData data;
-    data.seed = static_cast<std::int32_t>(level.size());
-    data.currentLevel = std::shared_ptr<pugi::xml_document>(LevelParser::loadDocument(level, "rare-moves.xml"));
-    data.currentLevelName = "rare-moves.xml";
-    for (const char* type : {"block-water", "block-earth", "block-fire", "block-air", "block-void"})
-        data.blockList.push_back(BlockDataFactory::buildBlockData(type));
-    const auto result = LevelTrial::run(data, 60 * 60, 100);
-    EXPECT_EQ(result.outcome, LevelTrial::Outcome::Refused) << result.message;
-    EXPECT_NE(result.message.find("Level file rare-moves.xml refused: only"), std::string::npos) << result.message;
+// Levels the fuzz search found: the set-up took them, and then no move came in a hundred
+// shuffles. Played as the fuzz target plays them (its five gem types, the file's size as the
+// seed).
+TEST_F(LevelTrialTest, TheLevelsTheFuzzSearchFoundAreRefusedAtTheSetUp) {
+    for (const char* name : {"rare-moves-1.xml", "rare-moves-2.xml"}) {
+        SCOPED_TRACE(name);
+        const std::string level = test::EngineFixture::repositoryFile(std::string("tests/fixtures/levels/") + name);
+        GameData data;
+        data.seed = static_cast<std::int32_t>(level.size());
+        data.currentLevel = std::shared_ptr<pugi::xml_document>(LevelParser::loadDocument(level, name));
+        data.currentLevelName = name;
+        for (const char* type : {"block-water", "block-earth", "block-fire", "block-air", "block-void"})
+            data.blockList.push_back(BlockDataFactory::buildBlockData(type));
+        const auto result = LevelTrial::run(data, 60 * 60, 100);
+        EXPECT_EQ(result.outcome, LevelTrial::Outcome::Refused) << result.message;
+        EXPECT_NE(result.message.find(std::string("Level file ") + name + " refused: only"), std::string::npos)
+            << result.message;
+    }
 }
 
 // A level that names no rule plays by the strict rule the set-up installs, on its file's scale.

@@ -41,10 +41,12 @@ TEST(ShuffleOdds, RefusesOnlyLevelsWhoseShufflesSeldomOfferAMove) {
     const OddsCase cases[] = {
         {"the shipped level", test::EngineFixture::repositoryFile("content/levels/level_7x7.xml"), true},
         {"moves in one row of four alone", test::loneCellsAndOneRowXml(4), true},
-        // Found by the fuzz search: its board's shape lets a swap line up three, and no fill or
-        // shuffle of its gems gives one.
-        {"the level the fuzz search found",
-         test::EngineFixture::repositoryFile("tests/fixtures/levels/rare-moves.xml"), false},
+        // Found by the fuzz search: their boards' shapes let a swap line up three, and fills
+        // and shuffles of their gems hardly ever give one.
+        {"a level the fuzz search found",
+         test::EngineFixture::repositoryFile("tests/fixtures/levels/rare-moves-1.xml"), false},
+        {"another level the fuzz search found",
+         test::EngineFixture::repositoryFile("tests/fixtures/levels/rare-moves-2.xml"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,12 +56,11 @@ TEST(ShuffleOdds, RefusesOnlyLevelsWhoseShufflesSeldomOfferAMove) {
         if (c.enough) {
             EXPECT_NO_THROW(ShuffleOdds::check(data, MinigameSettings{}));
         } else {
-            EXPECT_EQ(result.arrangements, 256);
             try {
                 ShuffleOdds::check(data, MinigameSettings{});
                 ADD_FAILURE() << "accepted";
             } catch (const LevelError& refusal) {
-                EXPECT_NE(std::string(refusal.what()).find("Level file levels/odds.xml refused: only 0 of 256"),
+                EXPECT_NE(std::string(refusal.what()).find("Level file levels/odds.xml refused: only"),
                           std::string::npos)
                     << refusal.what();
             }

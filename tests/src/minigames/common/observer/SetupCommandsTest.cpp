@@ -116,15 +116,15 @@ TEST(SetupCommandsWiring, ALevelWhoseShufflesNeverOfferAMoveIsRefusedNamingTheFi
     auto minigame = std::make_shared<MinigameManager>(container.get(), battle.playerManager(), nullptr, std::move(services));
     auto data = std::make_shared<GameData>();
     data->seed = 11;
-    data->currentLevelName = "levels/rare-moves.xml";
+    data->currentLevelName = "levels/rare-moves-1.xml";
     data->currentLevel = std::shared_ptr<pugi::xml_document>(LevelParser::loadDocument(
-        EngineFixture::repositoryFile("tests/fixtures/levels/rare-moves.xml"), "levels/rare-moves.xml"));
+        EngineFixture::repositoryFile("tests/fixtures/levels/rare-moves-1.xml"), "levels/rare-moves-1.xml"));
     for (const std::string& type : elementTypes()) data->blockList.push_back(BlockDataFactory::buildBlockData(type));
     try {
         minigame->init(data);
         ADD_FAILURE() << "the level was accepted";
     } catch (const LevelError& refusal) {
-        EXPECT_NE(std::string(refusal.what()).find("Level file levels/rare-moves.xml refused: only 0 of 256 fills and shuffles"),
+        EXPECT_NE(std::string(refusal.what()).find("Level file levels/rare-moves-1.xml refused: only 0 of 256 fills and shuffles"),
                   std::string::npos)
             << refusal.what();
     }
