@@ -7,6 +7,7 @@
 
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/utils/GridHelper.h"
+#include "minigames/match3/managers/objects/BoardRevision.h"
 #include "minigames/match3/utils/MoveOrder.h"
 
 namespace vortalis {
@@ -95,6 +96,7 @@ public:
     const std::shared_ptr<Random>& randomGenerator() const override { return _randomGenerator; }
     void setRandomGenerator(std::shared_ptr<Random> generator) override { _randomGenerator = std::move(generator); }
     const std::shared_ptr<MoveOrder>& moveOrder() const override { return _moveOrder; }
+    const std::shared_ptr<BoardRevision>& boardRevision() const override { return _boardRevision; }
     bool forceCompleteAnimations() const override { return _forceCompleteAnimations; }
     void setForceCompleteAnimations(bool force) override { _forceCompleteAnimations = force; }
     bool boardDrawn() const override { return _boardDrawn; }
@@ -155,6 +157,7 @@ private:
     std::shared_ptr<AnimationController> _animationController;
     std::shared_ptr<Random> _randomGenerator;
     std::shared_ptr<MoveOrder> _moveOrder = std::make_shared<MoveOrder>();
+    std::shared_ptr<BoardRevision> _boardRevision = std::make_shared<BoardRevision>();
     bool _forceCompleteAnimations = false;
     bool _boardDrawn = true;
     GridHelper _gridHelper;

@@ -21,6 +21,7 @@ class IMatchingRules;
 class IAnimator;
 class AnimationController;  // minigames/match3/animations/AnimationController.h
 class GridHelper;
+class BoardRevision;
 class MoveOrder;
 class Random;
 class SoundProxy;
@@ -117,6 +118,8 @@ public:
     virtual void setRandomGenerator(std::shared_ptr<Random> generator) = 0;
     // The board's move-order numbers, shared with every gem made for it (see MoveOrder).
     virtual const std::shared_ptr<MoveOrder>& moveOrder() const = 0;
+    // The board's count of changes its searches read (see BoardRevision).
+    virtual const std::shared_ptr<BoardRevision>& boardRevision() const = 0;
     // True makes destroyed gems vanish at once, ignoring their destroy delay.
     virtual bool forceCompleteAnimations() const = 0;
     virtual void setForceCompleteAnimations(bool force) = 0;

@@ -60,13 +60,19 @@ void BoardMirror::detachAll() {
 
 void BoardMirror::forget() { detachAll(); }
 
-bool BoardMirror::follow(const NodeList& cells, double maximumGap) {
-    if (_following && _graphRevision == BoardRevision::graph() && cells.size() == _cells.size() &&
+bool BoardMirror::follow(const NodeList& cells, double maximumGap, const std::shared_ptr<BoardRevision>& revision) {
+    if (_following && _revision == revision.get() && _graphRevision == revision->graph() &&
+        cells.size() == _cells.size() &&
         (maximumGap == _maximumGap || (std::isnan(maximumGap) && std::isnan(_maximumGap))))
         return _usable;
     detachAll();
     _following = true;
-    _graphRevision = BoardRevision::graph();
+    // The cells' changes count on the board's revision from here on; attaching is itself a
+    // graph change, so the count is taken after it.
+    for (const NodePtr& cell : cells)
+        if (cell) cell->attachRevision(revision);
+    _revision = revision.get();
+    _graphRevision = revision->graph();
     _maximumGap = maximumGap;
     if (cells.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
 

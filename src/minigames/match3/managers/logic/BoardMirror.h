@@ -11,6 +11,8 @@
 
 namespace vortalis {
 
+class BoardRevision;
+
 // A flat copy of what the board searches read, one slot per cell: the gem's match type (as a
 // small number), the gem's and the cell's search flags, the cell's neighbours with their edges.
 // The cells and gems keep it current themselves (every write of a cell's gem, lock or
@@ -55,11 +57,12 @@ public:
     BoardMirror& operator=(const BoardMirror&) = delete;
     ~BoardMirror();
 
-    // Makes the mirror follow these cells, reading everything when the cells, their graph or the
-    // rule's gap (the cell height) changed since the last call. False when the cells cannot be
-    // mirrored (a neighbour outside the list, a cell listed twice, an empty entry): the searches
-    // then read the objects.
-    bool follow(const NodeList& cells, double maximumGap);
+    // Makes the mirror follow these cells, reading everything when the cells, their graph (as
+    // the board's revision counts it) or the rule's gap (the cell height) changed since the last
+    // call. Reading the cells attaches them to that revision, so that their changes count there.
+    // False when the cells cannot be mirrored (a neighbour outside the list, a cell listed twice,
+    // an empty entry): the searches then read the objects.
+    bool follow(const NodeList& cells, double maximumGap, const std::shared_ptr<BoardRevision>& revision);
     void forget();
 
     // ---- Updates, called by the cells and gems ----
@@ -255,6 +258,7 @@ private:
     std::uint32_t _unclean = 0;  // slots with a gem that is not clean
     double _maximumGap = 0;
     std::uint64_t _graphRevision = 0;
+    const BoardRevision* _revision = nullptr;
     bool _following = false;
     bool _usable = false;
 };

@@ -130,7 +130,7 @@ BlockList Match3LogicManager::retrieveGroupForElement(const BlockPtr& block, boo
 
 BoardMirror* Match3LogicManager::followedMirror(IEngineSettings& record) {
     if (!_mirrorUsed) return nullptr;
-    return _mirror.follow(record.nodesList(), record.blockHeight()) ? &_mirror : nullptr;
+    return _mirror.follow(record.nodesList(), record.blockHeight(), record.boardRevision()) ? &_mirror : nullptr;
 }
 
 VerticalAndHorizontalStrict* Match3LogicManager::strictRule(IMatchingRules* rules) {

@@ -566,7 +566,8 @@ Move Match3RefillLogic::validate(const BlockList& blocks, int minimumSize, std::
     IEngineSettings* record = settings();
     const void* rules = record ? record->matchingRules().get() : nullptr;
     const bool memoised = record && rules;
-    if (memoised && _memo.sameBoard(record->nodesList(), blocks, minimumSize, type, rules)) return repeatRememberedSearch();
+    if (memoised && _memo.sameBoard(record->nodesList(), blocks, minimumSize, type, rules, *record->boardRevision()))
+        return repeatRememberedSearch();
     if (memoised) _memo.beginSearch();
     TriedEdges& tried = _tried;
     tried.clear();
@@ -581,8 +582,8 @@ Move Match3RefillLogic::validate(const BlockList& blocks, int minimumSize, std::
         }
     }
     if (memoised) {
-        if (found.size() == 2) _memo.endSearch(found[0]->parentNode(), found[1]->parentNode());
-        else _memo.endSearch(nullptr, nullptr);
+        if (found.size() == 2) _memo.endSearch(found[0]->parentNode(), found[1]->parentNode(), *record->boardRevision());
+        else _memo.endSearch(nullptr, nullptr, *record->boardRevision());
     }
     return found;
 }
@@ -600,7 +601,7 @@ Move Match3RefillLogic::repeatRememberedSearch() {
         trialSwap(cell, neighbour);
         trialSwap(cell, neighbour);
     }
-    _memo.repeated();
+    if (IEngineSettings* record = settings()) _memo.repeated(*record->boardRevision());
     const auto& [cell, neighbour] = _memo.move();
     if (!cell || !neighbour) return {};
     return {cell->block(), neighbour->block()};

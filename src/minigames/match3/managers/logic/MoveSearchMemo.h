@@ -10,6 +10,7 @@
 
 namespace vortalis {
 
+class BoardRevision;
 class Node;
 
 // The last move search, remembered with everything about the board it read. The search after
@@ -25,9 +26,11 @@ class MoveSearchMemo {
 public:
     using Trial = std::pair<Node*, Node*>;
 
-    // Reads the board; true when it is the remembered search's board, with the same request.
+    // Reads the board, whose changes count on `revision`; true when it is the remembered
+    // search's board, with the same request. A cell counting its changes elsewhere makes the
+    // board one never seen before.
     bool sameBoard(const NodeList& cells, const BlockList& blocks, int minimumSize, std::string_view type,
-                   const void* rules);
+                   const void* rules, const BoardRevision& revision);
     // The board read by the last sameBoard becomes the remembered one; its trials start empty.
     void beginSearch();
     // A trial swap of the search begun; outside one (the other move queries) nothing is kept.
@@ -35,9 +38,9 @@ public:
         if (_searching) _trials.push_back({cell, neighbour});
     }
     // The search's answer: the two cells of the move, or none.
-    void endSearch(Node* cell, Node* neighbour);
+    void endSearch(Node* cell, Node* neighbour, const BoardRevision& revision);
     // After a repeated search: its trial swaps counted as changes.
-    void repeated();
+    void repeated(const BoardRevision& revision);
     void forget();
 
     const std::vector<Trial>& trials() const { return _trials; }
@@ -53,13 +56,15 @@ private:
     struct Snapshot {
         Request request;
         // Everything but the locks: see BoardRevision.
+        const BoardRevision* counter = nullptr;
         std::uint64_t revision = 0;
+        bool attached = false;  // every cell counts on `counter`
         std::vector<std::pair<const Node*, bool>> locks;
         // The walked list: each gem with the cell it names.
         std::vector<std::pair<const void*, const Node*>> blocks;
     };
     static void read(Snapshot& into, const NodeList& cells, const BlockList& blocks, int minimumSize,
-                     std::string_view type, const void* rules);
+                     std::string_view type, const void* rules, const BoardRevision& revision);
     static bool equal(const Snapshot& a, const Snapshot& b);
 
     Snapshot _kept;

@@ -134,7 +134,14 @@ void Block::setRecord(std::shared_ptr<BlockData> record) const {
     _dataStale = false;
     _matchType = _data ? _data->matchType : EMPTY_TEXT;
     _propertyMask = _data ? BlockProperties::maskOf(_data->blockProperties) : 0;
-    BoardRevision::changed();
+    reportChange();
+}
+
+void Block::reportChange() const {
+    // Counted on the gem's board and on the board of the cell holding it, which may be another
+    // (a gem made for no board, put into a cell).
+    _revision->changed();
+    if (_holdingCell && &_holdingCell->revision() != _revision.get()) _holdingCell->revision().changed();
     reportToHoldingCell();
 }
 
@@ -170,6 +177,7 @@ void Block::init(std::shared_ptr<engine::DisplayObject> image, const engine::Poi
     _settings = settings;
     // A gem numbers its placings on its board's counter; one made for no board, on the unattached one.
     if (settings && settings->moveOrder()) _moveOrder = settings->moveOrder();
+    if (settings && settings->boardRevision()) _revision = settings->boardRevision();
     if (!image) return;
     // The touch area and the image, taken in one go.
     reserveChildren(2);
@@ -507,8 +515,7 @@ void Block::addProperty(std::string_view name) {
     if (!data()) return;
     data()->blockProperties.emplace_back(name);
     _propertyMask |= BlockProperties::bit(name);
-    BoardRevision::changed();
-    reportToHoldingCell();
+    reportChange();
 }
 
 void Block::removeProperty(std::string_view name) {
@@ -519,8 +526,7 @@ void Block::removeProperty(std::string_view name) {
     data()->blockPropertyParams.erase(name);
     // A name may stand in the list twice.
     _propertyMask = BlockProperties::maskOf(list);
-    BoardRevision::changed();
-    reportToHoldingCell();
+    reportChange();
 }
 
 std::vector<std::string> Block::cloneProperties() const {
@@ -531,8 +537,7 @@ void Block::clearProperties() {
     if (!data()) return;
     data()->blockProperties.clear();
     _propertyMask = 0;
-    BoardRevision::changed();
-    reportToHoldingCell();
+    reportChange();
 }
 
 // ---- Particle effects and extra graphics ------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "engine/animation/Tween.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/managers/objects/GemPartsPool.h"
+#include "minigames/match3/managers/objects/BoardRevision.h"
 #include "minigames/match3/utils/MoveOrder.h"
 
 namespace engine {
@@ -223,6 +224,8 @@ private:
     void setRecord(std::shared_ptr<BlockData> record) const;
     // Tells the cell that holds the gem that what the searches read of it changed.
     void reportToHoldingCell() const;
+    // The same, and a change on the board revisions (see BoardRevision).
+    void reportChange() const;
     mutable std::shared_ptr<BlockData> _data;
     mutable bool _dataStale = false;
     // The record's match type, kept with the gem: the group search compares it for every
@@ -232,6 +235,7 @@ private:
     mutable std::uint64_t _propertyMask = 0;
     IEngineSettings* _settings = nullptr;
     std::shared_ptr<MoveOrder> _moveOrder = MoveOrder::unattached();
+    std::shared_ptr<BoardRevision> _revision = BoardRevision::unattached();
     std::shared_ptr<engine::DisplayObject> _graphic;
     // The glow needs the gem's picture; a gem drawn otherwise is marked without one.
     std::shared_ptr<engine::DisplayObject> _hoverGlow;

@@ -35,12 +35,24 @@ void queueDrop(IEngineSettings* settings, const BlockPtr& block, const engine::P
 
 }  // namespace
 
-Node::Node(bool top2bottom) : _refillDirection{0, top2bottom ? 1.0 : -1.0} { BoardRevision::graphChanged(); }
+Node::Node(bool top2bottom) : _refillDirection{0, top2bottom ? 1.0 : -1.0} { _revision->graphChanged(); }
 
 Node::~Node() {
     if (_mirror) _mirror->cellGone(_mirrorSlot);
     if (_block && _block->_holdingCell == this) _block->_holdingCell = nullptr;
-    BoardRevision::graphChanged();
+    _revision->graphChanged();
+}
+
+void Node::setEngine(IGameEngine* engine) {
+    _engine = engine;
+    if (IEngineSettings* record = engine ? engine->engineSettings() : nullptr) attachRevision(record->boardRevision());
+}
+
+void Node::attachRevision(const std::shared_ptr<BoardRevision>& revision) {
+    if (!revision || revision == _revision) return;
+    _revision->graphChanged();
+    _revision = revision;
+    _revision->graphChanged();
 }
 
 void Node::holdBlock(BlockPtr block) {
@@ -50,7 +62,7 @@ void Node::holdBlock(BlockPtr block) {
     Node* before = block && block->_holdingCell != this ? block->_holdingCell : nullptr;
     _block = std::move(block);
     if (_block) _block->_holdingCell = this;
-    BoardRevision::changed();
+    _revision->changed();
     if (_mirror) _mirror->gemChanged(_mirrorSlot);
     if (before) before->heldGemChanged();
 }
@@ -61,7 +73,8 @@ void Node::swapBlockWith(Node& other) {
     _block.swap(other._block);
     if (_block) _block->_holdingCell = this;
     if (other._block) other._block->_holdingCell = &other;
-    BoardRevision::changed();
+    _revision->changed();
+    if (other._revision != _revision) other._revision->changed();
     if (_mirror && _mirror == other._mirror) {
         _mirror->gemsSwapped(_mirrorSlot, other._mirrorSlot);
     } else {
@@ -94,7 +107,7 @@ bool Node::getProperty(std::string_view name) const {
 void Node::setProperty(std::string_view name) {
     if (getProperty(name)) return;
     _properties.emplace_back(name);
-    BoardRevision::changed();
+    _revision->changed();
     if (_mirror) _mirror->cellPropertiesChanged(_mirrorSlot);
 }
 
@@ -102,7 +115,7 @@ void Node::removeProperty(std::string_view name) {
     auto it = std::find(_properties.begin(), _properties.end(), name);
     if (it == _properties.end()) return;
     _properties.erase(it);
-    BoardRevision::changed();
+    _revision->changed();
     if (_mirror) _mirror->cellPropertiesChanged(_mirrorSlot);
 }
 
@@ -306,7 +319,7 @@ void Node::clean() {
     _engine = nullptr;
     _position = {};
     holdBlock(nullptr);
-    BoardRevision::graphChanged();
+    _revision->graphChanged();
     _coverGraphic.reset();
     _paths.clear();
     _pathMap.clear();
@@ -359,7 +372,7 @@ void Node::removePropertyParam(std::string_view name) { _propertyParams.erase(na
 
 void Node::addPath(Path* path) {
     if (!path || std::find(_paths.begin(), _paths.end(), path) != _paths.end()) return;
-    BoardRevision::graphChanged();
+    _revision->graphChanged();
     _paths.push_back(path);
     const Node* other = path->otherEnd(this);
     const std::uint32_t key = other ? other->_id : 0;
@@ -375,7 +388,7 @@ void Node::addPath(Path* path) {
 void Node::addNeighbour(Node* node) {
     if (node && std::find(_neighbours.begin(), _neighbours.end(), node) == _neighbours.end()) {
         _neighbours.push_back(node);
-        BoardRevision::graphChanged();
+        _revision->graphChanged();
     }
 }
 

@@ -41,8 +41,13 @@ public:
     Node& operator=(const Node&) = delete;
 
     bool isActivated() const override { return _activated; }
-    void setEngine(IGameEngine* engine) override { _engine = engine; }
+    // The engine's board revision, when the engine has settings, counts this cell's changes.
+    void setEngine(IGameEngine* engine) override;
     IGameEngine* engine() const { return _engine; }
+    // The revision that counts this cell's changes: its board's, or the unattached one.
+    BoardRevision& revision() const { return *_revision; }
+    // The cell's changes count on this revision from now on (a graph change on both).
+    void attachRevision(const std::shared_ptr<BoardRevision>& revision);
     // Armour minus one when above 0; the activation delay back to 0.
     void activate() override;
     bool getProperty(std::string_view name) const override;
@@ -52,12 +57,12 @@ public:
     const engine::Point& position() const override { return _position; }
     void setPosition(const engine::Point& position) override {
         _position = position;
-        BoardRevision::graphChanged();
+        _revision->graphChanged();
     }
     std::uint32_t id() const override { return _id; }
     void setId(std::uint32_t id) override {
         _id = id;
-        BoardRevision::graphChanged();
+        _revision->graphChanged();
     }
 
     // "[nodeId: N]".
@@ -66,7 +71,7 @@ public:
     void getAnimationToNode(const Node& node, const BlockPtr& block) const;
     void clearNeighbours() {
         _neighbours.clear();
-        BoardRevision::graphChanged();
+        _revision->graphChanged();
     }
     // The cell centre in stage coordinates (through the gem layer).
     engine::Point globalPosition() const;
@@ -136,7 +141,7 @@ public:
     const std::vector<Node*>& neighbours() const { return _neighbours; }
     // The neighbour list to reorder in place (the level parser's position order).
     std::vector<Node*>& editNeighbours() {
-        BoardRevision::graphChanged();
+        _revision->graphChanged();
         return _neighbours;
     }
     const BlockPtr& block() const { return _block; }
@@ -182,6 +187,7 @@ private:
     bool _dontFill = false;
     std::vector<Node*> _neighbours;
     IGameEngine* _engine = nullptr;
+    std::shared_ptr<BoardRevision> _revision = BoardRevision::unattached();
     engine::Point _position;
     std::uint32_t _id = 0;
     BlockPtr _block;

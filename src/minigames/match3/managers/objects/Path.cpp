@@ -10,6 +10,12 @@ void Path::activate() {
     if (_graphic) _graphic->setFilter(engine::GlowFilter::create(ACTIVE_GLOW_COLOR, 1, 1, 1, true));
 }
 
+void Path::graphChanged() const {
+    if (!_node1 && !_node2) BoardRevision::unattached()->graphChanged();
+    if (_node1) _node1->revision().graphChanged();
+    if (_node2 && (!_node1 || &_node2->revision() != &_node1->revision())) _node2->revision().graphChanged();
+}
+
 void Path::setNodes(Node* a, Node* b) {
     _node1 = a;
     _node2 = b;

@@ -35,18 +35,18 @@ public:
     std::uint32_t id() const override { return _id; }
     void setId(std::uint32_t id) override {
         _id = id;
-        BoardRevision::graphChanged();
+        graphChanged();
     }
 
     bool allowMovement() const { return _allowMovement; }
     void setAllowMovement(bool allow) {
         _allowMovement = allow;
-        BoardRevision::graphChanged();
+        graphChanged();
     }
     bool swapAndMatch() const { return _swapAndMatch; }
     void setSwapAndMatch(bool value) {
         _swapAndMatch = value;
-        BoardRevision::graphChanged();
+        graphChanged();
     }
     bool visible() const { return _visible; }
     void setVisible(bool visible) { _visible = visible; }
@@ -63,12 +63,15 @@ public:
     void setNodes(Node* a, Node* b);
     void swapNodes() {
         std::swap(_node1, _node2);
-        BoardRevision::graphChanged();
+        graphChanged();
     }
     // The end that is not `node` (node2 when `node` is neither end).
     Node* otherEnd(const Node* node) const { return node == _node2 ? _node1 : _node2; }
 
 private:
+    // An edge's change is a change of its cells' graph: it counts on their revisions.
+    void graphChanged() const;
+
     bool _allowMovement = true;
     bool _swapAndMatch = false;
     bool _visible = true;
