@@ -86,6 +86,15 @@ void HeadlessBoardSetup::registerBoardAnimations(AnimationController& controller
     prototypes.registerAnimation(AnimationID::SWAP_ANIMATION, Animation::create(AnimationID::SWAP_ANIMATION, 0.2, 0, "easeInOut"));
 }
 
+void HeadlessBoardSetup::setupServices(const GameData& gameData) {
+    setupAnimations();
+    setupBlockFactory(gameData);
+    setupLogicManager();
+    setupRefillLogic();
+    setupActionController();
+    setupDisplayManager();
+}
+
 void HeadlessBoardSetup::setupAnimations() {
     auto controller = std::make_shared<AnimationController>(_settings, "leftToRight", "topToBottom");
     registerBoardAnimations(*controller);

@@ -27,6 +27,10 @@ public:
     // A factory of set-ups for MinigameManager::Services.
     static BoardSetupFactory factory(ObserverFactory observers = {});
 
+    // The board set-up's steps up to the engine's own init, in their order: animations, gem
+    // factory (seeded from the data), logic manager, refill logic, input and display.
+    void setupServices(const GameData& gameData);
+
     void setupAnimations() override;
     void setupBlockFactory(const GameData& gameData) override;
     void setupLogicManager() override;

@@ -89,12 +89,7 @@ LevelTrial::Result LevelTrial::run(GameData& data, int frameLimit, int shuffleLi
     TrialBoard board;
     HeadlessBoardSetup setup(*board.engine, *data.minigameSettings);
     try {
-        setup.setupAnimations();
-        setup.setupBlockFactory(data);
-        setup.setupLogicManager();
-        setup.setupRefillLogic();
-        setup.setupActionController();
-        setup.setupDisplayManager();
+        setup.setupServices(data);
         board.engine->init();
         setup.setupDisplay(nullptr);
         const MinigameSettings unread = *data.minigameSettings;

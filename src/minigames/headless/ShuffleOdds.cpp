@@ -36,12 +36,7 @@ struct ProbeBoard {
         // The parse rewrites these: a copy keeps the battle's as they are.
         data.minigameSettings = std::make_shared<MinigameSettings>(boardSettings);
         HeadlessBoardSetup setup(*engine, *data.minigameSettings);
-        setup.setupAnimations();
-        setup.setupBlockFactory(data);
-        setup.setupLogicManager();
-        setup.setupRefillLogic();
-        setup.setupActionController();
-        setup.setupDisplayManager();
+        setup.setupServices(data);
         setup.createLevel(*engine, data);
         setup.initalizeBlockPool();
         setup.clean();

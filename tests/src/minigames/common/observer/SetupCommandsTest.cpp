@@ -72,20 +72,32 @@ TEST_F(BoardCoverTest, BrokenEntriesAreLoggedAndSkipped) {
 namespace vortalis::test {
 namespace {
 
-TEST(SetupCommandsWiring, BoardInstanceBuildsTheRealBoardWithItsObservers) {
+// A board instance built by the game's set-up, and the data of a battle on a level file.
+struct GameSetUp {
     GameplayClockFixture clock;
     GemSetFixture gems;
     BattleManager battle;
-    battle.playerManager()->setSinglePlayer();
-    MinigameManager::Services services;
-    services.boardSetup = SetupCommands::factory();
-    auto container = std::make_shared<engine::DisplayObjectContainer>();
-    auto minigame = std::make_shared<MinigameManager>(container.get(), battle.playerManager(), nullptr, std::move(services));
-    auto data = std::make_shared<GameData>();
-    data->seed = 11;
-    data->currentLevel = std::shared_ptr<pugi::xml_document>(
-        LevelParser::loadDocument(EngineFixture::repositoryFile("content/levels/level_7x7.xml"), "level"));
-    for (const std::string& type : elementTypes()) data->blockList.push_back(BlockDataFactory::buildBlockData(type));
+    std::shared_ptr<engine::DisplayObjectContainer> container = std::make_shared<engine::DisplayObjectContainer>();
+    std::shared_ptr<MinigameManager> minigame;
+    std::shared_ptr<GameData> data = std::make_shared<GameData>();
+
+    explicit GameSetUp(const std::string& levelPath) {
+        battle.playerManager()->setSinglePlayer();
+        MinigameManager::Services services;
+        services.boardSetup = SetupCommands::factory();
+        minigame = std::make_shared<MinigameManager>(container.get(), battle.playerManager(), nullptr, std::move(services));
+        data->seed = 11;
+        data->currentLevelName = levelPath;
+        data->currentLevel = std::shared_ptr<pugi::xml_document>(
+            LevelParser::loadDocument(EngineFixture::repositoryFile(levelPath), levelPath));
+        for (const std::string& type : elementTypes()) data->blockList.push_back(BlockDataFactory::buildBlockData(type));
+    }
+};
+
+TEST(SetupCommandsWiring, BoardInstanceBuildsTheRealBoardWithItsObservers) {
+    GameSetUp setUp("content/levels/level_7x7.xml");
+    auto& minigame = setUp.minigame;
+    auto& data = setUp.data;
     data->boardCover = engine::Json::parse("[[0, 5, 7, 2, 1]]").value;
     minigame->init(data);
 
@@ -95,7 +107,7 @@ TEST(SetupCommandsWiring, BoardInstanceBuildsTheRealBoardWithItsObservers) {
     EXPECT_EQ(settings.destroyObservers().size(), 2u);
     ASSERT_TRUE(settings.displayManager()->layer());
     EXPECT_EQ(settings.displayManager()->layer()->clipRect(), (engine::Rectangle{-96, -32, 651, 523}));
-    EXPECT_EQ(container->numChildren(), 3);
+    EXPECT_EQ(setUp.container->numChildren(), 3);
     std::size_t armoured = 0;
     for (const auto& cell : settings.nodesList()) armoured += cell->armorLevel() == 1;
     EXPECT_EQ(armoured, 14u);
@@ -105,26 +117,16 @@ TEST(SetupCommandsWiring, BoardInstanceBuildsTheRealBoardWithItsObservers) {
 // The game's set-up is where a level is refused at load: a board whose shape could line up a
 // group but whose fills and shuffles never offer a move throws before the battle starts.
 TEST(SetupCommandsWiring, ALevelWhoseShufflesNeverOfferAMoveIsRefusedNamingTheFile) {
-    GameplayClockFixture clock;
-    GemSetFixture gems;
+    GameSetUp setUp("tests/fixtures/levels/rare-moves-1.xml");
     LogCapture quiet;
-    BattleManager battle;
-    battle.playerManager()->setSinglePlayer();
-    MinigameManager::Services services;
-    services.boardSetup = SetupCommands::factory();
-    auto container = std::make_shared<engine::DisplayObjectContainer>();
-    auto minigame = std::make_shared<MinigameManager>(container.get(), battle.playerManager(), nullptr, std::move(services));
-    auto data = std::make_shared<GameData>();
-    data->seed = 11;
-    data->currentLevelName = "levels/rare-moves-1.xml";
-    data->currentLevel = std::shared_ptr<pugi::xml_document>(LevelParser::loadDocument(
-        EngineFixture::repositoryFile("tests/fixtures/levels/rare-moves-1.xml"), "levels/rare-moves-1.xml"));
-    for (const std::string& type : elementTypes()) data->blockList.push_back(BlockDataFactory::buildBlockData(type));
+    auto& minigame = setUp.minigame;
+    auto& data = setUp.data;
     try {
         minigame->init(data);
         ADD_FAILURE() << "the level was accepted";
     } catch (const LevelError& refusal) {
-        EXPECT_NE(std::string(refusal.what()).find("Level file levels/rare-moves-1.xml refused: only 0 of 256 fills and shuffles"),
+        EXPECT_NE(std::string(refusal.what())
+                      .find("Level file tests/fixtures/levels/rare-moves-1.xml refused: only 0 of 256 fills and shuffles"),
                   std::string::npos)
             << refusal.what();
     }
