@@ -4,6 +4,7 @@
 
 #include <asio.hpp>
 
+#include <chrono>
 #include <thread>
 
 #include "Credentials.h"
@@ -143,8 +144,12 @@ protected:
         for (const auto& [frame, sent] : records) {
             const bool cast = engine::Json::parse(sent.second).value.get("dataType").toText() == "skillUseParameters";
             seats[sent.first]->send(cast ? "CastSpell" : "MakeMove", Value::object({{cast ? "spell" : "move", sent.second}}));
-            // Relayed before the next: the link keeps the clients' rate.
+            // Relayed before the next.
             if (!seats[1 - sent.first]->nextOf(cast ? "CastSpell" : "MakeMove", 20)) return failed("a record was not relayed");
+            // The game server takes 60 messages a second from a client, 120 at once: a long
+            // match's records sent back to back run one side past that, and the rest are
+            // refused. A real client sends a record or two a second; 50 a second is still quick.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const std::uint32_t winner = outcome.winner == "player-1-battleId" ? uids[0] : uids[1];
         for (auto* side : seats) side->send("GameEnd", Value::object({{"winner", winner}, {"battleData", Value::object()}}), std::string("cmd:9"));
