@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "BattleContent.h"
 #include "BattleDevice.h"
@@ -246,10 +247,22 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     // cast that ends the battle never gives, while the turn's time ran on.
     std::string script;
     std::vector<std::optional<double>> madeAt;
+    // A concession's turn, by its record's index: the battle ends there, in that turn at its moment.
+    std::map<std::size_t, std::int32_t> concededIn;
+    auto isConcession = [](const Value& record) {
+        return record.get(RemoteDataType::KEY_DATA_TYPE).toText() == RemoteDataType::CONCEDE;
+    };
     for (std::size_t i = 0; i < own.size(); ++i) {
         const TurnMoment moment = TurnMoment::read(own[i]);
         if (moment.reading() == TurnMoment::Reading::NoTime)
             return refused("record " + std::to_string(i) + " carries no moment of its turn");
+        if (isConcession(own[i])) {
+            const Value turn = own[i].get(TrialReplayLog::TURN);
+            if (!moment.seconds() || !turn.isNumber() || turn.number() < 0 || turn.number() != std::floor(turn.number()) ||
+                turn.number() > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+                return refused("record " + std::to_string(i) + " concedes at no moment of a turn");
+            concededIn[i] = static_cast<std::int32_t>(turn.number());
+        }
         script += *scriptLineOf(own[i]) + "\n";
         madeAt.push_back(moment.seconds());
     }
@@ -266,8 +279,15 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     BattleDevice* running = nullptr;
     // The same frames summed from another start differ in the last bits.
     constexpr double SAME_MOMENT = 1e-6;
-    setup.scriptStepReady = [&](std::size_t step, BattleDevice::Setup::ScriptMoment) {
+    setup.scriptStepReady = [&](std::size_t step, BattleDevice::Setup::ScriptMoment moment) {
         if (step >= madeAt.size() || !running || !madeAt[step]) return true;
+        if (const auto conceded = concededIn.find(step); conceded != concededIn.end()) {
+            // The user gave up between two frames, after the clocks' steps of the one before: the
+            // computer's moves of those steps came first.
+            if (moment != BattleDevice::Setup::ScriptMoment::AfterClocks) return false;
+            const std::int32_t played = running->battle().playedTurns();
+            if (played != conceded->second) return played > conceded->second;
+        }
         return running->battle().secondsIntoTurn() + SAME_MOMENT >= *madeAt[step];
     };
     std::size_t computerMade = 0;
@@ -286,7 +306,9 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
         return record.get(RemoteDataType::KEY_DATA_TYPE).toText() == RemoteDataType::POINTED_NODE;
     };
     std::vector<std::size_t> ownPoints, ownRest;
-    for (std::size_t i = 0; i < own.size(); ++i) (isPoint(own[i]) ? ownPoints : ownRest).push_back(i);
+    // A concession is no record the battle sends: the script plays it, or the battle ended first.
+    for (std::size_t i = 0; i < own.size(); ++i)
+        if (!concededIn.contains(i)) (isPoint(own[i]) ? ownPoints : ownRest).push_back(i);
     std::size_t pointsMade = 0, restMade = 0;
     std::size_t problemsSeen = 0;
     auto offend = [&](std::string reason) {
@@ -342,6 +364,8 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     std::vector<std::size_t> unplayed(ownRest.begin() + static_cast<std::ptrdiff_t>(std::min(restMade, ownRest.size())), ownRest.end());
     unplayed.insert(unplayed.end(), ownPoints.begin() + static_cast<std::ptrdiff_t>(std::min(pointsMade, ownPoints.size())),
                     ownPoints.end());
+    for (const auto& conceded : concededIn)
+        if (device->userScriptStepsPlayed() <= conceded.first) unplayed.push_back(conceded.first);
     std::sort(unplayed.begin(), unplayed.end());
     auto unplayedMove = [&](const std::vector<Value>& records, const std::vector<std::size_t>& indices, const RecordsOf& whose) {
         for (const std::size_t i : indices) {

@@ -35,6 +35,9 @@ constexpr std::string_view COMPUTER_RECORDS = "computerRecords";
 // The player ids of a battle against the computer: the user is player 1.
 constexpr std::string_view USER_PLAYER = "player-1";
 constexpr std::string_view COMPUTER_PLAYER = "player-2";
+// A concession ends the user's records: the turns the battle had played when the user gave up
+// (a moment alone would not say whether that was in the computer's turn or the user's next one).
+constexpr std::string_view TURN = "turn";
 
 // The seed of the computer's own stream of decisions.
 inline std::int32_t computerSeed(std::int32_t battleSeed) {

@@ -7,6 +7,8 @@
 
 #include "TrialsReplay.h"
 #include "engine/core/Json.h"
+#include "manager/TrialReplayLog.h"
+#include "minigames/players/RemoteDataType.h"
 #include "tests/support/MatchFlowFixture.h"
 
 namespace vortalis::test {
@@ -93,6 +95,92 @@ TEST_F(TrialsFromTheGameTest, APracticeBattlesReportIsReplayedToTheResultItHad) 
     EXPECT_EQ(verdict.offender, -1) << verdict.reason;
     EXPECT_EQ(verdict.winner, won ? 0 : 1) << verdict.reason;
 }
+
+bool onTurn(BattleManager& battle, std::string_view player) {
+    const auto current = battle.playerManager()->currentPlayer();
+    return current && current->id() == player;
+}
+
+struct ConcedeCase {
+    const char* name;
+    // Whether to concede now, asked once a frame while the battle runs.
+    bool (*now)(BattleManager&, const engine::Value& computerRecords);
+};
+
+class ConcededBotMatch : public TrialsFromTheGameTest, public testing::WithParamInterface<ConcedeCase> {};
+
+// A server-bot match conceded by the player: the log the concession reports holds the bot's
+// records up to the concession and no more, and the replay takes it as the honest loss it is.
+// Conceded at once (the bot not yet on the move), during the bot's turn and during the player's.
+TEST_P(ConcededBotMatch, IsReplayedAsAnHonestLossAndAnAlteredLogIsRefused) {
+    const ConcedeCase& c = GetParam();
+    platformRandom = Random(2024);
+    auto config = practiceConfig("emily", "bot-ember");
+    config->remotePlayerGameData().set("aura", "aura-ConcentrationAura");
+    auto host = enterBattle(config);
+    ASSERT_TRUE(host);
+    const engine::Value replay = config->gameData().get(GameConfig::TRIAL_REPLAY);
+    bool conceded = false;
+    for (double passed = 0; passed < 1800 && !conceded && !host->battleManager()->gameEnded(); passed += FRAME) {
+        if (c.now(*host->battleManager(), replay.get(TrialReplayLog::COMPUTER_RECORDS))) {
+            CustomEventDispatcher::instance().executeCommand(CommandConfig::CONCEDE_COMMAND,
+                                                             engine::Value::object({{"from", "battle"}}));
+            ASSERT_TRUE(pendingConfirmation);
+            std::exchange(pendingConfirmation, nullptr)("ok");
+            conceded = true;
+        } else {
+            playUserSwaps(*host);
+            step();
+        }
+    }
+    ASSERT_TRUE(conceded) << "the battle ended before the moment to concede, after " << host->battleManager()->playedTurns()
+                          << " turns and " << replay.get(TrialReplayLog::COMPUTER_RECORDS).size() << " records of the bot";
+    const engine::Value* report = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (report = link->lastCall("CompleteBotMatch")) != nullptr; }, 30));
+    EXPECT_TRUE(report->get("concede").toBoolean());
+    std::string error;
+    auto log = server::trialLogOf(report->get("battleData"), error);
+    ASSERT_TRUE(log) << error;
+    log->serverBot = true;
+    log->battleType = 2;
+    // The replay's battle takes this process's single instances: the conceded battle, which may
+    // still wait for its opening drop, is put away first.
+    controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+    const ReplayVerdict verdict = server::replayTrial(*content, *log);
+    EXPECT_TRUE(verdict.decided) << verdict.reason;
+    EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+    EXPECT_EQ(verdict.winner, 1) << verdict.reason;
+
+    // The same log with the bot's last record before the concession dropped, or with one
+    // more that the bot never made before it, is not the battle the bot played.
+    if (!log->computerRecords.empty()) {
+        TrialLog cut = *log;
+        cut.computerRecords.pop_back();
+        const ReplayVerdict refused = server::replayTrial(*content, cut);
+        EXPECT_EQ(refused.offender, 0) << "a log without the bot's last record is taken";
+        EXPECT_NE(refused.reason.find("the computer's record"), std::string::npos) << refused.reason;
+    }
+    TrialLog added = *log;
+    added.computerRecords.push_back(R"({"dataType":"moveCoordinates","nodeA":1,"nodeB":2,"timeIntoTurn":0.5,"order":)" +
+                                    std::to_string(added.computerRecords.size()) + "}");
+    const ReplayVerdict more = server::replayTrial(*content, added);
+    EXPECT_EQ(more.offender, 0) << "a log with a bot record after the concession is taken";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ConcededBotMatch,
+    testing::Values(ConcedeCase{"AtOnce", [](BattleManager&, const engine::Value&) { return true; }},
+                    ConcedeCase{"DuringTheBotsTurn",
+                                [](BattleManager& battle, const engine::Value& computer) {
+                                    return battle.playedTurns() >= 4 && onTurn(battle, TrialReplayLog::COMPUTER_PLAYER) &&
+                                           computer.size() > 2 && battle.secondsIntoTurn() > 1.5;
+                                }},
+                    ConcedeCase{"DuringThePlayersTurn",
+                                [](BattleManager& battle, const engine::Value&) {
+                                    return battle.playedTurns() >= 3 && onTurn(battle, TrialReplayLog::USER_PLAYER) &&
+                                           battle.secondsIntoTurn() > 2;
+                                }}),
+    [](const testing::TestParamInfo<ConcedeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vortalis::test

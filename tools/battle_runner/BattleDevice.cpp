@@ -604,6 +604,13 @@ void BattleDevice::drive(Side& side, Setup::ScriptMoment moment) {
     // A targeted spell of the user waits under its cell pointer for a finger: a "point" step
     // next taps the cell, as the user does, while the cast holds the board.
     const bool ready = !_setup.scriptStepReady || _setup.scriptStepReady(side.nextStep, moment);
+    // A user gives up through the settings, whatever the board is doing.
+    if (side.script && side.nextStep < side.script->size() && (*side.script)[side.nextStep].kind == ScriptStep::Kind::Concede &&
+        ready) {
+        ++side.nextStep;
+        concede(side);
+        return;
+    }
     if (side.script && side.nextStep < side.script->size() && (*side.script)[side.nextStep].kind == ScriptStep::Kind::Point &&
         NodePointer::choicesAwaited() > 0 && ready) {
         tapCell((*side.script)[side.nextStep++].nodeId);

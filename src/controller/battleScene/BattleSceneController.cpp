@@ -582,6 +582,16 @@ void BattleSceneController::recordTrial(std::int32_t seed, const std::string& he
     keep(BattleManager::SEND_MOVE_COORDINATES, RemoteDataType::MOVE_COORDINATES, true);
     keep(BattleManager::SEND_SKILL_USE, RemoteDataType::SKILL_USE_PARAMETERS, false);
     keep(BattleManager::SEND_NODE_POINTED, RemoteDataType::POINTED_NODE, false);
+    // The replay ends where the user gave up: the computer's records up to here are in the log,
+    // and none it would have made after.
+    listenOnBus(SEND_CONCEDE, [weak, records](engine::Event&) {
+        auto self = weak.lock();
+        if (!self || !self->_battleManager || self->_battleManager->gameEnded()) return;
+        records.push(engine::Value::object({{std::string(RemoteDataType::KEY_DATA_TYPE), RemoteDataType::CONCEDE},
+                                            {std::string(RemoteDataType::KEY_ORDER), static_cast<double>(records.size())},
+                                            {std::string(RemoteDataType::KEY_TIME_INTO_TURN), self->_battleManager->secondsIntoTurn()},
+                                            {std::string(TrialReplayLog::TURN), self->_battleManager->playedTurns()}}));
+    });
 }
 
 std::int32_t BattleSceneController::boardSeedOf(const engine::Value& seed) {
