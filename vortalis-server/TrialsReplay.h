@@ -58,7 +58,9 @@ std::optional<runner::BattleDevice::Setup> trialBattle(const runner::BattleConte
 // The user (side 0) won only when the battle ends with its win, every record it sent is one the
 // replay made (the board's checksum at each swap included), none was refused, and the
 // computer's records are exactly those the replay's computer made, at the same moments of their
-// turns; a record that is not, or one the log lacks, offends (offender 0). Runs battle code with
+// turns; a record that is not, or one the log lacks, offends (offender 0). A concession ends the
+// battle in the turn and at the moment its record gives, and the computer's records after it are
+// none. Runs battle code with
 // single instances: in a worker process.
 ReplayVerdict replayTrial(const runner::BattleContent& content, const TrialLog& log);
 

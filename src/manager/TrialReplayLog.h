@@ -14,8 +14,8 @@ namespace vortalis {
 // What a trial battle and the server's replay of it must draw alike. The client reports a
 // trial battle with "battleData"."replay" {"seed", "level", "hero", "aura", "potions",
 // "opponent", "opponentAura", "records", "computerRecords"}: the board's seed and everything
-// else the battle was built from, the user's own moves (swaps, casts, pointed cells, turn ends)
-// as PvP records, each with its "order" and "timeIntoTurn", and the computer's likewise, in a
+// else the battle was built from, the user's own moves (swaps, casts, pointed cells, turn ends,
+// a concession last, with its "turn") as PvP records, each with its "order" and "timeIntoTurn", and the computer's likewise, in a
 // list and an order of their own. Both sides work the computer's choices out from the seed
 // with the streams below, so the server makes them itself and only checks them against the
 // log; the log gives the moments in its turns that they were made at, in the battle clocks'

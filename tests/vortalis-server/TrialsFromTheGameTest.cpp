@@ -160,6 +160,14 @@ TEST_P(ConcededBotMatch, IsReplayedAsAnHonestLossAndAnAlteredLogIsRefused) {
         EXPECT_EQ(refused.offender, 0) << "a log without the bot's last record is taken";
         EXPECT_NE(refused.reason.find("the computer's record"), std::string::npos) << refused.reason;
     }
+    // A concession that says no turn cannot be placed in the battle.
+    ASSERT_FALSE(log->records.empty());
+    TrialLog unplaced = *log;
+    engine::Value concession = engine::Json::parse(unplaced.records.back()).value;
+    EXPECT_EQ(concession.get(RemoteDataType::KEY_DATA_TYPE).toText(), RemoteDataType::CONCEDE);
+    concession.erase(TrialReplayLog::TURN);
+    unplaced.records.back() = engine::Json::stringify(concession);
+    EXPECT_EQ(server::replayTrial(*content, unplaced).offender, 0) << "a concession in no turn is taken";
     TrialLog added = *log;
     added.computerRecords.push_back(R"({"dataType":"moveCoordinates","nodeA":1,"nodeB":2,"timeIntoTurn":0.5,"order":)" +
                                     std::to_string(added.computerRecords.size()) + "}");
