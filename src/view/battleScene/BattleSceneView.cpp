@@ -1,5 +1,6 @@
 #include "view/battleScene/BattleSceneView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -318,10 +319,16 @@ BattleSceneView::PlayerPieces BattleSceneView::createPlayerView(const Player& pl
 
 void BattleSceneView::createPlayerName(const Player& player) {
     const std::string name = player.login().empty() ? std::string() : LayoutHelper::removeDiacritics(player.login());
-    auto field = gameplayText(LIFEBAR_WIDTH, 26, name, 16);
+    // The box keeps its centre but ends inside the header's rim, which the bar's width would
+    // reach past; a longer name shrinks to fit, as the game's other name boxes do.
+    const auto header = texture("battleHeader");
+    const double reach = header ? header->width() - HEADER_BORDER - NAME_OFFSET : LIFEBAR_WIDTH / 2;
+    const double width = std::min(LIFEBAR_WIDTH, 2 * reach);
+    auto field = gameplayText(width, 26, name, 16);
+    field->setAutoScale(true);
     const double cx = LayoutHelper::getCenterX();
     const double centre = player.rightSidePlayer() ? cx + NAME_OFFSET : cx - NAME_OFFSET;
-    field->setPosition(centre - LIFEBAR_WIDTH / 2, NAME_TOP);
+    field->setPosition(centre - width / 2, NAME_TOP);
     field->setTouchable(false);
     _layers[5]->addChild(field);
 }

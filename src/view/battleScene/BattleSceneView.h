@@ -65,6 +65,8 @@ public:
     static constexpr double FADE_TIME = 1;
     static constexpr double TOOLTIP_FADE_TIME = 0.2;
     static constexpr double LIFEBAR_WIDTH = 216;
+    // The gold rim at the outer end of a header picture, which no name may reach.
+    static constexpr double HEADER_BORDER = 6;
     static constexpr std::array<std::uint32_t, 5> LIFEBAR_COLOURS = {0x000000, 0xFFF000, 0x22D100, 0xFF0000, 0x269DF9};
 
     // Builds a player's hero animation from an avatar id (its "-json", "-texture", "-atlas" and

@@ -8,6 +8,7 @@
 #include "engine/display/KeyboardEvent.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
+#include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Callout.h"
 #include "minigames/LayoutHelper.h"
@@ -140,6 +141,53 @@ TEST_F(BattleSceneViewTest, BuildsEachSideOutwardsFromTheCentre) {
     EXPECT_THAT(pixelAt(picture, static_cast<int>(LayoutHelper::getCenterX() + 150), 32), NearColor(Rgba{0x26, 0x9D, 0xF9, 255}, 60));
     // The header's own dark body around the window.
     EXPECT_THAT(pixelAt(picture, static_cast<int>(LayoutHelper::getCenterX() - 280), 45), NearColor(Rgba{20, 26, 36, 255}, 25));
+}
+
+// Each name stays inside its own header's frame, the longest the game deals too (a bot's title
+// once ran past the right header's end).
+TEST_F(BattleSceneViewTest, ANameStaysInsideItsHeader) {
+    struct NameCase { const char* name; const char* login; };
+    const NameCase cases[] = {
+        {"a short login", "guest-cbe2423c"},
+        {"a bot's long title", "Marin, a Harbour Apprentice"},
+        {"longer than any bar", "Marin, a Harbour Apprentice of the Northern Quays"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle->a->setLogin(c.login);
+        battle->b->setLogin(c.login);
+        buildScreen(0);
+        std::vector<std::shared_ptr<engine::TextField>> names;
+        const auto& top = view->layer(5);
+        for (int i = 0; i < top->numChildren(); ++i)
+            if (auto field = std::dynamic_pointer_cast<engine::TextField>(top->getChildAt(i))) names.push_back(field);
+        ASSERT_EQ(names.size(), 2u);
+        for (std::size_t side = 0; side < 2; ++side) {
+            SCOPED_TRACE(side == 0 ? "left" : "right");
+            EXPECT_EQ(names[side]->text(), c.login);
+            const engine::Rectangle header = pieces[side].header->getBounds(stage.get());
+            const engine::Rectangle glyphs = names[side]->textBounds();
+            const engine::Point from = names[side]->localToGlobal({glyphs.x, glyphs.y});
+            const engine::Point to = names[side]->localToGlobal({glyphs.right(), glyphs.bottom()});
+            ASSERT_GT(to.x - from.x, 20) << "the name is drawn";
+            // Clear of the frame's outer border, and of the clock in the middle.
+            EXPECT_GE(from.x, header.left() + BattleSceneView::HEADER_BORDER);
+            EXPECT_LE(to.x, header.right() - BattleSceneView::HEADER_BORDER);
+            EXPECT_GE(from.y, header.top());
+        }
+        if (c.login == cases[1].login) {
+            view->fadeOut();
+            JugglerController::instance().menu()->advanceTime(2);
+            draw("scene-longName");
+        }
+        view->clean();
+        view->removeFromParent();
+        pieces.clear();
+        spells.clear();
+        view = BattleSceneView::create();
+        view->createView();
+        stage->addChild(view);
+    }
 }
 
 TEST_F(BattleSceneViewTest, AMovesBattleShowsFivePizzaSlices) {
