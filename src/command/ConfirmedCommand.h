@@ -52,6 +52,9 @@ protected:
     void ask(const engine::Value& popupData);
     // The same, for a question about the battle running now (see above).
     void askAboutBattle(const engine::Value& popupData);
+    // The battle the question being shown is about (set before the confirmation is shown), or
+    // null.
+    std::shared_ptr<BattleSceneController> askedBattle() const { return _battle.lock(); }
     // The open question was answered "ok" (and, for a battle question, its battle still runs).
     virtual void confirmed() = 0;
 

@@ -3,12 +3,45 @@
 #include "config/ControllerConfig.h"
 #include "config/LayerNames.h"
 #include "config/SceneConfig.h"
+#include "controller/battleScene/BattleSceneController.h"
 #include "events/CustomEventDispatcher.h"
+#include "minigames/tutorial/TutorialController.h"
 
 namespace vortalis {
 
+namespace {
+
+// The question stands over the coach's card, whose own text and OK would read through it: the
+// coach is covered while the question is shown, and uncovered by any answer but OK and when the
+// question is taken down. An OK leaves the battle, card and all.
+ConfirmedCommand::Confirmation overTheCoach(ConfirmedCommand::Confirmation show,
+                                            std::function<std::shared_ptr<BattleSceneController>()> askedBattle) {
+    if (!show) return nullptr;
+    return [show = std::move(show), askedBattle = std::move(askedBattle)](
+               const engine::Value& popupData, std::function<void(const std::string&)> answer) {
+        const auto battle = askedBattle();
+        TutorialController* coach = battle ? battle->tutorial() : nullptr;
+        const std::weak_ptr<TutorialController> weak = coach ? coach->weak_from_this() : std::weak_ptr<TutorialController>();
+        const auto cover = [weak](bool covered) {
+            if (auto held = weak.lock()) held->setCovered(covered);
+        };
+        cover(true);
+        auto withdraw = show(popupData, [cover, answer = std::move(answer)](const std::string& exitBy) {
+            if (exitBy != ConfirmedCommand::EXIT_OK) cover(false);
+            answer(exitBy);
+        });
+        return ConfirmedCommand::Withdraw([cover, withdraw = std::move(withdraw)] {
+            cover(false);
+            if (withdraw) withdraw();
+        });
+    };
+}
+
+}  // namespace
+
+// The confirmation runs inside `ask`, while this command lives, so it may ask it for the battle.
 SkipTutorialCommand::SkipTutorialCommand(Confirmation confirmation)
-    : ConfirmedCommand("Skip tutorial", std::move(confirmation)) {}
+    : ConfirmedCommand("Skip tutorial", overTheCoach(std::move(confirmation), [this] { return askedBattle(); })) {}
 
 engine::Value SkipTutorialCommand::confirmationData() {
     return engine::Value::object({{"header", "END-GAME-TUTORIAL-CONFIRM-HEADER"},

@@ -10,6 +10,8 @@ namespace vortalis {
 // leaving this way neither advances nor skips the tutorial. The question belongs to the battle
 // it is asked in: the battle's end or a scene change takes it down, and a late OK, after that
 // battle ended or gave way to the tutorial's next step, leads nowhere (see ConfirmedCommand).
+// While the question is shown the battle's coach is covered (its card's text and OK would read
+// through the question); any answer but OK, or the question taken down, uncovers it as it was.
 class SkipTutorialCommand : public ConfirmedCommand {
 public:
     // No confirmation: the request is logged and refused (nobody leaves unasked).

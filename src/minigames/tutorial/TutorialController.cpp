@@ -743,6 +743,12 @@ void TutorialController::onResize() {
     if (textBoxVisible()) placeTextBox();
 }
 
+void TutorialController::setCovered(bool covered) {
+    if (_layer) _layer->setVisible(!covered);
+}
+
+bool TutorialController::covered() const { return _layer && !_layer->visible(); }
+
 bool TutorialController::textBoxVisible() const { return _textBox && _textBox->visible(); }
 
 bool TutorialController::dimVisible() const { return _dim && _dim->visible(); }

@@ -83,6 +83,12 @@ public:
     const std::shared_ptr<CustomTextField>& textField() const { return _textField; }
     const std::shared_ptr<engine::Button>& continueButton() const { return _continueButton; }
     bool textBoxVisible() const;
+    // A question over the battle (whether to leave the tutorial) covers the coach: its layer,
+    // card, text and spotlight, is hidden while the question stands, so that none of it reads
+    // through the question, and uncovered it shows again as it was (nothing else hides the
+    // layer, and the steps go on beneath it unchanged).
+    void setCovered(bool covered);
+    bool covered() const;
 
     // Raises "CONTINUE", as the player's continue does.
     void continueTutorial();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "command/EndGameCommand.h"
+#include "command/SkipTutorialCommand.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/TutorialManager.h"
 #include "minigames/players/spells/Spell.h"
@@ -108,6 +109,68 @@ TEST_F(TutorialRoadTest, TheWelcomeCardsCloseButtonAsksToSkipTheTutorial) {
     welcome->pressOk();
     ASSERT_TRUE(runUntil([&] { return coach.shownCard() && coach.shownCard() != welcome; }, 15));
     EXPECT_FALSE(std::dynamic_pointer_cast<TutorialCard>(coach.shownCard())->closeButton()) << "the skills card";
+}
+
+// The question whether to leave stands alone over the battle: the welcome card, whose own text
+// and OK would read through it, is hidden while it is asked. Any answer but OK, or the question
+// taken down, brings the same card back as it was; an OK leaves with the card still hidden.
+TEST_F(TutorialRoadTest, TheLeaveQuestionHidesTheCardUntilItIsAnswered) {
+    std::function<void(const std::string&)> answer;
+    commands.registerCommand(CommandConfig::SKIP_TUTORIAL_COMMAND, [&] {
+        return std::make_shared<SkipTutorialCommand>(
+            [&](const engine::Value&, std::function<void(const std::string&)> answered) {
+                answer = std::move(answered);
+                return ConfirmedCommand::Withdraw([&] { answer = nullptr; });
+            });
+    });
+    auto host = startTutorial("level-tutorial-07");
+    ASSERT_TRUE(host && host->tutorial());
+    TutorialController& coach = *host->tutorial();
+    ASSERT_TRUE(runUntil([&] { return coach.shownCard() != nullptr; }, 3));
+    auto welcome = std::dynamic_pointer_cast<TutorialCard>(coach.shownCard());
+    ASSERT_TRUE(welcome && welcome->closeButton() && welcome->textField());
+    // Whether the player sees the object: it and every parent up to the game's root view drawn.
+    const auto seen = [](engine::DisplayObject& object) {
+        for (engine::DisplayObject* at = &object; at; at = at->parent())
+            if (!at->visible() || at->alpha() <= 0) return false;
+        return true;
+    };
+    step(3);  // the card fully in
+    ASSERT_TRUE(seen(*welcome->textField()));
+    ASSERT_TRUE(seen(*welcome->okButton()));
+
+    struct AnswerCase { const char* name; const char* exitBy; };
+    const AnswerCase cases[] = {
+        {"cancel", "cancel"},
+        {"the back action", ""},
+        {"taken down unanswered", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        welcome->closeButton()->dispatchEventWith(engine::Event::TRIGGERED);
+        ASSERT_TRUE(answer) << "the question is asked";
+        EXPECT_FALSE(seen(*welcome->textField())) << "the card's text under the question";
+        EXPECT_FALSE(seen(*welcome->okButton())) << "the card's OK under the question's";
+        EXPECT_TRUE(coach.covered());
+        if (c.exitBy) {
+            answer(c.exitBy);
+        } else {
+            // A second request takes the open question down before it asks again.
+            welcome->closeButton()->dispatchEventWith(engine::Event::TRIGGERED);
+            EXPECT_TRUE(coach.covered()) << "asked again";
+            answer("cancel");
+        }
+        step(1);
+        EXPECT_EQ(coach.shownCard(), welcome) << "the same card";
+        EXPECT_TRUE(seen(*welcome->textField()));
+        EXPECT_TRUE(seen(*welcome->okButton()));
+        EXPECT_EQ(welcome->textField()->alpha(), 1);
+        answer = nullptr;
+    }
+    welcome->closeButton()->dispatchEventWith(engine::Event::TRIGGERED);
+    ASSERT_TRUE(answer);
+    answer("ok");
+    EXPECT_EQ(countRequests("changeSceneCommand playScene"), 1) << "the tutorial is left";
 }
 
 TEST_F(TutorialRoadTest, ANumberedLevelWonMovesTheProgressOnALostOneDoesNot) {
