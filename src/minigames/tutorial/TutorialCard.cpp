@@ -41,6 +41,9 @@ constexpr std::string_view LOGO = "preloaderLogo";
 constexpr double FACE_BESIDE = 150;
 constexpr double CLOSE_AT = 15;
 constexpr double TEXT_SIZE = 26;
+// Where the battle's header ends, its clock's rim lowest, with a little air: no text of a card
+// that leaves the battle in sight reaches above it.
+constexpr double BATTLE_HEADER_BOTTOM = 66;
 
 // The merchant cards: where the text stands (from the stage height), whether the face stands
 // beside the text (else at its own size over it) and which carry the gradients.
@@ -258,11 +261,14 @@ void TutorialCard::buildText() {
     _buttonsLayer = layer();
     addChild(_buttonsLayer);
     if (_variant == "tut-07-03") {
-        // Lifted over the top edge on wide screens, where the board stands higher.
+        // Lifted over the top edge on wide screens, where the board stands higher. The battle's
+        // header and clock stand over the top of that box, so its top comes down below them and
+        // the text, centred in what is left, shrinks to fit rather than cover the health bars.
         const double y = LayoutHelper::getAspectRatio() == LayoutHelper::RATIO_4_3
                              ? 0
                              : LayoutHelper::getAspectRatioModifier() * -20;
-        _textField = addText(centredX, y, TEXT_WIDTH, 150, "OpenSans-Light", 0);
+        const double top = std::max(y, BATTLE_HEADER_BOTTOM);
+        _textField = addText(centredX, top, TEXT_WIDTH, y + 150 - top, "OpenSans-Light", 0);
     } else if (_variant == "tut-07-04") {
         _textField = addText(centredX - 210, height - 100, TEXT_WIDTH, 100, "OpenSans-Light", -1);
     } else if (_variant == "tut-07-05") {

@@ -2,7 +2,9 @@
 // merchant's face, the gradients and the controls, and how each closes.
 #include "minigames/tutorial/TutorialCard.h"
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,10 @@
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
 #include "minigames/LayoutHelper.h"
+#include "socialTemplate/localization/Text.h"
+#include "support/RepositoryRoot.h"
 #include "support/ScreenAssets.h"
+#include "support/TextTesting.h"
 #include "support/UiSceneFixture.h"
 #include "utils/assets/GameAssetManager.h"
 
@@ -81,8 +86,9 @@ TEST_F(TutorialCardTest, EachCardPlacesItsPartsAsItsKindLaysThemOut) {
         {"tut-01-07", K::Merchant, {302, 213, 420, 150}, Rect{412, 13, 200, 200}, false, false, false, ok18},
         {"tut-07-01", K::Welcome, {302, 130, 420, 200}, std::nullopt, true, true, true, ok18},
         {"tut-07-02", K::Skills, {232, 114, 560, 90}, std::nullopt, false, true, false, ok14},  // its layout's title
-        // Lifted 20 over the top edge at 16:9; the move and the spell cards have no controls.
-        {"tut-07-03", K::Text, {302, -20, 420, 150}, std::nullopt, false, false, false, std::nullopt},
+        // Lifted 20 over the top edge at 16:9, its top below the battle's header; the move and
+        // the spell cards have no controls.
+        {"tut-07-03", K::Text, {302, 66, 420, 64}, std::nullopt, false, false, false, std::nullopt},
         {"tut-07-04", K::Text, {92, 476, 420, 100}, std::nullopt, false, false, false, std::nullopt},
         {"tut-07-05", K::Text, {422, 70, 420, 100}, std::nullopt, false, true, false, ok14},
         {"tut-07-06", K::Text, {302, 70, 420, 150}, std::nullopt, false, true, false, ok14},
@@ -125,7 +131,33 @@ TEST_F(TutorialCardTest, EachCardPlacesItsPartsAsItsKindLaysThemOut) {
 TEST_F(TutorialCardTest, AtFourToThreeTheMoveCardStandsAtTheTopEdge) {
     LayoutHelper::setStageSize(1024, 768);
     auto card = show("tut-07-03");
-    expectNear(card->textField()->getBounds(stage.get()), {302, 0, 420, 150}, "text");
+    expectNear(card->textField()->getBounds(stage.get()), {302, 66, 420, 84}, "text, below the battle's header");
+}
+
+// The move card's own text, at both screen shapes: whole, and clear of the battle's header and
+// its clock (the top 64 units of the screen), which it once covered with the health bars.
+TEST_F(TutorialCardTest, TheMoveCardsTextStaysBelowTheBattlesHeader) {
+    std::ifstream strings(repositoryRoot() + "content/strings/lang_en-US.json");
+    std::stringstream json;
+    json << strings.rdbuf();
+    Text::init(json.str());
+    const std::string text = Text::byKey("tut-07-03");
+    ASSERT_NE(text, "tut-07-03") << "the game's own text";
+    constexpr double HEADER_BOTTOM = 64;
+    for (const double height : {576.0, 768.0}) {
+        SCOPED_TRACE(height == 576 ? "16:9" : "4:3");
+        LayoutHelper::setStageSize(1024, height);
+        auto card = TutorialCard::create("tut-07-03", text);
+        ASSERT_TRUE(card);
+        stage->addChild(card);
+        const auto& field = *card->textField();
+        EXPECT_TRUE(showsWholeText(field));
+        const engine::Rectangle glyphs = field.textBounds();
+        ASSERT_GT(glyphs.height, 0) << "the text is laid out";
+        EXPECT_GE(field.localToGlobal({glyphs.x, glyphs.y}).y, HEADER_BOTTOM);
+        card->removeFromParent(true);
+    }
+    Text::reset();
 }
 
 // A card never covers what the spotlight lights: the "swap" card over a lit health bar drops
