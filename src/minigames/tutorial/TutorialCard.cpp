@@ -44,6 +44,8 @@ constexpr double TEXT_SIZE = 26;
 // Where the battle's header ends, its clock's rim lowest, with a little air: no text of a card
 // that leaves the battle in sight reaches above it.
 constexpr double BATTLE_HEADER_BOTTOM = 66;
+// Two lines of a card's text at its own size.
+constexpr double TWO_LINES = 80;
 
 // The merchant cards: where the text stands (from the stage height), whether the face stands
 // beside the text (else at its own size over it) and which carry the gradients.
@@ -263,12 +265,13 @@ void TutorialCard::buildText() {
     if (_variant == "tut-07-03") {
         // Lifted over the top edge on wide screens, where the board stands higher. The battle's
         // header and clock stand over the top of that box, so its top comes down below them and
-        // the text, centred in what is left, shrinks to fit rather than cover the health bars.
+        // the text, centred in what is left (two lines at the card's size at least, over the
+        // board's dimmed top row on wide screens), shrinks to fit rather than cover the bars.
         const double y = LayoutHelper::getAspectRatio() == LayoutHelper::RATIO_4_3
                              ? 0
                              : LayoutHelper::getAspectRatioModifier() * -20;
         const double top = std::max(y, BATTLE_HEADER_BOTTOM);
-        _textField = addText(centredX, top, TEXT_WIDTH, y + 150 - top, "OpenSans-Light", 0);
+        _textField = addText(centredX, top, TEXT_WIDTH, std::max(y + 150 - top, TWO_LINES), "OpenSans-Light", 0);
     } else if (_variant == "tut-07-04") {
         _textField = addText(centredX - 210, height - 100, TEXT_WIDTH, 100, "OpenSans-Light", -1);
     } else if (_variant == "tut-07-05") {

@@ -88,7 +88,7 @@ TEST_F(TutorialCardTest, EachCardPlacesItsPartsAsItsKindLaysThemOut) {
         {"tut-07-02", K::Skills, {232, 114, 560, 90}, std::nullopt, false, true, false, ok14},  // its layout's title
         // Lifted 20 over the top edge at 16:9, its top below the battle's header; the move and
         // the spell cards have no controls.
-        {"tut-07-03", K::Text, {302, 66, 420, 64}, std::nullopt, false, false, false, std::nullopt},
+        {"tut-07-03", K::Text, {302, 66, 420, 80}, std::nullopt, false, false, false, std::nullopt},
         {"tut-07-04", K::Text, {92, 476, 420, 100}, std::nullopt, false, false, false, std::nullopt},
         {"tut-07-05", K::Text, {422, 70, 420, 100}, std::nullopt, false, true, false, ok14},
         {"tut-07-06", K::Text, {302, 70, 420, 150}, std::nullopt, false, true, false, ok14},
