@@ -483,7 +483,8 @@ void BattleDevice::send(engine::Value record) {
 void BattleDevice::deliver(const std::string& json) {
     // The battle scene stops listening to the peer once its battle has ended.
     if (_result.finished) {
-        if (json.find(Relay::HOSTILE_MARK) != std::string::npos) ++_hostileUnapplied;
+        if (json.find(Relay::HOSTILE_MARK) == std::string::npos) return;
+        if (json.find("\"flood\"") == std::string::npos || _floodsUnapplied.insert(json).second) ++_hostileUnapplied;
         return;
     }
     const auto parsed = engine::Json::parse(json);

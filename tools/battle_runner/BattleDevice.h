@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,8 @@ private:
     std::string _conceded;
     std::int64_t _frame = 0;
     int _hostileUnapplied = 0;
+    // The floods heard after the end: the relay counts a flood's copies as one record.
+    std::set<std::string> _floodsUnapplied;
     std::vector<std::string> _scriptedCharges;
     double _busyTime = 0;
     double _turnTime = 0;

@@ -456,9 +456,12 @@ BattleOutcome BattleRunner::runPvp(const BattleContent& content, std::int32_t se
         return outcome;
     }
     // A device that gave up on its battle (a hang it saw itself) ended nothing.
-    for (const engine::Value* result : {&*reports[0].result, &*reports[1].result})
-        if (result->get("failed").toBoolean() && outcome.problem.empty()) outcome.problem = result->get("problem").toText();
-    outcome.endedOnBoth = outcome.problem.empty();
+    outcome.endedOnBoth = true;
+    for (const engine::Value* result : {&*reports[0].result, &*reports[1].result}) {
+        if (!result->get("failed").toBoolean()) continue;
+        outcome.endedOnBoth = false;
+        if (outcome.problem.empty()) outcome.problem = result->get("problem").toText();
+    }
     const engine::Value& hostResult = *reports[0].result;
     const engine::Value& guestResult = *reports[1].result;
     outcome.winner = hostResult.get("winner").toText();

@@ -707,6 +707,24 @@ TEST(BattleRunnerPvp, ChargesMadeAsATurnEndsAreMadeAlikeOnBothDevices) {
     }
 }
 
+// A flood's copies that reach a device after its battle has ended are one record never
+// judged, as the relay counts them: counted per copy, a clean battle read as a failed one.
+TEST(BattleRunnerPvp, AFloodHeardAfterTheEndCountsOnce) {
+    RunnerOptions options;
+    options.pvp = true;
+    options.hero1 = "sol";
+    options.hero2 = "tarkin";
+    options.level = "level-multiplayer-time";
+    options.relayHostileChance = 0.1;
+    options.relayMaxDelay = 3;
+    options.frame = 0.05;
+    const BattleOutcome outcome = battle(options, 83221664, BattleContent::defaultDirectory());
+    EXPECT_TRUE(outcome.ok) << outcome.problem;
+    EXPECT_TRUE(outcome.endedOnBoth);
+    EXPECT_GT(outcome.hostileUnapplied, 0) << "the seed's flood arrives after the end";
+    EXPECT_EQ(outcome.hostileRefused + outcome.hostileUnapplied, outcome.hostileRecords);
+}
+
 TEST(BattleRunnerPvp, HostileRecordsAreRefusedAndTheHonestBattleGoesOn) {
     RunnerOptions options;
     options.pvp = true;
