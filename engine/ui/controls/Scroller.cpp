@@ -362,7 +362,10 @@ void Scroller::startMotion() {
 }
 
 void Scroller::advanceMotion(double seconds) {
-    const bool moved = _horizontal.advance(seconds) | _vertical.advance(seconds);
+    // Both axes advance every step, whether or not the first one moved.
+    const bool movedAcross = _horizontal.advance(seconds);
+    const bool movedDown = _vertical.advance(seconds);
+    const bool moved = movedAcross || movedDown;
     if (moved) applyScrollPosition();
     if (!_horizontal.isMoving() && !_vertical.isMoving() && _wasMoving && !_dragging) {
         _wasMoving = false;
