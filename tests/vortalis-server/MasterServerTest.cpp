@@ -198,7 +198,9 @@ TEST_F(MasterServerTest, AGuestLinksAnEmailLoginAndAnOutsideServiceToItsOwnAccou
         SCOPED_TRACE(k.name);
         const Value reply = c->call("LinkService", k.args);
         EXPECT_EQ(reply.get("r").toNumber(), k.result);
-        if (k.result == 0) EXPECT_FALSE(reply.get("reconnect").toBoolean());
+        if (k.result == 0) {
+            EXPECT_FALSE(reply.get("reconnect").toBoolean());
+        }
     }
     const Value byEmail = client()->call("Login", Value::object({{"email", "g@example.org"}, {"password", digest}}));
     EXPECT_EQ(byEmail.get("r").toNumber(), 0);
