@@ -339,6 +339,12 @@ TARKIN_LASH, TARKIN_SCRIPT = 4, 22
 # cheap casters shrugged it off; the knight fell behind in the duel of moves even at 15 %.
 TARKIN_STEAL = (0.12, 0.15)
 SUSURRA_THORN, SUSURRA_STING = 13, 2
+# Thorn Gale's first, small hit: a foe who swallows the next blow (Phasmus) takes this one and
+# not the whole gale, whose one big hit at the start of her turn he used to swallow and throw back.
+SUSURRA_PRICK = 3
+# The tide gems her grove stagnates: four weighed most against Emily, the knight and Tarkin and
+# hardly at all against Padrya and Spark, who beat her anyway.
+SUSURRA_STAGNANT = 2
 # What differs on the timed duel (moves duel, timed duel): the turns a lasting control holds, the
 # per-turn values, and which hits the harder-hitting passives reach (every hit, or the blade
 # gems' only, as a timed turn lands many more hits).
@@ -351,9 +357,11 @@ PADRYA_TURN_FIRE = (1, 2)
 PHASMUS_DRAIN = (1, 2)
 HARDER_HITS_REACH = {"knight": ("ANY", "swords"), "mudruk": ("ANY", "swords")}
 # Hits turned back: a timed turn lands many more of them, so the stores and reflections that
-# answer each hit return less there.
+# answer each hit return less there. Mudruk's store is counted on the foe's turns and hurled back
+# as the foe's turn begins: hurled at the start of his own turn it was the first blow of his turn,
+# the very one Phasmus' Ink Tempest swallows and throws back, and it lost him that matchup.
 KNIGHT_REFLECT = (0.25, 0.2)
-MUDRUK_RETURN = (60, 45)
+MUDRUK_RETURN = (50, 38)
 # Ki's dodge per gale gem on the board: a timed turn's many small hits let it weigh more.
 KI_DODGE = (2, 0.5)
 # Spark's springs: the damage he takes for a move more in a duel of moves, and for a step of
@@ -416,11 +424,11 @@ M = "mudruk"
 hero(M, "Mudruk, the Mountain", "Granite hide", "A hill giant who buries the board and returns every blow.", HP + 10, ["earth", "fire"], [
     spell(M, "offensive", "offensive", "Boulder Cannon", "A cannon shot strikes for 10 damage and its shrapnel smashes 4 gems.",
           [("earth", 9)], [{"actions": [act("ACTION_DAMAGE_CANON_WITH_SHARPNEL_STRIKE", value=10, quantity=4)]}]),
-    spell(M, "control", "control", "Stone Wall", "For 2 turns a block of the foe's board is frozen and the foe's ember gems are held by vines; Mudruk stores the damage he takes and hurls it back.",
+    spell(M, "control", "control", "Stone Wall", "For 2 turns a block of the foe's board is frozen and the foe's ember gems are held by vines; Mudruk stores the damage he takes until the foe's third turn begins, then hurls %s of it back." % timed_text(*["%d %%" % n for n in MUDRUK_RETURN]),
           [("fire", 8)], [{"target": "opponent", "limits": turns(2, "player"),
                            "effectStyle": {"effectType": "negative", "effectTarget": "board"},
                            "actions": [act("ACTION_BLOCK_BOARD_AREA", width=2, height=3), act("ACTION_BLOCK_GEMS_BY_TYPE", type="fire")]},
-                          *per_duel(*[{"limits": turns(2, "opponent"), "condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}}],
+                          *per_duel(*[{"limits": turns(3, "player"), "condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}}],
                                        "actions": [act("ACTION_GATHER_DAMAGE_AND_RETURN", percents=n)]} for n in MUDRUK_RETURN])]),
     spell(M, "ultimate", "ultimate", "Landslide", "The whole board comes down; then a blow that grows as the foe weakens (12 to 24 damage).",
           [("earth", 10), ("fire", 8)], [{"actions": [act("ACTION_CLEAR_BOARD", activateGems=False),
@@ -548,11 +556,12 @@ hero(SP, "Spark, the Tinker", "Copper goggles", "A gnome engineer with a bag of 
 # Susurra, the grove warden: stagnant, healing gems and slow poison.
 SU = "susurra"
 hero(SU, "Susurra, the Grove Warden", "Moss cloak", "A dryad whose grove spreads over the board, healing her and choking her foes.", HP, ["earth", "water"], [
-    spell(SU, "offensive", "offensive", "Thorn Gale", "Leaves strike for %d damage;" % SUSURRA_THORN + " Susurra heals 1 for every root gem.",
-          [("earth", 8)], [{"actions": [act("ACTION_DAMAGE_LEAF_STRIKE", value=SUSURRA_THORN), act("ACTION_HEAL_FROM_GEM", type="earth", heal=1)]}]),
-    spell(SU, "control", "control", "Spreading Grove", "For 3 turns 4 tide gems stagnate: they heal Susurra in her turns and hurt her foe in theirs; the grove spreads and marks 4 gems to burst with nearby matches.",
+    spell(SU, "offensive", "offensive", "Thorn Gale", "Thorns prick the foe for %d damage, then leaves strike for %d;" % (SUSURRA_PRICK, SUSURRA_THORN - SUSURRA_PRICK) + " Susurra heals 1 for every root gem.",
+          [("earth", 8)], [{"actions": [act("ACTION_DEAL_DAMAGE", value=SUSURRA_PRICK, type="earth"),
+                                        act("ACTION_DAMAGE_LEAF_STRIKE", value=SUSURRA_THORN - SUSURRA_PRICK), act("ACTION_HEAL_FROM_GEM", type="earth", heal=1)]}]),
+    spell(SU, "control", "control", "Spreading Grove", "For 3 turns %d tide gems stagnate: they heal Susurra in her turns and hurt her foe in theirs; the grove spreads and marks 4 gems to burst with nearby matches." % SUSURRA_STAGNANT,
           [("water", 8)], [{"limits": [turns(3, "opponent")], "suspend": {"suspend": True},
-                            "actions": [act("ACTION_STAGNATE_GEMS", type="water", quantity=4, healValue=1, damageValue=1, duration=6)]},
+                            "actions": [act("ACTION_STAGNATE_GEMS", type="water", quantity=SUSURRA_STAGNANT, healValue=1, damageValue=1, duration=6)]},
                            {"actions": [act("ACTION_SPREAD_GEM", quantity=2, spreadOnType="water"),
                                         act("ACTION_ADD_NEAR_BY_MATCH", value=4, property="destroy")]}]),
     spell(SU, "ultimate", "ultimate", "Bloom", "Every stagnant gem heals 2, root gems turn to tide gems and thorns bleed the foe for 2 damage each second of her turn, up to three times.",

@@ -286,9 +286,10 @@ protected:
 
 // The moments a row looks at: the battle as built, the caster's first turn before the cast, right
 // after it, the foe's next turn (after the foe's cast, when the row has one), the caster's next
-// turn (after its second cast), the foe's turn after that and the caster's turn after that.
+// turn (after its second cast), the foe's turn after that, the caster's turn after that and the
+// foe's third turn (once what its start sets off has landed).
 struct Moments {
-    Moment built, before, after, foeTurn, next, foeTurnAgain, later;
+    Moment built, before, after, foeTurn, next, foeTurnAgain, later, foeThirdTurn;
 };
 
 double lost(const SideState& from, const SideState& to) { return from.health + from.shield - to.health - to.shield; }
@@ -549,12 +550,12 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no free swaps");
      }},
     // ---- Susurra
-    {"susurra offensive: 13 damage, 1 heal per root gem", "susurra", "sol", 0,
+    {"susurra offensive: a prick and leaves for 13 damage, 1 heal per root gem", "susurra", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 13, "no 13 damage");
          EXPECT_THAT_(m.after.caster.health - m.before.caster.health == m.before.board.count("block-earth"), "not 1 per root gem");
      }, wounded},
-    {"susurra control: 4 tide gems stagnate for 3 turns, the grove spreads, 4 gems marked", "susurra", "sol", 1,
+    {"susurra control: 2 tide gems stagnate for 3 turns, the grove spreads, 4 gems marked", "susurra", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 4, "no gems stagnant");
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "not held");
@@ -597,12 +598,18 @@ const EffectCase CASES[] = {
                       "nothing struck back");
      },
      nullptr, "level-multiplayer-time", "none", "none", 0},
-    {"mudruk control: the damage he takes is stored and hurled back", "mudruk", "sol", 1,
+    {"mudruk control: the damage he takes is stored and hurled back as the foe's third turn begins", "mudruk", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) {
          const double taken = lost(m.after.caster, m.foeTurn.caster);
          EXPECT_THAT_(taken > 0, "the foe's spell did not land");
-         // 45 % of it in a timed duel.
-         EXPECT_THAT_(lost(m.foeTurn.foe, m.later.foe) >= 0.45 * taken - 1e-6, "nothing hurled back");
+         EXPECT_THAT_(lost(m.foeTurn.foe, m.later.foe) == 0, "hurled back before the foe's third turn");
+         // 38 % of it in a timed duel.
+         EXPECT_THAT_(lost(m.later.foe, m.foeThirdTurn.foe) >= 0.38 * taken - 1e-6, "nothing hurled back");
+     },
+     nullptr, "level-multiplayer-time", "none", "none", 0},
+    {"phasmus ultimate against susurra's thorn gale: the prick swallowed, the leaves land", "phasmus", "susurra", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) == 10, "not only the prick swallowed");
      },
      nullptr, "level-multiplayer-time", "none", "none", 0},
     {"phasmus ultimate and offensive: every hit swallowed, then thrown back", "phasmus", "sol", 2,
@@ -629,8 +636,8 @@ const EffectCase CASES[] = {
     {"susurra control then ultimate: every stagnant gem heals 2", "susurra", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) {
          // The grove's marks come at her next turn start, and the ultimate then cashes them in
-         // (4 of them, 2 each, beside whatever its cascades heal).
-         EXPECT_THAT_(m.next.caster.health - m.foeTurn.caster.health >= 2 * 4, "the stagnant gems did not heal 2");
+         // (2 of them, 2 each, beside whatever its cascades heal).
+         EXPECT_THAT_(m.next.caster.health - m.foeTurn.caster.health >= 2 * 2, "the stagnant gems did not heal 2");
      },
      [](Probe& probe) { probe.casterPlayer->forceHealth(40); }, "level-multiplayer-time", "none", "none", NO_CAST, 2},
     // ---- Potions
@@ -697,6 +704,9 @@ TEST_F(ContentEffects, EverySpellPassivePotionAndAuraDoesWhatItsTextSays) {
         m.foeTurnAgain = probe.moment();
         ASSERT_TRUE(probe.untilTurnOf(probe.casterPlayer));
         m.later = probe.moment();
+        ASSERT_TRUE(probe.untilTurnOf(probe.foePlayer));
+        probe.wait(2);
+        m.foeThirdTurn = probe.moment();
         std::vector<std::string> failures;
         row.check(probe, m, failures);
         std::string text;
@@ -705,7 +715,8 @@ TEST_F(ContentEffects, EverySpellPassivePotionAndAuraDoesWhatItsTextSays) {
                                       << "\n  foe turn: " << describe(m.after, m.foeTurn)
                                       << "\n  next turn: " << describe(m.foeTurn, m.next)
                                       << "\n  foe turn again: " << describe(m.next, m.foeTurnAgain)
-                                      << "\n  later: " << describe(m.foeTurnAgain, m.later) << [&] {
+                                      << "\n  later: " << describe(m.foeTurnAgain, m.later)
+                                      << "\n  foe's third turn: " << describe(m.later, m.foeThirdTurn) << [&] {
                                              std::string lines;
                                              for (const auto& line : probe.device().problems()) lines += "\n  log: " + line;
                                              return lines;
