@@ -476,8 +476,10 @@ hero(PH, "Phasmus, the Hollow Ghost", "Grave veil", "A restless spirit that feed
           [("water", 8)], [{"limits": turns(2, "opponent"), "actions": [act("ACTION_ADD_TOMBSTONE_TO_GEM", quantity=5)]},
                            {"target": "opponent", "limits": turns(2, "player"), "effectStyle": {"effectType": "negative"},
                             "actions": [act("ACTION_STEAL_MANA", count=3)]}]),
-    spell(PH, "ultimate", "ultimate", "Ink Tempest", "A storm of ink strikes for 20 damage; until his next turn Phasmus swallows every hit.",
+    spell(PH, "ultimate", "ultimate", "Ink Tempest", "A storm of ink strikes for 20 damage; Phasmus swallows the next blow the foe lands in its turn.",
           [("void", 10), ("water", 8)], [{"actions": [act("ACTION_DAMAGE_INK_BLAST", value=20)]},
+                                          # One hit on him in the foe's turn ends the swallow: the foe's first
+                                          # blow there, the one the text names, is the one swallowed.
                                           {"limits": {"limitType": "LIMIT_STRIKES", "limitValue": 1, "target": "player"},
                                            "effectStyle": {"effectType": "positive"}, "actions": [act("ACTION_ABSORB_DAMAGE")]}]),
     spell(PH, "passive", "passive", "Cold Presence", "At each of the foe's turns Phasmus drains %s life from them; 3 gems are corrupted for the whole battle." % timed_text(*PHASMUS_DRAIN),

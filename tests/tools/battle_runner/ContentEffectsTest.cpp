@@ -462,7 +462,7 @@ const EffectCase CASES[] = {
      [](Probe& probe) {
          for (int i = 0; i < 4; ++i) probe.swapMatching("");
      }},
-    {"phasmus ultimate: 20 damage, every hit swallowed until his next turn", "phasmus", "sol", 2,
+    {"phasmus ultimate: 20 damage, the foe's next blow swallowed", "phasmus", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 20, "no 20 damage");
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no absorb held");
@@ -612,7 +612,13 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) == 10, "not only the prick swallowed");
      },
      nullptr, "level-multiplayer-time", "none", "none", 0},
-    {"phasmus ultimate and offensive: every hit swallowed, then thrown back", "phasmus", "sol", 2,
+    {"phasmus ultimate: the foe's next blow swallowed, the one after it lands", "phasmus", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         // Sunspark twice: the first swallowed whole, the second taken whole (12, and 1 of Sol's light).
+         EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) == 13, "not the second blow alone taken");
+     },
+     nullptr, "level-multiplayer-time", "none", "none", 0, NO_CAST, [](Probe& probe) { probe.castBy(probe.foePlayer, 0); }},
+    {"phasmus ultimate and offensive: the blow swallowed, then thrown back", "phasmus", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) == 0, "the hit was not swallowed");
          EXPECT_THAT_(lost(m.foeTurn.foe, m.next.foe) > 10, "nothing thrown back");
