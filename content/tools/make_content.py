@@ -336,8 +336,8 @@ KNIGHT_STEADFAST = 1
 TARKIN_LASH, TARKIN_SCRIPT = 4, 22
 # The share of each of the foe's mana bars Rewrite steals (duel of moves, timed duel): it weighs
 # most against the heroes of dear spells, and a fifth left the knight and Mudruk far behind while
-# cheap casters shrugged it off; the knight fell behind in the duel of moves even at 15 %.
-TARKIN_STEAL = (0.12, 0.15)
+# cheap casters shrugged it off; the knight fell behind at 15 % in either duel.
+TARKIN_STEAL = (0.12, 0.12)
 SUSURRA_THORN, SUSURRA_STING = 13, 2
 # Thorn Gale's first, small hit: a foe who swallows the next blow (Phasmus) takes this one and
 # not the whole gale, whose one big hit at the start of her turn he used to swallow and throw back.

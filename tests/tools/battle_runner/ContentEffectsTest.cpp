@@ -576,7 +576,7 @@ const EffectCase CASES[] = {
      }},
     {"tarkin control: 12 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) { rewrite(m, failures); }, nullptr, "level-multiplayer-moves"},
-    {"tarkin control in a timed duel: 15 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
+    {"tarkin control in a timed duel: 12 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) { rewrite(m, failures); }},
     {"tarkin ultimate: 22 damage, 4 gems turn hollow", "tarkin", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
