@@ -342,9 +342,9 @@ SUSURRA_THORN, SUSURRA_STING = 13, 2
 # Thorn Gale's first, small hit: a foe who swallows the next blow (Phasmus) takes this one and
 # not the whole gale, whose one big hit at the start of her turn he used to swallow and throw back.
 SUSURRA_PRICK = 3
-# The tide gems her grove stagnates: four weighed most against Emily, the knight and Tarkin and
-# hardly at all against Padrya and Spark, who beat her anyway.
-SUSURRA_STAGNANT = 2
+# The tide gems her grove stagnates (duel of moves, timed duel): four weighed most against Emily,
+# the knight and Tarkin and hardly at all against Padrya and Spark, who beat her anyway.
+SUSURRA_STAGNANT = (3, 2)
 # What differs on the timed duel (moves duel, timed duel): the turns a lasting control holds, the
 # per-turn values, and which hits the harder-hitting passives reach (every hit, or the blade
 # gems' only, as a timed turn lands many more hits).
@@ -561,10 +561,11 @@ hero(SU, "Susurra, the Grove Warden", "Moss cloak", "A dryad whose grove spreads
     spell(SU, "offensive", "offensive", "Thorn Gale", "Thorns prick the foe for %d damage, then leaves strike for %d;" % (SUSURRA_PRICK, SUSURRA_THORN - SUSURRA_PRICK) + " Susurra heals 1 for every root gem.",
           [("earth", 8)], [{"actions": [act("ACTION_DEAL_DAMAGE", value=SUSURRA_PRICK, type="earth"),
                                         act("ACTION_DAMAGE_LEAF_STRIKE", value=SUSURRA_THORN - SUSURRA_PRICK), act("ACTION_HEAL_FROM_GEM", type="earth", heal=1)]}]),
-    spell(SU, "control", "control", "Spreading Grove", "For 3 turns %d tide gems stagnate: they heal Susurra in her turns and hurt her foe in theirs; the grove spreads and marks 4 gems to burst with nearby matches." % SUSURRA_STAGNANT,
-          [("water", 8)], [{"limits": [turns(3, "opponent")], "suspend": {"suspend": True},
-                            "actions": [act("ACTION_STAGNATE_GEMS", type="water", quantity=SUSURRA_STAGNANT, healValue=1, damageValue=1, duration=6)]},
-                           {"actions": [act("ACTION_SPREAD_GEM", quantity=2, spreadOnType="water"),
+    spell(SU, "control", "control", "Spreading Grove", "For 3 turns %s tide gems stagnate: they heal Susurra in her turns and hurt her foe in theirs; the grove spreads and marks 4 gems to burst with nearby matches." % timed_text(*SUSURRA_STAGNANT),
+          [("water", 8)], per_duel(*[{"limits": [turns(3, "opponent")], "suspend": {"suspend": True},
+                                      "actions": [act("ACTION_STAGNATE_GEMS", type="water", quantity=n, healValue=1, damageValue=1, duration=6)]}
+                                     for n in SUSURRA_STAGNANT]) +
+                          [{"actions": [act("ACTION_SPREAD_GEM", quantity=2, spreadOnType="water"),
                                         act("ACTION_ADD_NEAR_BY_MATCH", value=4, property="destroy")]}]),
     spell(SU, "ultimate", "ultimate", "Bloom", "Every stagnant gem heals 2, root gems turn to tide gems and thorns bleed the foe for 2 damage each second of her turn, up to three times.",
           [("earth", 10), ("water", 8)], [{"actions": [act("ACTION_COLLECT_ALL_STAGNANT_GEMS", healValue=2),
