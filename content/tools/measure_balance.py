@@ -26,9 +26,11 @@ FIRST_LOW, FIRST_HIGH = 0.45, 0.55
 # the first range for the costs and the timed duel's values, the next two (the duel of moves,
 # then the timed duel) for the later retuning of single heroes, the fourth for Tarkin's steal and
 # costs (each level in turn), the fifth (both levels) for the knight's costs, Phasmus' timed drain
-# and Tarkin's steal in the duel of moves, the last (both levels) for the probes of single
-# matchups and Spark's costs once his traps lay in the foe's turns.
-TUNING_SEEDS = "1000000-1584499, 5000000-5017999, 5100000-5117999, 8300000-8303599, 9100000-9339999 and 9600000-9839999"
+# and Tarkin's steal in the duel of moves, the sixth (both levels) for the probes of single
+# matchups and Spark's costs once his traps lay in the foe's turns, the next (both levels) for the
+# probes of single matchups and mechanisms (Mudruk's store, Susurra's gale and grove, Tarkin's steal).
+TUNING_SEEDS = ("1000000-1584499, 5000000-5017999, 5100000-5117999, 8300000-8303599, 9100000-9339999, "
+                "9600000-9839999 and 10000000-10035999")
 
 
 def battles(runner, level, left, right, first_seed, count, first=None, pvp=False):
