@@ -355,6 +355,7 @@ bool BattleDevice::buildView(std::string& error) {
     settings.pictureDir = options.pictureDir;
     settings.pixels = options.pixels;
     settings.reuseFrameStart = options.reuseFrameStart;
+    settings.window = options.window;
     static constexpr const char* ROLE_NAMES[] = {"battle", "host", "guest"};
     settings.pictureName = std::string(ROLE_NAMES[static_cast<int>(_setup.role)]) + "-seed" + std::to_string(_setup.seed);
     std::string reason;

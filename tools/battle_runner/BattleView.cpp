@@ -102,7 +102,19 @@ std::unique_ptr<BattleView> BattleView::create(const Settings& settings, std::st
 bool BattleView::build(const Settings& settings, std::string& error) {
     _settings = settings;
     std::string reason;
-    _renderer = engine::SdlRenderer::createOffscreen(WIDTH, HEIGHT, &reason);
+    if (settings.window) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        _videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (_videoStarted)
+            _window = SDL_CreateWindow("battle", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (_window) _renderer = engine::SdlRenderer::createForWindow(_window, false, &reason);
+        if (!_renderer) {
+            error = "no window renderer: " + (_window ? reason : std::string(SDL_GetError()));
+            return false;
+        }
+    } else {
+        _renderer = engine::SdlRenderer::createOffscreen(WIDTH, HEIGHT, &reason);
+    }
     if (!_renderer) {
         error = "no renderer: " + reason;
         return false;
@@ -229,6 +241,8 @@ BattleView::~BattleView() {
     if (_stage) _stage->removeChildren();
     engine::SdlRenderer::setLogSink(nullptr);
     _renderer.reset();
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     _assets.reset();
     if (_audioStarted) {
         engine::Audio::shutdown();
@@ -262,6 +276,8 @@ void BattleView::drawFrame(double seconds) {
     // The kit's controls (the settings button, the icon columns) lay themselves out first.
     engine::ValidationQueue::instance().process();
     if (_settings.pixels) {
+        // A window shows its last frame only now: its picture is read before it is shown.
+        if (_window) _renderer->present();
         _renderer->renderStage(*_stage);
         noteFrameCost();
     }
@@ -354,7 +370,10 @@ void BattleView::finish() {
     if (_finished) return;
     _finished = true;
     engine::ValidationQueue::instance().process();
-    if (_settings.pixels) _renderer->renderStage(*_stage);
+    if (_settings.pixels) {
+        if (_window) _renderer->present();
+        _renderer->renderStage(*_stage);
+    }
     writePicture("end");
 }
 

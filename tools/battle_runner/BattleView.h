@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+struct SDL_Window;
+
 namespace engine {
 class AssetManager;
 class DisplayObjectContainer;
@@ -51,6 +53,10 @@ public:
         bool pixels = true;
         // Off: every frame is drawn whole (SdlRenderer::setReusesFrameStart).
         bool reuseFrameStart = true;
+        // On: frames go to a hidden window's renderer (OpenGL, on SDL's offscreen video
+        // driver), which redraws only their changed regions as the game's window does; off:
+        // SDL's software renderer, whose pictures the tests compare.
+        bool window = false;
     };
 
     static constexpr std::string_view ASSET_GROUP = "battleScene";
@@ -136,6 +142,8 @@ private:
 
     Settings _settings;
     bool _audioStarted = false;
+    SDL_Window* _window = nullptr;
+    bool _videoStarted = false;
     std::shared_ptr<engine::SdlRenderer> _renderer;
     std::shared_ptr<engine::Stage> _stage;
     std::shared_ptr<BattleSceneView> _scene;

@@ -73,6 +73,8 @@ std::string usage() {
            "  --drawn               play the battle as drawn (board, HUD, heroes, effects) without putting\n"
            "                        frames into pixels\n"
 "  --render-whole        render, drawing every frame whole (no reuse of its unchanged start)\n"
+           "  --render-window       render into a hidden window's OpenGL renderer, redrawing the changed\n"
+           "                        regions of each frame as the game's window does\n"
            "  --render-png DIR      render, and write the start, a few casts and the end as PNGs to DIR\n"
            "  --assets DIR          rendering: the baked assets (default: the build's)\n"
            "  --asset-list FILE     rendering: the asset list (default: the build's SD list)\n"
@@ -109,6 +111,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         if (name == "--render-whole") {
             options.render = true;
             options.reuseFrameStart = false;
+            continue;
+        }
+        if (name == "--render-window") {
+            options.render = true;
+            options.window = true;
             continue;
         }
         if (name == "--drawn") {

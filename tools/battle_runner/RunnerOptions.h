@@ -63,6 +63,9 @@ struct RunnerOptions {
     // Rendering: frames copy the kept picture of their unchanged start (as the game's do); off,
     // every frame is drawn whole, for comparing the two.
     bool reuseFrameStart = true;
+    // Rendering: into a hidden window's renderer, redrawing changed regions as the game's window
+    // does (BattleView::Settings::window).
+    bool window = false;
     // Rendering: the folder the start, cast and end pictures go to as PNG files; empty: none.
     std::string pictureDir;
     // Rendering: the folder of the baked assets and the asset list; empty: the build's own.
@@ -82,7 +85,7 @@ struct ParsedOptions {
 // "--script1 FILE", "--script2 FILE", "--content DIR", "--battles N", "--pvp",
 // "--relay-delay S", "--relay-duplicates P",
 // "--relay-hostile P", "--frame S", "--settle-limit S", "--max-turns N", "--render",
-// "--drawn" (renders without pixels), "--render-png DIR" (renders too), "--assets DIR", "--asset-list FILE", "--quiet" and "--help".
+// "--drawn" (renders without pixels), "--render-window", "--render-png DIR" (renders too), "--assets DIR", "--asset-list FILE", "--quiet" and "--help".
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 std::string usage();
 

@@ -101,6 +101,11 @@ TEST(RunnerOptions, ReadsTheCommandLine) {
     ASSERT_TRUE(drawn.options) << drawn.message;
     EXPECT_TRUE(drawn.options->render);
     EXPECT_FALSE(drawn.options->pixels);
+    // In a window's renderer: rendered into pixels, there.
+    const auto windowed = parseOptions({"--render-window"});
+    ASSERT_TRUE(windowed.options) << windowed.message;
+    EXPECT_TRUE(windowed.options->render && windowed.options->pixels && windowed.options->window);
+    EXPECT_FALSE(parseOptions({"--render"}).options->window);
 }
 
 struct BadArguments {

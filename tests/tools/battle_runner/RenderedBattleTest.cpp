@@ -181,7 +181,14 @@ TEST(RenderedBattle, ADrawnBattlePlaysAsTheUndrawnOne) {
     // Drawn into pixels too, as on a screen: the frames' rasterising changes nothing either.
     TempFolder folder;
     const std::string battle = "--seed 509 --hero1 emily --hero2 emily --first 1 --max-turns 1";
-    EXPECT_EQ(playOf(runProgram(folder, battle + " --render").out), runProgram(folder, battle).out);
+    const std::string undrawn = runProgram(folder, battle).out;
+    EXPECT_EQ(playOf(runProgram(folder, battle + " --render").out), undrawn);
+    // And in a window's renderer, which redraws only what changed.
+    const ProgramRun windowed = runProgram(folder, battle + " --render-window");
+    if (windowed.code != 0 && (windowed.out + windowed.err).find("no window renderer") != std::string::npos)
+        GTEST_SKIP() << "no window renderer on this machine";
+    ASSERT_EQ(windowed.code, 0) << windowed.out << windowed.err;
+    EXPECT_EQ(playOf(windowed.out), undrawn);
 }
 
 // The board's atlas without the background picture, and a file that is not there.
