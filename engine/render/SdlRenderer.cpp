@@ -1076,11 +1076,16 @@ void SdlRenderer::drawRecordedFrame() {
     const auto drawWholeWhereItShows = [&] {
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_RenderSetClipRect(_renderer, nullptr);
-        setClearColor();
-        SDL_RenderClear(_renderer);
-        for (std::size_t i = 0; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
+        if (_underlayCount > 0) {
+            copyUnderlay(nullptr, true);
+        } else {
+            setClearColor();
+            SDL_RenderClear(_renderer);
+        }
+        for (std::size_t i = _underlayCount; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
         SDL_RenderSetClipRect(_renderer, nullptr);
     };
+    prepareUnderlay(width, height);
     if (!_frameTexture || SDL_SetRenderTarget(_renderer, _frameTexture) != 0) {
         // No target to keep the picture in: this frame is drawn whole where it shows.
         dropKeptFrame();
@@ -1113,18 +1118,27 @@ void SdlRenderer::drawRecordedFrame() {
     _drawingUpsideDown = _keptPicturesUpsideDown ? height : 0;
     if (whole) {
         SDL_RenderSetClipRect(_renderer, nullptr);
-        setClearColor();
-        SDL_RenderClear(_renderer);
-        for (std::size_t i = 0; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
+        if (_underlayCount > 0) {
+            copyUnderlay(nullptr, false);
+        } else {
+            setClearColor();
+            SDL_RenderClear(_renderer);
+        }
+        for (std::size_t i = _underlayCount; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
         ++_statistics.wholeRegionFrames;
     } else {
         for (const SDL_Rect& region : _changed) {
             setKeptPictureClip(&region);
-            setClearColor();
-            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-            const SDL_Rect fill{region.x, _drawingUpsideDown ? height - region.y - region.h : region.y, region.w, region.h};
-            SDL_RenderFillRect(_renderer, &fill);
-            for (std::size_t i = 0; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], &region);
+            if (_underlayCount > 0) {
+                copyUnderlay(&region, false);
+            } else {
+                setClearColor();
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+                const SDL_Rect fill{region.x, _drawingUpsideDown ? height - region.y - region.h : region.y, region.w,
+                                    region.h};
+                SDL_RenderFillRect(_renderer, &fill);
+            }
+            for (std::size_t i = _underlayCount; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], &region);
         }
         ++_statistics.regionFrames;
     }
@@ -1156,7 +1170,73 @@ void SdlRenderer::keepFrameBatches(bool pictureKept) {
     _keptClearColor = _clearColor;
 }
 
+void SdlRenderer::prepareUnderlay(int width, int height) {
+    // The leading batches this frame shares with the last (their clips included).
+    std::size_t run = 0;
+    const std::size_t limit = std::min(_frameBatchCount, _keptBatchCount);
+    while (run < limit && _frameBatches[run].drawsAlike(_keptBatches[run]) &&
+           _frameBatches[run].indices == _keptBatches[run].indices &&
+           _frameBatches[run].vertices.size() == _keptBatches[run].vertices.size() &&
+           std::memcmp(_frameBatches[run].vertices.data(), _keptBatches[run].vertices.data(),
+                       _frameBatches[run].vertices.size() * sizeof(SDL_Vertex)) == 0)
+        ++run;
+    const bool steady = run == _lastLeadingRun;
+    _lastLeadingRun = run;
+    // Every frame since the underlay was made began with its batches, or it is let go.
+    if (_underlayCount > run || _underlayClearColor != _clearColor) _underlayCount = 0;
+    if (_underlayCount > 0 || run == 0 || !steady) return;
+    if (!_underlayTexture)
+        _underlayTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!_underlayTexture || SDL_SetRenderTarget(_renderer, _underlayTexture) != 0) {
+        dropUnderlay();
+        SDL_SetRenderTarget(_renderer, nullptr);
+        return;
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF, _clearColor & 0xFF,
+                           _clearColor >> 24);
+    SDL_RenderClear(_renderer);
+    _drawingUpsideDown = _keptPicturesUpsideDown ? height : 0;
+    for (std::size_t i = 0; i < run; ++i) drawRecorded(_frameBatches[i], nullptr);
+    _drawingUpsideDown = 0;
+    SDL_SetRenderTarget(_renderer, nullptr);
+    _underlayCount = run;
+    _underlayClearColor = _clearColor;
+    ++_statistics.underlaysKept;
+}
+
+void SdlRenderer::copyUnderlay(const SDL_Rect* region, bool intoWindow) {
+    SDL_SetTextureBlendMode(_underlayTexture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_underlayTexture, SDL_ScaleModeNearest);
+    SDL_Rect area{0, 0, _frameWidth, _frameHeight};
+    int result = 0;
+    if (region) {
+        // Both pictures lie the same way up: the region's rows, turned where they are drawn so.
+        area = {region->x, _drawingUpsideDown ? _drawingUpsideDown - region->y - region->h : region->y, region->w,
+                region->h};
+        result = SDL_RenderCopy(_renderer, _underlayTexture, &area, &area);
+    } else {
+        const bool turn = intoWindow && _keptPicturesUpsideDown;
+        result = SDL_RenderCopyEx(_renderer, _underlayTexture, nullptr, nullptr, 0, nullptr,
+                                  turn ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    }
+    if (result != 0) log(sdlError("Cannot copy the underlay"));
+    ++_frameCost.drawCalls;
+    if (!_drewThisFrame || _lastDrawnTexture != _underlayTexture) ++_frameCost.textureSwitches;
+    _drewThisFrame = true;
+    _lastDrawnTexture = _underlayTexture;
+    _frameCost.pixelsFilled += static_cast<double>(area.w) * area.h;
+}
+
+void SdlRenderer::dropUnderlay() {
+    if (_underlayTexture && _renderer) SDL_DestroyTexture(_underlayTexture);
+    _underlayTexture = nullptr;
+    _underlayCount = 0;
+    _lastLeadingRun = 0;
+}
+
 void SdlRenderer::dropKeptFrame() {
+    dropUnderlay();
     if (_frameTexture && _renderer) SDL_DestroyTexture(_frameTexture);
     _frameTexture = nullptr;
     _frameKept = false;

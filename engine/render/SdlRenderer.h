@@ -56,7 +56,11 @@ struct SdlBlendChoice;
 // afresh from the clear colour up. A frame whose changes cover most of the output is drawn
 // whole into the texture; when the frame before changed as much, it is drawn whole straight
 // into the window instead, sparing the copy, and the next frame that changes less is drawn
-// whole into the texture again. The kept pictures are drawn upside down where SDL's targets
+// whole into the texture again. The frame's leading batches that led the last two frames alike
+// (the backdrop, the board's shade and picture) are kept as a picture of their own over the
+// clear colour, the underlay: each region, and each frame drawn whole, starts from a copy of
+// it instead of drawing them again, layer over scaled layer. The kept pictures are drawn upside
+// down where SDL's targets
 // are the window's other way up, so that the rasteriser puts every edge where the window does.
 // Frames drawn while this is off leave the kept picture and batches alone, so the two ways can
 // take turns on one window.
@@ -149,6 +153,7 @@ public:
                                        // (first, resized, mostly changed once)
         int straightRegionFrames = 0;  // frames of that kind drawn whole where they show (mostly
                                        // changed twice running), keeping no picture
+        int underlaysKept = 0;         // pictures made of such frames' unchanged leading batches
     };
     const Statistics& statistics() const { return _statistics; }
     void resetStatistics() { _statistics = {}; }
@@ -316,6 +321,13 @@ private:
     void dropKeptFrame();
     // This frame's batches become the ones the next frame compares with.
     void keepFrameBatches(bool pictureKept);
+    // Keeps, drops or makes the underlay for this frame (leaving the window the target); the
+    // frame's drawing then starts with its batch `_underlayCount` over a copy of it.
+    void prepareUnderlay(int width, int height);
+    // Copies the underlay into the target: the region given (in the output's rows), or all of
+    // it, turned over for the window where the kept pictures are upside down.
+    void copyUnderlay(const SDL_Rect* region, bool intoWindow);
+    void dropUnderlay();
 
     // Kept pictures (the frame's, its leading run's) are drawn upside down into their target
     // and turned over as they are copied out, where the renderer's targets are the window's
@@ -342,6 +354,14 @@ private:
     int _frameWidth = 0;
     int _frameHeight = 0;
     std::vector<SDL_Rect> _changed;
+    // The underlay: the picture of the first `_underlayCount` batches of the kept frame (and of
+    // every frame since, which began alike) over `_underlayClearColor`; drawn upside down as
+    // the kept frame is. `_lastLeadingRun` is how many leading batches the last frame shared
+    // with the one before it: a run is kept once it has led two frames.
+    SDL_Texture* _underlayTexture = nullptr;
+    std::size_t _underlayCount = 0;
+    std::uint32_t _underlayClearColor = 0;
+    std::size_t _lastLeadingRun = 0;
 };
 
 }  // namespace engine

@@ -289,6 +289,8 @@ TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
     const Step steps[] = {
         {"only the movers move", nullptr, 0x000000},
         {"a shade of another alpha", [&] { shade->setAlpha(0.6); }, 0x000000},
+        // The first batch, kept with the unchanged start as the picture each region starts from.
+        {"the backdrop moved", [&] { root->getChildAt(0)->setX(3); }, 0x000000},
         {"a picture repainted in place", [&] { picture->setPixels(std::vector<std::uint8_t>(8 * 8 * 4, 0x40)); }, 0x000000},
         {"a piece added", [&] { added = addQuad(*root, 120, 60, 10, 30, 0x0000FF); }, 0x000000},
         {"a piece under the clip moved", [&] { underClip->setX(45); }, 0x000000},
@@ -352,6 +354,7 @@ TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
     EXPECT_GT(windowed->statistics().regionFrames, 0) << "small changes redraw regions only";
     EXPECT_GT(windowed->statistics().wholeRegionFrames, 0) << "the first frame and a new clear colour redraw all";
     EXPECT_GT(windowed->statistics().straightRegionFrames, 0) << "the cover's frames go straight to the window";
+    EXPECT_GT(windowed->statistics().underlaysKept, 1) << "the unchanged backdrop's picture, made again after a change";
     windowed.reset();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
