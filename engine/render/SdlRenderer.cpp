@@ -1073,17 +1073,21 @@ void SdlRenderer::drawRecordedFrame() {
         SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF, _clearColor & 0xFF,
                                _clearColor >> 24);
     };
-    const auto drawWholeWhereItShows = [&] {
-        SDL_SetRenderTarget(_renderer, nullptr);
+    // The whole frame into the target set, from the underlay or the clear colour up.
+    const auto drawWhole = [&](bool intoWindow) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         if (_underlayCount > 0) {
-            copyUnderlay(nullptr, true);
+            copyUnderlay(nullptr, intoWindow);
         } else {
             setClearColor();
             SDL_RenderClear(_renderer);
         }
         for (std::size_t i = _underlayCount; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
         SDL_RenderSetClipRect(_renderer, nullptr);
+    };
+    const auto drawWholeWhereItShows = [&] {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        drawWhole(true);
     };
     prepareUnderlay(width, height);
     if (!_frameTexture || SDL_SetRenderTarget(_renderer, _frameTexture) != 0) {
@@ -1117,14 +1121,7 @@ void SdlRenderer::drawRecordedFrame() {
     // Drawn upside down where the target is, so that every edge falls as it does in the window.
     _drawingUpsideDown = _keptPicturesUpsideDown ? height : 0;
     if (whole) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        if (_underlayCount > 0) {
-            copyUnderlay(nullptr, false);
-        } else {
-            setClearColor();
-            SDL_RenderClear(_renderer);
-        }
-        for (std::size_t i = _underlayCount; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
+        drawWhole(false);
         ++_statistics.wholeRegionFrames;
     } else {
         for (const SDL_Rect& region : _changed) {
