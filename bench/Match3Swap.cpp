@@ -55,6 +55,10 @@ void BM_Match3WholeSwap(benchmark::State& state) {
     state.counters["allocs/move"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(moves));
 }
 BENCHMARK(BM_Match3WholeSwap)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+// The first 800 moves of the undrawn run and nothing else, whatever the machine's speed: the
+// same moves in every build, for instruction counts compared side by side (callgrind with
+// --toggle-collect=*playWholeMove*).
+BENCHMARK(BM_Match3WholeSwap)->Name("BM_Match3WholeSwapFixedMoves")->Arg(0)->Iterations(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -18,10 +18,10 @@ std::vector<Juggler*>& liveClocks() {
     static auto* clocks = new std::vector<Juggler*>();
     return *clocks;
 }
-}  // namespace
 
-void removeAnimationsBoundTo(const void* targetKey) {
-    if (!targetKey) return;
+// Runs `remove` on every live clock that holds something, as it stands when the walk begins.
+template <class Remove>
+void removeFromLiveClocks(Remove remove) {
     // Copied: a destructor run by a removal may create or destroy a clock. On the stack for the
     // usual handful of clocks: every disposed display object, and every part a gem pool keeps,
     // comes here.
@@ -41,9 +41,23 @@ void removeAnimationsBoundTo(const void* targetKey) {
         Juggler* clock = first[index];
         const auto& live = liveClocks();
         if (std::find(live.begin(), live.end(), clock) == live.end() || clock->size() == 0) continue;
-        clock->removeTweens(targetKey);
-        clock->removeDelayedCalls(targetKey);
+        remove(*clock);
     }
+}
+
+}  // namespace
+
+void removeAnimationsBoundTo(const void* targetKey) {
+    if (!targetKey) return;
+    removeFromLiveClocks([targetKey](Juggler& clock) {
+        clock.removeTweens(targetKey);
+        clock.removeDelayedCalls(targetKey);
+    });
+}
+
+void removeAnimationsBoundTo(std::span<const void* const> targetKeys) {
+    if (std::none_of(targetKeys.begin(), targetKeys.end(), [](const void* key) { return key != nullptr; })) return;
+    removeFromLiveClocks([targetKeys](Juggler& clock) { clock.removeBoundTo(targetKeys); });
 }
 
 Juggler::~Juggler() {
@@ -105,6 +119,16 @@ void Juggler::removeOfTarget(Kind kind, const void* key) {
     if (!key) return;
     for (Slot& slot : _slots)
         if (slotMatches(slot, kind, key)) deactivate(slot);
+    compact();
+}
+
+void Juggler::removeBoundTo(std::span<const void* const> keys) {
+    for (Slot& slot : _slots) {
+        if (!slot.active || slot.kind == Kind::Other) continue;
+        const void* bound = slot.kind == Kind::Tween ? static_cast<const Tween*>(slot.object.get())->targetKey()
+                                                     : static_cast<const DelayedCall*>(slot.object.get())->targetKey();
+        if (bound && std::find(keys.begin(), keys.end(), bound) != keys.end()) deactivate(slot);
+    }
     compact();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -139,6 +140,9 @@ private:
     DelayedCallHandle addCall(std::shared_ptr<DelayedCall> call, int repeatCount);
     // Tweens or delayed calls whose target has that key.
     void removeOfTarget(Kind kind, const void* key);
+    // Tweens and delayed calls whose target has one of the keys.
+    void removeBoundTo(std::span<const void* const> keys);
+    friend void removeAnimationsBoundTo(std::span<const void* const> targetKeys);
     bool containsOfTarget(Kind kind, const void* key) const;
     bool slotMatches(const Slot& slot, Kind kind, const void* key) const;
     void deactivate(Slot& slot);

@@ -192,7 +192,9 @@ bool MinigameManager::newTurnStart() {
 void MinigameManager::setGemsClickable(bool clickable) {
     IEngineSettings* settings = _engine ? _engine->engineSettings() : nullptr;
     if (!settings || !settings->userActionController() || !settings->logicManager()) return;
-    const BlockList gems = settings->logicManager()->blockList();
+    // The list itself, not a copy: neither controller changes it, and the battle locks and
+    // unlocks the board a few hundred times a match (a copy is an atomic count change per gem).
+    const BlockList& gems = settings->logicManager()->blockList();
     if (clickable)
         settings->userActionController()->makeClickable(gems);
     else

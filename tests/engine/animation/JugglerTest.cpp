@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationRegistry.h"
 #include "engine/animation/TweenTestTarget.h"
 #include "engine/core/ErrorBoundary.h"
 
@@ -218,6 +220,34 @@ public:
     void ring(int times) { rung += times; }
     int rung = 0;
 };
+
+TEST_F(JugglerTest, AnimationsBoundToSeveralTargetsGoFromEveryClockInOneCall) {
+    auto other = std::make_shared<Juggler>();
+    auto first = std::make_shared<TweenTestTarget>();
+    auto second = std::make_shared<TweenTestTarget>();
+    auto kept = std::make_shared<TweenTestTarget>();
+    int calls = 0;
+    clock->tween(first, 1.0, {{TweenProperties::X, 100}});
+    other->tween(second, 1.0, {{TweenProperties::X, 100}});
+    clock->delayCallFor(second, [&calls] { ++calls; }, 0.1);
+    other->delayCallFor(first, [&calls] { ++calls; }, 0.1);
+    clock->tween(kept, 1.0, {{TweenProperties::X, 100}});
+    other->delayCallFor(kept, [&calls] { calls += 10; }, 0.1);
+
+    // A missing part of a set gives a null key, which stands for nothing.
+    const std::array<const void*, 3> keys{animationTargetKey(first), nullptr, animationTargetKey(second)};
+    removeAnimationsBoundTo(keys);
+    for (const auto& target : {first, second}) {
+        EXPECT_FALSE(clock->containsTweens(target) || other->containsTweens(target));
+        EXPECT_FALSE(clock->containsDelayedCalls(target) || other->containsDelayedCalls(target));
+    }
+    clock->advanceTime(0.5);
+    other->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(first->x, 0);
+    EXPECT_DOUBLE_EQ(second->x, 0);
+    EXPECT_DOUBLE_EQ(kept->x, 50);
+    EXPECT_EQ(calls, 10);
+}
 
 TEST_F(JugglerTest, DelayedCallsForATargetCallItsMethodsAndDieWithIt) {
     auto owner = std::make_shared<Owner>();

@@ -1,5 +1,6 @@
 #include "minigames/match3/managers/objects/GemPartsPool.h"
 
+#include <array>
 #include <typeinfo>
 #include <utility>
 
@@ -19,11 +20,11 @@ bool reusable(const std::shared_ptr<Part>& part) {
     return part && part.use_count() == 1 && !part->isDisposed() && !part->parent();
 }
 
-// Nothing aimed at the gone gem's part reaches the next gem: its listeners, tweens and delayed
-// calls go, and what the gem set on it is put back as a new part has it.
+// Nothing aimed at the gone gem's part reaches the next gem: its listeners go, and what the gem
+// set on it is put back as a new part has it. Its tweens and delayed calls go in keep, for all
+// the parts in one walk of the clocks.
 void renew(engine::DisplayObject& part) {
     part.removeEventListeners();
-    engine::removeAnimationsBoundTo(engine::animationTargetKey(&part));
     part.setPosition(0, 0);
     part.setPivot(0, 0);
     part.setScale(1);
@@ -57,6 +58,10 @@ void GemPartsPool::keep(GemParts parts) {
     // A subclass (an atlas picture) draws its type; only the plain container is everyone's.
     if (parts.image && typeid(*parts.image) != typeid(engine::DisplayObjectContainer)) parts.image.reset();
     parts.image = keptContainer(std::move(parts.image));
+    const std::array<const void*, 4> kept{
+        engine::animationTargetKey(parts.overClip), engine::animationTargetKey(parts.underClip),
+        engine::animationTargetKey(parts.touchArea), engine::animationTargetKey(parts.image)};
+    engine::removeAnimationsBoundTo(kept);
     if (parts.record.use_count() != 1) parts.record.reset();
     parts.ownTweens.clear();
     parts.viaPoints.clear();
