@@ -27,19 +27,35 @@ void MoveSearchMemo::read(Snapshot& into, const NodeList& cells, const BlockList
     }
 }
 
-bool MoveSearchMemo::equal(const Snapshot& a, const Snapshot& b) {
-    return a.attached && b.attached && a.counter == b.counter && a.revision == b.revision && a.request == b.request &&
-           a.locks == b.locks && a.blocks == b.blocks;
+bool MoveSearchMemo::matches(const Snapshot& kept, const NodeList& cells, const BlockList& blocks, int minimumSize,
+                             std::string_view type, const void* rules, const BoardRevision& revision) {
+    // The checks of reading a snapshot and comparing it, in one pass that stops at the first
+    // difference: both attached, the same counter and count, request, locks and gems' cells.
+    if (!kept.attached || kept.counter != &revision || kept.revision != revision.current()) return false;
+    if (kept.request.minimumSize != minimumSize || kept.request.type != type || kept.request.rules != rules) return false;
+    if (kept.locks.size() != cells.size() || kept.blocks.size() != blocks.size()) return false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Node* cell = cells[i].get();
+        if (!cell || &cell->revision() != &revision) return false;
+        if (kept.locks[i].first != cell || kept.locks[i].second != cell->locked()) return false;
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const IBlock* gem = blocks[i].get();
+        if (kept.blocks[i].first != gem || kept.blocks[i].second != (gem ? gem->parentNode() : nullptr)) return false;
+    }
+    return true;
 }
 
 bool MoveSearchMemo::sameBoard(const NodeList& cells, const BlockList& blocks, int minimumSize, std::string_view type,
                                const void* rules, const BoardRevision& revision) {
-    read(_read, cells, blocks, minimumSize, type, rules, revision);
-    return _remembered && !_searching && equal(_read, _kept);
+    _readIsKept = _remembered && !_searching && matches(_kept, cells, blocks, minimumSize, type, rules, revision);
+    if (!_readIsKept) read(_read, cells, blocks, minimumSize, type, rules, revision);
+    return _readIsKept;
 }
 
 void MoveSearchMemo::beginSearch() {
-    std::swap(_kept, _read);
+    if (!_readIsKept) std::swap(_kept, _read);
+    _readIsKept = false;
     _trials.clear();
     _move = {nullptr, nullptr};
     _remembered = false;
@@ -59,6 +75,7 @@ void MoveSearchMemo::repeated(const BoardRevision& revision) { _kept.revision = 
 
 void MoveSearchMemo::forget() {
     _remembered = false;
+    _readIsKept = false;
     _searching = false;
     _trials.clear();
     _move = {nullptr, nullptr};

@@ -65,12 +65,18 @@ private:
     };
     static void read(Snapshot& into, const NodeList& cells, const BlockList& blocks, int minimumSize,
                      std::string_view type, const void* rules, const BoardRevision& revision);
-    static bool equal(const Snapshot& a, const Snapshot& b);
+    // Whether reading the board would give a snapshot equal to `kept`, read as it compares:
+    // the settle's search nearly always repeats the refill's, and needs no snapshot of its own.
+    static bool matches(const Snapshot& kept, const NodeList& cells, const BlockList& blocks, int minimumSize,
+                        std::string_view type, const void* rules, const BoardRevision& revision);
 
     Snapshot _kept;
     Snapshot _read;
     bool _remembered = false;
     bool _searching = false;
+    // The last sameBoard found the remembered board: it is the board read, and _read was left
+    // as it was.
+    bool _readIsKept = false;
     std::vector<Trial> _trials;
     Trial _move{nullptr, nullptr};
 };
