@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <typeinfo>
 
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
@@ -31,6 +32,19 @@ namespace {
 const std::string EMPTY_TEXT;
 
 engine::Juggler* gameplayClock() { return JugglerController::instance().gameplay().get(); }
+
+// Whether the area measures width by height. A kept area is a plain quad at rest (see
+// GemPartsPool), whose measure is its own rectangle's: that is read without working out its
+// bounds, which a refill would otherwise do for every new gem.
+bool hasSize(const engine::DisplayObject& area, double width, double height) {
+    if (typeid(area) == typeid(engine::Quad) && !area.parent() && area.x() == 0 && area.y() == 0 &&
+        area.pivotX() == 0 && area.pivotY() == 0 && area.scaleX() == 1 && area.scaleY() == 1 &&
+        area.rotation() == 0 && area.skewX() == 0 && area.skewY() == 0) {
+        const engine::Rectangle& rect = static_cast<const engine::Quad&>(area).localRect();
+        if (rect.x == 0 && rect.y == 0) return rect.width == width && rect.height == height;
+    }
+    return area.width() == width && area.height() == height;
+}
 
 void showFrame(engine::DisplayObject* image, int frame) {
     if (auto* clip = dynamic_cast<IFrameClip*>(image); clip && clip->numFrames() > frame) clip->setCurrentFrame(frame);
@@ -212,7 +226,7 @@ void Block::buildTouchArea() {
     // Before the level sets the cell size there is nothing to size it by.
     if (!(width > 0) || !(height > 0)) return;
     std::shared_ptr<engine::DisplayObject> area = std::move(_spareTouchArea);
-    if (!area || area->width() != width || area->height() != height) area = engine::Quad::create(width, height);
+    if (!area || !hasSize(*area, width, height)) area = engine::Quad::create(width, height);
     area->setPosition(-width / 2, -height / 2);
     area->setAlpha(0);
     _touchArea = area;

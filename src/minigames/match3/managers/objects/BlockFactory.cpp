@@ -44,9 +44,21 @@ BlockFactory::BlockFactory() : _probabilityTable(std::make_shared<ProbabilityTab
 
 bool BlockFactory::registerType(std::string_view, double) { return false; }
 
+BlockFactory::TypeEntry* BlockFactory::findType(std::string_view typeId) {
+    for (TypeEntry& entry : _registered) {
+        const std::string& id = entry.typeId;
+        if (id.size() == typeId.size() && (id.empty() || (id[0] == typeId[0] && id == typeId))) return &entry;
+    }
+    return nullptr;
+}
+
+const BlockFactory::TypeEntry* BlockFactory::findType(std::string_view typeId) const {
+    return const_cast<BlockFactory*>(this)->findType(typeId);
+}
+
 bool BlockFactory::registerTypeByData(const std::shared_ptr<BlockData>& data) {
-    if (!data || _registered.contains(data->typeId)) return false;
-    _registered.emplace(data->typeId, data);
+    if (!data || findType(data->typeId)) return false;
+    _registered.push_back({data->typeId, data, nullptr});
     _typeList.push_back(data->typeId);
     if (_probabilityTable) _probabilityTable->addType(data->typeId, data->probability);
     return true;
@@ -63,7 +75,6 @@ void BlockFactory::clean() {
     if (_probabilityTable) _probabilityTable->clean();
     _probabilityTable.reset();
     _registered.clear();
-    _prototypes.clear();
     _settings = nullptr;
 }
 
@@ -80,20 +91,22 @@ std::string BlockFactory::drwaType() {
 }
 
 std::shared_ptr<BlockData> BlockFactory::registeredData(std::string_view typeId) const {
-    auto it = _registered.find(typeId);
-    return it == _registered.end() ? nullptr : it->second;
+    const TypeEntry* entry = findType(typeId);
+    return entry ? entry->registered : nullptr;
 }
 
 std::shared_ptr<BlockData> BlockFactory::gemRecord(std::string_view typeId, std::shared_ptr<BlockData> room) {
-    auto it = _prototypes.find(typeId);
-    if (it == _prototypes.end()) {
-        const std::shared_ptr<BlockData> registered = registeredData(typeId);
-        if (!registered) return nullptr;
-        std::shared_ptr<BlockData> prototype = BlockDataFactory::buildBlockData(typeId);
-        if (!prototype) prototype = BlockDataFactory::copyBlockData(*registered);
-        it = _prototypes.emplace(std::string(typeId), std::move(prototype)).first;
+    TypeEntry* entry = findType(typeId);
+    return entry ? gemRecord(*entry, std::move(room)) : nullptr;
+}
+
+std::shared_ptr<BlockData> BlockFactory::gemRecord(TypeEntry& entry, std::shared_ptr<BlockData> room) {
+    if (!entry.prototype) {
+        std::shared_ptr<BlockData> prototype = BlockDataFactory::buildBlockData(entry.typeId);
+        if (!prototype) prototype = BlockDataFactory::copyBlockData(*entry.registered);
+        entry.prototype = std::move(prototype);
     }
-    const BlockData& prototype = *it->second;
+    const BlockData& prototype = *entry.prototype;
     if (!room) return BlockDataFactory::copyBlockData(prototype);
     // Its texts and lists keep their room; the parameters are a deep copy, as in a new copy,
     // written into the old ones where they have the prototype's shape.
@@ -135,8 +148,10 @@ void BlockFactory::checkDrawnMatchTypes(std::string_view source) const {
 }
 
 BlockPtr AtlasBlockFactory::generateBlock(std::string_view typeId) {
-    const std::shared_ptr<BlockData> registered = registeredData(typeId);
-    if (!registered) throw Match3Error(InitializationErrors::UNKNOWN_BLOCK_TYPE);
+    TypeEntry* entry = findType(typeId);
+    if (!entry) throw Match3Error(InitializationErrors::UNKNOWN_BLOCK_TYPE);
+    // Held: the image source may be anyone's code.
+    const std::shared_ptr<BlockData> registered = entry->registered;
 
     const auto* makes = registered->blockClass.target<BlockPtr (*)()>();
     const bool standard = !registered->blockClass || (makes && *makes == &Block::createStandard);
@@ -144,7 +159,9 @@ BlockPtr AtlasBlockFactory::generateBlock(std::string_view typeId) {
     std::shared_ptr<engine::DisplayObject> image;
     if (_imageSource) image = _imageSource(registered->graphicType);
     if (!image) image = parts.image ? std::move(parts.image) : engine::DisplayObjectContainer::create();
-    std::shared_ptr<BlockData> record = gemRecord(typeId, std::move(parts.record));
+    // Found again: the image source may have changed the registrations.
+    entry = findType(typeId);
+    std::shared_ptr<BlockData> record = entry ? gemRecord(*entry, std::move(parts.record)) : nullptr;
     std::shared_ptr<Block> made;
     BlockPtr block;
     if (standard) {

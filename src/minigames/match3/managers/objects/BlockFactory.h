@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,11 +52,23 @@ public:
     void checkDrawnMatchTypes(std::string_view source) const;
 
 protected:
-    // std::map: registration lookups only; the type list keeps the registration order.
-    std::map<std::string, std::shared_ptr<BlockData>, std::less<>> _registered;
+    // A registered type: its record and the record gemRecord copies (built on first use, never
+    // handed out).
+    struct TypeEntry {
+        std::string typeId;
+        std::shared_ptr<BlockData> registered;
+        std::shared_ptr<const BlockData> prototype;
+    };
+    // The entry of the type, or nullptr. A board has a handful of types and makes a gem for every
+    // refilled cell: a plain list whose ids differ in length or first letter beats a tree.
+    TypeEntry* findType(std::string_view typeId);
+    const TypeEntry* findType(std::string_view typeId) const;
+    // gemRecord for a registered type's entry.
+    std::shared_ptr<BlockData> gemRecord(TypeEntry& entry, std::shared_ptr<BlockData> room);
+
+    std::vector<TypeEntry> _registered;
+    // The registration order.
     std::vector<std::string> _typeList;
-    // The records gemRecord copies, by type id; never handed out.
-    std::map<std::string, std::shared_ptr<const BlockData>, std::less<>> _prototypes;
     std::shared_ptr<ProbabilityTable> _probabilityTable;
     std::shared_ptr<Random> _randomGenerator;
     bool _rollover = false;
