@@ -47,6 +47,11 @@ bool Tween::animate(std::string_view name, double endValue) {
     return addNamed(id, endValue);
 }
 
+bool Tween::animateProperty(int propertyId, double endValue) {
+    if (!_named || _target.isGone() || propertyId == ITweenTarget::UNKNOWN_PROPERTY) return false;
+    return addNamed(propertyId, endValue);
+}
+
 bool Tween::animate(std::weak_ptr<double> field, double endValue) {
     const auto address = field.lock();
     if (!address) return false;

@@ -50,6 +50,9 @@ public:
     // name, a tween without a named target, an expired field, a missing getter or setter.
     // Animating a named property or field a second time changes its end value.
     bool animate(std::string_view property, double endValue);
+    // The same for a named property given by the id the target's tweenPropertyId has for it,
+    // for a caller that knows it without asking by name.
+    bool animateProperty(int propertyId, double endValue);
     bool animate(std::weak_ptr<double> field, double endValue);
     template <class Record, class Member>
     bool animate(const std::shared_ptr<Record>& record, double Member::*field, double endValue) {

@@ -50,7 +50,7 @@ double Animation::lookupSqrt(int n) {
 
 std::shared_ptr<Animation> Animation::getAnimation(std::shared_ptr<engine::DisplayObject> target,
                                                    AnimationProperties properties,
-                                                   std::shared_ptr<engine::Juggler> clock) {
+                                                   const std::shared_ptr<engine::Juggler>& clock) {
     auto instance = create(_id, _duration, _delay, _easing, _callback);
     instance->_slowModeValue = _slowModeValue;
     instance->_clock = clock;
@@ -92,10 +92,18 @@ void Animation::buildTween() {
         _chain.emplace(std::move(start), std::move(end), _properties.viaPoints->size());
         for (const auto& point : *_properties.viaPoints) _chain->pushControl(engine::makeRecycledShared<engine::Point>(point));
         _distance = 0;
-        _tween->animate("distance", _chain->length());
+        _tween->animateProperty(PROPERTY_DISTANCE, _chain->length());
         return;
     }
     _properties.viaPoints.reset();
+    // A gem names its properties as every display object does (this instance's ids are the
+    // target's shifted by one); any other target is asked by name.
+    if (typeid(*_target) == typeid(Block)) {
+        if (_properties.x) _tween->animateProperty(engine::DisplayObject::PROPERTY_X + 1, *_properties.x);
+        if (_properties.y) _tween->animateProperty(engine::DisplayObject::PROPERTY_Y + 1, *_properties.y);
+        if (_properties.alpha) _tween->animateProperty(engine::DisplayObject::PROPERTY_ALPHA + 1, *_properties.alpha);
+        return;
+    }
     if (_properties.x) _tween->animate(engine::TweenProperties::X, *_properties.x);
     if (_properties.y) _tween->animate(engine::TweenProperties::Y, *_properties.y);
     if (_properties.alpha) _tween->animate(engine::TweenProperties::ALPHA, *_properties.alpha);

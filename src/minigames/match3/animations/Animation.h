@@ -63,7 +63,7 @@ public:
 
     // A new instance of this prototype for the target, its tween built but not on a clock.
     std::shared_ptr<Animation> getAnimation(std::shared_ptr<engine::DisplayObject> target,
-                                            AnimationProperties properties, std::shared_ptr<engine::Juggler> clock);
+                                            AnimationProperties properties, const std::shared_ptr<engine::Juggler>& clock);
 
     // Put the tween on the clock, take it off, put it back.
     void start();
