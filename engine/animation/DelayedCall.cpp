@@ -20,10 +20,11 @@ DelayedCall& DelayedCall::setRepeatCount(int count) {
 
 void DelayedCall::advanceTime(double seconds) {
     if (isFinished()) return;
+    _currentTime += seconds > 0 ? seconds : 0;
+    // Most steps of a waiting call only let time pass.
+    if (_currentTime < _totalTime - ANIMATION_TIME_TOLERANCE) return;
     // The call may drop the last owner of this object; it must outlive this call.
     const auto self = weak_from_this().lock();
-
-    _currentTime += seconds > 0 ? seconds : 0;
     while (_currentTime >= _totalTime - ANIMATION_TIME_TOLERANCE) {
         if (_repeatCount == 0 || _repeatCount > 1) {
             _currentTime = _totalTime > 0 ? _currentTime - _totalTime : 0;

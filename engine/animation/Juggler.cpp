@@ -84,6 +84,8 @@ void Juggler::add(std::shared_ptr<IAnimatable> object) {
         kind = Kind::Tween;
     else if (type == typeid(DelayedCall))
         kind = Kind::DelayedCall;
+    else if (type == typeid(Juggler))
+        kind = Kind::Clock;
     _slots.push_back(Slot{std::move(object), kind, true});
 }
 
@@ -176,9 +178,14 @@ void Juggler::compact() {
 
 void Juggler::advanceTime(double seconds) {
     if (_advancing) return;
-    if (!(seconds > 0)) seconds = 0;
     // A callback may drop the last owner of this clock; it must outlive its own advance.
     const auto self = weak_from_this().lock();
+    advanceHeld(seconds);
+}
+
+void Juggler::advanceHeld(double seconds) {
+    if (_advancing) return;
+    if (!(seconds > 0)) seconds = 0;
     _advancing = true;
     // An error that leaves a callback must not leave the clock marked as advancing: it would
     // never advance again.
@@ -220,6 +227,11 @@ void Juggler::advanceTime(double seconds) {
                 auto* tween = static_cast<Tween*>(object);
                 tween->advanceHeld(seconds);
                 finished = tween->isFinished();
+            } else if (_slots[index].kind == Kind::Clock) {
+                // The slot holds the attached clock until this advance is over.
+                auto* clock = static_cast<Juggler*>(object);
+                clock->advanceHeld(seconds);
+                finished = clock->isFinished();
             } else {
                 object->advanceTime(seconds);
                 finished = object->isFinished();

@@ -33,7 +33,7 @@ namespace engine {
 // A clock reached a second time within its own advance (a cycle of attachments) is skipped, so
 // nothing moves twice in one frame; the cycle still holds both clocks until one side lets go.
 class Juggler final : public IAnimatable, public std::enable_shared_from_this<Juggler> {
-    enum class Kind : std::uint8_t { Other, Tween, DelayedCall };
+    enum class Kind : std::uint8_t { Other, Tween, DelayedCall, Clock };
     struct Slot {
         std::shared_ptr<IAnimatable> object;
         Kind kind;
@@ -137,6 +137,9 @@ public:
     double elapsedTime() const { return _elapsedTime; }
 
 private:
+    // advanceTime for a clock held by the clock advancing it, which keeps it alive until its own
+    // advance is over: the clock need not hold itself.
+    void advanceHeld(double seconds);
     DelayedCallHandle addCall(std::shared_ptr<DelayedCall> call, int repeatCount);
     // Tweens or delayed calls whose target has that key.
     void removeOfTarget(Kind kind, const void* key);

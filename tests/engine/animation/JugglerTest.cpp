@@ -322,6 +322,25 @@ TEST_F(JugglerTest, CallbackMayDropTheLastOwnerOfTheClock) {
     EXPECT_DOUBLE_EQ(target->x, 50) << "the advance that was running finished normally";
 }
 
+TEST_F(JugglerTest, AnAttachedClockDetachedAndDroppedByItsOwnCallbackEndsItsAdvance) {
+    auto attached = std::make_shared<Juggler>();
+    std::weak_ptr<Juggler> watched = attached;
+    auto target = std::make_shared<TweenTestTarget>();
+    clock->add(attached);
+    // Its only other owner goes, and it leaves the clock it hangs on, in the middle of its advance.
+    attached->delayCall(
+        [&] {
+            clock->remove(attached);
+            attached.reset();
+        },
+        0);
+    attached->tween(target, 1.0, {{TweenProperties::X, 100}});
+    clock->advanceTime(0.5);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(clock->size(), 0u);
+    EXPECT_DOUBLE_EQ(target->x, 50) << "the advance that was running finished normally";
+}
+
 TEST_F(JugglerTest, CallOnADetachedClockWaitsUntilItIsAttached) {
     auto gameplay = std::make_shared<Juggler>();
     int calls = 0;
