@@ -628,25 +628,20 @@ void Match3LogicManager::sortInBoardOrder(BlockList& blocks) {
     bool strictlyOrdered = true;
     // The first key that stands before the one ahead of it: the keys up to it are in order
     // already. The list is sorted after every refill, and sorted again before the next one
-    // changes it, so it is often in order throughout: that is told before any key is written.
+    // changes it, so it is often in order throughout.
     std::size_t firstOutOfOrder = blocks.size();
-    engine::Point previous;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const IBlock* block = blocks[i].get();
         const engine::Point position = block ? block->coordinates() : engine::Point{};
         strictlyOrdered = strictlyOrdered && block && !std::isnan(position.x) && !std::isnan(position.y);
-        if (firstOutOfOrder == blocks.size() && i > 0 && order(position, previous)) firstOutOfOrder = i;
-        previous = position;
+        if (firstOutOfOrder == blocks.size() && i > 0 && order(position, _sortKeys.back().position)) firstOutOfOrder = i;
+        _sortKeys.push_back({position, static_cast<std::uint32_t>(i), block != nullptr});
     }
     // A missing gem is before nothing and nothing is before it, as in the comparison of gems.
     // That (and a NaN coordinate) is no strict weak order: only the item-by-item scan gives
     // its defined result then.
-    if (strictlyOrdered && firstOutOfOrder == blocks.size()) return;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const IBlock* block = blocks[i].get();
-        _sortKeys.push_back({block ? block->coordinates() : engine::Point{}, static_cast<std::uint32_t>(i), block != nullptr});
-    }
     if (strictlyOrdered) {
+        if (firstOutOfOrder == blocks.size()) return;
         binaryInsertionSort(
             _sortKeys, [&order](const SortKey& a, const SortKey& b) { return order(a.position, b.position); },
             firstOutOfOrder);
