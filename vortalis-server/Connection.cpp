@@ -24,6 +24,9 @@ Connection::Connection(asio::ip::tcp::socket socket, IConnectionHandler& handler
     const auto endpoint = _socket.remote_endpoint(ignored);
     _peer = ignored ? std::string("?") : endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
     _socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    // Writes go straight to the socket and must never wait for a slow reader: what it does not
+    // take at once is left to the loop.
+    _socket.non_blocking(true, ignored);
 }
 
 std::shared_ptr<Connection> Connection::relayed(asio::io_context& io, IConnectionHandler& handler, std::string role,
@@ -120,13 +123,30 @@ void Connection::sendRecord(std::string_view function, std::string_view key, con
     queue(engine::net::recordMessageText(function, key, record));
 }
 
-void Connection::queue(const std::string& text) {
+void Connection::queue(std::string_view text) {
     if (_queued.size() + _writing.size() + text.size() > _limits.maxPendingOutput) {
         close("does not read what it is sent");
         return;
     }
-    engine::net::appendFrame(_queued, text);
-    if (!_writeRunning) writeMore();
+    if (_writeRunning) {
+        engine::net::appendFrame(_queued, text);
+        return;
+    }
+    // Nothing is on its way: the frame goes out now, its header and text in one call and without
+    // a copy, rather than after a turn of the loop. Only what the socket does not take is kept.
+    const std::array<char, 4> header = engine::net::frameHeader(text.size());
+    const std::array<asio::const_buffer, 2> parts{asio::buffer(header), asio::buffer(text.data(), text.size())};
+    asio::error_code error;
+    std::size_t written = _socket.write_some(parts, error);
+    if (error) written = 0;
+    if (written == header.size() + text.size()) return;
+    // The rest, and any failure, go the loop's way: a failed write closes the connection from
+    // its completion, never from inside the caller's send (a role sending to several players of
+    // a room must not see the room change under it).
+    if (written < header.size()) _queued.append(header.data() + written, header.size() - written);
+    const std::size_t fromText = written > header.size() ? written - header.size() : 0;
+    _queued.append(text.data() + fromText, text.size() - fromText);
+    writeMore();
 }
 
 void Connection::reply(const ServerMessage& request, engine::Value args, int result) {

@@ -108,6 +108,8 @@ public:
     // What the role keeps on the connection.
     std::uint32_t userId = 0;
     std::uint64_t roomId = 0;
+    // The seat of the room this connection holds (0: the host).
+    int roomSide = 0;
 
 private:
     void readMore();
@@ -115,7 +117,7 @@ private:
     void handleBody(const std::string& body);
     bool takeToken();
     void strike(std::string_view why, bool tell);
-    void queue(const std::string& text);
+    void queue(std::string_view text);
     void writeMore();
 
     asio::ip::tcp::socket _socket;

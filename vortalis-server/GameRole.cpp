@@ -230,9 +230,12 @@ GameRole::Room* GameRole::roomOf(const std::shared_ptr<Connection>& connection, 
     auto found = _rooms.find(connection->roomId);
     if (found == _rooms.end()) return nullptr;
     Room& room = *found->second;
-    for (side = 0; side < 2; ++side)
-        if (room.connections[side].lock() == connection) return &room;
-    return nullptr;
+    side = connection->roomSide;
+    // The seat's own connection, told apart by ownership: every record comes through here, and
+    // locking the seat's weak reference would touch its count each time.
+    const std::weak_ptr<Connection>& seated = room.connections[side];
+    if (seated.owner_before(connection) || connection.owner_before(seated)) return nullptr;
+    return &room;
 }
 
 void GameRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
@@ -293,6 +296,7 @@ void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerM
             room->heardAt[side] = _options.clockMs();
             connection->userId = *uid;
             connection->roomId = id;
+            connection->roomSide = side;
             connection->reply(message);
             if (!(room->joined[0] && room->joined[1])) return;
             sendInit(*room);
@@ -396,21 +400,21 @@ void GameRole::ready(Room& room, int side, const ServerMessage& message) {
 }
 
 void GameRole::relay(Room& room, int side, const ServerMessage& message, const char* key, bool keep) {
-    auto self = room.connections[side].lock();
     if (!room.started || room.settling || room.claimed[side] || room.left[side]) {
-        self->refuse(message, ResultCode::FAILED, "no running match to send " + message.function + " to");
+        room.connections[side].lock()->refuse(message, ResultCode::FAILED, "no running match to send " + message.function + " to");
         return;
     }
     const Value* text = message.args.find(key);
     if (!text || !text->isString() || text->string().size() > _options.maxRecordText) {
-        self->refuse(message, ResultCode::FAILED, message.function + " needs its record as text under \"" + key + "\"");
+        room.connections[side].lock()->refuse(message, ResultCode::FAILED,
+                                              message.function + " needs its record as text under \"" + key + "\"");
         return;
     }
     if (keep) {
-        room.heardAt[side] = _options.clockMs();
-        const double arrival = _options.clockMs() - room.startedAt;
+        const double now = _options.clockMs();
+        room.heardAt[side] = now;
         room.log.records[side].push_back(text->string());
-        room.log.arrivals[side].push_back(arrival);
+        room.log.arrivals[side].push_back(now - room.startedAt);
     }
     if (auto other = room.connections[1 - side].lock()) other->sendRecord(message.function, key, text->string());
 }

@@ -89,9 +89,16 @@ void FrameDecoder::reset() {
     _refusedLength = 0;
 }
 
+std::array<char, 4> frameHeader(std::size_t bodySize) {
+    const auto length = static_cast<std::uint32_t>(bodySize);
+    std::array<char, 4> header{};
+    for (std::size_t i = 0; i < header.size(); ++i) header[i] = static_cast<char>((length >> (8 * i)) & 0xff);
+    return header;
+}
+
 void appendFrame(std::string& out, std::string_view body) {
-    const auto length = static_cast<std::uint32_t>(body.size());
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((length >> shift) & 0xff));
+    const std::array<char, 4> header = frameHeader(body.size());
+    out.append(header.data(), header.size());
     out.append(body);
 }
 

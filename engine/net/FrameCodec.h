@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,8 @@ private:
 
 // The frame of one body: its length header followed by the body.
 std::string encodeFrame(std::string_view body);
+// The length header alone, for a writer that sends the body from where it lies.
+std::array<char, 4> frameHeader(std::size_t bodySize);
 void appendFrame(std::string& out, std::string_view body);
 
 // One message as both ends read it: "f" the function, "args" its arguments, "id" the echoed

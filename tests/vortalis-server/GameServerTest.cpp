@@ -250,6 +250,42 @@ TEST_F(GameServerTest, ARoomInitsStartsAndRelaysToTheOtherPlayerOnly) {
     EXPECT_EQ(verdict->args.get("winner").toNumber(), GUEST);
 }
 
+// What the server writes to a client goes out at once where the socket takes it, and what it
+// does not take waits: a player who reads late still gets every record whole and in order,
+// however the writes were cut; one who reads nothing is dropped once its waiting output passes
+// the cap, and the other player hears it left.
+TEST_F(GameServerTest, OutputAClientHasNotReadWaitsWholeInOrderUpToTheCap) {
+    limits.messagesPerSecond = limits.burst = 1e6;
+    // Eight megabytes: more than the sockets between the server and an unread client hold (the
+    // system lets a send buffer grow to four), so that writes are cut and the rest waits.
+    constexpr int RECORDS = 1000;
+    auto record = [](int order) { return "{\"order\":" + std::to_string(order) + ",\"pad\":\"" + std::string(8000, 'x') + "\"}"; };
+    limits.maxPendingOutput = 64 * 1024 * 1024;
+    startRole({});
+    {
+        Players late = startedRoom();
+        for (int order = 0; order < RECORDS; ++order) late.host->send("MakeMove", Value::object({{"move", record(order)}}));
+        // The host's waits run the server while the guest reads nothing.
+        late.host->nextOf("nothing comes", 0.5);
+        for (int order = 0; order < RECORDS; ++order) {
+            const auto move = late.guest->nextOf("MakeMove", 10);
+            ASSERT_TRUE(move) << "record " << order << " never came";
+            ASSERT_EQ(move->args.get("move").toText(), record(order));
+        }
+        EXPECT_FALSE(logged("does not read what it is sent"));
+    }
+    limits.maxPendingOutput = 1024 * 1024;
+    startRole({});
+    Players deaf = startedRoom();
+    bool left = false;
+    for (int order = 0; order < RECORDS && !left; ++order) {
+        deaf.host->send("MakeMove", Value::object({{"move", record(order)}}));
+        if (order % 50 == 49) left = deaf.host->nextOf("OpponentLeft", 0.2).has_value();
+    }
+    EXPECT_TRUE(left || deaf.host->nextOf("OpponentLeft", 10));
+    EXPECT_TRUE(logged("does not read what it is sent"));
+}
+
 // An honest match played by the runner's two devices, sent through the server as its devices
 // sent it, with the server's clock following theirs.
 struct RecordedMatch {
