@@ -1,7 +1,8 @@
 // Any bytes as a server socket's stream, cut into reads where the first bytes say: every frame
 // within the cap comes out whole and in order, a length above it stops the decoder for good,
-// and every body either is a message or is refused with a reason; nothing crashes or grows
-// without bound.
+// and every body either is a message or is refused with a reason; a body the record shortcut
+// takes is the message the whole reading gives, with the same function and record, written on
+// in the same text; nothing crashes or grows without bound.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (parsed.ok()) {
             if (parsed.message->function.empty()) __builtin_trap();
             (void)engine::Json::stringify(engine::net::maskedForLog(parsed.message->whole));
+        }
+        if (const auto record = engine::net::readRecordMessage(body)) {
+            if (!parsed.ok() || parsed.message->function != record->function) __builtin_trap();
+            const engine::Value* text = parsed.message->args.find(record->key);
+            if (!text || !text->isString() || text->string().size() != record->textSize) __builtin_trap();
+            if (engine::net::quotedRecordMessageText(record->function, record->key, record->quoted) !=
+                engine::net::recordMessageText(record->function, record->key, text->string()))
+                __builtin_trap();
         }
     }
     return 0;

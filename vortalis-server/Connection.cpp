@@ -99,6 +99,11 @@ void Connection::handleBody(const std::string& body) {
         strike("is over its message rate", true);
         return;
     }
+    // The debug log shows every message whole, so it takes the whole way too.
+    if (ServerLog::level() < LogLevel::Debug) {
+        const auto record = engine::net::readRecordMessage(body);
+        if (record && _handler.onRecord(shared_from_this(), *record)) return;
+    }
     auto parsed = engine::net::parseMessage(body);
     if (!parsed.ok()) {
         strike("sent an invalid message: " + parsed.error, true);
@@ -117,10 +122,11 @@ void Connection::send(std::string_view function, const engine::Value& args, cons
     queue(engine::net::messageText(function, args, id));
 }
 
-void Connection::sendRecord(std::string_view function, std::string_view key, const std::string& record) {
+void Connection::sendQuotedRecord(std::string_view function, std::string_view key, std::string_view quoted) {
     if (_closed) return;
-    if (_forward) return _forward(function, engine::Value::object({{std::string(key), record}, {"r", 0}}), std::nullopt);
-    queue(engine::net::recordMessageText(function, key, record));
+    if (_forward)
+        return _forward(function, engine::Value::object({{std::string(key), engine::Json::parse(quoted).value}, {"r", 0}}), std::nullopt);
+    queue(engine::net::quotedRecordMessageText(function, key, quoted));
 }
 
 void Connection::queue(std::string_view text) {

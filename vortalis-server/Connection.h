@@ -25,6 +25,11 @@ public:
     virtual void onOpened(const std::shared_ptr<Connection>&) {}
     // A well-formed message within the connection's rate ("Pong" never reaches this).
     virtual void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) = 0;
+    // A well-formed message that carries one record (see readRecordMessage), before it is read
+    // whole: true when the handler took it as it is, and onMessage is not called for it; false
+    // (the default) sends it the usual way, so that what the shortcut does not take, every
+    // refusal included, is answered as any message is.
+    virtual bool onRecord(const std::shared_ptr<Connection>&, const engine::net::RecordMessage&) { return false; }
     // Once per connection, whoever closed it.
     virtual void onClosed(const std::shared_ptr<Connection>&) {}
 };
@@ -88,9 +93,10 @@ public:
     void start();
     // A push or a reply: {"f": function, "args": args} with "id" when given.
     void send(std::string_view function, const engine::Value& args, const std::optional<std::string>& id = {});
-    // The same as send(function, {key: record, "r": 0}), the text written without building it
-    // as values first: how a game server passes on every record of a match.
-    void sendRecord(std::string_view function, std::string_view key, const std::string& record);
+    // The same as send(function, {key: record, "r": 0}) for the record given as its JSON string
+    // (as messageText writes it), the text written without building it as values first: how a
+    // game server passes on every record of a match.
+    void sendQuotedRecord(std::string_view function, std::string_view key, std::string_view quoted);
     // The reply to a request: its args with "r" and the request's id inside "args", where the
     // client's routing looks for it.
     void reply(const engine::net::ServerMessage& request, engine::Value args = engine::Value::object(),

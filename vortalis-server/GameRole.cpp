@@ -1,6 +1,8 @@
 #include "GameRole.h"
 
+#include <algorithm>
 #include <random>
+#include <utility>
 
 #include "BattleContent.h"
 #include "Credentials.h"
@@ -47,6 +49,14 @@ MatchResult resultOf(std::uint64_t roomId, const std::array<std::uint32_t, 2>& p
     result.auras = log.auras;
     return result;
 }
+
+// The records a side sends, and under which key: "DoEmote" is passed on but not kept.
+struct RelayedFunction {
+    const char* function;
+    const char* key;
+    bool keep;
+};
+constexpr RelayedFunction RELAYED[] = {{"MakeMove", "move", true}, {"CastSpell", "spell", true}, {"DoEmote", "emote", false}};
 
 // What a turn may take beyond its time and the peer's grace: the board settling after its
 // last move or cast.
@@ -98,6 +108,9 @@ struct GameRole::Room {
     bool settling = false;
     std::int32_t randseed = 0;
     MatchLog log;
+    // Each side's records as their JSON strings, as they came: read into the log's records only
+    // when the match is replayed (their arrivals go to the log at once).
+    std::array<std::vector<std::string>, 2> quotedRecords;
     double startedAt = 0;
     double openedAt = 0;
     // When each side's last record (or handshake message) came.
@@ -259,10 +272,10 @@ void GameRole::onMessage(const std::shared_ptr<Connection>& connection, const Se
     }
     if (f == "SendData") sendData(*room, side, message);
     else if (f == "GameReadyToStart") ready(*room, side, message);
-    else if (f == "MakeMove") relay(*room, side, message, "move", true);
-    else if (f == "CastSpell") relay(*room, side, message, "spell", true);
-    else if (f == "DoEmote") relay(*room, side, message, "emote", false);
-    else gameEnd(*room, side, message);
+    else if (f == "GameEnd") gameEnd(*room, side, message);
+    else
+        for (const RelayedFunction& relayed : RELAYED)
+            if (f == relayed.function) relay(*room, side, message, relayed.key, relayed.keep);
 }
 
 void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
@@ -399,8 +412,12 @@ void GameRole::ready(Room& room, int side, const ServerMessage& message) {
         if (auto player = weak.lock()) player->send("GameStart", Value::object({{"r", 0}}));
 }
 
+bool GameRole::running(const Room& room, int side) {
+    return room.started && !room.settling && !room.claimed[side] && !room.left[side];
+}
+
 void GameRole::relay(Room& room, int side, const ServerMessage& message, const char* key, bool keep) {
-    if (!room.started || room.settling || room.claimed[side] || room.left[side]) {
+    if (!running(room, side)) {
         room.connections[side].lock()->refuse(message, ResultCode::FAILED, "no running match to send " + message.function + " to");
         return;
     }
@@ -410,13 +427,33 @@ void GameRole::relay(Room& room, int side, const ServerMessage& message, const c
                                               message.function + " needs its record as text under \"" + key + "\"");
         return;
     }
+    std::string quoted;
+    engine::Json::appendQuoted(quoted, text->string());
+    passOn(room, side, message.function, key, quoted, keep);
+}
+
+bool GameRole::onRecord(const std::shared_ptr<Connection>& connection, const engine::net::RecordMessage& record) {
+    const auto relayed = std::find_if(std::begin(RELAYED), std::end(RELAYED),
+                                      [&](const RelayedFunction& r) { return record.function == r.function; });
+    if (relayed == std::end(RELAYED) || record.key != relayed->key || record.textSize > _options.maxRecordText) return false;
+    int side = 0;
+    Room* room = roomOf(connection, side);
+    if (!room || !running(*room, side)) return false;
+    passOn(*room, side, relayed->function, relayed->key, record.quoted, relayed->keep);
+    return true;
+}
+
+void GameRole::passOn(Room& room, int side, std::string_view function, std::string_view key, std::string_view quoted, bool keep) {
     if (keep) {
+        // Kept as it came; read into the match's log when the match is replayed, once, rather
+        // than on the relay's way.
         const double now = _options.clockMs();
         room.heardAt[side] = now;
-        room.log.records[side].push_back(text->string());
+        room.quotedRecords[side].emplace_back(quoted);
         room.log.arrivals[side].push_back(now - room.startedAt);
     }
-    if (auto other = room.connections[1 - side].lock()) other->sendRecord(message.function, key, text->string());
+    // Passed on in the very text it came in: the server reads a record only to keep it.
+    if (auto other = room.connections[1 - side].lock()) other->sendQuotedRecord(function, key, quoted);
 }
 
 void GameRole::gameEnd(Room& room, int side, const ServerMessage& message) {
@@ -464,6 +501,11 @@ void GameRole::settle(std::uint64_t roomId) {
     room.settling = true;
     room.timer.cancel();
     if (room.bot) return settleBot(room);
+    for (int side = 0; side < 2; ++side)
+        for (const std::string& quoted : std::exchange(room.quotedRecords[side], {})) {
+            const Value record = engine::Json::parse(quoted).value;
+            room.log.records[side].push_back(record.isString() ? record.string() : std::string());
+        }
     _replays.replay(room.log, [this, roomId, alive = std::weak_ptr<bool>(_alive)](const ReplayVerdict& verdict) {
         if (!alive.expired()) decide(roomId, verdict);
     });

@@ -130,6 +130,9 @@ public:
     asio::io_context& io() { return _io; }
 
     void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
+    // A record of a running match, relayed and kept as it came; anything it would refuse is left
+    // to onMessage.
+    bool onRecord(const std::shared_ptr<Connection>& connection, const engine::net::RecordMessage& record) override;
     void onClosed(const std::shared_ptr<Connection>& connection) override;
 
 private:
@@ -143,6 +146,10 @@ private:
     void sendData(Room& room, int side, const engine::net::ServerMessage& message);
     void ready(Room& room, int side, const engine::net::ServerMessage& message);
     void relay(Room& room, int side, const engine::net::ServerMessage& message, const char* key, bool keep);
+    // Whether the side may send records now.
+    static bool running(const Room& room, int side);
+    // Keeps (when `keep`) and passes on a record the checks let through, given as its JSON string.
+    void passOn(Room& room, int side, std::string_view function, std::string_view key, std::string_view quoted, bool keep);
     void gameEnd(Room& room, int side, const engine::net::ServerMessage& message);
     void leave(Room& room, int side);
     void settle(std::uint64_t roomId);

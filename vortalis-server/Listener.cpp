@@ -98,6 +98,10 @@ void Listener::onMessage(const std::shared_ptr<Connection>& connection, const en
     _role.onMessage(connection, message);
 }
 
+bool Listener::onRecord(const std::shared_ptr<Connection>& connection, const engine::net::RecordMessage& record) {
+    return _role.onRecord(connection, record);
+}
+
 void Listener::onClosed(const std::shared_ptr<Connection>& connection) {
     _connections.erase(connection);
     _role.onClosed(connection);

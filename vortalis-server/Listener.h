@@ -49,6 +49,7 @@ private:
     void keepAlive();
     void onOpened(const std::shared_ptr<Connection>& connection) override;
     void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
+    bool onRecord(const std::shared_ptr<Connection>& connection, const engine::net::RecordMessage& record) override;
     void onClosed(const std::shared_ptr<Connection>& connection) override;
 
     asio::io_context& _io;

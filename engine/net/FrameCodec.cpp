@@ -152,17 +152,124 @@ std::string messageText(std::string_view function, const Value& args, const std:
     return Json::stringify(message);
 }
 
-std::string recordMessageText(std::string_view function, std::string_view key, std::string_view record) {
+std::string quotedRecordMessageText(std::string_view function, std::string_view key, std::string_view quoted) {
     std::string text;
-    text.reserve(function.size() + key.size() + record.size() + record.size() / 4 + 32);
+    text.reserve(function.size() + key.size() + quoted.size() + 32);
     text += "{\"f\":";
     Json::appendQuoted(text, function);
     text += ",\"args\":{";
     Json::appendQuoted(text, key);
     text += ':';
-    Json::appendQuoted(text, record);
+    text += quoted;
     text += ",\"r\":0}}";
     return text;
+}
+
+std::string recordMessageText(std::string_view function, std::string_view key, std::string_view record) {
+    std::string quoted;
+    quoted.reserve(record.size() + record.size() / 4 + 2);
+    Json::appendQuoted(quoted, record);
+    return quotedRecordMessageText(function, key, quoted);
+}
+
+namespace {
+
+// Reads the body from its front, only in the plain form readRecordMessage takes.
+class RecordScanner {
+public:
+    explicit RecordScanner(std::string_view body) : _rest(body) {}
+
+    bool take(char c) {
+        if (_rest.empty() || _rest.front() != c) return false;
+        _rest.remove_prefix(1);
+        return true;
+    }
+    bool done() const { return _rest.empty(); }
+
+    // A quoted name of letters, digits and "_"; the name without its quotes.
+    std::optional<std::string_view> name() {
+        if (!take('"')) return std::nullopt;
+        std::size_t length = 0;
+        while (length < _rest.size() && plainNameByte(_rest[length])) ++length;
+        if (length == 0 || length == _rest.size() || _rest[length] != '"') return std::nullopt;
+        const std::string_view found = _rest.substr(0, length);
+        _rest.remove_prefix(length + 1);
+        return found;
+    }
+    // A JSON string whose escapes are only those the writer makes for its own characters, and
+    // whose other bytes are printable ASCII: its text, quotes included, and the length of what
+    // it stands for.
+    std::optional<std::pair<std::string_view, std::size_t>> plainString() {
+        if (_rest.empty() || _rest.front() != '"') return std::nullopt;
+        std::size_t at = 1, escapes = 0;
+        for (;; ++at) {
+            if (at >= _rest.size()) return std::nullopt;
+            const auto c = static_cast<unsigned char>(_rest[at]);
+            if (c == '"') break;
+            if (c < 0x20 || c > 0x7F) return std::nullopt;
+            if (c != '\\') continue;
+            if (++at >= _rest.size()) return std::nullopt;
+            switch (_rest[at]) {
+                case '"': case '\\': case 'b': case 'f': case 'n': case 'r': case 't': ++escapes; break;
+                default: return std::nullopt;
+            }
+        }
+        const std::string_view quoted = _rest.substr(0, at + 1);
+        _rest.remove_prefix(at + 1);
+        return std::pair{quoted, quoted.size() - 2 - escapes};
+    }
+    // Digits only, as a stamp is written: no sign, fraction or exponent, no leading zero.
+    bool wholeNumber() {
+        std::size_t length = 0;
+        while (length < _rest.size() && _rest[length] >= '0' && _rest[length] <= '9') ++length;
+        if (length == 0 || length > 15 || (length > 1 && _rest.front() == '0')) return false;
+        _rest.remove_prefix(length);
+        return true;
+    }
+
+private:
+    static bool plainNameByte(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    }
+    std::string_view _rest;
+};
+
+}  // namespace
+
+std::optional<RecordMessage> readRecordMessage(std::string_view body) {
+    RecordScanner scan(body);
+    if (!scan.take('{')) return std::nullopt;
+    RecordMessage message;
+    bool function = false, args = false, id = false, stamp = false;
+    do {
+        const auto key = scan.name();
+        if (!key || !scan.take(':')) return std::nullopt;
+        if (*key == "f" && !function) {
+            const auto name = scan.name();
+            if (!name) return std::nullopt;
+            message.function = *name;
+            function = true;
+        } else if (*key == "args" && !args) {
+            const auto recordKey = scan.take('{') ? scan.name() : std::nullopt;
+            if (!recordKey || !scan.take(':')) return std::nullopt;
+            const auto record = scan.plainString();
+            if (!record || !scan.take('}')) return std::nullopt;
+            message.key = *recordKey;
+            message.quoted = record->first;
+            message.textSize = record->second;
+            args = true;
+        } else if (*key == "id" && !id) {
+            if (!scan.plainString()) return std::nullopt;
+            id = true;
+        } else if (*key == "s" && !stamp) {
+            if (!scan.wholeNumber()) return std::nullopt;
+            stamp = true;
+        } else {
+            return std::nullopt;
+        }
+    } while (scan.take(','));
+    if (!scan.take('}') || !scan.done() || !function || !args) return std::nullopt;
+    return message;
 }
 
 Value maskedForLog(const Value& value) {

@@ -83,6 +83,26 @@ std::string messageText(std::string_view function, const Value& args, const std:
 // only to write them out again cost more than the rest of the relay.
 std::string recordMessageText(std::string_view function, std::string_view key, std::string_view record);
 
+// A message that carries one record as text, read without building its values: an object of
+// "f" (a name of letters, digits and "_"), "args" holding one key (such a name) whose value is
+// the record's JSON string, and at most an "id" text and an "s" whole number beside them, each
+// key once, no white space, ASCII only, and the record escaped as messageText writes it. Such a
+// body is a message parseMessage reads with the same function and record. Any other body
+// gives nothing, and is for parseMessage to read or refuse.
+struct RecordMessage {
+    std::string_view function;
+    std::string_view key;
+    // The record's JSON string as it came, quotes included: as it stands in a message that
+    // carries the record on.
+    std::string_view quoted;
+    // The length of the record's text itself.
+    std::size_t textSize = 0;
+};
+std::optional<RecordMessage> readRecordMessage(std::string_view body);
+
+// recordMessageText for a record given as its JSON string.
+std::string quotedRecordMessageText(std::string_view function, std::string_view key, std::string_view quoted);
+
 // A copy of the value for a log line, with the values of every "password", "serviceid",
 // "token", "key" and "ticket" key (at any depth) replaced by "***", and every "email" address
 // cut to its first character and its domain ("a***@example.org"; "<hidden>" when it is no

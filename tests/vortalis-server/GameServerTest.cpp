@@ -395,11 +395,17 @@ TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {
         clockMs = 0;
         Players players = startedRoom(c.hostData, c.guestData);
         LoopbackClient* sides[2] = {players.host.get(), players.guest.get()};
+        // Below the debug log, which reads every message whole, the server takes a plain record
+        // message by its shortcut; every third record comes with a space in it and goes the whole
+        // way, so that the log the replay gets must keep both kinds in their order.
+        ServerLog::setLevel(LogLevel::Info);
+        std::size_t sentCount = 0;
         for (const auto& [frame, sent] : match.records) {
             clockMs = static_cast<double>(frame) * match.frameSeconds * 1000;
             const auto parsed = engine::Json::parse(sent.second).value;
             const bool cast = parsed.get("dataType").toText() == "skillUseParameters";
-            sides[sent.first]->send(cast ? "CastSpell" : "MakeMove", Value::object({{cast ? "spell" : "move", sent.second}}));
+            const std::string text = engine::net::messageText(cast ? "CastSpell" : "MakeMove", Value::object({{cast ? "spell" : "move", sent.second}}));
+            sides[sent.first]->sendRaw(engine::net::encodeFrame(++sentCount % 3 == 0 ? "{ " + text.substr(1) : text));
             // Relayed before the clock moves on.
             ASSERT_TRUE(sides[1 - sent.first]->nextOf(cast ? "CastSpell" : "MakeMove"));
         }

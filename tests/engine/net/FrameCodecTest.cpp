@@ -129,6 +129,52 @@ TEST(ServerMessageParse, RecordTextIsTheMessageTextOfItsValues) {
     }
 }
 
+// The record shortcut takes only what the whole reading reads the same way, and passes the
+// record on in the text the whole way would write.
+TEST(ServerMessageParse, TheRecordShortcutTakesOnlyPlainRecordMessagesAndReadsThemAsTheWholeWayDoes) {
+    const std::string record = R"({"dataType":"moveCoordinates","a":[3,4],"order":12})";
+    struct TakenCase { const char* name; std::string body; };
+    const TakenCase taken[] = {
+        {"as a device sends it", messageText("MakeMove", Value::object({{"move", record}}), std::string("cmd:7"), 1234u)},
+        {"without id or stamp", messageText("CastSpell", Value::object({{"spell", record}}))},
+        {"keys in another order", R"({"s":5,"args":{"move":"x"},"id":"cmd:1","f":"MakeMove"})"},
+        {"the escapes the writer makes", messageText("DoEmote", Value::object({{"emote", "a\\b \"q\"\n\t\r\b\f"}}))},
+        {"an empty record", messageText("MakeMove", Value::object({{"move", ""}}))},
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.name);
+        const auto shortcut = readRecordMessage(c.body);
+        const auto whole = parseMessage(c.body);
+        ASSERT_TRUE(shortcut && whole.ok());
+        EXPECT_EQ(shortcut->function, whole.message->function);
+        const std::string text = whole.message->args.get(std::string(shortcut->key)).toText();
+        EXPECT_EQ(shortcut->textSize, text.size());
+        EXPECT_EQ(quotedRecordMessageText(shortcut->function, shortcut->key, shortcut->quoted),
+                  recordMessageText(shortcut->function, shortcut->key, text));
+    }
+    struct LeftCase { const char* name; std::string body; };
+    const LeftCase left[] = {
+        {"a control byte the writer spells in hex", messageText("MakeMove", Value::object({{"move", "\x01"}}))},
+        {"an escaped slash", R"({"f":"MakeMove","args":{"move":"a\/b"}})"},
+        {"a hex escape", R"({"f":"MakeMove","args":{"move":"\u0041"}})"},
+        {"text above ASCII", messageText("MakeMove", Value::object({{"move", "caf\xc3\xa9"}}))},
+        {"white space", R"({"f": "MakeMove","args":{"move":"x"}})"},
+        {"a key twice", R"({"f":"MakeMove","f":"CastSpell","args":{"move":"x"}})"},
+        {"a second argument", R"({"f":"MakeMove","args":{"move":"x","r":0}})"},
+        {"a record that is no text", R"({"f":"MakeMove","args":{"move":{"order":1}}})"},
+        {"no function", R"({"args":{"move":"x"}})"},
+        {"an unknown key", R"({"f":"MakeMove","args":{"move":"x"},"more":1})"},
+        {"an id that is no text", R"({"f":"MakeMove","args":{"move":"x"},"id":7})"},
+        {"a stamp with a fraction", R"({"f":"MakeMove","args":{"move":"x"},"s":1.5})"},
+        {"an unclosed record", R"({"f":"MakeMove","args":{"move":"x}})"},
+        {"bytes after the object", R"({"f":"MakeMove","args":{"move":"x"}} )"},
+    };
+    for (const auto& c : left) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(readRecordMessage(c.body));
+    }
+}
+
 TEST(ServerMessageParse, MaskHidesCredentialsAtAnyDepth) {
     const Value message = Json::parse(R"({"f":"Login","args":{"email":"a@b","password":"5f4dcc3b",
         "nested":[{"serviceid":"guest-secret","token":"t0k","ticket":"seat-t1cket"}]}})").value;
