@@ -174,6 +174,17 @@ std::string recordMessageText(std::string_view function, std::string_view key, s
 
 namespace {
 
+enum class ByteKind : std::uint8_t { Plain, Quote, Escape, Other };
+// In a record's string, printable ASCII stands for itself; control bytes and bytes above ASCII
+// are left to the whole reading.
+constexpr std::array<ByteKind, 256> byteKinds() {
+    std::array<ByteKind, 256> kinds{};
+    for (std::size_t c = 0; c < kinds.size(); ++c) kinds[c] = c < 0x20 || c > 0x7F ? ByteKind::Other : ByteKind::Plain;
+    kinds['"'] = ByteKind::Quote;
+    kinds['\\'] = ByteKind::Escape;
+    return kinds;
+}
+
 // Reads the body from its front, only in the plain form readRecordMessage takes.
 class RecordScanner {
 public:
@@ -201,14 +212,15 @@ public:
     // it stands for.
     std::optional<std::pair<std::string_view, std::size_t>> plainString() {
         if (_rest.empty() || _rest.front() != '"') return std::nullopt;
+        static constexpr std::array<ByteKind, 256> KINDS = byteKinds();
         std::size_t at = 1, escapes = 0;
         for (;; ++at) {
+            // A record runs some bytes between escapes: the plain ones are passed in a tight loop.
+            while (at < _rest.size() && KINDS[static_cast<unsigned char>(_rest[at])] == ByteKind::Plain) ++at;
             if (at >= _rest.size()) return std::nullopt;
-            const auto c = static_cast<unsigned char>(_rest[at]);
-            if (c == '"') break;
-            if (c < 0x20 || c > 0x7F) return std::nullopt;
-            if (c != '\\') continue;
-            if (++at >= _rest.size()) return std::nullopt;
+            const ByteKind kind = KINDS[static_cast<unsigned char>(_rest[at])];
+            if (kind == ByteKind::Quote) break;
+            if (kind != ByteKind::Escape || ++at >= _rest.size()) return std::nullopt;
             switch (_rest[at]) {
                 case '"': case '\\': case 'b': case 'f': case 'n': case 'r': case 't': ++escapes; break;
                 default: return std::nullopt;
