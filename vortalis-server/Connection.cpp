@@ -40,6 +40,12 @@ std::shared_ptr<Connection> Connection::relayed(asio::io_context& io, IConnectio
 
 std::string Connection::describe() const { return "[" + _role + "#" + std::to_string(_number) + " " + _peer + "]"; }
 
+bool Connection::hasUnreadInput() const {
+    asio::error_code error;
+    const std::size_t waiting = _socket.available(error);
+    return !error && waiting > 0;
+}
+
 void Connection::start() {
     _handler.onOpened(shared_from_this());
     if (!_closed) readMore();

@@ -110,6 +110,8 @@ public:
     const std::string& role() const { return _role; }
     std::string describe() const;
     std::chrono::steady_clock::time_point lastHeard() const { return _lastHeard; }
+    // Bytes from the other side wait in the socket, not read yet.
+    bool hasUnreadInput() const;
 
     // What the role keeps on the connection.
     std::uint32_t userId = 0;

@@ -68,6 +68,11 @@ bool answerLinkCalls(Connection& connection, const engine::net::ServerMessage& m
 
 void LinkSilence::check(Connection& connection, double nowMs, double silenceMs, bool ping, const std::string& name) {
     if (!connection.isOpen()) return;
+    // What the other side said may wait unread: a process held up past the silence (a busy
+    // machine, a stop) wakes with the check's timer and the link's bytes due together, and the
+    // timer may come first. Bytes waiting are words heard, not silence; without this a starved
+    // master closed every new link before it read the hub's answer, and never linked again.
+    if (connection.hasUnreadInput()) _heardMs = nowMs;
     if (nowMs - _heardMs > silenceMs) {
         ServerLog::warning(name + " said nothing for " + std::to_string(static_cast<long long>((nowMs - _heardMs) / 1000)) +
                            " s; its link counts as broken");

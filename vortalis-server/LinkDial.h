@@ -42,7 +42,9 @@ bool answerLinkCalls(Connection& connection, const engine::net::ServerMessage& m
 // How long a dialled link has said nothing, on its owner's clock. The other side answers
 // "LinkPing" (the connection swallows a "Pong", so the link's own call is asked instead); a link
 // silent for longer than the silence (a process that hangs, a connection whose other end is gone
-// without a word, a process that took the connection and never spoke) is closed.
+// without a word, a process that took the connection and never spoke) is closed. Bytes that
+// wait unread in the connection's socket count as heard: the silence is the other side's, never
+// this process's own delay in reading.
 class LinkSilence {
 public:
     // At the connection's opening and at every message that arrives on it.

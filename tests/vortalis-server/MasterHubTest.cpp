@@ -160,5 +160,38 @@ TEST_F(MasterHubTest, ALinkedMasterCountsASilentHubAsGone) {
     EXPECT_TRUE(linked(true)) << "never linked again";
 }
 
+// A master held up past the silence (a busy machine, a stop) wakes with the check due and the
+// hub's answer not read yet: the answer waiting is the hub speaking, and the link stays. The
+// hub runs a loop of its own here, so that it answers while the master's loop stands still.
+TEST_F(MasterHubTest, AHubsAnswerWaitingUnreadIsNoSilence) {
+    asio::io_context hubLoop;
+    MasterHubRole ownHub(hubLoop, *master, SECRET);
+    Listener ownListener(hubLoop, options("ML"), ownHub);
+    std::string error;
+    ASSERT_TRUE(ownListener.listen(error)) << error;
+    double nowMs = 1000;
+    MasterHubLink other(io, "127.0.0.1", ownListener.port(), SECRET, [](std::uint32_t) { return nullptr; },
+                        LinkWatch{30, 0, [&nowMs] { return nowMs; }});
+    other.start();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!other.linked() && std::chrono::steady_clock::now() < until) {
+        io.run_for(std::chrono::milliseconds(1));
+        hubLoop.run_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(other.linked());
+    // The ping goes out; the hub answers while this master reads nothing.
+    other.checkLink();
+    for (int k = 0; k < 200; ++k) hubLoop.run_for(std::chrono::milliseconds(1));
+    nowMs += 30001;
+    other.checkLink();
+    EXPECT_TRUE(other.linked()) << "the hub's unread answer was counted as silence";
+    // Read, it is heard; a hub that then answers nothing is still counted as gone.
+    io.run_for(std::chrono::milliseconds(50));
+    other.checkLink();
+    nowMs += 30001;
+    other.checkLink();
+    EXPECT_FALSE(other.linked());
+}
+
 }  // namespace
 }  // namespace vortalis::server
