@@ -452,7 +452,8 @@ void GameRole::passOn(Room& room, int side, std::string_view function, std::stri
         room.quotedRecords[side].emplace_back(quoted);
         room.log.arrivals[side].push_back(now - room.startedAt);
     }
-    // Passed on in the very text it came in: the server reads a record only to keep it.
+    // Passed on as its JSON string: the other player reads the same bytes whichever way the
+    // record came in.
     if (auto other = room.connections[1 - side].lock()) other->sendQuotedRecord(function, key, quoted);
 }
 
