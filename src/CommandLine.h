@@ -20,7 +20,8 @@ struct CommandLine {
     // Windowed: F12 saves the window's picture to this PNG file.
     std::optional<std::string> screenshotPath;
     // Windowed ("--log-frame-rate"): every 5 s a line on the standard output with the frame
-    // rate and the time a frame's work took.
+    // rate and the time a frame's work took, and a line for each frame over 50 ms with the time
+    // of each of its phases.
     bool logFrameRate = false;
     // "--log-input": every touch that begins and every key pressed goes to the log.
     bool logInput = false;

@@ -35,6 +35,8 @@ namespace vortalis {
 
 namespace {
 constexpr std::string_view SCENE_INIT = "SCENE_INIT";
+// Three frames missed at 60 fps.
+constexpr double LONG_FRAME_MS = 50;
 
 std::string sceneNameOf(const engine::Value& data) {
     return data.isObject() ? data.get("sceneName").toText() : data.toText();
@@ -116,6 +118,15 @@ std::unique_ptr<GameProgram> GameProgram::create(const Config& config, std::stri
                         report.meanFillScreens, report.meanDrawCalls);
             std::fflush(stdout);
         });
+        // A frame long enough for a player to see it stall, with where its time went; the
+        // lines around it in the log say what the game was doing.
+        app.setLongFrameReport([](const engine::App::FramePhases& frame) {
+            std::printf("long frame: %.1f ms (input %.1f, network %.1f, enter frame %.1f, clocks %.1f, "
+                        "validation %.1f, draw %.1f, present %.1f)\n",
+                        frame.totalMs, frame.inputMs, frame.networkMs, frame.enterFrameMs, frame.clocksMs,
+                        frame.validationMs, frame.drawMs, frame.presentMs);
+            std::fflush(stdout);
+        }, LONG_FRAME_MS);
     }
 
     if (!app.isHeadless()) {

@@ -90,10 +90,19 @@ void App::removePoller(PollerId id) {
 void App::advanceFrame(double seconds) {
     if (!(seconds > 0)) seconds = 0;
     ++_frameCount;
+    // Only the long-frame report reads these: the phases' times never reach the game.
+    double mark = Clock::source().msSinceStart();
+    auto lap = [&mark](double& phase) {
+        const double now = Clock::source().msSinceStart();
+        phase = now - mark;
+        mark = now;
+    };
+    _phases = {};
     // Each piece of a frame is one unit of work: an error that escapes one (with an error
     // handler installed) ends that piece only, and the frame goes on with the next.
     if (_window) pumpEvents();
     if (_started) ErrorBoundary::run("touch", [&] { _touchProcessor.advanceTime(seconds); });
+    lap(_phases.inputMs);
 
     ErrorBoundary::run("HTTP", [] { Http::client().poll(); });
     for (std::size_t i = 0; i < _pollers.size(); ++i) {
@@ -103,20 +112,31 @@ void App::advanceFrame(double seconds) {
         }
     }
     std::erase_if(_pollers, [](const Poller& p) { return !p.poll; });
+    lap(_phases.networkMs);
 
     if (hasEventListener(ENTER_FRAME)) {
         _enterFrameData.set("passedTime", seconds);
         ErrorBoundary::run("frame", [&] { dispatchEvent(_enterFrame); });
     }
+    lap(_phases.enterFrameMs);
     if (!_started) return;
     ErrorBoundary::run("touch", [&] { NativeOverlay::instance().touchProcessor().advanceTime(seconds); });
     ErrorBoundary::run("clock", [&] { _juggler->advanceTime(seconds); });
+    lap(_phases.clocksMs);
     // Controls invalidated by this frame's input and clocks redraw before the frame is drawn.
     ErrorBoundary::run("validation", [] { ValidationQueue::instance().process(); });
+    lap(_phases.validationMs);
     if (_rendering) {
         draw();
+        lap(_phases.drawMs);
         _renderer->present();
+        lap(_phases.presentMs);
     }
+}
+
+void App::setLongFrameReport(std::function<void(const FramePhases&)> report, double thresholdMs) {
+    _longFrameReport = std::move(report);
+    _longFrameMs = thresholdMs;
 }
 
 void App::setFrameReport(std::function<void(const FrameReport&)> report, double everySeconds) {
@@ -136,6 +156,11 @@ void App::run() {
         last = frameStart;
         const double budgetMs = 1000 / _frameRate;
         const double spentMs = Clock::source().msSinceStart() - frameStart;
+        if (_longFrameReport && spentMs > _longFrameMs) {
+            _phases.totalMs = spentMs;
+            const auto report = _longFrameReport;  // a copy: the report may change the reporting
+            report(_phases);
+        }
         if (_frameReport) {
             ++span.frames;
             workMs += spentMs;

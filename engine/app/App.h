@@ -140,6 +140,23 @@ public:
     // least 0.5); an empty function stops the reports.
     void setFrameReport(std::function<void(const FrameReport&)> report, double everySeconds = 5);
 
+    // Where one frame's work went, in milliseconds of real time: input (window events and
+    // touches), the network (HTTP and the pollers), the enter-frame listeners, the clocks, the
+    // controls' validation, drawing, and presenting.
+    struct FramePhases {
+        double totalMs = 0;
+        double inputMs = 0;
+        double networkMs = 0;
+        double enterFrameMs = 0;
+        double clocksMs = 0;
+        double validationMs = 0;
+        double drawMs = 0;
+        double presentMs = 0;
+    };
+    // Windowed: run() hands `report` the phases of every frame whose work took longer than
+    // `thresholdMs`, as it ends; an empty function stops them.
+    void setLongFrameReport(std::function<void(const FramePhases&)> report, double thresholdMs = 50);
+
 private:
     void pumpEvents();
     void handleWindowEvent(const SDL_WindowEvent& event);
@@ -182,6 +199,9 @@ private:
     std::uint64_t _frameCount = 0;
     std::function<void(const FrameReport&)> _frameReport;
     double _frameReportSeconds = 5;
+    std::function<void(const FramePhases&)> _longFrameReport;
+    double _longFrameMs = 50;
+    FramePhases _phases;
     Value _enterFrameData = Value::object({{"passedTime", 0.0}});
     Event _enterFrame{std::string(ENTER_FRAME), false, _enterFrameData};
     bool _started = true;
