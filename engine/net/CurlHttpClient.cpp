@@ -289,16 +289,20 @@ void CurlHttpClient::poll() {
 
     std::vector<HttpRequestId> ids;
     ids.reserve(_transfers.size());
-    for (auto& [id, transfer] : _transfers) {
-        if (transfer->localPath && !transfer->finished()) finishLocal(*transfer);
-        ids.push_back(id);
-    }
+    for (const auto& [id, transfer] : _transfers) ids.push_back(id);
 
     const std::shared_ptr<bool> alive = _alive;
+    const Clock::time_point deliveriesStart = Clock::now();
+    bool delivered = false;
+    const auto budgetSpent = [&] { return delivered && Clock::now() - deliveriesStart >= _deliveryBudget; };
     for (HttpRequestId id : ids) {
         auto found = _transfers.find(id);
         if (found == _transfers.end()) continue;  // cancelled by an earlier handler
         Transfer* transfer = found->second.get();
+        if (transfer->localPath && !transfer->finished()) {
+            if (budgetSpent()) continue;
+            finishLocal(*transfer);
+        }
         if (transfer->loaded != transfer->reportedLoaded || transfer->total != transfer->reportedTotal) {
             transfer->reportedLoaded = transfer->loaded;
             transfer->reportedTotal = transfer->total;
@@ -310,7 +314,8 @@ void CurlHttpClient::poll() {
                 transfer = found->second.get();
             }
         }
-        if (!transfer->finished()) continue;
+        if (!transfer->finished() || budgetSpent()) continue;
+        delivered = true;
         std::unique_ptr<Transfer> done = std::move(found->second);
         _transfers.erase(found);
         if (auto* response = std::get_if<HttpResponse>(&done->outcome)) {

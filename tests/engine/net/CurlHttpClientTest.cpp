@@ -293,6 +293,8 @@ TEST_F(CurlHttpClientTest, LimitsEndSilentAndOversizedAnswers) {
 TEST_F(CurlHttpClientTest, ALocalFileAboveTheCapIsRefused) {
     writeLocal("big.bin", patternedBody(2000));
     client = std::make_unique<CurlHttpClient>(local.path(), engine::HttpLimits{0, 0, 1999});
+    // Both answers in one poll, however slowly a loaded machine runs it.
+    client->setDeliveryBudget(std::chrono::hours(1));
     Outcome big, fits;
     client->send(HttpRequest::getBytes("big.bin"), big.handlers());
     auto request = HttpRequest::getBytes("big.bin");
@@ -328,6 +330,7 @@ TEST_F(CurlHttpClientTest, LocalFilesArriveLikeDownloads) {
     }
 
     Outcome missing, posted;
+    client->setDeliveryBudget(std::chrono::hours(1));
     client->send(HttpRequest::getText("data/absent.json"), missing.handlers());
     client->send(HttpRequest::postJson("data/descriptions.json", nullptr), posted.handlers());
     client->poll();
@@ -335,4 +338,46 @@ TEST_F(CurlHttpClientTest, LocalFilesArriveLikeDownloads) {
     EXPECT_EQ(missing.error->kind, HttpError::Kind::LocalFile);
     ASSERT_TRUE(posted.error);
     EXPECT_EQ(posted.error->kind, HttpError::Kind::Unsupported);
+}
+
+TEST_F(CurlHttpClientTest, FinishedRequestsWaitForTheNextPollOnceTheBudgetIsSpent) {
+    // With no budget, one answer a poll, in the order sent; a local file is read only at its
+    // turn, and one cancelled while it waits never calls back.
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) writeLocal(name, "old");
+    client->setDeliveryBudget(std::chrono::milliseconds(0));
+    Outcome a, b, c, d;
+    client->send(HttpRequest::getText("a.txt"), a.handlers());
+    client->send(HttpRequest::getText("b.txt"), b.handlers());
+    const auto cancelled = client->send(HttpRequest::getText("c.txt"), c.handlers());
+    client->send(HttpRequest::getText("d.txt"), d.handlers());
+    client->poll();
+    ASSERT_TRUE(a.response);
+    EXPECT_FALSE(b.ended());
+    EXPECT_EQ(client->activeCount(), 3u);
+    writeLocal("b.txt", "new");
+    EXPECT_TRUE(client->cancel(cancelled));
+    client->poll();
+    ASSERT_TRUE(b.response);
+    EXPECT_EQ(b.response->body, "new");
+    EXPECT_FALSE(d.ended());
+    client->poll();
+    EXPECT_TRUE(d.response);
+    EXPECT_FALSE(c.ended());
+    EXPECT_EQ(client->activeCount(), 0u);
+
+    // At the usual budget, a handler that spends it leaves the next answer for the next poll.
+    client->setDeliveryBudget(CurlHttpClient::DEFAULT_DELIVERY_BUDGET);
+    Outcome slow, next;
+    auto slowHandlers = slow.handlers();
+    slowHandlers.onComplete = [&slow](const HttpResponse& response) {
+        std::this_thread::sleep_for(2 * CurlHttpClient::DEFAULT_DELIVERY_BUDGET);
+        slow.response = response, ++slow.endings;
+    };
+    client->send(HttpRequest::getText("a.txt"), std::move(slowHandlers));
+    client->send(HttpRequest::getText("b.txt"), next.handlers());
+    client->poll();
+    EXPECT_TRUE(slow.ended());
+    EXPECT_FALSE(next.ended());
+    client->poll();
+    EXPECT_TRUE(next.response);
 }
