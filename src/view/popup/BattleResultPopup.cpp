@@ -497,6 +497,21 @@ void BattleResultPopup::showOkButton() {
     }
 }
 
+void BattleResultPopup::updateToScreenRatio(bool fullScreenChange) {
+    BasePopup::updateToScreenRatio(fullScreenChange);
+    // The OK button left the layout to grow about its centre: at a new size it is laid once
+    // more at its full scale, and goes on growing (or stays) about its centre there.
+    if (!_okButton || _okButton->includeInLayout()) return;
+    const double scaleX = _okButton->scaleX(), scaleY = _okButton->scaleY();
+    _okButton->setScale(1);
+    _okButton->setIncludeInLayout(true);
+    validate();
+    if (auto* root = skin() ? dynamic_cast<engine::Control*>(skin().get()) : nullptr) root->validate();
+    _okButton->setIncludeInLayout(false);
+    _okButton->setScaleX(scaleX);
+    _okButton->setScaleY(scaleY);
+}
+
 void BattleResultPopup::onRankingChange(engine::Event& event) {
     _data.set("rankChange", event.data().toInt32());
     if (_rankDue && !_rankShown) runRank();

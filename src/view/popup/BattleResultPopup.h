@@ -63,6 +63,7 @@ public:
     static Bar barOf(const engine::Value& record);
 
     void hide() override;
+    void updateToScreenRatio(bool fullScreenChange = true) override;
     void clean() override;
     void stopListening() override;
 

@@ -8,8 +8,11 @@
 #include <string>
 
 #include "engine/display/Mesh.h"
+#include "engine/display/Stage.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
+#include "events/CustomEventDispatcher.h"
+#include "minigames/LayoutHelper.h"
 #include "support/DescriptionTesting.h"
 #include "support/PopupSceneFixture.h"
 #include "view/popup/BattleResultPopup.h"
@@ -192,4 +195,28 @@ TEST_F(BattleResult, TheResultDraws) {
     const auto hero = popup->text("heroXpChange")->getBounds(nullptr);
     EXPECT_LT(hero.right(), 1024);
     EXPECT_GT(popup->okButton()->getBounds(nullptr).bottom(), 576 - 40);
+}
+
+TEST_F(BattleResult, AWindowThatChangesShapeGetsTheOkButtonAtTheLayoutsPlace) {
+    // The button grows about its centre outside the layout: resized before it comes and after,
+    // it stands at the bottom right corner of the new shape, the dim over all of it.
+    for (const double resizeAt : {1.0, 3.0}) {
+        SCOPED_TRACE(resizeAt);
+        stage->resize(1024, 576);
+        LayoutHelper::setStageSize(1024, 576);
+        auto popup = open(kWorked);
+        until(resizeAt);
+        // As the window does it: the stage first, then the game's own announcement.
+        stage->resize(1024, 768);
+        LayoutHelper::setStageSize(1024, 768);
+        CustomEventDispatcher::instance().dispatchEventWith(engine::Event::RESIZE);
+        until(4.0);
+        const auto ok = popup->okButton()->getBounds(nullptr);
+        EXPECT_NEAR(ok.right(), 1024 - 13, 1);
+        EXPECT_NEAR(ok.bottom(), 768 - 14, 1);
+        EXPECT_NEAR(popup->node("background")->getBounds(nullptr).bottom(), 768, 1);
+        popup->closePopup();
+        step(1);
+    }
+    LayoutHelper::setStageSize(1024, 576);
 }
