@@ -191,5 +191,44 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
         if (line.starts_with("frame rate:")) std::cout << "  " << line << "\n";
 }
 
+// The real program in a window that changes shape under a battle (tests/src/window_resize.sh):
+// made 4:3 after starting at 16:9, the battle fills the new height as its layout places it at
+// 4:3, and the result popup's OK stands, and is clicked, where the 4:3 layout puts it.
+TEST(GameProgramRun, AWindowThatChangesShapeUnderABattleReLaysItAndItsResult) {
+    if (!windowToolsInstalled())
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
+    TempFolder scratch;
+    const std::string out = scratch.path().string();
+    const int status = runWindowScript("window_resize.sh", out, "window-resize");
+    ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "see " << LocalFolders::buildRoot() << "/window-resize";
+    std::string error;
+    const auto battle = engine::PngFile::load(out + "/battleNarrow.png", &error);
+    ASSERT_EQ(battle.width, 960) << error;
+    ASSERT_EQ(battle.height, 720);
+    // Drawn at 960 / 1024 of the stage's size.
+    const auto at = [&](const engine::PixelBuffer& picture, double stageX, double stageY) {
+        return pixelAt(picture, static_cast<int>(stageX * 0.9375), static_cast<int>(stageY * 0.9375));
+    };
+    // The board follows the middle: at 4:3 its first cell's middle is at (320, 212) of the
+    // stage, cells 64 apart, where at 16:9 it was 96 higher. Read there, the cells hold gems.
+    const Board board = readBoard(battle, {300, 199, 60});
+    int known = 0;
+    for (const auto& row : board) known += static_cast<int>(std::count_if(row.begin(), row.end(), [](char c) { return c != '?'; }));
+    EXPECT_GT(known, BOARD_SIZE * BOARD_SIZE / 2) << boardText(board);
+    // The spell buttons follow the bottom edge: the outermost ones' white faces 42 above it.
+    for (const double x : {42.0, 982.0}) {
+        SCOPED_TRACE(x);
+        int face = 0;
+        for (int y = 768 - 60; y < 768 - 24; y += 2)
+            for (double dx = -16; dx <= 16; dx += 2) face = std::max(face, brightness(at(battle, x + dx, y)));
+        EXPECT_GT(face, 600) << "no spell button at the bottom";
+    }
+    // The result's OK, green, where the script clicked it.
+    const auto result = engine::PngFile::load(out + "/resultNarrow.png", &error);
+    ASSERT_EQ(result.width, 960) << error;
+    const Rgba ok = pixelAt(result, 863, 684);
+    EXPECT_GT(ok.g, ok.r + 40);
+}
+
 }  // namespace
 }  // namespace vortalis::test

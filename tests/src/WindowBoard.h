@@ -17,13 +17,19 @@
 
 namespace vortalis::test {
 
-// The board as the window shows it at 1280 x 720: seven by seven cells of 80 pixels. Each cell
-// is read from the mean colour of its middle; a gem under a glow, a hint or a special piece
-// reads as unknown ('?') and never takes part in a line.
+// The board as the window shows it, by default at 1280 x 720: seven by seven cells of 80
+// pixels, the first one's middle at (400, 145). Each cell is read from the mean colour of its
+// middle; a gem under a glow, a hint or a special piece reads as unknown ('?') and never takes
+// part in a line.
 constexpr int BOARD_SIZE = 7, CELL = 80, FIRST_CELL_X = 400, FIRST_CELL_Y = 145;
 using Board = std::array<std::array<char, BOARD_SIZE>, BOARD_SIZE>;
+struct BoardPlace {
+    int firstCellX = FIRST_CELL_X;
+    int firstCellY = FIRST_CELL_Y;
+    int cell = CELL;
+};
 
-inline Board readBoard(const engine::PixelBuffer& picture) {
+inline Board readBoard(const engine::PixelBuffer& picture, const BoardPlace& place = {}) {
     struct Gem {
         char name;
         Rgba colour;
@@ -33,7 +39,7 @@ inline Board readBoard(const engine::PixelBuffer& picture) {
     Board board{};
     for (int row = 0; row < BOARD_SIZE; ++row)
         for (int column = 0; column < BOARD_SIZE; ++column) {
-            const int cx = FIRST_CELL_X + CELL * column, cy = FIRST_CELL_Y + CELL * row;
+            const int cx = place.firstCellX + place.cell * column, cy = place.firstCellY + place.cell * row;
             double r = 0, g = 0, b = 0;
             int n = 0;
             for (int y = cy - 10; y <= cy + 10; y += 2)

@@ -17,6 +17,7 @@ namespace vortalis {
 class ICharacterAnimation;
 class Player;
 class Spell;
+class StageAnchors;
 
 // The battle screen as the HUD builds on it: the builders of each player's header and spell
 // buttons (which the screen places on its layers and hands back for the player and spell views
@@ -60,6 +61,9 @@ public:
     virtual const std::shared_ptr<ICharacterAnimation>& leftSideAnim() const = 0;
     virtual const std::shared_ptr<ICharacterAnimation>& rightSideAnim() const = 0;
     virtual const std::shared_ptr<engine::Sprite>& dynamicTopContainer() const = 0;
+    // Where the HUD keeps the pieces it places below the top, to follow a change of the
+    // window's shape.
+    virtual StageAnchors& anchors() = 0;
 };
 
 }  // namespace vortalis

@@ -13,6 +13,8 @@ class DisplayObjectContainer;
 
 namespace vortalis {
 
+class StageAnchors;
+
 class MinigameManager;
 class Spell;
 
@@ -37,6 +39,9 @@ public:
     // A layer of the battle screen that moves with the shake, appended to the shaken ones; a
     // controller without a shake on screen keeps none.
     virtual void addShakeLayer(const std::shared_ptr<engine::DisplayObject>& /*layer*/) {}
+    // Where the controller keeps what it lays against the stage's bottom edge for the rest of
+    // the battle (the end sequence's shade), to follow a change of the window's shape.
+    virtual void followStage(std::weak_ptr<StageAnchors> /*anchors*/) {}
     // The end-of-battle sequence at a stage point, under the result text.
     virtual void endGameEffect(const engine::Point& /*point*/) {}
     // A fireball from the stage point along the direction (taken as a unit vector), 768 units in

@@ -21,6 +21,7 @@
 #include "events/CustomEventDispatcher.h"
 #include "minigames/BattleManager.h"
 #include "minigames/LayoutHelper.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/abilities/Skill.h"
 #include "minigames/events/GameplayEvent.h"
@@ -164,6 +165,13 @@ void Hud::setUpPlayer(const std::shared_ptr<Player>& player, IBattleSceneGraphic
     for (const auto& spell : player->spells()) {
         if (!spell || spell->abilityUseType() == "passive") continue;
         spell->setChargePoint(chargePointOf(*spell, right, potionPoint, potionStep));
+        // The effects aim at the button where it stands: the point follows it.
+        std::weak_ptr<Spell> followed = spell;
+        scene.anchors().follow(StageAnchors::bottom, [followed](double offset) {
+            const auto moved = followed.lock();
+            if (moved) moved->setChargePoint({moved->chargePoint().x, moved->chargePoint().y + offset});
+            return moved != nullptr;
+        });
         auto pieces = scene.createSpellView(*spell, *player, solo, false);
         if (pieces.touchMask) {
             pieces.touchMask->setAlpha(0);
@@ -181,6 +189,7 @@ void Hud::setUpPlayer(const std::shared_ptr<Player>& player, IBattleSceneGraphic
         auto icon = view->initSkillIcon(LayoutHelper::getPassiveChargePoint(right, solo), *passive);
         icon->setScale(LayoutHelper::getPassiveChargeScale());
         if (top) top->addChild(icon);
+        scene.anchors().keep(icon, StageAnchors::bottom);
     }
     if (const auto aura = player->getSkillByType("aura")) {
         auto icon = view->initSkillIcon(LayoutHelper::getAuraChargePoint(right, solo), *aura);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "config/AppConstants.h"
 #include "controller/JugglerController.h"
@@ -134,6 +135,15 @@ BattleSceneView::BattleSceneView(std::string backgroundTextureId) : _backgroundI
         "dynamicBottomContainer",  "flatTopContainer", "dynamicTopContainer", "effectBottomContainer",
         "effectTopContainer",      "tutorialContainer",     "fadeTopContainer"};
     for (int i = 0; i < LAYER_COUNT; ++i) _layers[static_cast<std::size_t>(i)]->setName(LAYER_NAMES[i]);
+    // The board layer holds the board alone, which stands about the middle. Its own position
+    // belongs to the shake; its children move.
+    std::weak_ptr<engine::Sprite> board = _layers[1];
+    _anchors->follow(StageAnchors::middle, [board](double offset) {
+        const auto layer = board.lock();
+        if (!layer) return false;
+        for (const auto& child : layer->children()) child->setY(child->y() + offset);
+        return true;
+    });
     updateToScreenRatio();
 }
 
@@ -153,6 +163,19 @@ void BattleSceneView::createView() {
 void BattleSceneView::updateToScreenRatio(bool) {
     const double shift = LayoutHelper::getShiftX();
     for (int i : {3, 4, 5, 6, 9}) _layers[static_cast<std::size_t>(i)]->setX(shift);
+    const double width = LayoutHelper::getStageWidth(), height = LayoutHelper::getHeight();
+    if (_boardShadeQuad) _boardShadeQuad->setHeight(height);
+    if (_fadeCover) {
+        _fadeCover->setWidth(width);
+        _fadeCover->setHeight(height);
+    }
+    // A frozen layer shows its children as they were when it froze: thawed to move them.
+    std::vector<engine::Sprite*> frozen;
+    for (int i : {3, 5})
+        if (auto* layer = _layers[static_cast<std::size_t>(i)].get(); layer->isFlattened()) frozen.push_back(layer);
+    for (auto* layer : frozen) layer->unflatten();
+    _anchors->relayout();
+    for (auto* layer : frozen) layer->flatten();
     rebuildBackground();
 }
 
@@ -254,6 +277,8 @@ void BattleSceneView::createAvatar(const Player& player, bool leftSide, bool sol
         shown->setTouchable(false);
         shown->setScaleX(leftSide ? 1 : -1);
         _layers[2]->addChild(shown->shared_from_this());
+        _anchors->keep(shown->shared_from_this(),
+                      [leftSide, soloMode] { return LayoutHelper::getAvatarPosition(leftSide, soloMode).y; });
     }
     slot = std::move(anim);
 }
@@ -333,7 +358,20 @@ void BattleSceneView::createPlayerName(const Player& player) {
     _layers[5]->addChild(field);
 }
 
-BattleSceneView::SpellPieces BattleSceneView::createSpellView(const Spell& spell, const Player& player, bool, bool) {
+BattleSceneView::SpellPieces BattleSceneView::createSpellView(const Spell& spell, const Player& player, bool soloMode,
+                                                              bool brawlMode) {
+    // Every piece of a button stands on the bottom edge, on whichever layer it goes.
+    std::array<std::set<const engine::DisplayObject*>, LAYER_COUNT> before;
+    for (int i : {3, 4, 5, 6})
+        for (const auto& child : _layers[static_cast<std::size_t>(i)]->children()) before[static_cast<std::size_t>(i)].insert(child.get());
+    SpellPieces pieces = buildSpellView(spell, player, soloMode, brawlMode);
+    for (int i : {3, 4, 5, 6})
+        for (const auto& child : _layers[static_cast<std::size_t>(i)]->children())
+            if (!before[static_cast<std::size_t>(i)].contains(child.get())) _anchors->keep(child, StageAnchors::bottom);
+    return pieces;
+}
+
+BattleSceneView::SpellPieces BattleSceneView::buildSpellView(const Spell& spell, const Player& player, bool, bool) {
     SpellPieces pieces;
     const engine::Point p = spell.chargePoint();
     const auto base = texture("spellIconBase");
@@ -498,6 +536,7 @@ void BattleSceneView::addEffectLayers(IEffectsController& effects) {
     if (auto* bottom = effects.bottomLayer()) _layers[7]->addChild(bottom->shared_from_this());
     if (auto* top = effects.topLayer()) _layers[8]->addChild(top->shared_from_this());
     for (const auto& layer : shakingLayers()) effects.addShakeLayer(layer);
+    effects.followStage(_anchors);
 }
 
 void BattleSceneView::flattenOnStart() {
@@ -608,6 +647,7 @@ void BattleSceneView::clean() {
     }
     stopListening();
     closeTooltip();
+    _anchors->clear();
     if (_addedListener) removeEventListener(_addedListener);
     _addedListener = 0;
     BaseView::clean();

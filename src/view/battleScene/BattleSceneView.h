@@ -11,6 +11,7 @@
 #include "engine/core/Point.h"
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/interfaces/IBattleSceneGraphics.h"
 #include "view/base/BaseView.h"
 
@@ -41,6 +42,11 @@ class Spell;
 // Layers 3 and 5 (and 0) receive only pieces that never change after the start: `flattenOnStart`
 // freezes them, so a later change to their children does not show. Everything that moves,
 // changes or takes touches goes on the dynamic layers 4 and 6.
+//
+// When the window changes shape the screen follows the stage's new height as the menus do: the
+// background and the board's shade fill it again, the board and the heroes follow its middle,
+// the spell buttons its bottom edge, the headers, timer and settings stay at the top; the HUD
+// keeps its own pieces on the same anchors.
 //
 // Key releases on the stage come back as "triggerAbility" on the view with the key code as data,
 // while the view is on the stage and the keyboard is enabled. Tooltips are asked for on the bus
@@ -113,6 +119,7 @@ public:
     const std::shared_ptr<engine::Sprite>& dynamicBottomContainer() const { return _layers[4]; }
     const std::shared_ptr<engine::Sprite>& flatTopContainer() const { return _layers[5]; }
     const std::shared_ptr<engine::Sprite>& dynamicTopContainer() const override { return _layers[6]; }
+    StageAnchors& anchors() override { return *_anchors; }
     const std::shared_ptr<engine::Sprite>& effectBottomContainer() const { return _layers[7]; }
     const std::shared_ptr<engine::Sprite>& effectTopContainer() const { return _layers[8]; }
     // The tutorial's coach: above the battle's effects (a blast held by the coach's pause stays
@@ -129,6 +136,7 @@ public:
     bool keyboardActive() const { return _keyboardActive && _keyboardEnabled; }
 
 private:
+    SpellPieces buildSpellView(const Spell& spell, const Player& player, bool soloMode, bool brawlMode);
     void onAddedToStage();
     void rebuildBackground();
     void onKeyUp(engine::KeyboardEvent& event);
@@ -152,6 +160,8 @@ private:
     engine::ListenerId _keyListener = 0;
     std::weak_ptr<engine::DisplayObject> _keyStage;
     std::vector<engine::ListenerId> _busListeners;
+    // Shared with the effects controller, which may outlive the view's clean.
+    std::shared_ptr<StageAnchors> _anchors = std::make_shared<StageAnchors>();
 };
 
 }  // namespace vortalis

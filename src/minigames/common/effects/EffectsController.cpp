@@ -16,6 +16,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/LayoutHelper.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
 #include "minigames/common/abilities/AbilitiesController.h"
@@ -384,6 +385,9 @@ void EffectsController::updatePlayerSpells(const std::shared_ptr<Player>& player
             _blockedSpellsEffects.emplace(key, std::move(swirl));
         } else if (blocked) {
             found->second->settings().emitAngle += SWIRL_TURN_PER_ADVANCE;
+            // The button may have moved with a change of the window's shape.
+            found->second->setX(charge.x + SWIRL_OFFSET_X);
+            found->second->setY(charge.y);
         } else if (found != _blockedSpellsEffects.end()) {
             auto swirl = std::move(found->second);
             _blockedSpellsEffects.erase(found);
@@ -530,6 +534,7 @@ void EffectsController::endGameEffect(const engine::Point& point) {
     fade->setY(LayoutHelper::getHeight() - END_FADE_HEIGHT);
     fade->setAlpha(0);
     _topLayer->addChild(fade);
+    if (auto anchors = _stageAnchors.lock()) anchors->keep(fade, StageAnchors::bottom);
     if (auto clock = _clock.lock()) {
         auto tween = clock->tween(fade, END_FADE_TIME, {{engine::TweenProperties::ALPHA, END_FADE_ALPHA}});
         tween->setDelay(END_FADE_DELAY);

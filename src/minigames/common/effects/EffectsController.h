@@ -117,6 +117,7 @@ public:
     const std::shared_ptr<engine::DisplayObjectContainer>& bottomLayerShared() const { return _bottomLayer; }
     // Held weakly, in the order given: a layer that is gone is skipped.
     void addShakeLayer(const std::shared_ptr<engine::DisplayObject>& layer) override;
+    void followStage(std::weak_ptr<StageAnchors> anchors) override { _stageAnchors = std::move(anchors); }
     double shakePower() const { return _shakePower; }
     // Swirls of blocked spells now shown, by the spell's slot id followed by its player's id.
     std::size_t blockedSpellEffectCount() const { return _blockedSpellsEffects.size(); }
@@ -148,6 +149,7 @@ private:
     std::shared_ptr<engine::DisplayObjectContainer> _bottomLayer;
     std::shared_ptr<engine::DisplayObjectContainer> _topLayer;
     std::vector<std::weak_ptr<engine::DisplayObject>> _shakeLayer;
+    std::weak_ptr<StageAnchors> _stageAnchors;
     std::uint64_t _frame = 0;
     double _shakePower = 0;
     double _shakeDelay = 0;

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the game in a window on the X display it is given (xvfb-run) and changes the window's
+# shape under a battle against the computer: the battle at 16:9, the same battle with the window
+# made 4:3 (960 x 720), back at 16:9 the concession by clicks, then the result popup with the
+# window made 4:3 again, where its OK button is clicked at the place the 4:3 layout gives it.
+# Pictures: battleWide.png, battleNarrow.png, resultNarrow.png.
+# Arguments: the game's executable, a scratch folder, then any arguments for the game. Exit
+# status 0 when every step was seen and the game closed cleanly.
+set -u
+# shellcheck source=window_steps.sh
+. "$(dirname "$0")/window_steps.sh"
+failName="resize window test"
+startGame "$@"
+awaitWindow
+signInAsGuest
+chooseAHeroForTheMovesDuel
+clickUntil 1140 665 "PREP ready. PHASE_HERO"
+sleep 1
+clickUntil 1140 665 "changeScene: battleScene"
+waitFor "initScene: battleScene"
+# The cover fades and the count-down runs before the gems drop.
+sleep 7
+screenshot battleWide.png
+
+# The window changes shape as a player drags its corner; the game logs the new viewport.
+reshape() {
+    local before
+    before=$(grep -c "resize viewport: (x=0, y=0, w=$1, h=$2)" "$out/game.log")
+    xdotool windowsize "$window" "$1" "$2"
+    waitForMore "resize viewport: (x=0, y=0, w=$1, h=$2)" "$before"
+    sleep 1.5
+}
+reshape 960 720
+screenshot battleNarrow.png
+reshape 1280 720
+
+concedeByClicks
+sleep 14
+reshape 960 720
+screenshot resultNarrow.png
+# The 4:3 layout's OK: 13 from the right and 14 from the bottom of a 1024 x 768 stage, 180 x 48,
+# drawn at 960 / 1024 of its size.
+clickUntil 863 684 "changeScene: battleResultScene"
+waitFor "initScene: battleResultScene"
+closeGame
