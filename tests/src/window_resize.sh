@@ -30,6 +30,14 @@ reshape() {
     waitForMore "resize viewport: (x=0, y=0, w=$1, h=$2)" "$before"
     sleep 1.5
 }
+# On the player's turn, when the board's hint marks it: the board is not dimmed then. The
+# computer may move first, or a turn run out: up to a minute and a half.
+hints=$(grep -c "hint a match" "$out/game.log")
+for _ in $(seq 1 900); do
+    [ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ] && break
+    sleep 0.1
+done
+[ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ] || fail "the player's turn never came"
 reshape 960 720
 screenshot battleNarrow.png
 reshape 1280 720
