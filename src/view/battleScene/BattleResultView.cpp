@@ -99,6 +99,9 @@ void BattleResultView::updateToScreenRatio(bool) {
     _layout->setWidth(LayoutHelper::getStageWidth());
     _layout->setHeight(LayoutHelper::getStageHeight());
     placeBackdrop();
+    // The picture stays centred and the drawn hero on its feet near the bottom.
+    if (_backgroundImage) _backgroundImage->setY((LayoutHelper::getStageHeight() - _backgroundImage->height()) / 2);
+    if (_hero) _hero->setY(LayoutHelper::getStageHeight() - HERO_BOTTOM_MARGIN);
 }
 
 void BattleResultView::loadBackground(const engine::Value& sceneData) {

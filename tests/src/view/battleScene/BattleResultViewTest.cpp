@@ -214,6 +214,11 @@ TEST_F(BattleResultViewTest, WithoutABackgroundPictureTheHeroStandsLeftOfTheButt
             for (int x = 420; x < 1016; x += 8, ++looked)
                 if (const test::Rgba p = test::pixelAt(screen, x, y); p.r + p.g + p.b > 30) ++lit;
         EXPECT_GT(lit, looked / 2);
+        // A window made 4:3: the hero keeps its feet as far above the new bottom.
+        LayoutHelper::setStageSize(1024, 768);
+        view->updateToScreenRatio();
+        EXPECT_NEAR(view->hero()->getBounds(stage.get()).bottom(), bounds.bottom() + 192, 1);
+        LayoutHelper::setStageSize(1024, 576);
         view->clean();
         EXPECT_FALSE(view->hero()) << "clean lets the hero go";
         view->removeFromParent();
