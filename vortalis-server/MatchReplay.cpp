@@ -355,6 +355,8 @@ SideReplay replaySide(const BattleContent& content, const MatchLog& match, int s
             run.failed = true;
             return outcome;
         }
+        // The replay reads the battle between the device's steps (its turn's time, its queue).
+        const auto entered = device->enter();
 
         std::size_t nextChunk = 0;
         // The chunk being handed over, how much of it has been, and when its turn began.

@@ -53,9 +53,9 @@ struct ReplayVerdict {
 // over-time ticks and checksums included). A peer's record is handed over no earlier in its
 // turn than it reached the server, since its sender acted on a board that far into the turn.
 //
-// The battle code keeps single instances (bus, clocks, statics) that one battle owns while it
-// runs: call this in a process that runs no other battle meanwhile (the game server forks a
-// worker for it).
+// Each replay's battle runs on instances of its own (bus, clocks, battle settings: see
+// runner::DeviceInstances), so another battle of the process is left as it was. The game server
+// still forks a worker for each replay, as a wall against a battle that crashes or hangs.
 ReplayVerdict replayMatch(const runner::BattleContent& content, const MatchLog& match);
 
 // Shared with the replay of trial battles. One record of the player's own as a line of its

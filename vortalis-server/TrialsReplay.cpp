@@ -297,6 +297,8 @@ ReplayVerdict replayTrial(const BattleContent& content, const TrialLog& log) {
     auto device = BattleDevice::create(setup, error);
     if (!device) return refused("the battle cannot be built: " + error);
     running = device.get();
+    // The replay reads the battle between the device's steps (its turn, its time into it).
+    const auto entered = device->enter();
 
     ReplayVerdict verdict;
     // The cells a targeted spell struck are held to the cells the replay points at in turn,

@@ -60,8 +60,7 @@ std::optional<runner::BattleDevice::Setup> trialBattle(const runner::BattleConte
 // computer's records are exactly those the replay's computer made, at the same moments of their
 // turns; a record that is not, or one the log lacks, offends (offender 0). A concession ends the
 // battle in the turn and at the moment its record gives, and the computer's records after it are
-// none. Runs battle code with
-// single instances: in a worker process.
+// none. The battle runs on instances of its own; the game server still runs it in a worker.
 ReplayVerdict replayTrial(const runner::BattleContent& content, const TrialLog& log);
 
 // The master's check of a reported trial win: the log must be the trial's level, hero and

@@ -36,6 +36,11 @@ int SystemClockSource::timezoneOffsetMinutes(double epochMs) const {
 namespace Clock {
 IClockSource& source() { return *current(); }
 
+void exchangeSource(std::shared_ptr<IClockSource>& other) {
+    current().swap(other);
+    if (!current()) current() = std::make_shared<SystemClockSource>();
+}
+
 void setSource(std::shared_ptr<IClockSource> source) {
     current() = source ? std::move(source) : std::make_shared<SystemClockSource>();
 }

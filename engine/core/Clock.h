@@ -49,6 +49,9 @@ namespace Clock {
 IClockSource& source();
 // Replaces the process-wide source; nullptr restores the system clocks.
 void setSource(std::shared_ptr<IClockSource> source);
+// Puts `other` in the source's place and hands back the one that was there; an empty `other`
+// puts the system clocks in place.
+void exchangeSource(std::shared_ptr<IClockSource>& other);
 }  // namespace Clock
 
 }  // namespace engine

@@ -24,6 +24,9 @@ public:
         return *held;
     }
     static void resetInstance() { storage().reset(); }
+    // Puts `other` in the instance's place and hands back the one that was there (either may
+    // be empty): a battle that keeps its own instance puts it in place while it runs.
+    static void exchangeInstance(std::unique_ptr<T>& other) noexcept { storage().swap(other); }
 
 protected:
     struct Token {

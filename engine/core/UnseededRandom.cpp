@@ -30,4 +30,10 @@ void setSource(std::function<double()> source) {
     activeSource = stored ? &stored : nullptr;
 }
 
+void exchangeSource(std::function<double()>& other) {
+    auto& stored = storedSource();
+    stored.swap(other);
+    activeSource = stored ? &stored : nullptr;
+}
+
 }  // namespace engine::UnseededRandom

@@ -113,6 +113,26 @@ void BattleManager::resetStatics() {
     MODE_AI_KOZAK = false;
 }
 
+BattleManager::Statics::Statics() : peerTurnGrace(RemoteRecordGuard::DEFAULT_PEER_TURN_GRACE) {}
+
+void BattleManager::exchangeStatics(Statics& other) {
+    std::swap(MOVES, other.moves);
+    std::swap(TIME, other.time);
+    std::swap(MODE_MOVES_BASED, other.movesBased);
+    std::swap(WIN_CONDITION, other.winCondition);
+    std::swap(LOSE_CONDITION, other.loseCondition);
+    std::swap(MODE_PAUSE_SPELL_TIME, other.pauseSpellTime);
+    std::swap(MODE_PAUSE_BLOCKS_TIME, other.pauseBlocksTime);
+    std::swap(PEER_TURN_GRACE, other.peerTurnGrace);
+    std::swap(MODE_FREE_MOVES, other.freeMoves);
+    std::swap(MODE_NO_AI, other.noAi);
+    std::swap(MODE_AI_LEVEL, other.aiLevel);
+    std::swap(MODE_SPELL_READY, other.spellReady);
+    std::swap(MODE_AI_KOZAK, other.aiKozak);
+    aiFactory().swap(other.aiFactory);
+    if (!aiFactory()) aiFactory() = makeAdvancedAI;
+}
+
 void BattleManager::setAIFactory(AIFactory factory) { aiFactory() = factory ? std::move(factory) : AIFactory(makeAdvancedAI); }
 
 BattleManager::BattleManager(engine::DisplayObjectContainer* gameplayContainer)

@@ -85,6 +85,29 @@ public:
     // An empty factory restores the default.
     static void setAIFactory(AIFactory factory);
 
+    // The settings above and the computer's factory, as one battle keeps them.
+    struct Statics {
+        std::int32_t moves = 0;
+        std::int32_t time = 0;
+        bool movesBased = false;
+        std::string winCondition;
+        std::string loseCondition;
+        bool pauseSpellTime = true;
+        bool pauseBlocksTime = false;
+        double peerTurnGrace;
+        bool freeMoves = false;
+        bool noAi = false;
+        std::int32_t aiLevel = -1;
+        bool spellReady = false;
+        bool aiKozak = false;
+        // Empty: the default computer player.
+        AIFactory aiFactory;
+        Statics();
+    };
+    // Puts `other` in place of the settings and factory and hands back those that were there: a
+    // battle that keeps its own puts them in place while it runs.
+    static void exchangeStatics(Statics& other);
+
     explicit BattleManager(engine::DisplayObjectContainer* gameplayContainer = nullptr);
     ~BattleManager() override;
     BattleManager(const BattleManager&) = delete;

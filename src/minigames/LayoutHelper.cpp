@@ -15,12 +15,7 @@ namespace vortalis {
 
 namespace {
 
-struct Layout {
-    const engine::Stage* stage = nullptr;
-    int width = 1024;
-    int height = 576;
-    std::optional<double> aspect;
-};
+using Layout = LayoutHelper::StageState;
 
 Layout& layout() {
     static Layout state;
@@ -124,6 +119,8 @@ void LayoutHelper::setStageSize(int width, int height) {
     layout().height = height;
     recalculateAspec();
 }
+
+void LayoutHelper::exchangeStageState(StageState& other) noexcept { std::swap(layout(), other); }
 
 const engine::Stage* LayoutHelper::stage() { return layout().stage; }
 

@@ -35,6 +35,16 @@ public:
     static void setStage(const engine::Stage* stage);
     static void setStageSize(int width, int height);
     static const engine::Stage* stage();
+    // What setStage and setStageSize keep, and the aspect worked out from it.
+    struct StageState {
+        const engine::Stage* stage = nullptr;
+        int width = 1024;
+        int height = 576;
+        std::optional<double> aspect;
+    };
+    // Puts `other` in place of the stage kept and hands back the one that was there: a battle
+    // laid out on a stage of its own keeps it apart from the program's.
+    static void exchangeStageState(StageState& other) noexcept;
 
     static int getStageWidth();
     static int getStageHeight();

@@ -15,19 +15,8 @@
 namespace vortalis {
 
 namespace {
-struct InfoEntry {
-    std::string name;
-    engine::Value value;
-};
-
-struct Settings {
-    int mask = Debug::INITIAL_LOG_LEVEL;
-    bool toConsole = true;
-    bool toInAppConsole = true;
-    bool throwOnError = false;
-    std::vector<InfoEntry> info;
-    Debug::OutputSink sink;
-};
+using InfoEntry = Debug::InfoEntry;
+using Settings = Debug::State;
 
 Settings& settings() {
     static Settings state;
@@ -196,5 +185,7 @@ void Debug::writeToDebugOutput(std::string_view line) {
 }
 
 void Debug::reset() { settings() = Settings{}; }
+
+void Debug::exchangeState(State& other) noexcept { std::swap(settings(), other); }
 
 }  // namespace vortalis

@@ -42,6 +42,23 @@ public:
     static constexpr int LOG_DISABLE_ALL = 0;
     static constexpr int INITIAL_LOG_LEVEL = LOG_LEVEL_NORMAL | LOG_LEVEL_IMPORTANT | LOG_LEVEL_CRITICAL;
 
+    struct InfoEntry {
+        std::string name;
+        engine::Value value;
+    };
+    // Everything the facility keeps: its switches, the debug-info stack and the output.
+    struct State {
+        int mask = INITIAL_LOG_LEVEL;
+        bool toConsole = true;
+        bool toInAppConsole = true;
+        bool throwOnError = false;
+        std::vector<InfoEntry> info;
+        OutputSink sink;
+    };
+    // Puts `other` in place of the facility's state and hands back the one that was there: a
+    // battle that logs on its own terms keeps its state apart from the program's.
+    static void exchangeState(State& other) noexcept;
+
     static constexpr bool LOG_DONT_THROW_ERROR = false;
     static constexpr bool LOG_ALLOW_THROW_ERROR = true;
 

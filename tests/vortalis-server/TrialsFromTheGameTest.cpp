@@ -5,10 +5,14 @@
 
 #include <algorithm>
 
+#include "BattleDevice.h"
 #include "TrialsReplay.h"
 #include "engine/core/Json.h"
 #include "manager/TrialReplayLog.h"
+#include "minigames/LayoutHelper.h"
+#include "minigames/match3/animations/AnimationController.h"
 #include "minigames/players/RemoteDataType.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tests/support/MatchFlowFixture.h"
 
 namespace vortalis::test {
@@ -96,6 +100,80 @@ TEST_F(TrialsFromTheGameTest, APracticeBattlesReportIsReplayedToTheResultItHad) 
     EXPECT_EQ(verdict.winner, won ? 0 : 1) << verdict.reason;
 }
 
+bool waitsForItsOpeningDrop(BattleSceneController& host) {
+    IEngineSettings& settings = *host.minigame()->engine()->engineSettings();
+    for (const auto& cell : settings.nodesList())
+        if (cell->block() && settings.animationController()->waitsForInitialDrop(cell->block().get())) return true;
+    return false;
+}
+
+// A battle on a device beside the game's own battle, and the server's replay of it, while the
+// game's battle still waits for its opening drop: each runs on instances of its own, so the
+// game's battle goes on afterwards on its own bus, clocks and settings as if nothing had run
+// beside it (its report replays to the result it had), and all three are cleaned up.
+TEST_F(TrialsFromTheGameTest, ABattleAndAReplayBesideABattleInItsOpeningDropLeaveThatBattleAlone) {
+    platformRandom = Random(2024);
+    auto config = practiceConfig("emily", "bot-ember");
+    config->remotePlayerGameData().set("aura", "aura-ConcentrationAura");
+    auto host = enterBattle(config);
+    ASSERT_TRUE(host);
+    step();
+    ASSERT_TRUE(waitsForItsOpeningDrop(*host));
+    const auto* bus = &CustomEventDispatcher::instance();
+    const auto clock = JugglerController::instance().gameplay();
+    const std::int32_t turnTime = BattleManager::TIME;
+    const auto* store = ResourceManager::instance();
+    const int stageWidth = LayoutHelper::getStageWidth();
+
+    TrialLog beside;
+    beside.seed = 90417;
+    beside.level = "level-multiplayer-moves";
+    beside.hero = "emily";
+    beside.opponent = "bot-ember";
+    beside.opponentAura = "aura-ConcentrationAura";
+    beside.practice = true;
+    std::string error;
+    auto setup = server::trialBattle(*content, beside, error);
+    ASSERT_TRUE(setup) << error;
+    setup->recordPlayer2 = true;
+    std::string winner;
+    {
+        auto device = runner::BattleDevice::create(*setup, error);
+        ASSERT_TRUE(device) << error;
+        device->start();
+        for (int frame = 0; frame < 200000 && !device->finished(); ++frame) {
+            device->step();
+            for (const auto& record : device->takeOutbox())
+                (record.player == TrialReplayLog::COMPUTER_PLAYER ? beside.computerRecords : beside.records).push_back(record.json);
+        }
+        ASSERT_TRUE(device->finished());
+        winner = device->result().winner;
+    }
+    const ReplayVerdict besideVerdict = server::replayTrial(*content, beside);
+    EXPECT_TRUE(besideVerdict.decided) << besideVerdict.reason;
+    EXPECT_EQ(besideVerdict.offender, -1) << besideVerdict.reason;
+    EXPECT_EQ(besideVerdict.winner, winner == "player-1" ? 0 : 1) << besideVerdict.reason;
+
+    EXPECT_EQ(&CustomEventDispatcher::instance(), bus);
+    EXPECT_EQ(JugglerController::instance().gameplay(), clock);
+    EXPECT_EQ(BattleManager::TIME, turnTime);
+    EXPECT_EQ(ResourceManager::instance(), store);
+    EXPECT_EQ(LayoutHelper::getStageWidth(), stageWidth);
+    EXPECT_TRUE(waitsForItsOpeningDrop(*host));
+
+    ASSERT_TRUE(playToTheEnd(*host));
+    const engine::Value* report = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (report = link->lastCall("CompleteBotMatch")) != nullptr; }, 30));
+    const bool won = report->get("winner").looseEquals(link->signedInUserId);
+    auto log = server::trialLogOf(report->get("battleData"), error);
+    ASSERT_TRUE(log) << error;
+    log->practice = true;
+    const ReplayVerdict verdict = server::replayTrial(*content, *log);
+    EXPECT_TRUE(verdict.decided) << verdict.reason;
+    EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+    EXPECT_EQ(verdict.winner, won ? 0 : 1) << verdict.reason;
+}
+
 bool onTurn(BattleManager& battle, std::string_view player) {
     const auto current = battle.playerManager()->currentPlayer();
     return current && current->id() == player;
@@ -143,9 +221,6 @@ TEST_P(ConcededBotMatch, IsReplayedAsAnHonestLossAndAnAlteredLogIsRefused) {
     ASSERT_TRUE(log) << error;
     log->serverBot = true;
     log->battleType = 2;
-    // The replay's battle takes this process's single instances: the conceded battle, which may
-    // still wait for its opening drop, is put away first.
-    controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
     const ReplayVerdict verdict = server::replayTrial(*content, *log);
     EXPECT_TRUE(verdict.decided) << verdict.reason;
     EXPECT_EQ(verdict.offender, -1) << verdict.reason;

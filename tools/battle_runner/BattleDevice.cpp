@@ -124,6 +124,8 @@ struct BattleDevice::Side {
 
 std::unique_ptr<BattleDevice> BattleDevice::create(const Setup& setup, std::string& error) {
     std::unique_ptr<BattleDevice> device(new BattleDevice());
+    device->_instances = std::make_unique<DeviceInstances>();
+    const auto entered = device->enter();
     try {
         if (!device->build(setup, error)) return nullptr;
     } catch (const std::exception& failure) {
@@ -138,17 +140,14 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     const RunnerOptions& options = setup.options;
     const LevelBehavior& level = *setup.level.behavior;
 
-    // The single instances start afresh for every battle.
-    CustomEventDispatcher::resetInstance();
-    JugglerController::resetInstance();
+    // The device's own instances start afresh; its content is the store its lookups ask.
+    if (setup.content) setup.content->install();
     JugglerController::instance().init();
     // The clocks a live, unpaused battle has attached, as the battle scene attaches them: the
     // battle's three in fixed steps, then the menu clock (the battle view's fade cover).
     _rootClock = std::make_shared<engine::Juggler>();
     JugglerController::instance().attachBattleClocks(*_rootClock);
     JugglerController::instance().attachMenu(*_rootClock);
-    SoundManager::resetInstance();
-    BattleManager::resetStatics();
     SkillActionFactory::install();
     LayoutHelper::setStageSize(1024, 576);
     _time = std::make_shared<engine::ManualClockSource>();
@@ -482,6 +481,7 @@ void BattleDevice::send(engine::Value record) {
 }
 
 void BattleDevice::deliver(const std::string& json) {
+    const auto entered = enter();
     // The battle scene stops listening to the peer once its battle has ended.
     if (_result.finished) {
         if (json.find(Relay::HOSTILE_MARK) == std::string::npos) return;
@@ -498,6 +498,7 @@ void BattleDevice::deliver(const std::string& json) {
 }
 
 void BattleDevice::deliver(const engine::Value& record) {
+    const auto entered = enter();
     // Rare enough to write out: only the text tells whether the relay slipped the record in.
     if (_result.finished) return deliver(engine::Json::stringify(record));
     // A copy of its own, as a record read from text is: the battle may keep and amend what it
@@ -506,6 +507,7 @@ void BattleDevice::deliver(const engine::Value& record) {
 }
 
 void BattleDevice::expectScriptedCharge(const std::string& json) {
+    const auto entered = enter();
     const auto parsed = engine::Json::parse(json);
     if (parsed.ok() && _battle->remoteReplay()) _battle->remoteReplay()->expectCharge(parsed.value);
 }
@@ -521,6 +523,7 @@ int BattleDevice::hostileUnapplied() const {
 }
 
 void BattleDevice::start() {
+    const auto entered = enter();
     if (_started) return;
     _started = true;
     std::shared_ptr<Player> first = _player1;
@@ -544,6 +547,7 @@ void BattleDevice::start() {
 void BattleDevice::step() { step(_setup.options.frame); }
 
 void BattleDevice::step(double frame) {
+    const auto entered = enter();
     if (_result.finished) {
         // An end that came with a peer's record, outside this device's frames.
         if (_resultPictureDue) drawResult();
@@ -919,6 +923,8 @@ std::vector<std::string> BattleDevice::takeStateLines() { return std::exchange(_
 std::vector<std::string> BattleDevice::takeSettleStates() { return std::exchange(_settleStates, {}); }
 
 BattleDevice::~BattleDevice() {
+    if (!_instances) return;
+    const auto entered = enter();
     if (_scriptDriver) {
         _scriptDriver->device = nullptr;
         if (const auto& clock = JugglerController::instance().gameplay()) clock->remove(_scriptDriver);
@@ -938,14 +944,14 @@ BattleDevice::~BattleDevice() {
     _hud.reset();
     _sceneHud.reset();
     _headlessHud.reset();
+    _scriptDriver.reset();
+    _rootClock.reset();
     ISkillActionFactory::reset();
     CustomEventDispatcher::resetInstance();
     JugglerController::resetInstance();
     SoundManager::resetInstance();
-    BattleManager::resetStatics();
-    engine::UnseededRandom::setSource({});
-    engine::Clock::setSource(nullptr);
-    Debug::reset();
+    // Last, as the battle scene drops its view: the board's pictures hung on it.
+    _view.reset();
 }
 
 }  // namespace vortalis::runner

@@ -12,6 +12,7 @@
 #include "BattleContent.h"
 #include "BattleScript.h"
 #include "BattleView.h"
+#include "DeviceInstances.h"
 #include "RunnerOptions.h"
 #include "engine/core/Value.h"
 #include "minigames/players/ai/AdvancedAI.h"
@@ -38,8 +39,12 @@ namespace vortalis::runner {
 // whose peer's records arrive through deliver() and whose own records go out through the
 // outbox, completed as the battle scene completes them.
 //
-// A device owns the program's single instances while it lives (bus, clocks, sound manager,
-// battle statics, the platform random): one device per process at a time.
+// A device keeps the program's single instances and settings for its own (bus, clocks, sound
+// manager, battle settings, content store, run-time clock, platform random, log: see
+// DeviceInstances) and puts them in place only inside its own calls: several devices, and the
+// game's own battle, may live in one process, each battle on its own instances. A caller that
+// works on the device's battle directly between those calls (its players, its board) enters the
+// device for that time.
 class BattleDevice {
 public:
     enum class Role {
@@ -127,6 +132,9 @@ public:
     ~BattleDevice();
     BattleDevice(const BattleDevice&) = delete;
     BattleDevice& operator=(const BattleDevice&) = delete;
+
+    // While the result lives, the device's instances stand in the program's place.
+    DeviceInstances::Entered enter() { return _instances->enter(); }
 
     void start();
     // One clock step of the options' frame length: the clocks, then the scripted or computer
@@ -226,6 +234,8 @@ private:
     void drawResult();
     std::string winnerOf(const engine::Value& request) const;
 
+    // Made first and dropped last: everything below lives on these instances.
+    std::unique_ptr<DeviceInstances> _instances;
     Setup _setup;
     // Plays the scripted sides from inside the gameplay clock (scriptOnGameplayClock).
     struct ScriptDriver;

@@ -19,6 +19,8 @@ void ISkillActionFactory::install(std::shared_ptr<ISkillActionFactory> factory) 
 
 void ISkillActionFactory::reset() { installed().reset(); }
 
+void ISkillActionFactory::exchange(std::shared_ptr<ISkillActionFactory>& other) noexcept { installed().swap(other); }
+
 SkillActionPtr ISkillActionFactory::create(std::string_view actionName, const engine::Value& parameters,
                                            MinigameManager* minigame) {
     // Keep the factory alive for the call: an action's constructor may install another one.

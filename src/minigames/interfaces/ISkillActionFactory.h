@@ -52,6 +52,8 @@ public:
     static void install(std::shared_ptr<ISkillActionFactory> factory);
     // Back to no factory (tests).
     static void reset();
+    // Puts `other` in the installed factory's place and hands back the one that was there.
+    static void exchange(std::shared_ptr<ISkillActionFactory>& other) noexcept;
 
     // Through the installed factory; without one, logs the unknown-name line and gives nullptr.
     static SkillActionPtr create(std::string_view actionName, const engine::Value& parameters,

@@ -121,6 +121,8 @@ public:
         setup.seed = 41;
         _device = BattleDevice::create(setup, error);
         if (!_device) throw std::runtime_error(error);
+        // The probe casts and reads on the device's battle between its steps.
+        _entered = _device->enter();
         casterPlayer = _device->player1();
         foePlayer = _device->player2();
         atBuild = moment();
@@ -254,6 +256,7 @@ private:
     }
 
     std::unique_ptr<BattleDevice> _device;
+    DeviceInstances::Entered _entered;
 };
 
 std::string describe(const Moment& before, const Moment& after) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Point.h"
@@ -54,6 +55,16 @@ public:
     // Pointers shown to this device's user that wait for a choice (a tap or the time-up). A
     // computer playing the local user makes no move under one, as a user's finger cannot.
     static std::int32_t choicesAwaited() { return awaitedChoices(); }
+    // Both counts as one battle keeps them.
+    struct Counts {
+        std::int32_t inProgress = 0;
+        std::int32_t awaited = 0;
+    };
+    // Puts `other` in place of the counts and hands back those that were there.
+    static void exchangeCounts(Counts& other) noexcept {
+        std::swap(inProgress(), other.inProgress);
+        std::swap(awaitedChoices(), other.awaited);
+    }
     // On the battle's bus, {"nodeId"}: the cell the user chose on a pointer that waits for a
     // choice, for a device that takes its user's choices other than by touch (a replay of the
     // user's records). A cell the pointer would not let a touch choose is ignored.

@@ -22,6 +22,8 @@ double BlockDataFactory::boardScale = 1;
 
 void BlockDataFactory::setBehaviorSource(BehaviorSource source) { behaviorSource() = std::move(source); }
 
+void BlockDataFactory::exchangeBehaviorSource(BehaviorSource& other) noexcept { behaviorSource().swap(other); }
+
 std::vector<std::shared_ptr<BlockData>> BlockDataFactory::buildBlockDataList(const engine::Value& blocksList) {
     std::vector<std::shared_ptr<BlockData>> records;
     if (!blocksList.isArray()) return records;

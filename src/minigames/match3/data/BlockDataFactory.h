@@ -23,6 +23,8 @@ public:
     // "particles", "view" ([asset id, pivot x, pivot y]).
     using BehaviorSource = std::function<engine::Value(std::string_view typeId)>;
     static void setBehaviorSource(BehaviorSource source);
+    // Puts `other` in the source's place and hands back the one that was there.
+    static void exchangeBehaviorSource(BehaviorSource& other) noexcept;
 
     // Multiplies the asset pivot into the record's graphic offset (the board scale is 1).
     static double boardScale;

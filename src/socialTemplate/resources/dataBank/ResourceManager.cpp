@@ -105,6 +105,17 @@ ResourceManager* ResourceManager::instance() noexcept { return g_instance; }
 
 const std::shared_ptr<ConfigBehavior>& ResourceManager::config() noexcept { return configSlot(); }
 
+void ResourceManager::exchangeCurrent(ResourceManager*& other) {
+    ResourceManager* previous = g_instance;
+    if (other) {
+        other->makeCurrent();
+    } else {
+        g_instance = nullptr;
+        configSlot().reset();
+    }
+    other = previous;
+}
+
 void ResourceManager::makeCurrent() {
     g_instance = this;
     std::shared_ptr<ConfigBehavior> config;

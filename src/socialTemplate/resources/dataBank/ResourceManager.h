@@ -67,6 +67,9 @@ public:
     // Makes this store the one instance() answers again, with its own Config behaviour, as when
     // it was made and loaded: for a process that holds a second store beside it.
     void makeCurrent();
+    // Puts `other` (none: no store) in the current store's place, with its Config behaviour,
+    // and hands back the store that was current.
+    static void exchangeCurrent(ResourceManager*& other);
 
     // The global bus; assigned once (a second assignment is refused with a failed assertion).
     engine::EventDispatcher* eventDispatcher() const noexcept { return _eventDispatcher; }
