@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "BattleContent.h"
+#include "BattleDevice.h"
 #include "ServerLog.h"
 #include "engine/crypto/Md5.h"
 
@@ -43,6 +44,28 @@ namespace {
     _exit(0);
 }
 
+// Builds a battle on every level of the content once, which measures how often the level's
+// shuffled boards offer a move (some 3 million instructions a battle, two battles a replay):
+// the content remembers the levels that passed, and every forked worker's battles skip it.
+void measureLevels(const runner::BattleContent& content) {
+    std::string error;
+    auto hero1 = content.hero("", 0, error);
+    auto hero2 = hero1 ? content.hero("", 1, error) : std::nullopt;
+    if (!hero2) return;
+    for (const std::string& levelId : content.levelIds()) {
+        auto level = content.level(levelId, error);
+        if (!level) continue;
+        runner::BattleDevice::Setup setup;
+        setup.content = &content;
+        setup.hero1 = *hero1;
+        setup.hero2 = *hero2;
+        setup.level = std::move(*level);
+        setup.boardReports = false;
+        // A level refused here is refused again, with its reason, by the replay that names it.
+        runner::BattleDevice::create(setup, error);
+    }
+}
+
 }  // namespace
 
 ReplayService::ReplayService(asio::io_context& io, const runner::BattleContent& content, std::size_t maxWorkers,
@@ -52,6 +75,7 @@ ReplayService::ReplayService(asio::io_context& io, const runner::BattleContent& 
     // first one (some 6 million instructions; a long replay is about 150 million). Found here
     // once, it is every forked worker's from the start.
     engine::Md5::digest({});
+    measureLevels(content);
 }
 
 ReplayService::~ReplayService() { *_alive = false; }

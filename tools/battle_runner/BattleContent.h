@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,13 @@ public:
     const std::vector<std::string>& heroIds() const { return _heroIds; }
 
     const std::string& directory() const { return _directory; }
+    const std::vector<std::string>& levelIds() const { return _levelIds; }
+
+    // Whether a battle built on the level of that id has passed the measure of its shuffled
+    // boards (ShuffleOdds), which depends on the level's file and gem list alone: the next
+    // battle on it need not measure it again.
+    bool shuffleOddsPassed(const std::string& levelId) const { return _shuffleOddsPassed.contains(levelId); }
+    void noteShuffleOddsPassed(const std::string& levelId) const { _shuffleOddsPassed.insert(levelId); }
 
 private:
     BattleContent() = default;
@@ -93,6 +101,7 @@ private:
     std::vector<std::string> _heroIds;
     std::vector<std::string> _levelIds;
     std::vector<std::string> _potionIds;
+    mutable std::set<std::string> _shuffleOddsPassed;
 };
 
 }  // namespace vortalis::runner

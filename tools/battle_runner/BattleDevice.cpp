@@ -213,7 +213,10 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     data->currentLevelName = setup.level.levelPath;
     data->skillList = textsOf(level.skillsList());
     if (level.boardCoverData().isArray()) data->boardCover = level.boardCoverData();
+    data->shuffleOddsPassed = setup.content && setup.content->shuffleOddsPassed(setup.level.typeId);
     _minigame->init(data);
+    // The set-up refuses a level that fails the measure: this one passed.
+    if (setup.content) setup.content->noteShuffleOddsPassed(setup.level.typeId);
     if (_view && _minigame->effectsController()) _view->mountEffects(*_minigame->effectsController());
     _minigame->showBoard();
     listen();

@@ -33,6 +33,10 @@ struct GameData {
     std::vector<std::string> skillList;
     // Board-cover entries [x, y, w, h, v]; an array, empty when the level has none.
     engine::Value boardCover = engine::Value::array();
+    // The level with this gem list has passed the measure of how often its shuffled board
+    // offers a move (ShuffleOdds) before: the set-up does not measure it again. The measure
+    // reads nothing but the level and the gem list, so its answer is the same every time.
+    bool shuffleOddsPassed = false;
 
     // Drops every list and object (the seed stays). Afterwards boardCover is undefined and
     // minigameSettings nullptr.

@@ -15,6 +15,7 @@
 
 #include "Relay.h"
 #include "RunnerOptions.h"
+#include "tests/support/RepositoryRoot.h"
 #include "tests/support/TempFolder.h"
 #include "engine/core/Json.h"
 #include "utils/Debug.h"
@@ -302,6 +303,49 @@ TEST(BattleRunner, ABoardThatDoesNotSettleIsAHang) {
     const BattleOutcome outcome = battle(options, 1);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.problem.rfind("hang: the board did not settle", 0), 0u) << outcome.problem;
+}
+
+// The measure of a level's shuffled boards is made once for a content: a later battle on the
+// level skips it and plays as the first one did. A level the measure refuses is refused again by
+// every battle on it.
+TEST(BattleContent, ALevelsShuffleMeasureIsMadeOnceAndARefusalStands) {
+    TempFolder folder;
+    std::filesystem::copy(BattleContent::fixtureDirectory(), folder.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(folder.path() / "levels");
+    std::filesystem::copy_file(test::repositoryRoot() + "/tests/fixtures/levels/rare-moves-1.xml",
+                               folder.path() / "levels" / "level_7x7.xml");
+    struct Case {
+        const char* name;
+        std::string directory;
+        bool plays;
+    };
+    for (const Case& c : {Case{"a level that plays", BattleContent::fixtureDirectory(), true},
+                          Case{"a level whose shuffles never offer a move", folder.path().string(), false}}) {
+        SCOPED_TRACE(c.name);
+        Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
+        std::string error;
+        auto content = BattleContent::load(c.directory, error);
+        ASSERT_TRUE(content) << error;
+        content->install();
+        std::ostringstream out, err;
+        RunnerOptions options;
+        options.turnLines = false;
+        BattleRunner runner(options, out, err);
+        EXPECT_FALSE(content->shuffleOddsPassed("level-duel"));
+        const BattleOutcome first = runner.runBattle(*content, 5);
+        EXPECT_EQ(content->shuffleOddsPassed("level-duel"), c.plays);
+        const BattleOutcome second = runner.runBattle(*content, 5);
+        if (c.plays) {
+            EXPECT_TRUE(first.ok && second.ok) << first.problem << second.problem;
+            EXPECT_EQ(second.winner, first.winner);
+            EXPECT_EQ(second.turns, first.turns);
+            EXPECT_EQ(second.checksum, first.checksum);
+        } else {
+            for (const BattleOutcome* outcome : {&first, &second})
+                EXPECT_NE(outcome->problem.find("fills and shuffles"), std::string::npos) << outcome->problem;
+            EXPECT_FALSE(content->shuffleOddsPassed("level-duel"));
+        }
+    }
 }
 
 // A hang says what did not happen; the lines the battle logged before it say why.

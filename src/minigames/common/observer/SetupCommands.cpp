@@ -133,7 +133,7 @@ void SetupCommands::createLevel(IGameEngine& engine, GameData& gameData) {
     const MinigameSettings unread = *_boardSettings;
     parser.createLevel(gameData.currentLevel.get(), engine, *_boardSettings, true, false, cell, cell);
     parser.checkPlayable(*engine.engineSettings());
-    ShuffleOdds::check(gameData, unread);
+    if (!gameData.shuffleOddsPassed) ShuffleOdds::check(gameData, unread);
     applyBoardCover(*engine.engineSettings(), gameData.boardCover, cell, cell);
 }
 
