@@ -161,6 +161,8 @@ private:
             if (!device) {
                 std::fprintf(out, "X %s\n.\n", error.c_str());
             } else {
+                // Nothing else runs in this process: the device's instances stay in place.
+                const auto entered = device->enter();
                 device->start();
                 std::size_t settlesSent = 0, problemsSeen = 0;
                 bool reported = false;
@@ -281,6 +283,8 @@ BattleOutcome BattleRunner::runBattle(const BattleContent& content, std::int32_t
         outcome.problem = error;
         return outcome;
     }
+    // In place for the whole battle, not exchanged at every frame.
+    const auto entered = device->enter();
     device->start();
     while (!device->finished()) {
         device->step();
