@@ -9,6 +9,7 @@
 #include "minigames/interfaces/ISkillActionFactory.h"
 #include "minigames/match3/utils/FreeMovesMode.h"
 #include "minigames/match3/utils/SlowMode.h"
+#include "socialTemplate/resources/behaviors/ConfigBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/sounds/SoundManager.h"
 
@@ -30,7 +31,7 @@ DeviceInstances::Entered::~Entered() {
     if (_instances && --_instances->_depth == 0) _instances->exchange();
 }
 
-DeviceInstances::DeviceInstances() : _store(ResourceManager::instance()) {
+DeviceInstances::DeviceInstances() : _store(ResourceManager::instance()), _config(ResourceManager::config()) {
     // The gem behaviours current now, copied: taken out of place and put back.
     BlockDataFactory::exchangeBehaviorSource(_gemBehaviors);
     BlockDataFactory::BehaviorSource current = _gemBehaviors;
@@ -57,7 +58,7 @@ void DeviceInstances::exchange() {
     NodePointer::exchangeCounts(_pointerCounts);
     ISkillActionFactory::exchange(_actions);
     LayoutHelper::exchangeStageState(_stage);
-    ResourceManager::exchangeCurrent(_store);
+    ResourceManager::exchangeCurrent(_store, _config);
     BlockDataFactory::exchangeBehaviorSource(_gemBehaviors);
     std::swap(BlockDataFactory::boardScale, _boardScale);
     std::swap(SlowMode::enabled, _slowMode);

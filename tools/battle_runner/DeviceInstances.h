@@ -15,6 +15,7 @@ class IClockSource;
 }
 
 namespace vortalis {
+class ConfigBehavior;
 class CustomEventDispatcher;
 class ISkillActionFactory;
 class JugglerController;
@@ -73,6 +74,7 @@ private:
     std::shared_ptr<ISkillActionFactory> _actions;
     LayoutHelper::StageState _stage;
     ResourceManager* _store = nullptr;
+    std::shared_ptr<ConfigBehavior> _config;
     BlockDataFactory::BehaviorSource _gemBehaviors;
     double _boardScale = 1;
     bool _slowMode = false;

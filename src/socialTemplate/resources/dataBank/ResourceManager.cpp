@@ -105,15 +105,9 @@ ResourceManager* ResourceManager::instance() noexcept { return g_instance; }
 
 const std::shared_ptr<ConfigBehavior>& ResourceManager::config() noexcept { return configSlot(); }
 
-void ResourceManager::exchangeCurrent(ResourceManager*& other) {
-    ResourceManager* previous = g_instance;
-    if (other) {
-        other->makeCurrent();
-    } else {
-        g_instance = nullptr;
-        configSlot().reset();
-    }
-    other = previous;
+void ResourceManager::exchangeCurrent(ResourceManager*& store, std::shared_ptr<ConfigBehavior>& config) noexcept {
+    std::swap(g_instance, store);
+    configSlot().swap(config);
 }
 
 void ResourceManager::makeCurrent() {

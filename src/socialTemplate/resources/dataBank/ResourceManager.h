@@ -67,9 +67,9 @@ public:
     // Makes this store the one instance() answers again, with its own Config behaviour, as when
     // it was made and loaded: for a process that holds a second store beside it.
     void makeCurrent();
-    // Puts `other` (none: no store) in the current store's place, with its Config behaviour,
-    // and hands back the store that was current.
-    static void exchangeCurrent(ResourceManager*& other);
+    // Puts `store` (none: no store) and `config` in the place of the current store and its
+    // Config behaviour, and hands back those that were there.
+    static void exchangeCurrent(ResourceManager*& store, std::shared_ptr<ConfigBehavior>& config) noexcept;
 
     // The global bus; assigned once (a second assignment is refused with a failed assertion).
     engine::EventDispatcher* eventDispatcher() const noexcept { return _eventDispatcher; }
