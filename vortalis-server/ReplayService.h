@@ -11,10 +11,10 @@
 
 namespace vortalis::server {
 
-// Replays finished matches in worker processes: the battle code keeps single instances that a
-// battle owns while it runs, so each replay gets a process of its own (forked from this one,
-// with the content already loaded), and the event loop only waits on the worker's pipe. A
-// worker that crashes, or takes longer than the limit, gives an undecided verdict.
+// Replays finished matches in worker processes: each replay gets a process of its own (forked
+// from this one, with the content loaded and its levels measured), so a replay that crashes or
+// hangs harms neither the event loop, which only waits on the worker's pipe, nor other replays.
+// A worker that crashes, or takes longer than the limit, gives an undecided verdict.
 class ReplayService {
 public:
     using Done = std::function<void(const ReplayVerdict&)>;

@@ -67,9 +67,9 @@ public:
 
     // One battle on one device.
     BattleOutcome runBattle(const BattleContent& content, std::int32_t seed);
-    // One PvP battle: each device runs in a child process of its own, since a device's bus,
-    // clocks and single instances must not be shared, and the relay in this process carries the
-    // records between them.
+    // One PvP battle: each device runs in a child process of its own, as two players' devices
+    // do (nothing but the records passes between them), and the relay in this process carries
+    // the records between them.
     BattleOutcome runPvp(const BattleContent& content, std::int32_t seed);
 
 private:
