@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "BattleDevice.h"
 #include "TrialsReplay.h"
@@ -35,7 +36,36 @@ protected:
         config->remotePlayerGameData().set("aura", opponentAura.empty() ? engine::Value(nullptr) : engine::Value(opponentAura));
         return config;
     }
+
+    // The report of the practice battle that has ended: its log, read as the server reads it,
+    // and whether the user won.
+    struct Report {
+        TrialLog log;
+        bool won = false;
+    };
+    std::optional<Report> practiceReport() {
+        const engine::Value* report = nullptr;
+        if (!runUntil([&] { return (report = link->lastCall("CompleteBotMatch")) != nullptr; }, 30)) {
+            ADD_FAILURE() << "the battle was not reported";
+            return std::nullopt;
+        }
+        std::string error;
+        auto log = server::trialLogOf(report->get("battleData"), error);
+        if (!log) {
+            ADD_FAILURE() << error << " in " << engine::Json::stringify(*report);
+            return std::nullopt;
+        }
+        log->practice = true;
+        return Report{std::move(*log), report->get("winner").looseEquals(link->signedInUserId)};
+    }
 };
+
+// An honest battle's replay: decided, for that side (0 the user), with nobody offending.
+void expectHonest(const ReplayVerdict& verdict, int winner) {
+    EXPECT_TRUE(verdict.decided) << verdict.reason;
+    EXPECT_EQ(verdict.offender, -1) << verdict.reason;
+    EXPECT_EQ(verdict.winner, winner) << verdict.reason;
+}
 
 struct TrialCase {
     const char* opponent;
@@ -84,20 +114,12 @@ TEST_F(TrialsFromTheGameTest, APracticeBattlesReportIsReplayedToTheResultItHad) 
     auto host = enterBattle(config);
     ASSERT_TRUE(host);
     ASSERT_TRUE(playToTheEnd(*host));
-    const engine::Value* report = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (report = link->lastCall("CompleteBotMatch")) != nullptr; }, 30));
-    const bool won = report->get("winner").looseEquals(link->signedInUserId);
-    std::string error;
-    auto log = server::trialLogOf(report->get("battleData"), error);
-    ASSERT_TRUE(log) << error << " in " << engine::Json::stringify(*report);
-    log->practice = true;
-    EXPECT_EQ(log->opponent, "bot-ember");
-    EXPECT_EQ(log->level, "level-multiplayer-time");
-    EXPECT_FALSE(log->records.empty());
-    const ReplayVerdict verdict = server::replayTrial(*content, *log);
-    EXPECT_TRUE(verdict.decided) << verdict.reason;
-    EXPECT_EQ(verdict.offender, -1) << verdict.reason;
-    EXPECT_EQ(verdict.winner, won ? 0 : 1) << verdict.reason;
+    const auto report = practiceReport();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->log.opponent, "bot-ember");
+    EXPECT_EQ(report->log.level, "level-multiplayer-time");
+    EXPECT_FALSE(report->log.records.empty());
+    expectHonest(server::replayTrial(*content, report->log), report->won ? 0 : 1);
 }
 
 bool waitsForItsOpeningDrop(BattleSceneController& host) {
@@ -149,10 +171,7 @@ TEST_F(TrialsFromTheGameTest, ABattleAndAReplayBesideABattleInItsOpeningDropLeav
         ASSERT_TRUE(device->finished());
         winner = device->result().winner;
     }
-    const ReplayVerdict besideVerdict = server::replayTrial(*content, beside);
-    EXPECT_TRUE(besideVerdict.decided) << besideVerdict.reason;
-    EXPECT_EQ(besideVerdict.offender, -1) << besideVerdict.reason;
-    EXPECT_EQ(besideVerdict.winner, winner == "player-1" ? 0 : 1) << besideVerdict.reason;
+    expectHonest(server::replayTrial(*content, beside), winner == "player-1" ? 0 : 1);
 
     EXPECT_EQ(&CustomEventDispatcher::instance(), bus);
     EXPECT_EQ(JugglerController::instance().gameplay(), clock);
@@ -162,16 +181,9 @@ TEST_F(TrialsFromTheGameTest, ABattleAndAReplayBesideABattleInItsOpeningDropLeav
     EXPECT_TRUE(waitsForItsOpeningDrop(*host));
 
     ASSERT_TRUE(playToTheEnd(*host));
-    const engine::Value* report = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (report = link->lastCall("CompleteBotMatch")) != nullptr; }, 30));
-    const bool won = report->get("winner").looseEquals(link->signedInUserId);
-    auto log = server::trialLogOf(report->get("battleData"), error);
-    ASSERT_TRUE(log) << error;
-    log->practice = true;
-    const ReplayVerdict verdict = server::replayTrial(*content, *log);
-    EXPECT_TRUE(verdict.decided) << verdict.reason;
-    EXPECT_EQ(verdict.offender, -1) << verdict.reason;
-    EXPECT_EQ(verdict.winner, won ? 0 : 1) << verdict.reason;
+    const auto report = practiceReport();
+    ASSERT_TRUE(report);
+    expectHonest(server::replayTrial(*content, report->log), report->won ? 0 : 1);
 }
 
 bool onTurn(BattleManager& battle, std::string_view player) {

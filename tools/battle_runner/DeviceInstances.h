@@ -34,6 +34,8 @@ namespace vortalis::runner {
 // battle of its process (the game's own, another device) without seeing or changing it.
 //
 // Entering is one thread's business and nests: only the outermost enter and leave exchange.
+// Several devices may be entered at once only as a stack: the last entered leaves first, so
+// each hands back what stood in place when it came.
 class DeviceInstances {
 public:
     // Leaves on destruction; a moved-from one leaves nothing.

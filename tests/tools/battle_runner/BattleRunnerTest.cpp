@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BattleDevice.h"
 #include "Relay.h"
 #include "RunnerOptions.h"
 #include "tests/support/RepositoryRoot.h"
@@ -303,6 +304,51 @@ TEST(BattleRunner, ABoardThatDoesNotSettleIsAHang) {
     const BattleOutcome outcome = battle(options, 1);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.problem.rfind("hang: the board did not settle", 0), 0u) << outcome.problem;
+}
+
+// Two battles in one process, stepped in turn, each on its own device: neither sees the other's
+// bus, clocks or settings, so each ends exactly as it does alone.
+TEST(BattleDevice, TwoBattlesSteppedInTurnInOneProcessEachEndAsAlone) {
+    Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
+    std::string error;
+    auto content = BattleContent::load(BattleContent::defaultDirectory(), error);
+    ASSERT_TRUE(content) << error;
+    content->install();
+    auto setupOf = [&](const std::string& level, std::int32_t seed) {
+        BattleDevice::Setup setup;
+        setup.content = content.get();
+        setup.hero1 = *content->hero("emily", 0, error);
+        setup.hero2 = *content->hero("mudruk", 1, error);
+        setup.level = *content->level(level, error);
+        setup.seed = seed;
+        setup.cosmeticSeed = static_cast<std::uint32_t>(seed);
+        setup.aiSeeds = {static_cast<std::uint32_t>(seed) + 1, static_cast<std::uint32_t>(seed) + 2};
+        setup.options.turnLines = false;
+        return setup;
+    };
+    const BattleDevice::Setup setups[] = {setupOf("level-multiplayer-time", 7), setupOf("level-multiplayer-moves", 40033)};
+    auto ending = [](const BattleDevice& device) {
+        const auto& result = device.result();
+        return result.winner + " after " + std::to_string(result.turns) + " turns, board " + result.checksum;
+    };
+    std::string alone[2];
+    for (int b = 0; b < 2; ++b) {
+        auto device = BattleDevice::create(setups[b], error);
+        ASSERT_TRUE(device) << error;
+        device->start();
+        for (int frame = 0; frame < 200000 && !device->finished(); ++frame) device->step();
+        ASSERT_TRUE(device->finished() && !device->result().failed) << device->result().problem;
+        alone[b] = ending(*device);
+    }
+    std::unique_ptr<BattleDevice> devices[2];
+    for (int b = 0; b < 2; ++b) {
+        devices[b] = BattleDevice::create(setups[b], error);
+        ASSERT_TRUE(devices[b]) << error;
+    }
+    for (auto& device : devices) device->start();
+    for (int frame = 0; frame < 200000 && !(devices[0]->finished() && devices[1]->finished()); ++frame)
+        for (auto& device : devices) device->step();
+    for (int b = 0; b < 2; ++b) EXPECT_EQ(ending(*devices[b]), alone[b]) << "battle " << b;
 }
 
 // The measure of a level's shuffled boards is made once for a content: a later battle on the
