@@ -37,6 +37,14 @@ protected:
         return config;
     }
 
+    // The practice battle against bot-ember these tests play, entered.
+    std::shared_ptr<BattleSceneController> enterPracticeBattle() {
+        platformRandom = Random(2024);
+        auto config = practiceConfig("emily", "bot-ember");
+        config->remotePlayerGameData().set("aura", "aura-ConcentrationAura");
+        return enterBattle(config);
+    }
+
     // The report of the practice battle that has ended: its log, read as the server reads it,
     // and whether the user won.
     struct Report {
@@ -108,10 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Opponents, TrialsFromTheGame,
 // A practice battle is reported with its log too: the server's replay of it, as a practice
 // battle, ends as the battle did.
 TEST_F(TrialsFromTheGameTest, APracticeBattlesReportIsReplayedToTheResultItHad) {
-    platformRandom = Random(2024);
-    auto config = practiceConfig("emily", "bot-ember");
-    config->remotePlayerGameData().set("aura", "aura-ConcentrationAura");
-    auto host = enterBattle(config);
+    auto host = enterPracticeBattle();
     ASSERT_TRUE(host);
     ASSERT_TRUE(playToTheEnd(*host));
     const auto report = practiceReport();
@@ -134,10 +139,7 @@ bool waitsForItsOpeningDrop(BattleSceneController& host) {
 // game's battle goes on afterwards on its own bus, clocks and settings as if nothing had run
 // beside it (its report replays to the result it had), and all three are cleaned up.
 TEST_F(TrialsFromTheGameTest, ABattleAndAReplayBesideABattleInItsOpeningDropLeaveThatBattleAlone) {
-    platformRandom = Random(2024);
-    auto config = practiceConfig("emily", "bot-ember");
-    config->remotePlayerGameData().set("aura", "aura-ConcentrationAura");
-    auto host = enterBattle(config);
+    auto host = enterPracticeBattle();
     ASSERT_TRUE(host);
     step();
     ASSERT_TRUE(waitsForItsOpeningDrop(*host));
