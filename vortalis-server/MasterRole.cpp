@@ -226,7 +226,7 @@ void MasterRole::registerEmail(const std::shared_ptr<Connection>& connection, co
         return;
     }
     ServerLog::info("account " + std::to_string(*uid) + " registered by e-mail");
-    signedIn(connection, message, *uid, true);
+    signedIn(connection, message, *uid);
 }
 
 void MasterRole::login(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
@@ -236,7 +236,7 @@ void MasterRole::login(const std::shared_ptr<Connection>& connection, const Serv
         connection->reply(message, Value::object(), check.result);
         return;
     }
-    signedIn(connection, message, check.account->uid, false);
+    signedIn(connection, message, check.account->uid);
 }
 
 void MasterRole::registerExternal(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
@@ -263,7 +263,7 @@ void MasterRole::registerExternal(const std::shared_ptr<Connection>& connection,
         return;
     }
     ServerLog::info("account " + std::to_string(*uid) + " registered through " + service);
-    signedIn(connection, message, *uid, true, guest ? serviceId : std::string());
+    signedIn(connection, message, *uid, guest ? serviceId : std::string());
 }
 
 void MasterRole::linkService(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
@@ -305,7 +305,7 @@ void MasterRole::linkService(const std::shared_ptr<Connection>& connection, cons
 }
 
 void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const ServerMessage& message, std::uint32_t uid,
-                          bool created, const std::string& guestCredential) {
+                          const std::string& guestCredential) {
     const auto account = _storage.accountByUid(uid);
     if (!account) {
         connection->reply(message, Value::object(), ResultCode::DB);
@@ -338,17 +338,18 @@ void MasterRole::signedIn(const std::shared_ptr<Connection>& connection, const S
             ServerLog::warning("account " + std::to_string(uid) + ": the stored state is not given back: " + checked.refusal);
         }
     }
-    // A returning player's client applies the inventory only with a state to restore: one that
-    // never saved one gets an empty state, so that what the server holds still reaches it.
-    const bool returning = !created;
+    // The client applies the inventory only with a state to restore ("data" names one), so the
+    // login that made the account sends one too, empty: what the account holds already (its
+    // starting amounts, the calendar's first day) shows at once, not at the next sign-in. The
+    // client tells a new player by its own marks (the registration, its cache), not by this.
     const double now = _progression.now();
     Value reply = Value::object({{"uid", uid},
                                  {"username", account->login},
                                  {"time", now},
                                  {"economy", _economy.table()},
                                  {"inventory", inventory},
-                                 {"data", returning ? Value::array({Value("state")}) : Value::array()},
-                                 {"state", returning ? state : Value(nullptr)},
+                                 {"data", Value::array({Value("state")})},
+                                 {"state", state},
                                  {"c", 0},
                                  {"build_version", _options.buildVersion},
                                  {"services", Value::object()},

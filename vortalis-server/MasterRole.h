@@ -138,9 +138,8 @@ private:
     void registerExternal(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     // "LinkService": an e-mail login, or an outside service, for the signed-in account.
     void linkService(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
-    // `created`: the account was made by this very call, so its player is a new one.
     void signedIn(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message,
-                  std::uint32_t uid, bool created, const std::string& guestCredential = {});
+                  std::uint32_t uid, const std::string& guestCredential = {});
     void setUserState(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void waitingAdd(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void leaveQueues(std::uint32_t uid);

@@ -105,7 +105,6 @@ TEST_F(MasterServerTest, AccountsSignInByTheirPasswordDigest) {
     EXPECT_EQ(reply.get("username").toText(), "ann");
     EXPECT_EQ(reply.get("economy").get("emily").get("nameid").toText(), "HERO-EMILY-NAME");
     EXPECT_EQ(reply.get("inventory").get("coins").get("amt").toNumber(), 100);
-    EXPECT_EQ(reply.get("data").size(), 0u);
     EXPECT_GT(reply.get("time").toNumber(), 0);
 
     struct Case {
@@ -332,15 +331,19 @@ TEST(SavedState, KeepsTheRecordsOfTheInstancesTheClientGivesEveryPlayer) {
     EXPECT_EQ(engine::Json::stringify(*checked.kept), R"({"resources":{"ladder-main_1":{"c::LadderComponent":{"currentRungIndex":3}}}})");
 }
 
-// Only the login that made the account is a new player's; every later one is a returning
-// player's, whose client applies the server's items only with a state to restore.
-TEST_F(MasterServerTest, EveryLoginButTheFirstIsAReturningPlayersWithAState) {
+// The client applies the server's items only with a state to restore, so every login names
+// one, the registration's too: a new player sees what the account starts with at once.
+TEST_F(MasterServerTest, EveryLoginIsAReturningPlayersWithAState) {
     const Value registered = registerAnn(*client());
-    EXPECT_EQ(registered.get("data").size(), 0u);
-    EXPECT_TRUE(registered.get("state").isNull());
+    const Value guest = client()->call("RegisterExternal", Value::object({{"service", "guest"}}));
+    ASSERT_EQ(guest.get("r").toNumber(), 0);
     const Value login = client()->call("Login", Value::object({{"email", "ann@example.org"}, {"password", engine::Md5::hexDigest("s3cret pass")}}));
-    EXPECT_EQ(login.get("data").size(), 1u);
-    EXPECT_EQ(engine::Json::stringify(login.get("state")), "{}") << "never saved";
+    for (const auto& [name, reply] : {std::pair{"registered", registered}, {"guest", guest}, {"logged in", login}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(engine::Json::stringify(reply.get("data")), R"(["state"])");
+        EXPECT_EQ(engine::Json::stringify(reply.get("state")), "{}") << "never saved";
+        EXPECT_EQ(reply.get("inventory").get("coins").get("amt").toNumber(), 100);
+    }
 }
 
 TEST_F(MasterServerTest, TheQueuePairsTwoPlayersOfOneKindIntoAGameRoom) {

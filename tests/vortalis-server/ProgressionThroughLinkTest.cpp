@@ -143,6 +143,10 @@ TEST_F(ProgressionThroughLinkTest, TheManagersFollowAWonRankedMatchAndFindItAgai
     EXPECT_EQ(engine::Json::stringify(firstWin->achievementComponent()->rewards()), R"([{"itemid":"shards","amount":50}])")
         << "the quest log shows what an achievement pays before it is earned";
     EXPECT_TRUE(DailyRewardManager::instance().displayReward()) << "the sign-up claimed the calendar's first day";
+    // What the sign-up holds, the first day's shards among it, is in the store at once.
+    const double shards = reply.get("inventory").get("shards").get("amt").toNumber();
+    EXPECT_GT(shards, 0);
+    EXPECT_EQ(ResourceManager::instance()->getResourceCountByTypeId("shards"), shards);
     EXPECT_EQ(DailyRewardManager::instance().curentRewardNum(), 0);
     EXPECT_EQ(TrialManager::findTrialForHero("emily").value_or(""), "trial-emily");
     EXPECT_EQ(AuraUpgradeManager::getNextLevelAura("aura-ConcentrationAura").value_or(""), "aura-WardAura");
