@@ -297,7 +297,10 @@ std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result
         // Sent also without a hero: the client counts this push before it shows the result.
         Value heroPush = Value::object({{"heroid", hero}, {"didlevelup", false}});
         std::int32_t heroShards = 0;
-        if (!hero.empty()) {
+        // Only a hero the account holds gains experience: the client keeps a hero's level on the
+        // hero's own item and drops the push for any other, so experience (and the shards of
+        // its level-ups) given to an unheld hero would never show.
+        if (!hero.empty() && ledger.held(hero) > 0) {
             Value heroes = object(held, "heroxp");
             const std::int64_t before = integer(heroes, hero);
             const std::int64_t total = before + (won ? HERO_WIN_XP : HERO_LOSS_XP);

@@ -583,6 +583,8 @@ TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBot
         const Value held = reply.get("inventory").get("shards").get("amt");
         startShards = held.isNumber() ? held.number() : 0;
     }
+    // Ann holds the hero she plays; bob does not hold his.
+    storage->setItem(uids[0], "emily_1", {"emily", 1});
     // Each match: both queue for it, the game server decides it, the master grants it.
     std::uint64_t room = 0;
     std::vector<MatchResult> decided;
@@ -619,6 +621,7 @@ TEST_F(MasterServerTest, ADecidedMatchGrantsExperienceRatingAndShardsAndTellsBot
         R"(UpdateWinCount {"wins":1})"}));
     const auto bobHeard = heard(*bob);
     ASSERT_EQ(bobHeard.size(), 6u);
+    EXPECT_EQ(bobHeard[1], R"(HeroLevelProgressI {"heroid":"ki","didlevelup":false})") << "a hero not held gains nothing";
     EXPECT_EQ(bobHeard[5], R"(UpdateWinCount {"wins":0})");
     EXPECT_EQ(bobHeard[2], R"(AuraProgressI {"auraid":"aura-ConcentrationAura","aurausage":1,"didlevelup":false,"rewards":[]})")
         << "a player who names no aura plays the default one";

@@ -174,6 +174,20 @@ void BattleResultPopup::buildRows() {
     };
     styleCounter("heroXpChange", HERO_COLOR);
     if (auto info = text("heroXpInfo")) info->setText(Text::byKey("INFO-HERO-XP"));
+    // A hero the player does not hold gains no experience; its record says so by a fill that is
+    // no number. An empty bar there would read as a battle that earned nothing, so the row
+    // goes and the rows below move up into its place.
+    const engine::Value heroXp = _data.get("heroXp");
+    _heroShown = !(heroXp.isObject() && !(heroXp.get("prev").isNumber() && std::isfinite(heroXp.get("prev").number())));
+    if (!_heroShown) {
+        const auto heroFrame = node("heroFrame"), accountFrame = node("accountFrame");
+        const double rise = heroFrame && accountFrame ? accountFrame->y() - heroFrame->y() : 0;
+        for (auto name : {"heroFrame", "heroXpInfo", "heroXpChange", "heroXpProgress"})
+            if (auto item = node(name)) item->setVisible(false);
+        for (auto name : {"accountFrame", "playerXpInfo", "playerXpChange", "playerXpProgress", "auraXpInfo",
+                          "auraXpChange", "auraXpProgress", "a1", "a2", "a3", "rankInfo", "rankChange"})
+            if (auto item = node(name)) item->setY(item->y() - rise);
+    }
 
     styleCounter("playerXpChange", ACCOUNT_COUNTER_COLOR);
     if (auto info = text("playerXpInfo")) info->setText(Text::byKey("INFO-PLAYER-XP"));
@@ -221,7 +235,7 @@ void BattleResultPopup::initializeHandler() {
             if (auto item = node(name)) found.push_back(item);
         return found;
     };
-    _heroFill = buildBar("heroXpProgress", HERO_COLOR, std::max(0.01, barOf(_data.get("heroXp")).prev));
+    if (_heroShown) _heroFill = buildBar("heroXpProgress", HERO_COLOR, std::max(0.01, barOf(_data.get("heroXp")).prev));
     _accountFill = buildBar("playerXpProgress", ACCOUNT_FILL_COLOR, barOf(_data.get("playerXp")).prev);
     if (_auraLevel) _auraFill = buildBar("auraXpProgress", colorForLevel(*_auraLevel), barOf(_data.get("auraXp")).prev);
     // The rows' parts, in the order their steps name them: the bar's back and fill first.
@@ -231,7 +245,8 @@ void BattleResultPopup::initializeHandler() {
         _heroRow.push_back(parent->getChildAt(parent->getChildIndex(_heroFill.get()) - 1));
         _heroRow.push_back(_heroFill);
     }
-    for (auto item : texts({"heroXpChange", "heroXpInfo", "heroXpProgress", "heroFrame"})) _heroRow.push_back(item);
+    if (_heroShown)
+        for (auto item : texts({"heroXpChange", "heroXpInfo", "heroXpProgress", "heroFrame"})) _heroRow.push_back(item);
     if (_accountFill) {
         auto* parent = _accountFill->parent();
         _accountRow.push_back(parent->getChildAt(parent->getChildIndex(_accountFill.get()) - 1));

@@ -113,6 +113,7 @@ private:
     std::shared_ptr<engine::Quad> _heroFill, _accountFill, _auraFill;
     std::vector<std::shared_ptr<engine::DisplayObject>> _heroRow, _accountRow, _auraRow, _rankRow;
     std::optional<int> _auraLevel;
+    bool _heroShown = true;  // false for a hero the player does not hold: it gains nothing
     std::vector<std::shared_ptr<Step>> _steps;
     std::vector<engine::DelayedCallHandle> _calls;
     std::vector<std::weak_ptr<engine::Tween>> _tweens;

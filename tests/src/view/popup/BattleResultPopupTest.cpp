@@ -179,6 +179,30 @@ TEST_F(BattleResult, ASyncedRankWaitsForItsFigure) {
     }
 }
 
+// A hero the player does not hold gains nothing: the experience manager's record for it has a
+// fill that is no number. Its row goes and the account row takes its place; its bar counts on.
+TEST_F(BattleResult, AHeroThePlayerDoesNotHoldHasNoRow) {
+    auto data = test::json(kWorked);
+    data.set("heroXp", test::json(R"({"change": 0, "levelUp": false})"));
+    data.get("heroXp").set("prev", std::nan(""));
+    data.get("heroXp").set("current", std::nan(""));
+    auto popup = std::dynamic_pointer_cast<BattleResultPopup>(
+        PopupFactory::createPopupByDescription(test::describe(R"({"typeId": "popup-levelComplete",
+            "behavior_list": {"Popup": {"popupType": "levelComplete"}}})"), data));
+    ASSERT_TRUE(popup);
+    PopUpManager::addPopUp(popup, "defaultPopupLayer", false);
+    until(3.0);
+    for (auto name : {"heroFrame", "heroXpInfo", "heroXpChange", "heroXpProgress"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(popup->node(name)->visible());
+    }
+    EXPECT_FALSE(popup->fill("hero"));
+    EXPECT_EQ(popup->node("accountFrame")->y(), 0) << "where the hero's row stood";
+    EXPECT_EQ(popup->node("playerXpProgress")->getBounds(nullptr).y, popup->fill("account")->getBounds(nullptr).y);
+    EXPECT_EQ(counter(*popup, "playerXpChange"), "+85");
+    EXPECT_NEAR(popup->fill("account")->scaleX(), 0.7, 0.01);
+}
+
 TEST_F(BattleResult, TheResultDraws) {
     BattleResultPopup::setAuraLevels([](const std::string&) { return std::optional<int>(3); });
     auto popup = open(kWorked);
