@@ -124,12 +124,14 @@ std::vector<std::string> BattleSceneAssetsHelper::getDynamicSoundAssets(const st
         const auto config = ResourceManager::config();
         if (!config || config->tutorialVOenabled()) {
             // The coach's lists are built here only to read their voice-overs, so that the lines
-            // are loaded with the battle and start the moment their step fires.
+            // are loaded with the battle and start the moment their step fires. Their cards are
+            // left out: the battle's pictures they are made of are not loaded yet.
             const std::optional<std::string>& mainList = level->levelBehavior()->tutorialSteps();
+            constexpr auto NO_CARDS = TutorialStepFactory::Cards::Left;
             std::vector<TutorialSteps> lists;
-            if (auto steps = TutorialStepFactory::createSteps(mainList)) lists.push_back(std::move(*steps));
-            if (auto situational =
-                    TutorialStepFactory::createparallelSteps(TutorialManager::instance().getSituationalStepIds(mainList)))
+            if (auto steps = TutorialStepFactory::createSteps(mainList, NO_CARDS)) lists.push_back(std::move(*steps));
+            if (auto situational = TutorialStepFactory::createparallelSteps(
+                    TutorialManager::instance().getSituationalStepIds(mainList), NO_CARDS))
                 for (auto& [name, steps] : *situational) lists.push_back(std::move(steps));
             const std::vector<std::string> voiceOvers = TutorialController::findSoundsInSteps(lists);
             sounds.insert(sounds.end(), voiceOvers.begin(), voiceOvers.end());

@@ -1,8 +1,6 @@
 #include "minigames/tutorial/TutorialStepFactory.h"
 
 #include <algorithm>
-#include <functional>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -35,13 +33,13 @@ Row continueRow(bool lock = false) {
     return Row{"CONTINUE", {"UNMASK", "RESUME", "UNFREZZE"}};
 }
 
-TutorialSteps build(std::initializer_list<Row> rows) {
+TutorialSteps build(const std::vector<Row>& rows, TutorialStepFactory::Cards cards) {
     TutorialSteps steps;
     for (const Row& row : rows) {
         auto step = std::make_shared<TutorialStep>(row.waitsFor);
         for (std::string_view command : row.commands) step->addCommand(command);
         if (!row.highlight.empty()) step->addHighlight(row.highlight);
-        if (!row.cardText.empty()) {
+        if (!row.cardText.empty() && cards == TutorialStepFactory::Cards::Built) {
             const std::string_view variant = row.cardVariant.empty() ? row.cardText : row.cardVariant;
             step->setAdditionalGraphics(TutorialCard::create(variant, Text::byKey(row.cardText)), row.withContinue);
         }
@@ -54,8 +52,8 @@ TutorialSteps build(std::initializer_list<Row> rows) {
     return steps;
 }
 
-TutorialSteps steps07() {
-    return build({
+std::vector<Row> steps07() {
+    return {
         {"GAME_INIT", {"MASK", "PAUSE", "LOCK"}, {}, {}, "tut-07-01", true},
         continueRow(),
         {"GAME_START", {"MASK", "PAUSE", "LOCK"}, "HIGHLIGHT_ALL_PLAYER_SPELLS", {}, "tut-07-02", true},
@@ -66,11 +64,11 @@ TutorialSteps steps07() {
         {"DAMAGE", {"RESUME", "MASK", "LOCK"}, "HIGHLIGHT_OPPONENT_BAR", {}, "tut-07-05", true},
         {"CONTINUE", {"MASK", "PAUSE", "LOCK"}, "HIGHLIGHT_TIMER", {}, "tut-07-06", true},
         continueRow(),
-    });
+    };
 }
 
-TutorialSteps steps01() {
-    return build({
+std::vector<Row> steps01() {
+    return {
         {"GAME_INIT", {"PAUSE", "MASK", "LOCK"}, {}, {}, "tut-01-01", true, "tut-01-01"},
         continueRow(true),
         {"GAME_START", {"MASK"}, "HIGHLIGHT_HINT:swords:3", {}, "tut-01-02", true, "tut-01-02", "ARROW_BOTTOM"},
@@ -83,11 +81,11 @@ TutorialSteps steps01() {
         continueRow(),
         {"PRE_CAST_SPELL", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_ALL_GEMS:water", {}, "tut-01-07", true, "tut-01-07"},
         continueRow(),
-    });
+    };
 }
 
-TutorialSteps steps02() {
-    return build({
+std::vector<Row> steps02() {
+    return {
         {"GAME_START", {"MASK", "LOCK", "PAUSE"}, "HIGHLIGHT_PLAYER_SPELL:offensive", "lower", "tut-02-01", true, "tut-02-01", "ARROW_RIGHT"},
         {"CONTINUE", {"RESUME", "MASK"}, "HIGHLIGHT_HINT:air:3", "swap", "tut-02-02", true, "tut-02-02"},
         {"SWAP_START", {"RESUME", "UNMASK"}},
@@ -99,11 +97,11 @@ TutorialSteps steps02() {
         {"SWITCH_PLAYERS", {"MASK"}},
         {"HEAL", {"LOCK", "PAUSE", "MASK"}, "HIGHLIGHT_PLAYER_BAR", "swapbigface", "tut-02-06", true, "tut-02-06"},
         continueRow(),
-    });
+    };
 }
 
-TutorialSteps steps03() {
-    return build({
+std::vector<Row> steps03() {
+    return {
         {"GAME_START", {"MASK", "LOCK", "PAUSE"}, "HIGHLIGHT_PLAYER_SPELL:defensive", "lower", "tut-03-01", true, "tut-03-01"},
         {"CONTINUE", {"MASK"}, "HIGHLIGHT_HINT:earth:3", "lower", "tut-03-02", true, "tut-03-02"},
         {"SWAP_START", {"RESUME", "UNMASK"}},
@@ -115,12 +113,12 @@ TutorialSteps steps03() {
         continueRow(),
         {"DAMAGE", {"LOCK", "PAUSE", "MASK"}, "HIGHLIGHT_OPPONENT_BAR", "lower", "tut-03-06", true, "tut-03-06"},
         continueRow(),
-    });
+    };
 }
 
-TutorialSteps steps04() {
+std::vector<Row> steps04() {
     // The two cards of steps 4 and 6 carry each other's voice-over, as recorded.
-    return build({
+    return {
         {"GAME_START", {"MASK", "LOCK", "PAUSE"}, "HIGHLIGHT_PLAYER_SPELL:control", "lower", "tut-04-01", true, "tut-04-01"},
         {"CONTINUE", {"MASK"}, "HIGHLIGHT_HINT:water:3", "lower", "tut-04-02", true, "tut-04-02"},
         {"SWAP_START", {"RESUME", "UNMASK"}},
@@ -128,11 +126,11 @@ TutorialSteps steps04() {
         continueRow(),
         {"PRE_CAST_SPELL", {"LOCK", "PAUSE", "MASK"}, "HIGHLIGHT_OPPONENT_SPELL", "swap", "tut-04-05", true, "tut-04-04"},
         continueRow(),
-    });
+    };
 }
 
-TutorialSteps steps05() {
-    return build({
+std::vector<Row> steps05() {
+    return {
         {"GAME_START", {"LOCK", "PAUSE", "MASK"}, "HIGHLIGHT_PLAYER_SPELL:ultimate", "lower", "tut-05-01", true, "tut-05-01"},
         {"CONTINUE", {"LOCK", "MASK"}, "HIGHLIGHT_HINT", "swap", "tut-05-02", true, "tut-05-02"},
         continueRow(),
@@ -141,74 +139,74 @@ TutorialSteps steps05() {
         continueRow(),
         {"SWITCH_PLAYERS", {"MASK", "CHARGE_PLAYER_SPELL:ultimate"}, "HIGHLIGHT_PLAYER_SPELL:ultimate", "lower", "tut-05-04", true, "tut-05-04"},
         {"PRE_CAST_SPELL:player", {"UNMASK", "UNFREZZE"}},
-    });
+    };
 }
 
-TutorialSteps steps06() {
-    return build({
+std::vector<Row> steps06() {
+    return {
         {"GAME_INIT", {"MASK", "PAUSE", "LOCK"}, "HIGHLIGHT_BOARD", "swapbigface", "tut-06-01", true, "tut-06-01"},
         continueRow(),
         {"GAME_START", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_TIMER", "upper", "tut-06-02", true, "tut-06-02"},
         continueRow(),
-    });
+    };
 }
 
-TutorialSteps firstLevel() {
-    return build({
+std::vector<Row> firstLevel() {
+    return {
         {"GAME_INIT", {"PAUSE", "LOCK"}, {}, {}, {}, false, {}, {}, 0, "tut-firstLevel-01"},
         continueRow(),
-    });
+    };
 }
 
 // Waits for an event no part of the battle raises.
-TutorialSteps auraStep() { return build({{"AURA_SELECT", {}}}); }
+std::vector<Row> auraStep() { return {Row{"AURA_SELECT", {}}}; }
 
 // The hint lists that start by themselves, once, the first time their situation arises on the
 // player's turn. A created gem's list pauses on the matched cells; the player's continue lets the
 // group turn into its gem, which the second card then lights.
-TutorialSteps powerBlockCreated() {
-    return build({
+std::vector<Row> powerBlockCreated() {
+    return {
         {"LONG_MATCH|4|none", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_LONG_MATCH", "swap", "tut-powerBlockCreated-01", true, "tut-powerBlockCreated-01"},
         continueRow(),
         {"DELAY", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_GEM_PROP:MATCH_ACTION:powerBlock", "swapbigface", "tut-powerBlockCreated-02", true, "tut-powerBlockCreated-02", {}, 0.25},
         continueRow(),
-    });
+    };
 }
 
-TutorialSteps bombCreated() {
-    return build({
+std::vector<Row> bombCreated() {
+    return {
         {"LONG_MATCH|5|notInline", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_LONG_MATCH", "swap", "tut-bombCreated-01", true, "tut-bombCreated-01"},
         continueRow(),
         {"DELAY", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_GEM_PROP:DESTROY_ACTION:bomb", "swap", "tut-bombCreated-02", true, "tut-bombCreated-02", {}, 0.25},
         continueRow(),
-    });
+    };
 }
 
 // Lights the move that matches a power gem and lets the player make it; half a second after the
 // swap it pauses on a move hint.
-TutorialSteps powerBlockMatch() {
-    return build({
+std::vector<Row> powerBlockMatch() {
+    return {
         {"MATCH_AVAILABLE|MATCH_ACTION", {"MASK"}, "HIGHLIGHT_HINT::3:MATCH_ACTION", "swap", "tut-powerBlockMatch-01", false, "tut-powerBlockMatch-01"},
         {"SWAP_START", {"UNMASK", "LOCK"}},
         {"SWAP_COMPLETE", {"LOCK"}},
         {"DELAY", {"PAUSE", "LOCK", "MASK"}, "HIGHLIGHT_HINT", "swap", "tut-powerBlockMatch-02", true, "tut-powerBlockMatch-02", {}, 0.5},
         continueRow(),
-    });
+    };
 }
 
-TutorialSteps preRegisterSpellCharged() {
-    return build({
+std::vector<Row> preRegisterSpellCharged() {
+    return {
         {"SPELL_READY:offensive", {"MASK"}, "HIGHLIGHT_PLAYER_SPELL:offensive", {}, {}, false, "tut-02-03", {}, 0, "tut-02-03"},
         {"PRE_CAST_SPELL", {"LOCK", "UNMASK"}},
         {"DAMAGE", {"LOCK", "PAUSE", "MASK"}, "HIGHLIGHT_OPPONENT_BAR", {}, {}, false, "tut-02-04", {}, 0, "tut-02-04"},
         continueRow(),
-    });
+    };
 }
 
 }  // namespace
 
-std::optional<TutorialSteps> TutorialStepFactory::createSteps(const std::optional<std::string>& name) {
-    static const std::map<std::string, std::function<TutorialSteps()>, std::less<>> lists = {
+std::optional<TutorialSteps> TutorialStepFactory::createSteps(const std::optional<std::string>& name, Cards cards) {
+    static const std::map<std::string, std::vector<Row> (*)(), std::less<>> lists = {
         {"steps-01", steps01}, {"steps-02", steps02}, {"steps-03", steps03},   {"steps-04", steps04},
         {"steps-05", steps05}, {"steps-06", steps06}, {"steps-07", steps07},   {"firstLevel", firstLevel},
         {"auraStep", auraStep},
@@ -216,14 +214,14 @@ std::optional<TutorialSteps> TutorialStepFactory::createSteps(const std::optiona
     if (!name) return std::nullopt;
     auto found = lists.find(*name);
     if (found == lists.end()) return std::nullopt;
-    return found->second();
+    return build(found->second(), cards);
 }
 
 std::optional<std::map<std::string, TutorialSteps>> TutorialStepFactory::createparallelSteps(
-    const std::vector<std::string>& names) {
+    const std::vector<std::string>& names, Cards cards) {
     if (names.empty()) return std::nullopt;
     // The names with a list, in the order they are looked for; the others are left out.
-    static const std::pair<std::string_view, TutorialSteps (*)()> buildable[] = {
+    static const std::pair<std::string_view, std::vector<Row> (*)()> buildable[] = {
         {"powerBlockCreated", powerBlockCreated},
         {"bombCreated", bombCreated},
         {"powerBlockMatch", powerBlockMatch},
@@ -233,7 +231,7 @@ std::optional<std::map<std::string, TutorialSteps>> TutorialStepFactory::createp
     };
     std::map<std::string, TutorialSteps> lists;
     for (const auto& [name, makeList] : buildable)
-        if (std::find(names.begin(), names.end(), name) != names.end()) lists.emplace(std::string(name), makeList());
+        if (std::find(names.begin(), names.end(), name) != names.end()) lists.emplace(std::string(name), build(makeList(), cards));
     return lists;
 }
 

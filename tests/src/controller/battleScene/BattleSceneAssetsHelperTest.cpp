@@ -18,6 +18,7 @@
 #include "socialTemplate/resources/behaviors/SkinBehavior.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "tests/support/DescriptionTesting.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MatchFlowFixture.h"
 
 namespace vortalis::test {
@@ -132,6 +133,21 @@ TEST_F(BattleSceneAssetsHelperTest, ATutorialBattleLoadsItsCoachsVoiceOvers) {
             SCOPED_TRACE(description->typeId() + " " + sound);
             EXPECT_TRUE(contains(baked, sound)) << "no recipe bakes it";
             EXPECT_TRUE(contains(listed, sound)) << "the battle's asset list lacks it";
+        }
+    }
+}
+
+// The sound list is made before the battle's pictures load: reading the coach's voice-overs
+// builds none of its cards, which would each complain of the pictures they lack.
+TEST_F(BattleSceneAssetsHelperTest, ListingATutorialsVoiceOversComplainsOfNoPicture) {
+    LogCapture log;
+    for (const char* level : {"level-tutorial-07", "level-tutorial-01"}) {
+        SCOPED_TRACE(level);
+        log.clear();
+        EXPECT_FALSE(BattleSceneAssetsHelper::getDynamicSoundAssets(levelConfig(level)).empty());
+        for (const auto& line : log.output()) {
+            EXPECT_EQ(line.find("ERROR: "), std::string::npos) << line;
+            EXPECT_EQ(line.find("WARNING: "), std::string::npos) << line;
         }
     }
 }
