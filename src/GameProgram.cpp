@@ -244,7 +244,11 @@ bool GameProgram::sceneShown(std::string_view sceneName) const {
     return false;
 }
 
-void GameProgram::run() { _app->run(); }
+void GameProgram::run() {
+    _app->run();
+    if (_app->displayLost())
+        Debug::log("The window's display connection was lost: the game closes as if its window were closed.");
+}
 
 bool GameProgram::runUntilScene(std::string_view sceneName, double maxSeconds, double frameSeconds, bool realTime) {
     for (double time = 0; time <= maxSeconds; time += frameSeconds) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/DisplayWatch.h"
 #include "engine/app/SdlKeyCodes.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ErrorBoundary.h"
@@ -40,6 +41,7 @@ std::unique_ptr<App> App::createWindowed(const AppOptions& options, std::string*
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    DisplayWatch::watch(window);
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     auto app = std::make_unique<App>(ConstructionToken{}, window, std::move(renderer), width, height, options.frameRate);
@@ -66,6 +68,9 @@ App::App(ConstructionToken, SDL_Window* window, std::shared_ptr<SdlRenderer> ren
 App::~App() {
     // The stage and its textures may live on; only the graphics side goes with the app.
     _renderer.reset();
+    // On a display whose connection broke there is no window left to take down: SDL would wait
+    // for the server to say the window went, for ever.
+    if (_window && DisplayWatch::lost()) return;
     if (_window) SDL_DestroyWindow(_window);
     if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -151,6 +156,9 @@ void App::run() {
     FrameReport span;
     double spanStart = last, workMs = 0, fillScreens = 0, drawCalls = 0;
     while (!_quitRequested) {
+        // A display whose connection broke has no window left to show: the loop ends as for a
+        // closed window.
+        if (DisplayWatch::lost()) break;
         const double frameStart = Clock::source().msSinceStart();
         advanceFrame(std::min((frameStart - last) / 1000, MAX_FRAME_SECONDS));
         last = frameStart;
@@ -186,6 +194,8 @@ void App::run() {
         if (spentMs < budgetMs) SDL_WaitEventTimeout(nullptr, static_cast<int>(budgetMs - spentMs));
     }
 }
+
+bool App::displayLost() const { return _window && DisplayWatch::lost(); }
 
 void App::draw() {
     _renderer->renderStage(*_stage);

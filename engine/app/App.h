@@ -50,6 +50,9 @@ struct AppOptions {
 // "enterFrame" delivery, the clocks, validation) runs through ErrorBoundary, so with an error
 // handler installed an exception ends only the piece that raised it.
 //
+// Closing: run() returns when the window is closed (or the program asked to quit), and also when
+// the window's display connection breaks (DisplayWatch), with nothing of the window left to draw.
+//
 // The app raises "activate" and "deactivate" when its window gains and loses the input focus,
 // and when a phone system brings it to the foreground or sends it to the background.
 class App : public EventDispatcher {
@@ -86,6 +89,8 @@ public:
     // called. A headless app returns at once: its caller drives the frames.
     void run();
     void requestQuit() { _quitRequested = true; }
+    // Whether run() ended because the window's display connection broke (DisplayWatch).
+    bool displayLost() const;
     bool quitRequested() const { return _quitRequested; }
 
     // Handles one SDL event as the frame's input pump does (tests feed input this way).

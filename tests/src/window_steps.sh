@@ -206,6 +206,22 @@ closeGame() {
     kill -0 "$pid" 2>/dev/null && fail "the game did not close with its window"
     wait "$pid"
 }
+# Destroys the game's window from outside, as any client may where no window manager runs
+# (xdotool windowkill, which is XKillClient), and waits for the game to close as for a closed
+# window: by itself, with status 0.
+destroyWindow() {
+    local status
+    xdotool windowkill "$window"
+    for _ in $(seq 1 300); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the game did not close when its window was destroyed"
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "the game closed with status $status when its window was destroyed"
+    grep -q "display connection was lost: the game closes" "$out/game.log" || fail "the game did not say its window was lost"
+}
 # A click that changes to a screen, then its coming up (initScene) once more than before.
 enterScene() {
     local before

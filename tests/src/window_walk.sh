@@ -4,10 +4,13 @@
 # presents, the leaderboards, the how-to-play guide (a page turned by its arrow), the quest log,
 # the play screen, the trials road (its heroes, then its opponents) and the practice screen;
 # each left again by Escape or its back button, down to the main menu; then the trial's aura
-# step once more, where an upgrade is bought through the purchase confirmation. It keeps a picture of
-# each screen for the test beside it to read, and writes nothing it decides itself.
+# step once more, where an upgrade is bought through the purchase confirmation. The window is
+# then destroyed from outside, and the game must close by itself as for a closed window. It
+# keeps a picture of each screen for the test beside it to read, and writes nothing it decides
+# itself.
 # Arguments: the game's executable, a scratch folder, then any arguments for the game (ports of
-# its own). Exit status 0 when every step was seen and the game closed cleanly.
+# its own). Exit status 0 when every step was seen and the game closed cleanly with its window
+# gone.
 set -u
 # shellcheck source=window_steps.sh
 . "$(dirname "$0")/window_steps.sh"
@@ -124,4 +127,4 @@ for type_id, amount in sqlite3.connect(sys.argv[1], timeout=10).execute("SELECT 
     print(type_id, int(amount))
 PY
 
-closeGame
+destroyWindow
