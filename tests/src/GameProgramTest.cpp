@@ -176,6 +176,20 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
     EXPECT_GT(concedeByKey.r, concedeByKey.g + 60);
     const Rgba confirm = pixelAt(pictures["concede.png"], 1188, 672);
     EXPECT_GT(confirm.g, confirm.r + 40);
+    // Both lie over a battle gone dark: on the board's lower part, where neither has a control,
+    // the gems are only dimly seen (with the popup's own backdrop alone they are lit some three
+    // times as much).
+    const auto boardLight = [](const engine::PixelBuffer& picture) {
+        double sum = 0;
+        int samples = 0;
+        for (int y = 480; y < 620; y += 4)
+            for (int x = 370; x < 910; x += 4, ++samples) sum += brightness(pixelAt(picture, x, y));
+        return sum / samples;
+    };
+    for (const char* popup : {"settings.png", "concede.png"}) {
+        SCOPED_TRACE(popup);
+        EXPECT_LT(boardLight(pictures[popup]), 35);
+    }
     EXPECT_NE(gameLog.find("BattleResult: won:false concede:true"), std::string::npos) << "not lost by concession";
     // The defeat's result with its green OK button, then the three ways on (the lowest is the
     // main menu), then the main menu again.

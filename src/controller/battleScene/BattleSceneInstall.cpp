@@ -51,12 +51,13 @@ std::shared_ptr<IBattleSceneView> makeView(const std::string& background) {
 }
 
 // The battle's settings button opens the game's settings popup (its concede or tutorial exit);
-// the battle's end closes one still open.
+// the battle's end closes one still open. The battle goes dark under it: its own backdrop alone
+// leaves a lit board showing through the sliders.
 std::function<void()> openSettingsPopup(const engine::Value& data) {
     auto popup = PopupFactory::createPopupByTypeId(Hud::SETTINGS_POPUP, data);
     if (!popup) return {};
     Debug::log("Battle settings shown from: " + data.get("from").toText());
-    PopUpManager::addPopUp(popup);
+    PopUpManager::addPopUp(popup, {}, true, true, PopUpManager::darkOverlayFactory);
     std::weak_ptr<BasePopup> weak = popup;
     return [weak] {
         if (auto shown = weak.lock(); shown && PopUpManager::isPopUp(shown.get())) shown->closePopup();

@@ -29,7 +29,9 @@ std::shared_ptr<GenericPopup> GenericPopup::confirm(const engine::Value& data,
         const engine::Value& exit = event.data();
         answer(exit.isObject() ? exit.get(EXIT_BY).toTextOrNull().value_or(std::string()) : std::string());
     });
-    PopUpManager::addPopUp(popup);
+    // Asked over a running battle (conceding, leaving the tutorial), with the battle dark under
+    // it, as the battle's settings are.
+    PopUpManager::addPopUp(popup, {}, true, true, PopUpManager::darkOverlayFactory);
     return popup;
 }
 

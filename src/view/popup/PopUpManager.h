@@ -70,7 +70,8 @@ public:
     // false without a root view.
     static bool addOverAllLayers(const std::shared_ptr<engine::DisplayObject>& overlay);
 
-    // Black at opacity 0.7 (the login popup's overlay).
+    // Black at opacity 0.7: the overlay of the login popup, and of the battle's settings and
+    // questions, over screens too lit for a popup's own backdrop.
     static std::shared_ptr<engine::DisplayObject> darkOverlayFactory();
     // An empty container that shows nothing (the name editors' overlay).
     static std::shared_ptr<engine::DisplayObject> emptyOverlayFactory();
