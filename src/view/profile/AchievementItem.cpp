@@ -33,6 +33,9 @@ std::string upper(std::string text) {
     return text;
 }
 
+constexpr std::string_view SHARDS_ICON = "iconShards";
+constexpr double ICON_GAP = 4;
+
 std::string amountText(double amount) {
     const auto whole = static_cast<long long>(amount);
     return static_cast<double>(whole) == amount ? std::to_string(whole) : std::to_string(amount);
@@ -86,6 +89,18 @@ AchievementItem::AchievementItem(const engine::Value& itemTemplate)
         _reward->setHorizontalAlign(engine::HorizontalAlign::Right);
         _reward->setVerticalAlign(engine::VerticalAlign::Top);
     }
+    // The amount alone reads as a bare number: the shards' icon stands at the group's right end,
+    // the amount's right edge just before it, both at the top of the group as the amount is.
+    auto& assets = GameAssetManager::instance();
+    if (_reward && price && assets.hasTexture(SHARDS_ICON)) {
+        auto icon = engine::Image::create(assets.getTexture(SHARDS_ICON));
+        const double box = _reward->width();
+        icon->setPosition(box - icon->width(), 0);
+        icon->setTouchable(false);
+        _reward->setWidth(std::max(1.0, box - icon->width() - ICON_GAP));
+        price->addChild(icon);
+        _rewardIcon = icon;
+    }
     // The reward group stands centred under the bar whatever width the layout gave it.
     if (price && _progress) price->setX((_progress->width() - price->width()) / 2);
     if (_progress) _progress->setVisible(false);
@@ -94,6 +109,7 @@ AchievementItem::AchievementItem(const engine::Value& itemTemplate)
 std::string AchievementItem::nameText() const { return _name ? _name->text() : std::string(); }
 std::string AchievementItem::progressText() const { return _progressText ? _progressText->text() : std::string(); }
 std::string AchievementItem::rewardText() const { return _reward ? _reward->text() : std::string(); }
+bool AchievementItem::showsRewardIcon() const { return _rewardIcon && _rewardIcon->visible(); }
 bool AchievementItem::showsDescription() const { return _description && _description->visible(); }
 std::uint32_t AchievementItem::backgroundColor() const { return _background ? _background->color() : 0; }
 
@@ -111,6 +127,7 @@ void AchievementItem::commitData() {
         const int at = rewards.indexOf("shards");
         if (at >= 0) shards = amountText(rewards.list()[static_cast<std::size_t>(at)]->value());
         _reward->setText(complete ? std::string() : shards);
+        if (_rewardIcon) _rewardIcon->setVisible(!_reward->text().empty());
     }
 
     const std::uint32_t colour = static_cast<std::uint32_t>(DataUtils::intValue(record, "badgeRGB", 0)) & 0xFFFFFF;

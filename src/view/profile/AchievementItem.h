@@ -18,7 +18,8 @@ namespace vortalis {
 // One card of the quest log's row, built once from the layout's card and given one
 // achievement record at a time: the badge between two fades and on a background, all in the
 // badge's colour, the name in capitals, and either (open) the count, a bar and the shards it
-// pays, greyed, or (complete) its description in colour.
+// pays (the amount with the shards' icon after it), greyed, or (complete) its description in
+// colour.
 class AchievementItem : public AchievementRenderer {
 public:
     static constexpr double CARD_WIDTH = 275;
@@ -34,6 +35,8 @@ public:
     std::string nameText() const;
     std::string progressText() const;
     std::string rewardText() const;
+    // The shards' icon beside the reward's amount (shown with an amount).
+    bool showsRewardIcon() const;
     // The card's own description (shown once complete).
     bool showsDescription() const;
     std::uint32_t backgroundColor() const;
@@ -50,6 +53,7 @@ private:
     std::shared_ptr<engine::TextField> _progressDescription;
     std::shared_ptr<engine::TextField> _progressText;
     std::shared_ptr<engine::TextField> _reward;
+    std::shared_ptr<engine::DisplayObject> _rewardIcon;
 };
 
 }  // namespace vortalis

@@ -158,6 +158,9 @@ const RecordCase kRecords[] = {
     {"complete", R"({"name": "First", "current": 1, "required": 1, "badgeID": "achievementBadge_win", "isComplete": true,
        "badgeRGB": 16711680, "reward": [{"typeId": "shards", "value": 50}]})",
      false, 125, 264, "1 / 1", "", "FIRST", false},
+    {"open, nothing done yet", R"({"name": "Veteran", "current": 0, "required": 25, "badgeID": "achievementBadge_play",
+       "isComplete": false, "reward": [{"typeId": "shards", "value": 100}]})",
+     true, 0, 0, "0 / 25", "100", "VETERAN", false},
     {"missing keys and an unknown badge", R"({"badgeID": "noSuchBadge"})", true, 0, 0, "0 / 1", "", "", true},
     {"asks for nothing", R"({"current": 0, "required": 0, "isComplete": false})", true, 125, 264, "0 / 0", "", "", false},
 };
@@ -177,7 +180,8 @@ TEST_F(QuestLog, EachRendererDrawsWhatItsRecordSaysAndForgetsThePreviousOne) {
         tile->validate();
         card->validate();
         EXPECT_EQ(tile->isGrey(), c.grey);
-        EXPECT_EQ(tile->showsProgress(), c.grey);
+        // A tile's bar shows only once something is done; the card shows its count all along.
+        EXPECT_EQ(tile->showsProgress(), c.grey && c.gridBar > 0);
         if (c.grey) EXPECT_NEAR(tile->barWidth(), c.gridBar, 0.01);
         EXPECT_EQ(card->isGrey(), c.grey);
         EXPECT_EQ(card->showsProgress(), c.grey);
@@ -186,6 +190,7 @@ TEST_F(QuestLog, EachRendererDrawsWhatItsRecordSaysAndForgetsThePreviousOne) {
             EXPECT_NEAR(card->barWidth(), c.cardBar, 0.01);
             EXPECT_EQ(card->progressText(), c.progress);
             EXPECT_EQ(card->rewardText(), c.reward);
+            EXPECT_EQ(card->showsRewardIcon(), *c.reward != '\0') << "the shards' icon goes with an amount";
         }
         EXPECT_EQ(card->nameText(), c.title);
         EXPECT_EQ(card->backgroundColor(), static_cast<std::uint32_t>(record.get("badgeRGB").toInt32()));
