@@ -26,8 +26,12 @@ ChampionSkinItem::ChampionSkinItem(const engine::Value& itemTemplate) : Template
         _tree->addChildAt(frame, 1);
     }
     _name = std::dynamic_pointer_cast<engine::TextField>(_tree->getChildByName("name"));
-    // The light face loses its thin strokes at this size.
-    if (_name) _name->setFontName(std::string(FontNames::MENU_REGULAR));
+    // The light face loses its thin strokes at this size; the name stands in the middle of its
+    // plate, whose height the layout's box shares.
+    if (_name) {
+        _name->setFontName(std::string(FontNames::MENU_REGULAR));
+        _name->setVerticalAlign(engine::VerticalAlign::Center);
+    }
     if (assets.hasTexture("lockShardPrice")) {
         _lock = engine::Image::create(assets.getTexture("lockShardPrice"));
         _lock->setScale(0.25);

@@ -212,6 +212,24 @@ TEST_F(PreparationScreen, TheHeroPanelReportsHeroThenSkinAndRemembersSkinsPerHer
         EXPECT_EQ(card->scale9Grid().x, 40) << "the name plate's grid, not the card's";
         EXPECT_EQ(card->scale9Grid().y, 36);
     }
+    // Each name stands in its plate's middle: its white letters leave as much of the plate above
+    // them as below, give or take the descenders (a name at the plate's top left three times as
+    // much below).
+    const auto picture = draw("preparation-skins");
+    for (auto* row : {ownLook, pricedRow}) {
+        SCOPED_TRACE(row->shownName());
+        const auto plate = row->frame()->getBounds(nullptr);
+        int top = -1, bottom = -1;
+        for (int y = static_cast<int>(plate.y); y < static_cast<int>(plate.bottom()); ++y) {
+            if (test::countNear(picture, static_cast<int>(plate.x), y, static_cast<int>(plate.right()), y + 1,
+                                {255, 255, 255, 255}, 40) == 0)
+                continue;
+            if (top < 0) top = y;
+            bottom = y + 1;
+        }
+        ASSERT_GE(top, 0) << "no letters on the plate";
+        EXPECT_NEAR(top - plate.y, plate.bottom() - bottom, 6);
+    }
     events.clear();
     tapOn(*pricedRow);
     step(0.1);
@@ -317,6 +335,7 @@ struct AuraChainCase {
     const char* usage;
     std::vector<const char*> held;
     const char* furyUnlockItem;
+    int shards;            // the shards the player holds
     const char* aura;      // the row the strip shows
     const char* level;     // the detail's level and hint
     const char* hint;
@@ -327,13 +346,15 @@ struct AuraChainCase {
 
 TEST_F(PreparationScreen, AnAuraChainShowsTheLevelReachedAndItsUpgradeBuysTheNextAhead) {
     const AuraChainCase cases[] = {
-        {"the default aura on its way to the next", R"({"aura-ConcentrationAura": 10})", {}, "aura-WardAura",
+        {"the next level's price not held: offered, not promised", R"({"aura-ConcentrationAura": 10})", {}, "aura-WardAura",
+         149, "aura-ConcentrationAura", "Level 1", "", 0.4, "150 / Upgrade to level 2", "aura-WardAura"},
+        {"the default aura on its way to the next", R"({"aura-ConcentrationAura": 10})", {}, "aura-WardAura", 150,
          "aura-ConcentrationAura", "Level 1", "Level 2 available!", 0.4, "150 / Upgrade to level 2", "aura-WardAura"},
-        {"the second aura, its next unlocked by it", R"({"aura-WardAura": 5})", {"aura-WardAura"}, "aura-WardAura",
+        {"the second aura, its next unlocked by it", R"({"aura-WardAura": 5})", {"aura-WardAura"}, "aura-WardAura", 300,
          "aura-WardAura", "Level 2", "Level 3 available!", 0.1, "300 / Upgrade to level 3", "aura-FuryAura"},
-        {"a next level locked for purchase", R"({"aura-WardAura": 5})", {"aura-WardAura"}, "aura-SecretAura",
+        {"a next level locked for purchase", R"({"aura-WardAura": 5})", {"aura-WardAura"}, "aura-SecretAura", 300,
          "aura-WardAura", "Level 2", "", 0.1, "", ""},
-        {"the chain's end", R"({"aura-FuryAura": 7})", {"aura-WardAura", "aura-FuryAura"}, "aura-WardAura",
+        {"the chain's end", R"({"aura-FuryAura": 7})", {"aura-WardAura", "aura-FuryAura"}, "aura-WardAura", 300,
          "aura-FuryAura", "Level 3", "Max level", 1, "", ""},
     };
     for (const auto& c : cases) {
@@ -342,6 +363,10 @@ TEST_F(PreparationScreen, AnAuraChainShowsTheLevelReachedAndItsUpgradeBuysTheNex
             "aura-WardAura": {"costitem1": "shards", "costamt1": 150, "allowedpurchasecount": 1},
             "aura-FuryAura": {"costitem1": "shards", "costamt1": 300, "allowedpurchasecount": 1, "unlockitem": ")") +
                                                                                  c.furyUnlockItem + R"("}})"));
+        // The cases hold more shards one after another.
+        const int more = c.shards - store->store->getResourceCountByTypeId("shards");
+        ASSERT_GE(more, 0);
+        if (more > 0) store->store->addResourceItem(store->store->getResourceItemByTypeId("shards"), more);
         engine::Value inventory = engine::Value::object();
         for (const char* aura : c.held) {
             if (store->store->getResourceCountByTypeId(aura) == 0) give(aura, 1);
