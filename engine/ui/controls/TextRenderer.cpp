@@ -100,6 +100,12 @@ void TextRenderer::setWordWrap(bool wordWrap) {
     invalidate(INVALIDATION_FLAG_STYLES);
 }
 
+void TextRenderer::setUnderline(bool underline) {
+    if (_underline == underline) return;
+    _underline = underline;
+    invalidate(INVALIDATION_FLAG_STYLES);
+}
+
 void TextRenderer::setAutoScale(bool autoScale) {
     if (_autoScale == autoScale) return;
     _autoScale = autoScale;
@@ -132,6 +138,10 @@ bool TextRenderer::setProperty(std::string_view name, const Value& value) {
     } else if (name == "leading" || name == "letterSpacing") {
         if (!value.isNumber()) return false;
         (name == "leading" ? format.leading : format.letterSpacing) = value.number();
+    } else if (name == "underline") {
+        if (!value.isBoolean()) return false;
+        setUnderline(value.boolean());
+        return true;
     } else if (name == "wordWrap" || name == "autoScale") {
         if (!value.isBoolean()) return false;
         name == "wordWrap" ? setWordWrap(value.boolean()) : setAutoScale(value.boolean());
@@ -254,6 +264,24 @@ void TextRenderer::layoutChildren() {
     _field->setWidth(actualWidth());
     _field->setHeight(actualHeight());
     _field->setVisible(!_text.empty());
+
+    const bool lined = _underline && !_text.empty();
+    if (lined && !_underlineBar) {
+        _underlineBar = Quad::create(1, 1, 0);
+        _underlineBar->setTouchable(false);
+        addChild(_underlineBar);
+    }
+    if (!_underlineBar) return;
+    _underlineBar->setVisible(lined);
+    if (!lined) return;
+    // As wide as the letters, a line's sixteenth thick (a pixel at least), one thickness below
+    // the baseline, where it crosses no letter but the descenders.
+    const Rectangle letters = _field->textBounds();
+    const double thickness = std::max(1.0, std::round(lineHeight() / 16));
+    _underlineBar->setColor(_format.color);
+    _underlineBar->setPosition(std::round(letters.x), std::round(baseline() + thickness));
+    _underlineBar->setWidth(std::max(1.0, std::round(letters.width)));
+    _underlineBar->setHeight(thickness);
 }
 
 }  // namespace engine

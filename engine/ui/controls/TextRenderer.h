@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Value.h"
+#include "engine/display/Mesh.h"
 #include "engine/text/TextField.h"
 #include "engine/ui/core/Control.h"
 
@@ -46,10 +47,18 @@ public:
     bool autoScale() const { return _autoScale; }
     void setAutoScale(bool autoScale);
 
+    // A line under the first line's letters, in the text's colour, just below its baseline (a
+    // link's look). Drawn only while there is text.
+    bool underline() const { return _underline; }
+    void setUnderline(bool underline);
+    // The line, or null before the first underlined layout.
+    const std::shared_ptr<Quad>& underlineBar() const { return _underlineBar; }
+
     // Known names: "font" (or "fontName"), "size" (or "fontSize"), "color" (a number or
     // "#RRGGBB"), "horizontalAlign" (or "align"; "left", "center", "right"), "verticalAlign"
-    // ("top", "center" or "middle", "bottom"), "bold", "italic", "kerning", "leading",
-    // "letterSpacing", "wordWrap", "autoScale", and "textFormat" (an object of those keys).
+    // ("top", "center" or "middle", "bottom"), "bold", "italic", "underline", "kerning",
+    // "leading", "letterSpacing", "wordWrap", "autoScale", and "textFormat" (an object of those
+    // keys).
     // Returns false, changing nothing, for a name it does not know or a value of the wrong kind.
     bool setProperty(std::string_view name, const Value& value);
     // Every entry of a key-value object.
@@ -78,7 +87,9 @@ private:
     TextFormat _format;
     bool _wordWrap = false;
     bool _autoScale = false;
+    bool _underline = false;
     std::shared_ptr<TextField> _field;
+    std::shared_ptr<Quad> _underlineBar;
 };
 
 }  // namespace engine
