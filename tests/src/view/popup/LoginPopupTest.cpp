@@ -8,6 +8,7 @@
 #include "engine/app/App.h"
 #include "engine/display/KeyboardEvent.h"
 #include "engine/ui/controls/TextInput.h"
+#include "engine/ui/controls/TextRenderer.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/overlay/NativeOverlay.h"
 #include "support/LogCapture.h"
@@ -136,6 +137,24 @@ TEST_F(Login, RegisterAcceptsOnlyACompleteFormAndTintsWhatFails) {
         TearDown();
     }
     SetUp();
+}
+
+// The links read as links: each label underlined from its first letter to its last.
+TEST_F(Login, TheLinksAreUnderlined) {
+    tapOn(*popup->backLink());
+    for (const auto& link : {popup->backLink(), popup->createAccountLink()}) {
+        popup->validate();
+        link->validate();
+        const auto* label = link->labelTextRendererForTests();
+        ASSERT_NE(label, nullptr);
+        SCOPED_TRACE(label->text());
+        const auto& line = label->underlineBar();
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->visible());
+        EXPECT_NEAR(line->width(), label->advanceOf(label->text(), false), 2);
+        EXPECT_GT(line->y(), label->baseline());
+        tapOn(*popup->createAccountLink());
+    }
 }
 
 TEST_F(Login, EachInputRerunsOnlyItsOwnCheckWhileTyping) {
