@@ -196,30 +196,30 @@ console() {
         sleep 0.3
     done
 }
-# Asks the game to quit as the system would, and waits for it to close.
-closeGame() {
-    kill -TERM "$pid"
-    for _ in $(seq 1 50); do
+# Waits up to the tenths of a second given for the game to end, else fails saying the message;
+# the game's exit status is then in $exitStatus.
+awaitExit() {
+    for _ in $(seq 1 "$1"); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$pid" 2>/dev/null && fail "the game did not close with its window"
+    kill -0 "$pid" 2>/dev/null && fail "$2"
     wait "$pid"
+    exitStatus=$?
+}
+# Asks the game to quit as the system would, and waits for it to close; gives its exit status.
+closeGame() {
+    kill -TERM "$pid"
+    awaitExit 50 "the game did not close with its window"
+    return "$exitStatus"
 }
 # Destroys the game's window from outside, as any client may where no window manager runs
 # (xdotool windowkill, which is XKillClient), and waits for the game to close as for a closed
 # window: by itself, with status 0.
 destroyWindow() {
-    local status
     xdotool windowkill "$window"
-    for _ in $(seq 1 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the game did not close when its window was destroyed"
-    wait "$pid"
-    status=$?
-    [ "$status" -eq 0 ] || fail "the game closed with status $status when its window was destroyed"
+    awaitExit 300 "the game did not close when its window was destroyed"
+    [ "$exitStatus" -eq 0 ] || fail "the game closed with status $exitStatus when its window was destroyed"
     grep -q "display connection was lost: the game closes" "$out/game.log" || fail "the game did not say its window was lost"
 }
 # A click that changes to a screen, then its coming up (initScene) once more than before.
