@@ -192,6 +192,7 @@ TEST_F(BattleResult, AHeroThePlayerDoesNotHoldHasNoRow) {
     ASSERT_TRUE(popup);
     PopUpManager::addPopUp(popup, "defaultPopupLayer", false);
     until(3.0);
+    ASSERT_FALSE(draw("battleResult-unheldHero").isEmpty());
     for (auto name : {"heroFrame", "heroXpInfo", "heroXpChange", "heroXpProgress"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(popup->node(name)->visible());
