@@ -30,14 +30,6 @@ std::shared_ptr<T> childOf(const std::shared_ptr<engine::DisplayObjectContainer>
     return std::dynamic_pointer_cast<T>(holder ? holder->getChildByName(name) : nullptr);
 }
 
-// Whether the player holds the shards the aura costs.
-bool affordable(std::string_view auraTypeId) {
-    const ResourceManager* store = ResourceManager::instance();
-    auto description = store ? store->getResourceDescriptionByTypeId(auraTypeId) : nullptr;
-    const auto& purchase = description ? description->purchasableBehavior() : nullptr;
-    return purchase && store->getResourceCountByTypeId(PreparationGate::SHARDS) >= purchase->getCostByTypeId(PreparationGate::SHARDS);
-}
-
 std::shared_ptr<engine::DisplayObjectContainer> containerOf(const std::shared_ptr<engine::DisplayObjectContainer>& parent,
                                                             std::string_view name) {
     return std::dynamic_pointer_cast<engine::DisplayObjectContainer>(parent ? parent->getChildByName(name) : nullptr);
@@ -131,9 +123,7 @@ engine::Value AuraPanel::recordFor(std::string_view auraTypeId, int index) {
                                                   {"isMaxLevel", AuraUpgradeManager::isMaxAuraLevel(typeId)},
                                                   {"levelProgress", AuraUpgradeManager::getAuraProgress(typeId)},
                                                   {"hasLevels", AuraUpgradeManager::hasLevels(typeId)}});
-    // The hint promises the next level only to a player who could buy it now: short of its
-    // price, the upgrade button still offers it, with the price on it.
-    if (const auto next = upgradeOf(typeId); next && affordable(*next)) record.set("upgrade", static_cast<double>(level + 1));
+    if (upgradeOf(typeId)) record.set("upgrade", static_cast<double>(level + 1));
     return record;
 }
 

@@ -42,7 +42,6 @@ AchievementGridItem::AchievementGridItem(const engine::Value& itemTemplate)
 void AchievementGridItem::commitData() {
     if (_background) _background->removeChildren(0, -1, true);
     showCompletion(data(), BAR_WIDTH);
-    if (_progress && barWidth() <= 0) _progress->setVisible(false);
     if (_badge && _background) {
         _badge->setScale(0.5);
         // Centred on the tile.

@@ -15,8 +15,7 @@ namespace vortalis {
 
 // One badge of the quest log's grid, built once from the layout's tile and given one
 // achievement record at a time: the badge at half scale on the layout's framed tile, greyed with a
-// progress bar under it while open, in colour once complete. The bar shows only once something
-// of it is done: empty, it was a bare black strip under the tile that read as a fault.
+// progress bar under it while open, in colour once complete.
 class AchievementGridItem : public AchievementRenderer {
 public:
     static constexpr double BACK_SIZE = 148;

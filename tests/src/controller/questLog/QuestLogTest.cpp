@@ -180,8 +180,7 @@ TEST_F(QuestLog, EachRendererDrawsWhatItsRecordSaysAndForgetsThePreviousOne) {
         tile->validate();
         card->validate();
         EXPECT_EQ(tile->isGrey(), c.grey);
-        // A tile's bar shows only once something is done; the card shows its count all along.
-        EXPECT_EQ(tile->showsProgress(), c.grey && c.gridBar > 0);
+        EXPECT_EQ(tile->showsProgress(), c.grey);
         if (c.grey) EXPECT_NEAR(tile->barWidth(), c.gridBar, 0.01);
         EXPECT_EQ(card->isGrey(), c.grey);
         EXPECT_EQ(card->showsProgress(), c.grey);

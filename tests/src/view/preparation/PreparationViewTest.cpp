@@ -346,8 +346,8 @@ struct AuraChainCase {
 
 TEST_F(PreparationScreen, AnAuraChainShowsTheLevelReachedAndItsUpgradeBuysTheNextAhead) {
     const AuraChainCase cases[] = {
-        {"the next level's price not held: offered, not promised", R"({"aura-ConcentrationAura": 10})", {}, "aura-WardAura",
-         149, "aura-ConcentrationAura", "Level 1", "", 0.4, "150 / Upgrade to level 2", "aura-WardAura"},
+        {"the next level's price not held: still named and offered", R"({"aura-ConcentrationAura": 10})", {}, "aura-WardAura",
+         149, "aura-ConcentrationAura", "Level 1", "Level 2 available!", 0.4, "150 / Upgrade to level 2", "aura-WardAura"},
         {"the default aura on its way to the next", R"({"aura-ConcentrationAura": 10})", {}, "aura-WardAura", 150,
          "aura-ConcentrationAura", "Level 1", "Level 2 available!", 0.4, "150 / Upgrade to level 2", "aura-WardAura"},
         {"the second aura, its next unlocked by it", R"({"aura-WardAura": 5})", {"aura-WardAura"}, "aura-WardAura", 300,
