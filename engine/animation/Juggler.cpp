@@ -126,7 +126,8 @@ void Juggler::removeOfTarget(Kind kind, const void* key) {
 
 void Juggler::removeBoundTo(std::span<const void* const> keys) {
     for (Slot& slot : _slots) {
-        if (!slot.active || slot.kind == Kind::Other) continue;
+        // Only tweens and delayed calls are bound to a target; an attached clock is neither.
+        if (!slot.active || (slot.kind != Kind::Tween && slot.kind != Kind::DelayedCall)) continue;
         const void* bound = slot.kind == Kind::Tween ? static_cast<const Tween*>(slot.object.get())->targetKey()
                                                      : static_cast<const DelayedCall*>(slot.object.get())->targetKey();
         if (bound && std::find(keys.begin(), keys.end(), bound) != keys.end()) deactivate(slot);

@@ -233,6 +233,10 @@ TEST_F(JugglerTest, AnimationsBoundToSeveralTargetsGoFromEveryClockInOneCall) {
     other->delayCallFor(first, [&calls] { ++calls; }, 0.1);
     clock->tween(kept, 1.0, {{TweenProperties::X, 100}});
     other->delayCallFor(kept, [&calls] { calls += 10; }, 0.1);
+    // An attached clock is no tween or call of a target: the walk passes it (read as a delayed
+    // call, the sanitizer's build finds a bad downcast).
+    auto attached = std::make_shared<Juggler>();
+    clock->add(attached);
 
     // A missing part of a set gives a null key, which stands for nothing.
     const std::array<const void*, 3> keys{animationTargetKey(first), nullptr, animationTargetKey(second)};
