@@ -14,6 +14,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/common/actions/BoardEffectLayers.h"
 #include "minigames/consts/ManaNames.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/players/Player.h"
@@ -125,9 +126,14 @@ std::shared_ptr<CurveFlight> CurveFlight::launch(std::shared_ptr<SmoothCurve> cu
                    },
                    flight->_curve->length());
     tween->setDelay(delay);
-    tween->onUpdate([weak] {
-        if (auto held = weak.lock()) held->update();
-    });
+    if (flight->_onStep) {
+        tween->onUpdate([weak] {
+            if (auto held = weak.lock()) held->update();
+        });
+    } else {
+        // Nothing reads the course between the ends: the clock only counts its time.
+        tween->setEndsOnly(true);
+    }
     if (held) {
         // The completion handler is the clock's hold on the flight: it goes with the tween.
         tween->onComplete([flight] { flight->arrive(); });
@@ -162,6 +168,10 @@ void CurveFlight::cancel() {
     }
     _onStep = nullptr;
     _onArrive = nullptr;
+}
+
+CurveFlight::StepHandler shownSteps(MinigameManager* minigame, CurveFlight::StepHandler onStep) {
+    return minigame && BoardEffectLayers::topLayer(*minigame) ? std::move(onStep) : CurveFlight::StepHandler{};
 }
 
 void CurveFlight::update() {
@@ -318,12 +328,13 @@ GemStrike startStrike(MinigameManager& minigame, const IBlock& source, const Pla
     path->preCalculate();
     auto flight = CurveFlight::start(
         path, GEM_STRIKE_FLIGHT_TIME,
-        [weakEmitter](const engine::Point& point, const engine::Point&) {
-            auto held = weakEmitter.lock();
-            if (!held || held->isDisposed()) return;
-            held->populate(GEM_STRIKE_PARTICLES);
-            spownParticles(*held, FlightStepForm::EmitterReversed, point);
-        },
+        shownSteps(&minigame,
+                   [weakEmitter](const engine::Point& point, const engine::Point&) {
+                       auto held = weakEmitter.lock();
+                       if (!held || held->isDisposed()) return;
+                       held->populate(GEM_STRIKE_PARTICLES);
+                       spownParticles(*held, FlightStepForm::EmitterReversed, point);
+                   }),
         nullptr, engine::Transitions::LINEAR, GEM_STRIKE_CHARGE_TIME);
     return GemStrike(chargeHandle, flight);
 }

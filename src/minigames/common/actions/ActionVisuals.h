@@ -51,7 +51,8 @@ double angleOf(const engine::Point& vector);
 // update hands the curve's point at the step and the unit direction from the previous point
 // (the curve's start before the first update) to it; the arrival is reported once, after the
 // last update. The flight keeps the curve; the tween holds the flight weakly, so dropping the
-// last owner of the flight ends it quietly, as cancel() does.
+// last owner of the flight ends it quietly, as cancel() does. A flight without a step handler
+// keeps only its timing: its tween writes the step at its ends alone and no point is worked out.
 class CurveFlight : public std::enable_shared_from_this<CurveFlight> {
     struct ConstructionToken {
         explicit ConstructionToken() = default;
@@ -86,7 +87,8 @@ public:
     bool arrived() const { return _arrived; }
     bool cancelled() const { return _cancelled; }
     double step() const { return _step; }
-    // The point of the last update (the curve's start before the first).
+    // The point of the last update (the curve's start before the first; always, without a step
+    // handler).
     const engine::Point& point() const { return _point; }
     const SmoothCurve& curve() const { return *_curve; }
 
@@ -106,6 +108,12 @@ private:
     bool _arrived = false;
     bool _cancelled = false;
 };
+
+// The step handler where the battle's effects are drawn (it has an effects layer), none where
+// nothing draws them (the runner's headless battles, the server's replays): each step of a
+// flight only moves emitters and pictures, which nothing there shows, and reads no draw of the
+// battle's generator.
+CurveFlight::StepHandler shownSteps(MinigameManager* minigame, CurveFlight::StepHandler onStep);
 
 // A wobbly copy of a path, drawn with the unseeded random: a new curve with copies of the path's
 // start and end, whose control points are the path's points at distance (i + (u - 0.5) / 2) x

@@ -84,12 +84,13 @@ void CollectAllHeatedGems::strike(Run& run, const engine::Point& sourcePoint, co
     auto here = std::make_shared<engine::Point>(source);
     run.flights.push_back(ActionVisuals::CurveFlight::start(
         std::make_shared<SmoothCurve>(here, std::make_shared<engine::Point>(source)), BURST_TIME,
-        [weakEmitter, source](const engine::Point&, const engine::Point&) {
-            if (auto shown = weakEmitter.lock()) {
-                shown->populate(PARTICLES_PER_STEP);
-                shown->setEmitterPosition(source.x, source.y);
-            }
-        },
+        ActionVisuals::shownSteps(_minigame,
+                                  [weakEmitter, source](const engine::Point&, const engine::Point&) {
+                                      if (auto shown = weakEmitter.lock()) {
+                                          shown->populate(PARTICLES_PER_STEP);
+                                          shown->setEmitterPosition(source.x, source.y);
+                                      }
+                                  }),
         {}));
 
     const engine::Point target = enemy ? enemy->hpBarStartPoint() : source;
@@ -102,12 +103,14 @@ void CollectAllHeatedGems::strike(Run& run, const engine::Point& sourcePoint, co
     curve->preCalculate();
     run.flights.push_back(ActionVisuals::CurveFlight::start(
         curve, FLIGHT_TIME,
-        [weakEmitter](const engine::Point& point, const engine::Point&) {
-            if (auto shown = weakEmitter.lock()) {
-                shown->populate(PARTICLES_PER_STEP);
-                ActionVisuals::spownParticles(*shown, ActionVisuals::FlightStepForm::EmitterReversed, point);
-            }
-        },
+        ActionVisuals::shownSteps(_minigame,
+                                  [weakEmitter](const engine::Point& point, const engine::Point&) {
+                                      if (auto shown = weakEmitter.lock()) {
+                                          shown->populate(PARTICLES_PER_STEP);
+                                          ActionVisuals::spownParticles(
+                                              *shown, ActionVisuals::FlightStepForm::EmitterReversed, point);
+                                      }
+                                  }),
         {}, engine::Transitions::LINEAR, BURST_TIME));
 }
 

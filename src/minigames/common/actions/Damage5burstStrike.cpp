@@ -72,12 +72,13 @@ void Damage5burstStrike::execute(const Callback&, const engine::Value& data) {
         run->sent();
         run->keep(ActionVisuals::CurveFlight::start(
             StrikeSupport::path(start, target), LANDING_TIME - delay,
-            [weakBurst](const engine::Point& point, const engine::Point&) {
-                auto emitter = weakBurst.lock();
-                if (!emitter) return;
-                emitter->setEmitterPosition(point.x, point.y);
-                emitter->populate(PARTICLES_PER_STEP);
-            },
+            ActionVisuals::shownSteps(_targetMinigame,
+                                      [weakBurst](const engine::Point& point, const engine::Point&) {
+                                          auto emitter = weakBurst.lock();
+                                          if (!emitter) return;
+                                          emitter->setEmitterPosition(point.x, point.y);
+                                          emitter->populate(PARTICLES_PER_STEP);
+                                      }),
             [this, weakRun, weakDamage, hit, share] {
                 auto held = weakRun.lock();
                 if (!held) return;

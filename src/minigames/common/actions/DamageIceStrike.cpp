@@ -65,7 +65,7 @@ void DamageIceStrike::execute(const Callback&, const engine::Value& data) {
     run->keep(cloud);
     cloud->start(FLIGHT_TIME);
     std::weak_ptr<engine::ParticleSystem> weakCloud = cloud;
-    run->keep(StrikeSupport::flyEmitter(cloud, ActionVisuals::FlightStepForm::EmitterOnly, line, FLIGHT_TIME,
+    run->keep(StrikeSupport::flyEmitter(minigame, cloud, ActionVisuals::FlightStepForm::EmitterOnly, line, FLIGHT_TIME,
                                         [weakCloud] { ActionVisuals::retireEmitter(weakCloud.lock()); }));
 
     const double heading = ActionVisuals::angleOf(ActionVisuals::unitDirection(target, launch)) + std::numbers::pi;
@@ -86,7 +86,7 @@ void DamageIceStrike::execute(const Callback&, const engine::Value& data) {
         std::weak_ptr<engine::ParticleSystem> weakBolt = emitter;
         run->sent();
         run->keep(StrikeSupport::flyEmitter(
-            emitter, ActionVisuals::FlightStepForm::WholeEmitter, std::move(track), FLIGHT_TIME,
+            minigame, emitter, ActionVisuals::FlightStepForm::WholeEmitter, std::move(track), FLIGHT_TIME,
             [this, weakRun, weakBolt, weakDamage, hit, carriesDamage] {
                 auto held = weakRun.lock();
                 if (!held) return;

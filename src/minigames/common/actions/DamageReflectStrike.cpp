@@ -73,9 +73,11 @@ void DamageReflectStrike::execute(const Callback& callback, const engine::Value&
         auto self = shared_from_this();
         ActionVisuals::CurveFlight::startHeld(
             path, FLIGHT_TIME,
-            [comet](const engine::Point& point, const engine::Point&) {
-                ActionVisuals::spownParticles(*comet, ActionVisuals::FlightStepForm::WholeEmitterReversed, point);
-            },
+            ActionVisuals::shownSteps(&minigame,
+                                      [comet](const engine::Point& point, const engine::Point&) {
+                                          ActionVisuals::spownParticles(
+                                              *comet, ActionVisuals::FlightStepForm::WholeEmitterReversed, point);
+                                      }),
             [self, comet] { self->arrive(comet); });
     }
 

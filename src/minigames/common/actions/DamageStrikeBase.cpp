@@ -275,18 +275,21 @@ void DamageStrikeBase::fly(const std::shared_ptr<Run>& run) {
     const double length = path->length();
     run->flight = ActionVisuals::CurveFlight::start(
         path, run->travelTime,
-        [weak, wiggles = std::move(wiggles), length, drivenByHero](const engine::Point& point, const engine::Point&) {
-            auto held = weak.lock();
-            if (!held) return;
-            held->projectilePoint = point;
-            if (!wiggles.empty() && length > 0 && held->flight) {
-                const double ratio = std::clamp(held->flight->step() / length, 0.0, 1.0);
-                const auto stretch = std::min(wiggles.size() - 1, static_cast<std::size_t>(ratio * wiggles.size()));
-                const SmoothCurve& wiggle = wiggles[stretch];
-                held->projectilePoint = wiggle.getPointByDistance(ratio * wiggle.length());
-            }
-            if (!drivenByHero) held->follow();
-        },
+        // The projectile's point only places its emitters.
+        ActionVisuals::shownSteps(
+            run->minigame,
+            [weak, wiggles = std::move(wiggles), length, drivenByHero](const engine::Point& point, const engine::Point&) {
+                auto held = weak.lock();
+                if (!held) return;
+                held->projectilePoint = point;
+                if (!wiggles.empty() && length > 0 && held->flight) {
+                    const double ratio = std::clamp(held->flight->step() / length, 0.0, 1.0);
+                    const auto stretch = std::min(wiggles.size() - 1, static_cast<std::size_t>(ratio * wiggles.size()));
+                    const SmoothCurve& wiggle = wiggles[stretch];
+                    held->projectilePoint = wiggle.getPointByDistance(ratio * wiggle.length());
+                }
+                if (!drivenByHero) held->follow();
+            }),
         [this, weak] {
             if (auto held = weak.lock()) arrive(held);
         });

@@ -96,9 +96,10 @@ void ProjectileToss::launch(const std::shared_ptr<Run>& run) {
     std::weak_ptr<engine::DisplayObject> weakBomb = run->bomb;
     run->flight = ActionVisuals::CurveFlight::start(
         path, FLIGHT_TIME,
-        [weakBomb](const engine::Point& point, const engine::Point&) {
-            if (auto bomb = weakBomb.lock()) bomb->setPosition(point.x, point.y);
-        },
+        ActionVisuals::shownSteps(run->minigame.lock().get(),
+                                  [weakBomb](const engine::Point& point, const engine::Point&) {
+                                      if (auto bomb = weakBomb.lock()) bomb->setPosition(point.x, point.y);
+                                  }),
         [weak = std::weak_ptr<Run>(run)] {
             if (auto alive = weak.lock()) land(alive);
         });

@@ -81,13 +81,16 @@ void ProjectileVolley::fire(std::shared_ptr<SmoothCurve> track, double seconds, 
     std::weak_ptr<ProjectileVolley> weak = weak_from_this();
     std::weak_ptr<engine::DisplayObject> weakProjectile = projectile;
     sent();
-    keep(ActionVisuals::CurveFlight::start(
-        std::move(track), seconds,
-        [weak, weakProjectile](const engine::Point& point, const engine::Point& direction) {
+    // Without an effects layer nothing shows the projectile or its emitters.
+    ActionVisuals::CurveFlight::StepHandler onStep;
+    if (_layer)
+        onStep = [weak, weakProjectile](const engine::Point& point, const engine::Point& direction) {
             auto volley = weak.lock();
             auto shown = weakProjectile.lock();
             if (volley && shown) volley->step(shown, point, direction);
-        },
+        };
+    keep(ActionVisuals::CurveFlight::start(
+        std::move(track), seconds, std::move(onStep),
         [weak, weakProjectile] {
             if (auto volley = weak.lock()) volley->arrive(weakProjectile.lock());
         },

@@ -147,10 +147,12 @@ void flyCurveStrike(MinigameManager& minigame, StrikeRunList<>& runs, std::share
     const ActionVisuals::FlightStepForm form = strike.form;
     run->keep(ActionVisuals::CurveFlight::start(
         StrikeSupport::path(strike.launch, strike.target, strike.controls), strike.seconds,
-        [steered = std::move(steered), form](const engine::Point& point, const engine::Point&) {
-            for (const auto& weak : steered)
-                if (auto emitter = weak.lock()) ActionVisuals::spownParticles(*emitter, form, point);
-        },
+        ActionVisuals::shownSteps(&minigame,
+                                  [steered = std::move(steered), form](const engine::Point& point, const engine::Point&) {
+                                      for (const auto& weak : steered)
+                                          if (auto emitter = weak.lock())
+                                              ActionVisuals::spownParticles(*emitter, form, point);
+                                  }),
         StrikeSupport::landing(runs, run, dealDamage, std::move(hit)), strike.easing, strike.delay, strike.headStart));
 }
 

@@ -30,7 +30,7 @@ std::shared_ptr<SmoothCurve> path(const engine::Point& start, const engine::Poin
     return curve;
 }
 
-std::shared_ptr<ActionVisuals::CurveFlight> flyEmitter(const std::shared_ptr<engine::ParticleSystem>& emitter,
+std::shared_ptr<ActionVisuals::CurveFlight> flyEmitter(MinigameManager& minigame, const std::shared_ptr<engine::ParticleSystem>& emitter,
                                                        ActionVisuals::FlightStepForm form,
                                                        std::shared_ptr<SmoothCurve> path, double seconds,
                                                        ActionVisuals::CurveFlight::ArrivalHandler onArrive,
@@ -38,9 +38,10 @@ std::shared_ptr<ActionVisuals::CurveFlight> flyEmitter(const std::shared_ptr<eng
     std::weak_ptr<engine::ParticleSystem> steered = emitter;
     return ActionVisuals::CurveFlight::start(
         std::move(path), seconds,
-        [steered, form](const engine::Point& point, const engine::Point&) {
-            if (auto held = steered.lock()) ActionVisuals::spownParticles(*held, form, point);
-        },
+        ActionVisuals::shownSteps(&minigame,
+                                  [steered, form](const engine::Point& point, const engine::Point&) {
+                                      if (auto held = steered.lock()) ActionVisuals::spownParticles(*held, form, point);
+                                  }),
         std::move(onArrive), easing, delay);
 }
 

@@ -35,8 +35,10 @@ engine::Point screenCentre();
 std::shared_ptr<SmoothCurve> path(const engine::Point& start, const engine::Point& end,
                                   const std::vector<engine::Point>& controls = {});
 
-// One emitter flown along the path, steered by the form on every update.
-std::shared_ptr<ActionVisuals::CurveFlight> flyEmitter(const std::shared_ptr<engine::ParticleSystem>& emitter,
+// One emitter flown along the path, steered by the form on every update where the battle's
+// effects are drawn.
+std::shared_ptr<ActionVisuals::CurveFlight> flyEmitter(MinigameManager& minigame,
+                                                       const std::shared_ptr<engine::ParticleSystem>& emitter,
                                                        ActionVisuals::FlightStepForm form,
                                                        std::shared_ptr<SmoothCurve> path, double seconds,
                                                        ActionVisuals::CurveFlight::ArrivalHandler onArrive,

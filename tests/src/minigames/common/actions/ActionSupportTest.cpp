@@ -281,6 +281,49 @@ TEST(ActionVisualsTest, ACancelledOrDroppedFlightNeitherStepsNorArrives) {
     EXPECT_FALSE(flight->arrived());
 }
 
+// A flight without a step handler (what a battle nothing draws gets) arrives on the clock step
+// a watched flight does, whatever its easing, delay or head start: the strikes' hits wait for it.
+TEST(ActionVisualsTest, AFlightWithoutStepsArrivesOnTheStepAWatchedOneDoes) {
+    struct Case {
+        std::string_view easing;
+        double seconds, delay, headStart;
+    };
+    const Case cases[] = {
+        {engine::Transitions::LINEAR, 1.0, 0, 0},
+        {engine::Transitions::EASE_IN, 0.7, 0.3, 0},
+        {engine::Transitions::LINEAR, 1.0, 0, 0.25},
+        {engine::Transitions::EASE_IN, 0.45, 0.1, 0},
+    };
+    for (const Case& flown : cases) {
+        SCOPED_TRACE(testing::Message() << flown.easing << " " << flown.seconds << " s, delay " << flown.delay
+                                        << ", head start " << flown.headStart);
+        ActionBattleFixture battle;
+        auto curve = straightCurve({0, 0}, {100, 0});
+        int frame = 0, watchedAt = -1, unwatchedAt = -1, steps = 0;
+        auto watched = ActionVisuals::CurveFlight::start(
+            curve, flown.seconds, [&](const engine::Point&, const engine::Point&) { ++steps; },
+            [&] { watchedAt = frame; }, flown.easing, flown.delay, flown.headStart);
+        auto unwatched = ActionVisuals::CurveFlight::start(curve, flown.seconds, nullptr, [&] { unwatchedAt = frame; },
+                                                           flown.easing, flown.delay, flown.headStart);
+        for (; frame < 240 && (watchedAt < 0 || unwatchedAt < 0); ++frame) battle.advance(1.0 / 60);
+        EXPECT_GT(steps, 10);
+        ASSERT_GE(watchedAt, 0);
+        EXPECT_EQ(unwatchedAt, watchedAt);
+        EXPECT_TRUE(unwatched->arrived());
+        EXPECT_NEAR(unwatched->step(), curve->length(), 1e-9);
+        EXPECT_EQ(unwatched->point(), (engine::Point{0, 0})) << "no point is worked out";
+    }
+}
+
+TEST(ActionVisualsTest, AFlightsStepsAreKeptOnlyWhereTheEffectsAreDrawn) {
+    const ActionVisuals::CurveFlight::StepHandler onStep = [](const engine::Point&, const engine::Point&) {};
+    ActionBattleFixture drawn(false, ActionBattleFixture::DEFAULT_BOARD, true);
+    EXPECT_TRUE(ActionVisuals::shownSteps(drawn.minigamePtr(), onStep));
+    ActionBattleFixture headless;
+    EXPECT_FALSE(ActionVisuals::shownSteps(headless.minigamePtr(), onStep));
+    EXPECT_FALSE(ActionVisuals::shownSteps(nullptr, onStep));
+}
+
 TEST(ActionVisualsTest, ASubTrackKeepsTheEndsAndPushesItsControlsToAlternatingSides) {
     auto path = straightCurve({0, 0}, {400, 0});
     ScriptedRandom random({0.5, 0.5, 0.5});
