@@ -283,7 +283,7 @@ void AdvancedAI::requestSolution() {
     }
 
     const double modifier = probabilityModifier();
-    std::vector<Swap::Specials> specials;
+    CarriedSpecials specials;
     for (const Rule& rule : _priorities) {
         if (draw() + modifier > rule.probability) continue;
         Decision decision = computeRule(rule, records, swaps, specials, *player);
@@ -304,7 +304,7 @@ void AdvancedAI::requestSolution() {
 }
 
 AdvancedAI::Decision AdvancedAI::computeRule(const Rule& rule, std::vector<SwapToMatch>& records,
-                                             const std::vector<Swap>& swaps, std::vector<Swap::Specials>& specials,
+                                             const std::vector<Swap>& swaps, CarriedSpecials& specials,
                                              const Player& player) const {
     if (rule.type == MATCH) return computeMatch(rule, records, player);
     if (rule.type == SWAP) return computeSwap(rule, swaps, specials, player);
@@ -349,15 +349,28 @@ AdvancedAI::Decision AdvancedAI::computeMatch(const Rule& rule, std::vector<Swap
     return {};
 }
 
+void AdvancedAI::CarriedSpecials::readFrom(const std::vector<Swap>& swaps) {
+    read = true;
+    bySwap.clear();
+    bySwap.reserve(swaps.size());
+    for (const Swap& swap : swaps) bySwap.push_back(swap.readSpecials());
+    present.clear();
+    // Taken once the list is complete: the views point into its texts.
+    for (const Swap::Specials& carried : bySwap) {
+        for (const std::optional<std::string>* special : {&carried.a, &carried.b})
+            if (*special && !this->carried(**special)) present.push_back(**special);
+    }
+}
+
+bool AdvancedAI::CarriedSpecials::carried(std::string_view special) const {
+    return std::find(present.begin(), present.end(), special) != present.end();
+}
+
 AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector<Swap>& swaps,
-                                             std::vector<Swap::Specials>& specials, const Player& player) const {
+                                             CarriedSpecials& specials, const Player& player) const {
     if (!rule.param) return {};
     // Every swap rule asks of most swaps: each gem's special is read once a decision.
-    if (specials.size() != swaps.size()) {
-        specials.clear();
-        specials.reserve(swaps.size());
-        for (const Swap& swap : swaps) specials.push_back(swap.readSpecials());
-    }
+    if (!specials.read) specials.readFrom(swaps);
     const auto parts = split(*rule.param, '|');
     // The swaps are shuffled by reference: the same draws give the same order, without copying
     // every swap's pair of gems.
@@ -365,10 +378,16 @@ AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector
     shuffled.reserve(swaps.size());
     for (const Swap& swap : swaps) shuffled.push_back(&swap);
     VectorUtils::shuffleVector(shuffled, [this] { return draw(); });
+    // Every special the rule names must be carried by some gem (the order's draws are taken
+    // all the same); most boards carry none of the rarer ones.
+    const bool possible = parts.size() <= 2 && std::all_of(parts.begin(), parts.end(), [&](std::string_view part) {
+                              return part == AFFINITY || specials.carried(part);
+                          });
+    if (!possible) return {};
     const std::vector<std::string>& elements = player.elements();
     const std::vector<std::string> affinity(elements.begin(), elements.begin() + std::min<std::size_t>(2, elements.size()));
     auto fits = [&](const Swap& swap) {
-        const Swap::Specials& carried = specials[static_cast<std::size_t>(&swap - swaps.data())];
+        const Swap::Specials& carried = specials.bySwap[static_cast<std::size_t>(&swap - swaps.data())];
         if (parts.size() == 1) return parts[0] == AFFINITY ? swap.hasType(affinity) : Swap::hasSpecial(carried, parts[0]);
         if (parts.size() != 2) return false;
         if (parts[0] == AFFINITY) return swap.isSpecialWithType(carried, parts[1], affinity);

@@ -133,11 +133,19 @@ private:
     // board's settings hold.
     AbilitiesController* abilities() const;
     bool negativeBoardEffect() const;
-    // `specials` holds what each of the swaps carries, read by the first rule that asks.
+    // What each of the swaps carries, read by the first rule that asks, and each special any
+    // of them carries (a few at most): a rule naming a special none carries fits no swap.
+    struct CarriedSpecials {
+        std::vector<Swap::Specials> bySwap;
+        std::vector<std::string_view> present;
+        bool read = false;
+        void readFrom(const std::vector<Swap>& swaps);
+        bool carried(std::string_view special) const;
+    };
     Decision computeRule(const Rule& rule, std::vector<SwapToMatch>& records, const std::vector<Swap>& swaps,
-                         std::vector<Swap::Specials>& specials, const Player& player) const;
+                         CarriedSpecials& specials, const Player& player) const;
     Decision computeMatch(const Rule& rule, std::vector<SwapToMatch>& records, const Player& player) const;
-    Decision computeSwap(const Rule& rule, const std::vector<Swap>& swaps, std::vector<Swap::Specials>& specials,
+    Decision computeSwap(const Rule& rule, const std::vector<Swap>& swaps, CarriedSpecials& specials,
                          const Player& player) const;
     Decision computeSpell(const Rule& rule, const Player& player) const;
     // The moves or time left in the turn, as far as the battle tells.

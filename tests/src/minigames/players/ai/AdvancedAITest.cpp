@@ -247,7 +247,7 @@ constexpr std::string_view kBoard =
 
 class AdvancedAIDecision : public ::testing::Test {
 protected:
-    AdvancedAIDecision() : battle(false, kBoard) {
+    explicit AdvancedAIDecision(std::string_view board = kBoard) : battle(false, board) {
         BattleManager::resetStatics();
         // The drawn gems become the board's gem list, as after the initial fill.
         IEngineSettings& settings = *battle.minigame->engine()->engineSettings();
@@ -337,6 +337,47 @@ TEST_F(AdvancedAIDecision, ARuleThatFindsNothingPassesToTheNext) {
     battle.clocks.advance(1.6);
     EXPECT_EQ(swapRequests, 1);
     EXPECT_TRUE(logged("AI applyMove"));
+}
+
+// An amplifier beside a fire power gem at (1,1)-(2,1), a lone amplifier in the corner: the
+// swap rules find a swap only when some gem carries every special they name, and take the
+// same draws whether they find one or not.
+class AdvancedAISwapRules : public AdvancedAIDecision {
+protected:
+    AdvancedAISwapRules()
+        : AdvancedAIDecision("RRBGY\n"
+                             "GAFPB\n"
+                             "BPGYR\n"
+                             "YGPBG\n"
+                             "PBYRA\n") {}
+};
+
+struct SwapRuleCase {
+    const char* rule;
+    bool found;
+};
+
+const SwapRuleCase kSwapRuleCases[] = {
+    {"SWAP:1.0:amplifier|powerBlock", true},  {"SWAP:1.0:powerBlock|amplifier", true},
+    {"SWAP:1.0:amplifier", true},             {"SWAP:1.0:amplifier|amplifier", false},
+    {"SWAP:1.0:powerBlock|powerBlock", false}, {"SWAP:1.0:amplifier|ULTI", false},
+    {"SWAP:1.0:ULTI", false},                 {"SWAP:1.0:amplifier|powerBlock|amplifier", false},
+};
+
+TEST_F(AdvancedAISwapRules, FindASwapOnlyWhenItsGemsCarryTheNamedSpecials) {
+    const int swaps = legalSwaps();
+    for (const SwapRuleCase& c : kSwapRuleCases) {
+        SCOPED_TRACE(c.rule);
+        auto ai = makeAI(std::vector<std::string>{c.rule});
+        ScriptedRandom draws(std::vector<double>(1000, 0.0));
+        ai->requestSolution();
+        EXPECT_EQ(logged(std::string("AI solution type: ") + c.rule + " time: "), c.found);
+        // The shuffle, the rule's roll, its own shuffle, the delay; the fallback's pick when
+        // the rule found nothing.
+        EXPECT_EQ(draws.draws(), 2 * swaps + 2 + (c.found ? 0 : 1));
+        ai->clean();
+        battle.log.clear();
+    }
 }
 
 struct ProbabilityCase {
