@@ -233,7 +233,31 @@ std::shared_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         report(error, sdlError("Cannot create a renderer for the window"));
         return nullptr;
     }
-    return std::make_shared<SdlRenderer>(ConstructionToken{}, renderer, nullptr);
+    auto made = std::make_shared<SdlRenderer>(ConstructionToken{}, renderer, nullptr);
+    made->_partialPresent = PartialPresent::probe(renderer);
+    if (made->_partialPresent.available()) SDL_AddEventWatch(&SdlRenderer::onWindowEvent, made.get());
+    return made;
+}
+
+int SdlRenderer::onWindowEvent(void* renderer, SDL_Event* event) {
+    auto* self = static_cast<SdlRenderer*>(renderer);
+    if (event->type != SDL_WINDOWEVENT || !self->_renderer) return 0;
+    SDL_Window* window = SDL_RenderGetWindow(self->_renderer);
+    if (!window || event->window.windowID != SDL_GetWindowID(window)) return 0;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The X server's copy of the window lost some of its pixels: the next present
+            // shows the whole back buffer, which still holds them.
+            self->_windowContentLost = true;
+            break;
+        default:
+            break;
+    }
+    return 0;
 }
 
 SdlRenderer::SdlRenderer(ConstructionToken, SDL_Renderer* renderer, SDL_Surface* ownedSurface)
@@ -246,6 +270,8 @@ SdlRenderer::SdlRenderer(ConstructionToken, SDL_Renderer* renderer, SDL_Surface*
 SdlRenderer::~SdlRenderer() { forgetRenderer(); }
 
 void SdlRenderer::forgetRenderer() {
+    if (_partialPresent.available()) SDL_DelEventWatch(&SdlRenderer::onWindowEvent, this);
+    _partialPresent = {};
     _filterPictures.clear();
     forgetLeadingBatches();
     dropKeptFrame();
@@ -291,6 +317,7 @@ void SdlRenderer::beginFrame(std::uint32_t clearRgb, double clearAlpha) {
     resetBatchCount();
     _frameCost = {};
     _drewThisFrame = false;
+    _showWhole = true;
     SDL_SetRenderTarget(_renderer, nullptr);
     setRootToOutput({});
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -308,6 +335,7 @@ void SdlRenderer::beginFrame(std::uint32_t clearRgb, double clearAlpha) {
         return;
     }
     SDL_RenderClear(_renderer);
+    _windowHoldsKeptFrame = false;  // drawn straight into the window
     _matching = _recording = _reuseFrameStart;
     _matched = 0;
     if (_pictureCount > 0 && (_pictureWidth != outputWidth() || _pictureHeight != outputHeight())) _pictureCount = 0;
@@ -450,7 +478,19 @@ void SdlRenderer::present() {
     flush();
     if (_recordingFrame) drawRecordedFrame();
     endLeadingRun();
+    if (_partialPresent.available()) {
+        // Every frame is shown by copies, whole or by regions, so that the back buffer is never
+        // swapped and keeps what the window shows.
+        const int height = outputHeight();
+        const SDL_Rect whole{0, 0, outputWidth(), height};
+        const bool shown = _showWhole || _windowContentLost
+                               ? _partialPresent.show(_renderer, std::span<const SDL_Rect>(&whole, 1), height)
+                               : _partialPresent.show(_renderer, _shownRegions, height);
+        _windowContentLost = false;
+        if (shown) return;
+    }
     SDL_RenderPresent(_renderer);
+    _windowHoldsKeptFrame = false;  // a swap leaves the back buffer undefined
 }
 
 void SdlRenderer::renderStage(const Stage& stage) {
@@ -1094,6 +1134,7 @@ void SdlRenderer::drawRecordedFrame() {
         // No target to keep the picture in: this frame is drawn whole where it shows.
         dropKeptFrame();
         drawWholeWhereItShows();
+        _windowHoldsKeptFrame = false;
         return;
     }
     // Most of the output changed: one pass, unclipped, costs less than several. The changes
@@ -1114,6 +1155,7 @@ void SdlRenderer::drawRecordedFrame() {
     _lastFrameWhole = whole;
     if (straight) {
         drawWholeWhereItShows();
+        _windowHoldsKeptFrame = false;
         ++_statistics.straightRegionFrames;
         keepFrameBatches(false);
         return;
@@ -1144,15 +1186,32 @@ void SdlRenderer::drawRecordedFrame() {
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_SetTextureBlendMode(_frameTexture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(_frameTexture, SDL_ScaleModeNearest);
-    if (SDL_RenderCopyEx(_renderer, _frameTexture, nullptr, nullptr, 0, nullptr,
-                         _keptPicturesUpsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) != 0)
-        log(sdlError("Cannot show the kept frame"));
-    // Counted as a draw of the whole output, as the copy of a kept start is.
-    ++_frameCost.drawCalls;
+    const SDL_RendererFlip turn = _keptPicturesUpsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    // The window still holds the kept picture as the last frame left it: only the regions
+    // redrawn in it differ, and only they are copied (and then shown).
+    const bool onlyRegions = !whole && _windowHoldsKeptFrame && showsOnlyChangedRegions();
+    if (onlyRegions) {
+        for (const SDL_Rect& region : _changed) {
+            const SDL_Rect source{region.x, _keptPicturesUpsideDown ? height - region.y - region.h : region.y,
+                                  region.w, region.h};
+            if (SDL_RenderCopyEx(_renderer, _frameTexture, &source, &region, 0, nullptr, turn) != 0)
+                log(sdlError("Cannot show the kept frame"));
+            ++_frameCost.drawCalls;
+            _frameCost.pixelsFilled += static_cast<double>(areaOf(region));
+        }
+        _shownRegions.assign(_changed.begin(), _changed.end());
+    } else {
+        if (SDL_RenderCopyEx(_renderer, _frameTexture, nullptr, nullptr, 0, nullptr, turn) != 0)
+            log(sdlError("Cannot show the kept frame"));
+        // Counted as a draw of the whole output, as the copy of a kept start is.
+        ++_frameCost.drawCalls;
+        _frameCost.pixelsFilled += static_cast<double>(width) * height;
+    }
+    _showWhole = !onlyRegions;
+    _windowHoldsKeptFrame = showsOnlyChangedRegions();
     if (!_drewThisFrame || _lastDrawnTexture != _frameTexture) ++_frameCost.textureSwitches;
     _drewThisFrame = true;
     _lastDrawnTexture = _frameTexture;
-    _frameCost.pixelsFilled += static_cast<double>(width) * height;
     keepFrameBatches(true);
 }
 
@@ -1237,6 +1296,7 @@ void SdlRenderer::dropKeptFrame() {
     if (_frameTexture && _renderer) SDL_DestroyTexture(_frameTexture);
     _frameTexture = nullptr;
     _frameKept = false;
+    _windowHoldsKeptFrame = false;
     _keptBatchCount = 0;
     for (auto& batch : _keptBatches) batch.texture.reset();
 }

@@ -14,6 +14,7 @@
 #include "engine/display/PixelBuffer.h"
 #include "engine/display/Stage.h"
 #include "engine/render/MeshBatcher.h"
+#include "engine/render/PartialPresent.h"
 
 namespace engine {
 
@@ -101,6 +102,13 @@ public:
     // SDL's software renderer); takes effect from the next frame.
     void setRedrawsChangedRegions(bool redraw) { _redrawChangedRegions = redraw; }
     bool redrawsChangedRegions() const { return _redrawChangedRegions && !_software; }
+    // Whether a frame that redrew only its changed regions copies and shows only those, the
+    // window keeping the rest of the last frame (see PartialPresent: on by default where the
+    // window allows it; otherwise every frame copies and swaps the whole picture).
+    void setShowsOnlyChangedRegions(bool show) { _showOnlyChangedRegions = show; }
+    bool showsOnlyChangedRegions() const {
+        return _showOnlyChangedRegions && _partialPresent.available() && redrawsChangedRegions();
+    }
     // The next frame redraws its kept picture whole (for comparisons: the picture a frame of
     // changed regions must equal).
     void redrawWholeNextFrame() {
@@ -336,6 +344,17 @@ private:
     int _drawingUpsideDown = 0;
 
     bool _redrawChangedRegions = true;
+    // Showing only the changed regions: the back buffer is never swapped, so it keeps the last
+    // frame. `_windowHoldsKeptFrame`: it holds the kept picture as it stands (the last frame
+    // was the kept picture's, copied whole or by its regions). `_shownRegions`: this frame's
+    // present shows only these, unless `_showWhole` or the window lost its content.
+    PartialPresent _partialPresent;
+    bool _showOnlyChangedRegions = true;
+    bool _windowHoldsKeptFrame = false;
+    bool _showWhole = true;
+    bool _windowContentLost = false;
+    std::vector<SDL_Rect> _shownRegions;
+    static int onWindowEvent(void* renderer, SDL_Event* event);
     bool _recordingFrame = false;   // this frame's batches for the output are being recorded
     int _offscreenDepth = 0;        // inside renderOffscreen: batches are drawn at once there
     bool _outputClipped = false;    // the clip the output's batches are recorded under
