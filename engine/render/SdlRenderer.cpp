@@ -1209,9 +1209,11 @@ void SdlRenderer::drawRecordedFrame() {
     }
     _showWhole = !onlyRegions;
     _windowHoldsKeptFrame = showsOnlyChangedRegions();
-    if (!_drewThisFrame || _lastDrawnTexture != _frameTexture) ++_frameCost.textureSwitches;
-    _drewThisFrame = true;
-    _lastDrawnTexture = _frameTexture;
+    if (!onlyRegions || !_changed.empty()) {
+        if (!_drewThisFrame || _lastDrawnTexture != _frameTexture) ++_frameCost.textureSwitches;
+        _drewThisFrame = true;
+        _lastDrawnTexture = _frameTexture;
+    }
     keepFrameBatches(true);
 }
 

@@ -61,10 +61,14 @@ struct SdlBlendChoice;
 // (the backdrop, the board's shade and picture) are kept as a picture of their own over the
 // clear colour, the underlay: each region, and each frame drawn whole, starts from a copy of
 // it instead of drawing them again, layer over scaled layer. The kept pictures are drawn upside
-// down where SDL's targets
-// are the window's other way up, so that the rasteriser puts every edge where the window does.
-// Frames drawn while this is off leave the kept picture and batches alone, so the two ways can
-// take turns on one window.
+// down where SDL's targets are the window's other way up, so that the rasteriser puts every edge
+// where the window does. Frames drawn while this is off leave the kept picture and batches
+// alone, so the two ways can take turns on one window.
+// Where the window can show parts of its back buffer without a swap (PartialPresent), the back
+// buffer keeps the last frame: a frame of regions copies only its regions out of the kept
+// picture and shows only those, instead of copying and swapping a whole screen. The window then
+// holds the kept picture between frames; a frame drawn otherwise (straight, or with regions
+// off), a swap or a lost window content make the next kept frame copy and show the whole.
 //
 // One thread: the renderer belongs to the thread that made it, like SDL's own.
 class SdlRenderer final : public MeshBatcher, public std::enable_shared_from_this<SdlRenderer> {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,7 +104,10 @@ bool BattleView::build(const Settings& settings, std::string& error) {
     _settings = settings;
     std::string reason;
     if (settings.window) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // On an X display the hidden window shows its frames as the game's window does (by the
+        // changed regions alone where its OpenGL allows it); without one, SDL's offscreen driver.
+        const char* display = std::getenv("DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, display && *display ? "x11" : "offscreen");
         _videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (_videoStarted)
             _window = SDL_CreateWindow("battle", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
