@@ -198,13 +198,9 @@ void App::run() {
 bool App::displayLost() const { return _window && DisplayWatch::lost(); }
 
 void App::draw() {
-    _renderer->renderStage(*_stage);
-    // The native overlay (message boxes, the splash, the console) is drawn above everything.
-    const Stage& overlay = *NativeOverlay::instance().drawingStage();
-    if (overlay.numChildren() == 0) return;
-    _renderer->drawTree(overlay, Matrix{_renderer->outputWidth() / overlay.stageWidth(), 0, 0,
-                                        _renderer->outputHeight() / overlay.stageHeight(), 0, 0});
-    _renderer->endFrame();
+    // The native overlay (message boxes, the splash, the console) is drawn above everything, in
+    // the same frame: a window showing only its changed regions must see the overlay's changes.
+    _renderer->renderStage(*_stage, NativeOverlay::instance().drawingStage().get());
 }
 
 bool App::saveScreenshot(const std::string& path, std::string* error) {

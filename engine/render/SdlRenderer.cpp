@@ -493,12 +493,14 @@ void SdlRenderer::present() {
     _windowHoldsKeptFrame = false;  // a swap leaves the back buffer undefined
 }
 
-void SdlRenderer::renderStage(const Stage& stage) {
+void SdlRenderer::renderStage(const Stage& stage, const Stage* overlay) {
     const double sx = outputWidth() / stage.stageWidth();
     const double sy = outputHeight() / stage.stageHeight();
     _stageScale = sx;
     beginFrame(stage.color());
     drawTree(stage, Matrix{sx, 0, 0, sy, 0, 0});
+    if (overlay && overlay->numChildren() > 0)
+        drawTree(*overlay, Matrix{outputWidth() / overlay->stageWidth(), 0, 0, outputHeight() / overlay->stageHeight(), 0, 0});
     endFrame();
 }
 
@@ -577,6 +579,12 @@ void SdlRenderer::submitBatch(const BatchKey& key, const std::shared_ptr<Texture
     if (_recordingFrame && _offscreenDepth == 0) {
         recordBatch(key, texture, vertices, indices);
         return;
+    }
+    if (_offscreenDepth == 0 && !_software) {
+        // Drawn straight into the window (a frame with regions off, or pieces after the
+        // frame's end): the window no longer holds the kept picture, and shows all of it.
+        _windowHoldsKeptFrame = false;
+        _showWhole = true;
     }
     if (_recording) {
         if (_matching) {

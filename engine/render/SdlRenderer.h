@@ -127,8 +127,9 @@ public:
     void endFrame();
     void present();
     // A whole frame of the stage without presenting it: cleared to the stage's colour, the
-    // stage's units stretched over the output.
-    void renderStage(const Stage& stage);
+    // stage's units stretched over the output; then the overlay's, if any, stretched alike over
+    // it in the same frame (so that a frame of changed regions compares it too).
+    void renderStage(const Stage& stage, const Stage* overlay = nullptr);
     // Output pixels per stage unit, horizontally, of the last renderStage (1 before any).
     double stageScale() const { return _stageScale; }
 

@@ -140,6 +140,7 @@ TEST_F(PartialPresentFixture, AWindowShowingOnlyItsChangedRegionsShowsTheWholePi
     root->addChild(clipped);
     auto underClip = addQuad(*clipped, 50, 50, 20, 10, 0x00FF00);
     std::shared_ptr<Quad> added, cover;
+    std::shared_ptr<DisplayObjectContainer> afterEnd;  // drawn into the window after the frame's end
     struct Step {
         const char* name;
         std::function<void()> change;
@@ -157,6 +158,12 @@ TEST_F(PartialPresentFixture, AWindowShowingOnlyItsChangedRegionsShowsTheWholePi
          }},
         {"the cover gone", [&] { cover->removeFromParent(); cover.reset(); }},
         {"the window covered and uncovered", [&] { coverAndUncover(regionsWindow); }},
+        {"a translucent piece drawn after the frame's end",
+         [&] {
+             afterEnd = DisplayObjectContainer::create();
+             addQuad(*afterEnd, 20, 60, 40, 30, 0xFFFF00)->setAlpha(0.5);
+         }},
+        {"nothing drawn after the end", [&] { afterEnd.reset(); }},
         // The window then holds another picture than the kept one, whose regions alone would
         // leave that frame's pixels around them.
         {"a frame drawn straight between",
@@ -179,14 +186,18 @@ TEST_F(PartialPresentFixture, AWindowShowingOnlyItsChangedRegionsShowsTheWholePi
             mover->setX(frameIndex * 5.0);
             farMover->setY(90 - frameIndex % 5);
             if (cover) cover->setAlpha(0.4 + 0.1 * i);
-            whole->beginFrame(0x102030);
-            whole->drawTree(*root);
-            whole->endFrame();
+            const auto draw = [&](SdlRenderer& renderer) {
+                renderer.beginFrame(0x102030);
+                renderer.drawTree(*root);
+                renderer.endFrame();
+                if (!afterEnd) return;
+                renderer.drawTree(*afterEnd);
+                renderer.endFrame();
+            };
+            draw(*whole);
             const PixelBuffer expected = whole->readPixels();
             whole->present();
-            regions->beginFrame(0x102030);
-            regions->drawTree(*root);
-            regions->endFrame();
+            draw(*regions);
             regions->present();
             // A frame of regions copied only its regions out of the kept picture.
             if (regions->lastFrameCost().pixelsFilled < outputArea) ++framesShownByRegions;
