@@ -6,6 +6,7 @@
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
 #include "engine/core/NumberText.h"
+#include "engine/events/Event.h"
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
@@ -33,6 +34,8 @@ constexpr std::string_view PERCENT_OF_REMAINING = ActionSupport::PERCENT_OF_REMA
 constexpr std::string_view REFLECTED_USE_TYPE = "defensive";
 // Run data: a dodge roll in [0, 1) made elsewhere, used instead of a draw of the shared generator.
 constexpr std::string_view DODGE_ROLL = "dodgeRoll";
+// A key of the impact ring's completion listener, so each hit keeps one registration.
+const int IMPACT_RING_DONE_TAG = 0;
 
 // The log lines are only built when they can be shown: a hit is on the hot path of every
 // cascade, and most builds log nothing at this level.
@@ -196,6 +199,7 @@ void DealDamage::execute(const Callback& callback, const engine::Value& data) {
 
 void DealDamage::playImpactRing(Player& damaged) {
     std::shared_ptr<engine::ParticleSystem> ring = damaged.getCommonParticles(IMPACT_RING_NAME);
+    const auto& clock = JugglerController::instance().gameplay();
     if (!ring) {
         ring = ActionVisuals::createEmitter(*_minigame, PexConfigs::CIRCLE, IMPACT_RING_TEXTURE);
         const engine::Point& point = damaged.hpBarStartPoint();
@@ -203,7 +207,19 @@ void DealDamage::playImpactRing(Player& damaged) {
         ring->setCapacity(ring->capacity() / 4);
         ring->settings().lifespan /= 2;
         damaged.setCommonParticles(IMPACT_RING_NAME, ring);
+    } else if (clock && !clock->contains(ring)) {
+        clock->add(ring);
     }
+    // The player keeps its ring for the next hit, but off the clock once the ring's run is over
+    // and its last particle has died: a standing ring moves nothing, and a battle nothing draws
+    // would otherwise step two of them every step of the match. An empty ring draws no number,
+    // so taking it off and back changes no other effect's draws.
+    std::weak_ptr<engine::ParticleSystem> weak = ring;
+    ring->addEventListener(engine::Event::COMPLETE, engine::ListenerKey(&IMPACT_RING_DONE_TAG, 0), [weak] {
+        auto held = weak.lock();
+        if (!held) return;
+        if (const auto& gameplay = JugglerController::instance().gameplay()) gameplay->remove(held);
+    });
     ring->start(IMPACT_RING_TIME);
 }
 

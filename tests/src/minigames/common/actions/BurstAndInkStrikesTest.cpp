@@ -18,7 +18,6 @@
 #include "minigames/common/actions/DamageNormalStrike.h"
 #include "minigames/common/actions/DamageSharpnelStrike.h"
 #include "minigames/common/actions/DamageSlash.h"
-#include "minigames/common/actions/DealDamage.h"
 #include "tests/support/ActionBattleFixture.h"
 #include "tests/support/StrikeBattleFixture.h"
 #include "tests/support/DescriptionTesting.h"
@@ -149,8 +148,6 @@ TEST(BurstAndInkStrikes, EveryRunLeavesTheLockWhereItBeganAndItsShowGoes) {
     for (const auto& c : kStrikeClasses) {
         SCOPED_TRACE(c.name);
         BurstBattle strike;
-        // The first hit on a player builds its impact ring, which stays with the player.
-        DealDamage(engine::Value::object(), strike.battle.minigamePtr()).execute(nullptr, json(R"({"value": 0})"));
         strike.battle.registry().increaseEndOfTurnLock();
         const std::size_t clockLoad = strike.battle.clock().size();
         auto action = c.create(json(R"({"value": 5})"), strike.battle.minigamePtr());

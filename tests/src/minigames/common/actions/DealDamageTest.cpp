@@ -120,8 +120,8 @@ TEST(DealDamageReflect, TheReturnedHitDealsTheShareAtOnceAndTheCometIsRetired) {
     EXPECT_DOUBLE_EQ(battle.a->health(), 95) << "not at the comet's arrival";
     EXPECT_GT(battle.clock().size(), before);
     battle.advance(5);
-    // Only the players' standing impact rings remain.
-    EXPECT_EQ(battle.clock().size(), before + 2);
+    // The players keep their impact rings, off the clock once the rings' runs are over.
+    EXPECT_EQ(battle.clock().size(), before);
     EXPECT_DOUBLE_EQ(battle.a->health(), 95);
 }
 
@@ -345,6 +345,16 @@ TEST(DealDamageShow, OneImpactRingPerPlayerAndAShakeOfAThirdForStrongHits) {
     EXPECT_EQ(battle.effects()->shakes(), (std::vector<double>{3})) << "control makes no shake";
     battle.advance(0.3);
     EXPECT_FALSE(ring->isEmitting());
+    const auto& gameplay = JugglerController::instance().gameplay();
+    EXPECT_FALSE(gameplay->contains(ring)) << "a ring whose run is over stands off the clock";
+    deal(battle, hit(R"({"value": 2})"));
+    EXPECT_EQ(battle.b->getCommonParticles(DealDamage::IMPACT_RING_NAME), ring) << "the next hit uses the kept ring";
+    EXPECT_TRUE(gameplay->contains(ring));
+    battle.advance(0.1);
+    EXPECT_TRUE(ring->isEmitting()) << "back on the clock, it runs its time again";
+    battle.advance(0.2);
+    EXPECT_FALSE(ring->isEmitting());
+    EXPECT_FALSE(gameplay->contains(ring));
 }
 
 }  // namespace

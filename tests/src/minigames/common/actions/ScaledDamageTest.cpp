@@ -6,6 +6,7 @@
 
 #include "engine/core/Value.h"
 #include "minigames/common/actions/ActionSupport.h"
+#include "minigames/common/actions/DealDamage.h"
 #include "minigames/common/actions/DealDamageBasedOnHealth.h"
 #include "minigames/common/actions/DealDamageFromGem.h"
 #include "tests/support/ActionBattleFixture.h"
@@ -50,7 +51,8 @@ TEST(DealDamageFromGem, EveryFreeGemOfTheTypeAddsItsDamageAndTheHitLandsWhenTheF
     EXPECT_EQ(battle.lockOffs(), 1);
     EXPECT_FALSE(battle.effects()->shakes().empty()) << "an offensive hit";
     battle.advance(10);
-    EXPECT_EQ(battle.clock().size(), idle + 1) << "only B's standing impact ring stays";
+    EXPECT_EQ(battle.clock().size(), idle) << "nothing stays, B's impact ring included";
+    EXPECT_TRUE(battle.b->getCommonParticles(DealDamage::IMPACT_RING_NAME)) << "kept for the next hit";
 }
 
 TEST(DealDamageFromGem, WithAffinityEachElementHoldsTheLockUntilItsOwnHit) {

@@ -19,7 +19,6 @@
 #include "minigames/common/actions/DamageStrike.h"
 #include "minigames/common/actions/DamageStrikeBase.h"
 #include "minigames/common/actions/DamageVoidStrike.h"
-#include "minigames/common/actions/DealDamage.h"
 #include "tests/support/ActionBattleFixture.h"
 #include "tests/support/DescriptionTesting.h"
 #include "tests/support/StrikeBattleFixture.h"
@@ -108,10 +107,6 @@ TEST(StrikeTimelines, EveryRunLeavesTheLockWhereItBeganEvenWhenItsAbilityEnds) {
     for (const auto& c : kStrikeClasses) {
         SCOPED_TRACE(c.name);
         StrikeBattle strike;
-        // The first hit on a player builds its impact ring, which stays with the player: make it
-        // before counting what the clock holds.
-        DealDamage(engine::Value::object(), strike.battle.minigamePtr()).execute(nullptr, json(R"({"value": 0})"));
-        strike.hits.clear();
         strike.battle.registry().increaseEndOfTurnLock();
         const std::size_t clockLoad = strike.battle.clock().size();
         auto action = c.create(json(R"({"value": 5})"), strike.battle.minigamePtr());
