@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controller/JugglerController.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
 
@@ -11,8 +10,6 @@ namespace vortalis {
 void HeadlessEffectsController::addShake(double power) {
     _shakes.push_back(power);
     _shakePower = std::min(_shakePower + power, MAX_SHAKE);
-    if (_shakePower > 0 && !_cleaned)
-        if (const auto& clock = JugglerController::instance().gameplay()) clock->add(weak_from_this().lock());
 }
 
 void HeadlessEffectsController::showImune(const Spell&) { ++_immunityEffects; }
@@ -41,8 +38,6 @@ void HeadlessEffectsController::addWarpCircleEffect(const engine::Point& point, 
 
 void HeadlessEffectsController::advanceTime(double seconds) {
     _shakePower = std::max(0.0, _shakePower - SHAKE_DECAY_PER_SECOND * seconds);
-    if (_shakePower > 0) return;
-    if (const auto& clock = JugglerController::instance().gameplay()) clock->remove(this);
 }
 
 void HeadlessEffectsController::clean() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "minigames/interfaces/IEffectsController.h"
@@ -11,9 +10,7 @@ namespace vortalis {
 // The board's effects without a display: it keeps the shake power as the effects would (it
 // decays by half a unit a second), and counts what it was asked to show, so a battle without a
 // window runs the same rules and tests can see what would have been shown.
-// At rest (no shake left) it stands off the gameplay clock, which a battle without a window
-// otherwise steps it on through every step of the match; a shake puts it back on.
-class HeadlessEffectsController : public IEffectsController, public std::enable_shared_from_this<HeadlessEffectsController> {
+class HeadlessEffectsController : public IEffectsController {
 public:
     static constexpr double MAX_SHAKE = 25;
     static constexpr double SHAKE_DECAY_PER_SECOND = 0.5;
