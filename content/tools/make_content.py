@@ -368,6 +368,11 @@ KI_DODGE = (2, 0.5)
 # faster gems in a timed duel.
 SPARK_DAMAGE_PER_MOVE = 25
 SPARK_DAMAGE_PER_SPEED_STEP = 10
+# Booby Traps' seconds (duel of moves, timed duel). Overclock frees the turn's swaps in a duel of
+# moves only: in a timed duel they lasted as long as the clock ran, worth nearly twenty points
+# against Susurra's grove and Tarkin's rewritten boards and little against the others, so there
+# his turn gets the seconds instead.
+SPARK_TRAP_SECONDS = (5, 7)
 PADRYA_BOLT, PADRYA_HEART = 14, 16
 SOL_LIGHT = 1
 
@@ -537,17 +542,18 @@ SP = "spark"
 hero(SP, "Spark, the Tinker", "Copper goggles", "A gnome engineer with a bag of bombs and no patience.", HP - 5, ["air", "fire"], [
     spell(SP, "offensive", "offensive", "Zap Bomb", "Tosses a bomb and zaps the foe for 11 damage.",
           [("air", 8)], [{"actions": [act("ACTION_PROJECTILE_TOSS", type="spark"), act("ACTION_DAMAGE_ELECTRIC_STRIKE", value=11)]}]),
-    spell(SP, "control", "control", "Booby Traps", "Lights fuses on 3 gems that turn into bombs, hides 3 traps that hurt the foe for 3, blows up a chosen gem and gives Spark 1 more move (or 5 seconds).",
+    spell(SP, "control", "control", "Booby Traps", "Lights fuses on 3 gems that turn into bombs, hides 3 traps that hurt the foe for 3, blows up a chosen gem and gives Spark 1 more move (or %d seconds)." % SPARK_TRAP_SECONDS[1],
           [("fire", 8)], [{"limits": turns(1, "opponent"), "actions": [act("ACTION_DELAYED_CHANGE_BLOCKS", value=3, typeTo="bomb")]},
                           # The foe holds the traps, and a held effect lives in its holder's own turns: turned
                           # the other way round, the traps lay in Spark's turns and hurt only him.
                           {"target": "opponent", "limits": [turns(2, "player")], "suspend": {"suspend": True},
                            "actions": [act("ACTION_ADD_TRAPS", quantity=3, damageValue=3, damageType="fire")]},
-                          {"actions": [act("ACTION_DESTROY_SINGLE"), act("ACTION_ADD_TURN_TIME", timeValue=5, turnValue=1)]}]),
-    spell(SP, "ultimate", "ultimate", "Overclock", "Merges 5 gems into an amplifier, fires shrapnel for 18 damage and frees every swap this turn.",
+                          {"actions": [act("ACTION_DESTROY_SINGLE")]},
+                          *per_duel(*[{"actions": [act("ACTION_ADD_TURN_TIME", timeValue=n, turnValue=1)]} for n in SPARK_TRAP_SECONDS])]),
+    spell(SP, "ultimate", "ultimate", "Overclock", "Merges 5 gems into an amplifier, fires shrapnel for 18 damage and, in a duel of moves, frees every swap this turn.",
           [("air", 10), ("fire", 8)], [{"actions": [act("ACTION_MERGE_TO_ONE", value=5, type="block-amplifier"),
                                                     act("ACTION_DAMAGE_SHARPNEL_STRIKE", value=18)]},
-                                       {"limits": turns(1, "opponent"), "actions": [act("ACTION_FREE_MOVE")]}]),
+                                       {"limits": turns(1, "opponent"), "actions": [act("ACTION_FREE_MOVE")], "gameMode": MOVES_DUEL}]),
     spell(SP, "passive", "passive", "Tinker's Haste", "Damage Spark takes winds his springs: every %d damage gives him a move (or faster gems) in his next turn." % SPARK_DAMAGE_PER_MOVE,
           [], [{"condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}}],
                 "limits": [{"limitType": "LIMIT_TURNS", "limitValue": -1}], "suspend": {"suspend": True},

@@ -547,10 +547,19 @@ const EffectCase CASES[] = {
     {"spark control in a moves duel: 1 more move", "spark", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.after.movesLeft == m.before.movesLeft + 1, "no move"); },
      nullptr, "level-multiplayer-moves"},
-    {"spark ultimate: an amplifier merged, 18 damage, free swaps this turn", "spark", "sol", 2,
+    {"spark control in a timed duel: 7 seconds more", "spark", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(std::abs(m.after.turnTime - m.before.turnTime - 7) < 1e-6, "not 7 seconds"); }},
+    {"spark ultimate in a moves duel: an amplifier merged, 18 damage, free swaps this turn", "spark", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 18, "no 18 damage");
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no free swaps");
+     },
+     nullptr, "level-multiplayer-moves"},
+    // Free swaps run as long as a timed turn's clock: there the turn gets Booby Traps' seconds instead.
+    {"spark ultimate in a timed duel: 18 damage and no free swaps", "spark", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) {
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 18, "no 18 damage");
+         EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities, "free swaps in a timed duel");
      }},
     // ---- Susurra
     {"susurra offensive: a prick and leaves for 13 damage, 1 heal per root gem", "susurra", "sol", 0,
