@@ -28,9 +28,10 @@ FIRST_LOW, FIRST_HIGH = 0.45, 0.55
 # costs (each level in turn), the fifth (both levels) for the knight's costs, Phasmus' timed drain
 # and Tarkin's steal in the duel of moves, the sixth (both levels) for the probes of single
 # matchups and Spark's costs once his traps lay in the foe's turns, the next (both levels) for the
-# probes of single matchups and mechanisms (Mudruk's store, Susurra's gale and grove, Tarkin's steal).
+# probes of single matchups and mechanisms (Mudruk's store, Susurra's gale and grove, Tarkin's steal),
+# the last (both levels) for Spark's seconds and free swaps in the timed duel.
 TUNING_SEEDS = ("1000000-1584499, 5000000-5017999, 5100000-5117999, 8300000-8303599, 9100000-9339999, "
-                "9600000-9839999 and 10000000-10035999")
+                "9600000-9839999, 10000000-10035999 and 11000000-11239999")
 
 
 def battles(runner, level, left, right, first_seed, count, first=None, pvp=False):
