@@ -14,6 +14,7 @@
 
 #include "BattleContent.h"
 #include "controller/JugglerController.h"
+#include "events/CustomEventDispatcher.h"
 #include "engine/animation/Juggler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/particles/ParticleSystem.h"
@@ -129,7 +130,26 @@ public:
         _device->start();
     }
 
+    ~Probe() {
+        if (_chooser) CustomEventDispatcher::instance().removeEventListener(_chooser);
+    }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+
     BattleDevice& device() { return *_device; }
+
+    // From now on a cell a spell asks for is chosen as soon as it is asked, the first one the
+    // spell allows, as a user's tap chooses it.
+    void chooseCellsAtOnce() {
+        _chooser = CustomEventDispatcher::instance().addEventListener(NodePointer::CHOICE_AWAITED, [this]() {
+            for (const NodePtr& node : _device->minigame().engine()->engineSettings()->nodesList()) {
+                if (NodePointer::choicesAwaited() == 0) return;
+                if (node)
+                    CustomEventDispatcher::instance().dispatchEventWith(
+                        NodePointer::CELL_CHOSEN, false, engine::Value::object({{"nodeId", static_cast<double>(node->id())}}));
+            }
+        });
+    }
 
     // Steps until the player is on turn with an idle, open board.
     bool untilTurnOf(const std::shared_ptr<Player>& player, double limit = 120) {
@@ -257,6 +277,7 @@ private:
 
     std::unique_ptr<BattleDevice> _device;
     DeviceInstances::Entered _entered;
+    engine::ListenerId _chooser = 0;
 };
 
 std::string describe(const Moment& before, const Moment& after) {
@@ -547,8 +568,11 @@ const EffectCase CASES[] = {
     {"spark control in a moves duel: 1 more move", "spark", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.after.movesLeft == m.before.movesLeft + 1, "no move"); },
      nullptr, "level-multiplayer-moves"},
+    // The gem to blow up chosen at once: a choice left to the turn's time-up ends the turn the
+    // seconds are added to.
     {"spark control in a timed duel: 7 seconds more", "spark", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(std::abs(m.after.turnTime - m.before.turnTime - 7) < 1e-6, "not 7 seconds"); }},
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(std::abs(m.after.turnTime - m.before.turnTime - 7) < 1e-6, "not 7 seconds"); },
+     [](Probe& probe) { probe.chooseCellsAtOnce(); }},
     {"spark ultimate in a moves duel: an amplifier merged, 18 damage, free swaps this turn", "spark", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 18, "no 18 damage");
