@@ -10,6 +10,8 @@
 #include "engine/display/KeyboardEvent.h"
 #include "engine/ui/controls/KeyboardScrolling.h"
 #include "engine/net/Http.h"
+#include "engine/text/FontRegistry.h"
+#include "engine/ui/core/Control.h"
 #include "engine/ui/core/ValidationQueue.h"
 #include "engine/ui/input/TextInputHub.h"
 #include "engine/ui/overlay/NativeOverlay.h"
@@ -128,6 +130,16 @@ void App::advanceFrame(double seconds) {
     ErrorBoundary::run("touch", [&] { NativeOverlay::instance().touchProcessor().advanceTime(seconds); });
     ErrorBoundary::run("clock", [&] { _juggler->advanceTime(seconds); });
     lap(_phases.clocksMs);
+    // A label measured while its font was not yet registered (a popup built as the loader still
+    // brings the fonts in) measured nothing and drew nothing, and no setter of its own tells it
+    // to measure again: a font coming, going or replaced has every control on show measure anew.
+    if (const auto fontRevision = FontRegistry::revision(); fontRevision != _fontRevision) {
+        _fontRevision = fontRevision;
+        ErrorBoundary::run("validation", [this] {
+            Control::invalidateTree(*_stage, Control::INVALIDATION_FLAG_SIZE);
+            Control::invalidateTree(*NativeOverlay::instance().drawingStage(), Control::INVALIDATION_FLAG_SIZE);
+        });
+    }
     // Controls invalidated by this frame's input and clocks redraw before the frame is drawn.
     ErrorBoundary::run("validation", [] { ValidationQueue::instance().process(); });
     lap(_phases.validationMs);

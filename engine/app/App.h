@@ -174,6 +174,8 @@ private:
     std::shared_ptr<SdlRenderer> _renderer;
     std::shared_ptr<Stage> _stage;
     std::shared_ptr<Juggler> _juggler = std::make_shared<Juggler>();
+    // The font registry's revision the controls last measured their texts with.
+    std::uint64_t _fontRevision = 0;
     TouchProcessor _touchProcessor;
     // Where a pointer's touches go: the main stage, or the native overlay when the press began
     // on its content (the whole touch then stays there).

@@ -121,6 +121,15 @@ void Control::invalidate(InvalidationFlags flags) {
     if (_isInitialized) queueForValidation();
 }
 
+void Control::invalidateTree(DisplayObject& root, InvalidationFlags flags) {
+    if (auto* control = dynamic_cast<Control*>(&root)) control->invalidate(flags);
+    auto* container = root.asContainer();
+    if (!container) return;
+    // A copy: an invalidation may raise events whose listeners change the children.
+    const auto children = container->children();
+    for (const auto& child : children) invalidateTree(*child, flags);
+}
+
 bool Control::isInvalid(InvalidationFlags flags) const { return (_flags & flags) != 0; }
 
 void Control::queueForValidation() {

@@ -146,6 +146,9 @@ public:
     void initializeNow();
     // Depth in the display tree (the root is 0); the queue validates parents first.
     int depth() const;
+    // Invalidates every control in the tree under `root`, the root included: for what all their
+    // measures hang on at once, such as a font registered after texts were measured without it.
+    static void invalidateTree(DisplayObject& root, InvalidationFlags flags);
 
     void dispose() override;
 

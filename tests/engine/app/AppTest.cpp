@@ -17,11 +17,18 @@
 #include "engine/net/Http.h"
 #include "engine/net/ScriptedHttpClient.h"
 #include "engine/render/PngFile.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/BitmapFontParser.h"
+#include "engine/text/FontRegistry.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Label.h"
+#include "engine/ui/controls/TextInput.h"
 #include "engine/ui/controls/KeyboardScrolling.h"
 #include "engine/ui/controls/ScrollContainer.h"
 #include "engine/ui/core/Control.h"
 #include "engine/ui/layout/LinearLayout.h"
 #include "engine/ui/overlay/NativeOverlay.h"
+#include "support/MonoFontFixture.h"
 #include "support/PixelTesting.h"
 #include "support/TempFolder.h"
 
@@ -257,6 +264,59 @@ struct KeyCase {
     SDL_Keycode sdl;
     std::uint32_t code;
 };
+
+// A screen built before its fonts are registered (a popup shown while the loader still brings
+// them in) measures its texts as nothing: once the font comes, the next frame measures them
+// again and places them as if the font had been there all along, without the screen's help.
+TEST_F(HeadlessAppFixture, ControlsMeasureTheirTextsAgainWhenTheirFontComes) {
+    FontRegistry::reset();
+    struct Screen {
+        std::shared_ptr<Button> button = Button::create("Play");
+        std::shared_ptr<Label> label = Label::create("Welcome");
+        std::shared_ptr<TextInput> input = TextInput::create();
+        // Where the button's label, the label and the input's prompt stand, and how wide.
+        std::vector<double> places() const {
+            const auto* buttonLabel = button->labelTextRendererForTests();
+            const auto& prompt = input->promptRenderer();
+            return {buttonLabel->x(), buttonLabel->y(), buttonLabel->width(), label->width(), label->height(),
+                    prompt->x(),      prompt->y(),      prompt->width()};
+        }
+    };
+    const auto show = [this](double left) {
+        Screen screen;
+        for (auto* bag : {screen.button->defaultLabelProperties().get(), screen.label->textRendererProperties().get(),
+                          screen.input->promptProperties().get()}) {
+            bag->set("font", "Mono");
+            bag->set("size", 10.0);
+        }
+        screen.button->setSize(100, 20);
+        screen.label->setY(40);
+        screen.input->setSize(100, 40);
+        screen.input->setY(80);
+        screen.input->setPrompt("Name");
+        for (const auto& control : {std::static_pointer_cast<Control>(screen.button),
+                                    std::static_pointer_cast<Control>(screen.label),
+                                    std::static_pointer_cast<Control>(screen.input)}) {
+            control->setX(control->x() + left);
+            app->stage()->addChild(control);
+        }
+        return screen;
+    };
+    const auto early = show(0);
+    app->advanceFrame(0);
+    ASSERT_EQ(early.button->labelTextRendererForTests()->width(), 0) << "the font is not there yet";
+    ASSERT_EQ(early.label->width(), 0) << "the font is not there yet";
+
+    auto parsed = BitmapFontParser::parse(vortalis::test::monoFontText(), "mono.fnt");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    FontRegistry::registerFont("Mono", BitmapFont::create(*parsed.font, {Texture::fromColor(128, 64, 0xFFFFFFFF)}));
+    const auto late = show(200);
+    app->advanceFrame(0);
+
+    ASSERT_GT(late.label->width(), 0);
+    EXPECT_EQ(early.places(), late.places());
+    FontRegistry::reset();
+}
 
 TEST(SdlKeyCodes, MapToTheGamesCodes) {
     const KeyCase cases[] = {
