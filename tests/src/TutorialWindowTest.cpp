@@ -42,7 +42,7 @@ TEST(GameProgramRun, AWindowsFirstRunFollowsTheTutorialsFirstLessonByClicks) {
                          << LocalFolders::buildRoot() << "/tutorial-window";
 
     std::map<std::string, engine::PixelBuffer> pictures;
-    for (const char* name : {"welcome.png", "skills.png", "hint.png", "spell.png", "damage.png", "clock.png", "played.png"}) {
+    for (const char* name : {"login.png", "welcome.png", "skills.png", "hint.png", "spell.png", "damage.png", "clock.png", "played.png"}) {
         std::string error;
         pictures[name] = engine::PngFile::load(out + "/" + name, &error);
         ASSERT_EQ(pictures[name].width, 1280) << name << error;
@@ -52,6 +52,13 @@ TEST(GameProgramRun, AWindowsFirstRunFollowsTheTutorialsFirstLessonByClicks) {
     // The board, as the window shows it: dimmed around a spotlight, plain once the lesson is over.
     const auto board = [&](const char* name) { return medianBrightness(pictures[name], 365, 105, 915, 665); };
 
+    // The sign-in popup comes up while the loader still brings the fonts in: its buttons carry
+    // their labels all the same (the guest button's white letters on its green), not only once
+    // a hover redraws them.
+    int letters = 0;
+    for (int y = 488; y < 522; ++y)
+        for (int x = 500; x < 780; ++x) letters += brightness(at("login.png", x, y)) > 600;
+    EXPECT_GT(letters, 100) << "the guest button shows no label";
     // The welcome card: the game's violet logo at the top, the green OK at the bottom right
     // where the click went; the battle is held under it.
     EXPECT_TRUE(greenish(at("welcome.png", 1151, 662)));

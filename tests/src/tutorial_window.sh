@@ -21,8 +21,10 @@ ok="1151 662"
 # The offensive spell's button, at the bottom left.
 offensiveSpell="52 668"
 
-# A first run signs in first: the player takes the guest account in the login popup.
+# A first run signs in first: the player takes the guest account in the login popup. The popup
+# comes up before the loader has brought the fonts in; its picture is taken once they are there.
 waitFor "Server Connected: MS"
+waitFor "Commons ready"
 sleep 1.5
 screenshot login.png
 xdotool mousemove --sync 640 505 click 1
