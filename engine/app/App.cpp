@@ -7,6 +7,7 @@
 #include "engine/app/SdlKeyCodes.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ErrorBoundary.h"
+#include "engine/core/SlicedWork.h"
 #include "engine/display/KeyboardEvent.h"
 #include "engine/ui/controls/KeyboardScrolling.h"
 #include "engine/net/Http.h"
@@ -68,6 +69,8 @@ App::App(ConstructionToken, SDL_Window* window, std::shared_ptr<SdlRenderer> ren
 }
 
 App::~App() {
+    // Whatever is left to slice would wait for frames that no longer come.
+    SlicedWork::instance().setDriven(false);
     // The stage and its textures may live on; only the graphics side goes with the app.
     _renderer.reset();
     // On a display whose connection broke there is no window left to take down: SDL would wait
@@ -119,6 +122,9 @@ void App::advanceFrame(double seconds) {
         }
     }
     std::erase_if(_pollers, [](const Poller& p) { return !p.poll; });
+    // From the first frame on, pictures and sounds that arrive are decoded a slice a frame.
+    SlicedWork::instance().setDriven(true);
+    ErrorBoundary::run("sliced work", [] { SlicedWork::instance().run(SLICED_WORK_BUDGET); });
     lap(_phases.networkMs);
 
     if (hasEventListener(ENTER_FRAME)) {

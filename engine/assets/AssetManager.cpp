@@ -4,11 +4,13 @@
 #include <span>
 
 #include "engine/assets/AssetNaming.h"
+#include "engine/assets/SlicedImageDecoder.h"
 #include "engine/assets/TextureAtlas.h"
 #include "engine/assets/TextureFactory.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundData.h"
 #include "engine/core/Json.h"
+#include "engine/core/SlicedWork.h"
 #include "engine/display/Texture.h"
 #include "engine/net/Http.h"
 #include "engine/text/BitmapFont.h"
@@ -51,6 +53,7 @@ struct AssetManager::Load {
         QueuedAsset asset;
         std::string extension;
         HttpRequestId request = 0;
+        SlicedWork::TaskId decoding = 0;
         double fraction = 0;
         bool settled = false;
     };
@@ -137,8 +140,57 @@ void AssetManager::startRequest(const std::shared_ptr<Load>& load, std::size_t i
 void AssetManager::fileArrived(const std::shared_ptr<Load>& load, std::size_t index, const std::string& body) {
     if (load->files[index].settled) return;
     const Load::File& file = load->files[index];
+    if (SlicedWork::instance().isDriven() && (isImage(file.extension) || isSound(file.extension))) {
+        decodeInSlices(load, index, body);
+        return;
+    }
     process(*load, file.asset, file.extension, body);
     settle(load, index);
+}
+
+void AssetManager::decodeInSlices(const std::shared_ptr<Load>& load, std::size_t index, const std::string& body) {
+    Load::File& file = load->files[index];
+    const std::weak_ptr<Load> weak = load;
+    SlicedWork::Step step;
+    if (isImage(file.extension)) {
+        auto decoder = std::make_shared<SlicedImageDecoder>(body, _scaleFactor, file.asset.location);
+        step = [this, weak, index, decoder](SliceDeadline deadline) {
+            auto running = weak.lock();
+            if (!running || running->stopped) return true;
+            if (!decoder->advance(deadline)) return false;
+            running->files[index].decoding = 0;
+            addDecodedTexture(running->files[index].asset, decoder->take());
+            settle(running, index);
+            return true;
+        };
+    } else {
+        std::shared_ptr<SoundDecoding> decoding = Audio::backend().startDecoding(body);
+        step = [this, weak, index, decoding](SliceDeadline deadline) {
+            auto running = weak.lock();
+            if (!running || running->stopped) return true;
+            if (!decoding->advance(deadline)) return false;
+            running->files[index].decoding = 0;
+            std::string error;
+            addDecodedSound(running->files[index].asset, decoding->take(&error), error);
+            settle(running, index);
+            return true;
+        };
+    }
+    file.decoding = SlicedWork::instance().add(std::move(step));
+}
+
+void AssetManager::addDecodedTexture(const QueuedAsset& asset, TextureDecodeResult decoded) {
+    if (decoded.ok())
+        addTexture(asset.name, std::move(decoded.texture));
+    else
+        log(decoded.error);
+}
+
+void AssetManager::addDecodedSound(const QueuedAsset& asset, std::shared_ptr<SoundData> sound, const std::string& error) {
+    if (sound)
+        addSound(asset.name, std::move(sound));
+    else
+        log("Cannot load " + asset.location + ": " + (error.empty() ? "the sound cannot be decoded" : error));
 }
 
 void AssetManager::fileFailed(const std::shared_ptr<Load>& load, std::size_t index, std::string_view why) {
@@ -184,20 +236,13 @@ void AssetManager::process(Load& load, const QueuedAsset& asset, const std::stri
                            const std::string& body) {
     const std::string& location = asset.location;
     if (isImage(extension)) {
-        TextureDecodeResult decoded = TextureFactory::fromImageBytes(bytesOf(body), _scaleFactor, location);
-        if (decoded.ok())
-            addTexture(asset.name, std::move(decoded.texture));
-        else
-            log(decoded.error);
+        addDecodedTexture(asset, TextureFactory::fromImageBytes(bytesOf(body), _scaleFactor, location));
     } else if (extension == "atf") {
         log("Cannot load " + location + ": compressed ATF textures are not supported");
     } else if (isSound(extension)) {
         std::string error;
         auto sound = Audio::backend().decode(bytesOf(body), &error);
-        if (sound)
-            addSound(asset.name, std::move(sound));
-        else
-            log("Cannot load " + location + ": " + (error.empty() ? "the sound cannot be decoded" : error));
+        addDecodedSound(asset, std::move(sound), error);
     } else if (extension == "json") {
         JsonParseResult parsed = Json::parse(body);
         if (parsed.ok())
@@ -271,10 +316,12 @@ void AssetManager::createFont(const QueuedAsset& asset, const std::string& descr
 void AssetManager::stopLoads() {
     for (const auto& load : _loads) {
         load->stopped = true;
+        for (const Load::File& file : load->files)
+            if (!file.settled && file.decoding != 0) SlicedWork::instance().cancel(file.decoding);
         // A request can only be withdrawn from the client that took it.
         if (load->client != &Http::client()) continue;
         for (const Load::File& file : load->files)
-            if (!file.settled && file.request != 0) load->client->cancel(file.request);
+            if (!file.settled && file.request != 0 && file.decoding == 0) load->client->cancel(file.request);
     }
     _loads.clear();
 }

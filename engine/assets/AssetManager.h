@@ -19,6 +19,7 @@ class IHttpClient;
 class SoundData;
 class Texture;
 class TextureAtlas;
+struct TextureDecodeResult;
 
 // Loads queues of files and keeps what they hold by name and kind.
 //
@@ -110,6 +111,10 @@ private:
     void log(std::string_view message) const;
     void startRequest(const std::shared_ptr<Load>& load, std::size_t index);
     void fileArrived(const std::shared_ptr<Load>& load, std::size_t index, const std::string& body);
+    // Pictures and sounds, while the frame loop runs sliced work: decoded a slice a frame.
+    void decodeInSlices(const std::shared_ptr<Load>& load, std::size_t index, const std::string& body);
+    void addDecodedTexture(const QueuedAsset& asset, TextureDecodeResult decoded);
+    void addDecodedSound(const QueuedAsset& asset, std::shared_ptr<SoundData> sound, const std::string& error);
     void fileFailed(const std::shared_ptr<Load>& load, std::size_t index, std::string_view why);
     void settle(const std::shared_ptr<Load>& load, std::size_t index);
     void reportProgress(const std::shared_ptr<Load>& load);

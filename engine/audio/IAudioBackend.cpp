@@ -6,6 +6,12 @@
 
 namespace engine {
 
+std::unique_ptr<SoundDecoding> IAudioBackend::startDecoding(std::string bytes) {
+    return std::make_unique<SoundDecoding>(
+        std::move(bytes), [this](std::span<const std::uint8_t> data, std::string* error) { return decode(data, error); },
+        false);
+}
+
 std::shared_ptr<SoundData> IAudioBackend::decodeFile(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

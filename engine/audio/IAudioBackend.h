@@ -8,6 +8,7 @@
 
 #include "engine/audio/ISoundChannel.h"
 #include "engine/audio/SoundData.h"
+#include "engine/audio/SoundDecoding.h"
 
 namespace engine {
 
@@ -22,6 +23,9 @@ public:
     // MP3, OGG or WAV bytes. nullptr when they cannot be decoded (reason in *error when given).
     virtual std::shared_ptr<SoundData> decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr) = 0;
     std::shared_ptr<SoundData> decodeFile(const std::string& path, std::string* error = nullptr);
+    // The same decode, a slice at a time (SoundDecoding). The back end must outlive it. This
+    // one decodes in the first step; back ends that can slice say so.
+    virtual std::unique_ptr<SoundDecoding> startDecoding(std::string bytes);
 
     // Starts data at a position in milliseconds. The repeat count is the number of passes,
     // where 0 and 1 both mean one pass; every pass after the first starts again at the start

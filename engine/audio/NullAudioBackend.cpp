@@ -72,6 +72,11 @@ std::shared_ptr<SoundData> NullAudioBackend::decode(std::span<const std::uint8_t
     return _decoder->decode(bytes, error);
 }
 
+std::unique_ptr<SoundDecoding> NullAudioBackend::startDecoding(std::string bytes) {
+    if (!_decoder) return IAudioBackend::startDecoding(std::move(bytes));
+    return _decoder->startDecoding(std::move(bytes));
+}
+
 std::shared_ptr<ISoundChannel> NullAudioBackend::play(const std::shared_ptr<SoundData>& data, double startMs,
                                                       std::int32_t repeatCount, double volume) {
     if (!data || !data->isComplete()) return nullptr;

@@ -20,6 +20,7 @@ public:
 
     std::string_view name() const override { return "null"; }
     std::shared_ptr<SoundData> decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr) override;
+    std::unique_ptr<SoundDecoding> startDecoding(std::string bytes) override;
     std::shared_ptr<ISoundChannel> play(const std::shared_ptr<SoundData>& data, double startMs,
                                         std::int32_t repeatCount, double volume) override;
     // Completes, in order of their end, every channel whose end the clock has reached.

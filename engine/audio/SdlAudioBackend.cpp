@@ -151,6 +151,10 @@ std::shared_ptr<SoundData> SdlAudioBackend::decode(std::span<const std::uint8_t>
     return _session->decode(bytes, error);
 }
 
+std::unique_ptr<SoundDecoding> SdlAudioBackend::startDecoding(std::string bytes) {
+    return _session->startDecoding(std::move(bytes));
+}
+
 int SdlAudioBackend::claimMixerChannel() {
     for (std::size_t i = 0; i < _mixerChannelTaken.size(); ++i) {
         if (!_mixerChannelTaken[i]) {

@@ -22,6 +22,7 @@ public:
     std::string_view name() const override { return "sdl"; }
     const std::string& driver() const;
     std::shared_ptr<SoundData> decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr) override;
+    std::unique_ptr<SoundDecoding> startDecoding(std::string bytes) override;
     std::shared_ptr<ISoundChannel> play(const std::shared_ptr<SoundData>& data, double startMs,
                                         std::int32_t repeatCount, double volume) override;
     void update() override;

@@ -51,6 +51,12 @@ SdlMixerSession::~SdlMixerSession() {
     g_open = false;
 }
 
+std::unique_ptr<SoundDecoding> SdlMixerSession::startDecoding(std::string bytes) const {
+    return std::make_unique<SoundDecoding>(
+        std::move(bytes), [this](std::span<const std::uint8_t> data, std::string* error) { return decode(data, error); },
+        true);
+}
+
 std::shared_ptr<SoundData> SdlMixerSession::decode(std::span<const std::uint8_t> bytes, std::string* error) const {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         setError(error, bytes.empty() ? "no bytes" : "too large");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/SoundData.h"
+#include "engine/audio/SoundDecoding.h"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ public:
 
     // MP3, OGG or WAV bytes converted to the mixer format.
     std::shared_ptr<SoundData> decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr) const;
+    // The same result as decode, a slice at a time; the session must outlive it.
+    std::unique_ptr<SoundDecoding> startDecoding(std::string bytes) const;
 
 private:
     explicit SdlMixerSession(std::string driver) : _driver(std::move(driver)) {}

@@ -11,6 +11,7 @@
 #include "engine/core/Json.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Http.h"
+#include "support/BakedAssets.h"
 #include "support/RepositoryRoot.h"
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
@@ -21,19 +22,6 @@
 #include "view/common/VortalisTheme.h"
 
 namespace vortalis::test {
-
-// The folder the running test was built in that holds the baked assets (the one with
-// asset_list_sd.json), with a trailing slash; empty when none is found.
-inline std::string bakedAssetFolder() {
-    std::error_code error;
-    auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-    while (!error && !folder.empty()) {
-        if (std::filesystem::exists(folder / "asset_list_sd.json")) return folder.string() + "/";
-        if (folder == folder.root_path()) break;
-        folder = folder.parent_path();
-    }
-    return {};
-}
 
 // Loads the baked SD pictures and fonts (not the sounds) of an asset group of the list into
 // the asset facade's store of the same name, and with `withOptional` its optional assets of

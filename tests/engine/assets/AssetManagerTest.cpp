@@ -6,8 +6,10 @@
 
 #include "engine/assets/AssetTesting.h"
 #include "engine/assets/TextureAtlas.h"
+#include "engine/assets/TextureFactory.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundData.h"
+#include "engine/core/SlicedWork.h"
 #include "engine/display/Texture.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Http.h"
@@ -327,4 +329,102 @@ TEST(AssetManagerLocalFiles, ReadsFilesFromTheLocalFolder) {
         EXPECT_EQ(manager.getObject("strings").get("HELLO").string(), "Hello");
     }
     Http::setClient(nullptr);
+}
+
+namespace {
+
+// A picture of noise: deflate cannot shrink it, so its decode takes many slices.
+std::string noisePicture(int width, int height) {
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    std::uint32_t state = 12345;
+    for (auto& pixel : pixels) pixel = state = state * 1664525u + 1013904223u;
+    return asset_testing::imageBytes(width, height, pixels);
+}
+
+class SlicedAssetManagerTest : public AssetManagerTest {
+protected:
+    void SetUp() override {
+        AssetManagerTest::SetUp();
+        SlicedWork::instance().setDriven(true);
+    }
+    void TearDown() override {
+        AssetManagerTest::TearDown();
+        SlicedWork::resetInstance();
+    }
+    // Frames starved of time: each run makes one call.
+    int runUntilLoaded() {
+        int runs = 0;
+        for (; manager && manager->isLoading() && runs < 10'000; ++runs) SlicedWork::instance().run({});
+        return runs;
+    }
+};
+
+}  // namespace
+
+TEST_F(SlicedAssetManagerTest, PicturesAndSoundsDecodeOverFramesIntoTheSameAssets) {
+    const std::string big = noisePicture(400, 300);
+    http->script("big.png", Reply::ok(big));
+    http->script("big.xml", Reply::ok("<TextureAtlas imagePath=\"big.png\">"
+                                      "<SubTexture name=\"corner\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
+                                      "</TextureAtlas>"));
+    http->script("bad.png", Reply::ok("not a picture"));
+    http->script("tone.wav", Reply::ok("SND12"));
+    http->script("noise.mp3", Reply::ok("MP3?"));
+    http->script("a.json", Reply::ok("1"));
+    for (const char* location : {"big.png", "big.xml", "bad.png", "tone.wav", "noise.mp3", "a.json"})
+        manager->enqueue(location);
+    load();
+    http->poll();
+    // Every file is in; the pictures and sounds wait for the frames.
+    EXPECT_TRUE(manager->isLoading());
+    EXPECT_EQ(manager->getTexture("corner"), nullptr);
+    EXPECT_EQ(manager->getObject("a").number(), 1);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_LT(reports.back().ratio, 1);
+
+    EXPECT_GT(runUntilLoaded(), 4);
+    ASSERT_FALSE(manager->isLoading());
+    ASSERT_EQ(reports.back().ratio, 1);
+    EXPECT_FALSE(reports.back().loading);
+    for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_GT(reports[i].ratio, reports[i - 1].ratio);
+
+    const auto atlas = manager->getTextureAtlas("big");
+    ASSERT_NE(atlas, nullptr);
+    const auto oneShot = TextureFactory::fromImageBytes({reinterpret_cast<const std::uint8_t*>(big.data()), big.size()}, 2);
+    ASSERT_TRUE(oneShot.ok());
+    EXPECT_EQ(atlas->getTexture("corner")->root().nativeWidth(), 400);
+    EXPECT_TRUE(*atlas->getTexture("corner")->root().pixels() == *oneShot.texture->pixels());
+    EXPECT_EQ(atlas->getTexture("corner")->root().scale(), 2);
+    ASSERT_NE(manager->getSound("tone"), nullptr);
+    EXPECT_EQ(manager->getSound("tone")->durationMs(), 200);
+    ASSERT_EQ(logs.size(), 2u);
+    vortalis::test::expectMessage(logs[0], "bad.png: cannot decode image: …");
+    EXPECT_EQ(logs[1], "Cannot load noise.mp3: not a sound");
+}
+
+TEST_F(SlicedAssetManagerTest, AStoppedLoadLeavesNoWorkBehind) {
+    const std::string big = noisePicture(300, 300);
+    const std::pair<const char*, std::function<void()>> stops[] = {
+        {"the queue purged", [&] { manager->purgeQueue(); }},
+        {"the manager dropped", [&] { manager.reset(); }},
+    };
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        SetUp();
+        http->script("big.png", Reply::ok(big));
+        manager->enqueue("big.png");
+        load();
+        http->poll();
+        SlicedWork::instance().run({});
+        ASSERT_FALSE(SlicedWork::instance().empty());
+        reports.clear();
+        stop();
+        EXPECT_TRUE(SlicedWork::instance().empty());
+        SlicedWork::instance().run(std::chrono::seconds(10));
+        EXPECT_TRUE(reports.empty());
+        if (manager) {
+            EXPECT_EQ(manager->getTexture("big"), nullptr);
+        }
+        TearDown();
+    }
 }

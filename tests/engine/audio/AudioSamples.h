@@ -12,9 +12,11 @@ inline void putLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-// A 16-bit PCM WAV of silence at the given rate and channel count.
-inline std::vector<std::uint8_t> wav(std::uint32_t frames, std::uint32_t rate = 22050, std::uint16_t channels = 1) {
-    const std::uint32_t dataBytes = frames * channels * 2;
+// A PCM WAV holding the given sample bytes (8-bit unsigned or 16-bit little-endian).
+inline std::vector<std::uint8_t> wavOf(const std::vector<std::uint8_t>& data, std::uint32_t rate, std::uint16_t channels,
+                                       std::uint16_t bits) {
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(data.size());
+    const std::uint16_t frameBytes = static_cast<std::uint16_t>(channels * bits / 8);
     std::vector<std::uint8_t> out;
     for (char c : std::string("RIFF")) out.push_back(static_cast<std::uint8_t>(c));
     putLe(out, 36 + dataBytes, 4);
@@ -23,13 +25,18 @@ inline std::vector<std::uint8_t> wav(std::uint32_t frames, std::uint32_t rate = 
     putLe(out, 1, 2);  // PCM
     putLe(out, channels, 2);
     putLe(out, rate, 4);
-    putLe(out, rate * channels * 2, 4);
-    putLe(out, channels * 2, 2);
-    putLe(out, 16, 2);
+    putLe(out, rate * frameBytes, 4);
+    putLe(out, frameBytes, 2);
+    putLe(out, bits, 2);
     for (char c : std::string("data")) out.push_back(static_cast<std::uint8_t>(c));
     putLe(out, dataBytes, 4);
-    out.resize(out.size() + dataBytes, 0);
+    out.insert(out.end(), data.begin(), data.end());
     return out;
+}
+
+// A 16-bit PCM WAV of silence at the given rate and channel count.
+inline std::vector<std::uint8_t> wav(std::uint32_t frames, std::uint32_t rate = 22050, std::uint16_t channels = 1) {
+    return wavOf(std::vector<std::uint8_t>(std::size_t(frames) * channels * 2, 0), rate, channels, 16);
 }
 
 // MPEG-1 layer III frames of silence (mono, 44.1 kHz, 128 kbit/s): 1152 samples each.
