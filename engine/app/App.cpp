@@ -114,6 +114,7 @@ void App::advanceFrame(double seconds) {
     if (_started) ErrorBoundary::run("touch", [&] { _touchProcessor.advanceTime(seconds); });
     lap(_phases.inputMs);
 
+    const auto loadingStart = std::chrono::steady_clock::now();
     ErrorBoundary::run("HTTP", [] { Http::client().poll(); });
     for (std::size_t i = 0; i < _pollers.size(); ++i) {
         if (_pollers[i].poll) {
@@ -124,7 +125,11 @@ void App::advanceFrame(double seconds) {
     std::erase_if(_pollers, [](const Poller& p) { return !p.poll; });
     // From the first frame on, pictures and sounds that arrive are decoded a slice a frame.
     SlicedWork::instance().setDriven(true);
-    ErrorBoundary::run("sliced work", [] { SlicedWork::instance().run(SLICED_WORK_BUDGET); });
+    // Nothing left still makes one call of it, so a busy frame loop still moves it on.
+    const auto left = std::max(std::chrono::microseconds(0),
+                               LOADING_BUDGET - std::chrono::duration_cast<std::chrono::microseconds>(
+                                                    std::chrono::steady_clock::now() - loadingStart));
+    ErrorBoundary::run("sliced work", [left] { SlicedWork::instance().run(left); });
     lap(_phases.networkMs);
 
     if (hasEventListener(ENTER_FRAME)) {

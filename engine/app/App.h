@@ -64,9 +64,9 @@ public:
     static constexpr std::string_view ACTIVATE = "activate";
     static constexpr std::string_view DEACTIVATE = "deactivate";
     static constexpr double MAX_FRAME_SECONDS = 1.0;
-    // What a frame gives to work done a slice at a time (decoding pictures and sounds), on top
-    // of the HTTP client's own budget for handing out answers.
-    static constexpr std::chrono::microseconds SLICED_WORK_BUDGET{8000};
+    // What a frame gives to loading: the HTTP client's answers, the pollers, and then the work
+    // done a slice at a time (decoding pictures and sounds) in whatever of it they left.
+    static constexpr std::chrono::microseconds LOADING_BUDGET{10'000};
 
     // A window on SDL's video driver (SDL_VIDEODRIVER chooses; "dummy" needs no display).
     // Null, and the reason in `error`, when there is no video or no renderer.
