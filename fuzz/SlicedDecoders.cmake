@@ -1,0 +1,1 @@
+vortalis_fuzz(SlicedDecoders engine_assets engine_audio)
