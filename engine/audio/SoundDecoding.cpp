@@ -15,7 +15,7 @@ bool isWave(const std::string& bytes) {
 
 // The file's samples as SDL reads them, and how far the conversion has come.
 struct SoundDecoding::Wave {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audio{};
     Uint8* samples = nullptr;  // SDL's, freed with SDL_FreeWAV
     std::size_t frames = 0;
     std::size_t frameBytes = 0;
@@ -58,20 +58,20 @@ bool SoundDecoding::startConverting() {
     auto wave = std::make_unique<Wave>();
     Uint32 length = 0;
     SDL_RWops* source = SDL_RWFromConstMem(_bytes.data(), int(_bytes.size()));
-    if (!source || !SDL_LoadWAV_RW(source, 1, &wave->spec, &wave->samples, &length)) return false;
-    const SDL_AudioSpec& spec = wave->spec;
+    if (!source || !SDL_LoadWAV_RW(source, 1, &wave->audio, &wave->samples, &length)) return false;
+    const SDL_AudioSpec& audio = wave->audio;
     // The kinds whose conversion is known to cut cleanly; the rest go whole.
-    const bool format = spec.format == AUDIO_U8 || spec.format == AUDIO_S16LSB;
-    const bool channels = spec.channels == 1 || spec.channels == 2;
-    const bool rate = spec.freq > 0 && spec.freq <= SoundData::FREQUENCY && SoundData::FREQUENCY % spec.freq == 0;
+    const bool format = audio.format == AUDIO_U8 || audio.format == AUDIO_S16LSB;
+    const bool channels = audio.channels == 1 || audio.channels == 2;
+    const bool rate = audio.freq > 0 && audio.freq <= SoundData::FREQUENCY && SoundData::FREQUENCY % audio.freq == 0;
     if (!format || !channels || !rate) return false;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, SoundData::CHANNELS,
+    if (SDL_BuildAudioCVT(&cvt, audio.format, audio.channels, audio.freq, AUDIO_S16SYS, SoundData::CHANNELS,
                           SoundData::FREQUENCY) < 0)
         return false;
-    wave->frameBytes = std::size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    wave->frameBytes = std::size_t(SDL_AUDIO_BITSIZE(audio.format) / 8) * audio.channels;
     wave->frames = length / wave->frameBytes;
-    const std::size_t outputFrameBytes = SoundData::BYTES_PER_FRAME * std::size_t(SoundData::FREQUENCY / spec.freq);
+    const std::size_t outputFrameBytes = SoundData::BYTES_PER_FRAME * std::size_t(SoundData::FREQUENCY / audio.freq);
     wave->converted.reserve(wave->frames * outputFrameBytes);
     _wave = std::move(wave);
     return true;
@@ -86,9 +86,9 @@ void SoundDecoding::convertRun() {
     wave.nextFrame = end;
     if (end == start) return;
     SDL_AudioCVT cvt;
-    SDL_BuildAudioCVT(&cvt, wave.spec.format, wave.spec.channels, wave.spec.freq, AUDIO_S16SYS, SoundData::CHANNELS,
+    SDL_BuildAudioCVT(&cvt, wave.audio.format, wave.audio.channels, wave.audio.freq, AUDIO_S16SYS, SoundData::CHANNELS,
                       SoundData::FREQUENCY);
-    const std::size_t ratio = std::size_t(SoundData::FREQUENCY / wave.spec.freq);
+    const std::size_t ratio = std::size_t(SoundData::FREQUENCY / wave.audio.freq);
     const std::size_t outputFrameBytes = SoundData::BYTES_PER_FRAME * ratio;
     const std::uint8_t* first = wave.samples + from * wave.frameBytes;
     if (!cvt.needed) {
