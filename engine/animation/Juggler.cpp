@@ -142,6 +142,15 @@ bool Juggler::containsOfTarget(Kind kind, const void* key) const {
     });
 }
 
+std::vector<std::shared_ptr<Tween>> Juggler::tweensOfTarget(const void* key) const {
+    std::vector<std::shared_ptr<Tween>> found;
+    if (!key) return found;
+    for (const Slot& slot : _slots)
+        if (slotMatches(slot, Kind::Tween, key) && !slot.object->isFinished())
+            found.push_back(std::static_pointer_cast<Tween>(slot.object));
+    return found;
+}
+
 void Juggler::purge() {
     for (Slot& slot : _slots)
         if (slot.active) deactivate(slot);

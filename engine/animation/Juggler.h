@@ -82,6 +82,11 @@ public:
     bool containsTweens(const T& target) const {
         return containsOfTarget(Kind::Tween, animationTargetKey(target));
     }
+    // The unfinished tweens of a target, in the order they were added.
+    template <class T>
+    std::vector<std::shared_ptr<Tween>> tweensOf(const T& target) const {
+        return tweensOfTarget(animationTargetKey(target));
+    }
     // Delayed calls bound to a target with delayCallFor.
     template <class T>
     void removeDelayedCalls(const T& target) {
@@ -147,6 +152,7 @@ private:
     void removeBoundTo(std::span<const void* const> keys);
     friend void removeAnimationsBoundTo(std::span<const void* const> targetKeys);
     bool containsOfTarget(Kind kind, const void* key) const;
+    std::vector<std::shared_ptr<Tween>> tweensOfTarget(const void* key) const;
     bool slotMatches(const Slot& slot, Kind kind, const void* key) const;
     void deactivate(Slot& slot);
     // Removes inactive slots, keeping the order of the rest; outside an advance only.

@@ -96,6 +96,20 @@ bool Tween::moveTo(double x, double y) {
     return movedX && movedY;
 }
 
+bool Tween::shift(std::string_view name, double offset) {
+    if (!_named || _target.isGone()) return false;
+    const int id = _named->tweenPropertyId(name);
+    if (id == ITweenTarget::UNKNOWN_PROPERTY) return false;
+    for (std::size_t index = 0; index < _properties.size(); ++index) {
+        Property& property = _properties[index];
+        if (property.kind != Property::Kind::Named || property.id != id) continue;
+        if (property.hasStart) property.startValue += offset;
+        property.endValue += offset;
+        return true;
+    }
+    return false;
+}
+
 Tween& Tween::setCallback(AnimationCallback& slot, std::function<void()> call) {
     slot.assign(std::move(call));
     _runsOutsideCode = true;

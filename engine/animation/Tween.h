@@ -65,6 +65,11 @@ public:
     bool scaleTo(double factor);  // scaleX and scaleY
     bool fadeTo(double alpha);
     bool moveTo(double x, double y);
+    // Moves the way of a named property by `offset`: its start, once read, and its end alike.
+    // For a target that something else has just moved by as much (a new layout), so that the
+    // tween carries on from there and ends as far from where it would have. False when the
+    // tween does not move that property.
+    bool shift(std::string_view property, double offset);
 
     // Callbacks, each with its own arguments (stored by value).
     template <class F, class... Args>

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/animation/ITweenTarget.h"
+#include "engine/animation/Juggler.h"
 #include "engine/display/DisplayObject.h"
 #include "minigames/LayoutHelper.h"
 
@@ -11,28 +13,41 @@ double StageAnchors::top() { return 0; }
 double StageAnchors::middle() { return LayoutHelper::getCenterY(); }
 double StageAnchors::bottom() { return LayoutHelper::getHeight(); }
 
+void StageAnchors::watchClock(ClockSource clock) {
+    if (clock) _clocks.push_back(std::move(clock));
+}
+
+void StageAnchors::move(engine::DisplayObject& piece, double offset) const {
+    piece.setY(piece.y() + offset);
+    for (const auto& watched : _clocks)
+        if (const auto clock = watched())
+            for (const auto& tween : clock->tweensOf(&piece)) tween->shift(engine::TweenProperties::Y, offset);
+}
+
 void StageAnchors::keep(const std::shared_ptr<engine::DisplayObject>& piece, Anchor anchor) {
-    if (!piece) return;
+    if (!piece || !anchor) return;
+    std::erase_if(_entries, [](const Entry& entry) { return entry.move == nullptr && entry.piece.expired(); });
     std::weak_ptr<engine::DisplayObject> weak = piece;
-    follow(std::move(anchor), [weak](double offset) {
-        const auto shown = weak.lock();
-        if (shown) shown->setY(shown->y() + offset);
-        return shown != nullptr;
-    });
+    const double laidAt = anchor();
+    _entries.push_back({std::move(anchor), laidAt, nullptr, weak});
 }
 
 void StageAnchors::follow(Anchor anchor, std::function<bool(double)> move) {
     if (!anchor || !move) return;
     const double laidAt = anchor();
-    _entries.push_back({std::move(anchor), laidAt, std::move(move)});
+    _entries.push_back({std::move(anchor), laidAt, std::move(move), {}});
 }
 
 void StageAnchors::relayout() {
-    std::erase_if(_entries, [](Entry& entry) {
+    std::erase_if(_entries, [this](Entry& entry) {
         const double now = entry.anchor();
         const double offset = now - entry.laidAt;
         entry.laidAt = now;
-        return offset != 0 && !entry.move(offset);
+        if (offset == 0) return false;
+        if (entry.move) return !entry.move(offset);
+        const auto shown = entry.piece.lock();
+        if (shown) move(*shown, offset);
+        return shown == nullptr;
     });
 }
 

@@ -27,8 +27,8 @@ MinigameManager::Services BattleSceneViewAdapter::boardServices() {
     // Spell names and notices run on the menu clock: a battle held by the tutorial's coach (or
     // the settings) would otherwise freeze them halfway up from below the screen.
     if (!_infoTexts)
-        _infoTexts = std::make_shared<InfoTextColumn>(_view->effectTopContainer(),
-                                                      [] { return JugglerController::instance().menu(); });
+        _infoTexts = std::make_shared<InfoTextColumn>(
+            _view->effectTopContainer(), [] { return JugglerController::instance().menu(); }, _view->anchorsShared());
     services.showInfoText = [texts = std::weak_ptr<InfoTextColumn>(_infoTexts)](std::string_view text, std::uint32_t color) {
         if (auto column = texts.lock()) column->show(text, color);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -42,6 +43,11 @@ public:
     // Where the controller keeps what it lays against the stage's bottom edge for the rest of
     // the battle (the end sequence's shade), to follow a change of the window's shape.
     virtual void followStage(std::weak_ptr<StageAnchors> /*anchors*/) {}
+    // A piece an effect shows on the stage, kept against a height of the layout (one of
+    // StageAnchors' anchors: where the piece is going) so that it follows a change of the
+    // window's shape, and its tweens with it. Nothing without a stage followed.
+    virtual void keepOnStage(const std::shared_ptr<engine::DisplayObject>& /*piece*/,
+                             std::function<double()> /*anchor*/) {}
     // The end-of-battle sequence at a stage point, under the result text.
     virtual void endGameEffect(const engine::Point& /*point*/) {}
     // A fireball from the stage point along the direction (taken as a unit vector), 768 units in

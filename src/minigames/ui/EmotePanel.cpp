@@ -117,7 +117,7 @@ void EmotePanel::init(const std::shared_ptr<Player>& player, engine::Value ownEm
 void EmotePanel::buildShowButton() {
     _showButton = engine::Button::create();
     _showButton->setHasLabelTextRenderer(false);
-    _showButton->setDefaultSkin(engine::Quad::create(224, 464 - 100 * LayoutHelper::getAspectRatioModifier(), 0));
+    fitToStage();
     _showButton->setAlpha(0);
     _showButton->setPosition(40, 90);
     std::weak_ptr<EmotePanel> weak = std::static_pointer_cast<EmotePanel>(shared_from_this());
@@ -125,6 +125,11 @@ void EmotePanel::buildShowButton() {
         if (auto self = weak.lock()) self->toggleWheel();
     });
     addChild(_showButton);
+}
+
+void EmotePanel::fitToStage() {
+    if (!_showButton) return;
+    _showButton->setDefaultSkin(engine::Quad::create(224, 464 - 100 * LayoutHelper::getAspectRatioModifier(), 0));
 }
 
 void EmotePanel::buildBubble(bool leftSide) {

@@ -100,6 +100,10 @@ public:
     // A bubble with the text of a text key.
     void showMessage(bool leftSide, std::string_view textKey);
 
+    // The area over one's own hero that opens the wheel, sized for the stage as it is now: the
+    // hero stands lower on a taller stage.
+    void fitToStage();
+
     void toggleWheel();
     bool wheelVisible() const;
     bool buttonsEnabled() const;

@@ -9,6 +9,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/text/TextField.h"
 #include "minigames/LayoutHelper.h"
+#include "minigames/StageAnchors.h"
 #include "engine/text/TextFormat.h"
 
 #include <algorithm>
@@ -40,17 +41,20 @@ int InfoTextColumn::shown() {
 void InfoTextColumn::show(std::string_view text, std::uint32_t color) {
     const auto layer = _layer.lock();
     if (!layer) return;
-    const double start = LayoutHelper::getHeight() + FloatingText::INFO_TEXT_START_BELOW;
+    const double bottom = LayoutHelper::getHeight();
+    const double start = bottom + FloatingText::INFO_TEXT_START_BELOW;
     std::optional<double> rise;
     if (shown() > 0) {
         double highest = start;
-        for (const Shown& up : _shown) highest = std::min(highest, up.endY);
+        for (const Shown& up : _shown) highest = std::min(highest, bottom - up.endAboveBottom);
         const double top = start - FloatingText::INFO_TEXT_LOWEST_RISE - (MAX_LINES - 1) * LINE_HEIGHT;
         rise = start - std::max(top, highest - LINE_HEIGHT);
     }
     const auto floating = FloatingText::showInfoText(*layer, text, color, rise, _clock ? _clock() : nullptr);
-    if (const auto& view = floating->view())
-        _shown.push_back({view, view->y() + floating->target().y});
+    if (const auto& view = floating->view()) {
+        _shown.push_back({view, bottom - (view->y() + floating->target().y)});
+        if (const auto anchors = _anchors.lock()) anchors->keep(view, StageAnchors::bottom);
+    }
 }
 
 FloatingText::FloatingText(engine::Point direction, double time, std::optional<engine::Point> controlPoint)

@@ -19,6 +19,8 @@ class Tween;
 
 namespace vortalis {
 
+class StageAnchors;
+
 // A line of bitmap-font text shown at a point that floats by an offset over a time, lingers a
 // tenth of a second and is gone: the spell names and notices over the board, the added time or
 // moves of a turn.
@@ -116,8 +118,11 @@ public:
     static constexpr int MAX_LINES = 4;
     using ClockSource = std::shared_ptr<engine::Juggler> (*)();
 
-    explicit InfoTextColumn(std::weak_ptr<engine::DisplayObjectContainer> layer, ClockSource clock = nullptr)
-        : _layer(std::move(layer)), _clock(clock) {}
+    // With anchors, each text is kept on them against the stage's bottom edge, which it rises
+    // from, so that a change of the window's shape carries it along.
+    explicit InfoTextColumn(std::weak_ptr<engine::DisplayObjectContainer> layer, ClockSource clock = nullptr,
+                            std::weak_ptr<StageAnchors> anchors = {})
+        : _layer(std::move(layer)), _clock(clock), _anchors(std::move(anchors)) {}
     void show(std::string_view text, std::uint32_t color);
     // The texts up now.
     int shown();
@@ -125,10 +130,12 @@ public:
 private:
     struct Shown {
         std::weak_ptr<engine::TextField> view;
-        double endY;
+        // Where it stops, measured up from the bottom edge, which it moves with.
+        double endAboveBottom;
     };
     std::weak_ptr<engine::DisplayObjectContainer> _layer;
     ClockSource _clock;
+    std::weak_ptr<StageAnchors> _anchors;
     std::vector<Shown> _shown;
 };
 

@@ -133,8 +133,18 @@ std::optional<engine::SkeletonColor> Hud::levelTint(const std::string& playerId)
 
 // ---- Players --------------------------------------------------------------------------------
 
+void Hud::fitEmotesToStage(IBattleSceneGraphics& scene) {
+    std::weak_ptr<EmotePanel> emotes = _emotes;
+    scene.anchors().follow(StageAnchors::bottom, [emotes](double) {
+        const auto panel = emotes.lock();
+        if (panel) panel->fitToStage();
+        return panel != nullptr;
+    });
+}
+
 void Hud::setPlayers(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second,
                      IBattleSceneGraphics& scene) {
+    fitEmotesToStage(scene);
     setUpPlayer(first, scene, false);
     setUpPlayer(second, scene, false);
     scene.createPlayerName(*first);
@@ -142,6 +152,7 @@ void Hud::setPlayers(const std::shared_ptr<Player>& first, const std::shared_ptr
 }
 
 void Hud::setPlayerSoloMode(const std::shared_ptr<Player>& player, IBattleSceneGraphics& scene) {
+    fitEmotesToStage(scene);
     setUpPlayer(player, scene, true);
 }
 

@@ -114,6 +114,8 @@ private:
     void playLater(std::string_view sound, double delay);
     void dimBoard(bool dim);
     void setUpPlayer(const std::shared_ptr<Player>& player, IBattleSceneGraphics& scene, bool solo);
+    // The emote panel's area over the hero follows the stage's height.
+    void fitEmotesToStage(IBattleSceneGraphics& scene);
     void onSettingsPressed();
     void schedule(std::function<void()> step, double delay);
 

@@ -138,12 +138,16 @@ BattleSceneView::BattleSceneView(std::string backgroundTextureId) : _backgroundI
     // The board layer holds the board alone, which stands about the middle. Its own position
     // belongs to the shake; its children move.
     std::weak_ptr<engine::Sprite> board = _layers[1];
-    _anchors->follow(StageAnchors::middle, [board](double offset) {
+    _anchors->follow(StageAnchors::middle, [board, anchors = _anchors.get()](double offset) {
         const auto layer = board.lock();
         if (!layer) return false;
-        for (const auto& child : layer->children()) child->setY(child->y() + offset);
+        for (const auto& child : layer->children()) anchors->move(*child, offset);
         return true;
     });
+    // What is on its way when the window changes shape goes on from where it was moved to.
+    _anchors->watchClock([] { return JugglerController::instance().gameplay(); });
+    _anchors->watchClock([] { return JugglerController::instance().gameplayAnim(); });
+    _anchors->watchClock([] { return JugglerController::instance().menu(); });
     updateToScreenRatio();
 }
 

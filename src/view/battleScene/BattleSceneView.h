@@ -120,6 +120,7 @@ public:
     const std::shared_ptr<engine::Sprite>& flatTopContainer() const { return _layers[5]; }
     const std::shared_ptr<engine::Sprite>& dynamicTopContainer() const override { return _layers[6]; }
     StageAnchors& anchors() override { return *_anchors; }
+    const std::shared_ptr<StageAnchors>& anchorsShared() const { return _anchors; }
     const std::shared_ptr<engine::Sprite>& effectBottomContainer() const { return _layers[7]; }
     const std::shared_ptr<engine::Sprite>& effectTopContainer() const { return _layers[8]; }
     // The tutorial's coach: above the battle's effects (a blast held by the coach's pause stays

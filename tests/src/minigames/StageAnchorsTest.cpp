@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "engine/animation/Juggler.h"
+#include "engine/animation/Tween.h"
 #include "engine/display/Mesh.h"
 #include "minigames/LayoutHelper.h"
 
@@ -19,14 +22,15 @@ struct AnchorCase {
     double movedAt43;  // from 16:9 (576 high) to 4:3 (768 high)
 };
 
+const AnchorCase ANCHORS[] = {
+    {"the top stays", StageAnchors::top, 0},
+    {"the middle moves by half the new height", StageAnchors::middle, 96},
+    {"the bottom moves by all of it", StageAnchors::bottom, 192},
+    {"a layout point of its own", [] { return LayoutHelper::getAvatarPosition(true).y; }, 96 + 20},
+};
+
 TEST(StageAnchors, EachPieceFollowsItsAnchorAndKeepsItsOffset) {
-    const AnchorCase cases[] = {
-        {"the top stays", StageAnchors::top, 0},
-        {"the middle moves by half the new height", StageAnchors::middle, 96},
-        {"the bottom moves by all of it", StageAnchors::bottom, 192},
-        {"a layout point of its own", [] { return LayoutHelper::getAvatarPosition(true).y; }, 96 + 20},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : ANCHORS) {
         SCOPED_TRACE(c.name);
         LayoutHelper::setStageSize(1024, 576);
         StageAnchors anchors;
@@ -45,6 +49,46 @@ TEST(StageAnchors, EachPieceFollowsItsAnchorAndKeepsItsOffset) {
         anchors.relayout();
         EXPECT_DOUBLE_EQ(piece->y(), 503);
     }
+}
+
+// A piece on its way (a text rising from the bottom edge, a gem flying to a button) when the
+// shape changes: it goes on from its new place and ends as far from its anchor as it was going
+// to, its tween not pulling it back. A tween still in its delay reads its start where the
+// piece now is; one on a clock the anchors do not watch is left alone.
+TEST(StageAnchors, APieceOnItsWayEndsWhereTheNewLayoutPutsItsEnd) {
+    struct Way {
+        const char* name;
+        double delay;
+        double goneBefore;  // of the clock, before the shape changes
+        bool watched;
+    };
+    const Way ways[] = {
+        {"half way", 0, 0.5, true}, {"still waiting", 2, 1, true}, {"on a clock not watched", 0, 0.5, false}};
+    for (const auto& way : ways)
+        for (const auto& c : ANCHORS) {
+            SCOPED_TRACE(std::string(way.name) + ", " + c.name);
+            LayoutHelper::setStageSize(1024, 576);
+            auto clock = std::make_shared<engine::Juggler>();
+            StageAnchors anchors;
+            if (way.watched) anchors.watchClock([clock] { return clock; });
+            auto piece = engine::Quad::create(10, 10);
+            piece->setPosition(40, 500);
+            anchors.keep(piece, c.anchor);
+            clock->tween(piece, 1, {{"x", 240}, {"y", 300}})->setDelay(way.delay);
+            clock->advanceTime(way.goneBefore);
+            const double before = piece->y();
+            LayoutHelper::setStageSize(1024, 768);
+            anchors.relayout();
+            EXPECT_DOUBLE_EQ(piece->y(), before + c.movedAt43);
+            if (way.delay == 0 && way.watched) {
+                clock->advanceTime(0.25);
+                EXPECT_NEAR(piece->y(), 350 + c.movedAt43, 1e-9) << "three quarters of the way";
+            }
+            clock->advanceTime(3);
+            EXPECT_DOUBLE_EQ(piece->y(), way.watched ? 300 + c.movedAt43 : 300);
+            EXPECT_DOUBLE_EQ(piece->x(), 240) << "only the height follows";
+        }
+    LayoutHelper::setStageSize(1024, 576);
 }
 
 TEST(StageAnchors, WhatHasGoneIsForgotten) {

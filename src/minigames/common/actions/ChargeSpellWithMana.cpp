@@ -5,9 +5,12 @@
 #include "engine/animation/Tween.h"
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/LayoutHelper.h"
+#include "minigames/MinigameManager.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/ManaSupport.h"
+#include "minigames/interfaces/IEffectsController.h"
 #include "minigames/players/spells/Spell.h"
 
 namespace vortalis {
@@ -53,6 +56,8 @@ void ChargeSpellWithMana::startFlight(MinigameManager& minigame, const engine::P
     emitter->settings().endColor = ManaSupport::manaColor(_manaType, 0);
     emitter->start();
     _emitters.push_back(emitter);
+    // On its way to the button, which stands on the bottom edge.
+    if (auto* effects = minigame.effectsController()) effects->keepOnStage(emitter, StageAnchors::bottom);
 
     const auto& clock = JugglerController::instance().gameplay();
     if (!clock) {
@@ -77,6 +82,8 @@ void ChargeSpellWithMana::startTrail(MinigameManager& minigame, const engine::Po
     const double screenHeight = LayoutHelper::getHeight();
     const double seconds = _time / TRAIL_UNITS_PER_FLIGHT_TIME * (screenHeight - source.y);
     ManaSupport::emitThenRetire(trail, seconds);
+    // Falling out of the screen at its bottom edge.
+    if (auto* effects = minigame.effectsController()) effects->keepOnStage(trail, StageAnchors::bottom);
     if (const auto& clock = JugglerController::instance().gameplay()) {
         auto fall = engine::Tween::create(trail, seconds);
         fall->animate(engine::ParticleSystem::EMITTER_Y, source.y + screenHeight + TRAIL_EXTRA_FALL);

@@ -497,6 +497,10 @@ void EffectsController::showImune(const Spell& spell) {
     keepTrackOf(tween);
 }
 
+void EffectsController::keepOnStage(const std::shared_ptr<engine::DisplayObject>& piece, std::function<double()> anchor) {
+    if (auto anchors = _stageAnchors.lock()) anchors->keep(piece, std::move(anchor));
+}
+
 void EffectsController::endGameEffect(const engine::Point& point) {
     if (_cleaned) return;
     IGameEngine* board = _minigame ? _minigame->engine() : nullptr;
@@ -534,7 +538,7 @@ void EffectsController::endGameEffect(const engine::Point& point) {
     fade->setY(LayoutHelper::getHeight() - END_FADE_HEIGHT);
     fade->setAlpha(0);
     _topLayer->addChild(fade);
-    if (auto anchors = _stageAnchors.lock()) anchors->keep(fade, StageAnchors::bottom);
+    keepOnStage(fade, StageAnchors::bottom);
     if (auto clock = _clock.lock()) {
         auto tween = clock->tween(fade, END_FADE_TIME, {{engine::TweenProperties::ALPHA, END_FADE_ALPHA}});
         tween->setDelay(END_FADE_DELAY);

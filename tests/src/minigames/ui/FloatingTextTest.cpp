@@ -9,6 +9,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/text/TextField.h"
 #include "minigames/LayoutHelper.h"
+#include "minigames/StageAnchors.h"
 #include "tests/support/Match3BoardFixture.h"
 #include "tests/support/ParticleTesting.h"
 
@@ -133,6 +134,35 @@ TEST(FloatingText, InfoTextsUpTogetherStandALineApart) {
         EXPECT_EQ(scene.layer->numChildren(), 0);
         EXPECT_EQ(column.shown(), 0) << "all gone: the next starts at the bottom again";
     }
+}
+
+// Texts up when the window changes shape go on from the new bottom edge: the one rising ends
+// as far above it as it was going to, and one asked for after it stands a line above that.
+TEST(FloatingText, InfoTextsUpWhenTheShapeChangesRiseFromTheNewBottom) {
+    FloatingTextScene scene;
+    LayoutHelper::setStageSize(1024, 576);
+    SteadyRandom steady(0.5);
+    auto anchors = std::make_shared<StageAnchors>();
+    anchors->watchClock([] { return JugglerController::instance().gameplay(); });
+    InfoTextColumn column(scene.layer, nullptr, anchors);
+    column.show("Tide Ward", 0xFDCD2F);
+    const auto first = scene.layer->getChildAt(0);
+    scene.clocks.advance(0.5);
+    LayoutHelper::setStageSize(1024, 768);
+    anchors->relayout();
+    column.show("Mana tonic", 0xFDCD2F);
+    ASSERT_EQ(scene.layer->numChildren(), 2);
+    const auto second = scene.layer->getChildAt(1);
+    double lastFirst = 0, lastSecond = 0;
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        if (first->parent()) lastFirst = first->y();
+        if (second->parent()) lastSecond = second->y();
+        scene.clocks.advance(1.0 / 60);
+    }
+    const double start = 768 + FloatingText::INFO_TEXT_START_BELOW;
+    EXPECT_NEAR(lastFirst, start - 80, 0.5);
+    EXPECT_NEAR(lastSecond, start - 80 - InfoTextColumn::LINE_HEIGHT, 0.5);
+    LayoutHelper::setStageSize(1024, 576);
 }
 
 // A column given its own clock runs its texts there: a battle held with its gameplay clock

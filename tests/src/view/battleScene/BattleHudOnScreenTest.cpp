@@ -12,7 +12,10 @@
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
 #include "engine/display/Mesh.h"
+#include "engine/ui/core/ValidationQueue.h"
+#include "minigames/LayoutHelper.h"
 #include "minigames/players/spells/Spell.h"
+#include "minigames/ui/EmotePanel.h"
 #include "minigames/ui/Hud.h"
 #include "minigames/ui/NotificationView.h"
 #include "minigames/ui/PlayerView.h"
@@ -111,6 +114,26 @@ TEST_F(BattleHudOnScreenTest, TheSpellButtonsFollowTheirCharge) {
     // The spell's button points its tooltip at the button's mask.
     EXPECT_EQ(strike->tooltipData().get("origin").native<engine::DisplayObject>(), button.touchMask());
     draw("hud-spell-charged");
+}
+
+// The area over one's own hero that opens the emote wheel reaches down to the hero at the
+// window's new shape: a 4:3 window after a 16:9 start puts the hero lower.
+TEST_F(BattleHudOnScreenTest, TheEmoteAreaOverTheHeroFollowsTheStagesHeight) {
+    hud->initEmotePanel(battle->a, engine::Value::object(), engine::Value::object(), true);
+    const auto emoteArea = [this](double x, double y) {
+        engine::ValidationQueue::instance().process();
+        for (const engine::DisplayObject* hit = stage->hitTest({x, y}); hit; hit = hit->parent())
+            if (hit->parent() == hud->emotes().get()) return true;
+        return false;
+    };
+    EXPECT_TRUE(emoteArea(150, 440));
+    LayoutHelper::setStageSize(1024, 768);
+    stage->resize(1024, 768);
+    view->updateToScreenRatio();
+    EXPECT_TRUE(emoteArea(150, 540)) << "the hero's lower half, 4:3";
+    EXPECT_FALSE(emoteArea(150, 600)) << "below the hero's middle";
+    hud->emotes()->toggleWheel();
+    EXPECT_TRUE(hud->emotes()->wheelVisible());
 }
 
 TEST_F(BattleHudOnScreenTest, APropertyBadgeComesWithItsValueAndGoesAtZero) {

@@ -12,6 +12,9 @@
 #include "engine/display/Mesh.h"
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/LayoutHelper.h"
+#include "minigames/StageAnchors.h"
+#include "minigames/common/actions/ChargeSpellWithMana.h"
+#include "controller/JugglerController.h"
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/common/abilities/ActiveAbility.h"
 #include "minigames/common/explosions/ExplosionController.h"
@@ -355,6 +358,34 @@ TEST(EffectsController, EndSequenceFadesInTheDarkGradientAndLetsTheGemsDrift) {
     EXPECT_NEAR(fade->alpha(), 0.9, 1e-9);
     EXPECT_EQ(fx.battle->sounds->count("EndSequence"), 1);
     EXPECT_FALSE(std::static_pointer_cast<Block>(fx.gem(0, 0))->useBackForce()) << "pushed gems drift away";
+}
+
+// Mana on its way to a spell's button when the window changes shape lands where the button
+// now stands, on the bottom edge of the taller stage; so does the end's shade.
+TEST(EffectsController, WhatIsOnItsWayToTheBottomEdgeFollowsAChangeOfShape) {
+    EffectsBattle fx;
+    auto anchors = std::make_shared<StageAnchors>();
+    anchors->watchClock([] { return JugglerController::instance().gameplay(); });
+    fx.effects().followStage(anchors);
+    const SpellPtr& spell = fx.battle->a->spells().front();
+    spell->setChargePoint(LayoutHelper::getOffensiveSpellChargePoint(false));
+    auto charge = std::make_shared<ChargeSpellWithMana>(fx.battle->minigame.get(), spell, "fire", 3,
+                                                        std::vector<engine::Point>{centreOf(fx, 2, 2)});
+    charge->execute(nullptr, engine::Value::object({{"time", 1}}));
+    auto flight = std::static_pointer_cast<engine::ParticleSystem>(fx.top().getChildAt(fx.top().numChildren() - 1));
+    fx.effects().endGameEffect(centreOf(fx, 2, 2));
+    auto fade = fx.top().getChildAt(fx.top().numChildren() - 1);
+    fx.advance(0.5);
+    LayoutHelper::setStageSize(1024, 768);
+    anchors->relayout();
+    fx.advance(0.49);
+    const double landing = 768 - 42;
+    EXPECT_NEAR(flight->y() + flight->emitterY(), landing, 20) << "nearly there";
+    fx.advance(0.05);
+    EXPECT_EQ(charge->arrivals(), 1u);
+    EXPECT_DOUBLE_EQ(flight->y() + flight->emitterY(), landing);
+    EXPECT_EQ(fade->y(), 768 - 300);
+    LayoutHelper::setStageSize(1024, 576);
 }
 
 }  // namespace
