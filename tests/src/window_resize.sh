@@ -40,6 +40,12 @@ done
 [ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ] || fail "the player's turn never came"
 reshape 960 720
 screenshot battleNarrow.png
+# The area over one's own hero that opens the emote wheel reaches down to the hero's lower
+# half at 4:3 (stage 150, 540): the first shape's area stopped 100 higher. A second click
+# closes it again.
+clickUntil 141 506 "emote wheel open"
+sleep 0.5
+xdotool mousemove 141 506 click 1
 reshape 1280 720
 
 concedeByClicks

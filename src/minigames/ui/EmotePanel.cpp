@@ -218,6 +218,7 @@ void EmotePanel::openWheel() {
     if (!_wheel) return;
     _wheelOpen = true;
     _wheel->setVisible(true);
+    Debug::log("emote wheel open");
     const double sinceLast = _lastOwnEmote ? (nowMs() - *_lastOwnEmote) / 1000 : emoteDelay();
     if (sinceLast < emoteDelay()) {
         setButtonsEnabled(false);
