@@ -31,7 +31,16 @@ TextureDecodeResult TextureFactory::fromImageBytes(std::span<const std::uint8_t>
     if (bytes.size() > std::size_t(std::numeric_limits<int>::max())) return fail("image data too large");
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return fail(SDL_GetError());
-    SurfacePtr loaded(IMG_Load_RW(stream, 1));
+    // The game's pictures are PNG or JPEG. Anything else is refused before a decoder reads it:
+    // SDL's other readers (BMP, TGA, GIF and the rest) are more surface for a file from the
+    // network, and its BMP reader asks for whatever memory a header claims.
+    const bool png = IMG_isPNG(stream) != 0, jpeg = !png && IMG_isJPG(stream) != 0;
+    if (!png && !jpeg) {
+        SDL_RWclose(stream);
+        return fail("cannot decode image: not a PNG or JPEG picture");
+    }
+    SurfacePtr loaded(png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream));
+    SDL_RWclose(stream);
     if (!loaded) return fail(std::string("cannot decode image: ") + IMG_GetError());
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return fail(std::string("cannot convert image: ") + SDL_GetError());

@@ -19,7 +19,7 @@ struct TextureDecodeResult {
 // Textures from picture files and from nothing.
 class TextureFactory {
 public:
-    // PNG or JPEG bytes (whatever SDL_image reads) to a root texture whose CPU-side pixels are
+    // PNG or JPEG bytes (any other kind is refused) to a root texture whose CPU-side pixels are
     // straight-alpha RGBA, so it uploads again after a lost context. Needs no display.
     static TextureDecodeResult fromImageBytes(std::span<const std::uint8_t> bytes, double scale = 1,
                                               std::string_view source = "image");

@@ -1,5 +1,6 @@
 #include "engine/assets/TextureFactory.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetTesting.h"
@@ -43,6 +44,28 @@ TEST(TextureFactory, RefusesWhatIsNoPicture) {
             {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 1, "broken.png");
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.error.starts_with("broken.png: ")) << result.error;
+    }
+}
+
+// Pictures of other kinds SDL could read are refused unread: a BMP whose header claims a
+// picture of about an exabyte made SDL's reader ask for that much memory.
+TEST(TextureFactory, RefusesPicturesOfOtherKindsBeforeDecoding) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    std::string bmp(256, '\0');
+    SDL_RWops* out = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
+    ASSERT_EQ(SDL_SaveBMP_RW(surface, out, 0), 0) << SDL_GetError();
+    bmp.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    std::string hugeBmp = bmp;
+    for (std::size_t at : {18u, 19u, 20u, 22u, 23u, 24u}) hugeBmp[at] = '\x7F';  // width and height
+    const std::string cases[] = {bmp, hugeBmp, "GIF89a\x02\x00\x02\x00\x80\x00\x00", std::string("BMFF\xb4\x01\x00\xd4", 8)};
+    for (const auto& bytes : cases) {
+        const TextureDecodeResult result = TextureFactory::fromImageBytes(
+            {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 1, "odd.png");
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error, "odd.png: cannot decode image: not a PNG or JPEG picture");
     }
 }
 
