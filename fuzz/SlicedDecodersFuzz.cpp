@@ -40,20 +40,6 @@ void compareSound(const engine::SdlMixerSession& session, const std::string& byt
         std::abort();
 }
 
-// SDL's WAV reader allocates whatever a chunk header claims, before reading it: a few bytes
-// claiming gigabytes make it ask for gigabytes, in the one-shot decoder as in the sliced one.
-// Such inputs are left out here; what is compared is everything else.
-bool claimsMoreThanItHolds(const std::string& bytes) {
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0) return false;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        std::uint32_t length = 0;
-        for (int i = 3; i >= 0; --i) length = (length << 8) | static_cast<std::uint8_t>(bytes[at + 4 + std::size_t(i)]);
-        if (length > bytes.size() - at - 8) return true;
-        at += 8 + length + (length & 1);
-    }
-    return false;
-}
-
 }  // namespace
 
 // SDL's WAV reader leaks a few bytes on some malformed RIFF files, in the one-shot decoder as
@@ -64,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto session = engine::SdlMixerSession::open("dummy");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     comparePicture(bytes);
-    if (session && !claimsMoreThanItHolds(bytes)) compareSound(*session, bytes);
+    if (session) compareSound(*session, bytes);
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/audio/RiffChunks.h"
+
 namespace engine {
 
 namespace {
@@ -60,6 +62,10 @@ std::unique_ptr<SoundDecoding> SdlMixerSession::startDecoding(std::string bytes)
 std::shared_ptr<SoundData> SdlMixerSession::decode(std::span<const std::uint8_t> bytes, std::string* error) const {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         setError(error, bytes.empty() ? "no bytes" : "too large");
+        return nullptr;
+    }
+    if (riffChunkOverruns(bytes)) {
+        setError(error, "cannot decode: a chunk claims more bytes than the file holds");
         return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/audio/RiffChunks.h"
+
 namespace engine {
 
 namespace {
@@ -55,6 +57,7 @@ bool SoundDecoding::advance(SliceDeadline deadline) {
 
 bool SoundDecoding::startConverting() {
     if (!_slice || !isWave(_bytes) || _bytes.size() > std::size_t(INT32_MAX)) return false;
+    if (riffChunkOverruns({reinterpret_cast<const std::uint8_t*>(_bytes.data()), _bytes.size()})) return false;
     auto wave = std::make_unique<Wave>();
     Uint32 length = 0;
     SDL_RWops* source = SDL_RWFromConstMem(_bytes.data(), int(_bytes.size()));

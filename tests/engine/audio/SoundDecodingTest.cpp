@@ -134,6 +134,25 @@ TEST_F(SoundDecodingTest, BrokenFilesGiveTheOneShotResult) {
         EXPECT_EQ(slicedError, oneShotError);
         if (oneShot) expectSameSamples(result, oneShot);
     }
+    // A few bytes whose chunk claims gigabytes are refused before SDL would allocate them; a
+    // last chunk of odd length without its padding byte is still a whole file.
+    std::string claimsGigabytes = text(audio_samples::wav(4));
+    claimsGigabytes.replace(40, 4, "\xf0\xff\xff\xff", 4);
+    const std::string oddLast = noisyWav(301, 22050, 1, 8, 7);
+    const std::pair<const char*, bool> refusals[] = {{"a chunk claiming gigabytes", true},
+                                                     {"an odd last chunk, unpadded", false}};
+    for (const auto& [name, refused] : refusals) {
+        SCOPED_TRACE(name);
+        const std::string& bytes = refused ? claimsGigabytes : oddLast;
+        std::string slicedError, oneShotError;
+        const auto oneShot = atOnce(bytes, &oneShotError);
+        EXPECT_EQ(bool(oneShot), !refused);
+        EXPECT_EQ(bool(sliced(bytes, &slicedError)), !refused);
+        if (refused) {
+            EXPECT_EQ(oneShotError, "cannot decode: a chunk claims more bytes than the file holds");
+            EXPECT_EQ(slicedError, oneShotError);
+        }
+    }
     // A file cut short of its header is refused, in the one-shot decoder's words.
     std::string error;
     EXPECT_FALSE(sliced(whole.substr(0, 30), &error));
