@@ -10,8 +10,10 @@ namespace vortalis {
 
 MoveOrderKeeper::MoveOrderKeeper(ILogicManager* board) {
     if (!board) return;
-    for (const BlockPtr& gem : board->blockList())
-        if (gem && gem->parentNode() && !std::isnan(gem->order())) _orders.emplace_back(gem, gem->order());
+    const BlockList& gems = board->blockList();
+    _orders.reserve(gems.size());
+    for (const BlockPtr& gem : gems)
+        if (gem && gem->parentNode() && !std::isnan(gem->order())) _orders.emplace_back(gem.get(), gem->order());
     std::stable_sort(_orders.begin(), _orders.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 

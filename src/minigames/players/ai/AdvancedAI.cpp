@@ -355,9 +355,9 @@ void AdvancedAI::CarriedSpecials::readFrom(const std::vector<Swap>& swaps) {
     bySwap.reserve(swaps.size());
     for (const Swap& swap : swaps) bySwap.push_back(swap.readSpecials());
     present.clear();
-    // Taken once the list is complete: the views point into its texts.
+    // Views of what the specials view: the gems' records, or texts the specials made and hold.
     for (const Swap::Specials& carried : bySwap) {
-        for (const std::optional<std::string>* special : {&carried.a, &carried.b})
+        for (const std::optional<std::string_view>* special : {&carried.a, &carried.b})
             if (*special && !this->carried(**special)) present.push_back(**special);
     }
 }

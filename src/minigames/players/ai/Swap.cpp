@@ -9,26 +9,32 @@ namespace {
 
 // The gem's "SWAP_ACTION" parameter as text. The computer player reads it of every candidate
 // swap: the parameter is read where it is held, not copied out (as getPropertyParam would), and
-// only a parameter that is not text already is turned into text.
-std::optional<std::string> specialOf(const BlockPtr& gem) {
+// only a parameter that is not text already is turned into text, kept in `made`.
+std::optional<std::string_view> specialOf(const BlockPtr& gem, std::unique_ptr<std::string>& made) {
     if (!gem) return std::nullopt;
     const std::shared_ptr<BlockData>& record = gem->blockData();
     const engine::Value* action = record ? record->blockPropertyParams.find(Swap::SWAP_ACTION) : nullptr;
     if (!action) {
         static const std::string absent = engine::Value().toText();
-        return absent;
+        return std::string_view(absent);
     }
-    if (action->isString()) return action->string();
-    return action->toText();
+    if (action->isString()) return std::string_view(action->string());
+    made = std::make_unique<std::string>(action->toText());
+    return std::string_view(*made);
 }
 
-bool is(const std::optional<std::string>& carried, std::string_view special) { return carried && *carried == special; }
+bool is(const std::optional<std::string_view>& carried, std::string_view special) { return carried && *carried == special; }
 
 bool ofType(const BlockPtr& gem, std::string_view type) { return gem && gem->isType(type); }
 
 }  // namespace
 
-Swap::Specials Swap::readSpecials() const { return {specialOf(swapPairA), specialOf(swapPairB)}; }
+Swap::Specials Swap::readSpecials() const {
+    Specials specials;
+    specials.a = specialOf(swapPairA, specials.madeA);
+    specials.b = specialOf(swapPairB, specials.madeB);
+    return specials;
+}
 
 bool Swap::hasSpecial(const Specials& specials, std::string_view special) {
     return is(specials.a, special) || is(specials.b, special);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +22,15 @@ public:
     static constexpr std::string_view AMPLIFIER = "amplifier";
 
     // What the two gems carry as specials, read once for the many questions a decision asks of
-    // one swap; none for a missing gem, which carries nothing.
+    // one swap; none for a missing gem, which carries nothing. A special that is text in the gem's
+    // record is viewed where it is held, so the specials are good while the swap's gems keep their
+    // records unchanged (a decision only reads them); the text of any other parameter (a number,
+    // a flag) is made once and held here.
     struct Specials {
-        std::optional<std::string> a;
-        std::optional<std::string> b;
+        std::optional<std::string_view> a;
+        std::optional<std::string_view> b;
+        std::unique_ptr<std::string> madeA;
+        std::unique_ptr<std::string> madeB;
     };
 
     Swap() = default;
