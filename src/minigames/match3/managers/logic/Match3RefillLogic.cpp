@@ -758,11 +758,9 @@ void Match3RefillLogic::visitAvailableSwaps(const SwapVisitor& visit) {
     if (!record || !board) return;
     const bool freeMoves = record->freeMoves();
     // A gem paired once is never a partner again, so each pair comes once.
-    std::vector<const IBlock*>& served = _servedGems;
-    served.clear();
-    const auto hasServed = [&served](const IBlock* block) {
-        return std::find(served.begin(), served.end(), block) != served.end();
-    };
+    ServedGems& served = _servedGems;
+    served.clear(board->blockList().size());
+    const auto hasServed = [&served](const IBlock* block) { return served.contains(block); };
     const auto consider = [&](const BlockPtr& block, Node* cell, Node* candidate, bool& paired) {
         const BlockPtr& other = candidate->block();
         if (!other || other == block || hasServed(other.get()) || candidate->locked()) return;
@@ -785,8 +783,37 @@ void Match3RefillLogic::visitAvailableSwaps(const SwapVisitor& visit) {
         } else {
             for (Node* candidate : cell->neighbours()) consider(block, cell, candidate, paired);
         }
-        if (paired) served.push_back(block.get());
+        if (paired) served.insert(block.get());
     }
+}
+
+void Match3RefillLogic::ServedGems::clear(std::size_t most) {
+    int bits = 4;
+    while ((std::size_t{1} << bits) < most * 2) ++bits;
+    const std::size_t size = std::size_t{1} << bits;
+    if (_slots.size() == size) {
+        std::fill(_slots.begin(), _slots.end(), nullptr);
+    } else {
+        _slots.assign(size, nullptr);
+    }
+    _count = 0;
+    _mask = size - 1;
+    _shift = 64 - bits;
+}
+
+void Match3RefillLogic::ServedGems::insert(const IBlock* gem) {
+    if (contains(gem)) return;
+    if ((_count + 1) * 2 > _slots.size()) {
+        const std::vector<const IBlock*> kept = std::move(_slots);
+        _slots.clear();
+        clear(kept.size());
+        for (const IBlock* old : kept)
+            if (old) insert(old);
+    }
+    ++_count;
+    std::size_t slot = slotOf(gem);
+    while (_slots[slot] && _slots[slot] != gem) slot = (slot + 1) & _mask;
+    _slots[slot] = gem;
 }
 
 // ---- Shuffle -------------------------------------------------------------------------------

@@ -87,6 +87,31 @@ private:
         std::vector<std::uint32_t> _others;
     };
 
+    // The gems a walk of visitAvailableSwaps has paired: a table of addresses kept at most half
+    // full, so that asking of each neighbour takes a probe or two instead of a read of the list.
+    class ServedGems {
+    public:
+        // Empty, with room for `most` gems (more make it grow).
+        void clear(std::size_t most);
+        bool contains(const IBlock* gem) const {
+            for (std::size_t slot = slotOf(gem);; slot = (slot + 1) & _mask) {
+                if (_slots[slot] == gem) return true;
+                if (!_slots[slot]) return false;
+            }
+        }
+        void insert(const IBlock* gem);
+
+    private:
+        std::size_t slotOf(const IBlock* gem) const {
+            // Fibonacci hashing: the high bits of the product mix every bit of the address.
+            return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(gem) * 0x9E3779B97F4A7C15ull) >> _shift);
+        }
+        std::vector<const IBlock*> _slots;
+        std::size_t _count = 0;
+        std::size_t _mask = 0;
+        int _shift = 64;
+    };
+
     IEngineSettings* settings() const;
     ILogicManager* logic() const;
     std::shared_ptr<engine::EventDispatcher> dispatcher() const;
@@ -141,7 +166,7 @@ private:
     BlockList _spareReceived;
     std::shared_ptr<BlockList> _spareAnnounced;
     // The gems visitAvailableSwaps has paired, kept for the next search.
-    std::vector<const IBlock*> _servedGems;
+    ServedGems _servedGems;
     // The tried edges of validate, kept: the engine runs it after every refill and settle.
     TriedEdges _tried;
     MoveSearchMemo _memo;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -394,10 +395,16 @@ TEST_F(RefillTest, AvailableSwapsListEachPairOnceAndAreVisitedInTheirOrder) {
         const char* name;
         std::function<void(EngineFixture&)> change;
         std::size_t pairs;
+        const char* board = "RGB\nGBR\nBRG";
     };
+    // Each gem's neighbours are asked whether they were paired already: a board of many gems
+    // asks that of many more, among more gems paired.
+    const char* wide = "RGBYPRG\nGBYPRGB\nBYPRGBY\nYPRGBYP\nPRGBYPR\nRGBYPRG\nGBYPRGB";
     const Case cases[] = {
         {"twelve edges on a 3 by 3 grid", [](EngineFixture&) {}, 12},
         {"free moves pair every two gems", [](EngineFixture& b) { b.settings().setFreeMoves(true); }, 9 * 8 / 2},
+        {"84 edges on a 7 by 7 grid", [](EngineFixture&) {}, 84, wide},
+        {"free moves on a 7 by 7 grid", [](EngineFixture& b) { b.settings().setFreeMoves(true); }, 49 * 48 / 2, wide},
         // A locked cell is no partner, but its own gem may still propose the pairs not yet
         // listed (the engine refuses them): 12 - 4 + 2.
         {"a locked cell", [](EngineFixture& b) { b.node(1, 1)->setLocked(true); }, 10},
@@ -407,10 +414,13 @@ TEST_F(RefillTest, AvailableSwapsListEachPairOnceAndAreVisitedInTheirOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto board = EngineFixture::fromText("RGB\nGBR\nBRG");
+        auto board = EngineFixture::fromText(c.board);
         c.change(*board);
         const MoveList listed = board->refill().getAvailableSwaps();
         EXPECT_EQ(listed.size(), c.pairs);
+        std::set<std::pair<const IBlock*, const IBlock*>> pairs;
+        for (const Move& swap : listed) pairs.insert(std::minmax(swap[0].get(), swap[1].get()));
+        EXPECT_EQ(pairs.size(), listed.size()) << "a pair listed twice";
         MoveList visited;
         board->refill().visitAvailableSwaps(
             [&visited](const BlockPtr& moving, const BlockPtr& partner) { visited.push_back({moving, partner}); });
