@@ -363,7 +363,10 @@ void AdvancedAI::CarriedSpecials::readFrom(const std::vector<Swap>& swaps) {
 }
 
 bool AdvancedAI::CarriedSpecials::carried(std::string_view special) const {
-    return std::find(present.begin(), present.end(), special) != present.end();
+    // Most gems carry no special and view the one text for that: its address tells it at once.
+    return std::any_of(present.begin(), present.end(), [special](std::string_view known) {
+        return (known.data() == special.data() && known.size() == special.size()) || known == special;
+    });
 }
 
 AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector<Swap>& swaps,
@@ -372,18 +375,23 @@ AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector
     // Every swap rule asks of most swaps: each gem's special is read once a decision.
     if (!specials.read) specials.readFrom(swaps);
     const auto parts = split(*rule.param, '|');
+    // Every special the rule names must be carried by some gem; most boards carry none of the
+    // rarer ones. Such a rule finds nothing, but its shuffle's draws are taken all the same: a
+    // shuffle takes one draw a swap, whatever they give, so the player's stream moves on as
+    // the shuffle would move it.
+    const bool possible = parts.size() <= 2 && std::all_of(parts.begin(), parts.end(), [&](std::string_view part) {
+                              return part == AFFINITY || specials.carried(part);
+                          });
+    if (!possible) {
+        for (std::size_t taken = 0; taken < swaps.size(); ++taken) draw();
+        return {};
+    }
     // The swaps are shuffled by reference: the same draws give the same order, without copying
     // every swap's pair of gems.
     std::vector<const Swap*> shuffled;
     shuffled.reserve(swaps.size());
     for (const Swap& swap : swaps) shuffled.push_back(&swap);
     VectorUtils::shuffleVector(shuffled, [this] { return draw(); });
-    // Every special the rule names must be carried by some gem (the order's draws are taken
-    // all the same); most boards carry none of the rarer ones.
-    const bool possible = parts.size() <= 2 && std::all_of(parts.begin(), parts.end(), [&](std::string_view part) {
-                              return part == AFFINITY || specials.carried(part);
-                          });
-    if (!possible) return {};
     const std::vector<std::string>& elements = player.elements();
     const std::vector<std::string> affinity(elements.begin(), elements.begin() + std::min<std::size_t>(2, elements.size()));
     auto fits = [&](const Swap& swap) {
