@@ -100,7 +100,8 @@ void Match3Engine::fillBoard() {
 
 bool Match3Engine::swappable(const IBlock& block) {
     const Node* cell = block.parentNode();
-    return cell && !cell->locked() && block.selectable() && !block.hasProperty(BlockProperties::STATIC);
+    // The property by its bit: the computer asks this of both gems of every candidate swap.
+    return cell && !cell->locked() && block.selectable() && (block.propertyMask() & BlockPropertyBits::STATIC) == 0;
 }
 
 void Match3Engine::swapBlocks(const BlockList& blocksToSwap, bool returnToPreviousPosition, bool checkMatch, double) {
