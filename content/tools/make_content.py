@@ -373,6 +373,13 @@ SPARK_DAMAGE_PER_SPEED_STEP = 10
 # against Susurra's grove and Tarkin's rewritten boards and little against the others, so there
 # his turn gets the seconds instead.
 SPARK_TRAP_SECONDS = (5, 7)
+# What his traps hurt for and how many gems Overclock merges into its amplifier (duel of moves,
+# timed duel). In a timed duel the amplifier, matched again and again while the clock runs, was
+# worth about thirty points against Susurra and Tarkin and half that against Mudruk, who beat him
+# anyway; the traps' small hits fed Mudruk's store more than they hurt him. A smaller merge and
+# lighter traps there took Spark down against Susurra and Tarkin, not against Mudruk.
+SPARK_TRAP_DAMAGE = (3, 2)
+SPARK_MERGED = (5, 4)
 PADRYA_BOLT, PADRYA_HEART = 14, 16
 SOL_LIGHT = 1
 
@@ -542,17 +549,18 @@ SP = "spark"
 hero(SP, "Spark, the Tinker", "Copper goggles", "A gnome engineer with a bag of bombs and no patience.", HP - 5, ["air", "fire"], [
     spell(SP, "offensive", "offensive", "Zap Bomb", "Tosses a bomb and zaps the foe for 11 damage.",
           [("air", 8)], [{"actions": [act("ACTION_PROJECTILE_TOSS", type="spark"), act("ACTION_DAMAGE_ELECTRIC_STRIKE", value=11)]}]),
-    spell(SP, "control", "control", "Booby Traps", "Lights fuses on 3 gems that turn into bombs, hides 3 traps that hurt the foe for 3, blows up a chosen gem and gives Spark 1 more move (or %d seconds)." % SPARK_TRAP_SECONDS[1],
+    spell(SP, "control", "control", "Booby Traps", "Lights fuses on 3 gems that turn into bombs, hides 3 traps that hurt the foe for %s, blows up a chosen gem and gives Spark 1 more move (or %d seconds)." % (timed_text(*SPARK_TRAP_DAMAGE), SPARK_TRAP_SECONDS[1]),
           [("fire", 8)], [{"limits": turns(1, "opponent"), "actions": [act("ACTION_DELAYED_CHANGE_BLOCKS", value=3, typeTo="bomb")]},
                           # The foe holds the traps, and a held effect lives in its holder's own turns: turned
                           # the other way round, the traps lay in Spark's turns and hurt only him.
-                          {"target": "opponent", "limits": [turns(2, "player")], "suspend": {"suspend": True},
-                           "actions": [act("ACTION_ADD_TRAPS", quantity=3, damageValue=3, damageType="fire")]},
+                          *per_duel(*[{"target": "opponent", "limits": [turns(2, "player")], "suspend": {"suspend": True},
+                                       "actions": [act("ACTION_ADD_TRAPS", quantity=3, damageValue=n, damageType="fire")]}
+                                      for n in SPARK_TRAP_DAMAGE]),
                           {"actions": [act("ACTION_DESTROY_SINGLE")]},
                           *per_duel(*[{"actions": [act("ACTION_ADD_TURN_TIME", timeValue=n, turnValue=1)]} for n in SPARK_TRAP_SECONDS])]),
-    spell(SP, "ultimate", "ultimate", "Overclock", "Merges 5 gems into an amplifier, fires shrapnel for 18 damage and, in a duel of moves, frees every swap this turn.",
-          [("air", 10), ("fire", 8)], [{"actions": [act("ACTION_MERGE_TO_ONE", value=5, type="block-amplifier"),
-                                                    act("ACTION_DAMAGE_SHARPNEL_STRIKE", value=18)]},
+    spell(SP, "ultimate", "ultimate", "Overclock", "Merges %s into an amplifier, fires shrapnel for 18 damage and, in a duel of moves, frees every swap this turn." % timed_text(*["%d gems" % n for n in SPARK_MERGED]),
+          [("air", 10), ("fire", 8)], [*per_duel(*[{"actions": [act("ACTION_MERGE_TO_ONE", value=n, type="block-amplifier")]} for n in SPARK_MERGED]),
+                                       {"actions": [act("ACTION_DAMAGE_SHARPNEL_STRIKE", value=18)]},
                                        {"limits": turns(1, "opponent"), "actions": [act("ACTION_FREE_MOVE")], "gameMode": MOVES_DUEL}]),
     spell(SP, "passive", "passive", "Tinker's Haste", "Damage Spark takes winds his springs: every %d damage gives him a move (or faster gems) in his next turn." % SPARK_DAMAGE_PER_MOVE,
           [], [{"condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}}],

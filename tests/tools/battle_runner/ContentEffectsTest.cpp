@@ -33,6 +33,7 @@
 #include "minigames/players/PlayerManager.h"
 #include "minigames/players/spells/Spell.h"
 #include "minigames/match3/data/BlockData.h"
+#include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
@@ -68,6 +69,8 @@ struct BoardState {
     // Per cell: the gem's type, its properties and the cell's own properties and lock.
     std::vector<std::string> cells;
     std::vector<std::string> types;
+    // The damage each trap on the board deals the one who trips it, on a gem or a cell.
+    std::vector<double> traps;
     int count(const std::string& type) const {
         int n = 0;
         for (const auto& cellType : types) n += cellType == type;
@@ -235,7 +238,12 @@ public:
                 std::string text = cell->locked() ? "L" : "-";
                 for (const auto& property : cell->properties()) text += "," + property;
                 std::string type;
+                const auto trap = [&](const engine::Value& param) {
+                    if (param.isObject()) now.board.traps.push_back(param.get("value").toNumber());
+                };
+                trap(cell->getPropertyParam(BlockProperties::ADD_SELF_DAMAGE));
                 if (const BlockPtr gem = cell->block()) {
+                    trap(gem->getPropertyParam(BlockProperties::ADD_SELF_DAMAGE));
                     type = gem->blockData() ? gem->blockData()->typeId : gem->type();
                     text += "|" + type;
                     for (const auto& property : gem->cloneProperties()) text += "," + property;
@@ -370,6 +378,11 @@ void coldPresence(const Moments& m, std::vector<std::string>& failures, double d
 
 // Tarkin's Rewrite: the foe's mana taken (the share is of each bar's size, so a bar holding less
 // is emptied), mana gained, a gem rewritten.
+void trapsHurt(const Moments& m, std::vector<std::string>& failures, double damage) {
+    EXPECT_THAT_(m.foeTurn.board.traps.size() == 3, "not 3 traps in the foe's turn");
+    for (double each : m.foeTurn.board.traps) EXPECT_THAT_(each == damage, "a trap of another damage");
+}
+
 void rewrite(const Moments& m, std::vector<std::string>& failures) {
     EXPECT_THAT_(m.after.foe.totalMana() < m.before.foe.totalMana(), "no mana stolen");
     EXPECT_THAT_(m.after.caster.totalMana() > m.before.caster.totalMana(), "no mana gained");
@@ -565,6 +578,10 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(m.foeTurn.board.marked(",ADD_SELF_DAMAGE") == 3, "no 3 traps in the foe's turn");
          EXPECT_THAT_(m.next.board.marked(",ADD_SELF_DAMAGE") == 0, "traps left in Spark's turn");
      }},
+    {"spark control in a moves duel: the traps hurt for 3", "spark", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { trapsHurt(m, failures, 3); }, nullptr, "level-multiplayer-moves"},
+    {"spark control in a timed duel: the traps hurt for 2", "spark", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { trapsHurt(m, failures, 2); }},
     {"spark control in a moves duel: 1 more move", "spark", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.after.movesLeft == m.before.movesLeft + 1, "no move"); },
      nullptr, "level-multiplayer-moves"},
