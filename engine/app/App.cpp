@@ -9,6 +9,7 @@
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/SlicedWork.h"
 #include "engine/display/KeyboardEvent.h"
+#include "engine/display/TextureUploader.h"
 #include "engine/ui/controls/KeyboardScrolling.h"
 #include "engine/net/Http.h"
 #include "engine/text/FontRegistry.h"
@@ -66,6 +67,8 @@ App::App(ConstructionToken, SDL_Window* window, std::shared_ptr<SdlRenderer> ren
       _touchProcessor(_stage),
       _frameRate(frameRate > 0 ? frameRate : 60) {
     NativeOverlay::instance().resize(viewportWidth, viewportHeight);
+    // Pictures loaded while this app runs go to its renderer before their first draw.
+    ITextureUploader::setCurrent(_renderer);
 }
 
 App::~App() {
@@ -123,7 +126,8 @@ void App::advanceFrame(double seconds) {
         }
     }
     std::erase_if(_pollers, [](const Poller& p) { return !p.poll; });
-    // From the first frame on, pictures and sounds that arrive are decoded a slice a frame.
+    // From the first frame on, pictures and sounds that arrive are decoded (and the pictures
+    // uploaded) a slice a frame.
     SlicedWork::instance().setDriven(true);
     // Nothing left still makes one call of it, so a busy frame loop still moves it on.
     const auto left = std::max(std::chrono::microseconds(0),

@@ -65,7 +65,8 @@ public:
     static constexpr std::string_view DEACTIVATE = "deactivate";
     static constexpr double MAX_FRAME_SECONDS = 1.0;
     // What a frame gives to loading: the HTTP client's answers, the pollers, and then the work
-    // done a slice at a time (decoding pictures and sounds) in whatever of it they left.
+    // done a slice at a time (decoding pictures and sounds, uploading the pictures to the
+    // renderer) in whatever of it they left.
     static constexpr std::chrono::microseconds LOADING_BUDGET{10'000};
 
     // A window on SDL's video driver (SDL_VIDEODRIVER chooses; "dummy" needs no display).

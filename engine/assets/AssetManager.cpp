@@ -1,6 +1,7 @@
 #include "engine/assets/AssetManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "engine/assets/AssetNaming.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/SlicedWork.h"
 #include "engine/display/Texture.h"
+#include "engine/display/TextureUploader.h"
 #include "engine/net/Http.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/BitmapFontParser.h"
@@ -34,6 +36,31 @@ bool isText(std::string_view extension) { return extension == "json" || extensio
 std::span<const std::uint8_t> bytesOf(const std::string& body) {
     return {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};
 }
+
+// A picture a slice at a time: decoded, then put on the graphics side by the current uploader
+// (when there is one), so that the frame that first shows it finds it there.
+class PictureSlices {
+public:
+    PictureSlices(std::string bytes, double scale, std::string source) : _decoder(std::move(bytes), scale, std::move(source)) {}
+
+    bool advance(SliceDeadline deadline) {
+        if (!_decoded) {
+            if (!_decoder.advance(deadline)) return false;
+            _decoded = _decoder.take();
+            if (_decoded->ok())
+                if (const auto uploader = ITextureUploader::current()) _upload = uploader->startUpload(_decoded->texture);
+            // The upload begins in a slice of its own.
+            if (_upload && std::chrono::steady_clock::now() >= deadline) return false;
+        }
+        return !_upload || _upload->advance(deadline);
+    }
+    TextureDecodeResult take() { return std::move(*_decoded); }
+
+private:
+    SlicedImageDecoder _decoder;
+    std::optional<TextureDecodeResult> _decoded;
+    std::unique_ptr<ITextureUploader::Upload> _upload;
+};
 
 template <class Map>
 void namesWithPrefix(const Map& map, std::string_view prefix, std::vector<std::string>& out) {
@@ -153,13 +180,13 @@ void AssetManager::decodeInSlices(const std::shared_ptr<Load>& load, std::size_t
     const std::weak_ptr<Load> weak = load;
     SlicedWork::Step step;
     if (isImage(file.extension)) {
-        auto decoder = std::make_shared<SlicedImageDecoder>(body, _scaleFactor, file.asset.location);
-        step = [this, weak, index, decoder](SliceDeadline deadline) {
+        auto picture = std::make_shared<PictureSlices>(body, _scaleFactor, file.asset.location);
+        step = [this, weak, index, picture](SliceDeadline deadline) {
             auto running = weak.lock();
             if (!running || running->stopped) return true;
-            if (!decoder->advance(deadline)) return false;
+            if (!picture->advance(deadline)) return false;
             running->files[index].decoding = 0;
-            addDecodedTexture(running->files[index].asset, decoder->take());
+            addDecodedTexture(running->files[index].asset, picture->take());
             settle(running, index);
             return true;
         };

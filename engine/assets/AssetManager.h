@@ -28,8 +28,10 @@ struct TextureDecodeResult;
 // (engine::Http), which fetches http(s) addresses and reads local paths alike; all of it runs
 // on the program's one thread, inside the client's poll(). Once a frame loop drives SlicedWork
 // (App does from its first frame), pictures and sounds are decoded there instead, a slice a
-// frame, into exactly what the one-shot decoders make; a file counts as loaded when its decode
-// ends. Several loads may run side by side.
+// frame, into exactly what the one-shot decoders make, and each picture is then uploaded by the
+// current ITextureUploader (the window's renderer) a band of rows at a time, so that its first
+// draw uploads nothing; a file counts as loaded when that work ends. Several loads may run side
+// by side.
 // Each reports its progress to its own handler with rising ratios below 1 and ends with exactly
 // one report of 1, made once it no longer counts in `isLoading` (so the handler sees only the
 // other loads). An empty queue reports 1 at once, from inside `loadQueue`.

@@ -26,22 +26,6 @@ void report(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
-// The graphics-side copy of a root texture. SDL destroys a renderer's textures with it, so a
-// handle that outlives its renderer must not destroy its texture a second time.
-struct SdlTextureHandle {
-    SDL_Texture* texture = nullptr;
-    std::weak_ptr<int> owner;
-    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
-    bool opaque = false;  // every pixel of the last upload fully opaque
-
-    SdlTextureHandle(SDL_Texture* t, std::weak_ptr<int> life) : texture(t), owner(std::move(life)) {}
-    ~SdlTextureHandle() {
-        if (!owner.expired()) SDL_DestroyTexture(texture);
-    }
-    SdlTextureHandle(const SdlTextureHandle&) = delete;
-    SdlTextureHandle& operator=(const SdlTextureHandle&) = delete;
-};
-
 SDL_ScaleMode scaleModeFor(TextureSmoothing smoothing) {
     switch (smoothing) {
         case TextureSmoothing::None: return SDL_ScaleModeNearest;
@@ -77,7 +61,7 @@ bool flipsTargetTextures(SDL_Renderer* renderer) {
     return std::string_view(info.name).starts_with("opengl");
 }
 
-bool allOpaque(const std::vector<std::uint8_t>& rgba) {
+bool allOpaque(std::span<const std::uint8_t> rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4)
         if (rgba[i] != 255) return false;
     return true;
@@ -139,6 +123,80 @@ bool hasContent(const PixelBuffer& picture) {
 }
 
 }  // namespace
+
+// The graphics-side copy of a root texture. SDL destroys a renderer's textures with it, so a
+// handle that outlives its renderer must not destroy its texture a second time. The renderer's
+// life token counts the copies alive.
+struct SdlRenderer::TextureHandle {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<int> owner;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    bool opaque = false;  // every pixel of the last upload fully opaque
+
+    TextureHandle(SDL_Texture* t, const std::shared_ptr<int>& life) : texture(t), owner(life) { ++*life; }
+    ~TextureHandle() {
+        if (const auto life = owner.lock()) {
+            --*life;
+            SDL_DestroyTexture(texture);
+        }
+    }
+    TextureHandle(const TextureHandle&) = delete;
+    TextureHandle& operator=(const TextureHandle&) = delete;
+};
+
+// A texture uploaded ahead of its first draw, band by band, into a copy of its own that the
+// texture takes only once whole.
+class SdlRenderer::BandedUpload final : public ITextureUploader::Upload {
+public:
+    BandedUpload(std::weak_ptr<SdlRenderer> renderer, std::shared_ptr<Texture> texture)
+        : _renderer(std::move(renderer)), _texture(std::move(texture)) {}
+
+    bool advance(SliceDeadline deadline) override {
+        const auto renderer = _renderer.lock();
+        Texture& root = _texture->root();
+        if (!renderer || !renderer->_renderer || !root.pixels()) return finish();
+        // Drawn meanwhile: its first draw uploaded it whole.
+        if (!root.needsUpload() && renderer->holds(root)) return finish();
+        // What is in no longer counts after a lost context, a remade output or new pixels.
+        if (_handle && (_handle->owner.lock() != renderer->_life || _revision != root.contentRevision() ||
+                        _contextLosses != renderer->_contextLosses))
+            _handle.reset();
+        if (!_handle) {
+            _handle = renderer->createHandle(root);
+            if (!_handle) return finish();
+            _revision = root.contentRevision();
+            _contextLosses = renderer->_contextLosses;
+            _nextRow = 0;
+            _opaque = true;
+        }
+        const int height = root.nativeHeight();
+        const int band = std::max(1, UPLOAD_BAND_PIXELS / root.nativeWidth());
+        do {
+            const int rows = std::min(band, height - _nextRow);
+            _opaque = renderer->uploadRows(*_handle, root, _nextRow, rows) && _opaque;
+            _nextRow += rows;
+        } while (_nextRow < height && std::chrono::steady_clock::now() < deadline);
+        if (_nextRow < height) return false;
+        _handle->opaque = _opaque;
+        root.setHandle(std::move(_handle), _revision);
+        ++renderer->_statistics.preloads;
+        return true;
+    }
+
+private:
+    bool finish() {
+        _handle.reset();
+        return true;
+    }
+
+    std::weak_ptr<SdlRenderer> _renderer;
+    std::shared_ptr<Texture> _texture;
+    std::shared_ptr<TextureHandle> _handle;
+    std::uint64_t _revision = 0;
+    std::uint64_t _contextLosses = 0;
+    int _nextRow = 0;
+    bool _opaque = true;
+};
 
 // The quad a filter picture is drawn with, corners laid over a rectangle of the root space.
 class SdlRenderer::PictureMesh final : public Mesh {
@@ -534,31 +592,55 @@ void SdlRenderer::contextLost() {
     dropKeptFrame();
     _filterPictures.clear();
     destroyTargets();
+    ++_contextLosses;
     Texture::dropAllHandles();
 }
 
+std::unique_ptr<ITextureUploader::Upload> SdlRenderer::startUpload(std::shared_ptr<Texture> root) {
+    return std::make_unique<BandedUpload>(weak_from_this(), std::move(root));
+}
+
+bool SdlRenderer::holds(const Texture& root) const {
+    const auto handle = std::static_pointer_cast<TextureHandle>(root.handle());
+    return handle && handle->owner.lock() == _life;
+}
+
+std::shared_ptr<SdlRenderer::TextureHandle> SdlRenderer::createHandle(const Texture& root) {
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             root.nativeWidth(), root.nativeHeight());
+    if (!texture) {
+        log(sdlError("Cannot create a texture of " + std::to_string(root.nativeWidth()) + "x" +
+                     std::to_string(root.nativeHeight())));
+        return nullptr;
+    }
+    auto handle = std::make_shared<TextureHandle>(texture, _life);
+    SDL_SetTextureScaleMode(texture, handle->scaleMode);
+    return handle;
+}
+
+bool SdlRenderer::uploadRows(TextureHandle& handle, const Texture& root, int firstRow, int rowCount) {
+    const auto width = static_cast<std::size_t>(root.nativeWidth());
+    const std::size_t count = width * static_cast<std::size_t>(rowCount);
+    const std::span<const std::uint8_t> rows(root.pixels()->data() + width * static_cast<std::size_t>(firstRow) * 4,
+                                             count * 4);
+    _uploadScratch.resize(count);
+    PixelConversion::toArgbWords(rows.data(), count, root.premultipliedAlpha(), _uploadScratch.data());
+    const SDL_Rect area{0, firstRow, root.nativeWidth(), rowCount};
+    SDL_UpdateTexture(handle.texture, &area, _uploadScratch.data(), root.nativeWidth() * 4);
+    return allOpaque(rows);
+}
+
 SDL_Texture* SdlRenderer::textureFor(Texture& root, TextureSmoothing smoothing, bool* opaque) {
-    auto handle = std::static_pointer_cast<SdlTextureHandle>(root.handle());
+    auto handle = std::static_pointer_cast<TextureHandle>(root.handle());
     const bool mine = handle && handle->owner.lock() == _life;
     const auto* pixels = root.pixels();
     if (!mine || (root.needsUpload() && pixels)) {
         if (!pixels) return nullptr;
         if (!mine) {
-            SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                                     root.nativeWidth(), root.nativeHeight());
-            if (!texture) {
-                log(sdlError("Cannot create a texture of " + std::to_string(root.nativeWidth()) + "x" +
-                             std::to_string(root.nativeHeight())));
-                return nullptr;
-            }
-            handle = std::make_shared<SdlTextureHandle>(texture, _life);
-            SDL_SetTextureScaleMode(texture, handle->scaleMode);
+            handle = createHandle(root);
+            if (!handle) return nullptr;
         }
-        const std::size_t count = pixels->size() / 4;
-        _uploadScratch.resize(count);
-        PixelConversion::toArgbWords(pixels->data(), count, root.premultipliedAlpha(), _uploadScratch.data());
-        SDL_UpdateTexture(handle->texture, nullptr, _uploadScratch.data(), root.nativeWidth() * 4);
-        handle->opaque = allOpaque(*pixels);
+        handle->opaque = uploadRows(*handle, root, 0, root.nativeHeight());
         root.setHandle(handle, root.contentRevision());
         ++_statistics.uploads;
     }

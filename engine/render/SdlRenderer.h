@@ -13,6 +13,7 @@
 
 #include "engine/display/PixelBuffer.h"
 #include "engine/display/Stage.h"
+#include "engine/display/TextureUploader.h"
 #include "engine/render/MeshBatcher.h"
 #include "engine/render/PartialPresent.h"
 
@@ -22,8 +23,8 @@ struct SdlBlendChoice;
 
 // The SDL2 back end: draws the display tree with SDL_RenderGeometry, one call per batch.
 //
-// Textures: engine textures are uploaded from their CPU pixels when first drawn and again
-// whenever their content revision moves; SDL keeps them in straight alpha (premultiplied
+// Textures: engine textures are uploaded from their CPU pixels when first drawn (unless a
+// loader had them uploaded ahead, startUpload) and again whenever their content revision moves; SDL keeps them in straight alpha (premultiplied
 // engine pixels are un-premultiplied on upload), so every SDL renderer, the software one
 // included, blends them with its built-in modes (see SdlBlendMode.h for the mapping and its
 // fallbacks). A root texture without CPU pixels cannot be uploaded and draws nothing. The
@@ -71,7 +72,9 @@ struct SdlBlendChoice;
 // off), a swap or a lost window content make the next kept frame copy and show the whole.
 //
 // One thread: the renderer belongs to the thread that made it, like SDL's own.
-class SdlRenderer final : public MeshBatcher, public std::enable_shared_from_this<SdlRenderer> {
+class SdlRenderer final : public MeshBatcher,
+                          public ITextureUploader,
+                          public std::enable_shared_from_this<SdlRenderer> {
     struct ConstructionToken {};
 
 public:
@@ -150,11 +153,21 @@ public:
     // The graphics context was lost and is back (SDL_RENDER_DEVICE_RESET).
     void contextLost();
 
+    // Uploads ahead of the first draw (ITextureUploader): bands of about UPLOAD_BAND_PIXELS
+    // pixels (whole rows), converted as a draw converts them, into a copy of the texture's own
+    // size that the texture takes once the last band is in. The upload holds the renderer
+    // weakly and ends with nothing done once it is gone.
+    std::unique_ptr<Upload> startUpload(std::shared_ptr<Texture> root) override;
+    static constexpr int UPLOAD_BAND_PIXELS = 64 * 1024;
+    // Graphics-side copies of engine textures alive here, whole or half uploaded.
+    int textureCount() const { return _life ? *_life : 0; }
+
     bool drawFiltered(const DisplayObject& object, const RenderState& state) override;
 
     // Work done since the last reset, for tests and the frame statistics.
     struct Statistics {
-        int uploads = 0;         // textures uploaded (again)
+        int uploads = 0;         // textures uploaded (again) as they were drawn
+        int preloads = 0;        // textures uploaded ahead of their first draw
         int filterRenders = 0;   // filter pictures made (not reused)
         int skippedBatches = 0;  // batches that could not be drawn (no texture, erase without custom modes)
         int opaqueCopies = 0;    // batches of an opaque picture drawn without blending
@@ -232,6 +245,15 @@ private:
         std::uint64_t lastFrame = 0;
     };
 
+    struct TextureHandle;
+    class BandedUpload;
+    // Whether the texture's graphics-side copy is this renderer's.
+    bool holds(const Texture& root) const;
+    // An empty graphics-side texture of the root's size; null (and logged) when SDL refuses.
+    std::shared_ptr<TextureHandle> createHandle(const Texture& root);
+    // Converts and uploads the rows given of the root's CPU pixels; tells whether they are all
+    // fully opaque.
+    bool uploadRows(TextureHandle& handle, const Texture& root, int firstRow, int rowCount);
     // `opaque`, when given, tells whether every pixel of the picture is fully opaque.
     SDL_Texture* textureFor(Texture& root, TextureSmoothing smoothing, bool* opaque = nullptr);
     bool drawsOwnTriangles(const BatchKey& key, const Texture& root, const SdlBlendChoice& blend) const;
@@ -270,8 +292,10 @@ private:
     bool _software = false;
     bool _customBlendModes = false;
     int _maxPictureSize = 4096;
-    // Handles hold this weakly: once it is gone, their SDL textures went with the renderer.
+    // Handles hold this weakly: once it is gone, their SDL textures went with the renderer. It
+    // counts the handles alive.
     std::shared_ptr<int> _life;
+    std::uint64_t _contextLosses = 0;
     RenderTraversal _traversal{*this};
     std::vector<std::uint32_t> _uploadScratch;
     std::vector<TargetSlot> _targets;

@@ -10,7 +10,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundData.h"
 #include "engine/core/SlicedWork.h"
+#include "engine/display/Mesh.h"
 #include "engine/display/Texture.h"
+#include "engine/display/TextureUploader.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Http.h"
 #include "engine/net/ScriptedHttpClient.h"
@@ -350,6 +353,7 @@ protected:
     void TearDown() override {
         AssetManagerTest::TearDown();
         SlicedWork::resetInstance();
+        ITextureUploader::setCurrent({});
     }
     // Frames starved of time: each run makes one call.
     int runUntilLoaded() {
@@ -404,27 +408,91 @@ TEST_F(SlicedAssetManagerTest, PicturesAndSoundsDecodeOverFramesIntoTheSameAsset
 
 TEST_F(SlicedAssetManagerTest, AStoppedLoadLeavesNoWorkBehind) {
     const std::string big = noisePicture(300, 300);
+    // A renderer takes the pictures ahead of their first draw: a stop during the upload must
+    // leave no half-filled copy there either.
+    const auto renderer = SdlRenderer::createOffscreen(8, 8);
     const std::pair<const char*, std::function<void()>> stops[] = {
         {"the queue purged", [&] { manager->purgeQueue(); }},
         {"the manager dropped", [&] { manager.reset(); }},
     };
+    const std::pair<const char*, std::function<bool()>> moments[] = {
+        {"while decoding", [] { return true; }},
+        {"while uploading", [&] { return renderer->textureCount() == 1; }},
+    };
     for (const auto& [name, stop] : stops) {
-        SCOPED_TRACE(name);
-        SetUp();
-        http->script("big.png", Reply::ok(big));
-        manager->enqueue("big.png");
-        load();
-        http->poll();
-        SlicedWork::instance().run({});
-        ASSERT_FALSE(SlicedWork::instance().empty());
-        reports.clear();
-        stop();
-        EXPECT_TRUE(SlicedWork::instance().empty());
-        SlicedWork::instance().run(std::chrono::seconds(10));
-        EXPECT_TRUE(reports.empty());
-        if (manager) {
-            EXPECT_EQ(manager->getTexture("big"), nullptr);
+        for (const auto& [moment, reached] : moments) {
+            SCOPED_TRACE(std::string(name) + " " + moment);
+            SetUp();
+            ITextureUploader::setCurrent(renderer);
+            http->script("big.png", Reply::ok(big));
+            manager->enqueue("big.png");
+            load();
+            http->poll();
+            SlicedWork::instance().run({});
+            for (int runs = 0; !reached() && manager->isLoading() && runs < 10'000; ++runs) SlicedWork::instance().run({});
+            ASSERT_TRUE(manager->isLoading());
+            ASSERT_FALSE(SlicedWork::instance().empty());
+            reports.clear();
+            stop();
+            EXPECT_TRUE(SlicedWork::instance().empty());
+            EXPECT_EQ(renderer->textureCount(), 0) << "no half-uploaded copy left";
+            SlicedWork::instance().run(std::chrono::seconds(10));
+            EXPECT_TRUE(reports.empty());
+            if (manager) {
+                EXPECT_EQ(manager->getTexture("big"), nullptr);
+            }
+            TearDown();
         }
-        TearDown();
     }
+}
+
+// With a renderer to take them, the pictures a load brings are uploaded before the load ends,
+// into what the late upload of a first draw makes; drawing them then uploads nothing.
+TEST_F(SlicedAssetManagerTest, PicturesAreUploadedAheadIntoWhatALateUploadMakes) {
+    const std::string big = noisePicture(400, 300);
+    const auto oneShot = TextureFactory::fromImageBytes({reinterpret_cast<const std::uint8_t*>(big.data()), big.size()}, 2);
+    ASSERT_TRUE(oneShot.ok());
+    auto renderer = SdlRenderer::createOffscreen(400, 300);
+    const auto draw = [&](const std::shared_ptr<Texture>& texture) {
+        auto image = Image::create(texture);
+        image->setScale(2);  // the texture's points are half its pixels
+        renderer->beginFrame(0x204060);
+        renderer->drawTree(*image);
+        renderer->endFrame();
+        return renderer->readPixels();
+    };
+    const PixelBuffer late = draw(oneShot.texture);
+
+    ITextureUploader::setCurrent(renderer);
+    http->script("big.png", Reply::ok(big));
+    http->script("big.xml", Reply::ok("<TextureAtlas imagePath=\"big.png\">"
+                                      "<SubTexture name=\"whole\" x=\"0\" y=\"0\" width=\"400\" height=\"300\"/>"
+                                      "</TextureAtlas>"));
+    http->script("small.png", Reply::ok(asset_testing::pngOfColor(3, 2, 0x11223344)));
+    for (const char* location : {"big.png", "big.xml", "small.png"}) manager->enqueue(location);
+    load();
+    http->poll();
+    runUntilLoaded();
+    ASSERT_FALSE(manager->isLoading());
+    const auto region = manager->getTexture("whole");
+    const auto small = manager->getTexture("small");
+    ASSERT_TRUE(region && small);
+    EXPECT_EQ(renderer->statistics().preloads, 2);
+    EXPECT_FALSE(region->needsUpload());
+    EXPECT_FALSE(small->needsUpload());
+    EXPECT_TRUE(*region->root().pixels() == *oneShot.texture->pixels());
+
+    renderer->resetStatistics();
+    const PixelBuffer early = draw(region);
+    EXPECT_EQ(renderer->statistics().uploads, 0);
+    EXPECT_TRUE(early.rgba == late.rgba);
+    // No renderer to take them: loaded as before, uploaded when first drawn.
+    renderer.reset();
+    http->script("other.png", Reply::ok(big));
+    manager->enqueue("other.png");
+    load();
+    http->poll();
+    runUntilLoaded();
+    ASSERT_NE(manager->getTexture("other"), nullptr);
+    EXPECT_TRUE(manager->getTexture("other")->needsUpload());
 }

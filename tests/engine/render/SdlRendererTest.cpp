@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "support/PixelTesting.h"
 #include "tests/engine/render/OffscreenFixture.h"
 #include "support/TempFolder.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace engine {
 namespace {
@@ -367,6 +372,143 @@ TEST(SdlRenderer, OffscreenSizeIsChecked) {
     renderer->drawTree(*quad);
     renderer->endFrame();
     EXPECT_THAT(pixelAt(renderer->readPixels(), 19, 9), NearColor(Rgba{0, 255, 0, 255}, 0));
+}
+
+// Pseudo-random pixels; with `translucent`, every seventh one is half transparent.
+std::shared_ptr<Texture> noiseTexture(int width, int height, bool translucent, bool premultiplied, std::uint32_t seed) {
+    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::uint8_t alpha = translucent && (i / 4) % 7 == 0 ? 128 : 255;
+        for (int k = 0; k < 3; ++k) {
+            const auto value = static_cast<std::uint8_t>(seed >> (8 * k + 8));
+            pixels[i + std::size_t(k)] = premultiplied ? static_cast<std::uint8_t>(value * alpha / 255) : value;
+        }
+        pixels[i + 3] = alpha;
+    }
+    return Texture::fromPixels(width, height, std::move(pixels), 1, premultiplied);
+}
+
+// Frames starved of time: each call uploads one band. The calls it took.
+int uploadAhead(SdlRenderer& renderer, const std::shared_ptr<Texture>& texture) {
+    auto upload = renderer.startUpload(texture);
+    int calls = 1;
+    while (!upload->advance(SliceDeadline{}) && calls < 10'000) ++calls;
+    return calls;
+}
+
+PixelBuffer drawAtOneToOne(SdlRenderer& renderer, const std::shared_ptr<Texture>& texture) {
+    auto image = Image::create(texture);
+    renderer.beginFrame(0x336699);
+    renderer.drawTree(*image);
+    renderer.endFrame();
+    return renderer.readPixels();
+}
+
+// A texture uploaded ahead, band by band, draws the pixels of one uploaded whole at its first
+// draw, and that draw uploads nothing: on SDL's software renderer and, where the machine has
+// one, on a window's OpenGL renderer (the game's), where each band is a sub-rectangle update.
+TEST(SdlRendererUploadsAhead, TexturesUploadedAheadDrawAsTexturesUploadedAtTheirFirstDraw) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler systemLibraries;  // the system's OpenGL libraries
+#endif
+    constexpr int WIDTH = 300, HEIGHT = 500;
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool translucent;
+        bool premultiplied;
+    };
+    const Case cases[] = {
+        {"opaque, the last band shorter than the others", WIDTH, HEIGHT, false, false},
+        {"translucent texels, straight alpha", WIDTH, HEIGHT, true, false},
+        {"premultiplied, un-premultiplied as a draw does", WIDTH, HEIGHT, true, true},
+        {"fewer rows than a band", 64, 40, true, false},
+    };
+    std::vector<std::pair<const char*, std::shared_ptr<SdlRenderer>>> renderers = {
+        {"software", SdlRenderer::createOffscreen(WIDTH, HEIGHT)}};
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_Window* window = nullptr;
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (video)
+        window = SDL_CreateWindow("uploads", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (auto windowed = window ? SdlRenderer::createForWindow(window, false) : nullptr) {
+        windowed->setRedrawsChangedRegions(false);
+        renderers.emplace_back("window", std::move(windowed));
+    }
+    for (const auto& [kind, renderer] : renderers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind) + ": " + c.name);
+            renderer->resetStatistics();
+            const PixelBuffer late = drawAtOneToOne(*renderer, noiseTexture(c.width, c.height, c.translucent, c.premultiplied, 7));
+            const auto lateCosts = renderer->statistics();
+            EXPECT_EQ(lateCosts.uploads, 1);
+
+            const auto ahead = noiseTexture(c.width, c.height, c.translucent, c.premultiplied, 7);
+            const int band = SdlRenderer::UPLOAD_BAND_PIXELS / c.width;
+            EXPECT_EQ(uploadAhead(*renderer, ahead), (c.height + band - 1) / band);
+            renderer->resetStatistics();
+            const PixelBuffer early = drawAtOneToOne(*renderer, ahead);
+            EXPECT_EQ(renderer->statistics().uploads, 0) << "the first draw found it uploaded";
+            EXPECT_EQ(renderer->statistics().opaqueCopies, lateCosts.opaqueCopies) << "opacity known alike";
+            EXPECT_TRUE(early.rgba == late.rgba);
+        }
+    }
+    renderers.clear();
+    if (window) SDL_DestroyWindow(window);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// What happens to a texture while it is uploaded ahead: it never holds a half-filled copy, and
+// what is drawn is always its pixels of the moment.
+TEST(SdlRendererUploadsAhead, AnUploadInterruptedLeavesNoHalfUploadedTexture) {
+    struct Case {
+        const char* name;
+        std::function<void(std::shared_ptr<SdlRenderer>&, const std::shared_ptr<Texture>&,
+                           std::unique_ptr<ITextureUploader::Upload>&)>
+            interrupt;
+        int uploadsAtDraw;  // by the test's draw after the upload ended
+        int preloads;
+    };
+    const auto other = noiseTexture(300, 500, true, false, 99);
+    const Case cases[] = {
+        {"drawn before the upload ends: the draw uploads it whole",
+         [](auto& renderer, const auto& texture, auto&) { drawAtOneToOne(*renderer, texture); }, 0, 0},
+        {"new pixels meanwhile: uploaded again from the top",
+         [&](auto&, const auto& texture, auto&) { texture->setPixels(*other->pixels()); }, 0, 1},
+        {"the context lost meanwhile: uploaded again from the top",
+         [](auto& renderer, const auto&, auto&) { renderer->contextLost(); }, 0, 1},
+        {"the upload dropped half way", [](auto&, const auto&, auto& upload) { upload.reset(); }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto renderer = SdlRenderer::createOffscreen(300, 500);
+        const auto texture = noiseTexture(300, 500, true, false, 7);
+        auto upload = renderer->startUpload(texture);
+        ASSERT_FALSE(upload->advance(SliceDeadline{}));
+        EXPECT_FALSE(texture->handle()) << "no copy until the last band is in";
+        EXPECT_EQ(renderer->textureCount(), 1) << "the half-filled copy is the upload's";
+        c.interrupt(renderer, texture, upload);
+        for (int calls = 0; upload && !upload->advance(SliceDeadline{}) && calls < 100;) ++calls;
+        upload.reset();
+        EXPECT_EQ(renderer->textureCount(), texture->handle() ? 1 : 0) << "no copy left but the texture's";
+        EXPECT_EQ(renderer->statistics().preloads, c.preloads);
+        renderer->resetStatistics();
+        const PixelBuffer drawn = drawAtOneToOne(*renderer, texture);
+        EXPECT_EQ(renderer->statistics().uploads, c.uploadsAtDraw);
+        auto fresh = SdlRenderer::createOffscreen(300, 500);
+        EXPECT_TRUE(drawn.rgba == drawAtOneToOne(*fresh, texture).rgba) << "its pixels of the moment";
+    }
+
+    // The renderer gone: the upload ends with nothing done, and another renderer draws it.
+    auto renderer = SdlRenderer::createOffscreen(300, 500);
+    const auto texture = noiseTexture(300, 500, false, false, 7);
+    auto upload = renderer->startUpload(texture);
+    ASSERT_FALSE(upload->advance(SliceDeadline{}));
+    renderer.reset();
+    EXPECT_TRUE(upload->advance(SliceDeadline{}));
+    EXPECT_FALSE(texture->handle());
 }
 
 }  // namespace

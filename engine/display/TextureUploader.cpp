@@ -1,0 +1,16 @@
+#include "engine/display/TextureUploader.h"
+
+namespace engine {
+
+namespace {
+std::weak_ptr<ITextureUploader>& currentUploader() {
+    static std::weak_ptr<ITextureUploader> uploader;
+    return uploader;
+}
+}  // namespace
+
+void ITextureUploader::setCurrent(std::weak_ptr<ITextureUploader> uploader) { currentUploader() = std::move(uploader); }
+
+std::shared_ptr<ITextureUploader> ITextureUploader::current() { return currentUploader().lock(); }
+
+}  // namespace engine
