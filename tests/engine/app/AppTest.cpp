@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/app/SdlKeyCodes.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/assets/AssetTesting.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ErrorBoundary.h"
 #include "engine/display/KeyboardEvent.h"
@@ -131,6 +133,25 @@ TEST_F(HeadlessAppFixture, AFrameRunsItsStepsInOrder) {
     EXPECT_EQ(steps, (std::vector<std::string>{"touch", "http", "poller", "enterFrame 0.25", "clock"}));
     EXPECT_EQ(app->juggler()->elapsedTime(), 0.25);
     EXPECT_EQ(app->frameCount(), 1u);
+}
+
+// Pictures loaded while the app runs reach its renderer in the loading frames, so the first
+// frame that shows one uploads nothing.
+TEST_F(HeadlessAppFixture, PicturesLoadedWhileItRunsAreUploadedBeforeTheirFirstDraw) {
+    app->advanceFrame(1.0 / 60);
+    http->script("picture.png", ScriptedHttpClient::Reply::ok(asset_testing::pngOfColor(600, 300, 0xFF8000FF)));
+    AssetManager assets;
+    bool loaded = false;
+    assets.enqueue("picture.png");
+    assets.loadQueue([&](double ratio) { loaded = ratio == 1; });
+    for (int frames = 0; !loaded && frames < 1000; ++frames) app->advanceFrame(1.0 / 60);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(app->renderer()->statistics().preloads, 1);
+    app->stage()->addChild(Image::create(assets.getTexture("picture")));
+    app->renderer()->resetStatistics();
+    app->advanceFrame(1.0 / 60);
+    EXPECT_EQ(app->renderer()->statistics().uploads, 0);
+    EXPECT_THAT(pixelAt(app->renderer()->readPixels(), 100, 100), NearColor(Rgba{255, 128, 0, 255}, 0));
 }
 
 TEST_F(HeadlessAppFixture, AStoppedAppKeepsItsClockAndTouchesStill) {
