@@ -10,9 +10,11 @@
 #include "engine/assets/AssetManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Json.h"
+#include "engine/core/SlicedWork.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Stage.h"
+#include "engine/display/TextureUploader.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/Http.h"
 #include "engine/render/SdlRenderer.h"
@@ -191,8 +193,6 @@ bool BattleView::load(std::string& error) {
     engine::Audio::setLogSink([](std::string_view) {});
     engine::Audio::start("dummy");
     _audioStarted = true;
-    auto client = std::make_shared<engine::CurlHttpClient>(_settings.assetDir);
-    engine::Http::setClient(client);
     // The list's scale follows its resolution: the SD list's pictures are one pixel a point.
     const bool hd = _settings.assetList.find("_hd") != std::string::npos;
     _assets = CustomAssetManager::create(hd ? 2.0 : 1.0);
@@ -202,11 +202,7 @@ bool BattleView::load(std::string& error) {
             const engine::Value paths = group.get(key);
             for (std::size_t i = 0; i < paths.size(); ++i) _assets->enqueue(paths.at(i).toText());
         }
-    bool loaded = false;
-    _assets->loadQueue([&loaded](double ratio) { loaded = ratio == 1; });
-    for (int polls = 0; polls < MAX_LOAD_POLLS && !loaded; ++polls) client->poll();
-    engine::Http::setClient(nullptr);
-    if (!loaded) {
+    if (!loadQueued()) {
         error = "the \"" + std::string(ASSET_GROUP) + "\" group of \"" + _settings.assetList + "\" did not load";
         return false;
     }
@@ -222,13 +218,26 @@ bool BattleView::loadSounds(const std::vector<std::string>& soundIds, std::strin
         if (std::filesystem::exists(std::filesystem::path(_settings.assetDir) / path)) _assets->enqueue(path);
     }
     if (_assets->numQueuedAssets() == 0) return true;
+    const bool loaded = loadQueued();
+    if (!loaded) error = "the fighters' sounds of \"" + _settings.assetDir + "\" did not load";
+    return loaded;
+}
+
+bool BattleView::loadQueued() {
     auto client = std::make_shared<engine::CurlHttpClient>(_settings.assetDir);
     engine::Http::setClient(client);
+    engine::SlicedWork& sliced = engine::SlicedWork::instance();
+    const bool wasDriven = sliced.isDriven();
+    sliced.setDriven(true);
+    engine::ITextureUploader::setCurrent(_renderer);
     bool loaded = false;
     _assets->loadQueue([&loaded](double ratio) { loaded = ratio == 1; });
-    for (int polls = 0; polls < MAX_LOAD_POLLS && !loaded; ++polls) client->poll();
+    for (int polls = 0; polls < MAX_LOAD_POLLS && !loaded; ++polls) {
+        client->poll();
+        sliced.run(std::chrono::milliseconds(100));
+    }
+    sliced.setDriven(wasDriven);
     engine::Http::setClient(nullptr);
-    if (!loaded) error = "the fighters' sounds of \"" + _settings.assetDir + "\" did not load";
     return loaded;
 }
 
@@ -339,8 +348,11 @@ std::vector<std::string> BattleView::frameCostLines() const {
     char calls[96];
     std::snprintf(calls, sizeof calls, ", %.1f draw calls, %.1f texture switches", double(_drawCalls) / frames,
                   double(_textureSwitches) / frames);
+    const auto& uploads = _renderer->statistics();
     std::vector<std::string> lines{"average " + fillText(_pixelsFilled / frames) + calls,
-                                   "largest " + fillText(_largestFill)};
+                                   "largest " + fillText(_largestFill),
+                                   "textures " + std::to_string(uploads.preloads) + " uploaded while loading, " +
+                                       std::to_string(uploads.uploads) + " as drawn"};
     lines.insert(lines.end(), _pictureCosts.begin(), _pictureCosts.end());
     return lines;
 }

@@ -137,6 +137,9 @@ private:
     BattleView() = default;
     bool build(const Settings& settings, std::string& error);
     bool load(std::string& error);
+    // Loads what is queued as the game's frame loop does: the pictures and sounds are decoded,
+    // and the pictures uploaded to the renderer, as sliced work between the client's polls.
+    bool loadQueued();
     void writePicture(const std::string& moment);
     void noteFrameCost();
 
