@@ -118,6 +118,9 @@ void App::advanceFrame(double seconds) {
     lap(_phases.inputMs);
 
     const auto loadingStart = std::chrono::steady_clock::now();
+    // From the first frame's answers on, pictures and sounds that arrive are decoded (and the
+    // pictures uploaded) a slice a frame.
+    SlicedWork::instance().setDriven(true);
     ErrorBoundary::run("HTTP", [] { Http::client().poll(); });
     for (std::size_t i = 0; i < _pollers.size(); ++i) {
         if (_pollers[i].poll) {
@@ -126,9 +129,6 @@ void App::advanceFrame(double seconds) {
         }
     }
     std::erase_if(_pollers, [](const Poller& p) { return !p.poll; });
-    // From the first frame on, pictures and sounds that arrive are decoded (and the pictures
-    // uploaded) a slice a frame.
-    SlicedWork::instance().setDriven(true);
     // Nothing left still makes one call of it, so a busy frame loop still moves it on.
     const auto left = std::max(std::chrono::microseconds(0),
                                LOADING_BUDGET - std::chrono::duration_cast<std::chrono::microseconds>(

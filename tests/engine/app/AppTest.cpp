@@ -136,9 +136,8 @@ TEST_F(HeadlessAppFixture, AFrameRunsItsStepsInOrder) {
 }
 
 // Pictures loaded while the app runs reach its renderer in the loading frames, so the first
-// frame that shows one uploads nothing.
+// frame that shows one uploads nothing; one that arrives in the app's very first frame too.
 TEST_F(HeadlessAppFixture, PicturesLoadedWhileItRunsAreUploadedBeforeTheirFirstDraw) {
-    app->advanceFrame(1.0 / 60);
     http->script("picture.png", ScriptedHttpClient::Reply::ok(asset_testing::pngOfColor(600, 300, 0xFF8000FF)));
     AssetManager assets;
     bool loaded = false;
