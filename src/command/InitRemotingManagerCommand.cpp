@@ -130,6 +130,9 @@ void InitRemotingManagerCommand::onMasterBalancerError() {
     // own server and knocks again until it answers. A server of ours that answered and has gone
     // since (it crashed, or was killed mid-match) is brought back at the reconnect's knock: once
     // for each that answered, so that a program that dies as it starts is not started forever.
+    // Each refusal this handles clears the balancer's connection, so the server link logs it as
+    // dealt with; one left standing (another environment, a server that never came up) is the
+    // server link's error line and box.
     if (AppConstants::enviroment != AppConstants::ENVIRONMENT_LOCAL) return;
     if (_localServerTried) {
         const bool running = _localServer && _localServer->running();
@@ -137,13 +140,16 @@ void InitRemotingManagerCommand::onMasterBalancerError() {
             logRemote("The local server has gone: it is started again.");
         } else {
             if (!running || std::chrono::steady_clock::now() > _localServerDeadline) {
-                if (running) logError("The local server did not answer in time.");
+                logError(running ? "The local server did not answer in time." : "The local server stopped before it answered.");
                 return;
             }
             remoting().clearServer(RemotingManager::LOAD_BALLANCER);
             connectMasterLoadBalancer();
             return;
         }
+    } else {
+        logRemote("Nothing answers on the master load balancer's port " + std::to_string(AppConstants::masterServerLoadBalancer_Port) +
+                  ": the game starts its own server and knocks again until it answers.");
     }
     _localServerTried = true;
     _localServerAnswered = false;

@@ -199,10 +199,16 @@ void RemotingManager::onIoError(const std::string& role, const Value& data) {
     if (found == _connections.end()) return;
     const auto connection = found->second.connection;
     const std::string detail = connection->toString() + " IOError: " + data.get("errorID").toText();
-    logError("Connection error " + detail + " " + data.get("text").toText());
+    const std::string line = "Connection error " + detail + " " + data.get("text").toText();
     dispatchEventWith(role + std::string(IO_ERROR_SUFFIX), false, data);
     auto still = _connections.find(role);
-    if (still == _connections.end() || still->second.connection != connection) return;
+    if (still == _connections.end() || still->second.connection != connection) {
+        // A listener cleared the role: it knew what to do (the sign-in knocking again while the
+        // game's own server starts), so this is no error to anyone reading the log.
+        Debug::log(line + " (dealt with)", Debug::LOG_CHANNEL_REMOTING, Debug::LOG_LEVEL_INFO);
+        return;
+    }
+    logError(line);
     if (role == CHAT_SERVER) return;
     showConnectionError(detail);
 }

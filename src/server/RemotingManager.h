@@ -33,8 +33,9 @@ class ServerEvent;
 //
 // Also raised here: role + "close" when the peer closed that role's connection, and
 // role + "ioError" (data {"text", "errorID"}) when its socket failed. A listener of the latter
-// that clears the role has dealt with the failure: no error box follows. A failing chat link
-// shows none either: the game plays on without chat.
+// that clears the role has dealt with the failure: no error box follows, and the failure is
+// logged at the info level, not as an error. Any other failure is an error line (and, but for
+// the chat link, whose failure lets the game play on without chat, the error box).
 //
 // Sockets are non-blocking: poll() (the game loop's poller) drives every connection.
 class RemotingManager : public engine::Singleton<RemotingManager>, public engine::EventDispatcher {

@@ -67,6 +67,42 @@ TEST(GameProgramLocalFiles, EveryFileTheLocalEnvironmentNamesExists) {
     }
 }
 
+// The real program's first start on a machine where nothing listens on its ports, as
+// "bash scripts/run.sh" starts it on a fresh clone: the balancer refuses until the game's own
+// server is up, and that is no error; the log reads clean up to the sign-in's reply. Headless,
+// as the desktop store's edition without its client, which signs in as a new guest by itself.
+TEST(GameProgramStart, AFirstStartBringsItsOwnServerWithNoErrorLineBeforeTheSignIn) {
+    TempFolder scratch;
+    const fs::path out = scratch.path();
+    fs::create_directories(out / "home");
+    fs::create_directories(out / "data" / "vortalis");
+    // The tutorial counts as started, so the start ends on the main menu.
+    std::ofstream(out / "data" / "vortalis" / "Vrt_Account.json") << R"({"TUTORIAL_SHOWN":true})";
+    const auto ports = freeLoopbackPorts(6);
+    std::string arguments;
+    const char* names[] = {"master-balancer", "chat-balancer", "master", "chat", "game", "analytics"};
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        arguments += " --local-" + std::string(names[i]) + "-port=" + std::to_string(ports[i]);
+    const std::string command = "HOME=" + (out / "home").string() + " XDG_DATA_HOME=" + (out / "data").string() +
+                                " SDL_AUDIODRIVER=dummy " + gameExecutable() +
+                                " --headless --platform steam --exit-on-scene mainMenuScene --exit-after-seconds 90" +
+                                arguments + " >" + (out / "game.log").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string log = readFile(out / "game.log");
+    ASSERT_EQ(status, 0) << log;
+    const auto started = log.find("Started the local server");
+    const auto signedIn = log.find(R"(Receive: {"f":"RegisterExternal","args":{"uid":)");
+    ASSERT_NE(started, std::string::npos) << "the game found a server on its ports, so nothing here was tried:\n" << log;
+    ASSERT_NE(signedIn, std::string::npos) << log;
+    EXPECT_LT(log.find("LB: socket error Connection refused"), started) << "the first knock found nothing";
+    const std::string beforeSignIn = log.substr(0, signedIn);
+    for (std::istringstream lines(beforeSignIn); !lines.eof();) {
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_FALSE(line.starts_with("ERROR")) << line;
+    }
+}
+
 int brightness(const Rgba& pixel) { return pixel.r + pixel.g + pixel.b; }
 
 // The real program, as "bash scripts/run.sh" starts it, in a window on a virtual X display:

@@ -1,6 +1,9 @@
 #include "command/InitRemotingManagerCommand.h"
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -142,12 +145,73 @@ TEST(InitRemotingManagerCommand, InTheLocalEnvironmentTheGameStartsItsOwnServer)
     ASSERT_TRUE(fixture.command->localServer());
     EXPECT_TRUE(fixture.command->localServer()->running());
     EXPECT_EQ(fixture.dataLoaded.size(), 1u);
-    // Only the balancer's refusal that started the server was seen; no error box for it.
+    // The balancer refused until the program listened: each refusal was the sign-in's to deal
+    // with, so no error line and no error box for any of them.
     EXPECT_TRUE(fixture.popups->errorBoxes.empty());
+    EXPECT_EQ(fixture.log.count("ERROR"), 0u);
+    EXPECT_EQ(fixture.log.count("Nothing answers on the master load balancer's port"), 1u);
+    EXPECT_EQ(fixture.log.count("Started the local server"), 1u);
     // The program goes with the command.
     const pid_t pid = fixture.command->localServer()->pid();
     fixture.command.reset();
     EXPECT_NE(::kill(pid, 0), 0);
+}
+
+// A refused balancer that nobody can mend is the error line and the error box, as any lost
+// connection is: in another environment at once, in the local one once the game's own program
+// has had its start time (it never answers, or it stops).
+TEST(InitRemotingManagerCommand, ARefusedBalancerIsAnErrorAtOnceElsewhereAndLocallyOnlyAfterTheServersStartTime) {
+    struct Case {
+        const char* name;
+        bool local;
+        // The program started as the game's own server; empty: none is started.
+        const char* program;
+        const char* errorLine;
+        // The error waits for the whole start time (the program is still there to wait for).
+        bool waitsOutTheStart;
+    };
+    constexpr double START_SECONDS = 1.5;
+    const Case cases[] = {
+        {"another environment", false, "", "", false},
+        {"a program that never answers", true, "exec sleep 60", "The local server did not answer in time.", true},
+        {"a program that stops at once", true, "exit 3", "The local server stopped before it answered.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginFixture fixture;
+        fixture.popups->hasLoginPopup = false;
+        if (c.local) {
+            AppConstants::enviroment = std::string(AppConstants::ENVIRONMENT_LOCAL);
+            const auto program = fixture.folder.path() / "not-a-server";
+            {
+                std::ofstream script(program);
+                script << "#!/bin/sh\n" << c.program << "\n";
+            }
+            std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+            fixture.serverOptions.executable = program.string();
+            fixture.serverOptions.startSeconds = START_SECONDS;
+            fixture.command->localServerOptions(fixture.serverOptions);
+        }
+        const auto started = std::chrono::steady_clock::now();
+        fixture.command->execute(Value::object());
+        ASSERT_TRUE(fixture.pumpUntil([&] { return !fixture.popups->errorBoxes.empty(); }, {}, 30));
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (c.waitsOutTheStart) {
+            EXPECT_GE(waited, START_SECONDS);
+        }
+        EXPECT_EQ(fixture.popups->errorBoxes.size(), 1u);
+        EXPECT_NE(fixture.popups->errorBoxes[0].detail.find("IOError: 111"), std::string::npos) << fixture.popups->errorBoxes[0].detail;
+        EXPECT_EQ(fixture.log.count("ERROR: Connection error [LB|"), 1u) << "one error line, for the refusal left standing";
+        if (*c.errorLine) {
+            EXPECT_EQ(fixture.log.count(c.errorLine), 1u);
+        }
+        EXPECT_EQ(fixture.log.count("ERROR"), *c.errorLine ? 2u : 1u);
+        EXPECT_EQ(fixture.log.count("Started the local server"), c.local ? 1u : 0u);
+        EXPECT_TRUE(fixture.dataLoaded.empty());
+        // Nothing knocks any more.
+        fixture.settle({}, 0.3);
+        EXPECT_EQ(fixture.popups->errorBoxes.size(), 1u);
+    }
 }
 
 // The game's own server dies mid-session (killed): the reconnect's retry brings up a new one,
