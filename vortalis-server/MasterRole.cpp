@@ -126,6 +126,16 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
     _game.onMatchEnded = [this](const MatchResult& result) { matchEnded(result); };
     _game.onMatchLost = [this](const MatchResult& result) { matchLost(result); };
     _game.onAvailable = [this] { matchQueues(); };
+    if (!_options.after) {
+        _options.after = [&io = _game.io()](double seconds, std::function<void()> call) -> std::function<void()> {
+            auto timer = std::make_shared<asio::steady_timer>(io);
+            timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
+            timer->async_wait([timer, call = std::move(call)](const asio::error_code& error) {
+                if (!error) call();
+            });
+            return [timer] { timer->cancel(); };
+        };
+    }
     if (!_options.botDraw) {
         auto generator = std::make_shared<std::mt19937_64>(std::random_device{}());
         _options.botDraw = [generator] { return std::uniform_real_distribution<double>(0, 1)(*generator); };
@@ -135,7 +145,7 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
 
 MasterRole::~MasterRole() {
     *_alive = false;
-    for (auto& [uid, wait] : _botWaits) wait.timer->cancel();
+    for (auto& [uid, wait] : _botWaits) wait.cancel();
     _game.checkChoices = nullptr;
     _game.onMatchEnded = nullptr;
     _game.onMatchLost = nullptr;
@@ -401,12 +411,10 @@ void MasterRole::awaitBot(const std::shared_ptr<Connection>& connection, std::in
     cancelBotWait(uid);
     BotWait& wait = _botWaits[uid];
     wait.id = ++_nextBotWait;
-    wait.timer = std::make_shared<asio::steady_timer>(_game.io());
-    wait.timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(_options.botWaitSeconds)));
-    wait.timer->async_wait([this, uid, id = wait.id, type, mode, weak = std::weak_ptr<Connection>(connection),
-                            alive = std::weak_ptr<bool>(_alive)](const asio::error_code& error) {
-        if (error || alive.expired()) return;
+    wait.cancel = _options.after(_options.botWaitSeconds, [this, uid, id = wait.id, type, mode,
+                                                          weak = std::weak_ptr<Connection>(connection),
+                                                          alive = std::weak_ptr<bool>(_alive)] {
+        if (alive.expired()) return;
         const auto found = _botWaits.find(uid);
         if (found == _botWaits.end() || found->second.id != id) return;
         _botWaits.erase(found);
@@ -424,7 +432,7 @@ void MasterRole::awaitBot(const std::shared_ptr<Connection>& connection, std::in
 void MasterRole::cancelBotWait(std::uint32_t uid) {
     const auto found = _botWaits.find(uid);
     if (found == _botWaits.end()) return;
-    found->second.timer->cancel();
+    found->second.cancel();
     _botWaits.erase(found);
 }
 

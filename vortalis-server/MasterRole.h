@@ -85,6 +85,10 @@ public:
         // Uniform in [0, 1): picks each bot and its name and look; by default the system's
         // entropy seeds it. No battle's seed stream is drawn from.
         std::function<double()> botDraw;
+        // The clock of the waits for a bot: runs `call` on the loop once `seconds` have gone
+        // by, unless the function it gives back is called first (then never). By default a timer
+        // of the game role's loop; tests step one of their own.
+        std::function<std::function<void()>(double seconds, std::function<void()> call)> after;
     };
 
     // Rooms in the game role of this process, at `gameHost`:`gamePort`. Also makes itself the
@@ -177,7 +181,7 @@ private:
     MasterHubLink* _hub = nullptr;
     struct BotWait {
         std::uint64_t id = 0;
-        std::shared_ptr<asio::steady_timer> timer;
+        std::function<void()> cancel;
     };
     // uid -> the bot its queued player waits for
     std::map<std::uint32_t, BotWait> _botWaits;

@@ -3,6 +3,7 @@
 // decided by the server's replay of the player's log, with the bot's moves made by the computer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -394,6 +395,228 @@ TEST_F(ServerBotsTest, ABotMatchIsDecidedByTheReplayOfThePlayersLogOnceAndAForge
         EXPECT_EQ(stored[0].winner, c.granted ? uid : MatchResult::COMPUTER_SEAT) << stored[0].reason;
         EXPECT_EQ(stored[0].forfeited, c.forfeits ? uid : 0u) << stored[0].reason;
         EXPECT_FALSE(game->playing(uid));
+    }
+}
+
+// The master's clock for the waits for a bot, moved only by the test: what falls due in a step
+// runs then, earliest first (in the order it was asked for at the same moment).
+class SteppedWaits {
+public:
+    std::function<void()> after(double seconds, std::function<void()> call) {
+        auto due = std::make_shared<Due>(Due{_now + seconds, _next++, std::move(call)});
+        _due.push_back(due);
+        return [weak = std::weak_ptr<Due>(due)] {
+            if (auto cancelled = weak.lock()) cancelled->call = nullptr;
+        };
+    }
+    void advance(double seconds) {
+        const double until = _now + seconds;
+        while (true) {
+            std::erase_if(_due, [](const auto& due) { return !due->call; });
+            const auto first = std::min_element(_due.begin(), _due.end(), [](const auto& a, const auto& b) {
+                return a->at != b->at ? a->at < b->at : a->order < b->order;
+            });
+            if (first == _due.end() || (*first)->at > until) break;
+            const auto due = *first;
+            _due.erase(first);
+            _now = due->at;
+            due->call();
+        }
+        _now = until;
+    }
+
+private:
+    struct Due {
+        double at;
+        std::uint64_t order;
+        std::function<void()> call;
+    };
+    std::vector<std::shared_ptr<Due>> _due;
+    double _now = 0;
+    std::uint64_t _next = 0;
+};
+
+// Two players who ask for a quick fight of one kind within the wait for a bot meet each other,
+// whatever the order, on both duels, for new accounts and for accounts that have played and sign
+// in again as they ask; only one who has waited the whole wait alone gets a bot. The waits run on
+// a clock the test steps; every request goes over a real socket to the master.
+class QuickFightQueueTest : public ::testing::Test {
+protected:
+    struct Player {
+        std::unique_ptr<LoopbackClient> master;
+        std::uint32_t uid = 0;
+        std::string credential;
+        std::vector<engine::net::ServerMessage> heard;
+        int asks = 0;
+    };
+
+    void SetUp() override {
+        ServerLog::setSink([this](LogLevel, std::string_view line) { logText += std::string(line) + "\n"; });
+        GameRole::Options gameOptions;
+        gameOptions.randseed = [] { return RANDSEED; };
+        // Nobody joins these rooms: they stay open for the whole test.
+        gameOptions.joinSeconds = 3600;
+        server = std::make_unique<test::MasterWithTables>(io, folder.path() / "vortalis.sqlite", std::function<double()>{}, gameOptions);
+        std::string error;
+        auto roster = BotRoster::fromDescriptions(descriptionsText(), error);
+        ASSERT_TRUE(roster) << error;
+        server->adjustMaster = [this, bots = std::make_shared<const BotRoster>(std::move(*roster))](MasterRole::Options& options) {
+            options.botWaitSeconds = DEFAULT_BOT_WAIT_SECONDS;
+            options.bots = bots;
+            options.botDraw = [] { return 0.0; };
+            options.after = [this](double seconds, std::function<void()> call) { return waits.after(seconds, std::move(call)); };
+        };
+        ASSERT_TRUE(server->start());
+    }
+    void TearDown() override {
+        server.reset();
+        ServerLog::setSink(nullptr);
+    }
+
+    // A new guest, signed in as the game signs one up.
+    Player guest() {
+        Player p;
+        p.master = std::make_unique<LoopbackClient>(io, server->port());
+        const Value reply = p.master->call("RegisterExternal", Value::object({{"service", "guest"}, {"platform", "steam"}}));
+        p.uid = reply.get("uid").toUint32();
+        p.credential = reply.get("serviceid").toText();
+        EXPECT_NE(p.uid, 0u) << logText;
+        return p;
+    }
+    // The quick fight's request, without waiting for its reply. An account that has played
+    // before comes back on a new connection with its login in the same write, its old one
+    // closing meanwhile.
+    void ask(Player& p, std::int32_t type, bool signsInAgain) {
+        if (signsInAgain) {
+            p.master->disconnect();
+            p.master = std::make_unique<LoopbackClient>(io, server->port());
+            p.master->send("LoginExternal", Value::object({{"service", "guest"}, {"serviceid", p.credential}}), std::string("cmd:login"));
+        }
+        const std::int32_t mode = type == 1 ? 1 : 0;
+        p.master->send("WaitingAdd", Value::object({{"type", type}, {"uid", nullptr}, {"mode", mode}}),
+                       "cmd:ask" + std::to_string(++p.asks));
+    }
+    static void listen(std::initializer_list<Player*> players) {
+        for (Player* p : players)
+            for (auto& inbox = p->master->inbox(); !inbox.empty(); inbox.pop_front()) p->heard.push_back(std::move(inbox.front()));
+    }
+    static std::size_t count(const Player& p, std::string_view function) {
+        return static_cast<std::size_t>(std::count_if(p.heard.begin(), p.heard.end(), [&](const auto& m) { return m.function == function; }));
+    }
+    static bool answered(const Player& p) {
+        return std::any_of(p.heard.begin(), p.heard.end(), [&](const auto& m) {
+            return m.function == "WaitingAdd" && m.args.get("id").toText() == "cmd:ask" + std::to_string(p.asks);
+        });
+    }
+    // Listens until `done`, for a generous while at most.
+    static bool listenUntil(std::initializer_list<Player*> players, const std::function<bool()>& done) {
+        const auto until = Clock::now() + std::chrono::seconds(20);
+        while (!done() && Clock::now() < until) listen(players);
+        return done();
+    }
+    // Long enough for what the master sent to arrive: it writes at once on this thread's loop.
+    static void listenAMoment(std::initializer_list<Player*> players) {
+        const auto until = Clock::now() + std::chrono::milliseconds(100);
+        while (Clock::now() < until) listen(players);
+    }
+    static const engine::net::ServerMessage* gameJoin(const Player& p) {
+        const auto found = std::find_if(p.heard.begin(), p.heard.end(), [](const auto& m) { return m.function == "GameJoin"; });
+        return found == p.heard.end() ? nullptr : &*found;
+    }
+
+    TempFolder folder;
+    std::string logText;
+    asio::io_context io;
+    SteppedWaits waits;
+    std::unique_ptr<test::MasterWithTables> server;
+};
+
+TEST_F(QuickFightQueueTest, TwoPlayersAskingWithinTheWaitMeetEachOtherAndOnlyALonePlayerGetsABot) {
+    constexpr double WAIT_FOR_BOT = DEFAULT_BOT_WAIT_SECONDS;
+    struct Offset {
+        const char* name;
+        // From the first ask to the second, on the master's clock; 0: in the same loop turn.
+        double seconds;
+        bool meet;
+    };
+    const Offset offsets[] = {
+        {"in the same moment", 0, true},
+        {"a millisecond apart", 0.001, true},
+        {"a second apart", 1, true},
+        {"half the wait apart", WAIT_FOR_BOT / 2, true},
+        {"just inside the wait", WAIT_FOR_BOT - 0.01, true},
+        {"as the first one's wait runs out", WAIT_FOR_BOT, false},
+        // As two windows driven one after the other once were: the first had its bot six
+        // seconds before the second asked.
+        {"21 seconds apart", 21, false},
+    };
+    struct Accounts {
+        const char* name;
+        bool firstIsOld;
+        bool secondIsOld;
+    };
+    const Accounts accounts[] = {
+        {"two new accounts", false, false},
+        {"two old accounts", true, true},
+        {"an old one asking before a new one", true, false},
+        {"a new one asking before an old one", false, true},
+    };
+    // Two accounts that have played: each waited alone and had its bot, then signed off.
+    Player veterans[2] = {guest(), guest()};
+    for (Player& veteran : veterans) {
+        ask(veteran, 1, false);
+        ASSERT_TRUE(listenUntil({&veteran}, [&] { return answered(veteran); })) << logText;
+        waits.advance(WAIT_FOR_BOT);
+        ASSERT_TRUE(listenUntil({&veteran}, [&] { return count(veteran, "GameJoin") == 1; })) << logText;
+        veteran.master->disconnect();
+    }
+    for (const std::int32_t type : {1, 2}) {
+        for (const Accounts& who : accounts) {
+            for (const Offset& offset : offsets) {
+                SCOPED_TRACE(std::string(type == 1 ? "duel of moves, " : "timed duel, ") + who.name + ", " + offset.name);
+                Player fresh[2] = {guest(), guest()};
+                Player& first = who.firstIsOld ? veterans[0] : fresh[0];
+                Player& second = who.secondIsOld ? veterans[1] : fresh[1];
+                first.heard.clear();
+                second.heard.clear();
+                const std::size_t rooms = server->game->roomCount();
+
+                ask(first, type, who.firstIsOld);
+                if (offset.seconds > 0) {
+                    ASSERT_TRUE(listenUntil({&first}, [&] { return answered(first); })) << logText;
+                    waits.advance(offset.seconds);
+                }
+                ask(second, type, who.secondIsOld);
+                ASSERT_TRUE(listenUntil({&first, &second}, [&] { return answered(first) && answered(second); })) << logText;
+                if (offset.meet) {
+                    ASSERT_TRUE(listenUntil({&first, &second}, [&] { return gameJoin(first) && gameJoin(second); })) << logText;
+                    EXPECT_EQ(server->game->roomCount(), rooms + 1) << "one room for both";
+                    EXPECT_NE(gameJoin(first)->args.get("ticket").toText(), gameJoin(second)->args.get("ticket").toText());
+                } else {
+                    EXPECT_EQ(count(first, "GameJoin"), 1u) << "the first had its bot when its wait ran out";
+                    EXPECT_EQ(count(second, "GameJoin"), 0u);
+                    EXPECT_EQ(server->game->roomCount(), rooms + 1);
+                    waits.advance(WAIT_FOR_BOT - 0.01);
+                    listenAMoment({&second});
+                    EXPECT_EQ(count(second, "GameJoin"), 0u) << "the second waits its own whole wait";
+                    waits.advance(0.01);
+                    ASSERT_TRUE(listenUntil({&second}, [&] { return gameJoin(second); })) << logText;
+                    EXPECT_EQ(server->game->roomCount(), rooms + 2) << "a bot's room each";
+                }
+                for (const Player* p : {&first, &second}) {
+                    const auto* join = gameJoin(*p);
+                    ASSERT_TRUE(join);
+                    EXPECT_EQ(join->args.get("type").toNumber(), type);
+                    EXPECT_EQ(join->args.get("mode").toNumber(), type == 1 ? 1 : 0);
+                }
+                // Long after: no bot for anyone matched, and nothing more for anyone.
+                waits.advance(3 * WAIT_FOR_BOT);
+                listenAMoment({&first, &second});
+                EXPECT_EQ(count(first, "GameJoin"), 1u);
+                EXPECT_EQ(count(second, "GameJoin"), 1u);
+                EXPECT_EQ(server->game->roomCount(), rooms + (offset.meet ? 1 : 2));
+            }
+        }
     }
 }
 
