@@ -38,7 +38,9 @@ namespace vortalis {
 //  - the chat server is optional: when its connection fails, the run finishes without chat;
 //  - in the "local" environment, when nothing answers on the master balancer's port, the game
 //    starts its own server program once (LocalServerProcess) and connects again on every
-//    frame until the program answers (for at most its start time), never blocking the loop.
+//    frame until the program answers (for at most its start time), never blocking the loop;
+//    the refusals meanwhile are no error (no error line, no box), the one left when the
+//    program has not answered in that time, or has stopped, is.
 // No password, guest credential or service id is ever logged (the lines that would name an
 // id name the login only).
 class InitRemotingManagerCommand : public ICommand {
