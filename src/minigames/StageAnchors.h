@@ -29,6 +29,9 @@ public:
     static double top();
     static double middle();
     static double bottom();
+    // Where the heroes stand (both at one height): what is aimed at or leaves a hero's body
+    // follows it.
+    static double heroFeet();
 
     StageAnchors() = default;
     // Its followers move their pieces through it: it stays where it was made.
@@ -43,6 +46,9 @@ public:
     // For what is not a single display object: `move` is handed how far the anchor moved, and
     // returns false once what it moves is gone.
     void follow(Anchor anchor, std::function<bool(double offset)> move);
+    // The same for what has an owner of its own (a flight): forgotten once the owner has gone,
+    // even if the shape never changes, as a kept piece is.
+    void follow(Anchor anchor, std::function<bool(double offset)> move, std::weak_ptr<const void> owner);
     void relayout();
     void clear() { _entries.clear(); }
     // Moves a piece and its running tweens of its height by `offset`, as a kept piece is moved.
@@ -56,7 +62,10 @@ private:
         // A kept piece, to forget it once it has gone even if the shape never changes: the
         // effects keep a piece for every flight.
         std::weak_ptr<engine::DisplayObject> piece;
+        std::weak_ptr<const void> owner;
+        bool owned = false;
     };
+    void forgetGone();
     std::vector<Entry> _entries;
     std::vector<ClockSource> _clocks;
 };

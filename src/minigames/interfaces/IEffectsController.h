@@ -48,6 +48,12 @@ public:
     // window's shape, and its tweens with it. Nothing without a stage followed.
     virtual void keepOnStage(const std::shared_ptr<engine::DisplayObject>& /*piece*/,
                              std::function<double()> /*anchor*/) {}
+    // What an effect shows that is not one display object (a flight's course): `move` is
+    // handed how far the anchor moved when the window changes shape and returns false once it
+    // has nothing left to move; forgotten once the owner has gone. Nothing without a stage
+    // followed.
+    virtual void followOnStage(std::function<double()> /*anchor*/, std::function<bool(double)> /*move*/,
+                               std::weak_ptr<const void> /*owner*/) {}
     // The end-of-battle sequence at a stage point, under the result text.
     virtual void endGameEffect(const engine::Point& /*point*/) {}
     // A fireball from the stage point along the direction (taken as a unit vector), 768 units in

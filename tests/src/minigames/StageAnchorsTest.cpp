@@ -118,4 +118,21 @@ TEST(StageAnchors, WhatHasGoneIsForgotten) {
     LayoutHelper::setStageSize(1024, 576);
 }
 
+// A flight's course is followed for as long as the flight lives, which is mostly less than
+// until the shape next changes: its follower goes with it.
+TEST(StageAnchors, AFollowerGoesWithItsOwner) {
+    LayoutHelper::setStageSize(1024, 576);
+    StageAnchors anchors;
+    int moves = 0;
+    auto owner = std::make_shared<int>(0);
+    anchors.follow(StageAnchors::middle, [&moves](double) { return ++moves > 0; }, owner);
+    auto kept = std::make_shared<int>(0);
+    anchors.follow(StageAnchors::middle, [&moves](double) { return ++moves > 0; }, kept);
+    owner.reset();
+    LayoutHelper::setStageSize(1024, 768);
+    anchors.relayout();
+    EXPECT_EQ(moves, 1) << "only the follower whose owner lives moved";
+    LayoutHelper::setStageSize(1024, 576);
+}
+
 }  // namespace

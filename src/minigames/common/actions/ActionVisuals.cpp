@@ -1,5 +1,6 @@
 #include "minigames/common/actions/ActionVisuals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -170,13 +171,58 @@ void CurveFlight::cancel() {
     _onArrive = nullptr;
 }
 
+void keepOnStage(MinigameManager& minigame, const std::shared_ptr<CurveFlight>& flight, std::function<double()> from,
+                 std::function<double()> to) {
+    IEffectsController* effects = minigame.effectsController();
+    if (!effects || !flight) return;
+    std::weak_ptr<CurveFlight> weak = flight;
+    auto follower = [&effects, &weak](std::function<double()> anchor, bool atStart) {
+        if (!anchor) return;
+        effects->followOnStage(
+            std::move(anchor),
+            [weak, atStart](double offset) {
+                const auto held = weak.lock();
+                if (!held || held->arrived() || held->cancelled()) return false;
+                const engine::Point moved{0, offset};
+                held->moveEnds(atStart ? moved : engine::Point{}, atStart ? engine::Point{} : moved);
+                return true;
+            },
+            weak);
+    };
+    follower(std::move(from), true);
+    follower(std::move(to), false);
+}
+
+void keepOnStage(MinigameManager& minigame, const std::shared_ptr<engine::DisplayObject>& piece,
+                 std::function<double()> anchor) {
+    if (IEffectsController* effects = minigame.effectsController()) effects->keepOnStage(piece, std::move(anchor));
+}
+
 CurveFlight::StepHandler shownSteps(MinigameManager* minigame, CurveFlight::StepHandler onStep) {
     return minigame && BoardEffectLayers::topLayer(*minigame) ? std::move(onStep) : CurveFlight::StepHandler{};
 }
 
+void CurveFlight::moveEnds(const engine::Point& start, const engine::Point& end) {
+    const engine::Point before = drift();
+    _startDrift = _startDrift + start;
+    _endDrift = _endDrift + end;
+    _moved = true;
+    _point = _point + (drift() - before);
+}
+
+engine::Point CurveFlight::drift() const {
+    if (!_moved) return {};
+    // The share of the way gone, as the step tween measures it against the course's length.
+    const double length = _curve->length();
+    const double gone = length > 0 ? std::clamp(_step / length, 0.0, 1.0) : 0.0;
+    return _startDrift + (_endDrift - _startDrift) * gone;
+}
+
 void CurveFlight::update() {
     if (_cancelled || _arrived) return;
-    const engine::Point next = _curve->getPointByDistance(_step);
+    engine::Point next = _curve->getPointByDistance(_step);
+    // Untouched until the layout moves the course, so a flight is drawn as it always was.
+    if (_moved) next = next + drift();
     const engine::Point direction = unitDirection(_point, next);
     _point = next;
     if (_onStep) {

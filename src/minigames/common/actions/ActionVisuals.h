@@ -10,6 +10,7 @@
 #include "utils/SmoothCurve.h"
 
 namespace engine {
+class DisplayObject;
 struct ParticlePreset;
 class ParticleSystem;
 class Tween;
@@ -92,6 +93,18 @@ public:
     const engine::Point& point() const { return _point; }
     const SmoothCurve& curve() const { return *_curve; }
 
+    // The layout moved what the flight leaves from by `start` and what it is aimed at by `end`
+    // (the window changed shape). Every point of the course moves by the blend of all the
+    // moves so far that its progress gives: all of the start's at the start, all of the end's
+    // at the arrival. So the flight goes on from where its course now is and lands on its
+    // target's new place, at the time it was always going to land; its timing, its curve and
+    // what it measures stay as they were. The last point moves too, so a step's direction
+    // does not turn towards the jump.
+    void moveEnds(const engine::Point& start, const engine::Point& end);
+    // How far the layout has moved the course at the flight's progress now ((0, 0) until it
+    // moves): for steps that place their visual on a course of their own beside this one.
+    engine::Point drift() const;
+
 private:
     static std::shared_ptr<CurveFlight> launch(std::shared_ptr<SmoothCurve> curve, double seconds, StepHandler onStep,
                                                ArrivalHandler onArrive, std::string_view easing, double delay,
@@ -105,9 +118,22 @@ private:
     std::weak_ptr<engine::Tween> _tween;
     engine::Point _point;
     double _step = 0;
+    engine::Point _startDrift;
+    engine::Point _endDrift;
+    bool _moved = false;
     bool _arrived = false;
     bool _cancelled = false;
 };
+
+// Keeps a flight on the battle's stage: when the window changes shape, what it leaves from
+// follows the height `from` and what it is aimed at the height `to` (StageAnchors' anchors),
+// as CurveFlight::moveEnds says. Nothing where no stage is followed (a headless battle).
+void keepOnStage(MinigameManager& minigame, const std::shared_ptr<CurveFlight>& flight,
+                 std::function<double()> from, std::function<double()> to);
+// A piece an effect shows, kept against a height of the layout (where it stands); nothing
+// where no stage is followed.
+void keepOnStage(MinigameManager& minigame, const std::shared_ptr<engine::DisplayObject>& piece,
+                 std::function<double()> anchor);
 
 // The step handler where the battle's effects are drawn (it has an effects layer), none where
 // nothing draws them (the runner's headless battles, the server's replays): each step of a

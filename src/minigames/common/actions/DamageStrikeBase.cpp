@@ -13,6 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DealDamage.h"
@@ -137,6 +138,9 @@ struct DamageStrikeBase::Run : StrikeRun {
     double wiggleDistance = 300;
     bool wobble = false;
     std::optional<engine::Point> launchPoint;
+    // The height of the layout the launch point stands against: the board for a gem's point,
+    // the caster for its bone, the fixed height beside the bar without a hero.
+    StageAnchors::Anchor launchAnchor = StageAnchors::heroFeet;
     engine::Point projectilePoint;
     std::shared_ptr<engine::ParticleSystem> projectile;
     std::shared_ptr<engine::ParticleSystem> trail;
@@ -179,6 +183,7 @@ void DamageStrikeBase::execute(const Callback&, const engine::Value& data) {
     run->wiggleDistance = ActionSupport::readNumber(data, _params, "wiggleDistance", 300);
     run->wobble = ActionSupport::readText(data, _params, "emissionEffect") == EMISSION_WOBBLE;
     run->launchPoint = opening->sourcePoint;
+    if (opening->sourcePoint) run->launchAnchor = StageAnchors::middle;
     _runs.add(run);
 
     // The trail first, so that the projectile lies above it.
@@ -190,8 +195,10 @@ void DamageStrikeBase::execute(const Callback&, const engine::Value& data) {
     run->keep(run->trail);
     run->keep(run->projectile);
 
-    if (!run->followPoint())
+    if (!run->followPoint()) {
         run->launchPoint = StrikeSupport::besideHealthBar(*opening->owner, FALLBACK_OUTWARD, FALLBACK_HEIGHT);
+        run->launchAnchor = StageAnchors::top;
+    }
     const engine::Point resting = run->restingPoint();
     run->trail->setEmitterPosition(resting.x, resting.y);
 
@@ -286,13 +293,16 @@ void DamageStrikeBase::fly(const std::shared_ptr<Run>& run) {
                     const double ratio = std::clamp(held->flight->step() / length, 0.0, 1.0);
                     const auto stretch = std::min(wiggles.size() - 1, static_cast<std::size_t>(ratio * wiggles.size()));
                     const SmoothCurve& wiggle = wiggles[stretch];
-                    held->projectilePoint = wiggle.getPointByDistance(ratio * wiggle.length());
+                    held->projectilePoint = wiggle.getPointByDistance(ratio * wiggle.length()) + held->flight->drift();
                 }
                 if (!drivenByHero) held->follow();
             }),
         [this, weak] {
             if (auto held = weak.lock()) arrive(held);
         });
+    // A hero's body moves with the hero when the window changes shape; the bar stays at the top.
+    ActionVisuals::keepOnStage(*run->minigame, run->flight, run->launchAnchor,
+                               aimed ? StageAnchors::Anchor(StageAnchors::heroFeet) : StageAnchors::Anchor(StageAnchors::top));
     run->keep(run->flight);
 }
 

@@ -501,6 +501,11 @@ void EffectsController::keepOnStage(const std::shared_ptr<engine::DisplayObject>
     if (auto anchors = _stageAnchors.lock()) anchors->keep(piece, std::move(anchor));
 }
 
+void EffectsController::followOnStage(std::function<double()> anchor, std::function<bool(double)> move,
+                                      std::weak_ptr<const void> owner) {
+    if (auto anchors = _stageAnchors.lock()) anchors->follow(std::move(anchor), std::move(move), std::move(owner));
+}
+
 void EffectsController::endGameEffect(const engine::Point& point) {
     if (_cleaned) return;
     IGameEngine* board = _minigame ? _minigame->engine() : nullptr;

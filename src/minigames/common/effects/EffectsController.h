@@ -119,6 +119,8 @@ public:
     void addShakeLayer(const std::shared_ptr<engine::DisplayObject>& layer) override;
     void followStage(std::weak_ptr<StageAnchors> anchors) override { _stageAnchors = std::move(anchors); }
     void keepOnStage(const std::shared_ptr<engine::DisplayObject>& piece, std::function<double()> anchor) override;
+    void followOnStage(std::function<double()> anchor, std::function<bool(double)> move,
+                       std::weak_ptr<const void> owner) override;
     double shakePower() const { return _shakePower; }
     // Swirls of blocked spells now shown, by the spell's slot id followed by its player's id.
     std::size_t blockedSpellEffectCount() const { return _blockedSpellsEffects.size(); }

@@ -315,6 +315,66 @@ TEST(ActionVisualsTest, AFlightWithoutStepsArrivesOnTheStepAWatchedOneDoes) {
     }
 }
 
+// The layout moves what a flight leaves from or is aimed at (the window changed shape) while
+// it is in the air: it goes on from its moved course, heading along it, and lands on its
+// target's new place on the step it would have landed anyway.
+TEST(ActionVisualsTest, AFlightWhoseEndsMoveLandsOnItsMovedTargetOnTime) {
+    struct Move {
+        double at;  // seconds into the flight
+        double start, end;  // how far the layout moved each end, downwards
+    };
+    struct Case {
+        const char* name;
+        std::vector<Move> moves;
+        double heightAtThreeQuarters;
+        double slope;  // of the course after the last move
+        double landing;
+    };
+    const Case cases[] = {
+        {"the target moved half way", {{0.5, 0, 40}}, 30, 0.4, 40},
+        {"what it left moved half way", {{0.5, 40, 0}}, 10, -0.4, 0},
+        {"both moved alike", {{0.5, 40, 40}}, 40, 0, 40},
+        {"the target moved before it left", {{0, 0, 40}}, 30, 0.4, 40},
+        {"moved there and back", {{0.25, 0, 40}, {0.5, 0, -40}}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionBattleFixture battle;
+        std::vector<std::pair<engine::Point, engine::Point>> steps;
+        int frame = 0, arrivedAt = -1, unmovedArrivedAt = -1;
+        auto flight = ActionVisuals::CurveFlight::start(
+            straightCurve({0, 0}, {100, 0}), 1.0,
+            [&](const engine::Point& p, const engine::Point& d) { steps.emplace_back(p, d); },
+            [&] { arrivedAt = frame; });
+        auto unmoved = ActionVisuals::CurveFlight::start(
+            straightCurve({0, 0}, {100, 0}), 1.0, [](const engine::Point&, const engine::Point&) {},
+            [&] { unmovedArrivedAt = frame; });
+        double gone = 0;
+        auto flyUntil = [&](double until) {
+            for (; gone < until - 1e-9; gone += 0.125) {
+                ++frame;
+                battle.advance(0.125);
+            }
+        };
+        for (const Move& move : c.moves) {
+            flyUntil(move.at);
+            flight->moveEnds({0, move.start}, {0, move.end});
+        }
+        flyUntil(0.75);
+        ASSERT_FALSE(steps.empty());
+        const auto [point, direction] = steps.back();
+        EXPECT_NEAR(point.x, 75, 1e-6);
+        EXPECT_NEAR(point.y, c.heightAtThreeQuarters, 1e-6);
+        EXPECT_NEAR(direction.y / direction.x, c.slope, 1e-6) << "heading along the moved course";
+        flyUntil(2);
+        EXPECT_GT(arrivedAt, 0);
+        EXPECT_EQ(arrivedAt, unmovedArrivedAt) << "lands on the step it always would";
+        EXPECT_NEAR(steps.back().first.x, 100, 1e-6);
+        EXPECT_NEAR(steps.back().first.y, c.landing, 1e-6);
+        EXPECT_EQ(flight->point(), steps.back().first);
+    }
+}
+
 TEST(ActionVisualsTest, AFlightsStepsAreKeptOnlyWhereTheEffectsAreDrawn) {
     const ActionVisuals::CurveFlight::StepHandler onStep = [](const engine::Point&, const engine::Point&) {};
     ActionBattleFixture drawn(false, ActionBattleFixture::DEFAULT_BOARD, true);

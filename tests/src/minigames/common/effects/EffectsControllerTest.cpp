@@ -26,6 +26,8 @@
 #include "minigames/match3/managers/objects/Block.h"
 #include "minigames/players/spells/Spell.h"
 #include "tests/support/BattleFixture.h"
+#include "tests/support/CharacterAnimationDouble.h"
+#include "minigames/common/actions/DamageStrikeBase.h"
 #include "utils/assets/CustomAssetManager.h"
 #include "utils/assets/GameAssetManager.h"
 #include "engine/assets/AssetManager.h"
@@ -385,6 +387,52 @@ TEST(EffectsController, WhatIsOnItsWayToTheBottomEdgeFollowsAChangeOfShape) {
     EXPECT_EQ(charge->arrivals(), 1u);
     EXPECT_DOUBLE_EQ(flight->y() + flight->emitterY(), landing);
     EXPECT_EQ(fade->y(), 768 - 300);
+    LayoutHelper::setStageSize(1024, 576);
+}
+
+// A strike aimed at the enemy hero's body is in the air when the window changes shape: the
+// heroes go down with the taller stage and the strike lands on the body where it now is, when
+// it always would.
+TEST(EffectsController, AStrikeInTheAirLandsOnTheBodyOfTheMovedHero) {
+    EffectsBattle fx;
+    auto anchors = std::make_shared<StageAnchors>();
+    anchors->watchClock([] { return JugglerController::instance().gameplay(); });
+    fx.effects().followStage(anchors);
+    auto hero = [&](const PlayerPtr& player, bool left) {
+        auto made = CharacterAnimationDouble::create(LayoutHelper::getAvatarPosition(left), !left);
+        made->setBone("attachment", {40, -150});
+        made->setBone("target", {30, -120});
+        player->setView(std::make_shared<PlayerViewDouble>(made));
+        // As the battle screen keeps its heroes.
+        std::weak_ptr<CharacterAnimationDouble> weak = made;
+        anchors->follow(StageAnchors::heroFeet, [weak](double offset) {
+            const auto held = weak.lock();
+            if (held) held->setPosition(held->position() + engine::Point{0, offset});
+            return held != nullptr;
+        });
+        return made;
+    };
+    auto caster = hero(fx.battle->a, true);
+    auto enemy = hero(fx.battle->b, false);
+    DamageStrikeBase strike(json(R"({"value": 10, "travelTime": 1, "moveType": "curved"})"), fx.battle->minigame.get());
+    strike.execute(nullptr, engine::Value::object({{"useType", engine::Value("offensive")},
+                                                   {"owner", engine::Value::native(fx.battle->a)}}));
+    auto projectile = std::static_pointer_cast<engine::ParticleSystem>(fx.top().getChildAt(fx.top().numChildren() - 1));
+    caster->raiseEvent("customEvent");
+    fx.advance(0.5);
+    LayoutHelper::setStageSize(1024, 768);
+    anchors->relayout();
+    const engine::Point body = LayoutHelper::getAvatarPosition(false) + engine::Point{-30, -120};
+    ASSERT_DOUBLE_EQ(enemy->position().y, LayoutHelper::getAvatarPosition(false).y) << "the hero went down";
+    fx.advance(0.48);
+    EXPECT_TRUE(projectile->isEmitting()) << "still in the air";
+    EXPECT_NEAR(projectile->emitterX(), body.x, 40) << "nearly there";
+    EXPECT_NEAR(projectile->emitterY(), body.y, 20);
+    fx.advance(0.04);
+    EXPECT_FALSE(projectile->isEmitting()) << "landed on time";
+    EXPECT_NEAR(projectile->emitterX(), body.x, 20);
+    EXPECT_NEAR(projectile->emitterY(), body.y, 10);
+    strike.clean();
     LayoutHelper::setStageSize(1024, 576);
 }
 
