@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -242,36 +243,59 @@ TEST(GameProgramRun, AWindowShowsTheLoaderThenTheMainMenu) {
 }
 
 // The real program in a window that changes shape under a battle (tests/src/window_resize.sh):
-// made 4:3 after starting at 16:9, the battle fills the new height as its layout places it at
-// 4:3, and the result popup's OK stands, and is clicked, where the 4:3 layout puts it.
+// made 16:10 while the first gems drop, 4:3, 16:10 again while a swap's gems fall, and back to
+// 16:9, the battle fills each new height as its layout places it (the board's gems where its
+// cells are, the spell buttons on the bottom edge), and the result popup's OK stands, and is
+// clicked, where the 4:3 layout puts it.
 TEST(GameProgramRun, AWindowThatChangesShapeUnderABattleReLaysItAndItsResult) {
     if (!windowToolsInstalled())
         GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
     TempFolder scratch;
     const std::string out = scratch.path().string();
-    const int status = runWindowScript("window_resize.sh", out, "window-resize");
+    BoardQuestions questions(scratch.path());
+    const int status = runWindowScript("window_resize.sh", out, "window-resize", [&] { questions.answerWaiting(); });
     ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "see " << LocalFolders::buildRoot() << "/window-resize";
     std::string error;
-    const auto battle = engine::PngFile::load(out + "/battleNarrow.png", &error);
-    ASSERT_EQ(battle.width, 960) << error;
-    ASSERT_EQ(battle.height, 720);
-    // Drawn at 960 / 1024 of the stage's size.
-    const auto at = [&](const engine::PixelBuffer& picture, double stageX, double stageY) {
-        return pixelAt(picture, static_cast<int>(stageX * 0.9375), static_cast<int>(stageY * 0.9375));
+    // Each picture at its shape: the stage is 1024 wide, drawn at the window's width over 1024,
+    // and as high as the window's shape makes it.
+    struct Shape {
+        const char* picture;
+        int width;
+        double stageHeight;
     };
-    // The board follows the middle: at 4:3 its first cell's middle is at (320, 212) of the
-    // stage, cells 64 apart, where at 16:9 it was 96 higher. Read there, the cells hold gems.
-    const Board board = readBoard(battle, {300, 199, 60});
-    int known = 0;
-    for (const auto& row : board) known += static_cast<int>(std::count_if(row.begin(), row.end(), [](char c) { return c != '?'; }));
-    EXPECT_GT(known, BOARD_SIZE * BOARD_SIZE / 2) << boardText(board);
-    // The spell buttons follow the bottom edge: the outermost ones' white faces 42 above it.
-    for (const double x : {42.0, 982.0}) {
-        SCOPED_TRACE(x);
-        int face = 0;
-        for (int y = 768 - 60; y < 768 - 24; y += 2)
-            for (double dx = -16; dx <= 16; dx += 2) face = std::max(face, brightness(at(battle, x + dx, y)));
-        EXPECT_GT(face, 600) << "no spell button at the bottom";
+    const Shape shapes[] = {
+        {"battleNarrow.png", 960, 768},      // 4:3
+        {"dropTall.png", 1152, 640},         // 16:10, made so while the first gems fell
+        {"cascadeTall.png", 1152, 640},      // 16:10, made so while a swap's gems fell
+        {"battleWideAgain.png", 1280, 576},  // back at 16:9
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.picture);
+        const auto battle = engine::PngFile::load(out + "/" + shape.picture, &error);
+        ASSERT_EQ(battle.width, shape.width) << error;
+        ASSERT_EQ(battle.height, 720);
+        const double scale = shape.width / 1024.0;
+        const auto at = [&](double stageX, double stageY) {
+            return pixelAt(battle, static_cast<int>(stageX * scale), static_cast<int>(stageY * scale));
+        };
+        // The board follows the middle: its first cell's middle is at (320, 116) of the 16:9
+        // stage and half the extra height lower on a taller one, cells 64 apart. Read there, the
+        // cells hold gems: none was left where the shape before had them.
+        const double firstCellY = 116 + (shape.stageHeight - 576) / 2;
+        const Board board = readBoard(battle, {static_cast<int>(std::lround(320 * scale)),
+                                               static_cast<int>(std::lround(firstCellY * scale)),
+                                               static_cast<int>(std::lround(64 * scale))});
+        int known = 0;
+        for (const auto& row : board) known += static_cast<int>(std::count_if(row.begin(), row.end(), [](char c) { return c != '?'; }));
+        EXPECT_GT(known, BOARD_SIZE * BOARD_SIZE / 2) << boardText(board);
+        // The spell buttons follow the bottom edge: the outermost ones' white faces 42 above it.
+        for (const double x : {42.0, 982.0}) {
+            SCOPED_TRACE(x);
+            int face = 0;
+            for (double y = shape.stageHeight - 60; y < shape.stageHeight - 24; y += 2)
+                for (double dx = -16; dx <= 16; dx += 2) face = std::max(face, brightness(at(x + dx, y)));
+            EXPECT_GT(face, 600) << "no spell button at the bottom";
+        }
     }
     // The result's OK, green, where the script clicked it.
     const auto result = engine::PngFile::load(out + "/resultNarrow.png", &error);

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs the game in a window on the X display it is given (xvfb-run) and changes the window's
-# shape under a battle against the computer: the battle at 16:9, the same battle with the window
-# made 4:3 (960 x 720), back at 16:9 the concession by clicks, then the result popup with the
-# window made 4:3 again, where its OK button is clicked at the place the 4:3 layout gives it.
-# Pictures: battleWide.png, battleNarrow.png, resultNarrow.png.
+# shape under a battle against the computer: made 16:10 (1152 x 720) while the first gems drop and
+# back, the battle at 16:9, the same battle with the window made 4:3 (960 x 720), then a swap
+# whose line leaves and whose gems fall while the window is made 16:10, back at 16:9 the
+# concession by clicks, then the result popup with the window made 4:3 again, where its OK
+# button is clicked at the place the 4:3 layout gives it.
+# Pictures: dropTall.png, battleWide.png, battleNarrow.png, cascadeTall.png, battleWideAgain.png,
+# resultNarrow.png.
 # Arguments: the game's executable, a scratch folder, then any arguments for the game. Exit
 # status 0 when every step was seen and the game closed cleanly.
 set -u
@@ -18,26 +21,39 @@ clickUntil 1140 665 "PREP ready. PHASE_HERO"
 sleep 1
 clickUntil 1140 665 "changeScene: battleScene"
 waitFor "initScene: battleScene"
-# The cover fades and the count-down runs before the gems drop.
-sleep 7
-screenshot battleWide.png
 
 # The window changes shape as a player drags its corner; the game logs the new viewport.
-reshape() {
+reshapeNow() {
     local before
     before=$(grep -c "resize viewport: (x=0, y=0, w=$1, h=$2)" "$out/game.log")
     xdotool windowsize "$window" "$1" "$2"
     waitForMore "resize viewport: (x=0, y=0, w=$1, h=$2)" "$before"
+}
+reshape() {
+    reshapeNow "$@"
     sleep 1.5
 }
 # On the player's turn, when the board's hint marks it: the board is not dimmed then. The
 # computer may move first, or a turn run out: up to a minute and a half.
-hints=$(grep -c "hint a match" "$out/game.log")
-for _ in $(seq 1 900); do
-    [ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ] && break
-    sleep 0.1
-done
-[ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ] || fail "the player's turn never came"
+awaitTheHint() {
+    local hints
+    hints=$(grep -c "hint a match" "$out/game.log")
+    for _ in $(seq 1 900); do
+        [ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ] && return 0
+        sleep 0.1
+    done
+    fail "the player's turn never came"
+}
+
+# The cover fades and the count-down runs before the gems drop: the window is made 16:10 as
+# they begin to fall and they land in the board where the 16:10 layout puts it.
+sleep 5
+reshapeNow 1152 720
+sleep 3
+screenshot dropTall.png
+reshape 1280 720
+screenshot battleWide.png
+awaitTheHint
 reshape 960 720
 screenshot battleNarrow.png
 # The area over one's own hero that opens the emote wheel reaches down to the hero's lower
@@ -47,6 +63,21 @@ clickUntil 141 506 "emote wheel open"
 sleep 0.5
 xdotool mousemove 141 506 click 1
 reshape 1280 720
+
+# A swap read from the board at 16:9; as its line leaves and the gems fall in, the window is
+# made 16:10. Pictured on the player's next turn, when the board is not dimmed.
+awaitTheHint
+ask board
+read -r x1 y1 x2 y2 <"$out/board.txt"
+[ "$x1" != none ] || fail "no swap on the board"
+xdotool mousemove --sync "$x1" "$y1" click 1
+sleep 0.4
+xdotool mousemove --sync "$x2" "$y2" click 1
+reshapeNow 1152 720
+awaitTheHint
+screenshot cascadeTall.png
+reshape 1280 720
+screenshot battleWideAgain.png
 
 concedeByClicks
 sleep 14

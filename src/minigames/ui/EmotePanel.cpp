@@ -132,6 +132,10 @@ void EmotePanel::fitToStage() {
     _showButton->setDefaultSkin(engine::Quad::create(224, 464 - 100 * LayoutHelper::getAspectRatioModifier(), 0));
 }
 
+void EmotePanel::followHero(double offset) {
+    if (_wheel) _wheel->setY(_wheel->y() + offset);
+}
+
 void EmotePanel::buildBubble(bool leftSide) {
     Bubble& bubble = _bubbles[leftSide ? 0 : 1];
     bubble.root = engine::DisplayObjectContainer::create();

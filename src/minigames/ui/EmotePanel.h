@@ -103,6 +103,9 @@ public:
     // The area over one's own hero that opens the wheel, sized for the stage as it is now: the
     // hero stands lower on a taller stage.
     void fitToStage();
+    // The wheel stands at the hero's head, placed when it opens: it goes with the hero, by as
+    // far as the hero went, when the window changes shape.
+    void followHero(double offset);
 
     void toggleWheel();
     bool wheelVisible() const;

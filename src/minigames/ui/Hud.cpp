@@ -140,6 +140,11 @@ void Hud::fitEmotesToStage(IBattleSceneGraphics& scene) {
         if (panel) panel->fitToStage();
         return panel != nullptr;
     });
+    scene.anchors().follow(StageAnchors::heroFeet, [emotes](double offset) {
+        const auto panel = emotes.lock();
+        if (panel) panel->followHero(offset);
+        return panel != nullptr;
+    });
 }
 
 void Hud::setPlayers(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second,

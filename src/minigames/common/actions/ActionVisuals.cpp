@@ -15,6 +15,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/BoardEffectLayers.h"
 #include "minigames/consts/ManaNames.h"
 #include "minigames/match3/interfaces/IBlock.h"
@@ -382,6 +383,8 @@ GemStrike startStrike(MinigameManager& minigame, const IBlock& source, const Pla
                        spownParticles(*held, FlightStepForm::EmitterReversed, point);
                    }),
         nullptr, engine::Transitions::LINEAR, GEM_STRIKE_CHARGE_TIME);
+    // From a gem of the board, which stands about the middle, to the bar at the top.
+    keepOnStage(minigame, flight, StageAnchors::middle, StageAnchors::top);
     return GemStrike(chargeHandle, flight);
 }
 

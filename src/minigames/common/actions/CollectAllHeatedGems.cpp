@@ -6,6 +6,7 @@
 #include "config/particle/PexConfigs.h"
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/LayoutHelper.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
@@ -101,7 +102,7 @@ void CollectAllHeatedGems::strike(Run& run, const engine::Point& sourcePoint, co
     curve->pushControl(std::make_shared<engine::Point>(engine::Point{target.x, target.y + CURVE_TARGET_DROP}));
     curve->update();
     curve->preCalculate();
-    run.flights.push_back(ActionVisuals::CurveFlight::start(
+    auto flight = ActionVisuals::CurveFlight::start(
         curve, FLIGHT_TIME,
         ActionVisuals::shownSteps(_minigame,
                                   [weakEmitter](const engine::Point& point, const engine::Point&) {
@@ -111,7 +112,10 @@ void CollectAllHeatedGems::strike(Run& run, const engine::Point& sourcePoint, co
                                               *shown, ActionVisuals::FlightStepForm::EmitterReversed, point);
                                       }
                                   }),
-        {}, engine::Transitions::LINEAR, BURST_TIME));
+        {}, engine::Transitions::LINEAR, BURST_TIME);
+    // From a gem of the board, which stands about the middle, to the bar at the top.
+    ActionVisuals::keepOnStage(*_minigame, flight, StageAnchors::middle, StageAnchors::top);
+    run.flights.push_back(std::move(flight));
 }
 
 void CollectAllHeatedGems::damageStep(const std::shared_ptr<Run>& run) {

@@ -138,8 +138,8 @@ struct DamageStrikeBase::Run : StrikeRun {
     double wiggleDistance = 300;
     bool wobble = false;
     std::optional<engine::Point> launchPoint;
-    // The height of the layout the launch point stands against: the board for a gem's point,
-    // the caster for its bone, the fixed height beside the bar without a hero.
+    // The height of the layout the launch point stands against: the caster for its bone; a
+    // point given in the run's data, or the one beside the bar without a hero, stays put.
     StageAnchors::Anchor launchAnchor = StageAnchors::heroFeet;
     engine::Point projectilePoint;
     std::shared_ptr<engine::ParticleSystem> projectile;
@@ -183,7 +183,7 @@ void DamageStrikeBase::execute(const Callback&, const engine::Value& data) {
     run->wiggleDistance = ActionSupport::readNumber(data, _params, "wiggleDistance", 300);
     run->wobble = ActionSupport::readText(data, _params, "emissionEffect") == EMISSION_WOBBLE;
     run->launchPoint = opening->sourcePoint;
-    if (opening->sourcePoint) run->launchAnchor = StageAnchors::middle;
+    if (opening->sourcePoint) run->launchAnchor = StageAnchors::top;
     _runs.add(run);
 
     // The trail first, so that the projectile lies above it.

@@ -136,6 +136,25 @@ TEST_F(BattleHudOnScreenTest, TheEmoteAreaOverTheHeroFollowsTheStagesHeight) {
     EXPECT_TRUE(hud->emotes()->wheelVisible());
 }
 
+// The wheel open at the hero's head when the window changes shape goes down with the hero on
+// the taller stage, by as far as the hero went, and does not come back up on its own.
+TEST_F(BattleHudOnScreenTest, AnOpenEmoteWheelGoesWithTheHero) {
+    hud->initEmotePanel(battle->a, engine::Value::object(), engine::Value::object(), true);
+    hud->emotes()->toggleWheel();
+    ASSERT_TRUE(hud->emotes()->wheelVisible());
+    // The wheel is the panel's last piece.
+    const auto& wheel = hud->emotes()->getChildAt(hud->emotes()->numChildren() - 1);
+    ASSERT_TRUE(wheel->visible());
+    const double at169 = wheel->y();
+    const double heroAt169 = LayoutHelper::getAvatarPosition(true).y;
+    LayoutHelper::setStageSize(1024, 768);
+    stage->resize(1024, 768);
+    view->updateToScreenRatio();
+    EXPECT_DOUBLE_EQ(wheel->y() - at169, LayoutHelper::getAvatarPosition(true).y - heroAt169);
+    frames(60);
+    EXPECT_DOUBLE_EQ(wheel->y() - at169, LayoutHelper::getAvatarPosition(true).y - heroAt169);
+}
+
 TEST_F(BattleHudOnScreenTest, APropertyBadgeComesWithItsValueAndGoesAtZero) {
     battle->a->setProperty("curse-value", 2.7);
     hud->updatePlayerPropertyIcons();
