@@ -268,6 +268,7 @@ TEST(GameProgramRun, AWindowThatChangesShapeUnderABattleReLaysItAndItsResult) {
         {"dropTall.png", 1152, 640},         // 16:10, made so while the first gems fell
         {"cascadeTall.png", 1152, 640},      // 16:10, made so while a swap's gems fell
         {"battleWideAgain.png", 1280, 576},  // back at 16:9
+        {"strikeLanded.png", 960, 768},      // 4:3, made so while a spell's strike flew
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.picture);

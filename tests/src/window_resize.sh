@@ -2,11 +2,11 @@
 # Runs the game in a window on the X display it is given (xvfb-run) and changes the window's
 # shape under a battle against the computer: made 16:10 (1152 x 720) while the first gems drop and
 # back, the battle at 16:9, the same battle with the window made 4:3 (960 x 720), then a swap
-# whose line leaves and whose gems fall while the window is made 16:10, back at 16:9 the
-# concession by clicks, then the result popup with the window made 4:3 again, where its OK
+# whose line leaves and whose gems fall while the window is made 16:10, back at 16:9 a spell
+# whose strike is in the air as the window is made 4:3, back at 16:9 the concession by clicks, then the result popup with the window made 4:3 again, where its OK
 # button is clicked at the place the 4:3 layout gives it.
 # Pictures: dropTall.png, battleWide.png, battleNarrow.png, cascadeTall.png, battleWideAgain.png,
-# resultNarrow.png.
+# strikeNarrow.png, strikeLanded.png, resultNarrow.png.
 # Arguments: the game's executable, a scratch folder, then any arguments for the game. Exit
 # status 0 when every step was seen and the game closed cleanly.
 set -u
@@ -78,6 +78,25 @@ awaitTheHint
 screenshot cascadeTall.png
 reshape 1280 720
 screenshot battleWideAgain.png
+
+# The offensive spell by its key on the player's turn (the console makes every spell ready),
+# and the window made 4:3 while its strike is in the air: it lands on the opponent (player-2).
+awaitTheHint
+console vexor "/match3spellReady on"
+xdotool key grave
+sleep 0.3
+hits=$(grep -c "enemy:\[player-2" "$out/game.log")
+keysUntil "cast spel dependency map" q
+reshapeNow 960 720
+screenshot strikeNarrow.png
+for _ in $(seq 1 100); do
+    [ "$(grep -c "enemy:\[player-2" "$out/game.log")" -gt "$hits" ] && break
+    sleep 0.1
+done
+[ "$(grep -c "enemy:\[player-2" "$out/game.log")" -gt "$hits" ] || fail "the spell did not hit the opponent"
+sleep 1.5
+screenshot strikeLanded.png
+reshape 1280 720
 
 concedeByClicks
 sleep 14

@@ -1,3 +1,4 @@
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ChangeRefillDirecton.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "minigames/MinigameManager.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/BoardActionSupport.h"
+#include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/BoardEffectLayers.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
@@ -124,6 +126,7 @@ void ChangeRefillDirecton::showArrows(bool forwards) {
     const double centreX = LayoutHelper::getCenterX(), centreY = LayoutHelper::getCenterY();
     arrows->setPosition(centreX, centreY);
     top->addChild(arrows);
+    ActionVisuals::keepOnStage(*_minigame, arrows, StageAnchors::middle);
     const auto& clock = JugglerController::instance().gameplay();
     if (!clock) {
         arrows->removeFromParent(true);

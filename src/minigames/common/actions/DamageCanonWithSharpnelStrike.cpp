@@ -1,3 +1,4 @@
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/DamageCanonWithSharpnelStrike.h"
 
 #include <algorithm>
@@ -55,6 +56,8 @@ struct DamageCanonWithSharpnelStrike::Run : PlainStrikeRun {
     std::shared_ptr<engine::ParticleSystem> firePS;
     engine::Point source;
     engine::Point target;
+    // The enemy's body moves with the heroes when the window changes shape; its bar stays.
+    StageAnchors::Anchor targetAnchor = StageAnchors::top;
     int quantity = DEFAULT_QUANTITY;
     // The picked gems in pick order: the order of the destruction request.
     std::vector<BlockPtr> picks;
@@ -89,6 +92,7 @@ void DamageCanonWithSharpnelStrike::execute(const Callback&, const engine::Value
     std::optional<engine::Point> bone;
     if (enemyHero) bone = StrikeShow::bonePoint(*enemyHero, enemyHero->targetBone());
     run->target = bone.value_or(run->opening.opponent->hpBarStartPoint());
+    if (bone) run->targetAnchor = StageAnchors::heroFeet;
 
     if (SoundProxy* sounds = minigame.soundProxy()) sounds->playSoundByName(LAUNCH_SOUND, false);
     std::weak_ptr<Run> weak = run;
@@ -106,6 +110,8 @@ void DamageCanonWithSharpnelStrike::launchProjectile(const std::shared_ptr<Run>&
     run->firePS->setEmitterPosition(run->source.x, run->source.y);
     run->firePS->start();
     run->keep(run->firePS);
+    // Kept against where it is going: its emission point is tweened inside it.
+    ActionVisuals::keepOnStage(*minigame, run->firePS, run->targetAnchor);
 
     std::weak_ptr<Run> weak = run;
     engine::Juggler* clock = StrikeShow::gameplayClock();
@@ -184,6 +190,8 @@ void DamageCanonWithSharpnelStrike::animateToBlock(const std::shared_ptr<Run>& r
     s.emitAngleVariance = 2 * std::numbers::pi;
     piece->start();
     run->keep(piece);
+    // Each piece flies to a gem of the board, which stands about the middle.
+    ActionVisuals::keepOnStage(minigame, piece, StageAnchors::middle);
 
     engine::Juggler* clock = StrikeShow::gameplayClock();
     if (!clock) return;

@@ -1,3 +1,4 @@
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/DimBoardArea.h"
 
 #include <cmath>
@@ -152,6 +153,9 @@ void DimBoardArea::drawInk(double left, double top, double width, double height,
         // The splash flies over the ink it spills.
         if (splash && splash->parent() == top) top->addChild(splash);
     }
+    // Both lie on the board, which stands about the middle when the window changes shape.
+    ActionVisuals::keepOnStage(*_minigame, layer, StageAnchors::middle);
+    if (splash) ActionVisuals::keepOnStage(*_minigame, splash, StageAnchors::middle);
     _inkLayer = std::move(layer);
 }
 

@@ -1,3 +1,4 @@
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/LiquidPicture.h"
 
 #include <cmath>
@@ -99,6 +100,8 @@ LiquidPicture::LiquidPicture(MinigameManager& minigame, const Look& look) {
     const engine::Point origin = BoardEffectLayers::boardToTop(minigame, {0, 0});
     _container->setPivotY(height);
     _container->setPosition(origin.x - pitch / 2, origin.y + (grid ? grid->gridHeight() : 0) * pitch - pitch / 2);
+    // It fills the board from below; the board stands about the middle.
+    ActionVisuals::keepOnStage(minigame, _container, StageAnchors::middle);
     _container->setScaleY(START_SCALE);
     _container->setAlpha(START_ALPHA);
     if (clock) {

@@ -1,3 +1,4 @@
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/LockBoardArea.h"
 
 #include "config/particle/PexConfigs.h"
@@ -59,6 +60,8 @@ void LockBoardArea::execute(const Callback& callback, const engine::Value& data)
             const engine::Point at = BoardEffectLayers::globalToTop(*_minigame, {sum.x / gems, sum.y / gems});
             _emitter->setPosition(at.x, at.y);
         }
+        // The cloud lies on the board, which stands about the middle.
+        ActionVisuals::keepOnStage(*_minigame, _emitter, StageAnchors::middle);
         _emitter->setScaleX(width / 3.0);
         _emitter->setScaleY(height / 3.0);
         _emitter->start();

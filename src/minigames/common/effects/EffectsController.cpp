@@ -46,6 +46,12 @@ namespace vortalis {
 
 namespace {
 
+// The shared emitters are moved whole, their living particles with them, when the window
+// changes shape (see followStage): the layer's points are turned into their own space.
+void emitAt(engine::ParticleSystem& emitter, const engine::Point& point) {
+    emitter.setEmitterPosition(point.x - emitter.x(), point.y - emitter.y());
+}
+
 constexpr std::string_view POTION_USE_TYPE = "potion";
 constexpr double TWO_PI = 2 * std::numbers::pi;
 
@@ -159,7 +165,7 @@ void EffectsController::onBlockDestroyEffect(const engine::Value& data) {
     const engine::Point global{position.get("x").toNumber(), position.get("y").toNumber()};
     const engine::Point local = _topLayer->globalToLocal(global);
     const engine::ParticleColor colour = colourOf(data.get("type").toText());
-    _burst->setEmitterPosition(local.x, local.y);
+    emitAt(*_burst, local);
     _burst->settings().startColor = colour;
     _burst->settings().endColor = colour;
     _burst->populate(BURST_PARTICLES, false);
@@ -201,7 +207,7 @@ void EffectsController::addDestroyLineEffect(const engine::Point& source, const 
         auto emitter = line.lock();
         if (!emitter || emitter->isDisposed()) return;
         emitter->settings().emitAngle = -angle;
-        emitter->setEmitterPosition(point->x, point->y);
+        emitAt(*emitter, *point);
         emitter->populate(LINE_PARTICLES_PER_STEP);
     });
     clock->add(tween);
@@ -217,7 +223,7 @@ void EffectsController::addDestroyCircleEffect(const engine::Point& source, int 
 void EffectsController::startRing(const engine::Point& point, int size) {
     if (!_ring) return;
     _ring->settings().lifespan = CIRCLE_BASE_LIFESPAN * size;
-    _ring->setEmitterPosition(point.x, point.y);
+    emitAt(*_ring, point);
     _ring->start(0.1);
 }
 
@@ -283,7 +289,7 @@ void EffectsController::runWarpCircle(const engine::Point& point, double power) 
 
 void EffectsController::addSpellReadyNowEffect(const engine::Point& point) {
     if (_cleaned || !_glow) return;
-    _glow->setEmitterPosition(point.x, point.y);
+    emitAt(*_glow, point);
     _glow->populate(READY_GLOW_PARTICLES);
     if (_minigame && _minigame->soundProxy()) _minigame->soundProxy()->playSound(SoundProxy::SPELL_READY_SOUND);
 }
@@ -363,8 +369,8 @@ void EffectsController::updatePlayerSpells(const std::shared_ptr<Player>& player
             ring.emitAngle += random() * 2 * TWO_PI;
             ring.startColor = withAlpha(colour, 1);
             ring.endColor = withAlpha(colour, 0);
-            _orbitRing->setEmitterPosition(x, y);
-            _orbitStar->setEmitterPosition(x, y);
+            emitAt(*_orbitRing, {x, y});
+            emitAt(*_orbitStar, {x, y});
             _orbitStar->settings().startColor = withAlpha(colour, 1);
             _orbitStar->settings().endColor = withAlpha(colour, 0);
             _orbitRing->populate(1, false);
@@ -495,6 +501,22 @@ void EffectsController::showImune(const Spell& spell) {
     });
     clock->add(tween);
     keepTrackOf(tween);
+}
+
+void EffectsController::followStage(std::weak_ptr<StageAnchors> anchors) {
+    // Laid on the same stage again (the scene adds its effect layers more than once), the
+    // shared emitters stay kept once.
+    const bool again = !_stageAnchors.owner_before(anchors) && !anchors.owner_before(_stageAnchors);
+    _stageAnchors = std::move(anchors);
+    const auto followed = _stageAnchors.lock();
+    if (!followed || again) return;
+    // Each shared emitter serves one part of the screen: the board's gems, lines and rings
+    // about the middle, the spells' orbits and glows on the bottom edge. Its particles go with
+    // that part when the window changes shape rather than finish their lives where it was.
+    for (const auto* board : {&_burst, &_line, &_ring})
+        if (*board) followed->keep(*board, StageAnchors::middle);
+    for (const auto* buttons : {&_orbitRing, &_orbitStar, &_glow})
+        if (*buttons) followed->keep(*buttons, StageAnchors::bottom);
 }
 
 void EffectsController::keepOnStage(const std::shared_ptr<engine::DisplayObject>& piece, std::function<double()> anchor) {

@@ -117,7 +117,7 @@ public:
     const std::shared_ptr<engine::DisplayObjectContainer>& bottomLayerShared() const { return _bottomLayer; }
     // Held weakly, in the order given: a layer that is gone is skipped.
     void addShakeLayer(const std::shared_ptr<engine::DisplayObject>& layer) override;
-    void followStage(std::weak_ptr<StageAnchors> anchors) override { _stageAnchors = std::move(anchors); }
+    void followStage(std::weak_ptr<StageAnchors> anchors) override;
     void keepOnStage(const std::shared_ptr<engine::DisplayObject>& piece, std::function<double()> anchor) override;
     void followOnStage(std::function<double()> anchor, std::function<bool(double)> move,
                        std::weak_ptr<const void> owner) override;

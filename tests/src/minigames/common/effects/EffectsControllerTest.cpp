@@ -27,7 +27,11 @@
 #include "minigames/players/spells/Spell.h"
 #include "tests/support/BattleFixture.h"
 #include "tests/support/CharacterAnimationDouble.h"
+#include "minigames/common/actions/ChangeRefillDirecton.h"
+#include "minigames/common/actions/CoverBottomBoard.h"
 #include "minigames/common/actions/DamageStrikeBase.h"
+#include "minigames/common/actions/DimBoardArea.h"
+#include "minigames/common/actions/LockBoardArea.h"
 #include "utils/assets/CustomAssetManager.h"
 #include "utils/assets/GameAssetManager.h"
 #include "engine/assets/AssetManager.h"
@@ -433,6 +437,70 @@ TEST(EffectsController, AStrikeInTheAirLandsOnTheBodyOfTheMovedHero) {
     EXPECT_NEAR(projectile->emitterX(), body.x, 20);
     EXPECT_NEAR(projectile->emitterY(), body.y, 10);
     strike.clean();
+    LayoutHelper::setStageSize(1024, 576);
+}
+
+// What a skill lays over the board for turns (ink, a lock's cloud, water over the bottom rows)
+// or while its show runs (the refill arrows) goes with the board, which stands about the
+// middle, when the window changes shape.
+TEST(EffectsController, WhatASkillLaysOverTheBoardGoesWithIt) {
+    struct Overlay {
+        const char* name;
+        std::function<std::shared_ptr<ISkillAction>(MinigameManager*)> make;
+    };
+    const Overlay overlays[] = {
+        {"ink", [](MinigameManager* m) { return std::make_shared<DimBoardArea>(json("{}"), m); }},
+        {"a lock's cloud", [](MinigameManager* m) { return std::make_shared<LockBoardArea>(engine::Value::object(), m); }},
+        {"the refill arrows", [](MinigameManager* m) { return std::make_shared<ChangeRefillDirecton>(json(R"({"x": 1, "y": 0})"), m); }},
+        {"water over the bottom rows", [](MinigameManager* m) { return std::make_shared<CoverBottomBoard>(engine::Value::object(), m); }},
+    };
+    for (const Overlay& overlay : overlays) {
+        SCOPED_TRACE(overlay.name);
+        EffectsBattle fx;
+        auto anchors = std::make_shared<StageAnchors>();
+        anchors->watchClock([] { return JugglerController::instance().gameplay(); });
+        fx.effects().followStage(anchors);
+        fx.atlas.assets().addTexture("reverseArrows", engine::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255)));
+        const int shared = fx.top().numChildren();
+        auto action = overlay.make(fx.battle->minigame.get());
+        action->execute(nullptr, engine::Value::object());
+        fx.advance(0.1);
+        std::vector<std::pair<std::shared_ptr<engine::DisplayObject>, double>> laid;
+        for (int i = shared; i < fx.top().numChildren(); ++i) laid.emplace_back(fx.top().getChildAt(i), fx.top().getChildAt(i)->y());
+        ASSERT_FALSE(laid.empty());
+        LayoutHelper::setStageSize(1024, 768);
+        anchors->relayout();
+        for (const auto& [piece, before] : laid) EXPECT_DOUBLE_EQ(piece->y(), before + 96);
+        action->clean();
+        LayoutHelper::setStageSize(1024, 576);
+    }
+}
+
+// The shared emitters' particles already shown go with their part of the screen when the
+// window changes shape (a gem's burst with the board, a ready glow with the spell buttons on
+// the bottom edge), and those born afterwards are born where the layer's point now is.
+TEST(EffectsController, SharedEmittersParticlesGoWithTheirPartOfTheScreen) {
+    EffectsBattle fx;
+    auto anchors = std::make_shared<StageAnchors>();
+    fx.effects().followStage(anchors);
+    auto burstAt = [](double x, double y) {
+        CustomEventDispatcher::instance().dispatchEventWith(
+            Block::BLOCK_DESTROY_EFFECT, false,
+            engine::Value::object({{"position", engine::Value::object({{"x", x}, {"y", y}})}, {"type", "water"}}));
+    };
+    burstAt(300, 200);
+    fx.effects().addSpellReadyNowEffect({42, 534});
+    fx.advance(0.05);
+    const auto shownY = [&fx](SharedEmitter which) { return fx.shared(which).y() + fx.shared(which).particleAt(0).y; };
+    const double burst = shownY(BURST), glow = shownY(GLOW);
+    LayoutHelper::setStageSize(1024, 768);
+    anchors->relayout();
+    EXPECT_DOUBLE_EQ(shownY(BURST), burst + 96);
+    EXPECT_DOUBLE_EQ(shownY(GLOW), glow + 192);
+    burstAt(300, 296);
+    EXPECT_DOUBLE_EQ(fx.shared(BURST).y() + fx.shared(BURST).emitterY(), 296);
+    fx.effects().addSpellReadyNowEffect({42, 726});
+    EXPECT_DOUBLE_EQ(fx.shared(GLOW).y() + fx.shared(GLOW).emitterY(), 726);
     LayoutHelper::setStageSize(1024, 576);
 }
 
