@@ -1,4 +1,3 @@
-#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ChangeRefillDirecton.h"
 
 #include <algorithm>
@@ -13,9 +12,10 @@
 #include "engine/display/Mesh.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ActionSupport.h"
-#include "minigames/common/actions/BoardActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
+#include "minigames/common/actions/BoardActionSupport.h"
 #include "minigames/common/actions/BoardEffectLayers.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/managers/display/BlockAssets.h"

@@ -1,4 +1,3 @@
-#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/DamageCanonWithSharpnelStrike.h"
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/BoardActionSupport.h"

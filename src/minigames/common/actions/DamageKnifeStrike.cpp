@@ -16,6 +16,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DealDamage.h"
@@ -24,6 +25,7 @@
 #include "minigames/common/actions/StrikeSupport.h"
 #include "minigames/interfaces/IAbility.h"
 #include "minigames/interfaces/ICharacterAnimation.h"
+#include "minigames/interfaces/IEffectsController.h"
 #include "minigames/players/Player.h"
 #include "utils/Debug.h"
 
@@ -42,6 +44,10 @@ struct DamageKnifeStrike::Run : PlainStrikeRun {
     std::shared_ptr<engine::ParticleSystem> trail;
     engine::Point source;
     engine::Point target;
+    // The heights of the layout they stand against: a hero's bone goes with the heroes when
+    // the window changes shape; a bar, or a point given in the run's data, stays.
+    StageAnchors::Anchor sourceAnchor = StageAnchors::top;
+    StageAnchors::Anchor targetAnchor = StageAnchors::top;
     // Knives of the run not yet hit; a knife without a display is a bare object that only
     // keeps the show's timing.
     std::vector<std::shared_ptr<engine::DisplayObject>> projectiles;
@@ -82,13 +88,31 @@ void DamageKnifeStrike::execute(const Callback&, const engine::Value& data) {
     const ICharacterAnimation* ownerHero = StrikeShow::heroOf(run->opening.owner);
     const ICharacterAnimation* enemyHero = StrikeShow::heroOf(run->opening.opponent);
     std::optional<engine::Point> source = run->opening.sourcePoint;
-    if (!source && ownerHero) source = StrikeShow::bonePoint(*ownerHero, ownerHero->attachmentBone());
+    if (!source && ownerHero) {
+        source = StrikeShow::bonePoint(*ownerHero, ownerHero->attachmentBone());
+        if (source) run->sourceAnchor = StageAnchors::heroFeet;
+    }
     run->source = source.value_or(StrikeSupport::besideHealthBar(*run->opening.owner, 20, 360));
     // The target bone's point now; it does not follow the hero. A skeleton without the bone
     // (or no skeleton) aims at the health bar.
     std::optional<engine::Point> target;
     if (enemyHero) target = StrikeShow::bonePoint(*enemyHero, enemyHero->targetBone());
     run->target = target.value_or(run->opening.opponent->hpBarStartPoint());
+    if (target) run->targetAnchor = StageAnchors::heroFeet;
+    // Knives gather about the source and fly at the target after these are read: both points
+    // follow a change of the window's shape for as long as the run lasts.
+    if (IEffectsController* effects = minigame.effectsController()) {
+        std::weak_ptr<Run> followed = run;
+        for (engine::Point Run::*point : {&Run::source, &Run::target})
+            effects->followOnStage(
+                point == &Run::source ? run->sourceAnchor : run->targetAnchor,
+                [followed, point](double offset) {
+                    const auto held = followed.lock();
+                    if (held) ((*held).*point).y += offset;
+                    return held != nullptr;
+                },
+                run);
+    }
 
     run->trail = ActionVisuals::createEmitter(minigame, PexConfigs::FIRE, "fire_Texture");
     engine::ParticleSettings& trail = run->trail->settings();
@@ -129,9 +153,11 @@ void DamageKnifeStrike::addKnifeProjectile(const std::shared_ptr<Run>& run) {
     const double turn = engine::UnseededRandom::next() * 2 * std::numbers::pi;
     std::shared_ptr<engine::DisplayObject> knife =
         StrikeShow::addImage(StrikeShow::topLayer(*_targetMinigame), "knifeTexture");
-    if (knife)
+    if (knife) {
         run->keep(knife);
-    else
+        // Kept against where it flies at last, its tweens with it.
+        ActionVisuals::keepOnStage(*_targetMinigame, knife, run->targetAnchor);
+    } else
         knife = engine::DisplayObjectContainer::create();
     knife->setScale(scale);
     knife->setPosition(run->source.x, run->source.y);

@@ -1,4 +1,3 @@
-#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/LiquidPicture.h"
 
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/BoardActionSupport.h"
 #include "minigames/common/actions/BoardEffectLayers.h"

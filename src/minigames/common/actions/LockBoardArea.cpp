@@ -1,9 +1,9 @@
-#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/LockBoardArea.h"
 
 #include "config/particle/PexConfigs.h"
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/BoardActionSupport.h"

@@ -29,6 +29,7 @@
 #include "tests/support/CharacterAnimationDouble.h"
 #include "minigames/common/actions/ChangeRefillDirecton.h"
 #include "minigames/common/actions/CoverBottomBoard.h"
+#include "minigames/common/actions/DamageKnifeStrike.h"
 #include "minigames/common/actions/DamageStrikeBase.h"
 #include "minigames/common/actions/DimBoardArea.h"
 #include "minigames/common/actions/LockBoardArea.h"
@@ -394,6 +395,22 @@ TEST(EffectsController, WhatIsOnItsWayToTheBottomEdgeFollowsAChangeOfShape) {
     LayoutHelper::setStageSize(1024, 576);
 }
 
+// A hero standing where the layout puts it, with an attachment bone and a target bone, moved
+// by the anchors as the battle screen keeps its heroes.
+std::shared_ptr<CharacterAnimationDouble> heroOnStage(StageAnchors& anchors, const PlayerPtr& player, bool left) {
+    auto made = CharacterAnimationDouble::create(LayoutHelper::getAvatarPosition(left), !left);
+    made->setBone("attachment", {40, -150});
+    made->setBone("target", {30, -120});
+    player->setView(std::make_shared<PlayerViewDouble>(made));
+    std::weak_ptr<CharacterAnimationDouble> weak = made;
+    anchors.follow(StageAnchors::heroFeet, [weak](double offset) {
+        const auto held = weak.lock();
+        if (held) held->setPosition(held->position() + engine::Point{0, offset});
+        return held != nullptr;
+    });
+    return made;
+}
+
 // A strike aimed at the enemy hero's body is in the air when the window changes shape: the
 // heroes go down with the taller stage and the strike lands on the body where it now is, when
 // it always would.
@@ -402,22 +419,8 @@ TEST(EffectsController, AStrikeInTheAirLandsOnTheBodyOfTheMovedHero) {
     auto anchors = std::make_shared<StageAnchors>();
     anchors->watchClock([] { return JugglerController::instance().gameplay(); });
     fx.effects().followStage(anchors);
-    auto hero = [&](const PlayerPtr& player, bool left) {
-        auto made = CharacterAnimationDouble::create(LayoutHelper::getAvatarPosition(left), !left);
-        made->setBone("attachment", {40, -150});
-        made->setBone("target", {30, -120});
-        player->setView(std::make_shared<PlayerViewDouble>(made));
-        // As the battle screen keeps its heroes.
-        std::weak_ptr<CharacterAnimationDouble> weak = made;
-        anchors->follow(StageAnchors::heroFeet, [weak](double offset) {
-            const auto held = weak.lock();
-            if (held) held->setPosition(held->position() + engine::Point{0, offset});
-            return held != nullptr;
-        });
-        return made;
-    };
-    auto caster = hero(fx.battle->a, true);
-    auto enemy = hero(fx.battle->b, false);
+    auto caster = heroOnStage(*anchors, fx.battle->a, true);
+    auto enemy = heroOnStage(*anchors, fx.battle->b, false);
     DamageStrikeBase strike(json(R"({"value": 10, "travelTime": 1, "moveType": "curved"})"), fx.battle->minigame.get());
     strike.execute(nullptr, engine::Value::object({{"useType", engine::Value("offensive")},
                                                    {"owner", engine::Value::native(fx.battle->a)}}));
@@ -501,6 +504,36 @@ TEST(EffectsController, SharedEmittersParticlesGoWithTheirPartOfTheScreen) {
     EXPECT_DOUBLE_EQ(fx.shared(BURST).y() + fx.shared(BURST).emitterY(), 296);
     fx.effects().addSpellReadyNowEffect({42, 726});
     EXPECT_DOUBLE_EQ(fx.shared(GLOW).y() + fx.shared(GLOW).emitterY(), 726);
+    LayoutHelper::setStageSize(1024, 576);
+}
+
+// The knives gather about the caster and fly at the enemy's body; the window changes shape
+// while they gather: every knife lands on the body where the hero now stands.
+TEST(EffectsController, KnivesGatheringWhenTheShapeChangesLandOnTheMovedBody) {
+    EffectsBattle fx;
+    auto anchors = std::make_shared<StageAnchors>();
+    anchors->watchClock([] { return JugglerController::instance().gameplay(); });
+    fx.effects().followStage(anchors);
+    fx.atlas.assets().addTexture("knifeTexture", engine::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255)));
+    heroOnStage(*anchors, fx.battle->a, true);
+    auto enemy = heroOnStage(*anchors, fx.battle->b, false);
+    const int before = fx.top().numChildren();
+    DamageKnifeStrike strike(json(R"({"value": 10})"), fx.battle->minigame.get());
+    strike.execute(nullptr, engine::Value::object({{"owner", engine::Value::native(fx.battle->a)}}));
+    fx.advance(DamageKnifeStrike::APPEAR_SPREAD + 0.05);
+    std::vector<std::shared_ptr<engine::DisplayObject>> knives;
+    for (int i = before; i < fx.top().numChildren(); ++i)
+        if (!std::dynamic_pointer_cast<engine::ParticleSystem>(fx.top().getChildAt(i))) knives.push_back(fx.top().getChildAt(i));
+    ASSERT_EQ(knives.size(), static_cast<std::size_t>(DamageKnifeStrike::NUMBER_OF_PROJECTILES));
+    LayoutHelper::setStageSize(1024, 768);
+    anchors->relayout();
+    fx.advance(DamageKnifeStrike::HIT_TIME);
+    const engine::Point body = enemy->position() + engine::Point{-30, -120};
+    for (const auto& knife : knives) {
+        EXPECT_NEAR(knife->x(), body.x, 1e-6);
+        EXPECT_NEAR(knife->y(), body.y, 1e-6);
+    }
+    strike.clean();
     LayoutHelper::setStageSize(1024, 576);
 }
 
