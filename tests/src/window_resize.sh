@@ -89,11 +89,7 @@ hits=$(grep -c "enemy:\[player-2" "$out/game.log")
 keysUntil "cast spel dependency map" q
 reshapeNow 960 720
 screenshot strikeNarrow.png
-for _ in $(seq 1 100); do
-    [ "$(grep -c "enemy:\[player-2" "$out/game.log")" -gt "$hits" ] && break
-    sleep 0.1
-done
-[ "$(grep -c "enemy:\[player-2" "$out/game.log")" -gt "$hits" ] || fail "the spell did not hit the opponent"
+waitForMore "enemy:\[player-2" "$hits"
 sleep 1.5
 screenshot strikeLanded.png
 reshape 1280 720
