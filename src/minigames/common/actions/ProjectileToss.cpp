@@ -9,11 +9,13 @@
 #include "minigames/LayoutHelper.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ActionPictures.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/EndOfTurnHold.h"
 #include "minigames/interfaces/ICharacterAnimation.h"
+#include "minigames/interfaces/IEffectsController.h"
 #include "minigames/interfaces/IPlayerView.h"
 #include "minigames/players/Player.h"
 #include "minigames/players/PlayerManager.h"
@@ -26,6 +28,8 @@ struct ProjectileToss::Run {
     std::weak_ptr<MinigameManager> minigame;
     std::shared_ptr<EndOfTurnHold> hold;
     engine::Point start;
+    // The hand goes with the heroes when the window changes shape; the bar and the top edge stay.
+    StageAnchors::Anchor startAnchor = StageAnchors::top;
     std::shared_ptr<engine::DisplayObject> bomb;
     std::shared_ptr<ActionVisuals::CurveFlight> flight;
     engine::DelayedCallHandle pending;
@@ -68,6 +72,19 @@ void ProjectileToss::execute(const Callback&, const engine::Value&) {
     PlayerManager* players = _minigame->playerManager();
     const std::shared_ptr<Player> thrower = players ? players->currentPlayer() : nullptr;
     run->start = thrower ? handPoint(*thrower) : engine::Point{static_cast<double>(LayoutHelper::getCenterX()), 0};
+    if (thrower && thrower->view() && thrower->view()->getAnim()) run->startAnchor = StageAnchors::heroFeet;
+    // Read now and thrown after a wait: the hand's point follows the shape until then.
+    if (IEffectsController* effects = _minigame->effectsController()) {
+        std::weak_ptr<Run> followed = run;
+        effects->followOnStage(
+            run->startAnchor,
+            [followed](double offset) {
+                const auto held = followed.lock();
+                if (held) held->start.y += offset;
+                return held != nullptr;
+            },
+            run);
+    }
     std::erase_if(_runs, [](const std::shared_ptr<Run>& held) { return held->finished; });
     _runs.push_back(run);
     run->pending = ActionVisuals::delayedCall(TOSS_DELAY, [weak = std::weak_ptr<Run>(run)] {
@@ -103,6 +120,11 @@ void ProjectileToss::launch(const std::shared_ptr<Run>& run) {
         [weak = std::weak_ptr<Run>(run)] {
             if (auto alive = weak.lock()) land(alive);
         });
+    // It flies to the middle of the screen and bursts there.
+    if (const auto board = run->minigame.lock()) {
+        ActionVisuals::keepOnStage(*board, run->flight, run->startAnchor, StageAnchors::middle);
+        ActionVisuals::keepOnStage(*board, run->bomb, StageAnchors::middle);
+    }
 }
 
 void ProjectileToss::land(const std::shared_ptr<Run>& run) {

@@ -33,6 +33,8 @@
 #include "minigames/common/actions/DamageStrikeBase.h"
 #include "minigames/common/actions/DimBoardArea.h"
 #include "minigames/common/actions/LockBoardArea.h"
+#include "minigames/common/actions/ProjectileToss.h"
+#include "minigames/players/PlayerManager.h"
 #include "utils/assets/CustomAssetManager.h"
 #include "utils/assets/GameAssetManager.h"
 #include "engine/assets/AssetManager.h"
@@ -534,6 +536,36 @@ TEST(EffectsController, KnivesGatheringWhenTheShapeChangesLandOnTheMovedBody) {
         EXPECT_NEAR(knife->y(), body.y, 1e-6);
     }
     strike.clean();
+    LayoutHelper::setStageSize(1024, 576);
+}
+
+// A bomb tossed from the hero's hand to the middle of the screen: the window changes shape
+// while it waits in the hand and again while it flies, and it lands in the new middle.
+TEST(EffectsController, ATossedBombLandsInTheMiddleOfTheNewShape) {
+    EffectsBattle fx;
+    auto anchors = std::make_shared<StageAnchors>();
+    anchors->watchClock([] { return JugglerController::instance().gameplay(); });
+    fx.effects().followStage(anchors);
+    fx.atlas.assets().addTexture(std::string(ProjectileToss::BOMB_TEXTURE),
+                                 engine::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255)));
+    fx.battle->players().setFirstAndSecondPlayer(fx.battle->a, fx.battle->b);
+    auto thrower = heroOnStage(*anchors, fx.battle->a, true);
+    thrower->setBone(std::string(ProjectileToss::HAND_BONE), {20, -80});
+    auto toss = std::make_shared<ProjectileToss>(json(R"({"type": "spark"})"), fx.battle->minigame.get());
+    toss->execute({}, engine::Value());
+    LayoutHelper::setStageSize(1024, 640);
+    anchors->relayout();
+    fx.advance(ProjectileToss::TOSS_DELAY + 0.02);
+    auto bomb = fx.top().getChildAt(fx.top().numChildren() - 1);
+    ASSERT_FALSE(std::dynamic_pointer_cast<engine::ParticleSystem>(bomb));
+    EXPECT_NEAR(bomb->y(), thrower->position().y - 80, 20) << "leaves the hand where it now is";
+    fx.advance(ProjectileToss::FLIGHT_TIME / 2);
+    LayoutHelper::setStageSize(1024, 768);
+    anchors->relayout();
+    fx.advance(ProjectileToss::FLIGHT_TIME / 2 + 0.02);
+    EXPECT_DOUBLE_EQ(bomb->x(), 512);
+    EXPECT_DOUBLE_EQ(bomb->y(), 384);
+    toss->clean();
     LayoutHelper::setStageSize(1024, 576);
 }
 
