@@ -397,6 +397,15 @@ TEST(EffectsController, WhatIsOnItsWayToTheBottomEdgeFollowsAChangeOfShape) {
     LayoutHelper::setStageSize(1024, 576);
 }
 
+// The battle screen's anchors as the effects follow them, moving the tweens of the gameplay
+// clock with their pieces.
+std::shared_ptr<StageAnchors> followedStage(EffectsBattle& fx) {
+    auto anchors = std::make_shared<StageAnchors>();
+    anchors->watchClock([] { return JugglerController::instance().gameplay(); });
+    fx.effects().followStage(anchors);
+    return anchors;
+}
+
 // A hero standing where the layout puts it, with an attachment bone and a target bone, moved
 // by the anchors as the battle screen keeps its heroes.
 std::shared_ptr<CharacterAnimationDouble> heroOnStage(StageAnchors& anchors, const PlayerPtr& player, bool left) {
@@ -418,9 +427,7 @@ std::shared_ptr<CharacterAnimationDouble> heroOnStage(StageAnchors& anchors, con
 // it always would.
 TEST(EffectsController, AStrikeInTheAirLandsOnTheBodyOfTheMovedHero) {
     EffectsBattle fx;
-    auto anchors = std::make_shared<StageAnchors>();
-    anchors->watchClock([] { return JugglerController::instance().gameplay(); });
-    fx.effects().followStage(anchors);
+    const auto anchors = followedStage(fx);
     auto caster = heroOnStage(*anchors, fx.battle->a, true);
     auto enemy = heroOnStage(*anchors, fx.battle->b, false);
     DamageStrikeBase strike(json(R"({"value": 10, "travelTime": 1, "moveType": "curved"})"), fx.battle->minigame.get());
@@ -462,9 +469,7 @@ TEST(EffectsController, WhatASkillLaysOverTheBoardGoesWithIt) {
     for (const Overlay& overlay : overlays) {
         SCOPED_TRACE(overlay.name);
         EffectsBattle fx;
-        auto anchors = std::make_shared<StageAnchors>();
-        anchors->watchClock([] { return JugglerController::instance().gameplay(); });
-        fx.effects().followStage(anchors);
+        const auto anchors = followedStage(fx);
         fx.atlas.assets().addTexture("reverseArrows", engine::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255)));
         const int shared = fx.top().numChildren();
         auto action = overlay.make(fx.battle->minigame.get());
@@ -513,9 +518,7 @@ TEST(EffectsController, SharedEmittersParticlesGoWithTheirPartOfTheScreen) {
 // while they gather: every knife lands on the body where the hero now stands.
 TEST(EffectsController, KnivesGatheringWhenTheShapeChangesLandOnTheMovedBody) {
     EffectsBattle fx;
-    auto anchors = std::make_shared<StageAnchors>();
-    anchors->watchClock([] { return JugglerController::instance().gameplay(); });
-    fx.effects().followStage(anchors);
+    const auto anchors = followedStage(fx);
     fx.atlas.assets().addTexture("knifeTexture", engine::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255)));
     heroOnStage(*anchors, fx.battle->a, true);
     auto enemy = heroOnStage(*anchors, fx.battle->b, false);
@@ -543,9 +546,7 @@ TEST(EffectsController, KnivesGatheringWhenTheShapeChangesLandOnTheMovedBody) {
 // while it waits in the hand and again while it flies, and it lands in the new middle.
 TEST(EffectsController, ATossedBombLandsInTheMiddleOfTheNewShape) {
     EffectsBattle fx;
-    auto anchors = std::make_shared<StageAnchors>();
-    anchors->watchClock([] { return JugglerController::instance().gameplay(); });
-    fx.effects().followStage(anchors);
+    const auto anchors = followedStage(fx);
     fx.atlas.assets().addTexture(std::string(ProjectileToss::BOMB_TEXTURE),
                                  engine::Texture::fromPixels(4, 4, std::vector<std::uint8_t>(64, 255)));
     fx.battle->players().setFirstAndSecondPlayer(fx.battle->a, fx.battle->b);
