@@ -25,13 +25,19 @@ std::shared_ptr<engine::TextField> textIn(const std::shared_ptr<engine::DisplayO
     return field;
 }
 
-// A white plate of the group's size in whole units, beneath its texts.
+// A white plate of the group's size in whole units, beneath its texts, on a dark backing: the
+// plate is mostly see-through, and the menu's figures behind the list would show through the
+// row and cut across its texts.
 std::shared_ptr<engine::Quad> plateUnder(const std::shared_ptr<engine::DisplayObjectContainer>& group) {
     if (!group) return nullptr;
-    auto plate = engine::Quad::create(std::round(group->width()), std::round(group->height()), 0xFFFFFF);
+    const double width = std::round(group->width()), height = std::round(group->height());
+    auto plate = engine::Quad::create(width, height, 0xFFFFFF);
     plate->setAlpha(LeaderboardItem::PLATE_ALPHA);
     plate->setTouchable(false);
     group->addChildAt(plate, 0);
+    auto backing = engine::Quad::create(width, height, LeaderboardItem::BACKING_COLOUR);
+    backing->setTouchable(false);
+    group->addChildAt(backing, 0);
     return plate;
 }
 

@@ -24,6 +24,8 @@ public:
     static constexpr double ROW_HEIGHT = 55;
     static constexpr double PLATE_ALPHA = 0.15;
     static constexpr double OWN_PLATE_ALPHA = 0.3;
+    // The opaque backing under each plate: the screen's own dark blue.
+    static constexpr std::uint32_t BACKING_COLOUR = 0x15131F;
     static constexpr std::uint32_t GOLD = 0xFFCC00;
     static constexpr std::uint32_t WHITE = 0xFFFFFF;
 

@@ -2,6 +2,7 @@
 // the right place, with the player's own row always present and highlighted (ids compared by
 // value), renderers reused without leftovers, the screen's reach and leaving, and the screen
 // drawn.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,23 @@ TEST_F(Leaderboards, TheScreenIsDrawnBesideTheSideBar) {
     const auto bounds = own->getBounds(nullptr);
     EXPECT_GE(bounds.x, 86) << "right of the side bar";
     EXPECT_LE(bounds.y + bounds.height, 576);
+    // Each row is one even colour above and below its texts: the menu's figures behind the list
+    // do not show through it (they stand behind the lower rows).
+    for (int index = 0; index < 5; ++index) {
+        SCOPED_TRACE(index);
+        const auto row = controller->view()->list()->rendererAt(index)->getBounds(nullptr);
+        for (const int y : {static_cast<int>(row.y) + 3, static_cast<int>(row.bottom()) - 4}) {
+            const test::Rgba first = test::pixelAt(picture, static_cast<int>(row.x) + 2, y);
+            int uneven = 0;
+            for (int x = static_cast<int>(row.x) + 2; x < static_cast<int>(row.right()) - 2; ++x) {
+                const test::Rgba at = test::pixelAt(picture, x, y);
+                // The gap between the position's plate and the name's shows the screen behind.
+                if (x >= static_cast<int>(row.x) + 78 && x <= static_cast<int>(row.x) + 88) continue;
+                uneven += std::abs(at.r - first.r) + std::abs(at.g - first.g) + std::abs(at.b - first.b) > 12;
+            }
+            EXPECT_EQ(uneven, 0) << "at y " << y;
+        }
+    }
     controller->clean();
     sideBar.clean();
 }
