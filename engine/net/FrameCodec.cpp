@@ -24,7 +24,9 @@ bool truthy(const Value& value) {
     return false;
 }
 
-constexpr std::array<std::string_view, 5> SECRET_KEYS = {"password", "serviceid", "token", "key", "ticket"};
+// A bare "key" is no credential in any message: the quest pushes name their quest by it, and a
+// log that hid it could not tell which quest moved.
+constexpr std::array<std::string_view, 4> SECRET_KEYS = {"password", "serviceid", "token", "ticket"};
 
 bool isSecretKey(std::string_view key) {
     for (const std::string_view secret : SECRET_KEYS)

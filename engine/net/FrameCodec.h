@@ -104,7 +104,7 @@ std::optional<RecordMessage> readRecordMessage(std::string_view body);
 std::string quotedRecordMessageText(std::string_view function, std::string_view key, std::string_view quoted);
 
 // A copy of the value for a log line, with the values of every "password", "serviceid",
-// "token", "key" and "ticket" key (at any depth) replaced by "***", and every "email" address
+// "token" and "ticket" key (at any depth) replaced by "***", and every "email" address
 // cut to its first character and its domain ("a***@example.org"; "<hidden>" when it is no
 // address).
 Value maskedForLog(const Value& value);

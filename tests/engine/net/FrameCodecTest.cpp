@@ -184,6 +184,12 @@ TEST(ServerMessageParse, MaskHidesCredentialsAtAnyDepth) {
     EXPECT_EQ(message.get("args").get("password").toText(), "5f4dcc3b");
 }
 
+// What names a thing of the game is no secret: a reader of the log must see which quest moved.
+TEST(ServerMessageParse, MaskKeepsTheQuestPushReadable) {
+    const Value push = Json::parse(R"({"f":"onQuestProgressI","args":{"key":"quest-winDuels","current":2}})").value;
+    EXPECT_EQ(Json::stringify(maskedForLog(push)), Json::stringify(push));
+}
+
 TEST(ServerMessageParse, MaskKeepsOnlyTheFirstCharacterAndDomainOfAnAddress) {
     struct Case {
         Value email;
