@@ -963,8 +963,10 @@ popup("popup-dailyRewardSkinPopup", "dailyRewardSkinPopup", ("DAILY-REWARD-POPUP
       generic_view="dailyRewardPopup",
       data={"header": text("DAILY-REWARD-SKIN-POPUP-TITLE", "The chest is yours")})
 popup("popup-tutorialComplete", "tutorialComplete",
-      message=("TUTORIAL-COMPLETE-POPUP-MESSAGE", "Well fought! You know the basics now. Duel other players, "
-               "finish quests for shards, and visit my store when you want a new hero or skin."))
+      # Shown after the tutorial's rewards and on a new player's first day, whether the tutorial was
+      # finished, lost or left early: it praises no win.
+      message=("TUTORIAL-COMPLETE-POPUP-MESSAGE", "Welcome to the duels! Challenge other players, finish quests "
+               "for shards, and visit my store when you want a new hero or skin."))
 
 # Friends: a request, the friends screen's introduction, and the question before unfollowing.
 popup("popup-onFriendRequest", "friend", ("FRIEND-REQUEST-POPUP-HEADER", "Friend request"),
@@ -977,12 +979,13 @@ popup("popup-unfollowFriend", "unfollowFriend", ("UNFOLLOW-FRIEND-POPUP-HEADER",
       ("UNFOLLOW-FRIEND-POPUP-MESSAGE", "You will no longer follow ${name}."), ("BUTTON-UNFOLLOW", "Unfollow"),
       "BUTTON-CANCEL", footerCancel=True)
 # The merchant's word at the end of each tutorial battle (the overlay's buttons are fixed English).
-text("tut-levelCompleteHeader", "Well played!")
+# A lost battle ends on the same words as a won one, so they claim no win.
+text("tut-levelCompleteHeader", "Lesson over")
 text("tut-levelCompleteBody", "Every duel teaches something new. Go on to the next lesson, or look around the menus first.")
 text("tut-tutorialCompleteHeader", "You are ready")
 text("tut-tutorialCompleteBody", "That was the last lesson. Duel players from all over the world, or practise against my apprentices.")
-text("tut-shortTutorialCompleteHeader", "A quick start!")
-text("tut-shortTutorialCompleteBody", "You know the essentials. The full lessons teach spells, potions and auras.")
+text("tut-shortTutorialCompleteHeader", "Your first duel")
+text("tut-shortTutorialCompleteBody", "Now you have seen how a duel goes. The full lessons teach spells, potions and auras.")
 # The merchant's offer to link the account to the social network; "shards" is what linking pays.
 popup("popup-facebookConnect", "facebookConnect",
       message=("FACEBOOK-CONNECT-POPUP-MESSAGE", "Link your Facebook account: duel your friends and keep your heroes on every device."),

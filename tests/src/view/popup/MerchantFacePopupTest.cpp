@@ -10,6 +10,7 @@
 
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
+#include "socialTemplate/localization/Text.h"
 #include "support/PixelTesting.h"
 #include "support/PopupSceneFixture.h"
 #include "view/popup/PopUpManager.h"
@@ -55,12 +56,12 @@ TEST_F(MerchantFace, EachTutorialEndGetsItsWordsAndButtons) {
     };
     const Case cases[] = {
         {"the short tutorial", engine::Value::object({{"shortTutorial", true}, {"levelTypeId", "level-tutorial-07"}}),
-         "A quick start!", {"Let's Go!", "Main Menu"}, {256, 768}},
+         "Your first duel", {"Let's Go!", "Main Menu"}, {256, 768}},
         {"the last lesson", engine::Value::object({{"levelTypeId", "level-tutorial-06"}}), "You are ready",
          {"Main Menu"}, {512}},
-        {"another lesson", engine::Value::object({{"levelTypeId", "level-tutorial-02"}}), "Well played!",
+        {"another lesson", engine::Value::object({{"levelTypeId", "level-tutorial-02"}}), "Lesson over",
          {"Main Menu", "Continue"}, {256, 768}},
-        {"no data at all", engine::Value(), "Well played!", {"Main Menu", "Continue"}, {256, 768}},
+        {"no data at all", engine::Value(), "Lesson over", {"Main Menu", "Continue"}, {256, 768}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +76,7 @@ TEST_F(MerchantFace, EachTutorialEndGetsItsWordsAndButtons) {
             EXPECT_NEAR(bounds.x + bounds.width / 2, c.centres[i], 1);
             EXPECT_NEAR(bounds.bottom(), 576, 1) << "on the stage's bottom edge";
         }
-        if (c.header == std::string("Well played!") && c.data.isObject()) {
+        if (c.header == std::string("Lesson over") && c.data.isObject()) {
             const auto picture = draw("merchantFace");
             // The round portrait at the top middle, dimmed game below, white words.
             EXPECT_GT(test::countNear(picture, 462, 0, 562, 100, {232, 192, 96, 255}, 60), 20) << "the portrait's rim";
@@ -83,6 +84,21 @@ TEST_F(MerchantFace, EachTutorialEndGetsItsWordsAndButtons) {
             EXPECT_GT(test::countNear(picture, 262, 288, 762, 420, {255, 255, 255, 255}, 60), 200) << "the body";
         }
         overlay->clear();
+    }
+}
+
+// A lost battle ends on the same overlay as a won one (its variant follows the level alone), and
+// the merchant's message after the tutorial comes also to a player who left it early: none of
+// these words may claim a win or a lesson learnt.
+TEST_F(MerchantFace, TheWordsAfterATutorialBattleHoldWhetherItWasWonLostOrLeft) {
+    const char* keys[] = {"tut-shortTutorialCompleteHeader", "tut-shortTutorialCompleteBody", "tut-levelCompleteHeader",
+                          "tut-levelCompleteBody", "TUTORIAL-COMPLETE-POPUP-MESSAGE"};
+    const char* claims[] = {"Well fought", "Well played", "You know", "you won", "You won", "victory", "Victory"};
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        const std::string text = Text::byKey(key);
+        EXPECT_EQ(text.find("KEY#"), std::string::npos);
+        for (const char* claim : claims) EXPECT_EQ(text.find(claim), std::string::npos) << text;
     }
 }
 
