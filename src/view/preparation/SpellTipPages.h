@@ -34,6 +34,8 @@ public:
     const std::vector<std::string>& pages() const { return _pages; }
     int pageIndex() const { return _index; }
     std::string shownName() const;
+    // The page's description text (null when the layout has none).
+    const std::shared_ptr<engine::TextField>& description() const { return _description; }
 
     const std::shared_ptr<engine::Button>& leftArrow() const { return _left; }
     const std::shared_ptr<engine::Button>& rightArrow() const { return _right; }

@@ -486,6 +486,38 @@ TEST_F(PreparationScreen, WhileWaitingTheHerosSpellsTurnPageByPageAndWrap) {
     EXPECT_NE(tips->shownName(), Text::byKey("SKILL-KI-PASSIVE-NAME"));
 }
 
+// Every spell's description, of every hero, stays inside its panel with a margin on the right and
+// ends above the arrows that turn the pages.
+TEST_F(PreparationScreen, EverySpellsDescriptionKeepsClearOfThePanelsEdgeAndItsArrows) {
+    auto view = open();
+    view->defaultVales("hero-ki-player", std::string("aura-ConcentrationAura"));
+    view->changeDisplay("PHASE_WAIT");
+    step(0.2);
+    const auto& tips = view->championPanel()->spellTips();
+    const auto& field = tips->description();
+    ASSERT_TRUE(field);
+    engine::DisplayObject* panel = field->parent()->parent()->parent();  // "spell" > "content" > "inside"
+    ASSERT_EQ(panel->name(), "spell");
+    const auto arrowTop = tips->leftArrow()->getBounds(panel).y;
+    const auto heroes = view->championPanel()->heroList()->dataProvider()->length();
+    ASSERT_GT(heroes, 1u);
+    for (std::size_t hero = 0; hero < heroes; ++hero) {
+        view->championPanel()->heroList()->setSelectedIndex(static_cast<int>(hero));
+        for (std::size_t page = 0; page < tips->pages().size(); ++page) {
+            SCOPED_TRACE(tips->shownName());
+            step(0.05);
+            const auto text = field->textBounds();
+            const auto topLeft = panel->globalToLocal(field->localToGlobal({text.x, text.y}));
+            const auto bottomRight = panel->globalToLocal(field->localToGlobal({text.right(), text.bottom()}));
+            EXPECT_LE(bottomRight.x, 300 - 12) << "the text's right edge in the panel 300 wide";
+            EXPECT_GE(topLeft.x, 12);
+            EXPECT_LE(bottomRight.y, arrowTop) << "the arrows";
+            tips->next();
+        }
+    }
+    draw("preparation-spellTipsInset");
+}
+
 TEST_F(PreparationScreen, TheMasteryOfAHeldHeroShowsItsLevelAndTheWayToTheNext) {
     give("hero-ki-player", 1);
     auto hero = store->store->getResourceItemByTypeId("hero-ki-player")->heroComponent();
