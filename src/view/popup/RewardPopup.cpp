@@ -155,12 +155,65 @@ void RewardPopup::animateRays() {
     // The lowest picture but the layout's own backdrop, which would dim it.
     const auto backdrop = root->getChildByName("background");
     root->addChildAt(_rays, backdrop ? root->getChildIndex(backdrop.get()) + 1 : 0);
+    plateTextsOverRays(root->getChildByName("innerContainer").get());
     if (const auto& clock = menuClock()) {
         auto turn = engine::Tween::create(_rays, RAYS_TURN_TIME, engine::Transitions::LINEAR);
         turn->animate("rotation", _rays->rotation() + (second ? -2 : 2) * std::numbers::pi);
         turn->setRepeatCount(RAYS_REPEATS);
         clock->add(turn);
         _raysTweens.push_back(std::move(turn));
+    }
+}
+
+namespace {
+
+// Whether the middle of the field's words lies on another child of the container (its frame).
+bool liesOnPicture(engine::DisplayObjectContainer& container, engine::TextField& field) {
+    const auto text = field.textBounds();
+    const engine::Point middle{field.x() + text.x + text.width / 2, field.y() + text.y + text.height / 2};
+    for (int i = 0; i < container.numChildren(); ++i) {
+        const auto child = container.getChildAt(i);
+        if (child.get() == &field || child->name() == RewardPopup::TEXT_PLATE || !child->visible()) continue;
+        if (dynamic_cast<engine::TextField*>(child.get())) continue;
+        if (child->getBounds(&container).contains(middle.x, middle.y)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The rays' bright spokes cross the texts; a dark plate under each line of words keeps them
+// readable on every spoke, as the header and the amounts are on their plates. The card of a skin
+// or a quest stands on its own frame. A text set after an earlier call gets its plate sized anew.
+void RewardPopup::plateTextsOverRays(engine::DisplayObject* node) {
+    auto* container = node ? node->asContainer() : nullptr;
+    if (!container) return;
+    for (int i = 0; i < container->numChildren(); ++i) {
+        const auto child = container->getChildAt(i);
+        if (child->name() == "previewContainer" || child->name() == "shards" || child->name() == TEXT_PLATE) continue;
+        auto field = std::dynamic_pointer_cast<engine::TextField>(child);
+        if (!field) {
+            plateTextsOverRays(child.get());
+            continue;
+        }
+        std::shared_ptr<engine::DisplayObject> plate = i > 0 ? container->getChildAt(i - 1) : nullptr;
+        if (!plate || plate->name() != TEXT_PLATE) {
+            auto quad = engine::Quad::create(1, 1, TEXT_PLATE_COLOR);
+            quad->setName(std::string(TEXT_PLATE));
+            quad->setAlpha(TEXT_PLATE_ALPHA);
+            quad->setTouchable(false);
+            container->addChildAt(quad, i);
+            plate = quad;
+            ++i;
+        }
+        const auto text = field->textBounds();
+        const bool shown = !field->text().empty() && text.width > 0 && !liesOnPicture(*container, *field);
+        plate->setVisible(shown);
+        if (!shown) continue;
+        plate->setPosition(std::round(field->x() + text.x - TEXT_PLATE_PADDING_X),
+                           std::round(field->y() + text.y - TEXT_PLATE_PADDING_Y));
+        plate->setWidth(std::round(text.width + 2 * TEXT_PLATE_PADDING_X));
+        plate->setHeight(std::round(text.height + 2 * TEXT_PLATE_PADDING_Y));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Point.h"
@@ -40,6 +41,10 @@ public:
     static constexpr int SHARDS_PER_ICON = 5;
     static constexpr double SCALE_TIME = 0.5;
     static constexpr double RAYS_TURN_TIME = 48;
+    // The plate under each text over the rays.
+    static constexpr std::string_view TEXT_PLATE = "textPlate";
+    static constexpr std::uint32_t TEXT_PLATE_COLOR = 0x120C06;
+    static constexpr double TEXT_PLATE_ALPHA = 0.7, TEXT_PLATE_PADDING_X = 16, TEXT_PLATE_PADDING_Y = 6;
     static constexpr int RAYS_REPEATS = 10000;
     // The rays of the "overlayGoldenBurst" picture.
     static constexpr int RAYS_IN_BURST = 16;
@@ -105,6 +110,9 @@ protected:
     // What the concrete popup puts into the layout.
     virtual void setupRewards() {}
     void animateRays();
+    // Puts a dark plate under every text under node (the amounts on their plates and the card
+    // aside), or sizes it anew.
+    static void plateTextsOverRays(engine::DisplayObject* node);
     void setupText(const std::shared_ptr<engine::TextField>& field, std::string_view textKey,
                    std::string_view literal = {}, const engine::Value& parameters = {});
     void hideNode(std::string_view name);

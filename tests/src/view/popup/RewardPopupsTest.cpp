@@ -3,11 +3,13 @@
 // (which parts show, what the texts say, which badge stands where).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
@@ -244,6 +246,53 @@ TEST_F(RewardPopups, TheDailyRewardOnItsFirstDayAndAfter) {
         if (!c.shards) EXPECT_EQ(text(*popup, "auraTexts", "type"), "Tourney plate");
         EXPECT_EQ(popup->flyIn(), nullptr) << "opened on the menus: nothing flies";
         EXPECT_FALSE(shows(*popup, "dailyChestProgress")) << "no progress without its widget";
+        popup->closePopup();
+    }
+}
+
+// The texts over the rays stay readable wherever a bright spoke passes: around the words the
+// picture is dark, never the lit gold of a ray. The rays turn, so the words are read at several
+// moments.
+TEST_F(RewardPopups, TheTextsOverTheRaysStandOnDarkOnEverySpoke) {
+    RewardPopup::progressionSources().dailyRewardNumber = [] { return 0; };
+    struct Case {
+        const char* typeId;
+        const char* data;
+        const char* group;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"popup-dailyRewardShardsPopup", R"({"reward": [{"typeId": "shards", "value": 20}], "from": "mainMenu"})",
+         "shardsText", "desc"},
+        {"popup-dailyRewardShardsPopup", R"({"reward": [{"typeId": "shards", "value": 20}], "from": "mainMenu"})",
+         "title", "title"},
+        {"popup-levelUp", R"({"level": 2})", "levelTexts", "bigDesc"},
+    };
+    for (const auto& c : cases) {
+        auto popup = open(c.typeId, c.data);
+        ASSERT_TRUE(popup);
+        auto field = std::dynamic_pointer_cast<engine::TextField>(popup->findIn(c.group, c.name));
+        ASSERT_TRUE(field) << c.name;
+        for (int moment = 0; moment < 3; ++moment) {
+            SCOPED_TRACE(std::string(c.typeId) + " " + c.name + " at " + std::to_string(moment));
+            const auto picture = draw("raysTexts");
+            // A frame 2 units wide just outside the words' box: no letter reaches it (the title's
+            // letters are gold themselves), what lies there is what the words stand on.
+            const auto text = field->textBounds();
+            const auto inner = field->localToGlobal({text.x - 1, text.y - 1});
+            const auto innerEnd = field->localToGlobal({text.right() + 1, text.bottom() + 1});
+            int pixels = 0, lit = 0;
+            for (int y = static_cast<int>(inner.y) - 2; y < static_cast<int>(innerEnd.y) + 2; ++y)
+                for (int x = static_cast<int>(inner.x) - 2; x < static_cast<int>(innerEnd.x) + 2; ++x) {
+                    if (y >= inner.y && y < innerEnd.y && x >= inner.x && x < innerEnd.x) continue;
+                    const test::Rgba at = test::pixelAt(picture, x, y);
+                    ++pixels;
+                    lit += at.r + at.g > 260 && at.r - at.b > 60;  // a ray's gold
+                }
+            ASSERT_GT(pixels, 500) << "the words take room";
+            EXPECT_LT(lit, pixels / 100) << lit << " of " << pixels << " pixels around the words lit by a ray";
+            step(4);  // a twelfth of the rays' turn
+        }
         popup->closePopup();
     }
 }
