@@ -5,13 +5,17 @@
 #include "events/CustomEventDispatcher.h"
 #include "utils/DataUtils.h"
 #include "utils/Debug.h"
+#include "view/popup/GenericPopup.h"
 
 namespace vortalis {
 
 ConcedeCommand::ConcedeCommand(Confirmation confirmation) : ConfirmedCommand("Concede", std::move(confirmation)) {}
 
 engine::Value ConcedeCommand::confirmationData() {
-    return engine::Value::object({{"header", "END-GAME-CONCEDE-CONFIRM-HEADER"},
+    // Enter does not concede: a duel lost by a stray key cannot be taken back. Escape keeps on
+    // playing.
+    return engine::Value::object({{std::string(GenericPopup::TYPE_ID), std::string(CONFIRMATION_TYPE_ID)},
+                                  {"header", "END-GAME-CONCEDE-CONFIRM-HEADER"},
                                   {"message", "END-GAME-CONCEDE-CONFIRM-MESSAGE"},
                                   {"okBtnText", "BUTTON-OK"},
                                   {"cancelBtnText", "BUTTON-CANCEL"},

@@ -25,6 +25,8 @@ public:
     void execute(const engine::Value& args = engine::Value()) override;
 
     // The generic popup's settings of the confirmation.
+    // How the log names the question.
+    static constexpr std::string_view CONFIRMATION_TYPE_ID = "concedeConfirm";
     static engine::Value confirmationData();
 
 private:

@@ -6,6 +6,7 @@
 #include "controller/battleScene/BattleSceneController.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/tutorial/TutorialController.h"
+#include "view/popup/GenericPopup.h"
 
 namespace vortalis {
 
@@ -44,10 +45,13 @@ SkipTutorialCommand::SkipTutorialCommand(Confirmation confirmation)
     : ConfirmedCommand("Skip tutorial", overTheCoach(std::move(confirmation), [this] { return askedBattle(); })) {}
 
 engine::Value SkipTutorialCommand::confirmationData() {
-    return engine::Value::object({{"header", "END-GAME-TUTORIAL-CONFIRM-HEADER"},
+    // The tutorial can be played again from the menu, so Enter may take the player out of it.
+    return engine::Value::object({{std::string(GenericPopup::TYPE_ID), std::string(CONFIRMATION_TYPE_ID)},
+                                  {"header", "END-GAME-TUTORIAL-CONFIRM-HEADER"},
                                   {"message", "END-GAME-TUTORIAL-CONFIRM-MESSAGE"},
                                   {"okBtnText", "BUTTON-OK"},
-                                  {"useHeaderX", true}});
+                                  {"useHeaderX", true},
+                                  {std::string(GenericPopup::OK_ON_ENTER), true}});
 }
 
 void SkipTutorialCommand::execute(const engine::Value& args) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "command/ConfirmedCommand.h"
 
 namespace vortalis {
@@ -19,6 +21,8 @@ public:
 
     void execute(const engine::Value& args = engine::Value()) override;
 
+    // How the log names the question.
+    static constexpr std::string_view CONFIRMATION_TYPE_ID = "skipTutorialConfirm";
     static engine::Value confirmationData();
 
 private:

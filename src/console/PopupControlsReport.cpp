@@ -19,15 +19,7 @@ constexpr double POLL_SECONDS = 0.1;
 constexpr int STILL_POLLS = 3;
 constexpr int MOST_POLLS = 150;
 
-bool shows(const engine::DisplayObject& object) {
-    for (const engine::DisplayObject* at = &object; at; at = at->parent())
-        if (!at->visible() || at->alpha() <= 0) return false;
-    return true;
-}
-
-bool usable(const std::shared_ptr<engine::Button>& button) {
-    return button && button->stage() && button->isEnabled() && shows(*button);
-}
+bool usable(const std::shared_ptr<engine::Button>& button) { return BasePopup::isUsable(button); }
 
 // Stage units to window pixels.
 std::string windowPoint(engine::Stage& stage, double x, double y) {
@@ -119,7 +111,9 @@ std::string PopupControlsReport::describe(BasePopup& popup) {
     return "Popup controls: " + popup.typeIdForLog() + " back:" + (popup.listensToBack() ? "1" : "0") +
            " easy:" + (popup.isEasyClosing() ? "1" : "0") + " ok:" + centreOf(*stage, ok) +
            " cancel:" + centreOf(*stage, cancel) + " cross:" + centreOf(*stage, cross) +
-           " outside:" + outsidePoint(*stage, popup) + " inside:" + (inside ? "1" : "0");
+           " outside:" + outsidePoint(*stage, popup) + " inside:" + (inside ? "1" : "0") +
+           " escape:" + std::string(BasePopup::keyAnswerName(popup.backKeyAnswer())) +
+           " enter:" + std::string(BasePopup::keyAnswerName(popup.enterKeyAnswer()));
 }
 
 void PopupControlsReport::logWhenStill(const std::shared_ptr<BasePopup>& popup) {

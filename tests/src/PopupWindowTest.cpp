@@ -18,7 +18,9 @@ namespace vortalis::test {
 namespace {
 
 // How a player gets rid of some popups, as the walk must have seen it: the answers in order,
-// by type id. Escape closes only what closes on the back event; a click outside only what
+// by type id. Escape closes what closes on the back event (no answer), presses a close cross, or
+// acknowledges a popup whose one control is its OK; Enter presses only such a lone OK. A question
+// whose cancel acts, or that asks for a choice, keeps both keys. A click outside closes only what
 // closes on any touch.
 struct Expected {
     const char* typeId;
@@ -27,19 +29,22 @@ struct Expected {
 const Expected kExpected[] = {
     // Signed in through, before the main menu: only its own buttons close it.
     {"popup-login", "escape-stays outside-stays typed guest-none"},
-    {"popup-settings", "escape ok-ok"},
-    {"popup-whipeOutGuest", "escape-stays outside-stays cancel-cancel"},
-    {"popup-confirmTransaction", "escape-stays outside-stays cancel-cancel"},
-    {"popup-notEnough", "escape-stays outside-stays ok-ok"},
-    {"popup-sendInviteEmail", "escape-stays outside-stays cross-cancel"},
-    {"popup-linkWebPopup", "escape-stays outside-stays cross-cancel typed-ok"},
-    {"popup-shardsRewardPopup", "escape-stays ok-ok outside-ok"},
-    {"popup-levelUp", "escape-stays ok-ok outside-ok"},
-    {"popup-dailyRewardShardsPopup", "escape-stays ok-ok outside-ok"},
+    {"popup-settings", "escape-none enter-stays outside-stays ok-ok"},
+    {"popup-whipeOutGuest", "escape-stays enter-stays outside-stays cancel-cancel"},
+    {"popup-confirmTransaction", "escape-stays enter-stays outside-stays cancel-cancel"},
+    // Without a store on the desktop its way to buy shards is not offered: its OK alone is left.
+    {"popup-notEnough", "escape-ok enter-ok outside-stays ok-ok"},
+    // Enter goes to the address field that has the keyboard.
+    {"popup-sendInviteEmail", "escape-cancel enter-stays outside-stays cross-cancel"},
+    {"popup-linkWebPopup", "escape-cancel enter-stays outside-stays cross-cancel typed-ok"},
+    {"popup-friendsScreenIntro", "escape-ok enter-ok outside-stays ok-ok"},
+    {"popup-shardsRewardPopup", "escape-ok enter-ok ok-ok outside-ok"},
+    {"popup-levelUp", "escape-ok enter-ok ok-ok outside-ok"},
+    {"popup-dailyRewardShardsPopup", "escape-ok enter-ok ok-ok outside-ok"},
     // The popup table's other names for the quest, tutorial and duel result popups.
-    {"popup-questInfo", "escape-stays ok-ok outside-ok"},
-    {"popup-tutorial", "escape-stays outside-stays cancel-cancel"},
-    {"popup-pvpResult", "escape-stays outside-stays ok-ok"},
+    {"popup-questInfo", "escape-ok enter-ok ok-ok outside-ok"},
+    {"popup-tutorial", "escape-stays enter-stays outside-stays cancel-cancel"},
+    {"popup-pvpResult", "escape-ok enter-ok outside-stays ok-ok"},
     // Its only button waits for the network, which the desktop has.
     {"popup-internetConnection", "closes-itself"},
 };
@@ -55,9 +60,9 @@ double changedShare(const engine::PixelBuffer& picture, const engine::PixelBuffe
     return static_cast<double>(changed) / sampled;
 }
 
-// Walks the part-th of every PARTS popups of the game data (three games share the walk, so that
+// Walks the part-th of every PARTS popups of the game data (five games share the walk, so that
 // each stays short on a loaded machine) and checks what it saw.
-constexpr int PARTS = 3;
+constexpr int PARTS = 5;
 void walkPart(int part) {
     if (!windowToolsInstalled())
         GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
@@ -108,6 +113,8 @@ void walkPart(int part) {
 TEST(GameProgramWalk, EveryPopupClosesAsItShouldFirstPart) { walkPart(1); }
 TEST(GameProgramWalk, EveryPopupClosesAsItShouldSecondPart) { walkPart(2); }
 TEST(GameProgramWalk, EveryPopupClosesAsItShouldThirdPart) { walkPart(3); }
+TEST(GameProgramWalk, EveryPopupClosesAsItShouldFourthPart) { walkPart(4); }
+TEST(GameProgramWalk, EveryPopupClosesAsItShouldFifthPart) { walkPart(5); }
 
 }  // namespace
 }  // namespace vortalis::test

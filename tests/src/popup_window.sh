@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Walks the login popup the game signs in through (walkLoginPopup), then opens every popup the
 # game data describes over the main menu of a signed-in guest, through the developers'
-# console, and closes each with real input through xdotool: by its close control (clicked
-# where the game says it is), by Escape (which closes only a popup that closes on the back
-# event, and must leave the others up) and by a click outside (which closes only an
-# easy-close popup). After each close a click on an empty part of the main menu must reach the
+# console, and closes each with real input through xdotool: by Escape and by Enter (each must
+# answer as the game says that key answers the popup, or leave it up), by a click outside
+# (which closes only an easy-close popup) and by its close control (clicked where the game says
+# it is). After each close a click on an empty part of the main menu must reach the
 # main menu, not a popup left over it. A picture of each popup is kept ("<type id>.png") and
 # what was seen is written to "walk.txt", one line a popup: "<type id> <answers seen>".
 # Arguments: the game's executable, a scratch folder, then any arguments for the game (ports of
@@ -92,6 +92,17 @@ pressEscape() {
     xdotool key Escape
     waitForMore "Input: key 27$" "$keys"
 }
+# A text field that has the keyboard takes its Enter before the game's keys hear it (nothing is
+# logged then): a short wait, no more.
+pressEnter() {
+    local keys
+    keys=$(count "Input: key 13$")
+    xdotool key Return
+    for _ in $(seq 1 20); do
+        [ "$(count "Input: key 13$")" -gt "$keys" ] && return 0
+        sleep 0.1
+    done
+}
 # A click the stage hears; its log line names what it landed on, in $landed.
 clickHeard() {
     local touches
@@ -127,7 +138,7 @@ closeControl() {
 }
 
 walkPopup() {
-    local id=$1 control at answer back easy outside closes seen=""
+    local id=$1 control at answer easy outside closes key seen=""
     openPopup "$id"
     if [ "$controls" = closed ]; then
         # The network popup waits for the network, which is there: it goes by itself.
@@ -142,27 +153,31 @@ walkPopup() {
     [ "$at" != none ] || fail "$id has no control to close it: $controls"
     answer=ok
     [ "$control" = ok ] || answer=cancel
-    back=$(field back)
     easy=$(field easy)
     outside=$(field outside)
-    if [ "$back" = 1 ]; then
+    # Each key as the game says it answers the popup: closed with that answer, or left up.
+    for key in escape enter; do
+        local said
+        said=$(field "$key")
         closes=$(count "Popup closed: $id exitBy")
-        pressEscape
-        expectClosed "$id" none "$closes"
-        expectMenuTakesInput "$id"
-        seen="escape"
-        openPopup "$id"
-    else
-        closes=$(count "Popup closed: $id exitBy")
-        pressEscape
-        expectStillOpen "$id" "$closes" Escape
-        seen="escape-stays"
-        if [ "$easy" = 0 ] && [ "$outside" != none ]; then
-            clickHeard "$outside"
-            case "$landed" in *PopupLayer*) ;; *) fail "$id: a click outside its controls went past it: $landed" ;; esac
-            expectStillOpen "$id" "$closes" "a click outside"
-            seen="$seen outside-stays"
+        if [ "$key" = escape ]; then pressEscape; else pressEnter; fi
+        if [ "$said" = none ]; then
+            expectStillOpen "$id" "$closes" "$key"
+            seen="$seen $key-stays"
+            continue
         fi
+        [ "$said" = back ] && said=none
+        expectClosed "$id" "$said" "$closes"
+        expectMenuTakesInput "$id"
+        seen="$seen $key-$said"
+        openPopup "$id"
+    done
+    if [ "$easy" = 0 ] && [ "$outside" != none ]; then
+        closes=$(count "Popup closed: $id exitBy")
+        clickHeard "$outside"
+        case "$landed" in *PopupLayer*) ;; *) fail "$id: a click outside its controls went past it: $landed" ;; esac
+        expectStillOpen "$id" "$closes" "a click outside"
+        seen="$seen outside-stays"
     fi
     closes=$(count "Popup closed: $id exitBy")
     clickToClose "$id" "$at"
@@ -195,7 +210,7 @@ walkPopup() {
         expectMenuTakesInput "$id"
         seen="$seen outside-ok"
     fi
-    echo "$id $seen" >>"$out/walk.txt"
+    echo "$id${seen}" >>"$out/walk.txt"
 }
 
 # The login popup the first run signs in through, used as a player does: neither Escape nor a

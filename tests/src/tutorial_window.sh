@@ -2,7 +2,8 @@
 # A new player's first run in a window, with real input events through xdotool: the game opens
 # on the short tutorial battle, and the player follows its coach's first lesson by clicks: the
 # welcome card's OK, the skills card's OK, the lit swap (read from the dimmed board's picture),
-# the lit spell, then the OK of the cards on the foe's bar and on the clock. It keeps a picture
+# the lit spell, then the OK of the cards on the foe's bar and on the clock; then it leaves the
+# tutorial by keys (Escape, the settings' quit button, Enter on the question). It keeps a picture
 # of each of the coach's steps for the test beside it to read, and writes nothing it decides
 # itself.
 # Arguments: the game's executable, a scratch folder, then any arguments for the game (ports of
@@ -82,5 +83,15 @@ screenshot clock.png
 clickUntil $ok "Tutorial step \\[ CONTINUE \\]"
 sleep 1.5
 screenshot played.png
+
+# The player leaves by keys: Escape opens the battle's settings, its quit button asks whether to
+# leave, and Enter answers that question's OK (the tutorial can be played again), which leads to
+# the play screen.
+keysUntil "Battle settings shown from: tutorial" Escape
+sleep 1.5
+clickUntil 90 673 "Popup shown: skipTutorialConfirm"
+sleep 1.5
+keysUntil "Skip tutorial answered: ok" Return
+waitFor "changeScene: playScene" 30
 
 closeGame

@@ -4,7 +4,8 @@
 # menu, the preparation screen with a hero chosen by keyboard (left again with Escape), the
 # practice's preparation screen on its aura step, the battle against the computer it starts, a
 # swap by two clicks that makes a line, the developers' console over the battle, the offensive
-# spell cast by its key, the battle's settings opened and closed by Escape, the concession by
+# spell cast by its key, the battle's settings opened and closed by Escape, the concede question
+# by keys (Enter leaves it up, Escape closes it and the battle goes on), the concession by
 # clicks (settings button, concede, its confirmation), the result screen's ways on and its
 # main-menu button back to the main menu.
 # Arguments: the game's executable, a scratch folder, then any arguments for the game (the test
@@ -86,6 +87,20 @@ keysUntil "Battle settings shown from:" Escape
 sleep 1.5
 screenshot settingsByKey.png
 keysUntil "Popup closed: popup-settings" Escape
+sleep 1
+
+# The concede question by keys: Enter must not give the duel up (a stray key cannot be taken
+# back), and Escape answers it as "keep on playing".
+keysUntil "Battle settings shown from:" Escape
+sleep 1.5
+clickUntil 90 673 "Popup shown: concedeConfirm"
+sleep 1.5
+xdotool key Return
+sleep 1.5
+! grep -q "Concede answered" "$out/game.log" || fail "Enter answered the concede question"
+keysUntil "Concede answered: $" Escape
+grep -q "Popup closed: concedeConfirm exitBy: none" "$out/game.log" || fail "Escape did not close the concede question"
+! grep -q "BattleResult:" "$out/game.log" || fail "the battle ended without a concede"
 sleep 1
 
 # The end by concession, all by clicks; then the result screen, and its main-menu button back

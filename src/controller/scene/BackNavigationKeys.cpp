@@ -4,6 +4,7 @@
 #include "config/SceneConfig.h"
 #include "controller/scene/SceneController.h"
 #include "engine/display/KeyboardEvent.h"
+#include "engine/ui/input/TextInputHub.h"
 #include "events/CustomEventDispatcher.h"
 #include "minigames/interfaces/IHud.h"
 #include "view/popup/PopUpManager.h"
@@ -31,19 +32,36 @@ bool BackNavigationKeys::isBackKey(std::uint32_t keyCode) {
     return keyCode == engine::KeyCode::ESCAPE || keyCode == engine::KeyCode::BACK;
 }
 
+bool BackNavigationKeys::isEnterKey(std::uint32_t keyCode) {
+    return keyCode == engine::KeyCode::ENTER || keyCode == engine::KeyCode::NUMPAD_ENTER;
+}
+
+void BackNavigationKeys::onEnterDown(engine::KeyboardEvent& event, SceneController& scenes) {
+    if (_enterHeld || scenes.screenLock() > 0) return;
+    if (engine::TextInputHub::instance().focus()) return;
+    if (!PopUpManager::topPopUp()) return;
+    _enterHeld = true;
+    if (PopUpManager::answerTopPopUpOnEnter()) event.preventDefault();
+}
+
 void BackNavigationKeys::onKeyDownHandler(engine::KeyboardEvent& event) {
-    if (!isBackKey(event.keyCode())) return;
-    if (_held) return;
+    const bool enter = isEnterKey(event.keyCode());
+    if (!enter && !isBackKey(event.keyCode())) return;
     auto scenes = _scenes.lock();
     if (!scenes) return;
+    if (enter) {
+        onEnterDown(event, *scenes);
+        return;
+    }
+    if (_held) return;
     // A locked screen is mid-transition.
     if (scenes->screenLock() > 0) return;
-    // The player answers what is on top first, on every screen: the top popup closes when it
-    // closes on the back event, and one that wants an answer keeps the key from everything
-    // under it. Either way the key is taken, so no screen's own back handling (the preparation
-    // screen's) steps back from under a popup.
+    // The player answers what is on top first, on every screen: the top popup answers the key
+    // as it says, and one that wants an answer keeps the key from everything under it. Either
+    // way the key is taken, so no screen's own back handling (the preparation screen's) steps
+    // back from under a popup.
     if (PopUpManager::topPopUp()) {
-        PopUpManager::hideTopPopUpOnBack();
+        PopUpManager::answerTopPopUpOnBack();
         _held = true;
         event.preventDefault();
         return;
@@ -71,6 +89,7 @@ void BackNavigationKeys::onKeyDownHandler(engine::KeyboardEvent& event) {
 
 void BackNavigationKeys::onKeyUpHandler(engine::KeyboardEvent& event) {
     if (isBackKey(event.keyCode())) _held = false;
+    if (isEnterKey(event.keyCode())) _enterHeld = false;
 }
 
 }  // namespace vortalis

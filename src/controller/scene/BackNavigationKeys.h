@@ -23,7 +23,10 @@ class SceneController;
 // preparation screen (which steps back through its own phases). In a battle (left only by
 // conceding) it raises "battleSettingsKey" on the bus instead, and the HUD opens the battle's
 // settings as its button does.
-// While the screen is locked the key does nothing. A held key acts once: the next needs a
+// Enter is the popups' only: it answers the top popup where that popup has a default that can
+// do no harm (BasePopup::answerEnterKey), and does nothing on the screens or while a text
+// field has the keyboard (the field takes its own Enter).
+// While the screen is locked the keys do nothing. A held key acts once: the next needs a
 // release first.
 class BackNavigationKeys {
 public:
@@ -37,16 +40,19 @@ public:
     void clean();
 
     static bool isBackKey(std::uint32_t keyCode);
+    static bool isEnterKey(std::uint32_t keyCode);
 
 private:
     void onKeyDownHandler(engine::KeyboardEvent& event);
     void onKeyUpHandler(engine::KeyboardEvent& event);
+    void onEnterDown(engine::KeyboardEvent& event, SceneController& scenes);
 
     engine::EventDispatcher* _stage;
     std::weak_ptr<SceneController> _scenes;
     engine::ListenerId _keyDown = 0;
     engine::ListenerId _keyUp = 0;
     bool _held = false;
+    bool _enterHeld = false;
 };
 
 }  // namespace vortalis

@@ -146,7 +146,10 @@ std::string BasePopup::popupType() const { return _description ? _description->p
 
 std::string BasePopup::typeIdForLog() const {
     if (!_description) return "(no description)";
-    return _description->typeId().empty() ? _description->popupType() : _description->typeId();
+    if (!_description->typeId().empty()) return _description->typeId();
+    // A popup made in code names no type: its header's key tells a reader which one it is.
+    if (_description->popupType() == NO_TYPE && _description->headerText()) return *_description->headerText();
+    return _description->popupType();
 }
 
 std::shared_ptr<engine::DisplayObject> BasePopup::getSkinChild(std::string_view name) const {
@@ -383,6 +386,78 @@ void BasePopup::hideOnBackEvent() {
     _listensToBack = true;
     listenOnBus(GO_BACK, [](BasePopup& popup, engine::Event&) { popup.hide(); });
 }
+
+bool BasePopup::isUsable(const std::shared_ptr<engine::Button>& button) {
+    if (!button || !button->stage() || !button->isEnabled()) return false;
+    for (const engine::DisplayObject* at = button.get(); at; at = at->parent())
+        if (!at->visible() || at->alpha() <= 0) return false;
+    return true;
+}
+
+std::shared_ptr<engine::Button> BasePopup::usableCross() const {
+    for (const auto& button : _cancelButtons)
+        if (button->label().empty() && isUsable(button)) return button;
+    return nullptr;
+}
+
+std::shared_ptr<engine::Button> BasePopup::firstUsableOk() const {
+    for (const auto& button : _okButtons)
+        if (isUsable(button)) return button;
+    return nullptr;
+}
+
+std::shared_ptr<engine::Button> BasePopup::soleOkButton() const {
+    auto ok = firstUsableOk();
+    if (!ok) return nullptr;
+    // Every control the popup knows of, whichever list holds it.
+    for (const auto* list : {&_buttons, &_otherButtons, &_okButtons, &_cancelButtons})
+        for (const auto& button : *list)
+            if (button != ok && isUsable(button)) return nullptr;
+    return ok;
+}
+
+BasePopup::KeyAnswer BasePopup::backKeyAnswer() const {
+    if (_cleaned || _closing) return KeyAnswer::None;
+    if (_listensToBack) return KeyAnswer::Back;
+    if (usableCross()) return KeyAnswer::Cancel;
+    if (soleOkButton()) return KeyAnswer::Ok;
+    return KeyAnswer::None;
+}
+
+BasePopup::KeyAnswer BasePopup::enterKeyAnswer() const {
+    if (_cleaned || _closing) return KeyAnswer::None;
+    if (soleOkButton() || (_okOnEnter && firstUsableOk())) return KeyAnswer::Ok;
+    return KeyAnswer::None;
+}
+
+std::string_view BasePopup::keyAnswerName(KeyAnswer answer) {
+    switch (answer) {
+        case KeyAnswer::Back: return "back";
+        case KeyAnswer::Ok: return "ok";
+        case KeyAnswer::Cancel: return "cancel";
+        case KeyAnswer::None: break;
+    }
+    return "none";
+}
+
+bool BasePopup::press(KeyAnswer answer) {
+    // The button's own trigger, as a click: subclasses that wired their own handling to it act
+    // as they would for the click.
+    std::shared_ptr<engine::Button> button;
+    switch (answer) {
+        case KeyAnswer::None: return false;
+        case KeyAnswer::Back: hide(); return true;
+        case KeyAnswer::Ok: button = firstUsableOk(); break;
+        case KeyAnswer::Cancel: button = usableCross(); break;
+    }
+    if (!button) return false;
+    button->trigger();
+    return true;
+}
+
+bool BasePopup::answerBackKey() { return press(backKeyAnswer()); }
+
+bool BasePopup::answerEnterKey() { return press(enterKeyAnswer()); }
 
 void BasePopup::closePopup() {
     // Listeners of "close" may drop the last reference of their creator to the popup.

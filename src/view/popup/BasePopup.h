@@ -49,6 +49,7 @@ public:
     static constexpr std::string_view GO_BACK = "GO_BACK";
     static constexpr std::string_view POPUP_CLOSED = "popupClosed";
     static constexpr std::string_view CLOSE = "close";
+    static constexpr std::string_view NO_TYPE = "noType";
     static constexpr std::string_view DEFAULT_STYLE = "commonPopup";
     static constexpr std::string_view HEADER_STYLE = "ALTERNATE_NAME_POPUP_BASE_HEADER";
     static constexpr std::string_view MESSAGE_STYLE = "ALTERNATE_NAME_POPUP_BASE_MESSAGE";
@@ -81,6 +82,25 @@ public:
     // From now on the bus event "GO_BACK" closes the popup (no "exitBy").
     void hideOnBackEvent();
 
+    // What the desktop's keys do while the popup is on top. Escape (the back key) closes it as
+    // the back event does where it closes on that event; else it presses its close cross; else,
+    // where the popup's one control is an OK button (a message to acknowledge), that button. A
+    // question whose cancel acts (buys, deletes) or that has no way out but its own controls
+    // keeps the key. Enter presses the OK button where it is the popup's one control, or where
+    // the opener said that OK can do no harm by accident (`setOkOnEnter`); never elsewhere, so
+    // that no key concedes a duel or spends shards. Only a control the player can see and use
+    // counts. Either call returns whether it answered.
+    enum class KeyAnswer { None, Back, Ok, Cancel };
+    KeyAnswer backKeyAnswer() const;
+    KeyAnswer enterKeyAnswer() const;
+    bool answerBackKey();
+    bool answerEnterKey();
+    void setOkOnEnter(bool okOnEnter) { _okOnEnter = okOnEnter; }
+    static std::string_view keyAnswerName(KeyAnswer answer);
+    // Whether the player can press the button now: on the stage, enabled, and shown (it and all
+    // its parents visible and not fully transparent).
+    static bool isUsable(const std::shared_ptr<engine::Button>& button);
+
     // The close request: the base closes at once; popups with an exit animation play it first.
     virtual void hide();
     // Ends the popup (see above). A second call changes nothing in the layers and reaches no
@@ -105,7 +125,8 @@ public:
     bool isClosing() const { return _closing; }
     // The popup type of the description, or "" without one.
     std::string popupType() const;
-    // How the log names the popup: its description's type id, else its popup type.
+    // How the log names the popup: its description's type id, else its popup type, else (a
+    // popup made in code, of no type) its header's text key.
     std::string typeIdForLog() const;
     // The skin's top-level child of that name, or null.
     std::shared_ptr<engine::DisplayObject> getSkinChild(std::string_view name) const;
@@ -190,6 +211,12 @@ private:
     void playShowSound();
     void wireTrigger(const std::shared_ptr<engine::Button>& button, bool ok);
     std::shared_ptr<engine::DisplayObjectContainer> takeContainer(std::string_view name);
+    // The usable close cross (a cancel button without a label), the usable OK button that is the
+    // popup's only usable control, and the first usable OK button; null when there is none.
+    std::shared_ptr<engine::Button> usableCross() const;
+    std::shared_ptr<engine::Button> soleOkButton() const;
+    std::shared_ptr<engine::Button> firstUsableOk() const;
+    bool press(KeyAnswer answer);
 
     std::shared_ptr<engine::DisplayObject> _skin;
     std::string _layoutProblems;
@@ -210,6 +237,7 @@ private:
     bool _cleaned = false;
     bool _closing = false;
     bool _listensToBack = false;
+    bool _okOnEnter = false;
 };
 
 }  // namespace vortalis

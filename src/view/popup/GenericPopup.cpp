@@ -12,8 +12,11 @@ GenericPopup::Settings::Settings(engine::Value value, std::string_view okText, b
 }
 
 GenericPopup::GenericPopup(Settings settings)
-    : BasePopup(std::make_shared<PopupBehavior>(settings.data), settings.data,
-                settings.data.get("jsonFile").toTextOrNull().value_or(std::string())) {}
+    : BasePopup(std::make_shared<PopupBehavior>(settings.data,
+                                                settings.data.get(TYPE_ID).toTextOrNull().value_or(std::string())),
+                settings.data, settings.data.get("jsonFile").toTextOrNull().value_or(std::string())) {
+    setOkOnEnter(settings.data.get(OK_ON_ENTER).toBoolean());
+}
 
 GenericPopup::GenericPopup(std::shared_ptr<PopupBehavior>, engine::Value data)
     : GenericPopup(Settings(std::move(data), DEFAULT_OK_TEXT, false)) {}

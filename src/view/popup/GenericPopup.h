@@ -12,10 +12,14 @@ namespace vortalis {
 // of the game data: "header", "message", "okBtnText" (written into the caller's object as
 // "BUTTON-OK" when absent; present but null means no OK button), "cancelBtnText",
 // "useHeaderX", "footerCancel", "jsonFile" (the layout, "commonPopup" by default) and any other
-// key a description takes. The answer is the base's: "exitBy" "ok" or "cancel".
+// key a description takes. The answer is the base's: "exitBy" "ok" or "cancel". Two keys are
+// the program's own: "typeId", the name the log gives the popup (it has no game-data type), and
+// "okOnEnter", true where Enter may answer OK (the OK can do no harm by accident).
 class GenericPopup : public BasePopup {
 public:
     static constexpr std::string_view DEFAULT_OK_TEXT = "BUTTON-OK";
+    static constexpr std::string_view TYPE_ID = "typeId";
+    static constexpr std::string_view OK_ON_ENTER = "okOnEnter";
 
     // The description argument is not used: the data object is the description.
     GenericPopup(std::shared_ptr<PopupBehavior> ignored, engine::Value data);

@@ -171,12 +171,14 @@ std::shared_ptr<engine::DisplayObject> PopUpManager::topPopUp() {
     return nullptr;
 }
 
-bool PopUpManager::hideTopPopUpOnBack() {
+bool PopUpManager::answerTopPopUpOnBack() {
     auto top = std::dynamic_pointer_cast<BasePopup>(topPopUp());
-    // A popup that does not close on the back event keeps the key from the ones beneath it.
-    if (!top || !top->listensToBack() || top->isCleaned()) return false;
-    top->hide();
-    return true;
+    return top && top->answerBackKey();
+}
+
+bool PopUpManager::answerTopPopUpOnEnter() {
+    auto top = std::dynamic_pointer_cast<BasePopup>(topPopUp());
+    return top && top->answerEnterKey();
 }
 
 void PopUpManager::pause() {

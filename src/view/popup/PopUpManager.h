@@ -60,9 +60,11 @@ public:
     static bool isPopUp(const engine::DisplayObject* popup);
     // The popup shown on the highest layer that shows one, or null.
     static std::shared_ptr<engine::DisplayObject> topPopUp();
-    // Where the back key takes no step back (the main menu, a battle), it still closes what the
-    // player sees on top: the top popup, when that popup closes on the back event. Whether it did.
-    static bool hideTopPopUpOnBack();
+    // The back key (Escape) and Enter answer the top popup as it says (BasePopup::answerBackKey,
+    // answerEnterKey), and only the top one: one that keeps the key keeps it from the popups
+    // beneath it. Whether it answered.
+    static bool answerTopPopUpOnBack();
+    static bool answerTopPopUpOnEnter();
     static void pause();
     static void resume();
 

@@ -60,7 +60,8 @@ TEST_F(PopupControlsReportFixture, ItsPointsLandOnTheControlsItNamesInWindowPixe
     step(0.5);
     const std::string line = PopupControlsReport::describe(*popup);
     EXPECT_TRUE(line.starts_with("Popup controls: popup-question back:0 easy:0 ")) << line;
-    EXPECT_TRUE(line.ends_with(" inside:1")) << line;
+    // Escape presses its cross; Enter nothing, as it asks a question.
+    EXPECT_TRUE(line.ends_with(" inside:1 escape:cancel enter:none")) << line;
 
     const auto& cancels = popup->cancelButtons();
     const auto labelled = std::find_if(cancels.begin(), cancels.end(), [](const auto& b) { return !b->label().empty(); });
@@ -141,7 +142,7 @@ TEST_F(PopupControlsReportFixture, EveryPopupOfTheGameDataKeepsItsControlsOnTheS
             PopUpManager::addPopUp(popup);
             step(3.5);  // past every entry animation
             const std::string line = PopupControlsReport::describe(*popup);
-            EXPECT_TRUE(line.ends_with(" inside:1")) << line;
+            EXPECT_NE(line.find(" inside:1 "), std::string::npos) << line;
             // The network popup's only button waits for the network; it closes by itself.
             if (description->typeId() != "popup-internetConnection") {
                 EXPECT_TRUE(line.find(" ok:none cancel:none cross:none") == std::string::npos)

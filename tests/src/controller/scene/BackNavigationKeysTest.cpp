@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/KeyboardEvent.h"
+#include "engine/display/Stage.h"
+#include "engine/ui/controls/TextInput.h"
+#include "engine/ui/input/TextInputHub.h"
 #include "minigames/interfaces/IHud.h"
 #include "support/SceneFlowFixture.h"
 #include "view/popup/BasePopup.h"
+#include "view/popup/GenericPopup.h"
 #include "view/popup/PopUpManager.h"
 
 using namespace vortalis;
@@ -167,4 +171,54 @@ TEST_F(BackNavigationKeysTest, OnEveryScreenAPopupTakesTheKeyBeforeTheScreen) {
         EXPECT_EQ(!journalOf({"GO_BACK"}).empty(), screen.stepsBack);
     }
     PopUpManager::reset();
+}
+
+// Enter answers the top popup only, on every screen, once per press, and never while a text field
+// has the keyboard; with no popup it does nothing at all (no step back, no settings).
+TEST_F(BackNavigationKeysTest, EnterAnswersOnlyTheTopPopup) {
+    auto shown = engine::Stage::create(1024, 576);
+    shown->addChild(gameView);
+    BackNavigationKeys keys(stage, scenes);
+    PopUpManager::createLayerPopupManagers(*gameView);
+    int asked = 0;
+    const auto listener = bus().addEventListener(IHud::SETTINGS_KEY, [&asked] { ++asked; });
+    const auto message = [] {
+        return BasePopup::create<GenericPopup>(engine::Value::object({{"header", "ERROR-HEADER"}}));
+    };
+    for (std::string_view scene : {"battleScene", "practiceScene"}) {
+        SCOPED_TRACE(scene);
+        bus().executeChangeSceneCommand(scene);
+        journal->clear();
+        EXPECT_FALSE(press(engine::KeyCode::ENTER)) << "nothing to answer";
+        EXPECT_THAT(steps(), IsEmpty());
+
+        auto beneath = message();
+        auto above = message();
+        PopUpManager::addPopUp(beneath, "defaultPopupLayer");
+        PopUpManager::addPopUp(above, "topPopupLayer");
+        std::vector<std::string> answers;
+        above->addEventListener(BasePopup::CLOSE,
+                                [&answers](engine::Event& event) { answers.push_back(event.data().get("exitBy").toText()); });
+        EXPECT_TRUE(press(engine::KeyCode::ENTER, false));
+        press(engine::KeyCode::ENTER, false);  // the window's key repeat answers nothing more
+        EXPECT_EQ(answers, std::vector<std::string>{"ok"});
+        EXPECT_TRUE(PopUpManager::isPopUp(beneath.get()));
+        engine::KeyboardEvent up(engine::KeyboardEvent::KEY_UP, engine::KeyCode::ENTER);
+        stage.dispatchEvent(up);
+
+        auto field = engine::TextInput::create();
+        gameView->addChild(field);
+        field->setFocus();
+        EXPECT_FALSE(press(engine::KeyCode::NUMPAD_ENTER)) << "the field's Enter";
+        EXPECT_TRUE(PopUpManager::isPopUp(beneath.get()));
+        engine::TextInputHub::instance().clearFocus();
+        field->removeFromParent();
+        EXPECT_TRUE(press(engine::KeyCode::NUMPAD_ENTER));
+        EXPECT_FALSE(PopUpManager::isPopUp(beneath.get()));
+        EXPECT_THAT(steps(), IsEmpty());
+    }
+    EXPECT_EQ(asked, 0);
+    bus().removeEventListener(listener);
+    PopUpManager::reset();
+    shown->removeChildren();
 }

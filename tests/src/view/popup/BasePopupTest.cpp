@@ -233,6 +233,98 @@ TEST_F(PopupBase, AConfirmationShowsAfterThePopupBeforeItAndAnswersOnce) {
     }
 }
 
+// The desktop's keys answer the popup on top only where that cannot do what the player did not
+// mean: Escape closes what closes on the back event, presses a close cross, or acknowledges a
+// message whose one control is its OK; Enter presses OK only where OK is the one control or the
+// opener said it is harmless. "stays" means the key leaves the popup up, "none" that it closed
+// without an answer (as the back event closes).
+struct KeyCase {
+    const char* name;
+    const char* data;
+    bool closesOnBack;
+    const char* escape;
+    const char* enter;
+};
+const KeyCase kKeyCases[] = {
+    {"a message to acknowledge", R"({"header": "ERROR-HEADER", "okBtnText": "BUTTON-OK"})", false, "ok", "ok"},
+    {"the concede question", R"({"header": "END-GAME-CONCEDE-CONFIRM-HEADER", "okBtnText": "BUTTON-OK",
+        "cancelBtnText": "BUTTON-CANCEL", "useHeaderX": false, "footerCancel": true})", true, "none", "stays"},
+    {"leaving the tutorial, harmless on Enter", R"({"header": "END-GAME-TUTORIAL-CONFIRM-HEADER",
+        "okBtnText": "BUTTON-OK", "useHeaderX": true, "okOnEnter": true})", true, "none", "ok"},
+    {"a close cross and an OK", R"({"okBtnText": "BUTTON-OK", "useHeaderX": true})", false, "cancel", "stays"},
+    {"a question whose cancel acts", R"({"okBtnText": "BUTTON-OK", "cancelBtnText": "BUTTON-CANCEL",
+        "footerCancel": true})", false, "stays", "stays"},
+    {"okOnEnter needs an OK", R"({"okBtnText": null, "cancelBtnText": "BUTTON-CANCEL", "okOnEnter": true})", false,
+     "stays", "stays"},
+    {"no controls at all", R"({"okBtnText": null})", false, "stays", "stays"},
+};
+
+TEST_F(PopupBase, TheKeysAnswerOnlyWhereTheyCanDoNoHarm) {
+    for (const auto& c : kKeyCases) {
+        for (const bool enter : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (enter ? ", Enter" : ", Escape"));
+            auto popup = BasePopup::create<GenericPopup>(test::json(c.data));
+            if (c.closesOnBack) popup->hideOnBackEvent();
+            PopUpManager::addPopUp(popup);
+            frame();
+            auto exit = watchClose(popup);
+            const bool answered = enter ? popup->answerEnterKey() : popup->answerBackKey();
+            const std::string expected = enter ? c.enter : c.escape;
+            EXPECT_EQ(answered, expected != "stays");
+            if (expected == "stays") {
+                EXPECT_TRUE(exit->isUndefined());
+                EXPECT_TRUE(PopUpManager::isPopUp(popup.get()));
+                popup->closePopup();
+                continue;
+            }
+            ASSERT_TRUE(exit->isObject()) << "closed";
+            EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toTextOrNull().value_or("none"), expected);
+        }
+    }
+}
+
+// Only what the player can see and use counts: an OK still fading in (the duel result's comes
+// in last) or disabled is pressed by no key, and the message with one shown OK and a second,
+// hidden control is still one to acknowledge.
+TEST_F(PopupBase, AKeyPressesOnlyAControlThePlayerCanUse) {
+    auto popup = BasePopup::create<GenericPopup>(test::json(R"({"okBtnText": "BUTTON-OK"})"));
+    PopUpManager::addPopUp(popup);
+    frame();
+    const auto& ok = popup->okButtons().front();
+    ok->setAlpha(0);
+    EXPECT_FALSE(popup->answerBackKey());
+    EXPECT_FALSE(popup->answerEnterKey());
+    ok->setAlpha(1);
+    ok->setEnabled(false);
+    EXPECT_FALSE(popup->answerEnterKey());
+    ok->setEnabled(true);
+    auto exit = watchClose(popup);
+    EXPECT_TRUE(popup->answerEnterKey());
+    EXPECT_EQ(exit->get(BasePopup::EXIT_BY).toText(), "ok");
+
+    auto withHidden = BasePopup::create<GenericPopup>(
+        test::json(R"({"okBtnText": "BUTTON-OK", "cancelBtnText": "BUTTON-CANCEL", "footerCancel": true})"));
+    PopUpManager::addPopUp(withHidden);
+    frame();
+    EXPECT_EQ(withHidden->backKeyAnswer(), BasePopup::KeyAnswer::None);
+    withHidden->cancelButtons().front()->setVisible(false);
+    EXPECT_EQ(withHidden->backKeyAnswer(), BasePopup::KeyAnswer::Ok);
+    EXPECT_EQ(withHidden->enterKeyAnswer(), BasePopup::KeyAnswer::Ok);
+    withHidden->closePopup();
+}
+
+// The log names a popup made in code by the type id its opener gives, else by its header's key:
+// never by the "noType" every such popup shares.
+TEST_F(PopupBase, ThePopupsMadeInCodeHaveANameInTheLog) {
+    auto named = BasePopup::create<GenericPopup>(test::json(R"({"typeId": "concedeConfirm", "header": "ERROR-HEADER"})"));
+    EXPECT_EQ(named->typeIdForLog(), "concedeConfirm");
+    auto unnamed = BasePopup::create<GenericPopup>(test::json(R"({"header": "ERROR-HEADER"})"));
+    EXPECT_EQ(unnamed->typeIdForLog(), "ERROR-HEADER");
+    auto bare = BasePopup::create<GenericPopup>(test::json(R"({})"));
+    EXPECT_EQ(bare->typeIdForLog(), "noType");
+    for (auto* popup : {named.get(), unnamed.get(), bare.get()}) popup->dispose();
+}
+
 TEST_F(PopupBase, ALayoutMissingItsContainersStillGivesAWorkingPopup) {
     auto layout = test::json(R"({"type": "movie clip", "name": "bare", "width": 1024, "height": 768, "children": []})");
     auto store = CustomAssetManager::create(1.0);
