@@ -37,6 +37,18 @@ public:
     bool isFinished() const override { return _complete || _cancelled || _target.isGone(); }
 
 private:
+    friend class Juggler;
+    // A step that only lets time pass, as advanceTime would take it, for the clock to take
+    // without a call: not finished, and still short of its time after the step. False, with
+    // nothing changed, for any other step. `seconds` is not negative.
+    bool passQuietly(double seconds) {
+        if (_complete || _cancelled || _target.isGone()) return false;
+        const double next = _currentTime + seconds;
+        if (next >= _totalTime - ANIMATION_TIME_TOLERANCE) return false;
+        _currentTime = next;
+        return true;
+    }
+
     AnimationCallback _call;
     AnimationTarget _target;
     double _totalTime;

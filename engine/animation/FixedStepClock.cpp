@@ -32,11 +32,12 @@ void FixedStepClock::advanceTime(double seconds) {
         _owed = std::max(0.0, _owed - static_cast<double>(count) * _step);
     }
     _lastSteps = count;
-    // What a step runs may drop the last owner of this clock; it must outlive its own advance.
+    // What a step runs may drop the last owner of this clock; it must outlive its own advance,
+    // and so does the stepped clock it holds for good.
     const auto self = weak_from_this().lock();
     for (std::int32_t made = 0; made < count; ++made) {
         ++_stepsMade;
-        _steps->advanceTime(_step);
+        _steps->advanceHeld(_step);
     }
 }
 

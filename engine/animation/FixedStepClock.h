@@ -51,7 +51,7 @@ public:
     void advanceTime(double seconds) override;
 
 private:
-    std::shared_ptr<Juggler> _steps = std::make_shared<Juggler>();
+    const std::shared_ptr<Juggler> _steps = std::make_shared<Juggler>();
     double _step;
     std::int32_t _maxSteps;
     double _owed = 0;

@@ -49,10 +49,8 @@ void removeFromLiveClocks(Remove remove) {
 
 void removeAnimationsBoundTo(const void* targetKey) {
     if (!targetKey) return;
-    removeFromLiveClocks([targetKey](Juggler& clock) {
-        clock.removeTweens(targetKey);
-        clock.removeDelayedCalls(targetKey);
-    });
+    // One walk of each clock for both kinds: every disposed display object comes here.
+    removeAnimationsBoundTo(std::span<const void* const>(&targetKey, 1));
 }
 
 void removeAnimationsBoundTo(std::span<const void* const> targetKeys) {
@@ -196,6 +194,10 @@ void Juggler::advanceTime(double seconds) {
 void Juggler::advanceHeld(double seconds) {
     if (_advancing) return;
     if (!(seconds > 0)) seconds = 0;
+    _elapsedTime += seconds;
+    // Holding nothing, the clock only counts the time: a battle's fighters' and tutorial's
+    // clocks stand empty through most of its steps.
+    if (_slots.empty()) return;
     _advancing = true;
     // An error that leaves a callback must not leave the clock marked as advancing: it would
     // never advance again.
@@ -206,7 +208,6 @@ void Juggler::advanceHeld(double seconds) {
             juggler.compact();
         }
     } scope{*this};
-    _elapsedTime += seconds;
     // A step that only lets time pass: a tween that writes at its ends only, inside its run and
     // still inside it after the step, its target alive. It ends here, where the tween's own step
     // would come to the same time and do nothing else, so it needs neither that walk nor the
@@ -226,22 +227,24 @@ void Juggler::advanceHeld(double seconds) {
     for (std::size_t index = 0; index < count; ++index) {
         if (!_slots[index].active) continue;
         IAnimatable* object = _slots[index].object.get();
-        const bool isTween = _slots[index].kind == Kind::Tween;
-        // Runs no code of anyone's: no boundary needed, and the tween goes on.
-        if (isTween && passQuietly(*static_cast<Tween*>(object))) continue;
+        const Kind kind = _slots[index].kind;
+        // These run no code of anyone's: no boundary needed, and the object goes on.
+        if (kind == Kind::Tween && passQuietly(*static_cast<Tween*>(object))) continue;
+        if (kind == Kind::DelayedCall && static_cast<DelayedCall*>(object)->passQuietly(seconds)) continue;
+        if (kind == Kind::Clock) {
+            // The slot holds the attached clock until this advance is over. Each of its objects
+            // runs inside its own boundary, and a clock never finishes, so it needs none here.
+            static_cast<Juggler*>(object)->advanceHeld(seconds);
+            continue;
+        }
         // The slot holds the object until compact, after this advance.
         bool finished = false;
         // One failing callback ends its own object's step only; the others still run.
-        const bool failed = ErrorBoundary::run(isTween ? "tween" : "delayed call", [&] {
-            if (isTween) {
+        const bool failed = ErrorBoundary::run(kind == Kind::Tween ? "tween" : "delayed call", [&] {
+            if (kind == Kind::Tween) {
                 auto* tween = static_cast<Tween*>(object);
                 tween->advanceHeld(seconds);
                 finished = tween->isFinished();
-            } else if (_slots[index].kind == Kind::Clock) {
-                // The slot holds the attached clock until this advance is over.
-                auto* clock = static_cast<Juggler*>(object);
-                clock->advanceHeld(seconds);
-                finished = clock->isFinished();
             } else {
                 object->advanceTime(seconds);
                 finished = object->isFinished();

@@ -142,6 +142,7 @@ public:
     double elapsedTime() const { return _elapsedTime; }
 
 private:
+    friend class FixedStepClock;
     // advanceTime for a clock held by the clock advancing it, which keeps it alive until its own
     // advance is over: the clock need not hold itself.
     void advanceHeld(double seconds);

@@ -30,9 +30,10 @@ std::string readableTypeName(const std::type_info& type) {
 
 }  // namespace
 
-void setHandler(Handler handler) { currentHandler() = std::move(handler); }
-
-bool hasHandler() { return static_cast<bool>(currentHandler()); }
+void setHandler(Handler handler) {
+    currentHandler() = std::move(handler);
+    detail::handlerInstalled = static_cast<bool>(currentHandler());
+}
 
 void noteUnwound(std::string_view eventName) {
     auto& names = unwound();

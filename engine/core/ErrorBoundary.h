@@ -30,9 +30,15 @@ namespace ErrorBoundary {
 
 using Handler = std::function<void(const UncaughtError&)>;
 
+namespace detail {
+// Kept beside the handler: every tween and delayed call of every frame asks, and a plain flag
+// answers without a call or a look into the std::function.
+inline bool handlerInstalled = false;
+}  // namespace detail
+
 // Nullptr removes the handler.
 void setHandler(Handler handler);
-bool hasHandler();
+inline bool hasHandler() { return detail::handlerInstalled; }
 
 // Called by dispatch scopes left by an exception; a repeat of the innermost name (one event
 // bubbling through several targets) is kept once.

@@ -83,9 +83,17 @@ void HeadlessTurnTimer::resume() { attach(); }
 
 void HeadlessTurnTimer::advanceTime(double seconds) {
     if (!_attached) return;
+    const double passed = uncounted(seconds);
+    // Most steps raise nothing (no whole second passes, the time has not run out) and so run no
+    // listener that could drop the timer: they take no hold on it.
+    if (wholeSecondsPassed(_totalGameTime, _totalGameTime + passed) == 0 &&
+        !(_turnStarted && ranOut(_runningTimeLeft - passed))) {
+        count(passed);
+        return;
+    }
     // The holder may clean the battle from inside a listener.
     const auto self = shared_from_this();
-    count(uncounted(seconds));
+    count(passed);
     if (_attached && _turnStarted && ranOut(_timeLeft)) dispatchEventWith(GameplayEvent::TIME_UP);
 }
 

@@ -386,5 +386,73 @@ TEST_F(JugglerTest, AFailingObjectEndsItsOwnStepOnly) {
     EXPECT_FALSE(clock->contains(failing.get()));
 }
 
+TEST_F(JugglerTest, AFailingObjectOnAnAttachedClockEndsItsOwnStepOnly) {
+    auto inner = std::make_shared<Juggler>();
+    auto failing = recorder("failing");
+    failing->action = [] { throw std::runtime_error("broken callback"); };
+    inner->add(recorder("inner first"));
+    inner->add(failing);
+    inner->add(recorder("inner last"));
+    clock->add(inner);
+    clock->add(recorder("outer last"));
+
+    EXPECT_THROW(clock->advanceTime(FRAME), std::runtime_error) << "without a handler the error reaches the caller";
+    std::vector<std::string> reported;
+    ErrorBoundary::setHandler([&](const UncaughtError& error) { reported.push_back(error.message); });
+    log.clear();
+    clock->advanceTime(FRAME);
+    clock->advanceTime(FRAME);
+    ErrorBoundary::setHandler(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner first", "failing", "inner last", "outer last", "inner first",
+                                             "inner last", "outer last"}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"broken callback"}));
+    EXPECT_FALSE(inner->contains(failing.get()));
+    EXPECT_TRUE(clock->contains(inner.get()));
+}
+
+// A clock that holds nothing, or only what waits, still counts every step: each clock's time and
+// each waiting call's time are the same sums, step by step, as one step after another adds up,
+// so what fires on the sums fires on the same step. A battle replayed on another machine relies
+// on it to the last bit.
+TEST_F(JugglerTest, WaitingStepsAddUpToTheSameTimesAsEachStepAlone) {
+    struct Case {
+        const char* name;
+        double delay;
+        int steps;
+    };
+    const Case cases[] = {
+        {"half a second, which thirty steps miss by a hair", 0.5, 45},
+        {"a third of a second", 1.0 / 3, 30},
+        {"four seconds", 4.0, 260},
+        {"no delay", 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = std::make_shared<Juggler>();
+        auto empty = std::make_shared<Juggler>();
+        auto waiting = std::make_shared<Juggler>();
+        root->add(empty);
+        root->add(waiting);
+        int firedAt = -1;
+        int step = 0;
+        const DelayedCallHandle call = waiting->delayCall([&] { firedAt = step; }, c.delay);
+        double sum = 0;
+        int expectedAt = -1;
+        for (step = 1; step <= c.steps; ++step) {
+            sum += FRAME;
+            if (expectedAt < 0 && sum >= c.delay - ANIMATION_TIME_TOLERANCE) expectedAt = step;
+            const auto held = call.lock();
+            root->advanceTime(FRAME);
+            ASSERT_EQ(empty->elapsedTime(), sum) << "step " << step;
+            ASSERT_EQ(waiting->elapsedTime(), sum) << "step " << step;
+            if (held && firedAt < 0) {
+                ASSERT_EQ(held->currentTime(), sum) << "step " << step;
+            }
+        }
+        EXPECT_EQ(firedAt, expectedAt);
+        EXPECT_EQ(waiting->size(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -356,5 +356,41 @@ TEST_F(TimerTest, TheTotalCountsOnlyRunningTimeAndRaisesEachWholeSecondOnce) {
     timer->clean();
 }
 
+// A listener may drop the last owner of the headless timer, as a battle's end cleans its HUD
+// from inside the step that raised it; the step that raises nothing takes no hold on it.
+TEST_F(TimerTest, AListenerMayDropTheLastOwnerOfTheHeadlessTimer) {
+    const double savedTime = BattleManager::TIME;
+    const bool savedMoves = BattleManager::MODE_MOVES_BASED;
+    BattleManager::TIME = 2;
+    BattleManager::MODE_MOVES_BASED = false;
+    struct Case {
+        const char* name;
+        bool onWholeSecond;
+    };
+    for (const Case& c : {Case{"at a whole second", true}, Case{"at the time-up", false}}) {
+        SCOPED_TRACE(c.name);
+        auto timer = std::make_shared<HeadlessTurnTimer>();
+        const std::weak_ptr<HeadlessTurnTimer> watched = timer;
+        auto drop = [&timer](engine::Event&) { timer.reset(); };
+        engine::ListenerId dropOnSecond{};
+        if (c.onWholeSecond)
+            dropOnSecond = CustomEventDispatcher::instance().addEventListener(ITurnTimer::LIMIT_TIME_UPDATE, drop);
+        else
+            timer->addEventListener(GameplayEvent::TIME_UP, drop);
+        timer->startTimer();
+        run(0.9);
+        ASSERT_TRUE(timer) << "nothing raised yet";
+        EXPECT_NEAR(timer->timeLeft(), 1.1, 1e-9);
+        run(c.onWholeSecond ? 0.2 : 1.2);
+        EXPECT_FALSE(timer);
+        // The gameplay clock let go of it at its next step.
+        run(1.0 / 60);
+        EXPECT_TRUE(watched.expired());
+        if (c.onWholeSecond) CustomEventDispatcher::instance().removeEventListener(dropOnSecond);
+    }
+    BattleManager::TIME = savedTime;
+    BattleManager::MODE_MOVES_BASED = savedMoves;
+}
+
 }  // namespace
 }  // namespace vortalis
