@@ -208,17 +208,22 @@ void Juggler::advanceHeld(double seconds) {
             juggler.compact();
         }
     } scope{*this};
-    // A step that only lets time pass: a tween that writes at its ends only, inside its run and
-    // still inside it after the step, its target alive. It ends here, where the tween's own step
-    // would come to the same time and do nothing else, so it needs neither that walk nor the
-    // error boundary; a headless board's tweens spend most of their steps so. False, with
-    // nothing changed, for any other step.
+    // A step that only lets time pass, for a tween: one still in its delay after the step, or
+    // one that writes at its ends only, inside its run and still inside it after the step; its
+    // target alive. It ends here, where the tween's own step would come to the same time and do
+    // nothing else, so it needs neither that walk nor the error boundary; a headless board's
+    // tweens spend most of their steps so. False, with nothing changed, for any other step.
     const auto passQuietly = [seconds](Tween& tween) {
-        if (!tween._endsOnly || tween._onUpdate || !(tween._currentTime > 0) || tween._targetGone || !(seconds > 0))
-            return false;
-        if (seconds > tween._totalTime - tween._currentTime) return false;
+        if (!(seconds > 0) || tween._targetGone) return false;
         const double next = tween._currentTime + seconds;
-        if (next >= tween._totalTime - ANIMATION_TIME_TOLERANCE || tween._target.isGone()) return false;
+        if (tween._currentTime > 0) {
+            if (!tween._endsOnly || tween._onUpdate || seconds > tween._totalTime - tween._currentTime ||
+                next >= tween._totalTime - ANIMATION_TIME_TOLERANCE)
+                return false;
+        } else if (!(next <= 0)) {
+            return false;
+        }
+        if (tween._target.isGone()) return false;
         tween._currentTime = next;
         return true;
     };

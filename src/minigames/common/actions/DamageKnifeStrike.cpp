@@ -71,6 +71,25 @@ void feedTrail(engine::ParticleSystem& trail, const engine::DisplayObject& knife
     trail.populate(TRAIL_BURST);
 }
 
+// The knife's way feeds its trail on every step, where a trail can show anything. A trail that
+// is kept empty (nothing draws the battle) spawns nothing wherever it stands, so nothing reads
+// the knife between the ends of its way: the tween only keeps its time there, and its end comes
+// on the same step.
+template <class Run>
+void followWithTrail(engine::Tween& way, const std::shared_ptr<Run>& run, const std::shared_ptr<engine::DisplayObject>& knife) {
+    if (!run->trail || run->trail->keptEmpty()) {
+        way.setEndsOnly(true);
+        return;
+    }
+    std::weak_ptr<Run> weak = run;
+    std::weak_ptr<engine::DisplayObject> weakKnife = knife;
+    way.onUpdate([weak, weakKnife] {
+        auto held = weak.lock();
+        auto heldKnife = weakKnife.lock();
+        if (held && heldKnife && held->trail) feedTrail(*held->trail, *heldKnife);
+    });
+}
+
 }  // namespace
 
 void DamageKnifeStrike::execute(const Callback&, const engine::Value& data) {
@@ -168,16 +187,11 @@ void DamageKnifeStrike::addKnifeProjectile(const std::shared_ptr<Run>& run) {
     ++run->knivesMade;
 
     std::weak_ptr<Run> weak = run;
-    std::weak_ptr<engine::DisplayObject> weakKnife = knife;
     auto gatherTween = engine::Tween::create(knife, GATHER_TIME, engine::Transitions::EASE_ACCEL);
     gatherTween->moveTo(gather.x, gather.y);
     gatherTween->fadeTo(0.6);
     gatherTween->animate(engine::TweenProperties::ROTATION, ActionVisuals::angleOf(run->target - gather));
-    gatherTween->onUpdate([weak, weakKnife] {
-        auto held = weak.lock();
-        auto heldKnife = weakKnife.lock();
-        if (held && heldKnife && held->trail) feedTrail(*held->trail, *heldKnife);
-    });
+    followWithTrail(*gatherTween, run, knife);
     gatherTween->onComplete([this, weak] {
         if (auto held = weak.lock()) triggerStrike(held);
     });
@@ -210,11 +224,7 @@ void DamageKnifeStrike::launchKnife(const std::shared_ptr<Run>& run,
     std::weak_ptr<engine::DisplayObject> weakKnife = knife;
     auto flight = engine::Tween::create(knife, FLIGHT_TIME, engine::Transitions::EASE_ACCEL);
     flight->moveTo(run->target.x, run->target.y);
-    flight->onUpdate([weak, weakKnife] {
-        auto held = weak.lock();
-        auto heldKnife = weakKnife.lock();
-        if (held && heldKnife && held->trail) feedTrail(*held->trail, *heldKnife);
-    });
+    followWithTrail(*flight, run, knife);
     flight->onComplete([this, weak, weakKnife] {
         auto held = weak.lock();
         if (!held) return;

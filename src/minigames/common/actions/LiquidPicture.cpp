@@ -86,7 +86,11 @@ LiquidPicture::LiquidPicture(MinigameManager& minigame, const Look& look) {
     _container->setTouchable(false);
     _container->setClipRect(engine::Rectangle{0, -CLIP_TOP, width, height + CLIP_TOP});
     if (_bubbles) _bubbles->start();
-    if (engine::DisplayObjectContainer* top = BoardEffectLayers::topLayer(minigame)) top->addChild(_container);
+    engine::DisplayObjectContainer* top = BoardEffectLayers::topLayer(minigame);
+    if (top) top->addChild(_container);
+    // Without a layer nothing draws the liquid (a battle without a display): its tweens only
+    // keep their time between their ends, and start nothing there.
+    const bool drawn = top != nullptr;
 
     engine::Juggler* clock = gameplayClock();
     if (clock) {
@@ -94,6 +98,7 @@ LiquidPicture::LiquidPicture(MinigameManager& minigame, const Look& look) {
         _sway->moveTo(-WAVE_OVERHANG, 0);
         _sway->setReverse(true);
         _sway->setRepeatCount(SWAY_REPEATS);
+        _sway->setEndsOnly(!drawn);
         clock->add(_sway);
     }
 
@@ -109,6 +114,7 @@ LiquidPicture::LiquidPicture(MinigameManager& minigame, const Look& look) {
                                           engine::Transitions::EASE_OUT_ELASTIC);
         rise->animate("scaleY", 1);
         if (look.riseFadesIn) rise->fadeTo(1);
+        rise->setEndsOnly(!drawn);
         clock->add(rise);
     }
 }
