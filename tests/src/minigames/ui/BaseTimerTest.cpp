@@ -356,9 +356,10 @@ TEST_F(TimerTest, TheTotalCountsOnlyRunningTimeAndRaisesEachWholeSecondOnce) {
     timer->clean();
 }
 
-// A listener may drop the last owner of the headless timer, as a battle's end cleans its HUD
-// from inside the step that raised it; the step that raises nothing takes no hold on it.
-TEST_F(TimerTest, AListenerMayDropTheLastOwnerOfTheHeadlessTimer) {
+// A listener may stop the headless timer and drop its last owner, as a battle's end cleans its
+// HUD from inside the step that raised it: the timer lives to the end of its step and goes with
+// the clock's advance. The steps that raise nothing take no hold on it.
+TEST_F(TimerTest, AListenerMayStopAndDropTheHeadlessTimer) {
     const double savedTime = BattleManager::TIME;
     const bool savedMoves = BattleManager::MODE_MOVES_BASED;
     BattleManager::TIME = 2;
@@ -371,22 +372,28 @@ TEST_F(TimerTest, AListenerMayDropTheLastOwnerOfTheHeadlessTimer) {
         SCOPED_TRACE(c.name);
         auto timer = std::make_shared<HeadlessTurnTimer>();
         const std::weak_ptr<HeadlessTurnTimer> watched = timer;
-        auto drop = [&timer](engine::Event&) { timer.reset(); };
-        engine::ListenerId dropOnSecond{};
+        int heard = 0;
+        auto end = [&](engine::Event&) {
+            ++heard;
+            if (!timer) return;
+            timer->stopTimer();
+            timer.reset();
+        };
+        engine::ListenerId onSecond{};
         if (c.onWholeSecond)
-            dropOnSecond = CustomEventDispatcher::instance().addEventListener(ITurnTimer::LIMIT_TIME_UPDATE, drop);
+            onSecond = CustomEventDispatcher::instance().addEventListener(ITurnTimer::LIMIT_TIME_UPDATE, end);
         else
-            timer->addEventListener(GameplayEvent::TIME_UP, drop);
+            timer->addEventListener(GameplayEvent::TIME_UP, end);
         timer->startTimer();
         run(0.9);
         ASSERT_TRUE(timer) << "nothing raised yet";
         EXPECT_NEAR(timer->timeLeft(), 1.1, 1e-9);
         run(c.onWholeSecond ? 0.2 : 1.2);
-        EXPECT_FALSE(timer);
-        // The gameplay clock let go of it at its next step.
-        run(1.0 / 60);
-        EXPECT_TRUE(watched.expired());
-        if (c.onWholeSecond) CustomEventDispatcher::instance().removeEventListener(dropOnSecond);
+        EXPECT_EQ(heard, 1);
+        EXPECT_TRUE(watched.expired()) << "released once the clock's advance was over";
+        run(1);
+        EXPECT_EQ(heard, 1) << "a stopped timer raises nothing more";
+        if (c.onWholeSecond) CustomEventDispatcher::instance().removeEventListener(onSecond);
     }
     BattleManager::TIME = savedTime;
     BattleManager::MODE_MOVES_BASED = savedMoves;
