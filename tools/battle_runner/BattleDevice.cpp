@@ -166,6 +166,7 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     BattleManager::MOVES = options.moves ? *options.moves : level.movesLimit();
     BattleManager::TIME = options.time ? *options.time : (level.timeLimit() > 0 ? level.timeLimit() : DEFAULT_TURN_TIME);
     BattleManager::MODE_MOVES_BASED = BattleManager::MOVES != 0;
+    BattleManager::MODE_SPELL_READY = options.spellsReady;
     // The relay delays each delivery by up to its longest delay: the peer's last records of a
     // turn come back a round trip after this device's deadline for that turn.
     if (setup.role != Role::Local)
@@ -355,6 +356,7 @@ bool BattleDevice::buildView(std::string& error) {
     settings.assetDir = options.assetDir.empty() ? BattleView::defaultAssetDir() : options.assetDir;
     settings.assetList = options.assetList.empty() ? BattleView::defaultAssetList() : options.assetList;
     settings.pictureDir = options.pictureDir;
+    settings.pictureEvery = options.pictureEvery;
     settings.pixels = options.pixels;
     settings.reuseFrameStart = options.reuseFrameStart;
     settings.window = options.window;

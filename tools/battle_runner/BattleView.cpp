@@ -295,6 +295,11 @@ void BattleView::drawFrame(double seconds) {
         noteFrameCost();
     }
     ++_frames;
+    if (_settings.pictureEvery > 0 && _frames % _settings.pictureEvery == 0) {
+        char number[24];
+        std::snprintf(number, sizeof number, "%06lld", static_cast<long long>(_frames));
+        writePicture(std::string("frame") + number);
+    }
     if (_startPictureDue) {
         _startPictureDue = false;
         writePicture("start");

@@ -49,6 +49,8 @@ public:
         std::string pictureDir;
         // The start of every picture's file name (PvP devices write to the same folder).
         std::string pictureName = "battle";
+        // Also a picture of every frame whose number is a multiple of this (0: none).
+        int pictureEvery = 0;
         // Off: frames are stepped and laid out but not rasterised (and no picture is written).
         bool pixels = true;
         // Off: every frame is drawn whole (SdlRenderer::setReusesFrameStart).

@@ -77,6 +77,8 @@ std::string usage() {
            "                        DISPLAY is set), redrawing and showing the changed regions of each\n"
            "                        frame as the game's window does\n"
            "  --render-png DIR      render, and write the start, a few casts and the end as PNGs to DIR\n"
+           "  --png-every N         with --render-png, also every frame whose number is a multiple of N\n"
+           "  --spells-ready        every spell is ready all battle long (the computer casts every turn)\n"
            "  --assets DIR          rendering: the baked assets (default: the build's)\n"
            "  --asset-list FILE     rendering: the asset list (default: the build's SD list)\n"
            "  --quiet               no line per turn\n";
@@ -117,6 +119,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         if (name == "--render-window") {
             options.render = true;
             options.window = true;
+            continue;
+        }
+        if (name == "--spells-ready") {
+            options.spellsReady = true;
             continue;
         }
         if (name == "--drawn") {
@@ -196,6 +202,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             if (value.empty()) return bad();
             options.render = true;
             options.pictureDir = value;
+        } else if (name == "--png-every") {
+            auto every = wholeOf(value, 1, 1000000);
+            if (!every) return bad();
+            options.pictureEvery = *every;
         } else if (name == "--assets") {
             if (value.empty()) return bad();
             options.assetDir = value;
@@ -207,6 +217,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         }
     }
     if (!options.pixels && !options.pictureDir.empty()) return fail("--drawn makes no pictures: --render-png cannot go with it");
+    if (options.pictureEvery > 0 && options.pictureDir.empty()) return fail("--png-every needs --render-png DIR");
     parsed.options = std::move(options);
     return parsed;
 }

@@ -66,8 +66,14 @@ struct RunnerOptions {
     // Rendering: into a hidden window's renderer, redrawing changed regions as the game's window
     // does (BattleView::Settings::window).
     bool window = false;
+    // Every spell is ready all battle long, as the developers' console makes it: the computer
+    // casts every turn and the ready spells' effects play throughout (a battle's busiest frames).
+    bool spellsReady = false;
     // Rendering: the folder the start, cast and end pictures go to as PNG files; empty: none.
     std::string pictureDir;
+    // Rendering: also a picture of every frame whose number is a multiple of this (0: none), so
+    // that two builds' frames can be compared one for one.
+    std::int32_t pictureEvery = 0;
     // Rendering: the folder of the baked assets and the asset list; empty: the build's own.
     std::string assetDir;
     std::string assetList;
@@ -85,7 +91,9 @@ struct ParsedOptions {
 // "--script1 FILE", "--script2 FILE", "--content DIR", "--battles N", "--pvp",
 // "--relay-delay S", "--relay-duplicates P",
 // "--relay-hostile P", "--frame S", "--settle-limit S", "--max-turns N", "--render",
-// "--drawn" (renders without pixels), "--render-window", "--render-png DIR" (renders too), "--assets DIR", "--asset-list FILE", "--quiet" and "--help".
+// "--drawn" (renders without pixels), "--render-window", "--render-png DIR" (renders too),
+// "--png-every N" (with "--render-png"), "--spells-ready", "--assets DIR", "--asset-list FILE",
+// "--quiet" and "--help".
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 std::string usage();
 

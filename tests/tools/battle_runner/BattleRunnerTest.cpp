@@ -72,7 +72,8 @@ TEST(RunnerOptions, ReadsTheCommandLine) {
                                       "2", "--time", "20", "--difficulty", "1", "--battles", "4", "--pvp", "--relay-delay",
                                       "0.5", "--relay-duplicates", "0.5", "--frame", "0.05", "--quiet", "--render-png",
                                       "frames", "--assets", "baked", "--asset-list", "baked/list.json", "--aura1", "aura-x",
-                                      "--potions1", "potion-a,potion-b", "--potions2", "none", "--first", "2"});
+                                      "--potions1", "potion-a,potion-b", "--potions2", "none", "--first", "2",
+                                      "--png-every", "50", "--spells-ready"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     const RunnerOptions& options = *parsed.options;
     EXPECT_EQ(options.seed, -7);
@@ -90,6 +91,9 @@ TEST(RunnerOptions, ReadsTheCommandLine) {
     // Pictures are written only of a rendered battle.
     EXPECT_TRUE(options.render);
     EXPECT_EQ(options.pictureDir, "frames");
+    EXPECT_EQ(options.pictureEvery, 50);
+    EXPECT_TRUE(options.spellsReady);
+    EXPECT_FALSE(parseOptions({}).options->spellsReady);
     EXPECT_EQ(options.assetDir, "baked");
     EXPECT_EQ(options.assetList, "baked/list.json");
     EXPECT_EQ(options.aura1, "aura-x");
@@ -131,6 +135,8 @@ TEST(RunnerOptions, RefusesWhatItCannotUse) {
         {"pictures of a battle drawn without pixels", {"--drawn", "--render-png", "frames"}, "--drawn makes no pictures"},
         {"a potion list with an empty name", {"--potions1", "potion-a,"}, "not usable"},
         {"no aura named", {"--aura2", ""}, "not usable"},
+        {"pictures of every frame but no folder", {"--png-every", "10"}, "--png-every needs --render-png DIR"},
+        {"pictures of every zeroth frame", {"--render-png", "frames", "--png-every", "0"}, "not usable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,6 +302,23 @@ TEST(BattleRunner, OneSideScripted) {
     }
     EXPECT_TRUE(cast);
     EXPECT_TRUE(conceded);
+}
+
+// Every spell ready (as the developers' console makes it): the first mover casts before any
+// swap, with no mana gathered, and the battle stays the same battle for its seed.
+TEST(BattleRunner, EverySpellReadyHasTheComputerCastBeforeAnySwap) {
+    const RunResult plain = run({"--seed", "3", "--max-turns", "2"});
+    const RunResult ready = run({"--seed", "3", "--max-turns", "2", "--spells-ready"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(ready.code, 0) << ready.err;
+    ASSERT_FALSE(plain.lines().empty());
+    ASSERT_FALSE(ready.lines().empty());
+    const auto firstAction = [](const std::string& line) { return line.substr(line.find(": player-") + 11, 6); };
+    EXPECT_EQ(firstAction(plain.lines().front()), "swap (") << plain.lines().front();
+    EXPECT_EQ(firstAction(ready.lines().front()), "spell ") << ready.lines().front();
+    EXPECT_EQ(run({"--seed", "3", "--max-turns", "2", "--spells-ready"}).out, ready.out);
+    // The mode is the battle's own: a battle after it, in the same process, plays as before.
+    EXPECT_EQ(run({"--seed", "3", "--max-turns", "2"}).out, plain.out);
 }
 
 TEST(BattleRunner, ABoardThatDoesNotSettleIsAHang) {

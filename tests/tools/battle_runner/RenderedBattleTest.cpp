@@ -78,8 +78,19 @@ TEST(RenderedBattle, PicturesOfTheBattleAreWritten) {
     TempFolder folder;
     const std::filesystem::path pictures = folder.path() / "pictures";
     const ProgramRun run =
-        runProgram(folder, "--render-png " + pictures.string() + " --quiet --seed 4 --moves 1 --max-turns 2");
+        runProgram(folder, "--render-png " + pictures.string() + " --quiet --seed 4 --moves 1 --max-turns 2 --png-every 25");
     EXPECT_EQ(run.code, 0) << run.out << run.err;
+    // Also every 25th frame, named by its number, for comparing two builds frame for frame.
+    const auto drawn = run.out.find(" frames drawn");
+    ASSERT_NE(drawn, std::string::npos) << run.out;
+    const long frames = std::stol(run.out.substr(run.out.rfind(' ', drawn - 1) + 1));
+    ASSERT_GE(frames, 50) << run.out;
+    int framePictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures))
+        if (entry.path().filename().string().starts_with("battle-seed4-frame")) ++framePictures;
+    EXPECT_EQ(framePictures, frames / 25);
+    EXPECT_TRUE(std::filesystem::exists(pictures / "battle-seed4-frame000025.png"));
+    EXPECT_TRUE(std::filesystem::exists(pictures / "battle-seed4-frame000050.png"));
     for (const char* moment : {"start", "end"}) {
         const std::filesystem::path picture = pictures / ("battle-seed4-" + std::string(moment) + ".png");
         ASSERT_TRUE(std::filesystem::exists(picture)) << picture << "\n" << run.out;
