@@ -375,7 +375,6 @@ void SdlRenderer::beginFrame(std::uint32_t clearRgb, double clearAlpha) {
     resetBatchCount();
     _frameCost = {};
     _drewThisFrame = false;
-    _showWhole = true;
     SDL_SetRenderTarget(_renderer, nullptr);
     setRootToOutput({});
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -388,12 +387,13 @@ void SdlRenderer::beginFrame(std::uint32_t clearRgb, double clearAlpha) {
     _frameBatchCount = 0;
     _outputClipped = false;
     if (_recordingFrame) {
-        // The kept picture, copied whole at the end, covers the output: no clear needed.
+        // The kept picture, or the frame drawn whole, covers the output: no clear needed.
         _matching = _recording = false;
         return;
     }
     SDL_RenderClear(_renderer);
     _windowHoldsKeptFrame = false;  // drawn straight into the window
+    _showWhole = true;
     _matching = _recording = _reuseFrameStart;
     _matched = 0;
     if (_pictureCount > 0 && (_pictureWidth != outputWidth() || _pictureHeight != outputHeight())) _pictureCount = 0;
@@ -545,10 +545,14 @@ void SdlRenderer::present() {
                                ? _partialPresent.show(_renderer, std::span<const SDL_Rect>(&whole, 1), height)
                                : _partialPresent.show(_renderer, _shownRegions, height);
         _windowContentLost = false;
+        _showWhole = false;
+        _shownRegions.clear();
         if (shown) return;
     }
     SDL_RenderPresent(_renderer);
     _windowHoldsKeptFrame = false;  // a swap leaves the back buffer undefined
+    _showWhole = true;
+    _shownRegions.clear();
 }
 
 void SdlRenderer::renderStage(const Stage& stage, const Stage* overlay) {
@@ -1189,9 +1193,56 @@ void SdlRenderer::drawRecorded(const RecordedBatch& batch, const SDL_Rect* regio
     drawBatch(batch.key, batch.texture, _leadingVertices, _leadingIndices);
 }
 
+bool SdlRenderer::changedMostOfTheOutput(int width, int height) {
+    // The changes are found against the last frame's batches even when its picture was not kept.
+    if (_keptClearColor != _clearColor || _keptBatchCount == 0) return true;
+    findChangedRegions();
+    long long changed = 0;
+    for (const SDL_Rect& r : _changed) changed += areaOf(r);
+    // Most of the output changed: one pass, unclipped, costs less than several.
+    return changed * 10 > static_cast<long long>(width) * height * 6;
+}
+
+void SdlRenderer::drawRecordedWhole(bool intoWindow) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_underlayCount > 0) {
+        copyUnderlay(nullptr, intoWindow);
+    } else {
+        setDrawColorToClear();
+        SDL_RenderClear(_renderer);
+    }
+    for (std::size_t i = _underlayCount; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SdlRenderer::drawRecordedRegions(int height, bool intoWindow) {
+    for (const SDL_Rect& region : _changed) {
+        setKeptPictureClip(&region);
+        if (_underlayCount > 0) {
+            copyUnderlay(&region, intoWindow);
+        } else {
+            setDrawColorToClear();
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            const SDL_Rect fill{region.x, _drawingUpsideDown ? height - region.y - region.h : region.y, region.w, region.h};
+            SDL_RenderFillRect(_renderer, &fill);
+        }
+        for (std::size_t i = _underlayCount; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], &region);
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SdlRenderer::setDrawColorToClear() {
+    SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF, _clearColor & 0xFF,
+                           _clearColor >> 24);
+}
+
 void SdlRenderer::drawRecordedFrame() {
     _recordingFrame = false;
     const int width = outputWidth(), height = outputHeight();
+    if (showsOnlyChangedRegions()) {
+        drawRecordedFrameInWindow(width, height);
+        return;
+    }
     if (_frameTexture && (_frameWidth != width || _frameHeight != height)) dropKeptFrame();
     if (!_frameTexture) {
         _frameTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -1199,43 +1250,19 @@ void SdlRenderer::drawRecordedFrame() {
         _frameHeight = height;
         _frameKept = false;
     }
-    const auto setClearColor = [this] {
-        SDL_SetRenderDrawColor(_renderer, (_clearColor >> 16) & 0xFF, (_clearColor >> 8) & 0xFF, _clearColor & 0xFF,
-                               _clearColor >> 24);
-    };
-    // The whole frame into the target set, from the underlay or the clear colour up.
-    const auto drawWhole = [&](bool intoWindow) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        if (_underlayCount > 0) {
-            copyUnderlay(nullptr, intoWindow);
-        } else {
-            setClearColor();
-            SDL_RenderClear(_renderer);
-        }
-        for (std::size_t i = _underlayCount; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], nullptr);
-        SDL_RenderSetClipRect(_renderer, nullptr);
-    };
-    const auto drawWholeWhereItShows = [&] {
-        SDL_SetRenderTarget(_renderer, nullptr);
-        drawWhole(true);
-    };
+    // Every frame of this kind is swapped onto the window whole, from the kept picture or drawn
+    // straight there.
+    _windowHoldsKeptFrame = false;
+    _showWhole = true;
     prepareUnderlay(width, height);
     if (!_frameTexture || SDL_SetRenderTarget(_renderer, _frameTexture) != 0) {
         // No target to keep the picture in: this frame is drawn whole where it shows.
         dropKeptFrame();
-        drawWholeWhereItShows();
-        _windowHoldsKeptFrame = false;
+        SDL_SetRenderTarget(_renderer, nullptr);
+        drawRecordedWhole(true);
         return;
     }
-    // Most of the output changed: one pass, unclipped, costs less than several. The changes
-    // are found against the last frame's batches even when its picture was not kept.
-    bool mostlyChanged = _keptClearColor != _clearColor || _keptBatchCount == 0;
-    if (!mostlyChanged) {
-        findChangedRegions();
-        long long changed = 0;
-        for (const SDL_Rect& r : _changed) changed += areaOf(r);
-        mostlyChanged = changed * 10 > static_cast<long long>(width) * height * 6;
-    }
+    const bool mostlyChanged = changedMostOfTheOutput(width, height);
     const bool whole = mostlyChanged || !_frameKept;
     // Mostly changed twice running (a picture turning over the whole screen, particles across
     // it): the next frame most likely changes as much, so this one is drawn where it shows and
@@ -1244,8 +1271,8 @@ void SdlRenderer::drawRecordedFrame() {
     _keepNextWholeFrame = false;
     _lastFrameWhole = whole;
     if (straight) {
-        drawWholeWhereItShows();
-        _windowHoldsKeptFrame = false;
+        SDL_SetRenderTarget(_renderer, nullptr);
+        drawRecordedWhole(true);
         ++_statistics.straightRegionFrames;
         keepFrameBatches(false);
         return;
@@ -1253,58 +1280,59 @@ void SdlRenderer::drawRecordedFrame() {
     // Drawn upside down where the target is, so that every edge falls as it does in the window.
     _drawingUpsideDown = _keptPicturesUpsideDown ? height : 0;
     if (whole) {
-        drawWhole(false);
+        drawRecordedWhole(false);
         ++_statistics.wholeRegionFrames;
     } else {
-        for (const SDL_Rect& region : _changed) {
-            setKeptPictureClip(&region);
-            if (_underlayCount > 0) {
-                copyUnderlay(&region, false);
-            } else {
-                setClearColor();
-                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-                const SDL_Rect fill{region.x, _drawingUpsideDown ? height - region.y - region.h : region.y, region.w,
-                                    region.h};
-                SDL_RenderFillRect(_renderer, &fill);
-            }
-            for (std::size_t i = _underlayCount; i < _frameBatchCount; ++i) drawRecorded(_frameBatches[i], &region);
-        }
+        drawRecordedRegions(height, false);
         ++_statistics.regionFrames;
     }
     _drawingUpsideDown = 0;
-    SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_SetTextureBlendMode(_frameTexture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(_frameTexture, SDL_ScaleModeNearest);
-    const SDL_RendererFlip turn = _keptPicturesUpsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-    // The window still holds the kept picture as the last frame left it: only the regions
-    // redrawn in it differ, and only they are copied (and then shown).
-    const bool onlyRegions = !whole && _windowHoldsKeptFrame && showsOnlyChangedRegions();
-    if (onlyRegions) {
-        for (const SDL_Rect& region : _changed) {
-            const SDL_Rect source{region.x, _keptPicturesUpsideDown ? height - region.y - region.h : region.y,
-                                  region.w, region.h};
-            if (SDL_RenderCopyEx(_renderer, _frameTexture, &source, &region, 0, nullptr, turn) != 0)
-                log(sdlError("Cannot show the kept frame"));
-            ++_frameCost.drawCalls;
-            _frameCost.pixelsFilled += static_cast<double>(areaOf(region));
-        }
-        _shownRegions.assign(_changed.begin(), _changed.end());
-    } else {
-        if (SDL_RenderCopyEx(_renderer, _frameTexture, nullptr, nullptr, 0, nullptr, turn) != 0)
-            log(sdlError("Cannot show the kept frame"));
-        // Counted as a draw of the whole output, as the copy of a kept start is.
-        ++_frameCost.drawCalls;
-        _frameCost.pixelsFilled += static_cast<double>(width) * height;
-    }
-    _showWhole = !onlyRegions;
-    _windowHoldsKeptFrame = showsOnlyChangedRegions();
-    if (!onlyRegions || !_changed.empty()) {
-        if (!_drewThisFrame || _lastDrawnTexture != _frameTexture) ++_frameCost.textureSwitches;
-        _drewThisFrame = true;
-        _lastDrawnTexture = _frameTexture;
-    }
+    if (SDL_RenderCopyEx(_renderer, _frameTexture, nullptr, nullptr, 0, nullptr,
+                         _keptPicturesUpsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) != 0)
+        log(sdlError("Cannot show the kept frame"));
+    // Counted as a draw of the whole output, as the copy of a kept start is.
+    ++_frameCost.drawCalls;
+    _frameCost.pixelsFilled += static_cast<double>(width) * height;
+    if (!_drewThisFrame || _lastDrawnTexture != _frameTexture) ++_frameCost.textureSwitches;
+    _drewThisFrame = true;
+    _lastDrawnTexture = _frameTexture;
     keepFrameBatches(true);
+}
+
+void SdlRenderer::drawRecordedFrameInWindow(int width, int height) {
+    // The back buffer is never swapped: it is the kept picture, and the texture is not needed.
+    if (_frameTexture) {
+        SDL_DestroyTexture(_frameTexture);
+        _frameTexture = nullptr;
+        _frameKept = false;
+    }
+    if (_frameWidth != width || _frameHeight != height) {
+        dropKeptFrame();
+        _frameWidth = width;
+        _frameHeight = height;
+    }
+    prepareUnderlay(width, height);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    const bool whole = changedMostOfTheOutput(width, height) || !_windowHoldsKeptFrame || _keepNextWholeFrame;
+    _keepNextWholeFrame = false;
+    _lastFrameWhole = whole;
+    if (whole) {
+        drawRecordedWhole(true);
+        ++_statistics.wholeRegionFrames;
+        _showWhole = true;
+    } else {
+        drawRecordedRegions(height, true);
+        ++_statistics.regionFrames;
+        // Shown at the present with any drawn since the last one (a frame read and not shown).
+        _shownRegions.insert(_shownRegions.end(), _changed.begin(), _changed.end());
+    }
+    ++_statistics.framesKeptInWindow;
+    _windowHoldsKeptFrame = true;
+    // The texture does not hold this picture; the window does.
+    keepFrameBatches(false);
 }
 
 void SdlRenderer::keepFrameBatches(bool pictureKept) {
@@ -1358,7 +1386,14 @@ void SdlRenderer::copyUnderlay(const SDL_Rect* region, bool intoWindow) {
     SDL_SetTextureScaleMode(_underlayTexture, SDL_ScaleModeNearest);
     SDL_Rect area{0, 0, _frameWidth, _frameHeight};
     int result = 0;
-    if (region) {
+    if (region && intoWindow) {
+        // The underlay lies upside down where the kept pictures do: the region's rows turned.
+        area = *region;
+        const SDL_Rect source{region->x, _keptPicturesUpsideDown ? _frameHeight - region->y - region->h : region->y,
+                              region->w, region->h};
+        result = SDL_RenderCopyEx(_renderer, _underlayTexture, &source, &area, 0, nullptr,
+                                  _keptPicturesUpsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    } else if (region) {
         // Both pictures lie the same way up: the region's rows, turned where they are drawn so.
         area = {region->x, _drawingUpsideDown ? _drawingUpsideDown - region->y - region->h : region->y, region->w,
                 region->h};

@@ -66,10 +66,12 @@ struct SdlBlendChoice;
 // where the window does. Frames drawn while this is off leave the kept picture and batches
 // alone, so the two ways can take turns on one window.
 // Where the window can show parts of its back buffer without a swap (PartialPresent), the back
-// buffer keeps the last frame: a frame of regions copies only its regions out of the kept
-// picture and shows only those, instead of copying and swapping a whole screen. The window then
-// holds the kept picture between frames; a frame drawn otherwise (straight, or with regions
-// off), a swap or a lost window content make the next kept frame copy and show the whole.
+// buffer keeps the last frame and is itself the kept picture: a frame of regions is drawn there,
+// region by region, and only those regions are shown; a frame that changed most of the output
+// is drawn there whole and shown whole. No texture holds a picture of the frame and nothing is
+// copied out of one. A frame drawn otherwise (straight, or with regions off), pieces drawn after
+// the frame's end, a swap or a new size make the next frame draw and show the whole; a window
+// whose content the X server lost shows the whole back buffer again.
 //
 // One thread: the renderer belongs to the thread that made it, like SDL's own.
 class SdlRenderer final : public MeshBatcher,
@@ -179,6 +181,8 @@ public:
                                        // (first, resized, mostly changed once)
         int straightRegionFrames = 0;  // frames of that kind drawn whole where they show (mostly
                                        // changed twice running), keeping no picture
+        int framesKeptInWindow = 0;    // frames of that kind drawn into the window's back buffer,
+                                       // which is their kept picture (showing only the regions)
         int underlaysKept = 0;         // pictures made of such frames' unchanged leading batches
     };
     const Statistics& statistics() const { return _statistics; }
@@ -347,8 +351,18 @@ private:
     void recordBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture, std::span<const SDL_Vertex> vertices,
                      std::span<const int> indices);
     // Draws the recorded frame into the kept picture, the changed regions or all of it, and
-    // copies the picture to the output.
+    // copies the picture to the output; or, where the window's back buffer is the kept picture,
+    // draws them there.
     void drawRecordedFrame();
+    void drawRecordedFrameInWindow(int width, int height);
+    // Finds the changed regions unless the whole output must be drawn anyway; true when the
+    // whole is drawn (no last frame to compare with, a new clear colour, or most of it changed).
+    bool changedMostOfTheOutput(int width, int height);
+    // The recorded frame from the underlay or the clear colour up, into the target set: whole,
+    // or in each changed region under its clip (`height` to turn the regions' fills over).
+    void drawRecordedWhole(bool intoWindow);
+    void drawRecordedRegions(int height, bool intoWindow);
+    void setDrawColorToClear();
     void findChangedRegions();
     void addChangedArea(SDL_Rect area);
     void addChangedTriangle(const RecordedBatch& batch, std::size_t first);
@@ -374,9 +388,10 @@ private:
 
     bool _redrawChangedRegions = true;
     // Showing only the changed regions: the back buffer is never swapped, so it keeps the last
-    // frame. `_windowHoldsKeptFrame`: it holds the kept picture as it stands (the last frame
-    // was the kept picture's, copied whole or by its regions). `_shownRegions`: this frame's
-    // present shows only these, unless `_showWhole` or the window lost its content.
+    // frame. `_windowHoldsKeptFrame`: it holds the picture of the kept batches (the last frame
+    // was drawn there, whole or by its regions). `_shownRegions`: the next present shows only
+    // these (the regions drawn since the last present), unless `_showWhole` or the window lost
+    // its content.
     PartialPresent _partialPresent;
     bool _showOnlyChangedRegions = true;
     bool _windowHoldsKeptFrame = false;
@@ -396,9 +411,10 @@ private:
     std::size_t _keptBatchCount = 0;
     bool _frameKept = false;  // the kept texture holds the picture of the kept batches
     bool _lastFrameWhole = false;      // the last recorded frame was drawn whole
-    bool _keepNextWholeFrame = false;  // the next whole frame goes into the kept texture
+    bool _keepNextWholeFrame = false;  // the next whole frame goes into the kept picture
     std::uint32_t _keptClearColor = 0;
     SDL_Texture* _frameTexture = nullptr;
+    // The kept picture's size: the texture's, or the window's at its last frame kept there.
     int _frameWidth = 0;
     int _frameHeight = 0;
     std::vector<SDL_Rect> _changed;

@@ -8,6 +8,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Mesh.h"
+#include "engine/display/Texture.h"
 #include "engine/render/SdlRenderer.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
@@ -132,7 +133,16 @@ TEST_F(PartialPresentFixture, AWindowShowingOnlyItsChangedRegionsShowsTheWholePi
     }
     whole->setRedrawsChangedRegions(false);
 
-    addQuad(*root, 0, 0, WIDTH, HEIGHT - 10, 0x336699);  // short of the bottom rows
+    // A backdrop whose every row differs, short of the bottom rows: the underlay each region
+    // starts from, so that a region copied from the wrong rows shows.
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(WIDTH) * (HEIGHT - 10) * 4);
+    for (std::size_t i = 0; i < rows.size(); i += 4) {
+        const auto row = static_cast<std::uint8_t>(i / 4 / WIDTH);
+        rows[i] = static_cast<std::uint8_t>(row * 2), rows[i + 1] = 0x66, rows[i + 2] = static_cast<std::uint8_t>(255 - row);
+        rows[i + 3] = 255;
+    }
+    auto backdrop = Image::create(Texture::fromPixels(WIDTH, HEIGHT - 10, std::move(rows)));
+    root->addChild(backdrop);
     auto mover = addQuad(*root, 0, 20, 10, 10, 0xFFFFFF);
     auto farMover = addQuad(*root, 140, 90, 8, 8, 0xFF00FF);
     auto clipped = DisplayObjectContainer::create();
@@ -164,6 +174,16 @@ TEST_F(PartialPresentFixture, AWindowShowingOnlyItsChangedRegionsShowsTheWholePi
              addQuad(*afterEnd, 20, 60, 40, 30, 0xFFFF00)->setAlpha(0.5);
          }},
         {"nothing drawn after the end", [&] { afterEnd.reset(); }},
+        // A frame drawn and read (a screenshot) but never shown: the next present shows its
+        // changes with its own, or the window keeps the piece where the frame before left it.
+        {"a frame drawn and read, never shown",
+         [&] {
+             underClip->setX(55);
+             regions->beginFrame(0x102030);
+             regions->drawTree(*root);
+             regions->endFrame();
+             ASSERT_FALSE(regions->readPixels().isEmpty());
+         }},
         // The window then holds another picture than the kept one, whose regions alone would
         // leave that frame's pixels around them.
         {"a frame drawn straight between",
@@ -199,13 +219,17 @@ TEST_F(PartialPresentFixture, AWindowShowingOnlyItsChangedRegionsShowsTheWholePi
             whole->present();
             draw(*regions);
             regions->present();
-            // A frame of regions copied only its regions out of the kept picture.
+            // A frame of regions drew only its regions.
             if (regions->lastFrameCost().pixelsFilled < outputArea) ++framesShownByRegions;
             EXPECT_EQ(differences(shownPicture(regionsWindow), expected), "") << "frame " << i;
         }
     }
-    EXPECT_GT(framesShownByRegions, 0) << "small changes copy and show only their regions";
-    EXPECT_GT(regions->statistics().straightRegionFrames, 0) << "the cover's frames go straight to the window";
+    EXPECT_GT(framesShownByRegions, 0) << "small changes draw and show only their regions";
+    const SdlRenderer::Statistics& drawn = regions->statistics();
+    EXPECT_GT(drawn.wholeRegionFrames, 0) << "the first frame and the cover's are drawn whole";
+    EXPECT_EQ(drawn.framesKeptInWindow, drawn.regionFrames + drawn.wholeRegionFrames)
+        << "every frame is drawn into the back buffer, the window's kept picture";
+    EXPECT_EQ(drawn.straightRegionFrames, 0);
     whole.reset();
     regions.reset();
     SDL_DestroyWindow(wholeWindow);
