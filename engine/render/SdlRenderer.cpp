@@ -1189,7 +1189,22 @@ void SdlRenderer::drawRecorded(const RecordedBatch& batch, const SDL_Rect* regio
     }
     setKeptPictureClip(batch.clipped || region ? &clip : nullptr);
     _leadingVertices.assign(batch.vertices.begin(), batch.vertices.end());
-    _leadingIndices.assign(batch.indices.begin(), batch.indices.end());
+    SDL_Rect inside{0, 0, 0, 0};
+    if (region && !(SDL_IntersectRect(&batch.bounds, &clip, &inside) && SDL_RectEquals(&inside, &batch.bounds))) {
+        // Only the triangles that reach into the region: the others draw nothing under its
+        // clip, and each costs the driver its setup whatever it covers (a batch of particles
+        // spread over the screen meets every region).
+        _leadingIndices.clear();
+        for (std::size_t i = 0; i + 2 < batch.indices.size(); i += 3) {
+            const SDL_Rect touched = touchedPixels(batch.vertices, batch.indices.data() + i, 3, clip);
+            if (touched.w > 0 && touched.h > 0)
+                _leadingIndices.insert(_leadingIndices.end(), batch.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                                       batch.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        }
+        if (_leadingIndices.empty()) return;
+    } else {
+        _leadingIndices.assign(batch.indices.begin(), batch.indices.end());
+    }
     drawBatch(batch.key, batch.texture, _leadingVertices, _leadingIndices);
 }
 
