@@ -111,9 +111,9 @@ public:
     // SDL's software renderer); takes effect from the next frame.
     void setRedrawsChangedRegions(bool redraw) { _redrawChangedRegions = redraw; }
     bool redrawsChangedRegions() const { return _redrawChangedRegions && !_software; }
-    // Whether a frame that redrew only its changed regions copies and shows only those, the
-    // window keeping the rest of the last frame (see PartialPresent: on by default where the
-    // window allows it; otherwise every frame copies and swaps the whole picture).
+    // Whether the window's back buffer keeps the last frame, a frame's changed regions being
+    // drawn there and only they shown (see PartialPresent: on by default where the window allows
+    // it; otherwise every frame is drawn into a kept texture, copied and swapped whole).
     void setShowsOnlyChangedRegions(bool show) { _showOnlyChangedRegions = show; }
     bool showsOnlyChangedRegions() const {
         return _showOnlyChangedRegions && _partialPresent.available() && redrawsChangedRegions();
