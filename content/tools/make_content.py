@@ -575,12 +575,17 @@ hero(SU, "Susurra, the Grove Warden", "Moss cloak", "A dryad whose grove spreads
     spell(SU, "offensive", "offensive", "Thorn Gale", "Thorns prick the foe for %d damage, then leaves strike for %d;" % (SUSURRA_PRICK, SUSURRA_THORN - SUSURRA_PRICK) + " Susurra heals 1 for every root gem.",
           [("earth", 8)], [{"actions": [act("ACTION_DEAL_DAMAGE", value=SUSURRA_PRICK, type="earth"),
                                         act("ACTION_DAMAGE_LEAF_STRIKE", value=SUSURRA_THORN - SUSURRA_PRICK), act("ACTION_HEAL_FROM_GEM", type="earth", heal=1)]}]),
-    spell(SU, "control", "control", "Spreading Grove", "For 3 turns %s tide gems stagnate: they heal Susurra in her turns and hurt her foe in theirs; the grove spreads and marks 4 gems to burst with nearby matches." % timed_text(*SUSURRA_STAGNANT),
-          [("water", 8)], per_duel(*[{"limits": [turns(3, "opponent")], "suspend": {"suspend": True},
-                                      "actions": [act("ACTION_STAGNATE_GEMS", type="water", quantity=n, healValue=1, damageValue=1, duration=6)]}
+    # A stagnation marks its gems at once only with its default length (the rest of her turn,
+    # then the foe's next turn); a longer one marks nothing at the cast and stacks one more
+    # "STAGNATE" entry at each of her turns, which its removal takes away one at a time, so its
+    # gems went on hurting whoever broke them for the rest of the battle. The spread follows the
+    # stagnation in the same entry: it can only grow from gems that already heal.
+    spell(SU, "control", "control", "Spreading Grove", "%s tide gems stagnate until her next turn: they heal Susurra in this turn and hurt her foe in his; the grove spreads to 2 tide gems beside each, and marks 4 gems to burst with nearby matches." % timed_text(*SUSURRA_STAGNANT),
+          [("water", 8)], per_duel(*[{"limits": [turns(1, "opponent")], "suspend": {"suspend": True},
+                                      "actions": [act("ACTION_STAGNATE_GEMS", type="water", quantity=n, healValue=1, damageValue=1),
+                                                  act("ACTION_SPREAD_GEM", quantity=2, spreadOnType="water", property="STAGNATE")]}
                                      for n in SUSURRA_STAGNANT]) +
-                          [{"actions": [act("ACTION_SPREAD_GEM", quantity=2, spreadOnType="water"),
-                                        act("ACTION_ADD_NEAR_BY_MATCH", value=4, property="destroy")]}]),
+                          [{"actions": [act("ACTION_ADD_NEAR_BY_MATCH", value=4, property="destroy")]}]),
     spell(SU, "ultimate", "ultimate", "Bloom", "Every stagnant gem heals 2, root gems turn to tide gems and thorns bleed the foe for 2 damage each second of her turn, up to three times.",
           [("earth", 10), ("water", 8)], [{"actions": [act("ACTION_COLLECT_ALL_STAGNANT_GEMS", healValue=2),
                                                        act("ACTION_CHANGE_ALL_BLOCKS_BY_TYPE", typeFrom="earth", typeTo="water", percent=0.5)]},

@@ -191,11 +191,15 @@ public:
     // for ""), as a
     // user's swap does, and the board settles; false when no swap matches one.
     bool swapMatching(const std::string& type) {
+        return swapMatchingWhere([&](const IBlock& gem) { return type.empty() || typeOf(gem) == type; });
+    }
+    // The same, for the first swap that matches a gem the test picks.
+    bool swapMatchingWhere(const std::function<bool(const IBlock&)>& picked) {
         IGameEngine& engine = *_device->minigame().engine();
         for (const Swap& swap : AdvancedAI::findAllAvailableSwaps(engine)) {
             bool matches = false;
             for (const BlockList& group : engine.engineSettings()->refillLogic()->getGroupsAfterSwap(swap.swapPairA, swap.swapPairB))
-                for (const BlockPtr& gem : group) matches = matches || type.empty() || typeOf(*gem) == type;
+                for (const BlockPtr& gem : group) matches = matches || picked(*gem);
             if (!matches) continue;
             Match3LogicEvent request(Match3LogicEvent::SWAP_BLOCKS);
             request.addParameter(ParameterNames::BLOCKS_TO_SWAP, std::make_shared<BlockList>(BlockList{swap.swapPairA, swap.swapPairB}));
@@ -608,11 +612,6 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 13, "no 13 damage");
          EXPECT_THAT_(m.after.caster.health - m.before.caster.health == m.before.board.count("block-earth"), "not 1 per root gem");
      }, wounded},
-    {"susurra control: 2 tide gems stagnate for 3 turns, the grove spreads, 4 gems marked", "susurra", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) {
-         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 4, "no gems stagnant");
-         EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "not held");
-     }},
     {"susurra ultimate: stagnant gems heal, root gems turn, 2 damage three times", "susurra", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(m.after.board.count("block-earth") < m.before.board.count("block-earth"), "no root gem turned");
@@ -692,13 +691,6 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(lost(m.foeTurn.foe, m.next.foe) >= 16 + 3 * heated, "the heated gems did not burst for 3");
      },
      nullptr, "level-multiplayer-time", "none", "none", NO_CAST, 2},
-    {"susurra control then ultimate: every stagnant gem heals 2", "susurra", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) {
-         // The grove's marks come at her next turn start, and the ultimate then cashes them in
-         // (2 of them, 2 each, beside whatever its cascades heal).
-         EXPECT_THAT_(m.next.caster.health - m.foeTurn.caster.health >= 2 * 2, "the stagnant gems did not heal 2");
-     },
-     [](Probe& probe) { probe.casterPlayer->forceHealth(40); }, "level-multiplayer-time", "none", "none", NO_CAST, 2},
     // ---- Potions
     {"healing draught: heals 20", "emily", "sol", HEALING,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.after.caster.health == m.before.caster.health + 20, "no heal of 20"); },
@@ -780,6 +772,117 @@ TEST_F(ContentEffects, EverySpellPassivePotionAndAuraDoesWhatItsTextSays) {
                                              for (const auto& line : probe.device().problems()) lines += "\n  log: " + line;
                                              return lines;
                                          }();
+    }
+}
+
+// Spreading Grove and Bloom, cast in one turn of each duel: the tide gems the grove stagnates (and
+// those it spreads to) heal Susurra by 1 each when broken in her turn and hurt her foe by 1 each in
+// his, Bloom heals her 2 for every one of them, and none is left stagnant once her next turn comes.
+struct GroveCase {
+    const char* level;
+    int stagnated;
+    // Rooted's sting at the foe's turn start.
+    double sting;
+};
+
+const GroveCase GROVE_CASES[] = {
+    {"level-multiplayer-moves", 3, 2},
+    {"level-multiplayer-time", 2, 6},
+};
+
+bool stagnant(const IBlock& gem) { return gem.hasProperty(BlockProperties::STAGNATE); }
+
+// Stagnant gems on the board, and of them those that heal and those that hurt whoever breaks them.
+struct Grove {
+    int gems = 0, healing = 0, hurting = 0, tide = 0;
+};
+
+Grove groveOf(Probe& probe) {
+    Grove grove;
+    for (const NodePtr& cell : probe.device().minigame().engine()->engineSettings()->nodesList()) {
+        const BlockPtr gem = cell ? cell->block() : nullptr;
+        if (!gem || !stagnant(*gem)) continue;
+        ++grove.gems;
+        grove.healing += gem->hasProperty(BlockProperties::HEAL);
+        grove.hurting += gem->hasProperty(BlockProperties::ADD_SELF_DAMAGE);
+        grove.tide += Probe::typeOf(*gem) == "block-water";
+    }
+    return grove;
+}
+
+// Susurra casts Spreading Grove on her first turn; then the checks of the grove as cast.
+struct GroveCast {
+    std::unique_ptr<Probe> probe;
+    Moment before, cast;
+    Grove grown;
+};
+
+GroveCast castGrove(const BattleContent& content, const GroveCase& row) {
+    GroveCast grove;
+    grove.probe = std::make_unique<Probe>(content, "susurra", "sol", row.level);
+    Probe& probe = *grove.probe;
+    EXPECT_TRUE(probe.untilTurnOf(probe.casterPlayer));
+    probe.casterPlayer->forceHealth(40);
+    grove.before = probe.moment();
+    probe.cast(1);
+    grove.cast = probe.moment();
+    grove.grown = groveOf(probe);
+    // The stated tide gems and at least one the grove spread to, all healing, none hurting.
+    EXPECT_GT(grove.grown.gems, row.stagnated) << "the grove did not spread";
+    EXPECT_EQ(grove.grown.tide, grove.grown.gems) << "a stagnant gem that is not a tide gem";
+    EXPECT_EQ(grove.grown.healing, grove.grown.gems);
+    EXPECT_EQ(grove.grown.hurting, 0);
+    EXPECT_EQ(grove.cast.board.marked(",NEARBY_MATCH"), 4);
+    EXPECT_EQ(grove.cast.caster.abilities, grove.before.caster.abilities + 1);
+    return grove;
+}
+
+TEST_F(ContentEffects, SpreadingGroveHealsSusurraInHerTurnAndBloomHealsTwoForEachStagnantGem) {
+    for (const GroveCase& row : GROVE_CASES) {
+        SCOPED_TRACE(row.level);
+        GroveCast grove = castGrove(*content, row);
+        Probe& probe = *grove.probe;
+        // Her match of stagnant gems heals her 1 for each one it breaks.
+        ASSERT_TRUE(probe.swapMatchingWhere(stagnant));
+        const Grove left = groveOf(probe);
+        const Moment matched = probe.moment();
+        ASSERT_LT(left.gems, grove.grown.gems);
+        ASSERT_GT(left.gems, 0);
+        EXPECT_EQ(matched.caster.health - grove.cast.caster.health, grove.grown.gems - left.gems);
+        // Bloom: 2 for each stagnant gem, and 1 for each its cascades break.
+        probe.cast(2);
+        const Grove bloomed = groveOf(probe);
+        EXPECT_EQ(probe.moment().caster.health - matched.caster.health, 2 * left.gems + (left.gems - bloomed.gems));
+        // Her next turn: the grove is gone, no gem left to hurt anyone.
+        ASSERT_TRUE(probe.untilTurnOf(probe.foePlayer));
+        ASSERT_TRUE(probe.untilTurnOf(probe.casterPlayer));
+        EXPECT_EQ(groveOf(probe).gems, 0);
+        EXPECT_EQ(probe.moment().board.marked(",ADD_SELF_DAMAGE"), 0);
+        EXPECT_EQ(probe.moment().caster.abilities, grove.before.caster.abilities);
+    }
+}
+
+TEST_F(ContentEffects, SpreadingGroveHurtsTheFoeInHisTurnAndEndsAtHerNext) {
+    for (const GroveCase& row : GROVE_CASES) {
+        SCOPED_TRACE(row.level);
+        GroveCast grove = castGrove(*content, row);
+        Probe& probe = *grove.probe;
+        ASSERT_TRUE(probe.untilTurnOf(probe.foePlayer));
+        const Grove harmful = groveOf(probe);
+        EXPECT_EQ(harmful.gems, grove.grown.gems);
+        EXPECT_EQ(harmful.hurting, harmful.gems);
+        EXPECT_EQ(harmful.healing, 0);
+        const Moment foeTurn = probe.moment();
+        EXPECT_EQ(lost(grove.cast.foe, foeTurn.foe), row.sting);
+        EXPECT_EQ(foeTurn.caster.abilities, grove.cast.caster.abilities) << "the grove did not last through his turn";
+        // His match of stagnant gems hurts him 1 for each one it breaks.
+        ASSERT_TRUE(probe.swapMatchingWhere(stagnant));
+        const Grove broken = groveOf(probe);
+        ASSERT_LT(broken.gems, harmful.gems);
+        EXPECT_EQ(lost(foeTurn.foe, probe.moment().foe), harmful.gems - broken.gems);
+        ASSERT_TRUE(probe.untilTurnOf(probe.casterPlayer));
+        EXPECT_EQ(groveOf(probe).gems, 0);
+        EXPECT_EQ(probe.moment().board.marked(",ADD_SELF_DAMAGE"), 0);
     }
 }
 
