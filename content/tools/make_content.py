@@ -342,14 +342,19 @@ SUSURRA_THORN, SUSURRA_STING = 13, 2
 # Thorn Gale's first, small hit: a foe who swallows the next blow (Phasmus) takes this one and
 # not the whole gale, whose one big hit at the start of her turn he used to swallow and throw back.
 SUSURRA_PRICK = 3
-# The tide gems her grove stagnates (duel of moves, timed duel): four weighed most against Emily,
-# the knight and Tarkin and hardly at all against Padrya and Spark, who beat her anyway.
-SUSURRA_STAGNANT = (3, 2)
+# The tide gems her grove stagnates and those beside each it spreads to (duel of moves, timed
+# duel). Once they healed her and hurt her foe from the cast on, three and two (two and two in a
+# timed duel) took her from 48 % to 60 % of her battles in both duels; one and one, with Rooted's
+# timed sting a point lighter, keep her near half (probed on seeds 14000000-14071999). The
+# grove's text speaks of one gem and one more it spreads to.
+SUSURRA_STAGNANT = (1, 1)
+SUSURRA_SPREAD = (1, 1)
+assert SUSURRA_STAGNANT == (1, 1) and SUSURRA_SPREAD == (1, 1)
 # What differs on the timed duel (moves duel, timed duel): the turns a lasting control holds, the
 # per-turn values, and which hits the harder-hitting passives reach (every hit, or the blade
 # gems' only, as a timed turn lands many more hits).
 CONTROL_TURNS = {"emily": (2, 1), "ki": (2, 1)}
-SUSURRA_STINGS = (SUSURRA_STING, 6)
+SUSURRA_STINGS = (SUSURRA_STING, 5)
 TARKIN_ERASED = (1, 3)
 PADRYA_TURN_FIRE = (1, 2)
 # Phasmus' drain at each foe turn: he fell behind in the timed duel only, where a cost would
@@ -580,11 +585,11 @@ hero(SU, "Susurra, the Grove Warden", "Moss cloak", "A dryad whose grove spreads
     # "STAGNATE" entry at each of her turns, which its removal takes away one at a time, so its
     # gems went on hurting whoever broke them for the rest of the battle. The spread follows the
     # stagnation in the same entry: it can only grow from gems that already heal.
-    spell(SU, "control", "control", "Spreading Grove", "%s tide gems stagnate until her next turn: they heal Susurra in this turn and hurt her foe in his; the grove spreads to 2 tide gems beside each, and marks 4 gems to burst with nearby matches." % timed_text(*SUSURRA_STAGNANT),
+    spell(SU, "control", "control", "Spreading Grove", "A tide gem stagnates until her next turn: it heals Susurra by 1 when broken in this turn and hurts her foe by 1 in his; the grove spreads to a tide gem beside it, and marks 4 gems to burst with nearby matches.",
           [("water", 8)], per_duel(*[{"limits": [turns(1, "opponent")], "suspend": {"suspend": True},
                                       "actions": [act("ACTION_STAGNATE_GEMS", type="water", quantity=n, healValue=1, damageValue=1),
-                                                  act("ACTION_SPREAD_GEM", quantity=2, spreadOnType="water", property="STAGNATE")]}
-                                     for n in SUSURRA_STAGNANT]) +
+                                                  act("ACTION_SPREAD_GEM", quantity=spread, spreadOnType="water", property="STAGNATE")]}
+                                     for n, spread in zip(SUSURRA_STAGNANT, SUSURRA_SPREAD)]) +
                           [{"actions": [act("ACTION_ADD_NEAR_BY_MATCH", value=4, property="destroy")]}]),
     spell(SU, "ultimate", "ultimate", "Bloom", "Every stagnant gem heals 2, root gems turn to tide gems and thorns bleed the foe for 2 damage each second of her turn, up to three times.",
           [("earth", 10), ("water", 8)], [{"actions": [act("ACTION_COLLECT_ALL_STAGNANT_GEMS", healValue=2),

@@ -619,8 +619,8 @@ const EffectCase CASES[] = {
      }},
     {"susurra passive: the grove stings 2 at each foe turn", "susurra", "sol", NO_CAST,
      [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 2); }, nullptr, "level-multiplayer-moves"},
-    {"susurra passive in a timed duel: the grove stings 6", "susurra", "sol", NO_CAST,
-     [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 6); }},
+    {"susurra passive in a timed duel: the grove stings 5", "susurra", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 5); }},
     // ---- Tarkin
     {"tarkin offensive: 4 damage and 1 per hollow gem", "tarkin", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) {
@@ -786,8 +786,8 @@ struct GroveCase {
 };
 
 const GroveCase GROVE_CASES[] = {
-    {"level-multiplayer-moves", 3, 2},
-    {"level-multiplayer-time", 2, 6},
+    {"level-multiplayer-moves", 1, 2},
+    {"level-multiplayer-time", 1, 5},
 };
 
 bool stagnant(const IBlock& gem) { return gem.hasProperty(BlockProperties::STAGNATE); }
@@ -842,17 +842,16 @@ TEST_F(ContentEffects, SpreadingGroveHealsSusurraInHerTurnAndBloomHealsTwoForEac
         SCOPED_TRACE(row.level);
         GroveCast grove = castGrove(*content, row);
         Probe& probe = *grove.probe;
-        // Her match of stagnant gems heals her 1 for each one it breaks.
-        ASSERT_TRUE(probe.swapMatchingWhere(stagnant));
-        const Grove left = groveOf(probe);
-        const Moment matched = probe.moment();
-        ASSERT_LT(left.gems, grove.grown.gems);
-        ASSERT_GT(left.gems, 0);
-        EXPECT_EQ(matched.caster.health - grove.cast.caster.health, grove.grown.gems - left.gems);
         // Bloom: 2 for each stagnant gem, and 1 for each its cascades break.
         probe.cast(2);
-        const Grove bloomed = groveOf(probe);
-        EXPECT_EQ(probe.moment().caster.health - matched.caster.health, 2 * left.gems + (left.gems - bloomed.gems));
+        const Grove left = groveOf(probe);
+        const Moment bloomed = probe.moment();
+        EXPECT_EQ(bloomed.caster.health - grove.cast.caster.health, 2 * grove.grown.gems + (grove.grown.gems - left.gems));
+        // Her match of stagnant gems heals her 1 for each one it breaks.
+        ASSERT_GT(left.gems, 0);
+        ASSERT_TRUE(probe.swapMatchingWhere(stagnant));
+        EXPECT_EQ(probe.moment().caster.health - bloomed.caster.health, left.gems - groveOf(probe).gems);
+        EXPECT_LT(groveOf(probe).gems, left.gems);
         // Her next turn: the grove is gone, no gem left to hurt anyone.
         ASSERT_TRUE(probe.untilTurnOf(probe.foePlayer));
         ASSERT_TRUE(probe.untilTurnOf(probe.casterPlayer));
