@@ -345,7 +345,7 @@ SUSURRA_PRICK = 3
 # The tide gems her grove stagnates and those beside each it spreads to (duel of moves, timed
 # duel). Once they healed her and hurt her foe from the cast on, three and two (two and two in a
 # timed duel) took her from 48 % to 60 % of her battles in both duels; one and one, with Rooted's
-# timed sting a point lighter, keep her near half (probed on seeds 14000000-14071999). The
+# timed sting a point lighter, keep her near half (probed on seeds 14000000-14007199). The
 # grove's text speaks of one gem and one more it spreads to.
 SUSURRA_STAGNANT = (1, 1)
 SUSURRA_SPREAD = (1, 1)
