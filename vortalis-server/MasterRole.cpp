@@ -471,15 +471,24 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
             ServerLog::warning("no room for " + who + " yet (" + room.failure + "): they wait on");
             // The host first, as it was; a player who left or queued elsewhere since stays out.
             auto& queue = _queues[{type, mode}];
+            std::array<std::shared_ptr<Connection>, 2> requeued;
             for (int seat = 1; seat >= 0; --seat) {
                 auto player = players[static_cast<std::size_t>(seat)].lock();
                 const bool elsewhere = std::any_of(_queues.begin(), _queues.end(), [&](const auto& entry) {
                     return std::any_of(entry.second.begin(), entry.second.end(),
                                        [&](const std::weak_ptr<Connection>& queuedPlayer) { return queuedPlayer.lock() == player; });
                 });
-                if (player && player->isOpen() && player->userId == uids[static_cast<std::size_t>(seat)] && !elsewhere)
+                if (player && player->isOpen() && player->userId == uids[static_cast<std::size_t>(seat)] && !elsewhere) {
                     queue.push_front(player);
+                    requeued[static_cast<std::size_t>(seat)] = std::move(player);
+                }
             }
+            // Their waits for a bot ended at the pairing: each waits a whole wait again, from
+            // now. The two have found each other once, so a game server that comes back within
+            // it pairs them again rather than giving both a bot; and without one (no game server
+            // may come back at all) neither waits for ever.
+            for (const auto& player : requeued)
+                if (player) awaitBot(player, type, mode);
             // Another game server may take them now (the one asked was lost); otherwise the
             // next one to come does.
             if (_game.available())

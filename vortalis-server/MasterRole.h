@@ -154,7 +154,8 @@ private:
     static engine::Value gameJoin(const IGameRooms::Opened& room, std::int32_t type, std::int32_t mode, int seat);
     // A game-server room for both and each one's "GameJoin"; the host moves first. Players
     // `queued` from the quick fight go back to its front when the room could not be opened for a
-    // reason that may pass, and are matched again when a game server can take them.
+    // reason that may pass, and are matched again when a game server can take them; each waits
+    // for a bot again, a whole wait from then.
     void openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest, std::int32_t type,
                    std::int32_t mode, bool queued = false);
     // Pairs the players waiting in every queue, oldest first.

@@ -66,7 +66,8 @@ public:
         options.tables = tables;
         options.clockMs = _clockMs;
         if (adjustMaster) adjustMaster(options);
-        master = std::make_unique<MasterRole>(*storage, *game, std::move(*economy), options);
+        master = rooms ? std::make_unique<MasterRole>(*storage, *rooms, std::move(*economy), options)
+                       : std::make_unique<MasterRole>(*storage, *game, std::move(*economy), options);
         Listener::Options masterOptions;
         masterOptions.role = "MS";
         masterListener = std::make_unique<Listener>(_io, masterOptions, *master);
@@ -85,6 +86,8 @@ public:
 
     // Set before start(): changes the master's options.
     std::function<void(MasterRole::Options&)> adjustMaster;
+    // Set before start(): where the master opens its rooms instead of the game role here.
+    IGameRooms* rooms = nullptr;
 
     std::shared_ptr<const ProgressionTables> tables;
     std::unique_ptr<IStorage> storage;

@@ -436,6 +436,51 @@ private:
     std::uint64_t _next = 0;
 };
 
+// The game server beside the master reached as one in a process of its own is: a room opens
+// on the loop, not in the call. It refuses the next `refuse` rooms of two as a game server lost
+// before it answered does (a failure that may pass), and counts none available until it comes
+// back.
+class FlakyRooms : public IGameRooms {
+public:
+    FlakyRooms(GameRole& game, std::uint16_t port) : _local(game, "127.0.0.1", port) {
+        _local.onMatchEnded = [this](const MatchResult& result) {
+            if (onMatchEnded) onMatchEnded(result);
+        };
+        _local.checkChoices = [this](std::uint32_t uid, const Value& data) {
+            return checkChoices ? checkChoices(uid, data) : std::string();
+        };
+    }
+    void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) override {
+        if (refuse == 0) return _local.openRoom(host, guest, std::move(opened));
+        --refuse;
+        Opened lost;
+        lost.failure = "the game server was lost before it answered";
+        lost.retryable = true;
+        asio::post(io(), [this, opened = std::move(opened), lost] {
+            opened(lost);
+            ++refused;
+        });
+    }
+    void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override {
+        _local.openBotRoom(player, bot, battleType, std::move(opened));
+    }
+    bool playing(std::uint32_t uid) const override { return _local.playing(uid); }
+    asio::io_context& io() override { return _local.io(); }
+    bool available() const override { return up; }
+    void comeBack() {
+        up = true;
+        if (onAvailable) onAvailable();
+    }
+
+    int refuse = 0;
+    // The refusals the master has been told.
+    int refused = 0;
+    bool up = true;
+
+private:
+    LocalGameRooms _local;
+};
+
 // Two players who ask for a quick fight of one kind within the wait for a bot meet each other,
 // whatever the order, on both duels, for new accounts and for accounts that have played and sign
 // in again as they ask; only one who has waited the whole wait alone gets a bot. The waits run on
@@ -460,6 +505,8 @@ protected:
         std::string error;
         auto roster = BotRoster::fromDescriptions(descriptionsText(), error);
         ASSERT_TRUE(roster) << error;
+        rooms = std::make_unique<FlakyRooms>(*server->game, server->gameListener->port());
+        server->rooms = rooms.get();
         server->adjustMaster = [this, bots = std::make_shared<const BotRoster>(std::move(*roster))](MasterRole::Options& options) {
             options.botWaitSeconds = DEFAULT_BOT_WAIT_SECONDS;
             options.bots = bots;
@@ -469,6 +516,9 @@ protected:
         ASSERT_TRUE(server->start());
     }
     void TearDown() override {
+        // The master goes before its rooms, and they before the game role they open in.
+        if (server) server->stop();
+        rooms.reset();
         server.reset();
         ServerLog::setSink(nullptr);
     }
@@ -529,6 +579,7 @@ protected:
     asio::io_context io;
     SteppedWaits waits;
     std::unique_ptr<test::MasterWithTables> server;
+    std::unique_ptr<FlakyRooms> rooms;
 };
 
 TEST_F(QuickFightQueueTest, TwoPlayersAskingWithinTheWaitMeetEachOtherAndOnlyALonePlayerGetsABot) {
@@ -617,6 +668,91 @@ TEST_F(QuickFightQueueTest, TwoPlayersAskingWithinTheWaitMeetEachOtherAndOnlyALo
                 EXPECT_EQ(server->game->roomCount(), rooms + (offset.meet ? 1 : 2));
             }
         }
+    }
+}
+
+// Two players paired by the queue whose room no game server could open go back to it, and
+// each waits for a bot again, a whole wait from the failure (the time waited before the pairing
+// does not count): they meet each other if a game server comes back within it, one meets a
+// newcomer who asks in the meantime, and whoever is still alone when it runs out gets a bot.
+TEST_F(QuickFightQueueTest, PlayersWhoseRoomCouldNotOpenWaitAgainForEachOtherANewcomerOrABot) {
+    constexpr double WAIT_FOR_BOT = DEFAULT_BOT_WAIT_SECONDS;
+    enum class Then { NothingComes, GameServerComesBack, NewcomerAsks };
+    struct Case {
+        const char* name;
+        Then then;
+        // Who plays whom in the end: seat indexes of {host, guest, newcomer}; -1 is a bot.
+        int hostsOpponent;
+        int guestsOpponent;
+    };
+    const Case cases[] = {
+        {"no game server comes back: a bot each", Then::NothingComes, -1, -1},
+        {"a game server comes back within the wait: they meet", Then::GameServerComesBack, 1, 0},
+        {"a newcomer asks within the wait: it meets the host, the guest gets a bot", Then::NewcomerAsks, 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rooms->refuse = 1;
+        rooms->refused = 0;
+        rooms->up = false;
+        Player players[3] = {guest(), guest(), guest()};
+        Player& host = players[0];
+        Player& guestPlayer = players[1];
+        Player& newcomer = players[2];
+        const std::size_t roomsBefore = server->game->roomCount();
+
+        ask(host, 1, false);
+        ASSERT_TRUE(listenUntil({&host}, [&] { return answered(host); })) << logText;
+        waits.advance(WAIT_FOR_BOT / 2);
+        ask(guestPlayer, 1, false);
+        ASSERT_TRUE(listenUntil({&host, &guestPlayer}, [&] { return answered(guestPlayer) && rooms->refused == 1; })) << logText;
+        listenAMoment({&host, &guestPlayer});
+        EXPECT_EQ(count(host, "GameJoin") + count(guestPlayer, "GameJoin"), 0u);
+        EXPECT_EQ(server->game->roomCount(), roomsBefore);
+
+        waits.advance(WAIT_FOR_BOT / 2);
+        listenAMoment({&host, &guestPlayer});
+        EXPECT_EQ(count(host, "GameJoin"), 0u) << "the host's first wait is not what it waits now";
+        if (c.then == Then::GameServerComesBack) rooms->comeBack();
+        if (c.then == Then::NewcomerAsks) {
+            ask(newcomer, 1, false);
+            ASSERT_TRUE(listenUntil({&newcomer}, [&] { return answered(newcomer); })) << logText;
+        }
+        waits.advance(WAIT_FOR_BOT / 2 - 0.01);
+        listenAMoment({&host, &guestPlayer, &newcomer});
+        for (int seat = 0; seat < 2; ++seat) {
+            const int opponent = seat == 0 ? c.hostsOpponent : c.guestsOpponent;
+            EXPECT_EQ(count(players[seat], "GameJoin"), opponent < 0 ? 0u : 1u) << "seat " << seat << " before the wait runs out";
+        }
+        waits.advance(0.01);
+        ASSERT_TRUE(listenUntil({&host, &guestPlayer, &newcomer}, [&] { return gameJoin(host) && gameJoin(guestPlayer); })) << logText;
+
+        // Long after: one room each, the one they were told of, and no bot for anyone matched.
+        waits.advance(3 * WAIT_FOR_BOT);
+        listenAMoment({&host, &guestPlayer, &newcomer});
+        std::size_t botRooms = 0;
+        for (int seat = 0; seat < 2; ++seat) {
+            SCOPED_TRACE(seat == 0 ? "the host" : "the guest");
+            const int opponent = seat == 0 ? c.hostsOpponent : c.guestsOpponent;
+            EXPECT_EQ(count(players[seat], "GameJoin"), 1u);
+            const auto* join = gameJoin(players[seat]);
+            ASSERT_TRUE(join);
+            EXPECT_EQ(join->args.get("type").toNumber(), 1);
+            if (opponent < 0) {
+                ++botRooms;
+                continue;
+            }
+            const auto* theirs = gameJoin(players[opponent]);
+            ASSERT_TRUE(theirs) << "their opponent was told of the room too";
+            EXPECT_EQ(count(players[opponent], "GameJoin"), 1u);
+            EXPECT_NE(join->args.get("ticket").toText(), theirs->args.get("ticket").toText()) << "a seat each in one room";
+        }
+        const std::size_t twoPlayerRooms = c.hostsOpponent >= 0 ? 1 : 0;
+        EXPECT_EQ(server->game->roomCount(), roomsBefore + botRooms + twoPlayerRooms);
+        if (c.then != Then::NewcomerAsks) {
+            EXPECT_EQ(count(newcomer, "GameJoin"), 0u);
+        }
+        for (Player& p : players) p.master->disconnect();
     }
 }
 
