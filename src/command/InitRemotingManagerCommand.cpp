@@ -162,6 +162,7 @@ void InitRemotingManagerCommand::onMasterBalancerError() {
     if (!options.chatPort) options.chatPort = ports.chat;
     if (!options.gamePort) options.gamePort = ports.game;
     if (!options.analyticsPort) options.analyticsPort = ports.analytics;
+    if (!options.filePort) options.filePort = ports.files;
     const double startSeconds = options.startSeconds;
     options.startSeconds = 0;
     std::string error;

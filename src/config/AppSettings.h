@@ -47,13 +47,14 @@ public:
     static constexpr Setting LOCAL_BUILD_ROOT{"localBuildRoot", "local-build-root"};
     // The "local" environment's ports: the two load balancers the game knocks on, the master,
     // chat and game servers the server it starts on its own names to it, and that server's
-    // analytics sink (LocalPorts).
+    // analytics sink and file server (LocalPorts).
     static constexpr Setting LOCAL_MASTER_BALANCER_PORT{"localMasterBalancerPort", "local-master-balancer-port"};
     static constexpr Setting LOCAL_CHAT_BALANCER_PORT{"localChatBalancerPort", "local-chat-balancer-port"};
     static constexpr Setting LOCAL_MASTER_PORT{"localMasterPort", "local-master-port"};
     static constexpr Setting LOCAL_CHAT_PORT{"localChatPort", "local-chat-port"};
     static constexpr Setting LOCAL_GAME_PORT{"localGamePort", "local-game-port"};
     static constexpr Setting LOCAL_ANALYTICS_PORT{"localAnalyticsPort", "local-analytics-port"};
+    static constexpr Setting LOCAL_FILE_PORT{"localFilePort", "local-file-port"};
     // The hosts behind each role of the environment table.
     static constexpr Setting DEV_WEB_HOST{"devWebHost", "dev-web-host"};
     static constexpr Setting MAIN_WEB_HOST{"mainWebHost", "main-web-host"};

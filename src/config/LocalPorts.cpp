@@ -37,6 +37,7 @@ LocalPorts LocalPorts::fromSettings() {
     ports.chat = port(AppSettings::LOCAL_CHAT_PORT);
     ports.game = port(AppSettings::LOCAL_GAME_PORT);
     ports.analytics = port(AppSettings::LOCAL_ANALYTICS_PORT);
+    ports.files = port(AppSettings::LOCAL_FILE_PORT);
     return ports;
 }
 

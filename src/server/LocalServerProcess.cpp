@@ -57,6 +57,7 @@ bool LocalServerProcess::start(const Options& options, int masterBalancerPort, i
     if (options.chatPort) arguments.insert(arguments.end(), {"--chat-port", std::to_string(*options.chatPort)});
     if (options.gamePort) arguments.insert(arguments.end(), {"--game-port", std::to_string(*options.gamePort)});
     if (options.analyticsPort) arguments.insert(arguments.end(), {"--analytics-port", std::to_string(*options.analyticsPort)});
+    if (options.filePort) arguments.insert(arguments.end(), {"--file-port", std::to_string(*options.filePort)});
     if (!options.database.empty()) arguments.insert(arguments.end(), {"--database", options.database});
     arguments.insert(arguments.end(), options.extraArguments.begin(), options.extraArguments.end());
     std::vector<char*> argv;

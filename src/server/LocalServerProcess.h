@@ -24,6 +24,8 @@ public:
         std::optional<int> chatPort;
         // Its analytics sink, where the game's events go.
         std::optional<int> analyticsPort;
+        // Its file server of the data files and assets.
+        std::optional<int> filePort;
         std::string database;
         // Further "--name value" settings of the program (tests: its payment server).
         std::vector<std::string> extraArguments;

@@ -30,7 +30,7 @@ bool gone(pid_t pid) {
 // parent go by itself, or it keeps the game's ports and database for ever.
 TEST(LocalServerProcess, TheServerEndsWhenTheGameThatStartedItIsKilled) {
     TempFolder folder;
-    const auto ports = freeLoopbackPorts(6);
+    const auto ports = freeLoopbackPorts(7);
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     const pid_t game = ::fork();
@@ -43,6 +43,7 @@ TEST(LocalServerProcess, TheServerEndsWhenTheGameThatStartedItIsKilled) {
         options.gamePort = ports[3];
         options.chatPort = ports[4];
         options.analyticsPort = ports[5];
+        options.filePort = ports[6];
         options.database = (folder.path() / "vortalis.sqlite").string();
         std::string error;
         const pid_t started = server.start(options, ports[0], ports[1], error) ? server.pid() : -1;
@@ -55,11 +56,14 @@ TEST(LocalServerProcess, TheServerEndsWhenTheGameThatStartedItIsKilled) {
     ::close(pipeEnds[0]);
     ASSERT_GT(serverPid, 0) << "the game could not start its server";
     EXPECT_TRUE(LocalServerProcess::answersOn(ports[0]));
-    // The events of the game go to its own server's sink.
-    bool sinkListens = false;
-    for (int i = 0; i < 200 && !(sinkListens = LocalServerProcess::answersOn(ports[5])); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    EXPECT_TRUE(sinkListens);
+    // The events of the game go to its own server's sink, and its file server is on the port
+    // it was given too, so two such servers side by side never fight for one.
+    for (const auto& [what, port] : {std::pair{"the analytics sink", ports[5]}, std::pair{"the file server", ports[6]}}) {
+        bool listens = false;
+        for (int i = 0; i < 200 && !(listens = LocalServerProcess::answersOn(port)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        EXPECT_TRUE(listens) << what;
+    }
 
     ::kill(game, SIGKILL);
     ::waitpid(game, nullptr, 0);
