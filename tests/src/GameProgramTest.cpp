@@ -79,11 +79,7 @@ TEST(GameProgramStart, AFirstStartBringsItsOwnServerWithNoErrorLineBeforeTheSign
     fs::create_directories(out / "data" / "vortalis");
     // The tutorial counts as started, so the start ends on the main menu.
     std::ofstream(out / "data" / "vortalis" / "Vrt_Account.json") << R"({"TUTORIAL_SHOWN":true})";
-    const auto ports = freeLoopbackPorts(6);
-    std::string arguments;
-    const char* names[] = {"master-balancer", "chat-balancer", "master", "chat", "game", "analytics"};
-    for (std::size_t i = 0; i < ports.size(); ++i)
-        arguments += " --local-" + std::string(names[i]) + "-port=" + std::to_string(ports[i]);
+    const std::string arguments = LocalGamePorts::pick().gameArguments();
     const std::string command = "HOME=" + (out / "home").string() + " XDG_DATA_HOME=" + (out / "data").string() +
                                 " SDL_AUDIODRIVER=dummy " + gameExecutable() +
                                 " --headless --platform steam --exit-on-scene mainMenuScene --exit-after-seconds 90" +
@@ -102,6 +98,9 @@ TEST(GameProgramStart, AFirstStartBringsItsOwnServerWithNoErrorLineBeforeTheSign
         std::getline(lines, line);
         EXPECT_FALSE(line.starts_with("ERROR")) << line;
     }
+    // The server the game started listens on the ports the game gave it, its file server's
+    // among them: none of its parts is left out for a port another program holds.
+    EXPECT_EQ(log.find("it is left out"), std::string::npos) << log;
 }
 
 int brightness(const Rgba& pixel) { return pixel.r + pixel.g + pixel.b; }

@@ -23,7 +23,7 @@
 #include "WindowBoard.h"
 #include "config/LocalFolders.h"
 #include "server/LocalServerProcess.h"
-#include "support/LoopbackPorts.h"
+#include "support/LocalGamePorts.h"
 #include "support/RepositoryRoot.h"
 #include "support/TempFolder.h"
 
@@ -100,20 +100,16 @@ TEST(GameProgramRun, TwoWindowsFindEachOtherThroughQuickFightAndTheOneWhoConcede
     const fs::path out = scratch.path();
     // One server on free ports; both games are given them, so both find it (and neither starts
     // one of its own).
-    const auto ports = freeLoopbackPorts(5);
-    Server server({"--database", (out / "vortalis.sqlite").string(), "--master-balancer-port", std::to_string(ports[0]),
-                   "--chat-balancer-port", std::to_string(ports[1]), "--master-port", std::to_string(ports[2]),
-                   "--chat-port", std::to_string(ports[3]), "--game-port", std::to_string(ports[4]), "--log-level", "info",
-                   // Two people meet here: a slow second window must not find the first playing a bot.
-                   "--bot-wait", "0"},
-                  out / "server.log");
-    for (int i = 0; i < 200 && !LocalServerProcess::answersOn(ports[0]); ++i)
+    const LocalGamePorts ports = LocalGamePorts::pick();
+    std::vector<std::string> serverArguments = {"--database", (out / "vortalis.sqlite").string(), "--log-level", "info",
+                                                // Two people meet here: a slow second window must not find the first playing a bot.
+                                                "--bot-wait", "0"};
+    for (const std::string& argument : ports.serverArguments()) serverArguments.push_back(argument);
+    Server server(serverArguments, out / "server.log");
+    for (int i = 0; i < 200 && !LocalServerProcess::answersOn(ports.masterBalancer); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(LocalServerProcess::answersOn(ports[0])) << textOf(out / "server.log");
-    std::string arguments;
-    const char* names[] = {"master-balancer", "chat-balancer", "master", "chat", "game"};
-    for (std::size_t i = 0; i < ports.size(); ++i)
-        arguments += " --local-" + std::string(names[i]) + "-port=" + std::to_string(ports[i]);
+    ASSERT_TRUE(LocalServerProcess::answersOn(ports.masterBalancer)) << textOf(out / "server.log");
+    const std::string arguments = ports.gameArguments();
 
     const char* parts[] = {"first", "second"};
     std::atomic<int> running{2};

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "config/LocalFolders.h"
-#include "support/LoopbackPorts.h"
+#include "support/LocalGamePorts.h"
 #include "support/RepositoryRoot.h"
 
 namespace vortalis::test {
@@ -30,14 +30,7 @@ inline std::string gameExecutable() { return LocalFolders::buildRoot() + "/src/v
 
 // A game and the server it starts on ports of their own (window tests running side by side
 // would otherwise share one server, or stop the other's), logging its frame rate.
-inline std::string gameArguments() {
-    const auto ports = freeLoopbackPorts(5);
-    std::string arguments;
-    const char* names[] = {"master-balancer", "chat-balancer", "master", "chat", "game"};
-    for (std::size_t i = 0; i < ports.size(); ++i)
-        arguments += " --local-" + std::string(names[i]) + "-port=" + std::to_string(ports[i]);
-    return arguments + " --log-frame-rate";
-}
+inline std::string gameArguments() { return LocalGamePorts::pick().gameArguments() + " --log-frame-rate"; }
 
 inline bool windowToolsInstalled() {
     return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
