@@ -445,6 +445,9 @@ void MasterRole::openBotMatch(const std::shared_ptr<Connection>& player, std::in
                           if (alive.expired()) return;
                           if (!room.ok) {
                               ServerLog::error("no room for account " + std::to_string(uid) + " and its bot: " + room.failure);
+                              // Its whole wait has run out and it has left the queue: only being
+                              // told lets it leave the search and ask again.
+                              searchFailed(weak, uid);
                               return;
                           }
                           _roomTypes[room.roomId] = type;
@@ -474,11 +477,7 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
             std::array<std::shared_ptr<Connection>, 2> requeued;
             for (int seat = 1; seat >= 0; --seat) {
                 auto player = players[static_cast<std::size_t>(seat)].lock();
-                const bool elsewhere = std::any_of(_queues.begin(), _queues.end(), [&](const auto& entry) {
-                    return std::any_of(entry.second.begin(), entry.second.end(),
-                                       [&](const std::weak_ptr<Connection>& queuedPlayer) { return queuedPlayer.lock() == player; });
-                });
-                if (player && player->isOpen() && player->userId == uids[static_cast<std::size_t>(seat)] && !elsewhere) {
+                if (player && player->isOpen() && player->userId == uids[static_cast<std::size_t>(seat)] && !queuedAnywhere(player)) {
                     queue.push_front(player);
                     requeued[static_cast<std::size_t>(seat)] = std::move(player);
                 }
@@ -499,6 +498,9 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
         }
         if (!room.ok) {
             ServerLog::error("no room for " + who + ": " + room.failure);
+            // From the quick fight both have left the queue; waiting on would be for ever.
+            if (queued)
+                for (int seat = 0; seat < 2; ++seat) searchFailed(players[static_cast<std::size_t>(seat)], uids[static_cast<std::size_t>(seat)]);
             return;
         }
         _roomTypes[room.roomId] = type;
@@ -507,6 +509,20 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
             if (auto connection = players[static_cast<std::size_t>(seat)].lock()) connection->send("GameJoin", gameJoin(room, type, mode, seat));
         ServerLog::info("matched " + who);
     });
+}
+
+bool MasterRole::queuedAnywhere(const std::shared_ptr<Connection>& player) const {
+    return std::any_of(_queues.begin(), _queues.end(), [&](const auto& entry) {
+        return std::any_of(entry.second.begin(), entry.second.end(),
+                           [&](const std::weak_ptr<Connection>& queued) { return queued.lock() == player; });
+    });
+}
+
+void MasterRole::searchFailed(const std::weak_ptr<Connection>& weak, std::uint32_t uid) {
+    // One who left, signed in as someone else or asked again since has no search of this one's.
+    const auto player = weak.lock();
+    if (!player || !player->isOpen() || player->userId != uid || queuedAnywhere(player)) return;
+    player->send("MatchTimeout", Value::object({{"queued", 0}}));
 }
 
 void MasterRole::matchQueues() {

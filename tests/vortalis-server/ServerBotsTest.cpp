@@ -438,8 +438,9 @@ private:
 
 // The game server beside the master reached as one in a process of its own is: a room opens
 // on the loop, not in the call. It refuses the next `refuse` rooms of two as a game server lost
-// before it answered does (a failure that may pass), and counts none available until it comes
-// back.
+// before it answered does (a failure that may pass), or, `forGood`, as a refusal that will not
+// pass; and counts none available until it comes back. It refuses the next `refuseBots` bot
+// rooms the same way.
 class FlakyRooms : public IGameRooms {
 public:
     FlakyRooms(GameRole& game, std::uint16_t port) : _local(game, "127.0.0.1", port) {
@@ -453,16 +454,12 @@ public:
     void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) override {
         if (refuse == 0) return _local.openRoom(host, guest, std::move(opened));
         --refuse;
-        Opened lost;
-        lost.failure = "the game server was lost before it answered";
-        lost.retryable = true;
-        asio::post(io(), [this, opened = std::move(opened), lost] {
-            opened(lost);
-            ++refused;
-        });
+        fail(std::move(opened));
     }
     void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override {
-        _local.openBotRoom(player, bot, battleType, std::move(opened));
+        if (refuseBots == 0) return _local.openBotRoom(player, bot, battleType, std::move(opened));
+        --refuseBots;
+        fail(std::move(opened));
     }
     bool playing(std::uint32_t uid) const override { return _local.playing(uid); }
     asio::io_context& io() override { return _local.io(); }
@@ -473,11 +470,23 @@ public:
     }
 
     int refuse = 0;
+    int refuseBots = 0;
+    bool forGood = false;
     // The refusals the master has been told.
     int refused = 0;
     bool up = true;
 
 private:
+    void fail(OnOpened opened) {
+        Opened failed;
+        failed.failure = forGood ? "the game server refused the room" : "the game server was lost before it answered";
+        failed.retryable = !forGood;
+        asio::post(io(), [this, opened = std::move(opened), failed] {
+            opened(failed);
+            ++refused;
+        });
+    }
+
     LocalGameRooms _local;
 };
 
@@ -752,6 +761,72 @@ TEST_F(QuickFightQueueTest, PlayersWhoseRoomCouldNotOpenWaitAgainForEachOtherANe
         if (c.then != Then::NewcomerAsks) {
             EXPECT_EQ(count(newcomer, "GameJoin"), 0u);
         }
+        for (Player& p : players) p.master->disconnect();
+    }
+}
+
+// A quick fight whose room cannot be opened, for a player left alone with a bot when no game
+// server is up or for a pair a game server refuses for good, ends that search: each player
+// hears "MatchTimeout" with "queued" 0 once and nothing else, waits in no queue (no bot and no
+// pairing come later), and can ask again and be matched.
+TEST_F(QuickFightQueueTest, APlayerWhoseRoomCannotOpenIsToldOnceLeavesTheQueueAndCanAskAgain) {
+    constexpr double WAIT_FOR_BOT = DEFAULT_BOT_WAIT_SECONDS;
+    struct Case {
+        const char* name;
+        bool pair;
+    };
+    const Case cases[] = {
+        {"a bot's room while no game server is up", false},
+        {"a room for two refused for good", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rooms->refused = 0;
+        rooms->forGood = c.pair;
+        rooms->up = c.pair;
+        (c.pair ? rooms->refuse : rooms->refuseBots) = 1;
+        Player players[2] = {guest(), guest()};
+        const std::size_t searching = c.pair ? 2 : 1;
+        auto told = [&](const Player& p) {
+            return std::count_if(p.heard.begin(), p.heard.end(), [](const auto& m) {
+                return m.function == "MatchTimeout" && m.args.get("queued").toNumber() == 0;
+            });
+        };
+        for (std::size_t i = 0; i < searching; ++i) {
+            ask(players[i], 1, false);
+            ASSERT_TRUE(listenUntil({&players[i]}, [&] { return answered(players[i]); })) << logText;
+        }
+        const std::size_t roomsBefore = server->game->roomCount();
+        waits.advance(c.pair ? 0 : WAIT_FOR_BOT);
+        ASSERT_TRUE(listenUntil({&players[0], &players[1]}, [&] {
+            return std::all_of(players, players + searching, [&](const Player& p) { return told(p) > 0; });
+        })) << logText;
+
+        // Long after: nothing more, no room, and nobody still waiting to be paired.
+        waits.advance(3 * WAIT_FOR_BOT);
+        listenAMoment({&players[0], &players[1]});
+        for (std::size_t i = 0; i < searching; ++i) {
+            EXPECT_EQ(told(players[i]), 1) << "player " << i;
+            EXPECT_EQ(count(players[i], "GameJoin"), 0u) << "player " << i;
+        }
+        EXPECT_EQ(server->game->roomCount(), roomsBefore);
+        EXPECT_EQ(rooms->refused, 1);
+
+        // Asking again, they are matched: the two with each other, the lone one with its bot.
+        rooms->up = true;
+        for (std::size_t i = 0; i < searching; ++i) ask(players[i], 1, false);
+        ASSERT_TRUE(listenUntil({&players[0], &players[1]}, [&] {
+            return std::all_of(players, players + searching, [&](const Player& p) { return answered(p); });
+        })) << logText;
+        if (!c.pair) waits.advance(WAIT_FOR_BOT);
+        ASSERT_TRUE(listenUntil({&players[0], &players[1]}, [&] {
+            return std::all_of(players, players + searching, [&](const Player& p) { return gameJoin(p) != nullptr; });
+        })) << logText;
+        if (c.pair) {
+            EXPECT_NE(gameJoin(players[0])->args.get("ticket").toText(), gameJoin(players[1])->args.get("ticket").toText());
+        }
+        EXPECT_EQ(server->game->roomCount(), roomsBefore + 1);
+        for (std::size_t i = 0; i < searching; ++i) EXPECT_EQ(told(players[i]), 1) << "player " << i;
         for (Player& p : players) p.master->disconnect();
     }
 }
