@@ -114,6 +114,10 @@ void PreparationMatchFinder::playerReady() {
     listenOnServer(ServerEvent::ON_GAME_JOIN, [weak](engine::Event& event) {
         if (auto self = weak.lock()) self->onGameJoin(event.data());
     });
+    _searchEndedListener = CustomEventDispatcher::instance().addEventListener(ChallengeManager::QUICK_FIGHT_CANCELED,
+                                                                              [weak](engine::Event&) {
+                                                                                  if (auto self = weak.lock()) self->onSearchEnded();
+                                                                              });
     std::make_shared<WaitingAddCommand>(DataUtils::safeValue(gameData, GameConfig::BATTLE_TYPE, 0).toInt32(), 0,
                                         DataUtils::safeValue(gameData, GameConfig::BATTLE_MODE, 0).toInt32())
         ->registerCommand();
@@ -136,6 +140,8 @@ void PreparationMatchFinder::clean() {
     auto& link = RemotingManager::instance();
     for (const auto& [type, id] : _serverListeners) link.removeEventListener(id);
     _serverListeners.clear();
+    if (_searchEndedListener) CustomEventDispatcher::instance().removeEventListener(_searchEndedListener);
+    _searchEndedListener = 0;
     if (_rootClock) _rootClock->removeDelayedCalls(this);
     if (_popup && _popupListener) _popup->removeEventListener(_popupListener);
     _popup.reset();
@@ -154,6 +160,14 @@ void PreparationMatchFinder::stopListening(std::string_view type) {
         link.removeEventListener(entry.second);
         return true;
     });
+}
+
+void PreparationMatchFinder::onSearchEnded() {
+    // Only a search still waiting in the queue ends here; once matched, the match goes on.
+    if (_state != State::Queued) return;
+    Debug::log("PREP the quick-fight search ended without a match.", LOG_CHANNEL);
+    cancel();
+    leaveScreen();
 }
 
 void PreparationMatchFinder::onGameJoin(const engine::Value& data) {
@@ -377,11 +391,7 @@ void PreparationMatchFinder::leaveAfterOpponentExit() {
     _popup.reset();
     _popupListener = 0;
     cancel();
-    if (_hooks.leaveScreen) {
-        _hooks.leaveScreen();
-    } else {
-        CustomEventDispatcher::instance().executeCommand(CommandConfig::GO_BACK_COMMAND, engine::Value("practice"));
-    }
+    leaveScreen();
 }
 
 void PreparationMatchFinder::refuseMatch(const std::string& reason) {
@@ -389,7 +399,13 @@ void PreparationMatchFinder::refuseMatch(const std::string& reason) {
     cancel();
     if (_hooks.matchFailed) {
         _hooks.matchFailed(reason);
-    } else if (_hooks.leaveScreen) {
+    } else {
+        leaveScreen();
+    }
+}
+
+void PreparationMatchFinder::leaveScreen() {
+    if (_hooks.leaveScreen) {
         _hooks.leaveScreen();
     } else {
         CustomEventDispatcher::instance().executeCommand(CommandConfig::GO_BACK_COMMAND, engine::Value("practice"));

@@ -44,6 +44,11 @@ class GameConfig;
 // that does not seat this player, or whose "turn" names neither player, is refused and ends the
 // match (hooks.matchFailed), since taking it would make both devices host or both guest.
 //
+// The quick-fight search ends without a match when the challenge manager says so on the bus
+// ("quickFightCanceled": the master's "MatchTimeout" out of the queue, or a challenge the player
+// starts): while still queued the finder is cancelled and the screen left (hooks.leaveScreen),
+// the challenge manager's popup telling the player why.
+//
 // Once cancelled, a finder never starts a battle, whatever arrives later; clean() makes it
 // deaf to every push. The game-server connection outlives clean(): the battle scene uses it and
 // drops it at its end. cancel() drops it (and leaves the queue while waiting on it).
@@ -60,9 +65,9 @@ public:
         // hero's picture, the side bar cleaned, "battleScene" with the configuration). Empty:
         // the finder changes to "battleScene" with {"gameConfig", "transition": false} itself.
         std::function<void()> startBattle;
-        // The opponent left before the battle and the player closed the popup: leave the
-        // screen (the finder has already dropped the game-server connection). Empty: the bus's
-        // "GO_BACK_COMMAND" with "practice".
+        // The opponent left before the battle and the player closed the popup, or the
+        // quick-fight search ended without a match: leave the screen (the finder has already
+        // dropped the game-server connection). Empty: the bus's "GO_BACK_COMMAND" with "practice".
         std::function<void()> leaveScreen;
         // The match cannot go on (a refused "onGameInit"), with why. Empty: as leaveScreen.
         std::function<void(const std::string& reason)> matchFailed;
@@ -118,6 +123,7 @@ public:
 private:
     void listenOnServer(std::string_view type, std::function<void(engine::Event&)> handler);
     void stopListening(std::string_view type);
+    void onSearchEnded();
     void onGameJoin(const engine::Value& data);
     void openGameServer(const std::string& host, std::int32_t port, const std::optional<std::string>& ticket);
     void onGameInit(const engine::Value& data);
@@ -130,6 +136,8 @@ private:
     void runOpponentExitCheck();
     void leaveAfterOpponentExit();
     void refuseMatch(const std::string& reason);
+    // hooks.leaveScreen, or its default.
+    void leaveScreen();
     void handOver();
     std::uint32_t ownUserId() const;
 
@@ -143,6 +151,7 @@ private:
     std::optional<engine::Value> _opponentData;
     bool _exitCheckScheduled = false;
     std::vector<std::pair<std::string, engine::ListenerId>> _serverListeners;
+    engine::ListenerId _searchEndedListener = 0;
     std::shared_ptr<engine::EventDispatcher> _popup;
     engine::ListenerId _popupListener = 0;
 };

@@ -19,7 +19,13 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/List.h"
 #include "engine/ui/controls/ToggleButton.h"
+#include "config/LayerNames.h"
 #include "manager/AuraUpgradeManager.h"
+#include "manager/ChallengeManager.h"
+#include "server/RemotingManager.h"
+#include "server/ServerEvent.h"
+#include "view/popup/PopUpManager.h"
+#include "view/popup/QueuePopupManager.h"
 #include "manager/TrialManager.h"
 #include "socialTemplate/localization/Text.h"
 #include "support/MenuScreenFixture.h"
@@ -436,6 +442,46 @@ TEST_F(Preparation, ReadyForAPersonWaitsWithTheSearchAndBackEndsIt) {
     EXPECT_EQ(controller->matchFinder()->state(), PreparationMatchFinder::State::Idle) << "a new search waits for ready";
     step(10);
     EXPECT_EQ(view()->prepareMessage(), "Finding an opponent… 86%") << "the count stops with the search";
+}
+
+// The master ends a quick-fight search it cannot turn into a match with "MatchTimeout": out of
+// the queue, the search screen is left under the challenge manager's popup saying so; still in
+// it, the search goes on.
+TEST_F(Preparation, ASearchTheMasterEndsLeavesTheScreenWithItsMessage) {
+    const struct {
+        const char* name;
+        int queued;
+        bool leaves;
+    } cases[] = {{"out of the queue", 0, true}, {"still in the queue", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (controller) controller->clean();
+        ChallengeManager::resetInstance();
+        ChallengeManager::instance().init();
+        open(configFor(Road::Person));
+        controller->next();
+        ready();
+        const auto searching = controller->matchFinder();
+        ASSERT_EQ(searching->state(), PreparationMatchFinder::State::Queued);
+        auto commands = recordCommands();
+        ServerEvent timedOut(engine::Value::object({{"f", "MatchTimeout"}, {"args", engine::Value::object({{"queued", c.queued}})}}));
+        RemotingManager::instance().dispatchServerEvent(timedOut);
+        step(1.0);
+        auto middle = PopUpManager::getLayerPopupManager(LayerNames::MIDDLE_POPUP_LAYER);
+        ASSERT_TRUE(middle);
+        auto popup = std::dynamic_pointer_cast<BasePopup>(middle->shownPopUp());
+        ASSERT_TRUE(popup && popup->description()) << "the player is told";
+        EXPECT_EQ(popup->description()->typeId(), "popup-quickfightTimeout");
+        if (c.leaves) draw("flow-search-ended");
+        EXPECT_EQ(commands->names, c.leaves ? std::vector<std::string>{"GO_BACK_COMMAND"} : std::vector<std::string>{});
+        EXPECT_EQ(searching->state(), c.leaves ? PreparationMatchFinder::State::Cancelled : PreparationMatchFinder::State::Queued);
+        EXPECT_EQ(ChallengeManager::status, c.leaves ? ChallengeManager::IN_MENU : ChallengeManager::IN_BATTLE);
+        popup->closePopup();
+        step(1.0);
+    }
+    controller->clean();
+    controller.reset();
+    ChallengeManager::resetInstance();
 }
 
 TEST_F(Preparation, AConcedeOrAReconnectLeavesTheScreenAndACleanedControllerHearsNothing) {
