@@ -46,10 +46,13 @@ awaitTheHint() {
 }
 
 # The cover fades and the count-down runs before the gems drop: the window is made 16:10 as
-# they begin to fall and they land in the board where the 16:10 layout puts it.
-sleep 5
+# they begin to fall and they land in the board where the 16:10 layout puts it. Pictured once
+# the first turn has begun (the computer's choice or the player's hint), when they have landed
+# however slow the machine.
+waitFor "play: Fight" 60
 reshapeNow 1152 720
-sleep 3
+waitFor "AI solution type\|hint a match" 90
+sleep 0.5
 screenshot dropTall.png
 reshape 1280 720
 screenshot battleWide.png
