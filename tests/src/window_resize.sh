@@ -46,17 +46,15 @@ awaitTheHint() {
 }
 
 # The cover fades and the count-down runs before the gems drop: the window is made 16:10 as
-# they begin to fall and they land in the board where the 16:10 layout puts it. Pictured once
-# the first turn has begun (the computer's choice or the player's hint), when they have landed
-# however slow the machine.
+# they begin to fall and they land in the board where the 16:10 layout puts it. Pictured on the
+# player's first turn, however slow the machine: the board is dimmed in the computer's.
 waitFor "play: Fight" 60
 reshapeNow 1152 720
-waitFor "AI solution type\|hint a match" 90
+waitFor "hint a match" 120
 sleep 0.5
 screenshot dropTall.png
 reshape 1280 720
 screenshot battleWide.png
-awaitTheHint
 reshape 960 720
 screenshot battleNarrow.png
 # The area over one's own hero that opens the emote wheel reaches down to the hero's lower
