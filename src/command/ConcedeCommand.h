@@ -24,9 +24,9 @@ public:
 
     void execute(const engine::Value& args = engine::Value()) override;
 
-    // The generic popup's settings of the confirmation.
     // How the log names the question.
     static constexpr std::string_view CONFIRMATION_TYPE_ID = "concedeConfirm";
+    // The generic popup's settings of the confirmation.
     static engine::Value confirmationData();
 
 private:

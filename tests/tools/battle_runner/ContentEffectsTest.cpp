@@ -380,13 +380,14 @@ void coldPresence(const Moments& m, std::vector<std::string>& failures, double d
     EXPECT_THAT_(lost(m.after.foe, m.foeTurn.foe) == drain, "not the drain at the foe's turn");
 }
 
-// Tarkin's Rewrite: the foe's mana taken (the share is of each bar's size, so a bar holding less
-// is emptied), mana gained, a gem rewritten.
+// Spark's Booby Traps: 3 traps lie on the board in the foe's turn, each hurting for `damage`.
 void trapsHurt(const Moments& m, std::vector<std::string>& failures, double damage) {
     EXPECT_THAT_(m.foeTurn.board.traps.size() == 3, "not 3 traps in the foe's turn");
     for (double each : m.foeTurn.board.traps) EXPECT_THAT_(each == damage, "a trap of another damage");
 }
 
+// Tarkin's Rewrite: the foe's mana taken (the share is of each bar's size, so a bar holding less
+// is emptied), mana gained, a gem rewritten.
 void rewrite(const Moments& m, std::vector<std::string>& failures) {
     EXPECT_THAT_(m.after.foe.totalMana() < m.before.foe.totalMana(), "no mana stolen");
     EXPECT_THAT_(m.after.caster.totalMana() > m.before.caster.totalMana(), "no mana gained");
