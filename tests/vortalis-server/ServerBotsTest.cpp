@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "GameRole.h"
 #include "Listener.h"
@@ -728,6 +729,16 @@ TEST_F(QuickFightQueueTest, PlayersWhoseRoomCouldNotOpenWaitAgainForEachOtherANe
             ASSERT_TRUE(listenUntil({&newcomer}, [&] { return answered(newcomer); })) << logText;
         }
         waits.advance(WAIT_FOR_BOT / 2 - 0.01);
+        // Those who meet someone hear of their room before the wait runs out (however long a
+        // loaded machine takes to tell them); the moment after, that nobody else hears of one.
+        std::vector<const Player*> meeting;
+        for (int seat = 0; seat < 2; ++seat) {
+            const int opponent = seat == 0 ? c.hostsOpponent : c.guestsOpponent;
+            if (opponent >= 0) meeting.insert(meeting.end(), {&players[seat], &players[opponent]});
+        }
+        ASSERT_TRUE(listenUntil({&host, &guestPlayer, &newcomer}, [&] {
+            return std::all_of(meeting.begin(), meeting.end(), [](const Player* p) { return gameJoin(*p) != nullptr; });
+        })) << logText;
         listenAMoment({&host, &guestPlayer, &newcomer});
         for (int seat = 0; seat < 2; ++seat) {
             const int opponent = seat == 0 ? c.hostsOpponent : c.guestsOpponent;
