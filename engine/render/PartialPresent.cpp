@@ -65,8 +65,16 @@ bool PartialPresent::show(SDL_Renderer* renderer, std::span<const SDL_Rect> rect
     const unsigned long drawable = _currentDrawable();
     if (!display || drawable == 0) return false;
     // GLX counts rows from the bottom; the copy flushes the context's drawing first.
-    for (const SDL_Rect& r : rectangles)
-        if (r.w > 0 && r.h > 0) _copySubBuffer(display, drawable, r.x, outputHeight - r.y - r.h, r.w, r.h);
+    // One copy of the rectangles' bounds: each copy flushes the rasteriser and puts an image
+    // to the X server, which costs more than the pixels between the rectangles, and those hold
+    // what the window shows already.
+    SDL_Rect bounds{0, 0, 0, 0};
+    for (const SDL_Rect& r : rectangles) {
+        if (r.w <= 0 || r.h <= 0) continue;
+        if (bounds.w == 0) bounds = r;
+        else SDL_UnionRect(&bounds, &r, &bounds);
+    }
+    if (bounds.w > 0) _copySubBuffer(display, drawable, bounds.x, outputHeight - bounds.y - bounds.h, bounds.w, bounds.h);
     return true;
 }
 

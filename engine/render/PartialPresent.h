@@ -26,8 +26,9 @@ public:
 
     bool available() const { return _copySubBuffer != nullptr; }
     // Flushes the renderer's drawing and shows the given rectangles (the output's rows, top
-    // down) of a back buffer `outputHeight` rows high. False when nothing could be shown: the
-    // caller then presents by a swap.
+    // down) of a back buffer `outputHeight` rows high, in one copy of their bounds: the back
+    // buffer between them must hold what the window shows. False when nothing could be shown:
+    // the caller then presents by a swap.
     bool show(SDL_Renderer* renderer, std::span<const SDL_Rect> rectangles, int outputHeight) const;
 
 private:

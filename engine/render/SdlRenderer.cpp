@@ -1062,16 +1062,28 @@ SDL_Rect touchedPixels(std::span<const SDL_Vertex> vertices, const int* indices,
 
 long long areaOf(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
 
+// Where a batch recorded under that clip (or none) may draw in an output of that size.
+SDL_Rect drawableArea(bool clipped, const SDL_Rect& clip, int width, int height) {
+    const SDL_Rect output{0, 0, width, height};
+    SDL_Rect within = output;
+    if (clipped && !SDL_IntersectRect(&clip, &output, &within)) within = {0, 0, 0, 0};
+    return within;
+}
+
 SDL_Rect unionOf(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect u;
     SDL_UnionRect(&a, &b, &u);
     return u;
 }
 
-// Rectangles this close are drawn as one: fewer passes over the frame's batches.
-bool nearEachOther(const SDL_Rect& a, const SDL_Rect& b) {
-    constexpr int NEAR = 16;
-    return a.x < b.x + b.w + NEAR && b.x < a.x + a.w + NEAR && a.y < b.y + b.h + NEAR && b.y < a.y + a.h + NEAR;
+// What one more region costs, counted as pixels filled: its own pass over the frame's batches
+// on this thread, its draw calls and their set-up in the driver, about a rasteriser's tile.
+// Two rectangles are drawn as one when their union fills no more than that beyond both apart,
+// so a projectile's path across the screen stays a string of small boxes.
+constexpr long long REGION_COST_PIXELS = 64 * 64;
+
+bool cheaperJoined(const SDL_Rect& a, const SDL_Rect& b) {
+    return areaOf(unionOf(a, b)) <= areaOf(a) + areaOf(b) + REGION_COST_PIXELS;
 }
 
 bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) { return std::memcmp(&a, &b, sizeof(SDL_Vertex)) == 0; }
@@ -1095,17 +1107,21 @@ void SdlRenderer::recordBatch(const BatchKey& key, const std::shared_ptr<Texture
     batch.clip = _outputClip;
     batch.vertices.assign(vertices.begin(), vertices.end());  // within the capacity of earlier frames
     batch.indices.assign(indices.begin(), indices.end());
-    const SDL_Rect output{0, 0, outputWidth(), outputHeight()};
-    SDL_Rect within = output;
-    if (batch.clipped && !SDL_IntersectRect(&batch.clip, &output, &within)) within = {0, 0, 0, 0};
+    const SDL_Rect within = drawableArea(batch.clipped, batch.clip, outputWidth(), outputHeight());
     batch.bounds = touchedPixels(batch.vertices, batch.indices.data(), batch.indices.size(), within);
+    batch.trianglesBounded = false;
 }
 
 void SdlRenderer::addChangedArea(SDL_Rect area) {
     if (area.w <= 0 || area.h <= 0) return;
-    // Joined with every rectangle near it, until none is.
+    // Most changed triangles lie inside a region found already (a particle in its orbit's).
+    for (const SDL_Rect& r : _changed) {
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&area, &r, &inside) && SDL_RectEquals(&inside, &area)) return;
+    }
+    // Joined with every rectangle it is cheaper drawn with, until none is.
     for (std::size_t i = 0; i < _changed.size();) {
-        if (nearEachOther(area, _changed[i])) {
+        if (cheaperJoined(area, _changed[i])) {
             area = unionOf(area, _changed[i]);
             _changed.erase(_changed.begin() + static_cast<std::ptrdiff_t>(i));
             i = 0;
@@ -1116,7 +1132,7 @@ void SdlRenderer::addChangedArea(SDL_Rect area) {
     _changed.push_back(area);
     // Each rectangle is a pass over the frame's batches: past a few, the two whose union adds
     // least are joined.
-    constexpr std::size_t MOST_REGIONS = 8;
+    constexpr std::size_t MOST_REGIONS = 16;
     if (_changed.size() <= MOST_REGIONS) return;
     std::size_t bestA = 0, bestB = 1;
     long long bestGrowth = std::numeric_limits<long long>::max();
@@ -1132,9 +1148,8 @@ void SdlRenderer::addChangedArea(SDL_Rect area) {
 }
 
 void SdlRenderer::addChangedTriangle(const RecordedBatch& batch, std::size_t first) {
-    const SDL_Rect output{0, 0, outputWidth(), outputHeight()};
-    SDL_Rect within = output;
-    if (batch.clipped && !SDL_IntersectRect(&batch.clip, &output, &within)) return;
+    const SDL_Rect within = drawableArea(batch.clipped, batch.clip, outputWidth(), outputHeight());
+    if (within.w <= 0) return;
     addChangedArea(touchedPixels(batch.vertices, batch.indices.data() + first, 3, within));
 }
 
@@ -1181,7 +1196,7 @@ void SdlRenderer::setKeptPictureClip(const SDL_Rect* clip) {
     SDL_RenderSetClipRect(_renderer, &turned);
 }
 
-void SdlRenderer::drawRecorded(const RecordedBatch& batch, const SDL_Rect* region) {
+void SdlRenderer::drawRecorded(RecordedBatch& batch, const SDL_Rect* region) {
     SDL_Rect clip = batch.clip;
     if (region) {
         if (batch.clipped ? !SDL_IntersectRect(&batch.clip, region, &clip) : (clip = *region, false)) return;
@@ -1194,10 +1209,19 @@ void SdlRenderer::drawRecorded(const RecordedBatch& batch, const SDL_Rect* regio
         // Only the triangles that reach into the region: the others draw nothing under its
         // clip, and each costs the driver its setup whatever it covers (a batch of particles
         // spread over the screen meets every region).
+        // A triangle's bounds are found once a frame, however many regions it meets: cut to the
+        // batch's clip within the output, they meet the region exactly when they meet its clip.
+        if (!batch.trianglesBounded) {
+            const SDL_Rect within = drawableArea(batch.clipped, batch.clip, outputWidth(), outputHeight());
+            batch.triangleBounds.clear();
+            for (std::size_t i = 0; i + 2 < batch.indices.size(); i += 3)
+                batch.triangleBounds.push_back(touchedPixels(batch.vertices, batch.indices.data() + i, 3, within));
+            batch.trianglesBounded = true;
+        }
         _leadingIndices.clear();
         for (std::size_t i = 0; i + 2 < batch.indices.size(); i += 3) {
-            const SDL_Rect touched = touchedPixels(batch.vertices, batch.indices.data() + i, 3, clip);
-            if (touched.w > 0 && touched.h > 0)
+            const SDL_Rect& touched = batch.triangleBounds[i / 3];
+            if (touched.w > 0 && touched.h > 0 && SDL_HasIntersection(&touched, &clip))
                 _leadingIndices.insert(_leadingIndices.end(), batch.indices.begin() + static_cast<std::ptrdiff_t>(i),
                                        batch.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
         }

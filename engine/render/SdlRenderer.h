@@ -346,6 +346,9 @@ private:
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
         SDL_Rect bounds{0, 0, 0, 0};  // the pixels its triangles may touch, within its clip
+        // The same for each triangle, found when a region first needs them (`trianglesBounded`).
+        std::vector<SDL_Rect> triangleBounds;
+        bool trianglesBounded = false;
         bool drawsAlike(const RecordedBatch& other) const;
     };
     void recordBatch(const BatchKey& key, const std::shared_ptr<Texture>& texture, std::span<const SDL_Vertex> vertices,
@@ -366,7 +369,7 @@ private:
     void findChangedRegions();
     void addChangedArea(SDL_Rect area);
     void addChangedTriangle(const RecordedBatch& batch, std::size_t first);
-    void drawRecorded(const RecordedBatch& batch, const SDL_Rect* region);
+    void drawRecorded(RecordedBatch& batch, const SDL_Rect* region);
     // Sets a clip given in the output's rows, turned over while a kept picture is drawn upside down.
     void setKeptPictureClip(const SDL_Rect* clip);
     void dropKeptFrame();

@@ -358,6 +358,11 @@ std::vector<std::string> BattleView::frameCostLines() const {
                                    "largest " + fillText(_largestFill),
                                    "textures " + std::to_string(uploads.preloads) + " uploaded while loading, " +
                                        std::to_string(uploads.uploads) + " as drawn"};
+    // How often the window's frames got away with their changed regions (only a window's
+    // renderer redraws by regions).
+    if (uploads.regionFrames + uploads.wholeRegionFrames + uploads.straightRegionFrames > 0)
+        lines.push_back("frames " + std::to_string(uploads.regionFrames) + " by their changed regions, " +
+                        std::to_string(uploads.wholeRegionFrames + uploads.straightRegionFrames) + " whole");
     lines.insert(lines.end(), _pictureCosts.begin(), _pictureCosts.end());
     return lines;
 }

@@ -360,5 +360,60 @@ TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A projectile's trail across a window: every piece of it fades a little each frame, so all of
+// it changes, but it covers a thin diagonal. Redrawn as a string of small regions, a frame fills
+// a fraction of the output; joined into the rectangle around the path it would cover most of
+// the output and be drawn whole. Either way the pixels are a whole redraw's.
+TEST_F(CostFixture, ATrailAcrossAWindowIsRedrawnAsSmallRegions) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler systemLibraries;  // the system's OpenGL libraries, as above
+#endif
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    constexpr int WIDTH = 640, HEIGHT = 360;
+    SDL_Window* window = SDL_CreateWindow("trail", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    std::shared_ptr<SdlRenderer> windowed = window ? SdlRenderer::createForWindow(window, false) : nullptr;
+    if (!windowed || !windowed->redrawsChangedRegions()) {
+        windowed.reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no window renderer on a graphics driver on this machine";
+    }
+    addImage(*root, solidTexture(0xFF336699), 0, 0, WIDTH, HEIGHT);
+    // One texture, so the whole trail is one batch that every region meets in part.
+    const auto spark = solidTexture(0xFFFFC040);
+    std::vector<std::shared_ptr<Image>> trail;
+    for (int i = 0; i < 30; ++i) {
+        trail.push_back(addImage(*root, spark, 10 + 20 * i, 10 + 11 * i, 8, 8));
+        trail.back()->setBlendMode(BlendMode::of(BlendMode::Kind::Add));
+    }
+    auto draw = [&](bool regions) {
+        windowed->setRedrawsChangedRegions(regions);
+        windowed->beginFrame(0x000000);
+        windowed->drawTree(*root);
+        windowed->endFrame();
+        PixelBuffer picture = windowed->readPixels();
+        windowed->present();
+        return picture;
+    };
+    const double outputArea = double{WIDTH} * HEIGHT;
+    for (int frameIndex = 0; frameIndex < 8; ++frameIndex) {
+        SCOPED_TRACE(frameIndex);
+        for (std::size_t i = 0; i < trail.size(); ++i) trail[i]->setAlpha(1.0 - 0.02 * double(frameIndex + i % 5));
+        const PixelBuffer whole = draw(false);
+        const int regionFramesBefore = windowed->statistics().regionFrames;
+        EXPECT_EQ(differences(draw(true), whole), "");
+        // The first frames have no last frame of their own kind to compare with, or no underlay yet.
+        if (frameIndex < 3) continue;
+        EXPECT_EQ(windowed->statistics().regionFrames, regionFramesBefore + 1) << "drawn by its regions";
+        // Less the copy of the kept picture into the window, where that is not the back buffer.
+        const double copy = windowed->showsOnlyChangedRegions() ? 0 : outputArea;
+        EXPECT_LT(windowed->lastFrameCost().pixelsFilled - copy, outputArea / 2);
+    }
+    windowed.reset();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace engine
