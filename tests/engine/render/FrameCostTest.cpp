@@ -254,6 +254,36 @@ TEST_F(ReuseFixture, AWindowsRendererReusesItsStartsAlike) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A hidden OpenGL window on SDL's offscreen video driver (the system's software rasteriser
+// without a graphics card) and its renderer, which redraws changed regions; otherwise
+// `skipReason` says why not. Let go in the order SDL needs.
+struct RegionsWindow {
+    RegionsWindow(const char* title, int width, int height) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            skipReason = std::string("no video driver: ") + SDL_GetError();
+            return;
+        }
+        videoStarted = true;
+        window = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        renderer = window ? SdlRenderer::createForWindow(window, false) : nullptr;
+        if (!renderer || !renderer->redrawsChangedRegions())
+            skipReason = "no window renderer on a graphics driver on this machine";
+    }
+    ~RegionsWindow() {
+        renderer.reset();
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    RegionsWindow(const RegionsWindow&) = delete;
+    RegionsWindow& operator=(const RegionsWindow&) = delete;
+
+    SDL_Window* window = nullptr;
+    std::shared_ptr<SdlRenderer> renderer;
+    std::string skipReason;
+    bool videoStarted = false;
+};
+
 // A window's renderer redrawing only what changed gives the pixels of a whole redraw, frame by
 // frame, whatever changes: pieces moving, a shade, a repainted picture, pieces coming and going,
 // clips, a filtered piece drawn offscreen mid-frame, the clear colour. The frames drawn whole
@@ -262,16 +292,9 @@ TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler systemLibraries;  // the system's OpenGL libraries, as above
 #endif
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("regions", 0, 0, 160, 120, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    std::shared_ptr<SdlRenderer> windowed = window ? SdlRenderer::createForWindow(window, false) : nullptr;
-    if (!windowed || !windowed->redrawsChangedRegions()) {
-        windowed.reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "no window renderer on a graphics driver on this machine";
-    }
+    RegionsWindow regions("regions", 160, 120);
+    if (!regions.skipReason.empty()) GTEST_SKIP() << regions.skipReason;
+    const std::shared_ptr<SdlRenderer>& windowed = regions.renderer;
     // Two corners apart, so that a frame's changes are two small regions; one under a clip.
     auto clipped = DisplayObjectContainer::create();
     clipped->setClipRect(Rectangle{40, 0, 30, 64});
@@ -355,9 +378,6 @@ TEST_F(ReuseFixture, AWindowsRendererRedrawsOnlyTheChangedRegionsAlike) {
     EXPECT_GT(windowed->statistics().wholeRegionFrames, 0) << "the first frame and a new clear colour redraw all";
     EXPECT_GT(windowed->statistics().straightRegionFrames, 0) << "the cover's frames go straight to the window";
     EXPECT_GT(windowed->statistics().underlaysKept, 1) << "the unchanged backdrop's picture, made again after a change";
-    windowed.reset();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // A projectile's trail across a window: every piece of it fades a little each frame, so all of
@@ -368,17 +388,10 @@ TEST_F(CostFixture, ATrailAcrossAWindowIsRedrawnAsSmallRegions) {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler systemLibraries;  // the system's OpenGL libraries, as above
 #endif
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
     constexpr int WIDTH = 640, HEIGHT = 360;
-    SDL_Window* window = SDL_CreateWindow("trail", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    std::shared_ptr<SdlRenderer> windowed = window ? SdlRenderer::createForWindow(window, false) : nullptr;
-    if (!windowed || !windowed->redrawsChangedRegions()) {
-        windowed.reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "no window renderer on a graphics driver on this machine";
-    }
+    RegionsWindow regions("trail", WIDTH, HEIGHT);
+    if (!regions.skipReason.empty()) GTEST_SKIP() << regions.skipReason;
+    const std::shared_ptr<SdlRenderer>& windowed = regions.renderer;
     addImage(*root, solidTexture(0xFF336699), 0, 0, WIDTH, HEIGHT);
     // One texture, so the whole trail is one batch that every region meets in part.
     const auto spark = solidTexture(0xFFFFC040);
@@ -410,9 +423,6 @@ TEST_F(CostFixture, ATrailAcrossAWindowIsRedrawnAsSmallRegions) {
         const double copy = windowed->showsOnlyChangedRegions() ? 0 : outputArea;
         EXPECT_LT(windowed->lastFrameCost().pixelsFilled - copy, outputArea / 2);
     }
-    windowed.reset();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
