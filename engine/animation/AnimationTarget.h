@@ -21,6 +21,25 @@ const void* animationTargetKey(const std::shared_ptr<T>& target) {
     return animationTargetKey(target.get());
 }
 
+// A target that remembers whether a tween or a delayed call was ever bound to it, so that its
+// end need not search every clock for animations when none ever was (a board disposes
+// thousands of gem parts a match that nothing animated). It is never cleared: an animation
+// that ended may have left its clock only at the next step.
+class AnimationBindable {
+public:
+    bool everBoundToAnimation() const { return _everBound; }
+
+protected:
+    AnimationBindable() = default;
+    AnimationBindable(const AnimationBindable&) = default;
+    AnimationBindable& operator=(const AnimationBindable&) = default;
+    ~AnimationBindable() = default;
+
+private:
+    friend class AnimationTarget;
+    mutable bool _everBound = false;
+};
+
 // What a tween or delayed call works on: held weakly, so the animation can tell that its target
 // is gone and end without touching freed memory. An unbound target (none given) never goes.
 class AnimationTarget {
@@ -28,7 +47,14 @@ public:
     AnimationTarget() = default;
     template <class T>
     explicit AnimationTarget(const std::shared_ptr<T>& target)
-        : _key(animationTargetKey(target)), _life(target), _bound(target != nullptr) {}
+        : _key(animationTargetKey(target)), _life(target), _bound(target != nullptr) {
+        if constexpr (std::is_base_of_v<AnimationBindable, T>) {
+            if (target) static_cast<const AnimationBindable&>(*target)._everBound = true;
+        } else if constexpr (std::is_polymorphic_v<T>) {
+            // Reached through another base (an interface): the object may still be one.
+            if (const auto* bindable = dynamic_cast<const AnimationBindable*>(target.get())) bindable->_everBound = true;
+        }
+    }
 
     const void* key() const { return _key; }
     bool isBound() const { return _bound; }

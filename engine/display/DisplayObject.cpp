@@ -240,8 +240,9 @@ void DisplayObject::dispose() {
     _disposed = true;
     removeEventListeners();
     // Tweens and delayed calls hold the object weakly, so they could not touch it once freed;
-    // they go now all the same, so that none moves or calls back a disposed object.
-    removeAnimationsBoundTo(animationTargetKey(this));
+    // they go now all the same, so that none moves or calls back a disposed object. An object
+    // none was ever bound to has none to search for.
+    if (everBoundToAnimation()) removeAnimationsBoundTo(animationTargetKey(this));
     _filter.reset();
 }
 

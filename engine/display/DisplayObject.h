@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimationTarget.h"
 #include "engine/animation/ITweenTarget.h"
 #include "engine/core/Point.h"
 #include "engine/display/BlendMode.h"
@@ -98,7 +99,10 @@ private:
 // Every setter that changes how the object looks counts up `revision()` on the object and on
 // all its ancestors, so cached pictures of a subtree (filters, flattened containers) can tell
 // that they are stale.
-class DisplayObject : public EventDispatcher, public ITweenTarget, public std::enable_shared_from_this<DisplayObject> {
+class DisplayObject : public EventDispatcher,
+                      public ITweenTarget,
+                      public AnimationBindable,
+                      public std::enable_shared_from_this<DisplayObject> {
 public:
     // Tween property ids; kinds with more properties number theirs from FIRST_CUSTOM_PROPERTY.
     enum TweenPropertyId : int {

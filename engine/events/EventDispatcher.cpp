@@ -209,11 +209,16 @@ bool EventDispatcher::hasEventListener(std::string_view type) const {
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type, const ListenerKey& key) const {
-    if (!_table) return false;
+    return keyedId(type, key) != 0;
+}
+
+ListenerId EventDispatcher::keyedId(std::string_view type, const ListenerKey& key) const {
+    if (!_table) return 0;
     const TypeList* list = _table->find(type);
-    if (!list) return false;
-    return std::any_of(list->records.begin(), list->records.end(),
-                       [&](const auto& r) { return r->keyed && !r->removed && r->key == key; });
+    if (!list) return 0;
+    for (const auto& r : list->records)
+        if (r->keyed && !r->removed && r->key == key) return r->id;
+    return 0;
 }
 
 bool EventDispatcher::hasEventListener(ListenerId id) const {

@@ -132,10 +132,13 @@ public:
     }
 
     // A member handler taking Event&, a subclass of Event (only that class is delivered) or nothing.
+    // A key already registered builds no listener: a board makes every gem clickable again at
+    // each turn, most of them already so.
     template <class T, class M>
         requires std::is_member_function_pointer_v<M>
     ListenerId addEventListener(std::string_view type, T* owner, M method) {
         ListenerKey key = ListenerKey::of(owner, method);
+        if (ListenerId existing = keyedId(type, key)) return existing;
         return addRecord(type, &key, memberListener(owner, method));
     }
 
@@ -144,10 +147,11 @@ public:
         requires std::is_member_function_pointer_v<M>
     ListenerId addEventListener(std::string_view type, const std::shared_ptr<T>& owner, M method) {
         ListenerKey key = ListenerKey::of(owner.get(), method);
-        std::weak_ptr<T> weak = owner;
-        EventListener inner = memberListener(owner.get(), method);
-        return addRecord(type, &key, [weak, inner = std::move(inner)](Event& e) {
-            if (auto alive = weak.lock()) inner(e);
+        if (ListenerId existing = keyedId(type, key)) return existing;
+        // One function object holding the weak owner and the method, not one wrapping another:
+        // every gem gets such a listener at every turn.
+        return addRecord(type, &key, [weak = std::weak_ptr<T>(owner), method](Event& e) {
+            if (auto alive = weak.lock()) callMember(alive.get(), method, e);
         });
     }
 
@@ -210,22 +214,29 @@ private:
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
 
+    // Calls a member handler taking Event&, a subclass of Event (only for that class) or nothing.
     template <class T, class M>
-    static EventListener memberListener(T* owner, M method) {
+    static void callMember(T* owner, M method, Event& e) {
         if constexpr (std::is_invocable_v<M, T*>) {
-            return [owner, method](Event&) { (owner->*method)(); };
+            (owner->*method)();
         } else {
             using E = std::remove_cvref_t<typename detail::MemberCallArgument<M>::type>;
             static_assert(std::is_base_of_v<Event, E>, "a handler takes Event&, a subclass of Event, or nothing");
             if constexpr (std::is_same_v<E, Event>) {
-                return [owner, method](Event& e) { (owner->*method)(e); };
+                (owner->*method)(e);
             } else {
-                return [owner, method](Event& e) {
-                    if (auto* typed = dynamic_cast<E*>(&e)) (owner->*method)(*typed);
-                };
+                if (auto* typed = dynamic_cast<E*>(&e)) (owner->*method)(*typed);
             }
         }
     }
+
+    template <class T, class M>
+    static EventListener memberListener(T* owner, M method) {
+        return [owner, method](Event& e) { callMember(owner, method, e); };
+    }
+
+    // The id of the live registration of that key for the type, or 0.
+    ListenerId keyedId(std::string_view type, const ListenerKey& key) const;
 
     ListenerId addRecord(std::string_view type, const ListenerKey* key, EventListener listener);
     Table& table();

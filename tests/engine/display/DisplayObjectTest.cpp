@@ -1,6 +1,7 @@
 #include "engine/display/DisplayObject.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -288,4 +289,50 @@ TEST(DisplayObject, DisposeRemovesItsTweensAndDelayedCallsFromEveryClock) {
     EXPECT_EQ(calls, 0);
     EXPECT_DOUBLE_EQ(bystander->x(), 5);
     EXPECT_EQ(other->size(), 0u);
+}
+
+// Disposal searches the clocks only for an object something was ever bound to, so every way of
+// binding a tween or a call must mark the object: through its own class, a base class, or an
+// interface it also is; and an object nothing was bound to leaves the others' animations be.
+TEST(DisplayObject, DisposeFindsAnimationsHoweverTheirTargetWasNamed) {
+    struct BindCase {
+        const char* name;
+        std::function<void(engine::Juggler&, const std::shared_ptr<engine::Quad>&, int& calls)> bind;
+    };
+    const BindCase cases[] = {
+        {"a tween of the object's own class",
+         [](engine::Juggler& clock, const std::shared_ptr<engine::Quad>& quad, int&) { clock.tween(quad, 1.0, {{"x", 9}}); }},
+        {"a tween through its display base",
+         [](engine::Juggler& clock, const std::shared_ptr<engine::Quad>& quad, int&) {
+             clock.tween(std::static_pointer_cast<engine::DisplayObject>(quad), 1.0, {{"x", 9}});
+         }},
+        {"a tween through the tween-target interface",
+         [](engine::Juggler& clock, const std::shared_ptr<engine::Quad>& quad, int&) {
+             auto tween = engine::Tween::create(std::static_pointer_cast<engine::ITweenTarget>(quad), 1.0);
+             tween->animate("x", 9);
+             clock.add(tween);
+         }},
+        {"a delayed call on the object",
+         [](engine::Juggler& clock, const std::shared_ptr<engine::Quad>& quad, int& calls) {
+             clock.delayCallFor(quad, [&calls] { ++calls; }, 0.5);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clock = std::make_shared<engine::Juggler>();
+        auto quad = engine::Quad::create(10, 10);
+        auto untouched = engine::Quad::create(10, 10);
+        auto bystander = engine::Quad::create(10, 10);
+        clock->tween(bystander, 1.0, {{"x", 5}});
+        int calls = 0;
+        c.bind(*clock, quad, calls);
+        untouched->dispose();
+        EXPECT_EQ(clock->size(), 2u) << "disposing an object nothing animates leaves the rest";
+        quad->dispose();
+        EXPECT_EQ(clock->size(), 1u);
+        clock->advanceTime(2);
+        EXPECT_DOUBLE_EQ(quad->x(), 0);
+        EXPECT_EQ(calls, 0);
+        EXPECT_DOUBLE_EQ(bystander->x(), 5);
+    }
 }

@@ -264,10 +264,17 @@ TEST(EventDispatcher, WeaklyHeldOwnerIsSkippedOnceGone) {
     d.addEventListener("ping", owner, &Listener::onPingHandler);
     EXPECT_EQ(d.addEventListener("ping", owner, &Listener::onPingHandler),
               d.addEventListener("ping", owner.get(), &Listener::onPingHandler));  // one key either way
+    // Held weakly, a handler still hears only its class, or every event when it takes Event&.
+    d.addEventListener("score", owner, &Listener::onScoreHandler);
+    d.addEventListener("score", owner, &Listener::onAnyHandler);
     d.dispatchEventWith("ping");
+    ScoreEvent scored(4);
+    d.dispatchEvent(scored);
+    d.dispatchEventWith("score");
     owner.reset();
     d.dispatchEventWith("ping");
-    EXPECT_EQ(calls, std::vector<std::string>{"ping"});
+    d.dispatchEvent(scored);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ping", "score 4", "any score", "any score"}));
 }
 
 TEST(EventDispatcher, DestroyingTheDispatcherFromAListenerEndsTheDispatchSafely) {
