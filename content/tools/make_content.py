@@ -333,11 +333,16 @@ HP = 100
 MUDRUK_RAGE = 1
 EMILY_ULT_HEAL, EMILY_REGEN, EMILY_DRAIN = 6, 1, 20
 KNIGHT_STEADFAST = 1
-TARKIN_LASH, TARKIN_SCRIPT = 4, 22
-# The share of each of the foe's mana bars Rewrite steals (duel of moves, timed duel): it weighs
-# most against the heroes of dear spells, and a fifth left the knight and Mudruk far behind while
-# cheap casters shrugged it off; the knight fell behind at 15 % in either duel.
-TARKIN_STEAL = (0.12, 0.12)
+# Ink Lash and Rewrite's steal are weighed together: the steal weighs most against the heroes of
+# dear spells and least against Susurra, whose spells cost little, while the lash hurts every foe
+# alike. At a lash of 4 and a steal of 12 % Susurra beat him in three battles of five (two of three
+# in a timed duel) while the dear casters lost to him; a lash of 8 with a smaller steal brings her
+# pair in without lifting him over the knight, Mudruk and Sol (probed on seeds 15000000-15999999).
+TARKIN_LASH, TARKIN_SCRIPT = 8, 22
+# The share of each of the foe's mana bars Rewrite steals (duel of moves, timed duel): a fifth
+# left the knight and Mudruk far behind while cheap casters shrugged it off; beside the heavier
+# lash, 8 % in a timed duel still won him three battles of five against Mudruk.
+TARKIN_STEAL = (0.06, 0.05)
 SUSURRA_THORN, SUSURRA_STING = 13, 2
 # Thorn Gale's first, small hit: a foe who swallows the next blow (Phasmus) takes this one and
 # not the whole gale, whose one big hit at the start of her turn he used to swallow and throw back.
@@ -383,8 +388,10 @@ SPARK_TRAP_SECONDS = (5, 7)
 # worth about thirty points against Susurra and Tarkin and half that against Mudruk, who beat him
 # anyway; the traps' small hits fed Mudruk's store more than they hurt him. A smaller merge and
 # lighter traps there took Spark down against Susurra and Tarkin, not against Mudruk.
+# Three merged gems there, not four, keep him from the top of the timed table (probed with
+# Tarkin's heavier lash on seeds 15000000-15999999).
 SPARK_TRAP_DAMAGE = (3, 2)
-SPARK_MERGED = (5, 4)
+SPARK_MERGED = (5, 3)
 PADRYA_BOLT, PADRYA_HEART = 14, 16
 SOL_LIGHT = 1
 

@@ -31,10 +31,13 @@ FIRST_LOW, FIRST_HIGH = 0.45, 0.55
 # probes of single matchups and mechanisms (Mudruk's store, Susurra's gale and grove, Tarkin's steal),
 # the next (both levels) for Spark's seconds and free swaps in the timed duel, the last two (both
 # levels) for the probes of Spark's, Susurra's, Tarkin's and Mudruk's mechanisms and Spark's timed
-# traps and merge, the last (both levels, Susurra's pairs) for her grove's gems and Rooted's timed sting.
+# traps and merge, the one before last (both levels, Susurra's pairs) for her grove's gems and Rooted's
+# timed sting, the last (both levels) for Tarkin's lash and steal, Spark's timed merge and the probes
+# that took one mechanism away at a time (Susurra's root heal, sting and grove, Tarkin's amplifier
+# and erased blades).
 TUNING_SEEDS = ("1000000-1584499, 5000000-5017999, 5100000-5117999, 8300000-8303599, 9100000-9339999, "
-                "9600000-9839999, 10000000-10035999, 11000000-11239999, 12000000-12239999, 13000000-13017999 "
-                "and 14000000-14007199")
+                "9600000-9839999, 10000000-10035999, 11000000-11239999, 12000000-12239999, 13000000-13017999, "
+                "14000000-14007199 and 15000000-15999999")
 
 
 def battles(runner, level, left, right, first_seed, count, first=None, pvp=False):

@@ -836,7 +836,7 @@ TEST(BattleRunnerPvp, AFloodHeardAfterTheEndCountsOnce) {
     options.relayHostileChance = 0.1;
     options.relayMaxDelay = 3;
     options.frame = 0.05;
-    const BattleOutcome outcome = battle(options, 83221664, BattleContent::defaultDirectory());
+    const BattleOutcome outcome = battle(options, 83221610, BattleContent::defaultDirectory());
     EXPECT_TRUE(outcome.ok) << outcome.problem;
     EXPECT_TRUE(outcome.endedOnBoth);
     EXPECT_GT(outcome.hostileUnapplied, 0) << "the seed's flood arrives after the end";

@@ -623,13 +623,13 @@ const EffectCase CASES[] = {
     {"susurra passive in a timed duel: the grove stings 5", "susurra", "sol", NO_CAST,
      [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 5); }},
     // ---- Tarkin
-    {"tarkin offensive: 4 damage and 1 per hollow gem", "tarkin", "sol", 0,
+    {"tarkin offensive: 8 damage and 1 per hollow gem", "tarkin", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) {
-         EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 4 + m.before.board.count("block-void"), "not 4 + 1 per hollow gem");
+         EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 8 + m.before.board.count("block-void"), "not 8 + 1 per hollow gem");
      }},
-    {"tarkin control: 12 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
+    {"tarkin control: 6 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) { rewrite(m, failures); }, nullptr, "level-multiplayer-moves"},
-    {"tarkin control in a timed duel: 12 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
+    {"tarkin control in a timed duel: 5 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) { rewrite(m, failures); }},
     {"tarkin ultimate: 22 damage, 4 gems turn hollow", "tarkin", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
