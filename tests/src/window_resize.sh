@@ -58,11 +58,13 @@ screenshot battleWide.png
 reshape 960 720
 screenshot battleNarrow.png
 # The area over one's own hero that opens the emote wheel reaches down to the hero's lower
-# half at 4:3 (stage 150, 540): the first shape's area stopped 100 higher. A second click
-# closes it again.
+# half at 4:3 (stage 150, 540): the first shape's area stopped 100 higher. A second click at
+# the same place, the pointer not moved, closes it again.
 clickUntil 141 506 "emote wheel open"
 sleep 0.5
+closed=$(grep -c "emote wheel closed" "$out/game.log")
 xdotool mousemove 141 506 click 1
+waitForMore "emote wheel closed" "$closed"
 reshape 1280 720
 
 # A swap read from the board at 16:9; as its line leaves and the gems fall in, the window is

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "config/ThemeNames.h"
 #include "controller/JugglerController.h"
 #include "engine/animation/ITweenTarget.h"
 #include "engine/animation/Juggler.h"
@@ -116,6 +117,9 @@ void EmotePanel::init(const std::shared_ptr<Player>& player, engine::Value ownEm
 
 void EmotePanel::buildShowButton() {
     _showButton = engine::Button::create();
+    // Styled by the theme, the area would take the menu button's skins (120 x 48) for its hover
+    // and down states: after a mouse click it shrank to them, and a second click missed it.
+    _showButton->setStyleName(ThemeNames::NONE);
     _showButton->setHasLabelTextRenderer(false);
     fitToStage();
     _showButton->setAlpha(0);
@@ -177,6 +181,8 @@ void EmotePanel::buildWheel() {
     for (std::size_t slot = 0; slot < SLOT_ORDER.size(); ++slot) {
         const Emotion* emotion = find(SLOT_ORDER[slot]);
         auto button = std::make_shared<CircleButton>();
+        // The emote pictures are the skins: the theme's would replace them.
+        button->setStyleName(ThemeNames::NONE);
         button->setHasLabelTextRenderer(false);
         if (auto texture = BlockAssets::instance().getTexture(emotion->texture)) {
             button->setDefaultSkin(skin(texture, 0xCACACA, 0));
@@ -276,6 +282,7 @@ void EmotePanel::onParentTouch(engine::Event& event) {
 
 void EmotePanel::closeWheel() {
     if (!_wheel) return;
+    if (_wheelOpen) Debug::log("emote wheel closed");
     _wheelOpen = false;
     if (auto listened = _listenedParent.lock(); listened && _parentTouch) listened->removeEventListener(_parentTouch);
     _parentTouch = 0;

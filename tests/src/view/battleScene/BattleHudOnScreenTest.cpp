@@ -12,8 +12,11 @@
 #include "controller/JugglerController.h"
 #include "engine/animation/Juggler.h"
 #include "engine/display/Mesh.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/display/TouchProcessor.h"
 #include "engine/ui/core/ValidationQueue.h"
 #include "minigames/LayoutHelper.h"
+#include "minigames/match3/managers/display/BlockAssets.h"
 #include "minigames/players/spells/Spell.h"
 #include "minigames/ui/EmotePanel.h"
 #include "minigames/ui/Hud.h"
@@ -25,6 +28,7 @@
 #include "tests/support/BattleScreenFixture.h"
 #include "tests/support/CharacterAnimationDouble.h"
 #include "view/battleScene/BattleSceneView.h"
+#include "view/common/VortalisTheme.h"
 
 namespace vortalis {
 namespace {
@@ -153,6 +157,55 @@ TEST_F(BattleHudOnScreenTest, AnOpenEmoteWheelGoesWithTheHero) {
     EXPECT_DOUBLE_EQ(wheel->y() - at169, LayoutHelper::getAvatarPosition(true).y - heroAt169);
     frames(60);
     EXPECT_DOUBLE_EQ(wheel->y() - at169, LayoutHelper::getAvatarPosition(true).y - heroAt169);
+}
+
+// Under the game's theme, a mouse click over one's own hero opens the emote wheel, showing the
+// emote pictures, and a second click at the same place closes it. The theme gave the area the
+// menu button's skins for its hover and down states, so after the first click it shrank to
+// 120 x 48 and the second missed it; the wheel's buttons showed the menu button's skin.
+TEST_F(BattleHudOnScreenTest, UnderTheThemeASecondClickOnTheHeroClosesTheEmoteWheel) {
+    VortalisTheme::create();
+    BlockAssets::instance().setAssetManager(GameAssetManager::instance().assetManager(GameAssetManager::BATTLE_SCENE));
+    hud->initEmotePanel(battle->a, engine::Value::object(), engine::Value::object(), true);
+    engine::TouchProcessor touches(stage);
+    const auto frame = [&] {
+        touches.advanceTime(1.0 / 60);
+        engine::ValidationQueue::instance().process();
+        frames(1);
+    };
+    const auto click = [&](double x, double y) {
+        touches.mouseDown(x, y);
+        frame();
+        touches.mouseUp(x, y);
+        for (int i = 0; i < 30; ++i) frame();
+    };
+    touches.mouseMoved(150, 440);
+    frame();
+    click(150, 440);
+    ASSERT_TRUE(hud->emotes()->wheelVisible());
+    const auto& wheel = static_cast<const engine::DisplayObjectContainer&>(
+        *hud->emotes()->getChildAt(hud->emotes()->numChildren() - 1));
+    for (int slot = 0; slot < wheel.numChildren(); ++slot) {
+        const auto& button = static_cast<const engine::Button&>(*wheel.getChildAt(slot));
+        const auto* skin = dynamic_cast<const engine::Image*>(button.currentSkin().get());
+        ASSERT_NE(skin, nullptr) << "slot " << slot;
+        const auto& emotions = EmotePanel::EMOTIONS;
+        const auto emote = std::find_if(emotions.begin(), emotions.end(), [slot](const auto& emotion) {
+            return emotion.name == EmotePanel::SLOT_ORDER[static_cast<std::size_t>(slot)];
+        });
+        ASSERT_NE(emote, emotions.end());
+        const auto picture = BlockAssets::instance().getTexture(emote->texture);
+        ASSERT_NE(picture, nullptr) << emote->texture;
+        EXPECT_EQ(skin->texture(), picture) << "slot " << slot;
+    }
+    click(150, 440);
+    EXPECT_FALSE(hud->emotes()->wheelVisible());
+    // Hovered, pressed or let go over the area, it keeps its size.
+    touches.mouseMoved(151, 441);
+    frame();
+    click(150, 440);
+    EXPECT_TRUE(hud->emotes()->wheelVisible());
+    BlockAssets::instance().setAssetManager(nullptr);
 }
 
 TEST_F(BattleHudOnScreenTest, APropertyBadgeComesWithItsValueAndGoesAtZero) {
