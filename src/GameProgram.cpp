@@ -24,6 +24,7 @@
 #include "server/RemotingManager.h"
 #include "server/ServerGameService.h"
 #include "utils/Debug.h"
+#include "utils/FlashCookies.h"
 #include "utils/assets/GameAssetManager.h"
 #include "view/popup/InternetConnectionPopup.h"
 #include "view/popup/NativePopup.h"
@@ -75,6 +76,8 @@ std::unique_ptr<GameProgram> GameProgram::create(const Config& config, std::stri
 
     engine::App& app = *program->_app;
     program->_frameListener = app.addEventListener(engine::App::ENTER_FRAME, [] { SoundManager::instance().advanceFrame(); });
+    // Values stored "soon" reach the disk a frame after the frame that set them.
+    program->_cookiesPoller = app.addPoller([] { FlashCookies::nextFrame(); });
     auto* self = program.get();
     program->_sceneListener = CustomEventDispatcher::instance().addEventListener(
         SCENE_INIT, [self](engine::Event& event) { self->_scenes.push_back(sceneNameOf(event.data())); });
@@ -146,8 +149,10 @@ std::unique_ptr<GameProgram> GameProgram::create(const Config& config, std::stri
 }
 
 GameProgram::~GameProgram() {
+    FlashCookies::writePending();
     CustomEventDispatcher::instance().removeEventListener(_sceneListener);
     if (_app) _app->removeEventListener(_frameListener);
+    if (_app) _app->removePoller(_cookiesPoller);
     if (_app && _screenshotListener) _app->stage()->removeEventListener(_screenshotListener);
     if (_app && _fullScreenListener) _app->stage()->removeEventListener(_fullScreenListener);
     if (_app && _inputTouchListener) _app->stage()->removeEventListener(_inputTouchListener);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,7 @@ private:
     std::vector<std::string> _scenes;
     engine::ListenerId _sceneListener = 0;
     engine::ListenerId _frameListener = 0;
+    std::uint64_t _cookiesPoller = 0;  // an engine::App::PollerId
     engine::ListenerId _screenshotListener = 0;
     engine::ListenerId _fullScreenListener = 0;
     engine::ListenerId _inputTouchListener = 0;

@@ -35,6 +35,19 @@ public:
     // contains itself is refused (false, logged) and nothing is stored.
     static bool setData(std::string_view key, const engine::Value& value,
                         std::int32_t minimumDiskSpace = DEFAULT_MINIMUM_DISK_SPACE);
+    // Stores a copy of the value as setData does, and leaves the write to disk to a frame after
+    // this one (nextFrame), or to the next setData or writePending, whichever comes first:
+    // for values that a player's click must not wait on. A synced write took from 30 ms to over
+    // a second on a busy disk, all of it inside the frame that took the click. False when no
+    // store is open or the value contains itself (nothing is stored then). A value the same as
+    // the one stored leaves nothing to write.
+    static bool setDataSoon(std::string_view key, const engine::Value& value);
+    // Called once a frame: a value set soon before the frame before this one is written now.
+    static void nextFrame();
+    // Writes the store if a value set soon is not on disk yet (at exit, say). True when nothing
+    // was waiting or the write succeeded; a failed write is logged and not tried again.
+    static bool writePending();
+    static bool hasPendingWrite();
     // The value under the key, null when absent; with no store open a new empty object.
     static engine::Value data(std::string_view key);
     static bool isObjectRegistered();

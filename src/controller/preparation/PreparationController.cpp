@@ -403,12 +403,13 @@ void PreparationController::handOver() {
 
 void PreparationController::rememberChoices() const {
     const engine::Value& gameData = _gameConfig->gameData();
-    FlashCookies::setData(LAST_CHOICES_KEY,
-                          engine::Value::object({{std::string(GameConfig::PLAYER), DataUtils::safeValue(gameData, GameConfig::PLAYER)},
-                                                 {std::string(GameConfig::SKIN), DataUtils::safeValue(gameData, GameConfig::SKIN)},
-                                                 {std::string(GameConfig::AURA), DataUtils::safeValue(gameData, GameConfig::AURA)},
-                                                 {std::string(GameConfig::POTIONS),
-                                                  DataUtils::safeValue(gameData, GameConfig::POTIONS, engine::Value::array())}}));
+    // Written to disk a frame later: the ready click that starts a battle must not wait on it.
+    FlashCookies::setDataSoon(LAST_CHOICES_KEY,
+                              engine::Value::object({{std::string(GameConfig::PLAYER), DataUtils::safeValue(gameData, GameConfig::PLAYER)},
+                                                     {std::string(GameConfig::SKIN), DataUtils::safeValue(gameData, GameConfig::SKIN)},
+                                                     {std::string(GameConfig::AURA), DataUtils::safeValue(gameData, GameConfig::AURA)},
+                                                     {std::string(GameConfig::POTIONS),
+                                                      DataUtils::safeValue(gameData, GameConfig::POTIONS, engine::Value::array())}}));
 }
 
 void PreparationController::leaveScreen(bool dropGameServer) {

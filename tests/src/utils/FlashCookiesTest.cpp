@@ -112,6 +112,70 @@ TEST_F(FlashCookiesTest, AFailedWriteAnswersFalseButTheRunStillSeesTheValue) {
     }
 }
 
+// A value set soon is read at once and reaches the disk two frames on (the frame that set it may
+// still be running at the first call), with the next immediate write, or when asked.
+TEST_F(FlashCookiesTest, AValueSetSoonIsWrittenAFrameLater) {
+    FlashCookies::init("Vrt_Account");
+    ASSERT_TRUE(FlashCookies::setData("NEW_USER", "false"));
+    const int writes = disk->writes;
+    const Value choices = Value::object({{"player", "emily"}, {"potions", Value::array({"potion-1"})}});
+    const auto onDisk = [this] { return disk->files.at("Vrt_Account").find("emily") != std::string::npos; };
+
+    ASSERT_TRUE(FlashCookies::setDataSoon("lastChoices", choices));
+    EXPECT_EQ(FlashCookies::data("lastChoices").get("player").string(), "emily");
+    EXPECT_TRUE(FlashCookies::hasPendingWrite());
+    FlashCookies::nextFrame();
+    EXPECT_EQ(disk->writes, writes) << "the frame that set it";
+    FlashCookies::nextFrame();
+    EXPECT_EQ(disk->writes, writes + 1);
+    EXPECT_TRUE(onDisk());
+    EXPECT_FALSE(FlashCookies::hasPendingWrite());
+    for (int frame = 0; frame < 3; ++frame) FlashCookies::nextFrame();
+    EXPECT_EQ(disk->writes, writes + 1) << "written once";
+
+    // The same choices again: nothing to write.
+    ASSERT_TRUE(FlashCookies::setDataSoon("lastChoices", choices));
+    EXPECT_FALSE(FlashCookies::hasPendingWrite());
+
+    // An immediate write takes a value set soon with it; at exit what waits is written.
+    ASSERT_TRUE(FlashCookies::setDataSoon("lastChoices", Value::object({{"player", "vexor"}})));
+    ASSERT_TRUE(FlashCookies::setData("IS_GUEST", true));
+    EXPECT_FALSE(FlashCookies::hasPendingWrite());
+    EXPECT_NE(disk->files.at("Vrt_Account").find("vexor"), std::string::npos);
+    ASSERT_TRUE(FlashCookies::setDataSoon("lastChoices", choices));
+    EXPECT_TRUE(FlashCookies::writePending());
+    EXPECT_TRUE(onDisk());
+
+    restart();
+    FlashCookies::init("Vrt_Account");
+    EXPECT_EQ(engine::Json::stringify(FlashCookies::data("lastChoices")), engine::Json::stringify(choices));
+    EXPECT_EQ(FlashCookies::data("IS_GUEST").boolean(), true);
+}
+
+// A write of values set soon that fails is logged once, by key, and not tried every frame; the
+// run still reads the value. A cleared store has nothing left to write.
+TEST_F(FlashCookiesTest, AFailedWriteOfAValueSetSoonIsLoggedOnceAndClearDropsWhatWaits) {
+    FlashCookies::init("Vrt_Account");
+    ASSERT_TRUE(FlashCookies::setData("NEW_USER", "false"));
+    storage->failNextWrites(StoreWriteStatus::Failed);
+    output.clear();
+    ASSERT_TRUE(FlashCookies::setDataSoon("LOGIN_DATA_V2", Value::object({{"pass", "hunter2"}})));
+    for (int frame = 0; frame < 5; ++frame) FlashCookies::nextFrame();
+    ASSERT_EQ(output.size(), 1u);
+    EXPECT_NE(output[0].find("\"LOGIN_DATA_V2\""), std::string::npos) << output[0];
+    EXPECT_EQ(output[0].find("hunter2"), std::string::npos) << output[0];
+    EXPECT_EQ(FlashCookies::data("LOGIN_DATA_V2").get("pass").string(), "hunter2");
+    EXPECT_FALSE(FlashCookies::hasPendingWrite());
+
+    const int writes = disk->writes;
+    ASSERT_TRUE(FlashCookies::setDataSoon("lastChoices", Value::object({{"player", "emily"}})));
+    FlashCookies::clear();
+    for (int frame = 0; frame < 3; ++frame) FlashCookies::nextFrame();
+    EXPECT_TRUE(FlashCookies::writePending());
+    EXPECT_EQ(disk->writes, writes);
+    EXPECT_TRUE(FlashCookies::data("lastChoices").isNull());
+}
+
 TEST_F(FlashCookiesTest, AValueThatContainsItselfIsRefusedAndTheKeyKeepsItsValue) {
     FlashCookies::init("Vrt_Account");
     ASSERT_TRUE(FlashCookies::setData("mute", Value::object({{"music", true}})));

@@ -191,9 +191,16 @@ TEST_F(Preparation, TheChoicesGoIntoTheConfiguration) {
     for (std::size_t i = 0; i < potions->slots().size(); ++i)
         if (potions->slotTypeIds()[i] != "potion-mana") tapOn(*potions->slots()[i]);
     EXPECT_EQ(jsonOf(data().get("potions")), R"(["potion-healing","potion-time"])");
+    const int writes = disk->writes;
     controller->next();
     const auto& remote = controller->gameConfig()->remotePlayerGameData();
     EXPECT_TRUE(remote.has("skin") && remote.has("aura")) << "the computer's look is drawn";
+    // The choices reach the disk in a later frame: a synced write in the ready click's own frame
+    // held it for as long as the disk took.
+    EXPECT_EQ(disk->writes, writes) << "written in the ready click's frame";
+    FlashCookies::nextFrame();
+    FlashCookies::nextFrame();
+    EXPECT_EQ(disk->writes, writes + 1);
 
     // The next visit, in a new run, starts from the choices that went into the battle.
     controller->clean();
