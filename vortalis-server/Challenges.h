@@ -18,7 +18,8 @@ class IStorage;
 //   "WaitingAdd" {type, uid: the other player, mode}  the other player hears "WaitingAddI"
 //                                                     {uid, username, type, mode} of the sender
 //   "GameAccept" {uid: the challenger}                a game room for both; each hears "GameJoin"
-//                                                     with its own seat ticket
+//                                                     with its own seat ticket, or, when no room
+//                                                     could be opened, "MatchTimeout" {queued: 0}
 //   "WaitingRefuse" {uid: the challenger}             the challenger hears "WaitingRefuseI"
 //   "WaitingRemove"                                   the challenged player hears "CancelChallengeI"
 //   a player signing off                              its partner hears "OpponentDisconnect"
@@ -59,6 +60,8 @@ public:
     void signedOff(std::uint32_t uid);
 
     std::size_t open() const { return _open.size(); }
+    // The account has a challenge of its own open, not yet answered.
+    bool sent(std::uint32_t uid) const { return _open.count(uid) != 0; }
 
 private:
     struct Open {

@@ -498,9 +498,10 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
         }
         if (!room.ok) {
             ServerLog::error("no room for " + who + ": " + room.failure);
-            // From the quick fight both have left the queue; waiting on would be for ever.
-            if (queued)
-                for (int seat = 0; seat < 2; ++seat) searchFailed(players[static_cast<std::size_t>(seat)], uids[static_cast<std::size_t>(seat)]);
+            // From the quick fight both have left the queue, and a challenge was answered and is
+            // over: waiting on would be for ever. A challenge is not retried either: its two can
+            // challenge again at once, and neither is kept waiting for a game server to come.
+            for (int seat = 0; seat < 2; ++seat) searchFailed(players[static_cast<std::size_t>(seat)], uids[static_cast<std::size_t>(seat)]);
             return;
         }
         _roomTypes[room.roomId] = type;
@@ -521,7 +522,7 @@ bool MasterRole::queuedAnywhere(const std::shared_ptr<Connection>& player) const
 void MasterRole::searchFailed(const std::weak_ptr<Connection>& weak, std::uint32_t uid) {
     // One who left, signed in as someone else or asked again since has no search of this one's.
     const auto player = weak.lock();
-    if (!player || !player->isOpen() || player->userId != uid || queuedAnywhere(player)) return;
+    if (!player || !player->isOpen() || player->userId != uid || queuedAnywhere(player) || _challenges.sent(uid)) return;
     player->send("MatchTimeout", Value::object({{"queued", 0}}));
 }
 

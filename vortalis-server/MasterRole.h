@@ -155,14 +155,16 @@ private:
     // A game-server room for both and each one's "GameJoin"; the host moves first. Players
     // `queued` from the quick fight go back to its front when the room could not be opened for a
     // reason that may pass, and are matched again when a game server can take them; each waits
-    // for a bot again, a whole wait from then. For a reason that will not pass they are told
-    // their search failed.
+    // for a bot again, a whole wait from then. For a reason that will not pass, and for a
+    // challenge's room that could not be opened at all, each is told no duel could start.
     void openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest, std::int32_t type,
                    std::int32_t mode, bool queued = false);
     // Whether the player waits in any quick-fight queue.
     bool queuedAnywhere(const std::shared_ptr<Connection>& player) const;
-    // The quick-fight search of `uid` on that connection is over without a match: the client's
-    // "MatchTimeout" with "queued" 0 takes it out of the search with a message, to ask again.
+    // The quick-fight search or the answered challenge of `uid` on that connection is over
+    // without a match: the client's "MatchTimeout" with "queued" 0 takes it out of its wait (the
+    // search, or its challenge's request) with a message, to ask again. One who has queued or
+    // challenged since waits for that instead and hears nothing.
     void searchFailed(const std::weak_ptr<Connection>& player, std::uint32_t uid);
     // Pairs the players waiting in every queue, oldest first.
     void matchQueues();

@@ -842,5 +842,70 @@ TEST_F(QuickFightQueueTest, APlayerWhoseRoomCannotOpenIsToldOnceLeavesTheQueueAn
     }
 }
 
+// A challenge accepted whose room cannot be opened, refused for good or by a game server lost
+// before it answered, ends for both: the challenger, still waiting on its request, and the one
+// who accepted each hear "MatchTimeout" with "queued" 0 once and no "GameJoin", nobody is left
+// waiting for a room or a bot, and a new challenge between them is matched.
+TEST_F(QuickFightQueueTest, AChallengeWhoseRoomCannotOpenIsToldToBothOnceAndCanBeMadeAgain) {
+    constexpr double WAIT_FOR_BOT = DEFAULT_BOT_WAIT_SECONDS;
+    struct Case {
+        const char* name;
+        bool forGood;
+    };
+    const Case cases[] = {
+        {"the room refused for good", true},
+        {"the game server lost before it answered", false},
+    };
+    auto told = [](const Player& p) {
+        return std::count_if(p.heard.begin(), p.heard.end(), [](const auto& m) {
+            return m.function == "MatchTimeout" && m.args.get("queued").toNumber() == 0;
+        });
+    };
+    auto replied = [](const Player& p, const std::string& id) {
+        return std::any_of(p.heard.begin(), p.heard.end(), [&](const auto& m) { return m.args.get("id").toText() == id; });
+    };
+    // `from` challenges `to`, who accepts once it has heard the challenge.
+    auto challengeAccepted = [&](Player& from, Player& to, const std::string& round) {
+        from.master->send("WaitingAdd", Value::object({{"type", 1}, {"uid", to.uid}, {"mode", 0}}), "cmd:challenge" + round);
+        ASSERT_TRUE(listenUntil({&from, &to}, [&] { return replied(from, "cmd:challenge" + round) && count(to, "WaitingAddI") > 0; }))
+            << logText;
+        to.master->send("GameAccept", Value::object({{"type", 1}, {"uid", from.uid}, {"mode", 0}}), "cmd:accept" + round);
+        ASSERT_TRUE(listenUntil({&to}, [&] { return replied(to, "cmd:accept" + round); })) << logText;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rooms->refused = 0;
+        rooms->forGood = c.forGood;
+        rooms->up = true;
+        rooms->refuse = 1;
+        Player challenger = guest();
+        Player accepter = guest();
+        const std::size_t roomsBefore = server->game->roomCount();
+        challengeAccepted(challenger, accepter, "1");
+        ASSERT_TRUE(listenUntil({&challenger, &accepter}, [&] { return told(challenger) > 0 && told(accepter) > 0; })) << logText;
+
+        // Long after: nothing more, no room, nobody waiting for a pairing or a bot.
+        waits.advance(3 * WAIT_FOR_BOT);
+        listenAMoment({&challenger, &accepter});
+        for (const Player* p : {&challenger, &accepter}) {
+            SCOPED_TRACE(p == &challenger ? "the challenger" : "the one who accepted");
+            EXPECT_EQ(told(*p), 1);
+            EXPECT_EQ(count(*p, "GameJoin"), 0u);
+        }
+        EXPECT_EQ(server->game->roomCount(), roomsBefore);
+        EXPECT_EQ(rooms->refused, 1);
+
+        // The other way round, at once (the same challenger naming the same player again is
+        // held back for a moment): a room for both.
+        challengeAccepted(accepter, challenger, "2");
+        ASSERT_TRUE(listenUntil({&challenger, &accepter}, [&] { return gameJoin(challenger) && gameJoin(accepter); })) << logText;
+        EXPECT_NE(gameJoin(challenger)->args.get("ticket").toText(), gameJoin(accepter)->args.get("ticket").toText());
+        EXPECT_EQ(server->game->roomCount(), roomsBefore + 1);
+        for (const Player* p : {&challenger, &accepter}) EXPECT_EQ(told(*p), 1);
+        challenger.master->disconnect();
+        accepter.master->disconnect();
+    }
+}
+
 }  // namespace
 }  // namespace vortalis::server
