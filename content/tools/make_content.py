@@ -942,9 +942,10 @@ popup("popup-challengeTooFast", "challengeTooFast", ("CHALLENGE-TOO-FAST-POPUP-H
       ("CHALLENGE-TOO-FAST-POPUP-MESSAGE", "Give ${opponentName} a moment before you challenge again."), "BUTTON-OK")
 popup("popup-waitingForOpponent", "waitingForOpponent", ("WAITING-FOR-OPPONENT-POPUP-HEADER", "Opponent found"),
       ("WAITING-FOR-OPPONENT-POPUP-MESSAGE", "Waiting for your opponent to join the duel..."), cancel="BUTTON-CANCEL")
-# The quick fight's search ended without a match (the master's "MatchTimeout" with "queued" 0).
+# No duel can start (the master's "MatchTimeout" with "queued" 0): the quick fight's search
+# ended without a match, or an accepted challenge's room could not be opened.
 popup("popup-quickfightTimeout", "base", ("QUICKFIGHT-TIMEOUT-POPUP-HEADER", "No duel this time"),
-      ("QUICKFIGHT-TIMEOUT-POPUP-MESSAGE", "No duel could be started for your quick fight. Try again in a moment."), "BUTTON-OK")
+      ("QUICKFIGHT-TIMEOUT-POPUP-MESSAGE", "No duel could be started. Try again in a moment."), "BUTTON-OK")
 popup("popup-internetConnection", "internetConnection", ("INTERNET-CONNECTION-POPUP-HEADER", "No connection"),
       ("INTERNET-CONNECTION-POPUP-MESSAGE", "Vortalis needs the internet. This message closes by itself once you are back online."),
       ("INTERNET-CONNECTION-POPUP-WAITING", "Waiting..."))

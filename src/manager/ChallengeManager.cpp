@@ -370,6 +370,13 @@ void ChallengeManager::matchPending(const Value& push) {
 
 void ChallengeManager::matchTimeout(const Value& push) {
     withdrawOffer();
+    // The master says the same when the room of an accepted challenge could not be opened: the
+    // challenger's request, still up, waits for a duel that will not start. (A challenge sent
+    // takes the player out of the queue, so no search of its own can be timing out then.)
+    if (_requestPopup) {
+        close(_requestPopup);
+        _challenge = Value();
+    }
     show(POPUP_QUICKFIGHT_TIMEOUT, LayerNames::MIDDLE_POPUP_LAYER, Value::object());
     if (DataUtils::safeValue(push, "queued", 0).toNumber() != 0) {
         _inQueue = true;

@@ -30,7 +30,9 @@ class SetIgnoreCommand;
 //          and anything else "WaitingRefuse"
 //   "onWaitingRefuseI", "onCancelChallengeI" -> "popup-challengeDeclined"
 //   "onUserDisconnect" {uid} of the partner, "onOpponentDisconnect" -> "popup-opponentDisconnected"
-//   "onMatchPending", "onMatchTimeout", "onMatchRefused" -> the quick-fight offer's popups
+//   "onMatchPending", "onMatchTimeout", "onMatchRefused" -> the quick-fight offer's popups;
+//       "onMatchTimeout" also ends a sent challenge whose request is still up (its room could
+//       not be opened after it was accepted)
 //   "PENDING_OFFLINE_CHALLENGE" of the notification manager {uid, username, type, mode}
 //       -> the sender challenged back, as "challengeRequest" does
 //   "onGameJoin" (not while "inBattle": the preparation screen owns it then)

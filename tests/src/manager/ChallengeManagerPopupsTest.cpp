@@ -1,9 +1,10 @@
 // The challenge manager with the game's own popups, from the game data, on their layers: an
-// incoming challenge asked and accepted with the popup's own button, and a request popup the
-// manager takes down when the game server is assigned.
+// incoming challenge asked and accepted with the popup's own button, a request popup the
+// manager takes down when the game server is assigned or when its duel cannot start.
 #include <gtest/gtest.h>
 
 #include "engine/core/Json.h"
+#include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "manager/ChallengeManager.h"
 #include "server/RemoteUserData.h"
@@ -54,6 +55,19 @@ protected:
         return popup && popup->description() ? popup->description()->typeId() : std::string();
     }
 
+    // The text a popup's named field shows, or "" when it has none.
+    static std::string textOf(const std::shared_ptr<BasePopup>& popup, std::string_view name) {
+        auto field = std::dynamic_pointer_cast<engine::TextField>(BasePopup::findDescendant(popup->skin().get(), name));
+        return field ? field->text() : std::string();
+    }
+    // Taps the popup's only button of that kind and lets its close run.
+    void answer(const std::shared_ptr<BasePopup>& popup, bool ok) {
+        const auto& buttons = ok ? popup->okButtons() : popup->cancelButtons();
+        ASSERT_EQ(buttons.size(), 1u);
+        tapOn(*buttons.front());
+        step(1.0);
+    }
+
     ScriptedFrameServer master;
 };
 
@@ -80,6 +94,25 @@ TEST_F(ChallengeManagerPopups, TheRequestPopupIsTakenDownWhenTheGameServerIsAssi
     EXPECT_EQ(shownOnMiddleLayer(), nullptr);
     pump([&] { return master.countOf("WaitingAdd") == 1; });
     EXPECT_EQ(master.countOf("WaitingRemove"), 0u) << "taken down, not cancelled";
+}
+
+// The challenged player accepted, and the master could not open the room: the request still
+// up is taken down and the timeout popup says no duel could start; its OK leaves nothing up.
+TEST_F(ChallengeManagerPopups, ARequestWhoseDuelCannotStartGivesWayToTheTimeoutPopup) {
+    CustomEventDispatcher::instance().dispatchEventWith(ChallengeManager::CHALLENGE_REQUEST, false,
+                                                        engine::Json::parse(R"({"uid": 77, "username": "bo"})").value);
+    step(0.5);
+    const auto request = shownOnMiddleLayer();
+    ASSERT_EQ(typeOf(request), "popup-challengeRequest");
+    push("MatchTimeout", R"({"queued": 0})");
+    EXPECT_FALSE(PopUpManager::isPopUp(request.get()));
+    const auto told = shownOnMiddleLayer();
+    ASSERT_EQ(typeOf(told), "popup-quickfightTimeout");
+    EXPECT_TRUE(ChallengeManager::instance().challengeInProgress().isNullish());
+    answer(told, true);
+    EXPECT_EQ(shownOnMiddleLayer(), nullptr);
+    pump([&] { return master.countOf("WaitingAdd") == 1; });
+    EXPECT_EQ(master.countOf("WaitingRemove"), 0u) << "the master ended it: nothing to withdraw";
 }
 
 }  // namespace

@@ -379,6 +379,55 @@ TEST_F(ChallengeManagerTest, QuickFightOffersAreAnsweredAndTheirPopupsWithdrawn)
     EXPECT_EQ(events, std::vector<std::string>{"quickFightCanceled"});
 }
 
+// An accepted challenge whose room the master could not open: both players hear "MatchTimeout"
+// with "queued" 0. The challenger's request, still up, is taken down under the timeout popup;
+// the one who accepted (nothing left up) sees the popup; a challenge still being asked of the
+// player is another one and stays.
+TEST_F(ChallengeManagerTest, AChallengeWhoseDuelCannotStartEndsUnderTheTimeoutPopup) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::vector<std::string> openAfter;
+        bool stillInProgress;
+    };
+    const Case cases[] = {
+        {"the challenger, waiting on its request",
+         [&] {
+             challenge(R"({"uid": 77, "username": "bo"})");
+             pump([&] { return master.countOf("WaitingAdd") == 1; });
+         },
+         {"popup-quickfightTimeout"},
+         false},
+        {"the one who accepted",
+         [&] {
+             push("WaitingAddI", R"({"uid": 90, "username": "cy", "type": 1, "mode": 0})");
+             closePopup("popup-challengeRequested", "ok");
+             pump([&] { return master.countOf("GameAccept") == 1; });
+         },
+         {"popup-quickfightTimeout"},
+         false},
+        {"a player asked by someone else meanwhile",
+         [&] { push("WaitingAddI", R"({"uid": 91, "username": "di", "type": 1, "mode": 0})"); },
+         {"popup-challengeRequested", "popup-quickfightTimeout"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        popups.clear();
+        installManager();
+        c.before();
+        events.clear();
+        const std::size_t sentBefore = sent().size();
+        push("MatchTimeout", R"({"queued": 0})");
+        EXPECT_EQ(openPopups(), c.openAfter);
+        EXPECT_EQ(manager().challengeInProgress().isNullish(), !c.stillInProgress);
+        EXPECT_EQ(events, std::vector<std::string>{"quickFightCanceled"});
+        settle();
+        EXPECT_EQ(sent().size(), sentBefore) << "nothing to withdraw: the master has ended it";
+        if (c.stillInProgress) closePopup("popup-challengeRequested", "cancel");
+    }
+}
+
 TEST_F(ChallengeManagerTest, AnAssignedGameServerOpensThePreparationSceneWithItsAddressAndSeatTicket) {
     challenge(R"({"uid": 77, "username": "bo", "type": 1})");
     requests.clear();
