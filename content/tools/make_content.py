@@ -946,6 +946,16 @@ popup("popup-waitingForOpponent", "waitingForOpponent", ("WAITING-FOR-OPPONENT-P
 # ended without a match, or an accepted challenge's room could not be opened.
 popup("popup-quickfightTimeout", "base", ("QUICKFIGHT-TIMEOUT-POPUP-HEADER", "No duel this time"),
       ("QUICKFIGHT-TIMEOUT-POPUP-MESSAGE", "No duel could be started. Try again in a moment."), "BUTTON-OK")
+# A match the master offers before its room ("MatchPending" {type}): the challenge popup's look,
+# with no name to show (it falls back to "Opponent") and the battle type's picture. Its refusal
+# is a close cross, which Escape presses; nothing is chosen by Enter.
+popup("popup-quickfightPending", "challengeRequested",
+      message=("QUICKFIGHT-PENDING-POPUP-MESSAGE", "Opponent found! Take the duel?"),
+      ok="BUTTON-ACCEPT", useHeaderX=True)
+# The other player turned an offered match down ("MatchRefused"): back in the queue.
+popup("popup-quickfightRefused", "base", ("QUICKFIGHT-REFUSED-POPUP-HEADER", "Duel turned down"),
+      ("QUICKFIGHT-REFUSED-POPUP-MESSAGE", "Your opponent turned the duel down. You are back in the queue."),
+      "BUTTON-OK")
 popup("popup-internetConnection", "internetConnection", ("INTERNET-CONNECTION-POPUP-HEADER", "No connection"),
       ("INTERNET-CONNECTION-POPUP-MESSAGE", "Vortalis needs the internet. This message closes by itself once you are back online."),
       ("INTERNET-CONNECTION-POPUP-WAITING", "Waiting..."))

@@ -45,6 +45,9 @@ const Expected kExpected[] = {
     {"popup-questInfo", "escape-ok enter-ok ok-ok outside-ok"},
     {"popup-tutorial", "escape-stays enter-stays outside-stays cancel-cancel"},
     {"popup-pvpResult", "escape-ok enter-ok outside-stays ok-ok"},
+    // A match offered: Escape refuses it by its cross; only a click accepts.
+    {"popup-quickfightPending", "escape-cancel enter-stays outside-stays cross-cancel"},
+    {"popup-quickfightRefused", "escape-ok enter-ok outside-stays ok-ok"},
     // Its only button waits for the network, which the desktop has.
     {"popup-internetConnection", "closes-itself"},
 };

@@ -31,6 +31,7 @@ openerData() {
     popup-confirmTransaction) echo '{"cost":[{"typeId":"shards","value":50}],"action":"Buy"}' ;;
     popup-notEnough) echo '{"missing":[{"typeId":"shards","value":120}],"noStore":null}' ;;
     popup-challenge*) echo '{"userName":"Ann","uid":"42","type":1}' ;;
+    popup-quickfightPending) echo '{"type":1}' ;;
     popup-opponentDisconnected) echo '{"userName":"Opponent","uid":"42"}' ;;
     popup-levelUp) echo '{"level":2,"reward":[{"typeId":"shards","value":30}]}' ;;
     popup-heroLevelUp) echo '{"hero":"knight","reward":[{"typeId":"shards","value":15}]}' ;;

@@ -1,6 +1,7 @@
 // The challenge manager with the game's own popups, from the game data, on their layers: an
 // incoming challenge asked and accepted with the popup's own button, a request popup the
-// manager takes down when the game server is assigned or when its duel cannot start.
+// manager takes down when the game server is assigned or when its duel cannot start, and a
+// quick-fight match offered, answered and refused by the other player.
 #include <gtest/gtest.h>
 
 #include "engine/core/Json.h"
@@ -113,6 +114,38 @@ TEST_F(ChallengeManagerPopups, ARequestWhoseDuelCannotStartGivesWayToTheTimeoutP
     EXPECT_EQ(shownOnMiddleLayer(), nullptr);
     pump([&] { return master.countOf("WaitingAdd") == 1; });
     EXPECT_EQ(master.countOf("WaitingRemove"), 0u) << "the master ended it: nothing to withdraw";
+}
+
+// A match offered before its room: the offer names no one ("Opponent") and shows its battle
+// type; accepted, the player waits under a popup without a button until the other answers;
+// refused by the other, the wait gives way to the refusal, whose OK leaves the player queued.
+// Refusing an offer tells the master so.
+TEST_F(ChallengeManagerPopups, AnOfferedMatchIsAnsweredByItsButtonsAndARefusalIsTold) {
+    push("MatchPending", R"({"type": 1})");
+    const auto offer = shownOnMiddleLayer();
+    ASSERT_EQ(typeOf(offer), "popup-quickfightPending");
+    EXPECT_EQ(textOf(offer, "heroName"), "Opponent");
+    EXPECT_NE(textOf(offer, "message"), "");
+    ASSERT_EQ(offer->cancelButtons().size(), 1u);
+    answer(offer, true);
+    pump([&] { return master.countOf("MatchAccept") == 1; });
+    EXPECT_FALSE(PopUpManager::isPopUp(offer.get()));
+    EXPECT_EQ(shownOnMiddleLayer(), nullptr) << "the wait is on the default layer";
+    push("MatchRefused", "{}");
+    const auto refused = shownOnMiddleLayer();
+    ASSERT_EQ(typeOf(refused), "popup-quickfightRefused");
+    EXPECT_TRUE(ChallengeManager::inQickFightQueue());
+    answer(refused, true);
+    EXPECT_EQ(shownOnMiddleLayer(), nullptr);
+    EXPECT_TRUE(ChallengeManager::inQickFightQueue()) << "the OK only acknowledges";
+
+    push("MatchPending", R"({"type": 2})");
+    const auto second = shownOnMiddleLayer();
+    ASSERT_EQ(typeOf(second), "popup-quickfightPending");
+    answer(second, false);
+    pump([&] { return master.countOf("MatchRefuse") == 1; });
+    EXPECT_FALSE(PopUpManager::isPopUp(second.get()));
+    EXPECT_FALSE(ChallengeManager::instance().matchOffered());
 }
 
 }  // namespace
