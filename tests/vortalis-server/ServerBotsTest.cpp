@@ -579,6 +579,12 @@ protected:
         const auto until = Clock::now() + std::chrono::milliseconds(100);
         while (Clock::now() < until) listen(players);
     }
+    // How often the player heard that its wait ended with no duel (the client's "the search ended").
+    static long told(const Player& p) {
+        return std::count_if(p.heard.begin(), p.heard.end(), [](const auto& m) {
+            return m.function == "MatchTimeout" && m.args.get("queued").toNumber() == 0;
+        });
+    }
     static const engine::net::ServerMessage* gameJoin(const Player& p) {
         const auto found = std::find_if(p.heard.begin(), p.heard.end(), [](const auto& m) { return m.function == "GameJoin"; });
         return found == p.heard.end() ? nullptr : &*found;
@@ -798,11 +804,6 @@ TEST_F(QuickFightQueueTest, APlayerWhoseRoomCannotOpenIsToldOnceLeavesTheQueueAn
         (c.pair ? rooms->refuse : rooms->refuseBots) = 1;
         Player players[2] = {guest(), guest()};
         const std::size_t searching = c.pair ? 2 : 1;
-        auto told = [&](const Player& p) {
-            return std::count_if(p.heard.begin(), p.heard.end(), [](const auto& m) {
-                return m.function == "MatchTimeout" && m.args.get("queued").toNumber() == 0;
-            });
-        };
         for (std::size_t i = 0; i < searching; ++i) {
             ask(players[i], 1, false);
             ASSERT_TRUE(listenUntil({&players[i]}, [&] { return answered(players[i]); })) << logText;
@@ -855,11 +856,6 @@ TEST_F(QuickFightQueueTest, AChallengeWhoseRoomCannotOpenIsToldToBothOnceAndCanB
     const Case cases[] = {
         {"the room refused for good", true},
         {"the game server lost before it answered", false},
-    };
-    auto told = [](const Player& p) {
-        return std::count_if(p.heard.begin(), p.heard.end(), [](const auto& m) {
-            return m.function == "MatchTimeout" && m.args.get("queued").toNumber() == 0;
-        });
     };
     auto replied = [](const Player& p, const std::string& id) {
         return std::any_of(p.heard.begin(), p.heard.end(), [&](const auto& m) { return m.args.get("id").toText() == id; });

@@ -56,6 +56,13 @@ protected:
         return popup && popup->description() ? popup->description()->typeId() : std::string();
     }
 
+    // The player challenges "bo": the popup then shown on the middle layer.
+    std::shared_ptr<BasePopup> challengeShown() {
+        CustomEventDispatcher::instance().dispatchEventWith(ChallengeManager::CHALLENGE_REQUEST, false,
+                                                            engine::Json::parse(R"({"uid": 77, "username": "bo"})").value);
+        step(0.5);
+        return shownOnMiddleLayer();
+    }
     // The text a popup's named field shows, or "" when it has none.
     static std::string textOf(const std::shared_ptr<BasePopup>& popup, std::string_view name) {
         auto field = std::dynamic_pointer_cast<engine::TextField>(BasePopup::findDescendant(popup->skin().get(), name));
@@ -85,10 +92,7 @@ TEST_F(ChallengeManagerPopups, TheAskedPlayerAcceptsWithThePopupsOwnButton) {
 }
 
 TEST_F(ChallengeManagerPopups, TheRequestPopupIsTakenDownWhenTheGameServerIsAssigned) {
-    CustomEventDispatcher::instance().dispatchEventWith(ChallengeManager::CHALLENGE_REQUEST, false,
-                                                        engine::Json::parse(R"({"uid": 77, "username": "bo"})").value);
-    step(0.5);
-    const auto request = shownOnMiddleLayer();
+    const auto request = challengeShown();
     ASSERT_EQ(typeOf(request), "popup-challengeRequest");
     push("GameJoin", R"({"ip": "127.0.0.1", "port": 5226, "type": 2, "mode": 1, "ticket": "00ff", "r": 0})");
     EXPECT_FALSE(PopUpManager::isPopUp(request.get()));
@@ -100,10 +104,7 @@ TEST_F(ChallengeManagerPopups, TheRequestPopupIsTakenDownWhenTheGameServerIsAssi
 // The challenged player accepted, and the master could not open the room: the request still
 // up is taken down and the timeout popup says no duel could start; its OK leaves nothing up.
 TEST_F(ChallengeManagerPopups, ARequestWhoseDuelCannotStartGivesWayToTheTimeoutPopup) {
-    CustomEventDispatcher::instance().dispatchEventWith(ChallengeManager::CHALLENGE_REQUEST, false,
-                                                        engine::Json::parse(R"({"uid": 77, "username": "bo"})").value);
-    step(0.5);
-    const auto request = shownOnMiddleLayer();
+    const auto request = challengeShown();
     ASSERT_EQ(typeOf(request), "popup-challengeRequest");
     push("MatchTimeout", R"({"queued": 0})");
     EXPECT_FALSE(PopUpManager::isPopUp(request.get()));
