@@ -112,6 +112,7 @@ std::shared_ptr<CurveFlight> CurveFlight::launch(std::shared_ptr<SmoothCurve> cu
     if (!curve) curve = std::make_shared<SmoothCurve>();
     auto flight = std::make_shared<CurveFlight>(ConstructionToken{}, std::move(curve), std::move(onStep),
                                                 std::move(onArrive));
+    flight->_span = flight->_curve->length();
     const auto& clock = JugglerController::instance().gameplay();
     if (!clock) {
         flight->arrive();
@@ -126,7 +127,7 @@ std::shared_ptr<CurveFlight> CurveFlight::launch(std::shared_ptr<SmoothCurve> cu
                    [weak](double value) {
                        if (auto held = weak.lock()) held->_step = value;
                    },
-                   flight->_curve->length());
+                   flight->_span);
     tween->setDelay(delay);
     if (flight->_onStep) {
         tween->onUpdate([weak] {
@@ -173,25 +174,27 @@ void CurveFlight::cancel() {
 }
 
 void keepOnStage(MinigameManager& minigame, const std::shared_ptr<CurveFlight>& flight, std::function<double()> from,
-                 std::function<double()> to) {
+                 std::function<double()> to, CourseBend bend) {
     IEffectsController* effects = minigame.effectsController();
     if (!effects || !flight) return;
     std::weak_ptr<CurveFlight> weak = flight;
-    auto follower = [&effects, &weak](std::function<double()> anchor, bool atStart) {
+    auto follower = [&effects, &weak](std::function<double()> anchor, auto moveBy) {
         if (!anchor) return;
         effects->followOnStage(
             std::move(anchor),
-            [weak, atStart](double offset) {
+            [weak, moveBy](double offset) {
                 const auto held = weak.lock();
                 if (!held || held->arrived() || held->cancelled()) return false;
-                const engine::Point moved{0, offset};
-                held->moveEnds(atStart ? moved : engine::Point{}, atStart ? engine::Point{} : moved);
+                moveBy(*held, engine::Point{0, offset});
                 return true;
             },
             weak);
     };
-    follower(std::move(from), true);
-    follower(std::move(to), false);
+    follower(std::move(from), [](CurveFlight& moved, const engine::Point& by) { moved.moveEnds(by, {}); });
+    follower(std::move(to), [](CurveFlight& moved, const engine::Point& by) { moved.moveEnds({}, by); });
+    follower(std::move(bend.anchor), [controls = bend.controls, start = bend.start](CurveFlight& moved, const engine::Point& by) {
+        moved.moveBend(by, controls, start);
+    });
 }
 
 void keepOnStage(MinigameManager& minigame, const std::shared_ptr<engine::DisplayObject>& piece,
@@ -211,19 +214,41 @@ void CurveFlight::moveEnds(const engine::Point& start, const engine::Point& end)
     _point = _point + (drift() - before);
 }
 
+void CurveFlight::moveBend(const engine::Point& offset, std::size_t controls, bool start) {
+    const auto& segments = _curve->segments();
+    if (!start && (segments.empty() || controls == 0)) return;
+    const engine::Point before = coursePoint();
+    if (start) *_curve->start() = *_curve->start() + offset;
+    for (std::size_t i = 0; i < std::min(controls, segments.size()); ++i)
+        *segments[i].control = *segments[i].control + offset;
+    _curve->update();
+    _curve->preCalculate();
+    _bent = true;
+    _point = _point + (coursePoint() - before);
+}
+
 engine::Point CurveFlight::drift() const {
     if (!_moved) return {};
     // The share of the way gone, as the step tween measures it against the course's length.
-    const double length = _curve->length();
-    const double gone = length > 0 ? std::clamp(_step / length, 0.0, 1.0) : 0.0;
+    const double gone = _span > 0 ? std::clamp(_step / _span, 0.0, 1.0) : 0.0;
     return _startDrift + (_endDrift - _startDrift) * gone;
+}
+
+double CurveFlight::distanceGone() const {
+    if (!_bent || _span <= 0) return _step;
+    return std::clamp(_step / _span, 0.0, 1.0) * _curve->length();
+}
+
+engine::Point CurveFlight::coursePoint() const {
+    engine::Point point = _curve->getPointByDistance(distanceGone());
+    // Untouched until the layout moves the course, so a flight is drawn as it always was.
+    if (_moved) point = point + drift();
+    return point;
 }
 
 void CurveFlight::update() {
     if (_cancelled || _arrived) return;
-    engine::Point next = _curve->getPointByDistance(_step);
-    // Untouched until the layout moves the course, so a flight is drawn as it always was.
-    if (_moved) next = next + drift();
+    const engine::Point next = coursePoint();
     const engine::Point direction = unitDirection(_point, next);
     _point = next;
     if (_onStep) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -101,6 +102,13 @@ public:
     // what it measures stay as they were. The last point moves too, so a step's direction
     // does not turn towards the jump.
     void moveEnds(const engine::Point& start, const engine::Point& end);
+    // The layout moved what the course bends about (the screen's centre) by `offset`: the first
+    // `controls` of its controls (all by default) and, with `start`, its start move by it, and
+    // the course is measured again (what moveEnds moved stays moved). The flight keeps the
+    // share of the way it has gone, so it still lands when it always would; a straight course
+    // has nothing to bend but its start.
+    void moveBend(const engine::Point& offset, std::size_t controls = ALL_CONTROLS, bool start = false);
+    static constexpr std::size_t ALL_CONTROLS = static_cast<std::size_t>(-1);
     // How far the layout has moved the course at the flight's progress now ((0, 0) until it
     // moves): for steps that place their visual on a course of their own beside this one.
     engine::Point drift() const;
@@ -111,8 +119,14 @@ private:
                                                double headStart, bool held);
     void update();
     void arrive();
+    // How far along the course the flight is now: the step itself until the course is bent,
+    // then the same share of the bent course's length.
+    double distanceGone() const;
+    engine::Point coursePoint() const;
 
     std::shared_ptr<SmoothCurve> _curve;
+    // The course's length at the start: what the step tween runs to.
+    double _span = 0;
     StepHandler _onStep;
     ArrivalHandler _onArrive;
     std::weak_ptr<engine::Tween> _tween;
@@ -121,15 +135,26 @@ private:
     engine::Point _startDrift;
     engine::Point _endDrift;
     bool _moved = false;
+    bool _bent = false;
     bool _arrived = false;
     bool _cancelled = false;
 };
 
+// What of a flight's course is laid about a height of the layout (the screen's centre) besides
+// its ends, as CurveFlight::moveBend takes it: no anchor, nothing.
+struct CourseBend {
+    std::function<double()> anchor;
+    std::size_t controls = CurveFlight::ALL_CONTROLS;
+    // The course leaves from that height too (and not from the `from` of keepOnStage).
+    bool start = false;
+};
+
 // Keeps a flight on the battle's stage: when the window changes shape, what it leaves from
 // follows the height `from` and what it is aimed at the height `to` (StageAnchors' anchors),
-// as CurveFlight::moveEnds says. Nothing where no stage is followed (a headless battle).
+// as CurveFlight::moveEnds says, and what its course bends about follows the bend's anchor.
+// Nothing where no stage is followed (a headless battle).
 void keepOnStage(MinigameManager& minigame, const std::shared_ptr<CurveFlight>& flight,
-                 std::function<double()> from, std::function<double()> to);
+                 std::function<double()> from, std::function<double()> to, CourseBend bend = {});
 // A piece an effect shows, kept against a height of the layout (where it stands); nothing
 // where no stage is followed.
 void keepOnStage(MinigameManager& minigame, const std::shared_ptr<engine::DisplayObject>& piece,

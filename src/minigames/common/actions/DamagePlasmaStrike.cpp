@@ -56,7 +56,8 @@ void DamagePlasmaStrike::execute(const Callback&, const engine::Value& data) {
     auto main = StrikeSupport::path(start, target, {{centre.x, centre.y + BEND_BELOW_CENTRE}});
 
     auto volley = ProjectileVolley::create(*_targetMinigame, _runs, opening->hold, _dealDamage,
-                                           opening->damageData(ActionSupport::USE_OFFENSIVE), start, target);
+                                           opening->damageData(ActionSupport::USE_OFFENSIVE), start, target,
+                                           false);
     // Each next projectile starts a spacing later and flies a spacing shorter: all arrive together.
     for (int index = 0; index < PROJECTILES; ++index)
         volley->fire(wavyTrack(*main), FLIGHT_TIME - SPACING * index, engine::Transitions::LINEAR, SPACING * index);

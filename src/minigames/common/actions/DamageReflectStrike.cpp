@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/abilities/PlayerPropertyHelper.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
@@ -71,7 +72,7 @@ void DamageReflectStrike::execute(const Callback& callback, const engine::Value&
         path->preCalculate();
         comet->start();
         auto self = shared_from_this();
-        ActionVisuals::CurveFlight::startHeld(
+        auto flight = ActionVisuals::CurveFlight::startHeld(
             path, FLIGHT_TIME,
             ActionVisuals::shownSteps(&minigame,
                                       [comet](const engine::Point& point, const engine::Point&) {
@@ -79,6 +80,8 @@ void DamageReflectStrike::execute(const Callback& callback, const engine::Value&
                                               *comet, ActionVisuals::FlightStepForm::WholeEmitterReversed, point);
                                       }),
             [self, comet] { self->arrive(comet); });
+        // Both bars stand on the top edge; the comet's arc rises over the screen's centre.
+        ActionVisuals::keepOnStage(minigame, flight, StageAnchors::top, StageAnchors::top, {StageAnchors::middle});
     }
 
     // The damage does not wait for the comet.

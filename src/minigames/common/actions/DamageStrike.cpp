@@ -34,6 +34,7 @@ void DamageStrike::execute(const Callback&, const engine::Value& data) {
                     .launch = launch,
                     .target = target,
                     .controls = {overCaster, belowTarget},
+                    .centredControls = 1,
                     .seconds = FLIGHT_TIME});
 }
 

@@ -29,7 +29,8 @@ void DamageVoidStrike::execute(const Callback&, const engine::Value& data) {
     const engine::Point north{centre.x, centre.y - LOOP_RADIUS};
 
     auto volley = ProjectileVolley::create(*_targetMinigame, _runs, opening->hold, _dealDamage,
-                                           opening->damageData(ActionSupport::USE_OFFENSIVE), centre, target);
+                                           opening->damageData(ActionSupport::USE_OFFENSIVE), centre, target,
+                                           true);
     // The two loops turn in opposite senses and both leave the circle toward the opponent's side.
     const bool opponentOnRight = opening->opponent->rightSidePlayer();
     const auto first = opponentOnRight ? StrikeSupport::path(centre, target, {east, south, west, north})

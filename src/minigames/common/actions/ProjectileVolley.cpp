@@ -8,6 +8,7 @@
 #include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
 #include "engine/particles/ParticleSystem.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/StrikeOpening.h"
 #include "minigames/interfaces/ISkillAction.h"
@@ -40,10 +41,11 @@ std::shared_ptr<ProjectileVolley> ProjectileVolley::create(MinigameManager& mini
                                                            std::shared_ptr<EndOfTurnHold> hold,
                                                            const std::shared_ptr<ISkillAction>& dealDamage,
                                                            engine::Value hit, const engine::Point& start,
-                                                           const engine::Point& target) {
+                                                           const engine::Point& target, bool leavesFromCentre) {
     auto volley = std::make_shared<ProjectileVolley>(ConstructionToken{}, minigame, runs, std::move(hold), dealDamage,
                                                      std::move(hit));
     volley->_start = start;
+    volley->_leavesFromCentre = leavesFromCentre;
     volley->buildEmitters(minigame, start, target);
     runs.add(volley);
     return volley;
@@ -52,7 +54,7 @@ std::shared_ptr<ProjectileVolley> ProjectileVolley::create(MinigameManager& mini
 ProjectileVolley::ProjectileVolley(ConstructionToken, MinigameManager& minigame, StrikeRunList<>& runs,
                                    std::shared_ptr<EndOfTurnHold> hold, const std::shared_ptr<ISkillAction>& dealDamage,
                                    engine::Value hit)
-    : StrikeRun(std::move(hold)), _runs(runs), _layer(StrikeShow::topLayer(minigame)), _dealDamage(dealDamage),
+    : StrikeRun(std::move(hold)), _runs(runs), _minigame(minigame), _layer(StrikeShow::topLayer(minigame)), _dealDamage(dealDamage),
       _hit(std::move(hit)) {}
 
 void ProjectileVolley::buildEmitters(MinigameManager& minigame, const engine::Point& start,
@@ -89,12 +91,15 @@ void ProjectileVolley::fire(std::shared_ptr<SmoothCurve> track, double seconds, 
             auto shown = weakProjectile.lock();
             if (volley && shown) volley->step(shown, point, direction);
         };
-    keep(ActionVisuals::CurveFlight::start(
+    auto flight = ActionVisuals::CurveFlight::start(
         std::move(track), seconds, std::move(onStep),
         [weak, weakProjectile] {
             if (auto volley = weak.lock()) volley->arrive(weakProjectile.lock());
         },
-        easing, delay));
+        easing, delay);
+    ActionVisuals::keepOnStage(_minigame, flight, _leavesFromCentre ? nullptr : StageAnchors::Anchor(StageAnchors::top),
+                               StageAnchors::top, {StageAnchors::middle, ActionVisuals::CurveFlight::ALL_CONTROLS, _leavesFromCentre});
+    keep(std::move(flight));
 }
 
 void ProjectileVolley::step(const std::shared_ptr<engine::DisplayObject>& projectile, const engine::Point& point,

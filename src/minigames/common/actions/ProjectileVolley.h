@@ -39,11 +39,14 @@ public:
 
     // Builds the two emitters; the sparks stream from the target back toward the start. The
     // volley joins `runs`, which must outlive it, and forgets itself there once it has landed.
+    // When the window changes shape the projectiles' courses bend about the screen's centre
+    // as it moves, from a start that stays where it is on the top edge's terms or, leaving from
+    // the centre, goes with it, to the target on the top edge.
     static std::shared_ptr<ProjectileVolley> create(MinigameManager& minigame, StrikeRunList<>& runs,
                                                     std::shared_ptr<EndOfTurnHold> hold,
                                                     const std::shared_ptr<ISkillAction>& dealDamage,
                                                     engine::Value hit, const engine::Point& start,
-                                                    const engine::Point& target);
+                                                    const engine::Point& target, bool leavesFromCentre);
 
     ProjectileVolley(ConstructionToken, MinigameManager& minigame, StrikeRunList<>& runs,
                      std::shared_ptr<EndOfTurnHold> hold, const std::shared_ptr<ISkillAction>& dealDamage,
@@ -59,6 +62,8 @@ private:
     void arrive(const std::shared_ptr<engine::DisplayObject>& projectile);
 
     StrikeRunList<>& _runs;
+    MinigameManager& _minigame;
+    bool _leavesFromCentre = false;
     engine::DisplayObjectContainer* _layer;
     std::weak_ptr<ISkillAction> _dealDamage;
     engine::Value _hit;

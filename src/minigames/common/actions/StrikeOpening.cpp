@@ -13,6 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
+#include "minigames/StageAnchors.h"
 #include "minigames/common/abilities/PlayerPropertyHelper.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
@@ -145,7 +146,7 @@ void flyCurveStrike(MinigameManager& minigame, StrikeRunList<>& runs, std::share
     }
 
     const ActionVisuals::FlightStepForm form = strike.form;
-    run->keep(ActionVisuals::CurveFlight::start(
+    auto flight = ActionVisuals::CurveFlight::start(
         StrikeSupport::path(strike.launch, strike.target, strike.controls), strike.seconds,
         ActionVisuals::shownSteps(&minigame,
                                   [steered = std::move(steered), form](const engine::Point& point, const engine::Point&) {
@@ -153,7 +154,10 @@ void flyCurveStrike(MinigameManager& minigame, StrikeRunList<>& runs, std::share
                                           if (auto emitter = weak.lock())
                                               ActionVisuals::spownParticles(*emitter, form, point);
                                   }),
-        StrikeSupport::landing(runs, run, dealDamage, std::move(hit)), strike.easing, strike.delay, strike.headStart));
+        StrikeSupport::landing(runs, run, dealDamage, std::move(hit)), strike.easing, strike.delay, strike.headStart);
+    ActionVisuals::keepOnStage(minigame, flight, StageAnchors::top, StageAnchors::top,
+                               {StageAnchors::middle, strike.centredControls});
+    run->keep(std::move(flight));
 }
 
 namespace StrikeShow {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 
 #include "engine/animation/DelayedCall.h"
@@ -157,6 +158,10 @@ struct CurveStrike {
     engine::Point launch;
     engine::Point target;
     std::vector<engine::Point> controls;
+    // How many of the first controls are laid about the screen's centre: they follow it when
+    // the window changes shape; the others, the launch and the target (beside and on the bars)
+    // stand against the top edge and stay.
+    std::size_t centredControls = ActionVisuals::CurveFlight::ALL_CONTROLS;
     double seconds = 0;
     std::string_view easing = engine::Transitions::LINEAR;
     double delay = 0;

@@ -375,6 +375,59 @@ TEST(ActionVisualsTest, AFlightWhoseEndsMoveLandsOnItsMovedTargetOnTime) {
     }
 }
 
+// The layout moves what a flight's course bends about (the screen's centre) while it is in the
+// air: the course is laid again through the moved controls (and start, when it leaves from
+// there), the flight goes on at the share of the way it had gone and lands on its end on time.
+TEST(ActionVisualsTest, AFlightWhoseBendMovesGoesOnAlongTheNewCourse) {
+    auto bent = [](engine::Point from, std::vector<engine::Point> controls, engine::Point to) {
+        auto curve = std::make_shared<SmoothCurve>(std::make_shared<engine::Point>(from), std::make_shared<engine::Point>(to));
+        for (const engine::Point& control : controls) curve->pushControl(std::make_shared<engine::Point>(control));
+        curve->update();
+        curve->preCalculate();
+        return curve;
+    };
+    struct Case {
+        const char* name;
+        std::vector<engine::Point> controls;
+        std::size_t moved;
+        bool start;
+        // The course the flight is on after the move.
+        engine::Point newStart;
+        std::vector<engine::Point> newControls;
+    };
+    const Case cases[] = {
+        {"every control", {{30, -20}, {70, 20}}, ActionVisuals::CurveFlight::ALL_CONTROLS, false, {0, 0}, {{30, 20}, {70, 60}}},
+        {"the first control only", {{30, -20}, {70, 20}}, 1, false, {0, 0}, {{30, 20}, {70, 20}}},
+        {"the controls and the start", {{50, 0}}, ActionVisuals::CurveFlight::ALL_CONTROLS, true, {0, 40}, {{50, 40}}},
+        {"a course with no bend", {}, ActionVisuals::CurveFlight::ALL_CONTROLS, false, {0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionBattleFixture battle;
+        std::vector<std::pair<engine::Point, engine::Point>> steps;
+        int frame = 0, arrivedAt = -1, unmovedArrivedAt = -1;
+        auto flight = ActionVisuals::CurveFlight::start(
+            bent({0, 0}, c.controls, {100, 0}), 1.0,
+            [&](const engine::Point& p, const engine::Point& d) { steps.emplace_back(p, d); }, [&] { arrivedAt = frame; });
+        auto unmoved = ActionVisuals::CurveFlight::start(
+            bent({0, 0}, c.controls, {100, 0}), 1.0, [](const engine::Point&, const engine::Point&) {},
+            [&] { unmovedArrivedAt = frame; });
+        for (; frame < 4; ++frame) battle.advance(0.125);
+        flight->moveBend({0, 40}, c.moved, c.start);
+        for (; frame < 6; ++frame) battle.advance(0.125);
+        const auto course = bent(c.newStart, c.newControls, {100, 0});
+        const engine::Point expected = course->getPointByDistance(0.75 * course->length());
+        ASSERT_FALSE(steps.empty());
+        EXPECT_NEAR(steps.back().first.x, expected.x, 1e-6);
+        EXPECT_NEAR(steps.back().first.y, expected.y, 1e-6);
+        for (; frame < 20 && (arrivedAt < 0 || unmovedArrivedAt < 0); ++frame) battle.advance(0.125);
+        EXPECT_GT(arrivedAt, 0);
+        EXPECT_EQ(arrivedAt, unmovedArrivedAt) << "lands on the step it always would";
+        EXPECT_NEAR(steps.back().first.x, 100, 1e-6);
+        EXPECT_NEAR(steps.back().first.y, 0, 1e-6);
+    }
+}
+
 TEST(ActionVisualsTest, AFlightsStepsAreKeptOnlyWhereTheEffectsAreDrawn) {
     const ActionVisuals::CurveFlight::StepHandler onStep = [](const engine::Point&, const engine::Point&) {};
     ActionBattleFixture drawn(false, ActionBattleFixture::DEFAULT_BOARD, true);

@@ -29,7 +29,14 @@
 #include "tests/support/CharacterAnimationDouble.h"
 #include "minigames/common/actions/ChangeRefillDirecton.h"
 #include "minigames/common/actions/CoverBottomBoard.h"
+#include "minigames/common/actions/DamageFireStrike.h"
+#include "minigames/common/actions/DamageHeatStrike.h"
 #include "minigames/common/actions/DamageKnifeStrike.h"
+#include "minigames/common/actions/DamageLeafStrike.h"
+#include "minigames/common/actions/DamagePlasmaStrike.h"
+#include "minigames/common/actions/DamageReflectStrike.h"
+#include "minigames/common/actions/DamageStrike.h"
+#include "minigames/common/actions/DamageVoidStrike.h"
 #include "minigames/common/actions/DamageStrikeBase.h"
 #include "minigames/common/actions/DimBoardArea.h"
 #include "minigames/common/actions/LockBoardArea.h"
@@ -38,6 +45,7 @@
 #include "utils/assets/CustomAssetManager.h"
 #include "utils/assets/GameAssetManager.h"
 #include "engine/assets/AssetManager.h"
+#include "engine/core/UnseededRandom.h"
 #include "engine/display/Texture.h"
 #include "tests/support/DescriptionTesting.h"
 #include "tests/support/GemAtlasFixture.h"
@@ -540,6 +548,108 @@ TEST(EffectsController, KnivesGatheringWhenTheShapeChangesLandOnTheMovedBody) {
     }
     strike.clean();
     LayoutHelper::setStageSize(1024, 576);
+}
+
+// Strikes whose courses bend about the screen's centre (and the void's, which leaves from it)
+// are in the air when the window changes shape: the bend goes down with the centre of the
+// taller stage, and the strike still lands on the bar at the top when it always would. Each
+// is flown twice, the window kept and the window made taller part of the way, with the same
+// draws of the wobbles.
+struct BentStrike {
+    const char* name;
+    std::function<std::shared_ptr<ISkillAction>(MinigameManager*)> make;
+    // When the course begins and how long it lasts.
+    double delay;
+    double seconds;
+};
+
+const BentStrike kBentStrikes[] = {
+    {"void", [](MinigameManager* m) { return std::make_shared<DamageVoidStrike>(json(R"({"value": 10})"), m); },
+     DamageVoidStrike::SPACING, DamageVoidStrike::FLIGHT_TIME},
+    {"plasma", [](MinigameManager* m) { return std::make_shared<DamagePlasmaStrike>(json(R"({"value": 10})"), m); },
+     DamagePlasmaStrike::SPACING * (DamagePlasmaStrike::PROJECTILES - 1),
+     DamagePlasmaStrike::FLIGHT_TIME - DamagePlasmaStrike::SPACING * (DamagePlasmaStrike::PROJECTILES - 1)},
+    {"reflected comet", [](MinigameManager* m) { return std::make_shared<DamageReflectStrike>(json(R"({"value": 10})"), m); },
+     0, DamageReflectStrike::FLIGHT_TIME},
+    {"plain curve", [](MinigameManager* m) { return std::make_shared<DamageStrike>(json(R"({"value": 10})"), m); }, 0,
+     DamageStrike::FLIGHT_TIME},
+    {"fire", [](MinigameManager* m) { return std::make_shared<DamageFireStrike>(json(R"({"value": 10})"), m); },
+     DamageFireStrike::FLIGHT_DELAY, DamageFireStrike::FLIGHT_TIME},
+    {"leaf", [](MinigameManager* m) { return std::make_shared<DamageLeafStrike>(json(R"({"value": 10})"), m); },
+     -DamageLeafStrike::HEAD_START, DamageLeafStrike::FLIGHT_TIME},
+    {"heat", [](MinigameManager* m) { return std::make_shared<DamageHeatStrike>(json(R"({"value": 10})"), m); },
+     DamageHeatStrike::FLIGHT_DELAY, DamageHeatStrike::FLIGHT_TIME},
+};
+
+// Where a piece on the top layer shows its head: a projectile's place, or where an emitter
+// emits.
+engine::Point headOf(const engine::DisplayObject& piece) {
+    if (const auto* emitter = dynamic_cast<const engine::ParticleSystem*>(&piece))
+        return {emitter->x() + emitter->emitterX(), emitter->y() + emitter->emitterY()};
+    return {piece.x(), piece.y()};
+}
+
+// The strike's head: the last piece on the top layer that moves on the next step.
+std::shared_ptr<engine::DisplayObject> movingHead(const EffectsBattle& fx, double step) {
+    std::vector<std::pair<std::shared_ptr<engine::DisplayObject>, engine::Point>> before;
+    for (int i = 0; i < fx.top().numChildren(); ++i)
+        before.emplace_back(fx.top().getChildAt(i), headOf(*fx.top().getChildAt(i)));
+    fx.advance(step);
+    for (auto piece = before.rbegin(); piece != before.rend(); ++piece)
+        if (engine::Point::distance(headOf(*piece->first), piece->second) > 1) return piece->first;
+    return nullptr;
+}
+
+struct FlownStrike {
+    engine::Point afterShapeChange;
+    engine::Point landed;
+    double healthBeforeLanding;
+    double healthAfterLanding;
+};
+
+FlownStrike fly(const BentStrike& strike, bool reshape) {
+    double draw = 0;
+    engine::UnseededRandom::setSource([&draw] { return draw = draw > 0.9 ? 0.05 : draw + 0.13; });
+    EffectsBattle fx;
+    const auto anchors = followedStage(fx);
+    auto action = strike.make(fx.battle->minigame.get());
+    action->execute(nullptr, engine::Value::object({{"useType", engine::Value("offensive")},
+                                                    {"owner", engine::Value::native(fx.battle->a)}}));
+    fx.advance(strike.delay + 0.35 * strike.seconds);
+    const auto head = movingHead(fx, 0.05 * strike.seconds);
+    EXPECT_TRUE(head) << "something flies";
+    if (reshape) {
+        LayoutHelper::setStageSize(1024, 768);
+        anchors->relayout();
+    }
+    FlownStrike flight;
+    fx.advance(0.2 * strike.seconds);
+    if (head) flight.afterShapeChange = headOf(*head);
+    fx.advance(0.39 * strike.seconds);
+    flight.healthBeforeLanding = fx.battle->b->health();
+    fx.advance(0.1);
+    flight.healthAfterLanding = fx.battle->b->health();
+    if (head) flight.landed = headOf(*head);
+    action->clean();
+    LayoutHelper::setStageSize(1024, 576);
+    engine::UnseededRandom::setSource({});
+    return flight;
+}
+
+TEST(EffectsController, BentStrikesInTheAirFollowTheCentreAndLandOnTheBar) {
+    const double centreMoved = 384 - 288;
+    for (const BentStrike& strike : kBentStrikes) {
+        SCOPED_TRACE(strike.name);
+        const FlownStrike kept = fly(strike, false);
+        const FlownStrike reshaped = fly(strike, true);
+        const double followed = reshaped.afterShapeChange.y - kept.afterShapeChange.y;
+        EXPECT_GT(followed, 0.25 * centreMoved) << "the course went down with the centre";
+        EXPECT_LT(followed, 1.2 * centreMoved) << "and no further";
+        EXPECT_NEAR(reshaped.landed.x, kept.landed.x, 1e-6) << "lands on the same bar";
+        EXPECT_NEAR(reshaped.landed.y, kept.landed.y, 1e-6);
+        EXPECT_EQ(reshaped.healthBeforeLanding, kept.healthBeforeLanding) << "not early";
+        EXPECT_EQ(reshaped.healthAfterLanding, kept.healthAfterLanding) << "and on time";
+    }
 }
 
 // A bomb tossed from the hero's hand to the middle of the screen: the window changes shape
