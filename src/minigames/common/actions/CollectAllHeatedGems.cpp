@@ -81,18 +81,21 @@ void CollectAllHeatedGems::strike(Run& run, const engine::Point& sourcePoint, co
     emitter->settings().endColor = fire;
 
     std::weak_ptr<engine::ParticleSystem> weakEmitter = emitter;
-    // The burst at the gem: a flight that stays on the source point.
+    // The burst at the gem: a flight that stays on the source point, and goes with the board
+    // when the window changes shape.
     auto here = std::make_shared<engine::Point>(source);
-    run.flights.push_back(ActionVisuals::CurveFlight::start(
+    auto burst = ActionVisuals::CurveFlight::start(
         std::make_shared<SmoothCurve>(here, std::make_shared<engine::Point>(source)), BURST_TIME,
         ActionVisuals::shownSteps(_minigame,
-                                  [weakEmitter, source](const engine::Point&, const engine::Point&) {
+                                  [weakEmitter](const engine::Point& point, const engine::Point&) {
                                       if (auto shown = weakEmitter.lock()) {
                                           shown->populate(PARTICLES_PER_STEP);
-                                          shown->setEmitterPosition(source.x, source.y);
+                                          shown->setEmitterPosition(point.x, point.y);
                                       }
                                   }),
-        {}));
+        {});
+    ActionVisuals::keepOnStage(*_minigame, burst, StageAnchors::middle, StageAnchors::middle);
+    run.flights.push_back(std::move(burst));
 
     const engine::Point target = enemy ? enemy->hpBarStartPoint() : source;
     const double sideX = enemy && enemy->rightSidePlayer() ? LayoutHelper::getCenterX() + CURVE_SIDE_OFFSET
@@ -113,8 +116,9 @@ void CollectAllHeatedGems::strike(Run& run, const engine::Point& sourcePoint, co
                                       }
                                   }),
         {}, engine::Transitions::LINEAR, BURST_TIME);
-    // From a gem of the board, which stands about the middle, to the bar at the top.
-    ActionVisuals::keepOnStage(*_minigame, flight, StageAnchors::middle, StageAnchors::top);
+    // From a gem of the board, which stands about the middle, to the bar at the top, rising over
+    // the middle's side and dropping onto the bar from below it.
+    ActionVisuals::keepOnStage(*_minigame, flight, StageAnchors::middle, StageAnchors::top, {StageAnchors::middle, 1});
     run.flights.push_back(std::move(flight));
 }
 

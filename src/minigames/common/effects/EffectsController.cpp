@@ -202,12 +202,13 @@ void EffectsController::addDestroyLineEffect(const engine::Point& source, const 
     tween->setDelay(delay);
     std::weak_ptr<engine::ParticleSystem> line = _line;
     // The one line emitter serves every line at once: its particles stay where they were
-    // dropped, so only the emission point and angle follow each moving point.
-    tween->onUpdate([line, point, angle] {
+    // dropped, so only the emission point and angle follow each moving point. The line runs
+    // over the board's cells, wherever the board is moved to while it waits or runs.
+    tween->onUpdate([line, point, angle, drift = boardDrift()] {
         auto emitter = line.lock();
         if (!emitter || emitter->isDisposed()) return;
         emitter->settings().emitAngle = -angle;
-        emitAt(*emitter, *point);
+        emitAt(*emitter, *point + *drift);
         emitter->populate(LINE_PARTICLES_PER_STEP);
     });
     clock->add(tween);
@@ -217,7 +218,7 @@ void EffectsController::addDestroyLineEffect(const engine::Point& source, const 
 void EffectsController::addDestroyCircleEffect(const engine::Point& source, int size, double delay) {
     if (_cleaned || !_ring) return;
     const engine::Point local = _topLayer->globalToLocal(source);
-    afterDelay(delay, [local, size](EffectsController& self) { self.startRing(local, size); });
+    afterDelay(delay, [local, size, drift = boardDrift()](EffectsController& self) { self.startRing(local + *drift, size); });
 }
 
 void EffectsController::startRing(const engine::Point& point, int size) {
@@ -526,6 +527,20 @@ void EffectsController::keepOnStage(const std::shared_ptr<engine::DisplayObject>
 void EffectsController::followOnStage(std::function<double()> anchor, std::function<bool(double)> move,
                                       std::weak_ptr<const void> owner) {
     if (auto anchors = _stageAnchors.lock()) anchors->follow(std::move(anchor), std::move(move), std::move(owner));
+}
+
+std::shared_ptr<engine::Point> EffectsController::boardDrift() {
+    auto drift = std::make_shared<engine::Point>();
+    std::weak_ptr<engine::Point> weak = drift;
+    followOnStage(
+        StageAnchors::middle,
+        [weak](double offset) {
+            const auto held = weak.lock();
+            if (held) held->y += offset;
+            return held != nullptr;
+        },
+        weak);
+    return drift;
 }
 
 void EffectsController::endGameEffect(const engine::Point& point) {

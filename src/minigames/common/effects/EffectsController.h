@@ -143,6 +143,10 @@ private:
     // Runs the call after that many seconds of the gameplay clock (at once for 0 or less), as
     // long as the controller lives and is not cleaned.
     void afterDelay(double seconds, std::function<void(EffectsController&)> call);
+    // How far the board's part of the screen moves from now on when the window changes shape
+    // ((0, 0) where no stage is followed), for an effect on the board's cells that waits or
+    // runs for a while; followed while the effect holds it.
+    std::shared_ptr<engine::Point> boardDrift();
     // Emitters made per request leave with the top layer; clean also takes them off the clock.
     void keepTrackOf(std::weak_ptr<engine::IAnimatable> made);
     void retireSwirl(const std::shared_ptr<engine::ParticleSystem>& swirl);

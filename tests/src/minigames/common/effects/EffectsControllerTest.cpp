@@ -28,6 +28,7 @@
 #include "tests/support/BattleFixture.h"
 #include "tests/support/CharacterAnimationDouble.h"
 #include "minigames/common/actions/ChangeRefillDirecton.h"
+#include "minigames/common/actions/CollectAllHeatedGems.h"
 #include "minigames/common/actions/CoverBottomBoard.h"
 #include "minigames/common/actions/DamageFireStrike.h"
 #include "minigames/common/actions/DamageHeatStrike.h"
@@ -650,6 +651,55 @@ TEST(EffectsController, BentStrikesInTheAirFollowTheCentreAndLandOnTheBar) {
         EXPECT_EQ(reshaped.healthBeforeLanding, kept.healthBeforeLanding) << "not early";
         EXPECT_EQ(reshaped.healthAfterLanding, kept.healthAfterLanding) << "and on time";
     }
+}
+
+// A destroy line or ring asked for on a cell waits and runs over that cell wherever the window's
+// new shape puts the board: the shape changes while the line waits and again while it runs,
+// and while the ring waits.
+TEST(EffectsController, LinesAndRingsOnTheBoardRunOverTheMovedCells) {
+    EffectsBattle fx;
+    const auto anchors = followedStage(fx);
+    const engine::Point cell = fx.top().globalToLocal(centreOf(fx, 2, 2));
+    const auto emitsAtY = [&fx](SharedEmitter which) { return fx.shared(which).y() + fx.shared(which).emitterY(); };
+    fx.effects().addDestroyLineEffect(centreOf(fx, 2, 2), {1, 0}, 3.0, 0.5);
+    fx.effects().addDestroyCircleEffect(centreOf(fx, 2, 2), 3, 0.5);
+    fx.advance(0.2);
+    LayoutHelper::setStageSize(1024, 768);
+    anchors->relayout();
+    fx.advance(0.5);
+    EXPECT_DOUBLE_EQ(emitsAtY(LINE), cell.y + 96);
+    EXPECT_DOUBLE_EQ(emitsAtY(RING), cell.y + 96);
+    const double x = fx.shared(LINE).x() + fx.shared(LINE).emitterX();
+    EXPECT_GT(x, cell.x) << "running";
+    LayoutHelper::setStageSize(1024, 640);
+    anchors->relayout();
+    fx.advance(0.1);
+    EXPECT_DOUBLE_EQ(emitsAtY(LINE), cell.y + 32);
+    EXPECT_GT(fx.shared(LINE).x() + fx.shared(LINE).emitterX(), x) << "runs on";
+    LayoutHelper::setStageSize(1024, 576);
+}
+
+// The heated gems' collection bursts at each gem for half a second before the flight to the
+// bar: the window changes shape during the burst, and it goes on bursting where the board has
+// taken the gem.
+TEST(EffectsController, TheHeatedGemsBurstGoesWithTheBoard) {
+    EffectsBattle fx;
+    const auto anchors = followedStage(fx);
+    fx.gem(2, 2)->addProperty(BlockProperties::SLAG);
+    const engine::Point gem = fx.top().globalToLocal(centreOf(fx, 2, 2));
+    auto collect = std::make_shared<CollectAllHeatedGems>(json(R"({"damageValue": 4})"), fx.battle->minigame.get());
+    collect->execute(nullptr, engine::Value());
+    auto burst = std::dynamic_pointer_cast<engine::ParticleSystem>(fx.top().getChildAt(fx.top().numChildren() - 1));
+    ASSERT_TRUE(burst);
+    fx.advance(0.2);
+    EXPECT_DOUBLE_EQ(burst->emitterY(), gem.y);
+    LayoutHelper::setStageSize(1024, 768);
+    anchors->relayout();
+    fx.advance(0.1);
+    EXPECT_DOUBLE_EQ(burst->emitterX(), gem.x);
+    EXPECT_DOUBLE_EQ(burst->emitterY(), gem.y + 96);
+    collect->clean();
+    LayoutHelper::setStageSize(1024, 576);
 }
 
 // A bomb tossed from the hero's hand to the middle of the screen: the window changes shape
