@@ -211,7 +211,15 @@ void CurveFlight::moveEnds(const engine::Point& start, const engine::Point& end)
     _startDrift = _startDrift + start;
     _endDrift = _endDrift + end;
     _moved = true;
-    _point = _point + (drift() - before);
+    jumped(drift() - before);
+}
+
+void CurveFlight::carry(std::weak_ptr<engine::DisplayObject> piece) { _carried.push_back(std::move(piece)); }
+
+void CurveFlight::jumped(const engine::Point& jump) {
+    _point = _point + jump;
+    for (const auto& weak : _carried)
+        if (const auto piece = weak.lock()) piece->setPosition(piece->x() + jump.x, piece->y() + jump.y);
 }
 
 void CurveFlight::moveBend(const engine::Point& offset, std::size_t controls, bool start) {
@@ -224,7 +232,7 @@ void CurveFlight::moveBend(const engine::Point& offset, std::size_t controls, bo
     _curve->update();
     _curve->preCalculate();
     _bent = true;
-    _point = _point + (coursePoint() - before);
+    jumped(coursePoint() - before);
 }
 
 engine::Point CurveFlight::drift() const {
@@ -304,25 +312,32 @@ SmoothCurve buildSubTrack(const SmoothCurve& path, int count, bool firstPushLeft
 
 // ---- Flight steps --------------------------------------------------------------------------
 
+void emitAt(engine::ParticleSystem& emitter, const engine::Point& point) {
+    emitter.setEmitterPosition(point.x - emitter.x(), point.y - emitter.y());
+}
+
+engine::Point emissionOf(const engine::ParticleSystem& emitter) {
+    return {emitter.x() + emitter.emitterX(), emitter.y() + emitter.emitterY()};
+}
+
 void spownParticles(engine::ParticleSystem& emitter, FlightStepForm form, const engine::Point& point) {
     constexpr double PI = std::numbers::pi;
-    const engine::Point emission{emitter.emitterX(), emitter.emitterY()};
     switch (form) {
         case FlightStepForm::EmitterReversed: {
-            const double angle = angleOf(unitDirection(emission, point));
-            emitter.setEmitterPosition(point.x, point.y);
+            const double angle = angleOf(unitDirection(emissionOf(emitter), point));
+            emitAt(emitter, point);
             emitter.settings().emitAngle = angle + PI;
             break;
         }
         case FlightStepForm::Fire: {
-            const double angle = angleOf(unitDirection(emission, point));
-            emitter.setEmitterPosition(point.x, point.y);
+            const double angle = angleOf(unitDirection(emissionOf(emitter), point));
+            emitAt(emitter, point);
             emitter.settings().emitAngle = angle;
             emitter.settings().startRotation = angle + 140 * PI / 180;
             break;
         }
         case FlightStepForm::WholeEmitterReversed: {
-            const double angle = angleOf(unitDirection(emission, point));
+            const double angle = angleOf(unitDirection({emitter.emitterX(), emitter.emitterY()}, point));
             emitter.setX(point.x);
             emitter.setY(point.y);
             emitter.setRotation(angle + PI);
@@ -336,7 +351,7 @@ void spownParticles(engine::ParticleSystem& emitter, FlightStepForm form, const 
             break;
         }
         case FlightStepForm::EmitterOnly:
-            emitter.setEmitterPosition(point.x, point.y);
+            emitAt(emitter, point);
             break;
     }
 }
@@ -349,7 +364,7 @@ engine::ParticleColor colorOf(std::uint32_t rgb, double alpha) {
 }
 
 void populateParticles(engine::ParticleSystem& emitter, const engine::Point& source) {
-    emitter.setEmitterPosition(source.x, source.y);
+    emitAt(emitter, source);
     emitter.populate(GEM_STRIKE_PARTICLES);
 }
 }  // namespace
@@ -377,11 +392,15 @@ GemStrike startStrike(MinigameManager& minigame, const IBlock& source, const Pla
 
     std::weak_ptr<engine::ParticleSystem> weakEmitter = emitter;
     std::weak_ptr<engine::Tween> chargeHandle;
+    // The flight waits at the gem while the charge runs there: where the layout moves the gem,
+    // the flight's point goes too.
+    auto waiting = std::make_shared<std::weak_ptr<CurveFlight>>();
     if (const auto& clock = JugglerController::instance().gameplay()) {
         auto charge = engine::Tween::create(GEM_STRIKE_CHARGE_TIME);
-        charge->onUpdate([weakEmitter, start] {
+        charge->onUpdate([weakEmitter, start, waiting] {
             auto held = weakEmitter.lock();
-            if (held && !held->isDisposed()) populateParticles(*held, start);
+            const auto flight = waiting->lock();
+            if (held && !held->isDisposed()) populateParticles(*held, flight ? flight->point() : start);
         });
         clock->add(charge);
         chargeHandle = charge;
@@ -409,7 +428,8 @@ GemStrike startStrike(MinigameManager& minigame, const IBlock& source, const Pla
                    }),
         nullptr, engine::Transitions::LINEAR, GEM_STRIKE_CHARGE_TIME);
     // From a gem of the board, which stands about the middle, to the bar at the top.
-    keepOnStage(minigame, flight, StageAnchors::middle, StageAnchors::top);
+    keepOnStage(minigame, flight, StageAnchors::middle, StageAnchors::top, {StageAnchors::middle, 1});
+    *waiting = flight;
     return GemStrike(chargeHandle, flight);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/animation/DelayedCall.h"
 #include "engine/animation/Transitions.h"
@@ -109,6 +110,10 @@ public:
     // has nothing to bend but its start.
     void moveBend(const engine::Point& offset, std::size_t controls = ALL_CONTROLS, bool start = false);
     static constexpr std::size_t ALL_CONTROLS = static_cast<std::size_t>(-1);
+    // A piece shown about the course's head (an emitter whose particles trail behind it): when
+    // the layout moves the course, it is moved by as far as the head jumped, its particles
+    // with it, so a trail stays behind its head. Its births must then be placed with emitAt.
+    void carry(std::weak_ptr<engine::DisplayObject> piece);
     // How far the layout has moved the course at the flight's progress now ((0, 0) until it
     // moves): for steps that place their visual on a course of their own beside this one.
     engine::Point drift() const;
@@ -119,6 +124,8 @@ private:
                                                double headStart, bool held);
     void update();
     void arrive();
+    // The course's head moved by `jump` (the layout moved the course): so do the carried pieces.
+    void jumped(const engine::Point& jump);
     // How far along the course the flight is now: the step itself until the course is bent,
     // then the same share of the bent course's length.
     double distanceGone() const;
@@ -130,6 +137,7 @@ private:
     StepHandler _onStep;
     ArrivalHandler _onArrive;
     std::weak_ptr<engine::Tween> _tween;
+    std::vector<std::weak_ptr<engine::DisplayObject>> _carried;
     engine::Point _point;
     double _step = 0;
     engine::Point _startDrift;
@@ -195,6 +203,11 @@ enum class FlightStepForm {
     EmitterOnly,
 };
 void spownParticles(engine::ParticleSystem& emitter, FlightStepForm form, const engine::Point& point);
+// Where the emitter's particles are born, given as a point of the layer the emitter is in (its
+// emission point is in its own space, which a flight may carry; see CurveFlight::carry).
+void emitAt(engine::ParticleSystem& emitter, const engine::Point& point);
+// The emission point as a point of the emitter's layer.
+engine::Point emissionOf(const engine::ParticleSystem& emitter);
 
 // One gem's flight to a health bar with a shared emitter ("startStrike"), all on the gameplay
 // clock: the emitter goes into the effects top layer with its emission point on the gem and the

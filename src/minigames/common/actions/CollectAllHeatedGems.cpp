@@ -73,7 +73,7 @@ void CollectAllHeatedGems::strike(Run& run, const engine::Point& sourcePoint, co
     // Added again, the shared emitter comes to the front.
     if (engine::DisplayObjectContainer* layer = BoardEffectLayers::topLayer(*_minigame)) layer->addChild(emitter);
     const engine::Point source = BoardEffectLayers::globalToTop(*_minigame, sourcePoint);
-    emitter->setEmitterPosition(source.x, source.y);
+    ActionVisuals::emitAt(*emitter, source);
     emitter->populate(PARTICLES_PER_STEP);
     engine::ParticleColor fire = BlockParticleEffects::colorFromArgb(0xFF000000u | ManaNames::manaColor(DAMAGE_TYPE));
     fire.alpha = 1;
@@ -90,7 +90,7 @@ void CollectAllHeatedGems::strike(Run& run, const engine::Point& sourcePoint, co
                                   [weakEmitter](const engine::Point& point, const engine::Point&) {
                                       if (auto shown = weakEmitter.lock()) {
                                           shown->populate(PARTICLES_PER_STEP);
-                                          shown->setEmitterPosition(point.x, point.y);
+                                          ActionVisuals::emitAt(*shown, point);
                                       }
                                   }),
         {});
@@ -119,6 +119,8 @@ void CollectAllHeatedGems::strike(Run& run, const engine::Point& sourcePoint, co
     // From a gem of the board, which stands about the middle, to the bar at the top, rising over
     // the middle's side and dropping onto the bar from below it.
     ActionVisuals::keepOnStage(*_minigame, flight, StageAnchors::middle, StageAnchors::top, {StageAnchors::middle, 1});
+    // The one emitter serves every gem's flight, which all go the same way: the first carries it.
+    if (run.flights.size() == 1) flight->carry(emitter);
     run.flights.push_back(std::move(flight));
 }
 

@@ -82,6 +82,7 @@ void DamageReflectStrike::execute(const Callback& callback, const engine::Value&
             [self, comet] { self->arrive(comet); });
         // Both bars stand on the top edge; the comet's arc rises over the screen's centre.
         ActionVisuals::keepOnStage(minigame, flight, StageAnchors::top, StageAnchors::top, {StageAnchors::middle});
+        flight->carry(comet);
     }
 
     // The damage does not wait for the comet.

@@ -115,8 +115,7 @@ struct DamageStrikeBase::Run : StrikeRun {
         const engine::Point current = launched ? projectilePoint : restingPoint();
         if (!followed) {
             // The first frame has no motion yet: start where the emitters rest.
-            const engine::Point previous = restingPoint();
-            trail->setEmitterPosition(previous.x, previous.y);
+            ActionVisuals::emitAt(*trail, restingPoint());
             followed = true;
         }
         ActionVisuals::spownParticles(*trail, ActionVisuals::FlightStepForm::Fire, current);
@@ -199,8 +198,7 @@ void DamageStrikeBase::execute(const Callback&, const engine::Value& data) {
         run->launchPoint = StrikeSupport::besideHealthBar(*opening->owner, FALLBACK_OUTWARD, FALLBACK_HEIGHT);
         run->launchAnchor = StageAnchors::top;
     }
-    const engine::Point resting = run->restingPoint();
-    run->trail->setEmitterPosition(resting.x, resting.y);
+    ActionVisuals::emitAt(*run->trail, run->restingPoint());
 
     if (run->emitMode == EMIT_MODE_PRELAUNCH) {
         run->trail->start();
@@ -303,6 +301,8 @@ void DamageStrikeBase::fly(const std::shared_ptr<Run>& run) {
     // A hero's body moves with the hero when the window changes shape; the bar stays at the top.
     ActionVisuals::keepOnStage(*run->minigame, run->flight, run->launchAnchor,
                                aimed ? StageAnchors::Anchor(StageAnchors::heroFeet) : StageAnchors::Anchor(StageAnchors::top));
+    run->flight->carry(run->trail);
+    run->flight->carry(run->projectile);
     run->keep(run->flight);
 }
 

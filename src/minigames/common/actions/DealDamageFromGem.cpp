@@ -92,7 +92,11 @@ void DealDamageFromGem::execute(const Callback& callback, const engine::Value& d
             const BlockPtr& gem = node->block();
             if (gem->type() != hit.type) continue;
             hit.total += damage;
-            if (opponent) run->strikes.push_back(ActionVisuals::startStrike(minigame, *gem, *opponent, hit.type, run->emitter));
+            if (!opponent) continue;
+            run->strikes.push_back(ActionVisuals::startStrike(minigame, *gem, *opponent, hit.type, run->emitter));
+            // The one emitter serves every gem's flight, which all go the same way: the first
+            // carries it.
+            if (run->strikes.size() == 1) run->strikes.back().flight()->carry(run->emitter);
         }
         if (hit.total > 0) {
             run->hits.push_back(std::move(hit));

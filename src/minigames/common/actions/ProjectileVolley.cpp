@@ -97,6 +97,13 @@ void ProjectileVolley::fire(std::shared_ptr<SmoothCurve> track, double seconds, 
             if (auto volley = weak.lock()) volley->arrive(weakProjectile.lock());
         },
         easing, delay);
+    // The emitters trail all the projectiles, which fly near one another: the first one's
+    // course carries them.
+    if (!_carrier) {
+        flight->carry(_trail);
+        flight->carry(_sparks);
+        _carrier = true;
+    }
     ActionVisuals::keepOnStage(_minigame, flight, _leavesFromCentre ? nullptr : StageAnchors::Anchor(StageAnchors::top),
                                StageAnchors::top, {StageAnchors::middle, ActionVisuals::CurveFlight::ALL_CONTROLS, _leavesFromCentre});
     keep(std::move(flight));
@@ -106,11 +113,11 @@ void ProjectileVolley::step(const std::shared_ptr<engine::DisplayObject>& projec
                             const engine::Point& direction) {
     // Shown from its first move on: until its flight starts it waits off the display.
     if (_layer && !projectile->parent()) _layer->addChild(projectile);
-    _sparks->setEmitterPosition(projectile->x(), projectile->y());
+    ActionVisuals::emitAt(*_sparks, {projectile->x(), projectile->y()});
     _sparks->populate(SPARKS_PER_STEP);
     projectile->setRotation(ActionVisuals::angleOf(direction));
     projectile->setPosition(point.x, point.y);
-    _trail->setEmitterPosition(point.x, point.y);
+    ActionVisuals::emitAt(*_trail, point);
     _trail->populate(TRAIL_PER_STEP);
 }
 

@@ -64,6 +64,7 @@ private:
     StrikeRunList<>& _runs;
     MinigameManager& _minigame;
     bool _leavesFromCentre = false;
+    bool _carrier = false;
     engine::DisplayObjectContainer* _layer;
     std::weak_ptr<ISkillAction> _dealDamage;
     engine::Value _hit;

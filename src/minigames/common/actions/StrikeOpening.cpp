@@ -157,6 +157,7 @@ void flyCurveStrike(MinigameManager& minigame, StrikeRunList<>& runs, std::share
         StrikeSupport::landing(runs, run, dealDamage, std::move(hit)), strike.easing, strike.delay, strike.headStart);
     ActionVisuals::keepOnStage(minigame, flight, StageAnchors::top, StageAnchors::top,
                                {StageAnchors::middle, strike.centredControls});
+    for (const auto& emitter : emitters) flight->carry(emitter);
     run->keep(std::move(flight));
 }
 

@@ -111,6 +111,14 @@ public:
 
 engine::Point centreOf(const EffectsBattle& fx, int column, int row) { return fx.battle->node(column, row)->globalPosition(); }
 
+// Where a piece on the top layer shows its head: a projectile's place, or where an emitter
+// emits.
+engine::Point headOf(const engine::DisplayObject& piece) {
+    if (const auto* emitter = dynamic_cast<const engine::ParticleSystem*>(&piece))
+        return {emitter->x() + emitter->emitterX(), emitter->y() + emitter->emitterY()};
+    return {piece.x(), piece.y()};
+}
+
 // ---- Every effect of the contract --------------------------------------------------------
 
 struct EffectCase {
@@ -451,12 +459,12 @@ TEST(EffectsController, AStrikeInTheAirLandsOnTheBodyOfTheMovedHero) {
     ASSERT_DOUBLE_EQ(enemy->position().y, LayoutHelper::getAvatarPosition(false).y) << "the hero went down";
     fx.advance(0.48);
     EXPECT_TRUE(projectile->isEmitting()) << "still in the air";
-    EXPECT_NEAR(projectile->emitterX(), body.x, 40) << "nearly there";
-    EXPECT_NEAR(projectile->emitterY(), body.y, 20);
+    EXPECT_NEAR(headOf(*projectile).x, body.x, 40) << "nearly there";
+    EXPECT_NEAR(headOf(*projectile).y, body.y, 20);
     fx.advance(0.04);
     EXPECT_FALSE(projectile->isEmitting()) << "landed on time";
-    EXPECT_NEAR(projectile->emitterX(), body.x, 20);
-    EXPECT_NEAR(projectile->emitterY(), body.y, 10);
+    EXPECT_NEAR(headOf(*projectile).x, body.x, 20);
+    EXPECT_NEAR(headOf(*projectile).y, body.y, 10);
     strike.clean();
     LayoutHelper::setStageSize(1024, 576);
 }
@@ -553,7 +561,8 @@ TEST(EffectsController, KnivesGatheringWhenTheShapeChangesLandOnTheMovedBody) {
 
 // Strikes whose courses bend about the screen's centre (and the void's, which leaves from it)
 // are in the air when the window changes shape: the bend goes down with the centre of the
-// taller stage, and the strike still lands on the bar at the top when it always would. Each
+// taller stage, the particles already trailing it go with it, and the strike still lands on
+// the bar at the top when it always would. Each
 // is flown twice, the window kept and the window made taller part of the way, with the same
 // draws of the wobbles.
 struct BentStrike {
@@ -582,14 +591,6 @@ const BentStrike kBentStrikes[] = {
      DamageHeatStrike::FLIGHT_DELAY, DamageHeatStrike::FLIGHT_TIME},
 };
 
-// Where a piece on the top layer shows its head: a projectile's place, or where an emitter
-// emits.
-engine::Point headOf(const engine::DisplayObject& piece) {
-    if (const auto* emitter = dynamic_cast<const engine::ParticleSystem*>(&piece))
-        return {emitter->x() + emitter->emitterX(), emitter->y() + emitter->emitterY()};
-    return {piece.x(), piece.y()};
-}
-
 // The strike's head: the last piece on the top layer that moves on the next step.
 std::shared_ptr<engine::DisplayObject> movingHead(const EffectsBattle& fx, double step) {
     std::vector<std::pair<std::shared_ptr<engine::DisplayObject>, engine::Point>> before;
@@ -601,7 +602,19 @@ std::shared_ptr<engine::DisplayObject> movingHead(const EffectsBattle& fx, doubl
     return nullptr;
 }
 
+// The shown heights of the first particle of each emitter a strike added (from `first` on).
+std::vector<double> trailHeights(const EffectsBattle& fx, int first) {
+    std::vector<double> heights;
+    for (int i = first; i < fx.top().numChildren(); ++i) {
+        const auto emitter = std::dynamic_pointer_cast<engine::ParticleSystem>(fx.top().getChildAt(i));
+        if (emitter && emitter->numParticles() > 0) heights.push_back(emitter->y() + emitter->particleAt(0).y);
+    }
+    return heights;
+}
+
 struct FlownStrike {
+    // How far the strike's particles already shown went when the shape changed: the furthest.
+    double trailMoved = 0;
     engine::Point afterShapeChange;
     engine::Point landed;
     double healthBeforeLanding;
@@ -614,16 +627,22 @@ FlownStrike fly(const BentStrike& strike, bool reshape) {
     EffectsBattle fx;
     const auto anchors = followedStage(fx);
     auto action = strike.make(fx.battle->minigame.get());
+    const int first = fx.top().numChildren();
     action->execute(nullptr, engine::Value::object({{"useType", engine::Value("offensive")},
                                                     {"owner", engine::Value::native(fx.battle->a)}}));
     fx.advance(strike.delay + 0.35 * strike.seconds);
     const auto head = movingHead(fx, 0.05 * strike.seconds);
     EXPECT_TRUE(head) << "something flies";
+    const std::vector<double> trails = trailHeights(fx, first);
     if (reshape) {
         LayoutHelper::setStageSize(1024, 768);
         anchors->relayout();
     }
     FlownStrike flight;
+    const std::vector<double> moved = trailHeights(fx, first);
+    EXPECT_EQ(moved.size(), trails.size());
+    for (std::size_t i = 0; i < std::min(moved.size(), trails.size()); ++i)
+        flight.trailMoved = std::max(flight.trailMoved, std::abs(moved[i] - trails[i]));
     fx.advance(0.2 * strike.seconds);
     if (head) flight.afterShapeChange = headOf(*head);
     fx.advance(0.39 * strike.seconds);
@@ -646,6 +665,8 @@ TEST(EffectsController, BentStrikesInTheAirFollowTheCentreAndLandOnTheBar) {
         const double followed = reshaped.afterShapeChange.y - kept.afterShapeChange.y;
         EXPECT_GT(followed, 0.25 * centreMoved) << "the course went down with the centre";
         EXPECT_LT(followed, 1.2 * centreMoved) << "and no further";
+        EXPECT_EQ(kept.trailMoved, 0);
+        EXPECT_GT(reshaped.trailMoved, 0.1 * centreMoved) << "the trail already shown goes with its head";
         EXPECT_NEAR(reshaped.landed.x, kept.landed.x, 1e-6) << "lands on the same bar";
         EXPECT_NEAR(reshaped.landed.y, kept.landed.y, 1e-6);
         EXPECT_EQ(reshaped.healthBeforeLanding, kept.healthBeforeLanding) << "not early";
@@ -692,12 +713,12 @@ TEST(EffectsController, TheHeatedGemsBurstGoesWithTheBoard) {
     auto burst = std::dynamic_pointer_cast<engine::ParticleSystem>(fx.top().getChildAt(fx.top().numChildren() - 1));
     ASSERT_TRUE(burst);
     fx.advance(0.2);
-    EXPECT_DOUBLE_EQ(burst->emitterY(), gem.y);
+    EXPECT_DOUBLE_EQ(headOf(*burst).y, gem.y);
     LayoutHelper::setStageSize(1024, 768);
     anchors->relayout();
     fx.advance(0.1);
-    EXPECT_DOUBLE_EQ(burst->emitterX(), gem.x);
-    EXPECT_DOUBLE_EQ(burst->emitterY(), gem.y + 96);
+    EXPECT_DOUBLE_EQ(headOf(*burst).x, gem.x);
+    EXPECT_DOUBLE_EQ(headOf(*burst).y, gem.y + 96);
     collect->clean();
     LayoutHelper::setStageSize(1024, 576);
 }
