@@ -392,15 +392,15 @@ GemStrike startStrike(MinigameManager& minigame, const IBlock& source, const Pla
 
     std::weak_ptr<engine::ParticleSystem> weakEmitter = emitter;
     std::weak_ptr<engine::Tween> chargeHandle;
-    // The flight waits at the gem while the charge runs there: where the layout moves the gem,
-    // the flight's point goes too.
+    // The charge runs at the gem the flight leaves from: where the layout moves the gem, the
+    // flight's start goes too.
     auto waiting = std::make_shared<std::weak_ptr<CurveFlight>>();
     if (const auto& clock = JugglerController::instance().gameplay()) {
         auto charge = engine::Tween::create(GEM_STRIKE_CHARGE_TIME);
         charge->onUpdate([weakEmitter, start, waiting] {
             auto held = weakEmitter.lock();
             const auto flight = waiting->lock();
-            if (held && !held->isDisposed()) populateParticles(*held, flight ? flight->point() : start);
+            if (held && !held->isDisposed()) populateParticles(*held, flight ? start + flight->drift() : start);
         });
         clock->add(charge);
         chargeHandle = charge;

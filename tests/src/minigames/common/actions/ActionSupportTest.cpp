@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -315,6 +316,24 @@ TEST(ActionVisualsTest, AFlightWithoutStepsArrivesOnTheStepAWatchedOneDoes) {
     }
 }
 
+// A flight the test moves and its twin on a copy of the course that nobody moves, both a second
+// long, counting the frames the test steps: when each lands, and every step of the moved one.
+struct MovedFlight {
+    explicit MovedFlight(const std::function<std::shared_ptr<SmoothCurve>()>& course) {
+        flight = ActionVisuals::CurveFlight::start(
+            course(), 1.0, [this](const engine::Point& p, const engine::Point& d) { steps.emplace_back(p, d); },
+            [this] { arrivedAt = frame; });
+        unmoved = ActionVisuals::CurveFlight::start(
+            course(), 1.0, [](const engine::Point&, const engine::Point&) {}, [this] { unmovedArrivedAt = frame; });
+    }
+    MovedFlight(const MovedFlight&) = delete;
+    MovedFlight& operator=(const MovedFlight&) = delete;
+
+    std::vector<std::pair<engine::Point, engine::Point>> steps;
+    int frame = 0, arrivedAt = -1, unmovedArrivedAt = -1;
+    std::shared_ptr<ActionVisuals::CurveFlight> flight, unmoved;
+};
+
 // The layout moves what a flight leaves from or is aimed at (the window changed shape) while
 // it is in the air: it goes on from its moved course, heading along it, and lands on its
 // target's new place on the step it would have landed anyway.
@@ -340,15 +359,8 @@ TEST(ActionVisualsTest, AFlightWhoseEndsMoveLandsOnItsMovedTargetOnTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionBattleFixture battle;
-        std::vector<std::pair<engine::Point, engine::Point>> steps;
-        int frame = 0, arrivedAt = -1, unmovedArrivedAt = -1;
-        auto flight = ActionVisuals::CurveFlight::start(
-            straightCurve({0, 0}, {100, 0}), 1.0,
-            [&](const engine::Point& p, const engine::Point& d) { steps.emplace_back(p, d); },
-            [&] { arrivedAt = frame; });
-        auto unmoved = ActionVisuals::CurveFlight::start(
-            straightCurve({0, 0}, {100, 0}), 1.0, [](const engine::Point&, const engine::Point&) {},
-            [&] { unmovedArrivedAt = frame; });
+        MovedFlight moved([] { return straightCurve({0, 0}, {100, 0}); });
+        auto& [steps, frame, arrivedAt, unmovedArrivedAt, flight, unmoved] = moved;
         double gone = 0;
         auto flyUntil = [&](double until) {
             for (; gone < until - 1e-9; gone += 0.125) {
@@ -404,14 +416,8 @@ TEST(ActionVisualsTest, AFlightWhoseBendMovesGoesOnAlongTheNewCourse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionBattleFixture battle;
-        std::vector<std::pair<engine::Point, engine::Point>> steps;
-        int frame = 0, arrivedAt = -1, unmovedArrivedAt = -1;
-        auto flight = ActionVisuals::CurveFlight::start(
-            bent({0, 0}, c.controls, {100, 0}), 1.0,
-            [&](const engine::Point& p, const engine::Point& d) { steps.emplace_back(p, d); }, [&] { arrivedAt = frame; });
-        auto unmoved = ActionVisuals::CurveFlight::start(
-            bent({0, 0}, c.controls, {100, 0}), 1.0, [](const engine::Point&, const engine::Point&) {},
-            [&] { unmovedArrivedAt = frame; });
+        MovedFlight moved([&] { return bent({0, 0}, c.controls, {100, 0}); });
+        auto& [steps, frame, arrivedAt, unmovedArrivedAt, flight, unmoved] = moved;
         for (; frame < 4; ++frame) battle.advance(0.125);
         flight->moveBend({0, 40}, c.moved, c.start);
         for (; frame < 6; ++frame) battle.advance(0.125);
