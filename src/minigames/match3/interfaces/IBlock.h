@@ -90,7 +90,8 @@ public:
     virtual void resume() = 0;
     virtual void addHint(const engine::Point& direction = {}) = 0;
     virtual void removeHint() = 0;
-    // Undefined when the record holds no parameter of that name.
+    // Undefined when the record holds no parameter of that name. A record or list read out may
+    // be a copy (a gem's record can be its type's): change a parameter with setPropertyParam.
     virtual engine::Value getPropertyParam(std::string_view name) const = 0;
     virtual void setPropertyParam(std::string_view name, engine::Value value) = 0;
     virtual bool hasProperty(std::string_view name) const = 0;

@@ -7,8 +7,10 @@
 #include <set>
 
 #include "minigames/match3/animations/AnimationController.h"
+#include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/interfaces/ISwapBlocksObserver.h"
+#include "minigames/match3/managers/objects/Block.h"
 #include "tests/support/Match3EngineFixture.h"
 
 namespace vortalis::test {
@@ -356,7 +358,7 @@ TEST_F(EngineTest, AGemReplacedWithItsTypeCopiedOwnsItsRecord) {
 
 // The fill re-types gems and every refill makes gems of gone gems' parts: through all of it,
 // no two gems on the board share a record or a display part.
-TEST_F(EngineTest, EveryGemOnTheBoardOwnsItsRecordAndPartsThroughFillAndCascades) {
+TEST_F(EngineTest, EveryGemOnTheBoardOwnsItsPartsAndSharesOnlyItsTypesRecordThroughFillAndCascades) {
     auto board = EngineFixture::filledLevel(EngineFixture::repositoryFile("content/levels/level_7x7.xml"), 5);
     // A picture seen on a gem that is gone and now on another gem: a part made a second gem.
     std::map<const void*, std::weak_ptr<IBlock>> imageOwner;
@@ -364,16 +366,27 @@ TEST_F(EngineTest, EveryGemOnTheBoardOwnsItsRecordAndPartsThroughFillAndCascades
     for (int move = 0; move <= 6; ++move) {
         SCOPED_TRACE("after move " + std::to_string(move));
         std::set<const void*> seen;
+        // A record is a gem's own, or its type's, shared by the gems of that type alone.
+        std::map<std::string, const BlockData*> typeRecords;
         for (const BlockPtr& gem : board->logic().blockList()) {
             ASSERT_NE(gem->blockData(), nullptr);
-            EXPECT_EQ(gem->blockData().use_count(), 1);
-            for (const void* part : {static_cast<const void*>(gem->blockData().get()), static_cast<const void*>(gem->graphic().get()),
-                                     static_cast<const void*>(gem->overClip().get()), static_cast<const void*>(gem->underClip().get())})
+            const auto* standard = dynamic_cast<const Block*>(gem.get());
+            if (standard && standard->sharesRecord()) {
+                const auto [known, added] = typeRecords.try_emplace(gem->blockData()->typeId, gem->blockData().get());
+                EXPECT_EQ(known->second, gem->blockData().get());
+                if (added) EXPECT_TRUE(seen.insert(gem->blockData().get()).second);
+            } else {
+                EXPECT_EQ(gem->blockData().use_count(), 1);
+                EXPECT_TRUE(seen.insert(gem->blockData().get()).second);
+            }
+            for (const void* part : {static_cast<const void*>(gem->graphic().get()), static_cast<const void*>(gem->overClip().get()),
+                                     static_cast<const void*>(gem->underClip().get())})
                 EXPECT_TRUE(seen.insert(part).second);
             auto owner = imageOwner.find(gem->graphic().get());
             if (owner != imageOwner.end() && owner->second.expired()) partsReused = true;
             imageOwner[gem->graphic().get()] = gem;
         }
+        EXPECT_FALSE(typeRecords.empty());
         if (move == 6) break;
         const MoveList moves = board->refill().getAllAvailableMoves();
         ASSERT_FALSE(moves.empty());

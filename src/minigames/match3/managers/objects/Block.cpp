@@ -90,7 +90,7 @@ GemParts Block::releaseParts() {
     _graphic.reset();
     parts.overClip = std::move(_overClip);
     parts.underClip = std::move(_underClip);
-    parts.record = std::move(_data);
+    _data.reset();
     parts.ownTweens = std::move(_ownTweens);
     parts.viaPoints = std::move(_viaPoints);
     return parts;
@@ -146,6 +146,7 @@ const std::string& Block::type() const {
 void Block::setRecord(std::shared_ptr<BlockData> record) const {
     _data = std::move(record);
     _dataStale = false;
+    _dataShared = false;
     _matchType = _data ? _data->matchType : EMPTY_TEXT;
     _propertyMask = _data ? BlockProperties::maskOf(_data->blockProperties) : 0;
     reportChange();
@@ -161,6 +162,15 @@ void Block::reportChange() const {
 
 void Block::reportToHoldingCell() const {
     if (_holdingCell) _holdingCell->heldGemChanged();
+}
+
+BlockData* Block::ownData() {
+    if (!data()) return nullptr;
+    if (_dataShared) {
+        _data = BlockDataFactory::copyBlockData(*_data);
+        _dataShared = false;
+    }
+    return _data.get();
 }
 
 void Block::refreshData() const {
@@ -512,11 +522,15 @@ void Block::changeGraphic(std::shared_ptr<engine::DisplayObject> image, bool fad
 }
 
 engine::Value Block::getPropertyParam(std::string_view name) const {
-    return data() ? data()->blockPropertyParams.get(name) : engine::Value();
+    if (!data()) return engine::Value();
+    engine::Value param = _data->blockPropertyParams.get(name);
+    // A record or list is held by reference: one of a shared record is handed out as a copy.
+    if (_dataShared && (param.isObject() || param.isArray())) return param.clone();
+    return param;
 }
 
 void Block::setPropertyParam(std::string_view name, engine::Value value) {
-    if (data()) data()->blockPropertyParams.set(std::string(name), std::move(value));
+    if (BlockData* record = ownData()) record->blockPropertyParams.set(std::string(name), std::move(value));
 }
 
 bool Block::hasProperty(std::string_view name) const {
@@ -526,18 +540,20 @@ bool Block::hasProperty(std::string_view name) const {
 }
 
 void Block::addProperty(std::string_view name) {
-    if (!data()) return;
-    data()->blockProperties.emplace_back(name);
+    BlockData* record = ownData();
+    if (!record) return;
+    record->blockProperties.emplace_back(name);
     _propertyMask |= BlockProperties::bit(name);
     reportChange();
 }
 
 void Block::removeProperty(std::string_view name) {
-    if (!data()) return;
-    auto& list = data()->blockProperties;
+    BlockData* record = ownData();
+    if (!record) return;
+    auto& list = record->blockProperties;
     auto it = std::find(list.begin(), list.end(), name);
     if (it != list.end()) list.erase(it);
-    data()->blockPropertyParams.erase(name);
+    record->blockPropertyParams.erase(name);
     // A name may stand in the list twice.
     _propertyMask = BlockProperties::maskOf(list);
     reportChange();
@@ -548,8 +564,9 @@ std::vector<std::string> Block::cloneProperties() const {
 }
 
 void Block::clearProperties() {
-    if (!data()) return;
-    data()->blockProperties.clear();
+    BlockData* record = ownData();
+    if (!record) return;
+    record->blockProperties.clear();
     _propertyMask = 0;
     reportChange();
 }

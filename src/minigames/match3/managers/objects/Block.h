@@ -194,6 +194,14 @@ public:
     // unattached ones.
     const std::shared_ptr<MoveOrder>& moveOrder() const { return _moveOrder; }
 
+    // The record the gem holds is its type's, shared with the other gems of the type until this
+    // gem writes to it (its properties or parameters): most gems are made and gone unchanged,
+    // and a copy of a record costs a dozen allocations. The record is never written while
+    // shared, nor given to the parts pool; a record or list read out of its parameters
+    // (getPropertyParam) is a copy, as writing through it would reach every gem of the type.
+    void markRecordShared() { _dataShared = _data != nullptr; }
+    bool sharesRecord() const { return _dataShared; }
+
 private:
     static int& nameCounter();
 
@@ -221,6 +229,8 @@ private:
         return _data;
     }
     void refreshData() const;
+    // The record to write to: a copy of its own first when it was shared.
+    BlockData* ownData();
     void setRecord(std::shared_ptr<BlockData> record) const;
     // Tells the cell that holds the gem that what the searches read of it changed.
     void reportToHoldingCell() const;
@@ -228,6 +238,8 @@ private:
     void reportChange() const;
     mutable std::shared_ptr<BlockData> _data;
     mutable bool _dataStale = false;
+    // _data is the type's record, shared (see shareRecord).
+    mutable bool _dataShared = false;
     // The record's match type, kept with the gem: the group search compares it for every
     // neighbour of every gem, and a record's match type never changes once it is built.
     mutable std::string _matchType;

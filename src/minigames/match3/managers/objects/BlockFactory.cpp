@@ -13,33 +13,6 @@
 
 namespace vortalis {
 
-namespace {
-
-// Writes `from` into `into` where both objects have the same keys in the same order down to
-// plain values, and nothing but its own entry holds a nested object of `into`: a gone gem's
-// parameters then keep their room. False where they differ (the caller copies then; `into` may
-// be written in part).
-bool writeAlike(engine::ValueObject& into, const engine::ValueObject& from) {
-    const auto& targets = into.entries();
-    const auto& sources = from.entries();
-    if (targets.size() != sources.size()) return false;
-    for (std::size_t index = 0; index < sources.size(); ++index) {
-        const auto& [key, value] = sources[index];
-        if (targets[index].first != key || value.isArray() || targets[index].second.isArray()) return false;
-        engine::Value* slot = into.find(key);
-        if (value.isObject()) {
-            const std::shared_ptr<engine::ValueObject> nested = slot->objectRef();
-            if (!nested || nested.use_count() != 2 || !writeAlike(*nested, value.asObject())) return false;
-        } else {
-            if (slot->isObject()) return false;
-            *slot = value;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 BlockFactory::BlockFactory() : _probabilityTable(std::make_shared<ProbabilityTable>()) {}
 
 bool BlockFactory::registerType(std::string_view, double) { return false; }
@@ -95,30 +68,18 @@ std::shared_ptr<BlockData> BlockFactory::registeredData(std::string_view typeId)
     return entry ? entry->registered : nullptr;
 }
 
-std::shared_ptr<BlockData> BlockFactory::gemRecord(std::string_view typeId, std::shared_ptr<BlockData> room) {
+std::shared_ptr<BlockData> BlockFactory::gemRecord(std::string_view typeId) {
     TypeEntry* entry = findType(typeId);
-    return entry ? gemRecord(*entry, std::move(room)) : nullptr;
+    return entry ? BlockDataFactory::copyBlockData(prototypeOf(*entry)) : nullptr;
 }
 
-std::shared_ptr<BlockData> BlockFactory::gemRecord(TypeEntry& entry, std::shared_ptr<BlockData> room) {
+const BlockData& BlockFactory::prototypeOf(TypeEntry& entry) {
     if (!entry.prototype) {
         std::shared_ptr<BlockData> prototype = BlockDataFactory::buildBlockData(entry.typeId);
         if (!prototype) prototype = BlockDataFactory::copyBlockData(*entry.registered);
         entry.prototype = std::move(prototype);
     }
-    const BlockData& prototype = *entry.prototype;
-    if (!room) return BlockDataFactory::copyBlockData(prototype);
-    // Its texts and lists keep their room; the parameters are a deep copy, as in a new copy,
-    // written into the old ones where they have the prototype's shape.
-    engine::Value params = std::move(room->blockPropertyParams);
-    *room = prototype;
-    const std::shared_ptr<engine::ValueObject> own = params.objectRef();
-    const std::shared_ptr<engine::ValueObject> wanted = prototype.blockPropertyParams.objectRef();
-    if (own && wanted && own.use_count() == 2 && writeAlike(*own, *wanted))
-        room->blockPropertyParams = std::move(params);
-    else
-        room->blockPropertyParams = prototype.blockPropertyParams.clone();
-    return room;
+    return *entry.prototype;
 }
 
 std::vector<std::string> BlockFactory::drawnMatchTypes() const {
@@ -155,13 +116,21 @@ BlockPtr AtlasBlockFactory::generateBlock(std::string_view typeId) {
 
     const auto* makes = registered->blockClass.target<BlockPtr (*)()>();
     const bool standard = !registered->blockClass || (makes && *makes == &Block::createStandard);
-    GemParts parts = standard ? _partsPool->take(typeId) : GemParts{};
+    GemParts parts = standard ? _partsPool->take() : GemParts{};
     std::shared_ptr<engine::DisplayObject> image;
     if (_imageSource) image = _imageSource(registered->graphicType);
     if (!image) image = parts.image ? std::move(parts.image) : engine::DisplayObjectContainer::create();
     // Found again: the image source may have changed the registrations.
     entry = findType(typeId);
-    std::shared_ptr<BlockData> record = entry ? gemRecord(*entry, std::move(parts.record)) : nullptr;
+    const bool shared = standard && entry;
+    std::shared_ptr<BlockData> record;
+    if (shared) {
+        prototypeOf(*entry);
+        // Read only while shared: the gem copies it before its first write.
+        record = std::const_pointer_cast<BlockData>(entry->prototype);
+    }
+    else if (entry)
+        record = BlockDataFactory::copyBlockData(prototypeOf(*entry));
     std::shared_ptr<Block> made;
     BlockPtr block;
     if (standard) {
@@ -171,8 +140,10 @@ BlockPtr AtlasBlockFactory::generateBlock(std::string_view typeId) {
     } else {
         block = registered->blockClass();
     }
-    // Each gem owns its record; the registered one is never handed out.
+    // A standard gem shares its type's prototype until it writes to it; any other gem owns its
+    // record. The registered one is never handed out.
     block->init(std::move(image), {0, 0}, _settings, std::move(record));
+    if (shared) made->markRecordShared();
     block->setDisableRollover(_rollover);
     return block;
 }

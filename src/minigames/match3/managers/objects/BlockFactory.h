@@ -42,8 +42,7 @@ public:
     // record, which may carry a level's weight, when the game data has no gem behaviour for
     // it); nullptr for a type never registered. Building a record from the game data costs a
     // dozen allocations and lookups; a gem is made for every refilled cell.
-    // `room`, a record no one else holds, is filled and returned instead of a new one.
-    std::shared_ptr<BlockData> gemRecord(std::string_view typeId, std::shared_ptr<BlockData> room = nullptr);
+    std::shared_ptr<BlockData> gemRecord(std::string_view typeId);
     // The distinct match types of the types the probability table draws, in table order.
     std::vector<std::string> drawnMatchTypes() const;
     // After normalizeProbTable: throws LevelError, naming the source, unless the table draws
@@ -52,8 +51,8 @@ public:
     void checkDrawnMatchTypes(std::string_view source) const;
 
 protected:
-    // A registered type: its record and the record gemRecord copies (built on first use, never
-    // handed out).
+    // A registered type: its record and the record gemRecord copies (built on first use; handed
+    // out only to standard gems that share it while they leave it unwritten).
     struct TypeEntry {
         std::string typeId;
         std::shared_ptr<BlockData> registered;
@@ -63,8 +62,8 @@ protected:
     // refilled cell: a plain list whose ids differ in length or first letter beats a tree.
     TypeEntry* findType(std::string_view typeId);
     const TypeEntry* findType(std::string_view typeId) const;
-    // gemRecord for a registered type's entry.
-    std::shared_ptr<BlockData> gemRecord(TypeEntry& entry, std::shared_ptr<BlockData> room);
+    // The entry's prototype, built on first use.
+    static const BlockData& prototypeOf(TypeEntry& entry);
 
     std::vector<TypeEntry> _registered;
     // The registration order.
@@ -75,7 +74,8 @@ protected:
     IEngineSettings* _settings = nullptr;
 };
 
-// The battle's gem factory: builds each gem with a record of its own (see gemRecord) and its image.
+// The battle's gem factory: builds each gem with its type's shared record or one of its own (see
+// gemRecord and Block::markRecordShared) and its image.
 class AtlasBlockFactory : public BlockFactory {
 public:
     // Makes the image of a gem from its record's graphic type (the texture-frame prefix).

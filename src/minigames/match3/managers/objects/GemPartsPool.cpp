@@ -7,7 +7,6 @@
 #include "engine/animation/AnimationRegistry.h"
 #include "engine/animation/AnimationTarget.h"
 #include "engine/display/BlendMode.h"
-#include "minigames/match3/data/BlockData.h"
 
 namespace vortalis {
 
@@ -62,25 +61,15 @@ void GemPartsPool::keep(GemParts parts) {
         engine::animationTargetKey(parts.overClip), engine::animationTargetKey(parts.underClip),
         engine::animationTargetKey(parts.touchArea), engine::animationTargetKey(parts.image)};
     engine::removeAnimationsBoundTo(kept);
-    if (parts.record.use_count() != 1) parts.record.reset();
     parts.ownTweens.clear();
     parts.viaPoints.clear();
     _kept.push_back(std::move(parts));
 }
 
-GemParts GemPartsPool::take(std::string_view recordType) {
+GemParts GemPartsPool::take() {
     if (_kept.empty()) return {};
-    std::size_t chosen = _kept.size() - 1;
-    if (!recordType.empty()) {
-        for (std::size_t index = _kept.size(); index-- > 0;) {
-            if (_kept[index].record && _kept[index].record->typeId == recordType) {
-                chosen = index;
-                break;
-            }
-        }
-    }
-    GemParts parts = std::move(_kept[chosen]);
-    _kept.erase(_kept.begin() + static_cast<std::ptrdiff_t>(chosen));
+    GemParts parts = std::move(_kept.back());
+    _kept.pop_back();
     return parts;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "engine/animation/Tween.h"
@@ -11,10 +10,9 @@
 
 namespace vortalis {
 
-struct BlockData;
-
-// What a gem is made of besides its own object: its clips, touch area, plain image, record and
-// the room of its lists. Any member may be missing.
+// What a gem is made of besides its own object: its clips, touch area, plain image and the room
+// of its lists. Any member may be missing. Its record is not among them: a gem shares its type's
+// record until it writes to it.
 struct GemParts {
     std::shared_ptr<engine::DisplayObjectContainer> overClip;
     std::shared_ptr<engine::DisplayObjectContainer> underClip;
@@ -22,7 +20,6 @@ struct GemParts {
     // Only an image that is a plain empty container (what a gem without a picture gets): a
     // picture of the atlas belongs to its type.
     std::shared_ptr<engine::DisplayObjectContainer> image;
-    std::shared_ptr<BlockData> record;
     std::vector<std::weak_ptr<engine::Tween>> ownTweens;
     std::vector<engine::Point> viaPoints;
 };
@@ -42,10 +39,8 @@ public:
 
     // Takes what of a gone gem's parts can be used again (see above).
     void keep(GemParts parts);
-    // The parts a gone gem left, the last kept first; an empty set when none are kept. Parts
-    // whose record was of `recordType` come first: a record is refilled in place only from one
-    // of the same shape, and copied anew otherwise.
-    GemParts take(std::string_view recordType = {});
+    // The parts a gone gem left, the last kept first; an empty set when none are kept.
+    GemParts take();
     std::size_t keptCount() const { return _kept.size(); }
     void clear() { _kept.clear(); }
 

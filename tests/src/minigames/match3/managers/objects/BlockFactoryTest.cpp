@@ -1,5 +1,7 @@
 #include "minigames/match3/managers/objects/BlockFactory.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/animation/Juggler.h"
@@ -84,14 +86,51 @@ TEST_F(BlockFactoryTest, EveryRandomGemCostsExactlyOneDrawAndAGemByTypeNone) {
     EXPECT_EQ(random->nextInt(), reference.nextInt());
 }
 
-TEST_F(BlockFactoryTest, EachGemGetsAFreshRecordOfItsOwn) {
+// Gems of a type read its one record until one of them writes to it; a write reaches that gem
+// alone, through every way of writing and through a parameter read out and changed.
+TEST_F(BlockFactoryTest, GemsShareTheirTypesRecordUntilOneWritesToIt) {
     BlockPtr first = factory.generateBlock("block-fire");
     BlockPtr second = factory.generateBlock("block-fire");
-    EXPECT_NE(first->blockData(), second->blockData());
+    EXPECT_EQ(first->blockData(), second->blockData());
     EXPECT_NE(first->blockData(), factory.registeredData("block-fire"));
     EXPECT_TRUE(first->selectable());
     EXPECT_TRUE(first->destroyable());
     EXPECT_NE(first->graphic(), nullptr);
+
+    struct Case {
+        const char* name;
+        std::function<void(IBlock&)> write;
+    };
+    const Case cases[] = {
+        {"a parameter set", [](IBlock& gem) { gem.setPropertyParam("ADD_MANA", engine::Value::object({{"value", 9}})); }},
+        {"a property added", [](IBlock& gem) { gem.addProperty(BlockProperties::STATIC); }},
+        {"a property removed", [](IBlock& gem) { gem.removeProperty(BlockProperties::ADD_MANA); }},
+        {"the properties cleared", [](IBlock& gem) { gem.clearProperties(); }},
+        {"a parameter read out and written", [](IBlock& gem) {
+             engine::Value mana = gem.getPropertyParam("ADD_MANA");
+             mana.set("value", 9);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlockPtr written = factory.generateBlock("block-fire");
+        BlockPtr other = factory.generateBlock("block-fire");
+        const std::vector<std::string> properties = other->cloneProperties();
+        c.write(*written);
+        for (const BlockPtr& unchanged : {other, factory.generateBlock("block-fire")}) {
+            EXPECT_EQ(unchanged->cloneProperties(), properties);
+            EXPECT_EQ(unchanged->getPropertyParam("ADD_MANA").get("value").toNumber(), 1);
+            EXPECT_FALSE(unchanged->hasProperty(BlockProperties::STATIC));
+        }
+        EXPECT_EQ(other->blockData(), factory.generateBlock("block-fire")->blockData());
+    }
+    // What a write copied is the gem's own from then on.
+    first->setPropertyParam("mark", engine::Value(true));
+    EXPECT_NE(first->blockData(), second->blockData());
+    first->setPropertyParam("mark", engine::Value(false));
+    EXPECT_FALSE(first->getPropertyParam("mark").toBoolean());
+    EXPECT_EQ(first->type(), "fire");
+    EXPECT_TRUE(second->getPropertyParam("mark").isUndefined());
 }
 
 // A gone gem's parts make the next gem: nothing the gone gem was, held or had changed reaches
@@ -100,7 +139,6 @@ TEST_F(BlockFactoryTest, TheNextGemIsMadeOfAGoneGemsPartsButOfNothingElseOfIt) {
     BlockPtr gone = factory.generateBlock("block-fire");
     const engine::DisplayObject* clip = gone->overClip().get();
     const engine::DisplayObject* image = gone->graphic().get();
-    const BlockData* record = gone->blockData().get();
     gone->setPropertyParam("ADD_MANA", engine::Value::object({{"value", 9}, {"type", "fire"}}));
     gone->addProperty(BlockProperties::STATIC);
     gone->graphic()->setAlpha(0.25);
@@ -114,7 +152,6 @@ TEST_F(BlockFactoryTest, TheNextGemIsMadeOfAGoneGemsPartsButOfNothingElseOfIt) {
     EXPECT_EQ(factory.keptParts(), 0u);
     EXPECT_EQ(next->overClip().get(), clip);
     EXPECT_EQ(next->graphic().get(), image);
-    EXPECT_EQ(next->blockData().get(), record);
     EXPECT_EQ(next->type(), "water");
     EXPECT_FALSE(next->hasProperty(BlockProperties::STATIC));
     EXPECT_EQ(next->getPropertyParam("ADD_MANA").get("type").toText(), "water");
@@ -151,28 +188,6 @@ TEST_F(BlockFactoryTest, APartSomethingStillHoldsStaysOutAndWhatAimedAtAPartIsGo
     BlockPtr water = factory.generateBlock("block-water");
     EXPECT_EQ(heldParameter.get("type").toText(), "fire");
     EXPECT_EQ(water->getPropertyParam("ADD_MANA").get("type").toText(), "water");
-}
-
-// A new gem takes the kept parts whose record was of its own type, wherever they lie among the
-// kept ones (its record is then refilled in place); without such parts, the last kept.
-TEST_F(BlockFactoryTest, ANewGemTakesTheRecordOfItsOwnTypeFirst) {
-    BlockPtr fire = factory.generateBlock("block-fire");
-    BlockPtr water = factory.generateBlock("block-water");
-    const BlockData* fireRecord = fire->blockData().get();
-    const BlockData* waterRecord = water->blockData().get();
-    fire.reset();
-    water.reset();
-    ASSERT_EQ(factory.keptParts(), 2u);
-
-    BlockPtr nextFire = factory.generateBlock("block-fire");
-    EXPECT_EQ(nextFire->blockData().get(), fireRecord);
-    EXPECT_EQ(nextFire->type(), "fire");
-    EXPECT_EQ(factory.keptParts(), 1u);
-    BlockPtr air = factory.generateBlock("block-air");
-    EXPECT_EQ(air->blockData().get(), waterRecord);
-    EXPECT_EQ(air->type(), "air");
-    EXPECT_EQ(air->getPropertyParam("ADD_MANA").get("type").toText(), "air");
-    EXPECT_EQ(factory.keptParts(), 0u);
 }
 
 TEST_F(BlockFactoryTest, AnUnknownTypeIsAProgrammingError) {
