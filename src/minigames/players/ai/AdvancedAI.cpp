@@ -16,6 +16,7 @@
 #include "minigames/consts/ManaNames.h"
 #include "minigames/consts/UseTypeNames.h"
 #include "minigames/match3/Match3Engine.h"
+#include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/IBlock.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
@@ -233,11 +234,13 @@ const SwapToMatch* AdvancedAI::findNeededMana(const std::vector<SwapToMatch>& re
         for (const BlockPtr& gem : record.blocks()) {
             if (!gem->hasProperty(ADD_MANA)) continue;
             // A gem that pays several kinds of mana (a list) pays nothing that a needed type counts.
-            const engine::Value parameter = gem->getPropertyParam(ADD_MANA);
-            if (!parameter.isObject()) continue;
-            const auto type = parameter.get("type").toTextOrNull();
+            // Read where the record holds it: a record read out of a shared record is a copy.
+            const std::shared_ptr<BlockData>& gemRecord = gem->blockData();
+            const engine::Value* parameter = gemRecord ? gemRecord->blockPropertyParams.find(ADD_MANA) : nullptr;
+            if (!parameter || !parameter->isObject()) continue;
+            const auto type = parameter->get("type").toTextOrNull();
             if (!type || std::find(needed.begin(), needed.end(), *type) == needed.end()) continue;
-            const double value = parameter.get("value").toNumber();
+            const double value = parameter->get("value").toNumber();
             if (std::isfinite(value)) sum += std::trunc(value);
         }
         if (sum > bestSum) {
