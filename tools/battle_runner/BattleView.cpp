@@ -224,21 +224,30 @@ bool BattleView::loadSounds(const std::vector<std::string>& soundIds, std::strin
 }
 
 bool BattleView::loadQueued() {
-    auto client = std::make_shared<engine::CurlHttpClient>(_settings.assetDir);
+    engine::ITextureUploader::setCurrent(_renderer);
+    return loadQueuedAssets(*_assets, _settings.assetDir, MAX_LOAD_POLLS);
+}
+
+bool loadQueuedAssets(engine::AssetManager& assets, const std::string& folder, int maxPolls) {
+    auto client = std::make_shared<engine::CurlHttpClient>(folder);
     engine::Http::setClient(client);
     engine::SlicedWork& sliced = engine::SlicedWork::instance();
     const bool wasDriven = sliced.isDriven();
     sliced.setDriven(true);
-    engine::ITextureUploader::setCurrent(_renderer);
-    bool loaded = false;
-    _assets->loadQueue([&loaded](double ratio) { loaded = ratio == 1; });
-    for (int polls = 0; polls < MAX_LOAD_POLLS && !loaded; ++polls) {
+    // Shared with the handler: a load given up on below is stopped, but the handler must not
+    // point into this frame whatever still holds it.
+    const auto loaded = std::make_shared<bool>(false);
+    assets.loadQueue([loaded](double ratio) { *loaded = ratio == 1; });
+    for (int polls = 0; polls < maxPolls && !*loaded; ++polls) {
         client->poll();
         sliced.run(std::chrono::milliseconds(100));
     }
+    // What has not come by now is not coming: its decoding slices and requests go, while the
+    // client that took the requests is still the program's, and nothing runs them later.
+    if (!*loaded) assets.purgeQueue();
     sliced.setDriven(wasDriven);
     engine::Http::setClient(nullptr);
-    return loaded;
+    return *loaded;
 }
 
 BattleView::~BattleView() {

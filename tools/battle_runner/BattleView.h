@@ -29,6 +29,13 @@ class Player;
 
 namespace vortalis::runner {
 
+// Loads what `assets` has queued from `folder` as the game's frame loop does: the pictures and
+// sounds are decoded, and the pictures uploaded by the current texture uploader, as sliced work
+// between polls of an HTTP client of local files. After `maxPolls` polls it gives up: the load
+// is stopped then, so no work of it is left to run, and nothing of it reports, once this
+// returns. True when everything queued arrived.
+bool loadQueuedAssets(engine::AssetManager& assets, const std::string& folder, int maxPolls);
+
 // A battle drawn as the game draws it, without a display: the baked pictures of the asset
 // list's "battleScene" group are loaded through the engine's asset manager and handed to the
 // board's picture source, the board and the skill actions' visuals hang on a real stage, and
@@ -139,8 +146,7 @@ private:
     BattleView() = default;
     bool build(const Settings& settings, std::string& error);
     bool load(std::string& error);
-    // Loads what is queued as the game's frame loop does: the pictures and sounds are decoded,
-    // and the pictures uploaded to the renderer, as sliced work between the client's polls.
+    // loadQueuedAssets of the asset folder, the pictures uploaded to the renderer.
     bool loadQueued();
     void writePicture(const std::string& moment);
     void noteFrameCost();
