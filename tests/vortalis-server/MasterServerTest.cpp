@@ -22,7 +22,7 @@
 #include "Storage.h"
 #include "engine/core/Json.h"
 #include "engine/crypto/Md5.h"
-#include "tests/support/LoopbackPorts.h"
+#include "tests/support/LocalGamePorts.h"
 #include "tests/support/TempFolder.h"
 
 namespace vortalis::server {
@@ -761,11 +761,9 @@ private:
 TEST(ServerProgram, NothingAcknowledgedIsLostToAKillAndSigtermStopsItCleanly) {
     TempFolder folder;
     const std::string database = (folder.path() / "vortalis.sqlite").string();
-    const std::uint16_t masterPort = vortalis::test::freeLoopbackPort();
-    const std::vector<std::string> arguments = {
-        "--database", database, "--master-port", std::to_string(masterPort), "--game-port", std::to_string(vortalis::test::freeLoopbackPort()),
-        "--master-balancer-port", std::to_string(vortalis::test::freeLoopbackPort()), "--chat-balancer-port", std::to_string(vortalis::test::freeLoopbackPort()),
-        "--chat-port", std::to_string(vortalis::test::freeLoopbackPort()), "--log-level", "warning"};
+    const auto ports = vortalis::test::LocalGamePorts::pick();
+    const std::uint16_t masterPort = ports.master;
+    const std::vector<std::string> arguments = ports.serverArguments({"--database", database, "--log-level", "warning"});
     asio::io_context idle;
     auto connect = [&] {
         std::unique_ptr<LoopbackClient> c;

@@ -11,6 +11,8 @@
 
 #include "engine/core/Json.h"
 #include "support/StoreSigningKey.h"
+#include "tests/support/LocalGamePorts.h"
+#include "tests/support/TempFolder.h"
 
 namespace vortalis::server {
 namespace {
@@ -223,10 +225,15 @@ TEST_F(PaymentServer, ALateSocketCallbackNeverReachesADestroyedRole) {
 }
 
 // A key that is no key stops the program before it takes a port (and PaymentRole refuses it).
+// Should it not stop, it plays on ports and a database of the test's own.
 TEST(PaymentServerProgram, AStoreKeyThatIsNoKeyStopsTheProgram) {
+    TempFolder folder;
+    std::string settings;
+    for (const auto& argument : vortalis::test::LocalGamePorts::pick().serverArguments({"--database", (folder.path() / "vortalis.sqlite").string()}))
+        settings += " '" + argument + "'";
     for (const char* key : {"not*base64", "bm90IGEga2V5"}) {
         SCOPED_TRACE(key);
-        const std::string bad = std::string(VORTALIS_SERVER_PATH) + " --store-public-key '" + key + "' 2> /dev/null";
+        const std::string bad = std::string(VORTALIS_SERVER_PATH) + settings + " --store-public-key '" + key + "' 2> /dev/null";
         EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
         asio::io_context io;
         std::string error;

@@ -9,7 +9,7 @@
 #include "support/LoopbackClient.h"
 #include "PostgresTestServer.h"
 #include "engine/crypto/Md5.h"
-#include "tests/support/LoopbackPorts.h"
+#include "tests/support/LocalGamePorts.h"
 #include "tests/support/ServerProgram.h"
 
 namespace vortalis::server {
@@ -20,14 +20,12 @@ using test::LoopbackClient;
 
 // One server process with ports of its own; its master's port.
 struct Server {
-    std::uint16_t masterPort = vortalis::test::freeLoopbackPort();
+    vortalis::test::LocalGamePorts ports = vortalis::test::LocalGamePorts::pick();
+    std::uint16_t masterPort = ports.master;
     std::unique_ptr<vortalis::test::ServerProcess> process;
 
     explicit Server(const std::string& database) {
-        process = std::make_unique<vortalis::test::ServerProcess>(std::vector<std::string>{
-            "--database", database, "--master-port", std::to_string(masterPort), "--game-port", std::to_string(vortalis::test::freeLoopbackPort()),
-            "--master-balancer-port", std::to_string(vortalis::test::freeLoopbackPort()), "--chat-balancer-port", std::to_string(vortalis::test::freeLoopbackPort()),
-            "--chat-port", std::to_string(vortalis::test::freeLoopbackPort()), "--log-level", "warning"});
+        process = std::make_unique<vortalis::test::ServerProcess>(ports.serverArguments({"--database", database, "--log-level", "warning"}));
     }
     std::unique_ptr<LoopbackClient> connect(asio::io_context& idle) const {
         EXPECT_TRUE(vortalis::test::waitForPort(masterPort, 20)) << "the server on " << masterPort << " never listened";

@@ -19,7 +19,7 @@
 #include "platform/PlatformServices.h"
 #include "server/LocalServerProcess.h"
 #include "socialTemplate/resources/AccountCache.h"
-#include "support/LoopbackPorts.h"
+#include "support/LocalGamePorts.h"
 #include "support/TempFolder.h"
 #include "utils/FlashCookies.h"
 
@@ -37,9 +37,11 @@ public:
         AppConstants::chatServerLoadBalancer_IP = "127.0.0.1";
         AppConstants::masterServerLoadBalancer_Port = masterBalancerPort;
         AppConstants::chatServerLoadBalancer_Port = chatBalancerPort;
-        serverOptions.masterPort = ports[2];
-        serverOptions.gamePort = ports[3];
-        serverOptions.chatPort = ports[4];
+        serverOptions.masterPort = ports.master;
+        serverOptions.gamePort = ports.game;
+        serverOptions.chatPort = ports.chat;
+        serverOptions.analyticsPort = ports.analytics;
+        serverOptions.filePort = ports.files;
         serverOptions.database = (folder.path() / "vortalis.sqlite").string();
         openStores();
         listenToBus();
@@ -102,9 +104,9 @@ public:
     engine::Value saved(std::string_view service) { return AccountCache::instance().getServiceData(service); }
 
     TempFolder folder;
-    std::vector<std::uint16_t> ports = freeLoopbackPorts(5);
-    int masterBalancerPort = ports[0];
-    int chatBalancerPort = ports[1];
+    LocalGamePorts ports = LocalGamePorts::pick();
+    int masterBalancerPort = ports.masterBalancer;
+    int chatBalancerPort = ports.chatBalancer;
     LocalServerProcess::Options serverOptions;
     LocalServerProcess server;
     std::shared_ptr<InitRemotingManagerCommand> command = std::make_shared<InitRemotingManagerCommand>();

@@ -60,6 +60,7 @@
 #include "server/RemotingManager.h"
 #include "server/commands/RegisterPlayerCommand.h"
 #include "tests/support/FileText.h"
+#include "tests/support/LocalGamePorts.h"
 #include "tests/support/LoopbackPorts.h"
 #include "tests/support/RepositoryRoot.h"
 #include "tests/support/ServerProgram.h"
@@ -470,13 +471,11 @@ std::uint32_t readUid(int readEnd, double seconds) {
 void playMatch(Road road, std::int32_t battleType, const Player (&players)[2]) {
     TempFolder folder;
     const std::string database = (folder.path() / "vortalis.sqlite").string();
-    const auto ports = freeLoopbackPorts(5);
-    const std::uint16_t masterPort = ports[0];
-    ServerProcess server({"--database", database, "--master-port", std::to_string(masterPort), "--game-port",
-                          std::to_string(ports[1]), "--master-balancer-port", std::to_string(ports[2]),
-                          "--chat-balancer-port", std::to_string(ports[3]), "--chat-port", std::to_string(ports[4]),
-                          // Two players meet: one slow to queue must not find the other playing a bot.
-                          "--log-level", "warning", "--bot-wait", "0"});
+    const LocalGamePorts ports = LocalGamePorts::pick();
+    const std::uint16_t masterPort = ports.master;
+    ServerProcess server(ports.serverArguments({"--database", database,
+                                                // Two players meet: one slow to queue must not find the other playing a bot.
+                                                "--log-level", "warning", "--bot-wait", "0"}));
     ASSERT_TRUE(waitForPort(masterPort, 10));
 
     ClientOptions options[2];
@@ -551,13 +550,10 @@ class BotThroughServer : public testing::TestWithParam<BotMatch> {};
 TEST_P(BotThroughServer, APlayerAloneInTheQueuePlaysAServerBotThatTheServersReplayDecides) {
     TempFolder folder;
     const std::string database = (folder.path() / "vortalis.sqlite").string();
-    const auto ports = freeLoopbackPorts(5);
-    ServerProcess server({"--database", database, "--master-port", std::to_string(ports[0]), "--game-port",
-                          std::to_string(ports[1]), "--master-balancer-port", std::to_string(ports[2]),
-                          "--chat-balancer-port", std::to_string(ports[3]), "--chat-port", std::to_string(ports[4]),
-                          "--log-level", "warning", "--bot-wait", "1"});
-    ASSERT_TRUE(waitForPort(ports[0], 10));
-    const ClientOptions options{"sable", GetParam().hero, GetParam().battleType, ports[0], GetParam().decisionSeed};
+    const LocalGamePorts ports = LocalGamePorts::pick();
+    ServerProcess server(ports.serverArguments({"--database", database, "--log-level", "warning", "--bot-wait", "1"}));
+    ASSERT_TRUE(waitForPort(ports.master, 10));
+    const ClientOptions options{"sable", GetParam().hero, GetParam().battleType, ports.master, GetParam().decisionSeed};
     int pipe = -1;
     const pid_t client = startClient(options, pipe);
     ASSERT_GT(client, 0);

@@ -21,7 +21,7 @@
 #include "server/RemotingManager.h"
 #include "server/commands/LoginPlayerCommand.h"
 #include "server/commands/RegisterPlayerCommand.h"
-#include "tests/support/LoopbackPorts.h"
+#include "tests/support/LocalGamePorts.h"
 #include "tests/support/MatchFlowFixture.h"
 #include "tests/support/ScreenAssets.h"
 #include "tests/support/ServerProgram.h"
@@ -42,12 +42,10 @@ protected:
         JugglerController::instance().attachMenu(*rootClock);
         ASSERT_EQ(loadScreenAssets(), "");
         ASSERT_EQ(loadBakedGroup("heroSpineScene", true), "");
-        const auto ports = freeLoopbackPorts(5);
-        masterPort = ports[0];
-        server = std::make_unique<ServerProcess>(std::vector<std::string>{
-            "--database", (folder.path() / "vortalis.sqlite").string(), "--master-port", std::to_string(ports[0]),
-            "--game-port", std::to_string(ports[1]), "--master-balancer-port", std::to_string(ports[2]),
-            "--chat-balancer-port", std::to_string(ports[3]), "--chat-port", std::to_string(ports[4]), "--log-level", "warning"});
+        const LocalGamePorts ports = LocalGamePorts::pick();
+        masterPort = ports.master;
+        server = std::make_unique<ServerProcess>(
+            ports.serverArguments({"--database", (folder.path() / "vortalis.sqlite").string(), "--log-level", "warning"}));
         ASSERT_TRUE(waitForPort(masterPort, 10));
         RemotingManager::resetInstance();
         ASSERT_TRUE(RemotingManager::instance().createServer(RemotingManager::MASTER_SERVER, "127.0.0.1", masterPort));

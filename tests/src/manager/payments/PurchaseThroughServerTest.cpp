@@ -14,7 +14,6 @@
 #include "manager/payments/PaymentsManager.h"
 #include "platform/PlatformServices.h"
 #include "server/commands/IAPCommand.h"
-#include "support/LoopbackPorts.h"
 #include "support/StoreSigningKey.h"
 
 namespace vortalis {
@@ -69,7 +68,7 @@ private:
 class PurchaseThroughServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        paymentPort = test::freeLoopbackPort();
+        paymentPort = fixture.ports.payment;
         fixture.serverOptions.executable = VORTALIS_SERVER_PATH;
         fixture.serverOptions.extraArguments = {"--payment-port", std::to_string(paymentPort), "--store-public-key",
                                                 key.publicBase64()};
