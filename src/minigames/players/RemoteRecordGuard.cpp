@@ -279,6 +279,17 @@ bool RemoteRecordGuard::peerTurnOverdue() {
     return peerOverstayed();
 }
 
+void RemoteRecordGuard::overdueFrameExcused() { _lastOverdueAt = _host->clockTime(); }
+
+bool RemoteRecordGuard::waitsForItsMoment(const engine::Value& record) const {
+    const std::optional<double> at = TurnMoment::read(record).seconds();
+    return at && TurnMoment::waitUntil(*at, _host->secondsIntoTurn(), PEER_TICK_JITTER).has_value();
+}
+
+bool RemoteRecordGuard::isTurnEnd(const engine::Value& record) {
+    return endsTheTurn(record, text(record, RemoteDataType::KEY_DATA_TYPE).value_or(std::string()));
+}
+
 bool RemoteRecordGuard::peerOverstayed() const { return _overdueIdle > _host->peerTurnGrace(); }
 
 void RemoteRecordGuard::restartDeadline() {

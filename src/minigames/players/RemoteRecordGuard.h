@@ -80,6 +80,15 @@ public:
     // The turn timer of this device ran out during the peer's turn; called every frame from
     // then on. True once the peer has overrun its turn by the grace: it is to be reported gone.
     bool peerTurnOverdue();
+    // This frame does not count towards the overrun: the peer's end of its turn is queued
+    // already, held back only by a record before it that waits for its moment.
+    void overdueFrameExcused();
+    // The record waits for a moment of the turn this device has not reached yet. An admitted
+    // record names no moment later than this device had seen at its arrival, with the grace,
+    // so the wait ends.
+    bool waitsForItsMoment(const engine::Value& record) const;
+    // The record is the peer's end of its turn.
+    static bool isTurnEnd(const engine::Value& record);
     // A new turn starts, or time was added to the running one: the deadline and the overrun
     // start afresh.
     void restartDeadline();

@@ -239,10 +239,28 @@ void RemoteReplay::refuse(const engine::Value& record, std::string_view reason) 
 
 void RemoteReplay::peerTurnOverdue() {
     if (!_host || _peerLeft || _host->gameEnded()) return;
+    if (turnEndHeldByAMoment()) {
+        _guard.overdueFrameExcused();
+        return;
+    }
     if (!_guard.peerTurnOverdue()) return;
     Debug::warning("Remote Data: the opponent has not ended its turn " +
                    engine::NumberText::format(_host->peerTurnGrace()) + " s past its time; it counts as gone.");
     addRemoteEndGameData();
+}
+
+bool RemoteReplay::turnEndHeldByAMoment() const {
+    // The peer has ended its turn in time when its end is here with every record before it:
+    // only the head's wait for its moment (which ends) keeps the end from being applied. A gap
+    // before the end, or a head held for anything else, leaves the overrun counting.
+    if (_remoteDataStack.empty() || !_guard.waitsForItsMoment(_remoteDataStack.front())) return false;
+    std::uint32_t next = _nextRemoteDataOrder;
+    for (std::size_t i = 0; i < _orders.size(); ++i) {
+        if (_orders[i] > next) return false;
+        if (RemoteRecordGuard::isTurnEnd(_remoteDataStack[i])) return true;
+        next = _orders[i] + 1;
+    }
+    return false;
 }
 
 void RemoteReplay::opponentLeftCheck() {

@@ -92,6 +92,7 @@ private:
     void opponentLeftCheck();
     // The head of the queue waits `seconds` of the battle clock, then is tried again.
     void holdHead(double seconds);
+    bool turnEndHeldByAMoment() const;
 
     std::shared_ptr<IRemoteReplayHost> _host;
     RemoteRecordGuard _guard;

@@ -577,6 +577,43 @@ TEST_F(RemoteReplayTest, APeerPastItsTurnTimeIsLateThenGone) {
     EXPECT_TRUE(engine::Json::parse(journal()[3].substr(8)).value.get("opponentLeft").toBoolean());
 }
 
+// A record held for a moment of the turn not reached here, with the peer's end of the turn
+// queued behind it: the peer ended in time, so the grace running out while this device waits is
+// no overrun; the record acts at its moment and the end follows. A gap before the end leaves
+// the overrun counting.
+TEST_F(RemoteReplayTest, ATurnEndHeldBehindARecordWaitingForItsMomentIsNoOverrun) {
+    for (const bool gap : {false, true}) {
+        SCOPED_TRACE(gap ? "a gap before the end" : "the end queued behind the waiting record");
+        journal().clear();
+        log.clear();
+        replay = std::make_unique<RemoteReplay>(battle);
+        replay->setServerLink({[] { return true; }, [this] { journal().push_back("popup"); }});
+        auto frames = [this](double seconds) {
+            for (double t = 0; t < seconds; t += 0.1) {
+                battle->now += 0.1;
+                clock.advance(0.1);
+                replay->peerTurnOverdue();
+            }
+        };
+        seenOfTheTurn(30);  // this device's timer for the peer's turn has run out
+        frames(2);
+        // Claimed 3.75 s ahead of the turn here (with the jitter), within the grace.
+        replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 0, "nodeId": 100, "timeIntoTurn": 36})"));
+        engine::Value end = record(R"({"dataType": "moveCoordinates", "type": "timeUp", "timeIntoTurn": 36})");
+        end.set("order", gap ? 2 : 1);
+        end.set("checksum", checksum());
+        replay->addRemoteData(end);
+        frames(4);
+        if (gap) {
+            EXPECT_TRUE(log.anywhereContains("the opponent has not ended its turn"));
+            continue;
+        }
+        EXPECT_FALSE(log.anywhereContains("the opponent has not ended its turn"));
+        EXPECT_EQ(journal(), (std::vector<std::string>{"pointed 100", "timeUp"}));
+        EXPECT_FALSE(log.anywhereContains("Remote Data refused"));
+    }
+}
+
 TEST_F(RemoteReplayTest, OpponentLeftReplaysItsLastRecordsAcrossAGapBeforeTheWin) {
     replay->setServerLink({[] { return true; }, [this] { journal().push_back("popup"); }});
     replay->addRemoteData(marker(0, 0));
