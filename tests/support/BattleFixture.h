@@ -85,6 +85,8 @@ struct BattleOptions {
     std::function<std::shared_ptr<IEffectsController>()> effectsController;
     // Where the board is drawn; none: no display.
     engine::DisplayObjectContainer* boardContainer = nullptr;
+    // The board's set-up; none: the headless one with the observers above.
+    BoardSetupFactory boardSetup;
 };
 
 class BattleFixture {
@@ -114,7 +116,7 @@ public:
             battle->playerManager()->setSinglePlayer();
 
         MinigameManager::Services services;
-        services.boardSetup = HeadlessBoardSetup::factory(_options.observers);
+        services.boardSetup = _options.boardSetup ? _options.boardSetup : HeadlessBoardSetup::factory(_options.observers);
         services.showInfoText = [this](std::string_view text, std::uint32_t) { infoTexts.emplace_back(text); };
         services.effectsController = _options.effectsController;
         minigame = std::make_shared<MinigameManager>(_options.boardContainer, battle->playerManager(), hud.get(), std::move(services));

@@ -230,7 +230,12 @@ void EffectsController::startRing(const engine::Point& point, int size) {
 
 void EffectsController::addWarpLineEffect(const engine::Point& point, bool vertical, double, double delay) {
     if (_cleaned) return;
-    afterDelay(delay, [point, vertical](EffectsController& self) { self.runWarpLine(point, vertical); });
+    // The gems are weighed against the point where the board has taken it by the time the
+    // warp starts: a window reshaped meanwhile moves the gems, and the old point would split
+    // the board at the wrong row.
+    afterDelay(delay, [point, vertical, drift = boardDrift()](EffectsController& self) {
+        self.runWarpLine(point + *drift, vertical);
+    });
 }
 
 void EffectsController::runWarpLine(const engine::Point& point, bool vertical) {
@@ -263,7 +268,10 @@ void EffectsController::runWarpLine(const engine::Point& point, bool vertical) {
 
 void EffectsController::addWarpCircleEffect(const engine::Point& point, double power, double, double delay) {
     if (_cleaned) return;
-    afterDelay(delay, [point, power](EffectsController& self) { self.runWarpCircle(point, power); });
+    // As the warp line, about the point where the board has taken it.
+    afterDelay(delay, [point, power, drift = boardDrift()](EffectsController& self) {
+        self.runWarpCircle(point + *drift, power);
+    });
 }
 
 void EffectsController::runWarpCircle(const engine::Point& point, double power) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "minigames/common/abilities/AbilitiesController.h"
 #include "minigames/common/abilities/ActiveAbility.h"
 #include "minigames/common/explosions/ExplosionController.h"
+#include "minigames/common/observer/SetupCommands.h"
 #include "minigames/match3/events/Match3LogicEvent.h"
 #include "minigames/match3/interfaces/IGameEngine.h"
 #include "minigames/match3/managers/display/BlockAssets.h"
@@ -71,7 +73,8 @@ enum SharedEmitter { BUBBLES, LINE, RING, ORBIT_RING, ORBIT_STAR, GLOW, BURST, S
 // A displayed battle with the real effects controller; A's spells start ready when `ready`.
 class EffectsBattle {
 public:
-    explicit EffectsBattle(bool ready = false, std::vector<std::string> skillsB = {"skill-hold"}) {
+    explicit EffectsBattle(bool ready = false, std::vector<std::string> skillsB = {"skill-hold"},
+                           BoardSetupFactory boardSetup = {}) {
         LayoutHelper::setStageSize(1024, 576);
         BattleOptions options;
         options.board = std::string(BOARD);
@@ -81,6 +84,7 @@ public:
         options.skillsB = std::move(skillsB);
         options.effectsController = [] { return EffectsController::create(); };
         options.boardContainer = board.get();
+        options.boardSetup = std::move(boardSetup);
         battle = std::make_unique<BattleFixture>(std::move(options));
         // The end fade's gradient lives in the common scene.
         auto common = vortalis::CustomAssetManager::create();
@@ -108,6 +112,32 @@ public:
     std::unique_ptr<BattleFixture> battle;
     ~EffectsBattle() { GameAssetManager::resetInstance(); }
 };
+
+// The headless board with the game's display: the board's layers on the battle's board
+// container, so that a cell's and a gem's place on the stage follow the layers wherever they
+// are moved.
+class DisplayedBoardSetup : public HeadlessBoardSetup {
+public:
+    DisplayedBoardSetup(IGameEngine& engine, MinigameSettings& settings)
+        : HeadlessBoardSetup(engine, settings), _game(engine, settings) {}
+    void setupDisplayManager() override { _game.setupDisplayManager(); }
+    void setupDisplay(engine::DisplayObjectContainer* container) override { _game.setupDisplay(container); }
+
+private:
+    SetupCommands _game;
+};
+
+// A displayed battle whose drawn gems stand on the board's layer.
+std::unique_ptr<EffectsBattle> battleOnDisplayedBoard() {
+    auto fx = std::make_unique<EffectsBattle>(false, std::vector<std::string>{"skill-hold"},
+                                              [](IGameEngine& engine, MinigameSettings& settings) {
+                                                  return std::make_unique<DisplayedBoardSetup>(engine, settings);
+                                              });
+    IEngineSettings& settings = fx->battle->settings();
+    for (const NodePtr& cell : settings.nodesList())
+        if (cell && cell->block()) settings.displayManager()->displayBlock(cell->block());
+    return fx;
+}
 
 engine::Point centreOf(const EffectsBattle& fx, int column, int row) { return fx.battle->node(column, row)->globalPosition(); }
 
@@ -274,20 +304,23 @@ TEST(EffectsController, ExplosionsShowOnTheBottomLayerAndShakeOncePerFrame) {
 
 // ---- Warps ------------------------------------------------------------------------------
 
+// Where each gem's picture stands on its layer, row by row.
+std::vector<engine::Point> gemPictures(const EffectsBattle& fx) {
+    std::vector<engine::Point> at;
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const auto& picture = fx.gem(column, row)->graphic();
+            at.push_back({picture->x(), picture->y()});
+        }
+    return at;
+}
+
 TEST(EffectsController, WarpsPushGemsAwayFromTheirCentre) {
     EffectsBattle fx;
     fx.battle->start();
     fx.battle->runUntilIdle();
     const engine::Point centre = centreOf(fx, 2, 2);
-    auto positions = [&fx] {
-        std::vector<engine::Point> at;
-        for (int row = 0; row < 5; ++row)
-            for (int column = 0; column < 5; ++column) {
-                const auto& picture = fx.gem(column, row)->graphic();
-                at.push_back({picture->x(), picture->y()});
-            }
-        return at;
-    };
+    const auto positions = [&fx] { return gemPictures(fx); };
     const auto rest = positions();
     fx.effects().addWarpCircleEffect(centre, 1, 0, 0.3);
     fx.advance(0.25);
@@ -723,6 +756,72 @@ TEST(EffectsController, TheHeatedGemsBurstGoesWithTheBoard) {
     LayoutHelper::setStageSize(1024, 576);
 }
 
+// The board's layers on the anchors as the battle screen keeps them about the middle, so that
+// a change of shape moves the gems' cells and pictures on the stage.
+void boardOnStage(StageAnchors& anchors, EffectsBattle& fx) {
+    std::weak_ptr<engine::DisplayObjectContainer> weak = fx.board;
+    anchors.follow(StageAnchors::middle, [weak, &anchors](double offset) {
+        const auto board = weak.lock();
+        if (!board) return false;
+        for (const auto& layer : board->children()) anchors.move(*layer, offset);
+        return true;
+    });
+}
+
+// A warp asked for on the centre cell waits while the window changes shape, which takes the
+// board down with the middle: it pushes the same gems the same ways as it does on a window
+// left alone (the line leaving the centre's row in place, the circle pushing every gem away
+// from the centre), where the point it was asked for would lie above the moved board.
+TEST(EffectsController, AWarpWaitingThroughAChangeOfShapePushesTheGemsItWouldHave) {
+    struct Warp {
+        const char* name;
+        std::function<void(EffectsBattle&, const engine::Point&)> request;
+    };
+    const Warp warps[] = {
+        {"line", [](EffectsBattle& fx, const engine::Point& at) { fx.effects().addWarpLineEffect(at, true, 0, 0.3); }},
+        {"circle", [](EffectsBattle& fx, const engine::Point& at) { fx.effects().addWarpCircleEffect(at, 1, 0, 0.3); }},
+    };
+    constexpr int SIDE = 5;
+    // How far each gem's picture has been pushed on its layer, row by row, a while after the
+    // warp starts.
+    const auto pushes = [](const Warp& warp, bool reshaped) {
+        const auto shown = battleOnDisplayedBoard();
+        EffectsBattle& fx = *shown;
+        EXPECT_EQ(fx.gem(2, 2)->parent(), fx.battle->settings().displayManager()->layer().get()) << "on the board";
+        fx.battle->start();
+        fx.battle->runUntilIdle();
+        const auto anchors = followedStage(fx);
+        boardOnStage(*anchors, fx);
+        const auto rest = gemPictures(fx);
+        const engine::Point centre = centreOf(fx, 2, 2);
+        warp.request(fx, centre);
+        fx.advance(0.2);
+        if (reshaped) {
+            LayoutHelper::setStageSize(1024, 768);
+            anchors->relayout();
+            EXPECT_DOUBLE_EQ(centreOf(fx, 2, 2).y, centre.y + 96) << "the board went down";
+        }
+        fx.advance(0.4);
+        auto moved = gemPictures(fx);
+        for (std::size_t i = 0; i < moved.size(); ++i) moved[i] = moved[i] - rest[i];
+        LayoutHelper::setStageSize(1024, 576);
+        return moved;
+    };
+    for (const Warp& warp : warps) {
+        SCOPED_TRACE(warp.name);
+        const auto alone = pushes(warp, false);
+        const auto reshaped = pushes(warp, true);
+        ASSERT_LT(alone[0].y, 0) << "the top-left gem is pushed up";
+        if (std::string_view(warp.name) == "line") {
+            for (int column = 0; column < SIDE; ++column) EXPECT_EQ(alone[2 * SIDE + column].y, 0) << "centre row";
+        }
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            EXPECT_DOUBLE_EQ(reshaped[i].x, alone[i].x) << "gem " << i;
+            EXPECT_DOUBLE_EQ(reshaped[i].y, alone[i].y) << "gem " << i;
+        }
+    }
+}
+
 // A bomb tossed from the hero's hand to the middle of the screen: the window changes shape
 // while it waits in the hand and again while it flies, and it lands in the new middle.
 TEST(EffectsController, ATossedBombLandsInTheMiddleOfTheNewShape) {
@@ -753,3 +852,4 @@ TEST(EffectsController, ATossedBombLandsInTheMiddleOfTheNewShape) {
 
 }  // namespace
 }  // namespace vortalis::test
+
