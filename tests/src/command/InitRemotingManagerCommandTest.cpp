@@ -214,6 +214,15 @@ TEST(InitRemotingManagerCommand, ARefusedBalancerIsAnErrorAtOnceElsewhereAndLoca
     }
 }
 
+// The process has finished exiting (a zombie or reaped): its sockets are closed.
+bool exited(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close == std::string::npos || line.size() < close + 3 || line[close + 2] == 'Z' || line[close + 2] == 'X';
+}
+
 // The game's own server dies mid-session (killed): the reconnect's retry brings up a new one,
 // and the player signs in again as the same account.
 TEST(InitRemotingManagerCommand, TheRetryBringsBackTheGamesOwnServerWhenItDied) {
@@ -227,6 +236,10 @@ TEST(InitRemotingManagerCommand, TheRetryBringsBackTheGamesOwnServerWhenItDied) 
     const pid_t first = fixture.command->localServer()->pid();
     ASSERT_EQ(::kill(first, SIGKILL), 0);
     ASSERT_TRUE(fixture.pumpUntil([&] { return fixture.popups->reconnectPopups == 1; }, {}, 30));
+    // A killed process lets go of its memory before its sockets: under the sanitizers that
+    // takes long enough for the retry's connection to reach the dying server's listening
+    // socket, which then closes. The retry is meant for a server that is gone.
+    ASSERT_TRUE(fixture.pumpUntil([&] { return exited(first); }, {}, 60));
     fixture.log.clear();
     ASSERT_TRUE(fixture.login(true, 30));
     ASSERT_TRUE(fixture.command->localServer());
