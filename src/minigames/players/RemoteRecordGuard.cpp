@@ -271,10 +271,14 @@ void RemoteRecordGuard::expectCharge(const engine::Value& charge) {
     _expectedCharges.push_back(std::move(expected));
 }
 
-bool RemoteRecordGuard::peerTurnOverdue() {
+bool RemoteRecordGuard::peerTurnOverdue(bool headHeld) {
     const double now = _host->clockTime();
-    if (_lastOverdueAt && !_host->boardBusy())
-        _overdueIdle += std::clamp(now - *_lastOverdueAt, 0.0, LONGEST_COUNTED_FRAME);
+    if (_lastOverdueAt && !_host->boardBusy()) {
+        const double idle = std::clamp(now - *_lastOverdueAt, 0.0, LONGEST_COUNTED_FRAME);
+        const double excused = headHeld ? std::clamp(_host->peerTurnGrace() - _overdueHeld, 0.0, idle) : 0.0;
+        _overdueHeld += excused;
+        _overdueIdle += idle - excused;
+    }
     _lastOverdueAt = now;
     return peerOverstayed();
 }
@@ -294,6 +298,7 @@ bool RemoteRecordGuard::peerOverstayed() const { return _overdueIdle > _host->pe
 
 void RemoteRecordGuard::restartDeadline() {
     _overdueIdle = 0;
+    _overdueHeld = 0;
     _lastOverdueAt.reset();
 }
 

@@ -79,9 +79,15 @@ public:
     void expectCharge(const engine::Value& charge);
     // The turn timer of this device ran out during the peer's turn; called every frame from
     // then on. True once the peer has overrun its turn by the grace: it is to be reported gone.
-    bool peerTurnOverdue();
-    // This frame does not count towards the overrun: the peer's end of its turn is queued
-    // already, held back only by a record before it that waits for its moment.
+    // headHeld: the replay holds the peer's next record back for this device's clock. The peer
+    // has sent it and, it may be, the end of its turn behind it: the wait is this device's, and
+    // up to a grace of it does not count as the peer's overrun. Counted, a record held to a
+    // moment late in the turn made the peer gone here while its turn had ended in time on the
+    // peer. Past that grace it counts: a chain of such records cannot hold the battle for ever.
+    bool peerTurnOverdue(bool headHeld = false);
+    // This frame does not count towards the overrun at all: the peer's end of its turn is
+    // queued already, held back only by records before it that wait for their moments (each
+    // wait ends, so no cap is needed).
     void overdueFrameExcused();
     // The record waits for a moment of the turn this device has not reached yet. An admitted
     // record names no moment later than this device had seen at its arrival, with the grace,
@@ -128,6 +134,8 @@ private:
     std::shared_ptr<IRemoteReplayHost> _host;
     std::deque<ExpectedCharge> _expectedCharges;
     double _overdueIdle = 0;
+    // The idle seconds past the deadline that this device held the peer's records back.
+    double _overdueHeld = 0;
     std::optional<double> _lastOverdueAt;
     // The moment the last record of the peer's running turn that passed gave.
     std::optional<double> _lastMoment;

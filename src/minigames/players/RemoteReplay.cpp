@@ -243,7 +243,8 @@ void RemoteReplay::peerTurnOverdue() {
         _guard.overdueFrameExcused();
         return;
     }
-    if (!_guard.peerTurnOverdue()) return;
+    const auto held = _heldHeadRetry.lock();
+    if (!_guard.peerTurnOverdue(held && !held->isFinished())) return;
     Debug::warning("Remote Data: the opponent has not ended its turn " +
                    engine::NumberText::format(_host->peerTurnGrace()) + " s past its time; it counts as gone.");
     addRemoteEndGameData();

@@ -577,13 +577,13 @@ TEST_F(RemoteReplayTest, APeerPastItsTurnTimeIsLateThenGone) {
     EXPECT_TRUE(engine::Json::parse(journal()[3].substr(8)).value.get("opponentLeft").toBoolean());
 }
 
-// A record held for a moment of the turn not reached here, with the peer's end of the turn
-// queued behind it: the peer ended in time, so the grace running out while this device waits is
-// no overrun; the record acts at its moment and the end follows. A gap before the end leaves
-// the overrun counting.
-TEST_F(RemoteReplayTest, ATurnEndHeldBehindARecordWaitingForItsMomentIsNoOverrun) {
+// Records held for moments of the turn not reached here, one after another, with the peer's end
+// of the turn queued behind them: the peer ended in time, so however long this device waits for
+// those moments (each wait ends) is no overrun; the records act at their moments and the end
+// follows. A gap before the end leaves the overrun counting.
+TEST_F(RemoteReplayTest, ATurnEndHeldBehindRecordsWaitingForTheirMomentsIsNoOverrun) {
     for (const bool gap : {false, true}) {
-        SCOPED_TRACE(gap ? "a gap before the end" : "the end queued behind the waiting record");
+        SCOPED_TRACE(gap ? "a gap before the end" : "the end queued behind the waiting records");
         journal().clear();
         log.clear();
         replay = std::make_unique<RemoteReplay>(battle);
@@ -597,21 +597,83 @@ TEST_F(RemoteReplayTest, ATurnEndHeldBehindARecordWaitingForItsMomentIsNoOverrun
         };
         seenOfTheTurn(30);  // this device's timer for the peer's turn has run out
         frames(2);
-        // Claimed 3.75 s ahead of the turn here (with the jitter), within the grace.
-        replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 0, "nodeId": 100, "timeIntoTurn": 36})"));
-        engine::Value end = record(R"({"dataType": "moveCoordinates", "type": "timeUp", "timeIntoTurn": 36})");
-        end.set("order", gap ? 2 : 1);
+        // Each claimed almost a grace ahead of the turn as seen at its arrival: together the
+        // waits outlast a grace.
+        replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 0, "nodeId": 100, "timeIntoTurn": 36.5})"));
+        frames(4);
+        replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 1, "nodeId": 101, "timeIntoTurn": 40.5})"));
+        engine::Value end = record(R"({"dataType": "moveCoordinates", "type": "timeUp", "timeIntoTurn": 40.5})");
+        end.set("order", gap ? 3 : 2);
         end.set("checksum", checksum());
         replay->addRemoteData(end);
-        frames(4);
+        frames(5);
         if (gap) {
             EXPECT_TRUE(log.anywhereContains("the opponent has not ended its turn"));
             continue;
         }
         EXPECT_FALSE(log.anywhereContains("the opponent has not ended its turn"));
-        EXPECT_EQ(journal(), (std::vector<std::string>{"pointed 100", "timeUp"}));
+        EXPECT_EQ(journal(), (std::vector<std::string>{"pointed 100", "pointed 101", "timeUp"}));
         EXPECT_FALSE(log.anywhereContains("Remote Data refused"));
     }
+}
+
+// Past this device's deadline for the peer's turn, a record whose moment lies late in the turn
+// is held for it, and the peer's end of the turn waits behind it. The wait is this device's own:
+// the peer ended its turn in time, and must not count as gone here while it goes on there.
+TEST_F(RemoteReplayTest, ARecordHeldPastTheDeadlineDoesNotMakeThePeerGoneWhileItsTurnEndWaits) {
+    auto frames = [this](double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            clock.advance(0.1);
+            battle->now += 0.1;
+            replay->peerTurnOverdue();
+        }
+    };
+    struct Case {
+        const char* name;
+        const char* held;
+        const char* refusal;
+    };
+    // Each claims 36.5 s, within the grace of the 32 s seen when it comes: held to 36.25 s, when
+    // the peer would have overrun its 30 s by more than the 5 s grace.
+    const Case cases[] = {
+        {"a tick with a roll of the sender's choosing",
+         R"({"dataType": "damageOverTime", "overTimeId": "player-1-battleId:0", "dodgeRoll": 0.75, "timeIntoTurn": 36.5})",
+         "its dodge roll is not the effect's own"},
+        {"a tick of an effect not due", R"({"dataType": "damageOverTime", "overTimeId": "player-1-battleId:1", "timeIntoTurn": 36.5})",
+         "the over-time effect is not due to tick"},
+        {"a cast of a spell not ready", R"({"dataType": "skillUseParameters", "type": "1:skill-heal", "timeIntoTurn": 36.5})",
+         "the spell is not ready"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal().clear();
+        log.clear();
+        replay = std::make_unique<RemoteReplay>(battle);
+        seenOfTheTurn(30);
+        frames(2);
+        engine::Value held = record(c.held);
+        held.set("order", 0);
+        replay->addRemoteData(held);
+        replay->addRemoteData(record(R"({"dataType": "moveCoordinates", "type": "timeUp", "order": 1, "timeIntoTurn": 29,
+                                         "checksum": ")" + checksum() + R"("})"));
+        EXPECT_TRUE(journal().empty());
+        frames(6);
+        EXPECT_TRUE(log.anywhereContains("Remote Data refused, " + std::string(c.refusal)));
+        EXPECT_FALSE(log.anywhereContains("the opponent has not ended its turn"));
+        EXPECT_EQ(journal(), (std::vector<std::string>{"timeUp"}));
+    }
+
+    // Only a grace of such waits is excused: a chain of records held one after the other, each
+    // within the grace of what was seen, cannot hold the battle for ever.
+    journal().clear();
+    log.clear();
+    replay = std::make_unique<RemoteReplay>(battle);
+    seenOfTheTurn(30);
+    frames(2);
+    replay->addRemoteData(record(R"({"dataType": "skillUseParameters", "type": "1:skill-heal", "order": 0, "timeIntoTurn": 36.5})"));
+    replay->addRemoteData(record(R"({"dataType": "skillUseParameters", "type": "1:skill-heal", "order": 1, "timeIntoTurn": 41})"));
+    frames(8);
+    EXPECT_TRUE(log.anywhereContains("the opponent has not ended its turn"));
 }
 
 TEST_F(RemoteReplayTest, OpponentLeftReplaysItsLastRecordsAcrossAGapBeforeTheWin) {
