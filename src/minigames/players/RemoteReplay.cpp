@@ -253,7 +253,7 @@ void RemoteReplay::peerTurnOverdue() {
 bool RemoteReplay::turnEndHeldByAMoment() const {
     // The peer has ended its turn in time when its end is here with every record before it:
     // only the head's wait for its moment (which ends) keeps the end from being applied. A gap
-    // before the end, or a head held for anything else, leaves the overrun counting.
+    // before the end, or a head held for anything else, gets only the guard's capped excuse.
     if (_remoteDataStack.empty() || !_guard.waitsForItsMoment(_remoteDataStack.front())) return false;
     std::uint32_t next = _nextRemoteDataOrder;
     for (std::size_t i = 0; i < _orders.size(); ++i) {
