@@ -65,7 +65,8 @@ TEST(GameProgramWalk, EveryMenuScreenIsReachedByRealInputAndLeftByBack) {
         EXPECT_GT(badge.r, 200) << "the bronze badge's numeral";
         EXPECT_GT(badge.r, badge.b + 50);
     }
-    EXPECT_LT(brightness(at("menu.png", 200, 545)), 40) << "the small daily panel";
+    // A hero of the group shot stands behind it: its 85 % black lets a little of the robe through.
+    EXPECT_LT(brightness(at("menu.png", 200, 545)), 60) << "the small daily panel";
     // The leaderboards: the selected tab's yellow underline, the player's bronze badge.
     const Rgba underline = at("leaderboards.png", 230, 146);
     EXPECT_GT(underline.r, 200);

@@ -1027,8 +1027,16 @@ BakeReport bake(const BakeOptions& options) {
         if (!readHeroArt(options.heroRig, options.heroFiles, heroes, report.error) ||
             !bakeAvatars(heroes, avatars, report.error))
             return report;
-        for (const BakedAvatar& avatar : avatars)
+        for (const BakedAvatar& avatar : avatars) {
             if (!writeAvatar(avatar, out, report.written, report.error)) return report;
+            // Pictures may show a hero: its figure joins the shared layer lists.
+            for (const auto& [name, layers] : avatar.figureDefs) {
+                if (!art.defs.emplace(name, layers).second) {
+                    report.error = "hero '" + avatar.hero + "': the def '" + name + "' is defined twice";
+                    return report;
+                }
+            }
+        }
     }
     for (const auto& [resolution, scale] : {std::pair<std::string, double>{"hd", 2.0}, {"sd", 1.0}}) {
         std::map<std::string, std::vector<Picture>> byAtlas;

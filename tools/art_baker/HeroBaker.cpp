@@ -538,6 +538,19 @@ json mergedObject(const std::vector<const json*>& sources, const char* field, co
     return merged;
 }
 
+// A copy of the layers whose every "use" names its def under the prefix.
+json prefixUses(const json& layers, const std::string& prefix) {
+    if (layers.is_array()) {
+        json out = json::array();
+        for (const json& layer : layers) out.push_back(prefixUses(layer, prefix));
+        return out;
+    }
+    if (!layers.is_object()) return layers;
+    json out = layers;
+    if (out.contains("use") && out["use"].is_string()) out["use"] = prefix + out["use"].get<std::string>();
+    return out;
+}
+
 BakedAvatar bakeAvatar(const HeroArt& art, const json& hero, const json& skin) {
     BakedAvatar avatar;
     avatar.hero = hero["hero"].get<std::string>();
@@ -610,6 +623,12 @@ BakedAvatar bakeAvatar(const HeroArt& art, const json& hero, const json& skin) {
         slotNames.push_back(name);
     }
     if (parts.empty()) fault(where, "has no body parts");
+    const std::string prefix = avatar.avatar + "/";
+    json figure = json::array();
+    for (const auto& [name, layers] : set.defs) avatar.figureDefs[prefix + name] = prefixUses(layers, prefix);
+    for (const std::string& name : slotNames)
+        figure.push_back({{"use", prefix + "part " + name}, {"colors", colorObject}, {"transform", {{"scale", scale}}}});
+    avatar.figureDefs[avatar.avatar] = std::move(figure);
     if (!packPage(hdParts, 2048, avatar.avatar + "-texture.png", avatar.hd) ||
         !packPage(sdParts, 1024, avatar.avatar + "-texture.png", avatar.sd))
         fault(where, "the parts do not fit on one texture page");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct BakedAvatar {
     std::string settingsJson;
     HeroAtlasPage hd;
     HeroAtlasPage sd;
+    // The whole figure in its setup pose as shared layer lists for the other pictures: the def
+    // named after the avatar draws every part in order, the feet's centre at 0, facing right, in
+    // description units. Every def it uses is named "<avatar>/<name>", so two heroes' part and
+    // def names never meet.
+    std::map<std::string, nlohmann::json> figureDefs;
 };
 
 // Draws every skin of every hero: the body parts at HD (one pixel per skeleton unit) and SD (half

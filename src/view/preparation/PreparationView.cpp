@@ -101,10 +101,11 @@ bool PreparationView::shows(std::string_view name) const {
 
 void PreparationView::createView(const std::shared_ptr<GameConfig>& config) {
     _config = config;
-    // The group shot of the heroes, dimmed, behind everything.
+    // The group shot of the heroes, dimmed well down, behind everything: the chosen hero stands
+    // in front of it and must stand out.
     if (auto picture = GameAssetManager::instance().getTexture("splashArtGroupShot")) {
         auto backdrop = engine::Image::create(picture);
-        backdrop->setAlpha(0.22);
+        backdrop->setAlpha(0.15);
         backdrop->setTouchable(false);
         _backdrop = backdrop;
         addChild(_backdrop);

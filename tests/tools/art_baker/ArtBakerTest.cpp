@@ -213,7 +213,8 @@ TEST(ArtBake, TwoBakesOfTheGameArtAreByteIdentical) {
         if (file.find("backgrounds") == std::string::npos) artFiles.push_back(file);
     const std::filesystem::path listSource = sources.path() / "lists.json";
     std::ofstream(listSource) << R"({"scenes": [{"sceneName": "common", "atlases": ["common"]},
-                                                {"sceneName": "battleScene", "atlases": ["battle"]}]})";
+                                                {"sceneName": "battleScene", "atlases": ["battle"]},
+                                                {"sceneName": "heroSpineScene"}]})";
     for (const TempFolder* folder : {&first, &second}) {
         BakeOptions options;
         options.artFiles = artFiles;
@@ -221,6 +222,9 @@ TEST(ArtBake, TwoBakesOfTheGameArtAreByteIdentical) {
         options.fontList = VORTALIS_FONT_LIST;
         options.soundList = VORTALIS_SOUND_LIST;
         options.voiceList = VORTALIS_VOICE_LIST;
+        // The group shot shows the heroes.
+        options.heroRig = VORTALIS_HERO_RIG;
+        options.heroFiles = split(VORTALIS_HERO_FILES);
         options.outputDirectory = (folder->path() / "content").string();
         options.listDirectory = folder->path().string();
         const BakeReport report = bake(options);

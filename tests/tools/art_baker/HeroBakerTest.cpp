@@ -22,6 +22,7 @@
 #include "engine/skeleton/SkeletonAtlas.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "support/TempFolder.h"
+#include "tools/art_baker/ArtBaker.h"
 #include "tools/art_baker/HeroBaker.h"
 
 namespace engine::artbaker {
@@ -391,6 +392,51 @@ TEST(HeroBake, TwoBakesOfAHeroAreByteIdentical) {
         // SD is half of HD, region for region.
         EXPECT_LE(first[i].sd.width, first[i].hd.width);
     }
+}
+
+// Other pictures (the menus' group shot) show a hero by its figure: every part in its setup
+// pose, feet on the point the picture names. Each hero's defs are its own, so a picture of one
+// hero draws the same whichever other heroes share the art.
+TEST(HeroBake, AFigureDrawsTheHeroWithItsOwnPartsWhateverHeroesShareTheArt) {
+    HeroArt art;
+    std::string error;
+    const auto files = split(VORTALIS_HERO_FILES);
+    ASSERT_GE(files.size(), 2u);
+    ASSERT_TRUE(readHeroArt(VORTALIS_HERO_RIG, {files[0], files[1]}, art, error)) << error;
+    std::vector<BakedAvatar> avatars;
+    ASSERT_TRUE(bakeAvatars(art, avatars, error)) << error;
+    ASSERT_EQ(avatars.size(), 2u);
+
+    const auto figureOf = [](const std::vector<const BakedAvatar*>& shared, const std::string& avatar) {
+        ArtSet set;
+        for (const BakedAvatar* baked : shared)
+            for (const auto& [name, layers] : baked->figureDefs) EXPECT_TRUE(set.defs.emplace(name, layers).second) << name;
+        const json description = {{"name", "shot"}, {"size", {700, 700}}, {"trim", false},
+                                  {"layers", {{{"use", avatar}, {"transform", {{"translate", {350, 650}}}}}}}};
+        Picture picture;
+        std::string drawError;
+        EXPECT_TRUE(drawPicture(set, description, 1.0, picture, drawError)) << drawError;
+        return picture;
+    };
+    for (const BakedAvatar& avatar : avatars) {
+        SCOPED_TRACE(avatar.avatar);
+        const Picture alone = figureOf({&avatar}, avatar.avatar);
+        const Picture together = figureOf({&avatars[0], &avatars[1]}, avatar.avatar);
+        EXPECT_TRUE(alone.pixels == together.pixels);
+        // Painted around the feet's point: from above it down to it, on both sides of it.
+        int top = 700, bottom = -1, left = 700, right = -1;
+        for (int y = 0; y < alone.height; ++y)
+            for (int x = 0; x < alone.width; ++x)
+                if (alone.pixels[(static_cast<std::size_t>(y) * alone.width + x) * 4 + 3] > 0) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        EXPECT_NEAR(bottom, 650, 12);
+        EXPECT_LT(top, 650 - 250) << "a whole figure, not one part";
+        EXPECT_LT(left, 350);
+        EXPECT_GT(right, 350);
+    }
+    EXPECT_FALSE(figureOf({&avatars[0]}, avatars[0].avatar).pixels == figureOf({&avatars[1]}, avatars[1].avatar).pixels);
 }
 
 // A skin is one entry: the same rig and animations, its own colours and parts.
