@@ -18,6 +18,16 @@ constexpr double RETRY_SECONDS = 1;
 
 }  // namespace
 
+struct GameServerLinks::PendingOpen {
+    // What was asked, to ask another game server the same when this one cannot open it.
+    const char* function = nullptr;
+    Value args;
+    std::array<std::uint32_t, 2> players{};
+    OnOpened opened;
+    // How the game server asked first failed, once another has been asked.
+    std::optional<IGameRooms::Opened> firstFailure;
+};
+
 class GameServerLinks::Link : public IConnectionHandler {
 public:
     Link(GameServerLinks& owner, Address address, std::uint64_t number)
@@ -31,10 +41,6 @@ public:
     struct Room {
         std::uint64_t remoteId = 0;
         std::array<std::uint32_t, 2> players{};
-    };
-    struct Pending {
-        std::array<std::uint32_t, 2> players{};
-        OnOpened opened;
     };
 
     std::string name() const { return "game server " + _address.host + ":" + std::to_string(_address.port); }
@@ -55,8 +61,10 @@ public:
                  });
     }
 
-    void send(const char* function, const Value& args, Pending pending) {
+    void send(PendingOpen pending) {
         const std::string id = "link:" + std::to_string(++_nextRequest);
+        const char* function = pending.function;
+        const Value args = pending.args;
         _pending.emplace(id, std::move(pending));
         _connection->send(function, args, id);
     }
@@ -110,7 +118,7 @@ public:
             Opened failed;
             failed.failure = name() + " was lost before it opened the room";
             failed.retryable = true;
-            open.opened(failed);
+            _owner.notOpened(std::move(open), failed, this);
         }
         if (!_closing) retry("the link broke");
     }
@@ -134,13 +142,13 @@ private:
     void opened(const ServerMessage& message) {
         const auto found = message.id ? _pending.find(*message.id) : _pending.end();
         if (found == _pending.end()) return;
-        Pending pending = std::move(found->second);
+        PendingOpen pending = std::move(found->second);
         _pending.erase(found);
         Opened room;
         const Value tickets = message.args.get("tickets");
         if (message.args.get("r").toInt32() != 0 || !message.args.get("room").isNumber() || !tickets.isArray()) {
             room.failure = name() + " refused the room";
-            return pending.opened(room);
+            return _owner.notOpened(std::move(pending), room, this);
         }
         room.ok = true;
         room.roomId = _owner._nextRoom++;
@@ -182,7 +190,7 @@ private:
     LinkSilence _silence;
     // this master's room id -> the room
     std::map<std::uint64_t, Room> _rooms;
-    std::map<std::string, Pending> _pending;
+    std::map<std::string, PendingOpen> _pending;
 };
 
 std::optional<std::vector<GameServerLinks::Address>> GameServerLinks::parseAddresses(const std::string& text, std::string& error) {
@@ -239,10 +247,32 @@ bool GameServerLinks::playing(std::uint32_t uid) const {
     return std::any_of(_links.begin(), _links.end(), [uid](const auto& link) { return link->playing(uid); });
 }
 
-void GameServerLinks::open(const char* function, Value args, std::array<std::uint32_t, 2> players, OnOpened opened) {
+GameServerLinks::Link* GameServerLinks::leastLoaded(const Link* besides) const {
     Link* least = nullptr;
-    for (auto& link : _links)
-        if (link->linked() && (!least || link->load() < least->load())) least = link.get();
+    for (const auto& link : _links)
+        if (link.get() != besides && link->linked() && (!least || link->load() < least->load())) least = link.get();
+    return least;
+}
+
+void GameServerLinks::notOpened(PendingOpen pending, Opened failed, const Link* asked) {
+    // Once on another game server: one that refused or was lost says nothing of the others. A
+    // second failure is told, so that nobody waits on a room that goes round the servers.
+    Link* other = pending.firstFailure || !*_alive ? nullptr : leastLoaded(asked);
+    if (other) {
+        ServerLog::warning(failed.failure + "; asking " + other->name());
+        pending.firstFailure = failed;
+        return other->send(std::move(pending));
+    }
+    if (pending.firstFailure) {
+        failed.failure = pending.firstFailure->failure + ", then " + failed.failure;
+        // The one lost may come back and take it.
+        failed.retryable = failed.retryable || pending.firstFailure->retryable;
+    }
+    pending.opened(failed);
+}
+
+void GameServerLinks::open(const char* function, Value args, std::array<std::uint32_t, 2> players, OnOpened opened) {
+    Link* least = leastLoaded(nullptr);
     if (!least) {
         Opened failed;
         failed.failure = "no game server is linked";
@@ -253,7 +283,7 @@ void GameServerLinks::open(const char* function, Value args, std::array<std::uin
         });
         return;
     }
-    least->send(function, args, Link::Pending{players, std::move(opened)});
+    least->send(PendingOpen{function, std::move(args), players, std::move(opened), std::nullopt});
 }
 
 void GameServerLinks::openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) {

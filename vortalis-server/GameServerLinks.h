@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@ namespace vortalis::server {
 // The master's links to game servers in other processes (GameLinkRole is their side): one link
 // to each configured game server, made again a second after it breaks. A room goes to the linked
 // game server holding the fewest of this master's undecided rooms (the earliest in the list on a
-// tie), and its clients are named the address the game server gave on linking. A link that breaks
-// takes its rooms with it: each ends without a result (onMatchLost), its players are playing no
-// more here, an open still waiting for its reply fails, and a result can no longer come.
+// tie), and its clients are named the address the game server gave on linking. A room that game
+// server refuses, or is lost before it answers, is asked once of the least loaded other linked
+// one; the open fails when there is none or it cannot open the room either (a failure that may
+// pass when either was lost). A link that breaks takes its rooms with it: each ends without a
+// result (onMatchLost), its players are playing no more here, and a result can no longer come.
 //
 // A proven link is pinged ("LinkPing" {ts}, which the game server answers) a few times in every
 // `silenceSeconds` of the master's clock; a link that has sent nothing at all for that long (a
@@ -58,8 +61,14 @@ public:
 
 private:
     class Link;
+    struct PendingOpen;
 
     void open(const char* function, engine::Value args, std::array<std::uint32_t, 2> players, OnOpened opened);
+    // The linked game server holding the fewest rooms, other than `besides`; null when none is.
+    Link* leastLoaded(const Link* besides) const;
+    // `asked` could not open the room: another linked game server is asked once, else the
+    // failure is told.
+    void notOpened(PendingOpen pending, Opened failed, const Link* asked);
 
     asio::io_context& _io;
     std::string _secret;

@@ -1,6 +1,6 @@
 // The master's links to game servers elsewhere, on the master's own stepped clock: a link that
 // falls silent counts as broken, and the matches it carried end without a result, told to both
-// players, who are free to play again.
+// players, who are free to play again; a room one game server cannot open is asked of another.
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
@@ -8,6 +8,7 @@
 #include "GameServerLinks.h"
 #include "Listener.h"
 #include "MasterRole.h"
+#include "ServerBots.h"
 #include "ServerLog.h"
 #include "Storage.h"
 #include "support/LoopbackClient.h"
@@ -20,25 +21,38 @@ using engine::Value;
 using engine::net::ServerMessage;
 using test::LoopbackClient;
 
-// A game server's side of the link that takes any proof and opens every room asked for, until
-// it hangs: from then on it says nothing at all, as a stopped process does.
+// A game server's side of the link that takes any proof and opens every room asked for (or
+// refuses each, or drops the link at each, as one that goes away before it answers), until it
+// hangs: from then on it says nothing at all, as a stopped process does.
 class FakeGameServer : public IConnectionHandler {
 public:
+    enum class Rooms { Opens, Refuses, DropsTheLink };
     // Takes the connection but never sends its challenge.
     bool neverChallenges = false;
     bool hung = false;
+    Rooms rooms = Rooms::Opens;
+    // Where it tells the master its clients join it.
+    int clientPort = 4000;
     int closed = 0;
     int pings = 0;
+    // The rooms asked of it, and those it opened.
+    int asked = 0;
+    int opened = 0;
 
     void onOpened(const std::shared_ptr<Connection>& connection) override {
         if (!neverChallenges && !hung)
-            connection->send("LinkChallenge", Value::object({{"challenge", "c"}, {"ip", "127.0.0.1"}, {"port", 4000}, {"r", 0}}));
+            connection->send("LinkChallenge", Value::object({{"challenge", "c"}, {"ip", "127.0.0.1"}, {"port", clientPort}, {"r", 0}}));
     }
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
         if (message.function == "LinkPing") ++pings;
         if (hung) return;
-        if (message.function == "OpenRoom")
+        if (message.function == "OpenRoom" || message.function == "OpenBotRoom") {
+            ++asked;
+            if (rooms == Rooms::Refuses) return connection->refuse(message, ResultCode::FAILED, "no rooms here");
+            if (rooms == Rooms::DropsTheLink) return connection->close("the game server goes away");
+            ++opened;
             return connection->reply(message, Value::object({{"room", ++_rooms}, {"tickets", Value::array({Value("t1"), Value("t2")})}}));
+        }
         connection->reply(message);
     }
     void onClosed(const std::shared_ptr<Connection>&) override { ++closed; }
@@ -59,14 +73,35 @@ protected:
         gameListener = std::make_unique<Listener>(io, options, gameServer);
         std::string error;
         ASSERT_TRUE(gameListener->listen(error)) << error;
-        GameServerLinks::Options linkOptions;
-        linkOptions.silenceSeconds = SILENCE_SECONDS;
-        linkOptions.checkSeconds = 0;
-        linkOptions.clockMs = [this] { return nowMs; };
         links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
-                                                  linkOptions);
+                                                  linkOptions());
     }
     void TearDown() override { ServerLog::setSink(nullptr); }
+
+    // Links to a second game server too, listed after the first: rooms go to the first while
+    // both hold as many.
+    void linkBoth() {
+        Listener::Options options;
+        options.role = "GL";
+        options.pingSeconds = 3600;
+        options.idleSeconds = 7200;
+        secondServer.clientPort = 4001;
+        secondListener = std::make_unique<Listener>(io, options, secondServer);
+        std::string error;
+        ASSERT_TRUE(secondListener->listen(error)) << error;
+        links = std::make_unique<GameServerLinks>(
+            io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}, {"127.0.0.1", secondListener->port()}}, "s",
+            linkOptions());
+        links->start();
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 2; }));
+    }
+    GameServerLinks::Options linkOptions() {
+        GameServerLinks::Options options;
+        options.silenceSeconds = SILENCE_SECONDS;
+        options.checkSeconds = 0;
+        options.clockMs = [this] { return nowMs; };
+        return options;
+    }
 
     bool runUntil(const std::function<bool()>& done, double seconds = 30) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -89,6 +124,8 @@ protected:
     asio::io_context io;
     FakeGameServer gameServer;
     std::unique_ptr<Listener> gameListener;
+    FakeGameServer secondServer;
+    std::unique_ptr<Listener> secondListener;
     double nowMs = 1000;
     std::unique_ptr<GameServerLinks> links;
 };
@@ -151,6 +188,165 @@ TEST_F(GameServerLinksTest, ASilentLinkIsClosedOnceTheSilenceIsOverAndItsMatches
         ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
         links.reset();
         gameListener.reset();
+    }
+}
+
+// A room the game server asked first cannot open, refused or lost before it answered, is asked
+// once of the other: it opens there, or the open fails once, each game server asked once. With no
+// other game server the failure is told at once.
+TEST_F(GameServerLinksTest, ARoomTheFirstGameServerCannotOpenIsAskedOnceOfTheOther) {
+    using Rooms = FakeGameServer::Rooms;
+    struct Case {
+        const char* name;
+        bool twoServers;
+        Rooms first;
+        Rooms second;
+        bool botRoom;
+        bool opens;
+        // When it fails: whether that may pass.
+        bool retryable;
+    };
+    const Case cases[] = {
+        {"refused: opened by the other", true, Rooms::Refuses, Rooms::Opens, false, true, false},
+        {"lost: opened by the other", true, Rooms::DropsTheLink, Rooms::Opens, false, true, false},
+        {"a bot's room refused: opened by the other", true, Rooms::Refuses, Rooms::Opens, true, true, false},
+        {"refused by both", true, Rooms::Refuses, Rooms::Refuses, false, false, false},
+        {"refused, then lost with the other", true, Rooms::Refuses, Rooms::DropsTheLink, false, false, true},
+        {"lost, then refused by the other", true, Rooms::DropsTheLink, Rooms::Refuses, false, false, true},
+        {"refused with no other game server", false, Rooms::Refuses, Rooms::Opens, false, false, false},
+        {"lost with no other game server", false, Rooms::DropsTheLink, Rooms::Opens, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameServer = FakeGameServer{};
+        secondServer = FakeGameServer{};
+        gameServer.rooms = c.first;
+        secondServer.rooms = c.second;
+        if (c.twoServers) {
+            linkBoth();
+        } else {
+            links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                                      linkOptions());
+            links->start();
+            ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        }
+        std::vector<IGameRooms::Opened> told;
+        auto opened = [&](const IGameRooms::Opened& room) { told.push_back(room); };
+        if (c.botRoom) {
+            links->openBotRoom(7, ServerBot{"hero", "Bot", "", ""}, 1, opened);
+        } else {
+            links->openRoom(7, 8, opened);
+        }
+        ASSERT_TRUE(runUntil([&] { return !told.empty(); }));
+        io.run_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(told.size(), 1u) << "told once";
+        EXPECT_EQ(told[0].ok, c.opens) << told[0].failure;
+        EXPECT_EQ(gameServer.asked, 1);
+        EXPECT_EQ(secondServer.asked, c.twoServers ? 1 : 0);
+        EXPECT_EQ(links->playing(7), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(told[0].port, 4001) << "its clients are sent to the game server that opened it";
+            EXPECT_EQ(secondServer.opened, 1);
+        } else {
+            EXPECT_EQ(told[0].retryable, c.retryable) << told[0].failure;
+        }
+        links.reset();
+    }
+}
+
+// A master on two game servers plays a match the first cannot open on the second, a challenge
+// accepted as well as two players paired by the quick fight: each player hears "GameJoin" of the
+// second once, with its own seat. When neither can open it, each hears once that no duel could
+// start, and nothing else.
+TEST_F(GameServerLinksTest, AMatchTheFirstGameServerCannotOpenIsPlayedOnTheOther) {
+    using Rooms = FakeGameServer::Rooms;
+    struct Case {
+        const char* name;
+        bool challenge;
+        Rooms first;
+        Rooms second;
+        bool played;
+    };
+    const Case cases[] = {
+        {"a challenge refused by the first", true, Rooms::Refuses, Rooms::Opens, true},
+        {"a challenge lost with the first", true, Rooms::DropsTheLink, Rooms::Opens, true},
+        {"a quick fight refused by the first", false, Rooms::Refuses, Rooms::Opens, true},
+        {"a quick fight lost with the first", false, Rooms::DropsTheLink, Rooms::Opens, true},
+        {"a challenge refused by both", true, Rooms::Refuses, Rooms::Refuses, false},
+        {"a challenge lost with both", true, Rooms::DropsTheLink, Rooms::DropsTheLink, false},
+        {"a quick fight refused by both", false, Rooms::Refuses, Rooms::Refuses, false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        gameServer = FakeGameServer{};
+        secondServer = FakeGameServer{};
+        gameServer.rooms = c.first;
+        secondServer.rooms = c.second;
+        linkBoth();
+        TempFolder folder;
+        std::string error;
+        auto storage = openSqliteStorage((folder.path() / "master.sqlite").string(), error);
+        ASSERT_TRUE(storage) << error;
+        auto economy = Economy::fromDescriptions("[]", error);
+        ASSERT_TRUE(economy) << error;
+        MasterRole master(*storage, *links, std::move(*economy), MasterRole::Options{});
+        Listener::Options options;
+        options.role = "MS";
+        Listener masterListener(io, options, master);
+        ASSERT_TRUE(masterListener.listen(error)) << error;
+
+        std::unique_ptr<LoopbackClient> players[2];
+        std::uint32_t uids[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            players[k] = std::make_unique<LoopbackClient>(io, masterListener.port());
+            uids[k] = players[k]->registerAccount((k == 0 ? "ann" : "bob") + std::to_string(round)).get("uid").toUint32();
+            ASSERT_NE(uids[k], 0u);
+        }
+        if (c.challenge) {
+            ASSERT_EQ(players[0]->call("WaitingAdd", Value::object({{"type", 1}, {"uid", uids[1]}, {"mode", 1}})).get("r").toNumber(), 0);
+            ASSERT_TRUE(players[1]->nextOf("WaitingAddI"));
+            ASSERT_EQ(players[1]->call("GameAccept", Value::object({{"type", 1}, {"uid", uids[0]}, {"mode", 1}})).get("r").toNumber(), 0);
+        } else {
+            for (auto& player : players)
+                ASSERT_EQ(player->call("WaitingAdd", Value::object({{"type", 1}, {"mode", 1}})).get("r").toNumber(), 0);
+        }
+        std::vector<ServerMessage> heard[2];
+        auto count = [&](int k, const std::string& function) {
+            return std::count_if(heard[k].begin(), heard[k].end(), [&](const ServerMessage& m) { return m.function == function; });
+        };
+        auto listen = [&] {
+            for (int k = 0; k < 2; ++k)
+                for (auto& inbox = players[k]->inbox(); !inbox.empty(); inbox.pop_front()) heard[k].push_back(std::move(inbox.front()));
+        };
+        ASSERT_TRUE(runUntil([&] {
+            listen();
+            return count(0, "GameJoin") + count(0, "MatchTimeout") > 0 && count(1, "GameJoin") + count(1, "MatchTimeout") > 0;
+        }));
+        // A moment more for anything told twice.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (std::chrono::steady_clock::now() < until) listen();
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k == 0 ? "the host" : "the guest");
+            EXPECT_EQ(count(k, "GameJoin"), c.played ? 1 : 0);
+            EXPECT_EQ(count(k, "MatchTimeout"), c.played ? 0 : 1);
+            for (const ServerMessage& m : heard[k]) {
+                if (m.function == "GameJoin") {
+                    EXPECT_EQ(m.args.get("port").toNumber(), 4001);
+                    EXPECT_EQ(m.args.get("ticket").toText(), k == 0 ? "t1" : "t2");
+                    EXPECT_EQ(m.args.get("type").toNumber(), 1);
+                }
+                if (m.function == "MatchTimeout") {
+                    EXPECT_EQ(m.args.get("queued").toNumber(), 0);
+                }
+            }
+        }
+        EXPECT_EQ(gameServer.asked, 1);
+        EXPECT_EQ(secondServer.asked, 1);
+        EXPECT_EQ(secondServer.opened, c.played ? 1 : 0);
+        for (auto& player : players) player->disconnect();
+        io.run_for(std::chrono::milliseconds(20));
     }
 }
 
