@@ -440,18 +440,18 @@ void MasterRole::openBotMatch(const std::shared_ptr<Connection>& player, std::in
     const auto bot = _options.bots->pick(_options.botDraw);
     if (!bot) return;
     _game.openBotRoom(player->userId, *bot, type,
-                      [this, type, mode, uid = player->userId, heroId = bot->heroId, weak = std::weak_ptr<Connection>(player),
-                       alive = std::weak_ptr<bool>(_alive)](const IGameRooms::Opened& room) {
+                      [this, type, mode, uid = player->userId, search = searchOf(player->userId), heroId = bot->heroId,
+                       weak = std::weak_ptr<Connection>(player), alive = std::weak_ptr<bool>(_alive)](const IGameRooms::Opened& room) {
                           if (alive.expired()) return;
                           if (!room.ok) {
                               ServerLog::error("no room for account " + std::to_string(uid) + " and its bot: " + room.failure);
                               // Its whole wait has run out and it has left the queue: only being
                               // told lets it leave the search and ask again.
-                              searchFailed(weak, uid);
+                              searchFailed(weak, uid, search);
                               return;
                           }
                           _roomTypes[room.roomId] = type;
-                          if (auto connection = weak.lock()) connection->send("GameJoin", gameJoin(room, type, mode, 0));
+                          if (auto connection = stillSearching(weak, uid, search)) connection->send("GameJoin", gameJoin(room, type, mode, 0));
                           ServerLog::info("account " + std::to_string(uid) + " waited alone: matched with the bot " + heroId);
                       });
 }
@@ -466,20 +466,20 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
     if (!host || !guest) return;
     const std::array<std::uint32_t, 2> uids{host->userId, guest->userId};
     const std::array<std::weak_ptr<Connection>, 2> players{host, guest};
-    _game.openRoom(uids[0], uids[1], [this, uids, players, type, mode, queued,
+    const std::array<std::uint64_t, 2> searches{searchOf(uids[0]), searchOf(uids[1])};
+    _game.openRoom(uids[0], uids[1], [this, uids, players, searches, type, mode, queued,
                                       alive = std::weak_ptr<bool>(_alive)](const IGameRooms::Opened& room) {
         if (alive.expired()) return;
         const std::string who = "accounts " + std::to_string(uids[0]) + " and " + std::to_string(uids[1]);
         if (!room.ok && queued && room.retryable) {
             ServerLog::warning("no room for " + who + " yet (" + room.failure + "): they wait on");
-            // The host first, as it was; a player who left or queued elsewhere since stays out.
+            // The host first, as it was; a player who left, or asked for anything since, stays out.
             auto& queue = _queues[{type, mode}];
             std::array<std::shared_ptr<Connection>, 2> requeued;
-            for (int seat = 1; seat >= 0; --seat) {
-                auto player = players[static_cast<std::size_t>(seat)].lock();
-                if (player && player->isOpen() && player->userId == uids[static_cast<std::size_t>(seat)] && !queuedAnywhere(player)) {
+            for (std::size_t seat : {1u, 0u}) {
+                if (auto player = stillSearching(players[seat], uids[seat], searches[seat])) {
                     queue.push_front(player);
-                    requeued[static_cast<std::size_t>(seat)] = std::move(player);
+                    requeued[seat] = std::move(player);
                 }
             }
             // Their waits for a bot ended at the pairing: each waits a whole wait again, from
@@ -501,29 +501,37 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
             // From the quick fight both have left the queue, and a challenge was answered and is
             // over: waiting on would be for ever. A challenge is not retried either: its two can
             // challenge again at once, and neither is kept waiting for a game server to come.
-            for (int seat = 0; seat < 2; ++seat) searchFailed(players[static_cast<std::size_t>(seat)], uids[static_cast<std::size_t>(seat)]);
+            for (std::size_t seat = 0; seat < 2; ++seat) searchFailed(players[seat], uids[seat], searches[seat]);
             return;
         }
         _roomTypes[room.roomId] = type;
-        // Each player's "ticket" is its own: the game server seats only the connection that brings it.
-        for (int seat = 0; seat < 2; ++seat)
-            if (auto connection = players[static_cast<std::size_t>(seat)].lock()) connection->send("GameJoin", gameJoin(room, type, mode, seat));
+        // Each player's "ticket" is its own: the game server seats only the connection that brings
+        // it. One who has asked for something else since would be taken out of it: it is not
+        // told, and the other, left alone in the room, hears that its opponent left when the
+        // room closes unjoined.
+        for (std::size_t seat = 0; seat < 2; ++seat) {
+            if (auto connection = stillSearching(players[seat], uids[seat], searches[seat]))
+                connection->send("GameJoin", gameJoin(room, type, mode, static_cast<int>(seat)));
+            else
+                ServerLog::info("account " + std::to_string(uids[seat]) + " has left the search its room " + std::to_string(room.roomId) + " was for");
+        }
         ServerLog::info("matched " + who);
     });
 }
 
-bool MasterRole::queuedAnywhere(const std::shared_ptr<Connection>& player) const {
-    return std::any_of(_queues.begin(), _queues.end(), [&](const auto& entry) {
-        return std::any_of(entry.second.begin(), entry.second.end(),
-                           [&](const std::weak_ptr<Connection>& queued) { return queued.lock() == player; });
-    });
+std::uint64_t MasterRole::searchOf(std::uint32_t uid) const {
+    const auto found = _searches.find(uid);
+    return found == _searches.end() ? 0 : found->second;
 }
 
-void MasterRole::searchFailed(const std::weak_ptr<Connection>& weak, std::uint32_t uid) {
-    // One who left, signed in as someone else or asked again since has no search of this one's.
-    const auto player = weak.lock();
-    if (!player || !player->isOpen() || player->userId != uid || queuedAnywhere(player) || _challenges.sent(uid)) return;
-    player->send("MatchTimeout", Value::object({{"queued", 0}}));
+std::shared_ptr<Connection> MasterRole::stillSearching(const std::weak_ptr<Connection>& weak, std::uint32_t uid,
+                                                       std::uint64_t search) const {
+    auto player = weak.lock();
+    return player && player->isOpen() && player->userId == uid && searchOf(uid) == search ? player : nullptr;
+}
+
+void MasterRole::searchFailed(const std::weak_ptr<Connection>& weak, std::uint32_t uid, std::uint64_t search) {
+    if (const auto player = stillSearching(weak, uid, search)) player->send("MatchTimeout", Value::object({{"queued", 0}}));
 }
 
 void MasterRole::matchQueues() {
@@ -554,6 +562,7 @@ std::shared_ptr<Connection> MasterRole::signedInConnection(std::uint32_t uid) co
 }
 
 void MasterRole::leaveQueues(std::uint32_t uid) {
+    _searches[uid] = ++_lastSearch;
     cancelBotWait(uid);
     for (auto& [key, queue] : _queues) {
         std::erase_if(queue, [uid](const std::weak_ptr<Connection>& weak) {
@@ -580,6 +589,7 @@ void MasterRole::onClosed(const std::shared_ptr<Connection>& connection) {
     leaveQueues(connection->userId);
     if (signedIn != _signedIn.end() && signedIn->second.lock() == connection) {
         _signedIn.erase(signedIn);
+        _searches.erase(connection->userId);
         _challenges.signedOff(connection->userId);
         if (_hub) _hub->signedOff(connection->userId);
     }

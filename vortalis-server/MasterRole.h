@@ -146,6 +146,9 @@ private:
                   std::uint32_t uid, const std::string& guestCredential = {});
     void setUserState(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void waitingAdd(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
+    // The player's search so far is over, for a new one (a quick fight asked for, a challenge
+    // made or accepted), a withdrawal or a sign-off: out of every queue and its wait for a bot,
+    // and a room still being opened for that search no longer speaks to it.
     void leaveQueues(std::uint32_t uid);
     // A bot for the player once it has waited alone that long in this queue.
     void awaitBot(const std::shared_ptr<Connection>& connection, std::int32_t type, std::int32_t mode);
@@ -159,13 +162,16 @@ private:
     // challenge's room that could not be opened at all, each is told no duel could start.
     void openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest, std::int32_t type,
                    std::int32_t mode, bool queued = false);
-    // Whether the player waits in any quick-fight queue.
-    bool queuedAnywhere(const std::shared_ptr<Connection>& player) const;
+    // The number of the player's latest search (0 before any): a room asked for one search is
+    // nothing to a player on another.
+    std::uint64_t searchOf(std::uint32_t uid) const;
+    // The player's connection while it is still on that search, else null.
+    std::shared_ptr<Connection> stillSearching(const std::weak_ptr<Connection>& player, std::uint32_t uid, std::uint64_t search) const;
     // The quick-fight search or the answered challenge of `uid` on that connection is over
     // without a match: the client's "MatchTimeout" with "queued" 0 takes it out of its wait (the
-    // search, or its challenge's request) with a message, to ask again. One who has queued or
-    // challenged since waits for that instead and hears nothing.
-    void searchFailed(const std::weak_ptr<Connection>& player, std::uint32_t uid);
+    // search, or its challenge's request) with a message, to ask again. One who has asked for
+    // anything since `search` (queued, challenged, accepted, withdrawn) hears nothing.
+    void searchFailed(const std::weak_ptr<Connection>& player, std::uint32_t uid, std::uint64_t search);
     // Pairs the players waiting in every queue, oldest first.
     void matchQueues();
     // The room's battle type when this result is the first for a room this master opened; it
@@ -195,6 +201,9 @@ private:
     // uid -> the bot its queued player waits for
     std::map<std::uint32_t, BotWait> _botWaits;
     std::uint64_t _nextBotWait = 0;
+    // uid -> its latest search, numbered in the order they were asked for
+    std::map<std::uint32_t, std::uint64_t> _searches;
+    std::uint64_t _lastSearch = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

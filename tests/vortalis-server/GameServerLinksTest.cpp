@@ -95,6 +95,32 @@ protected:
         links->start();
         ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 2; }));
     }
+    // A master whose rooms go over `links`, with two players signed in on it.
+    struct MasterOnLinks {
+        TempFolder folder;
+        std::unique_ptr<IStorage> storage;
+        std::unique_ptr<MasterRole> master;
+        std::unique_ptr<Listener> listener;
+        std::unique_ptr<LoopbackClient> players[2];
+        std::uint32_t uids[2] = {};
+    };
+    void startMaster(MasterOnLinks& m) {
+        std::string error;
+        m.storage = openSqliteStorage((m.folder.path() / "master.sqlite").string(), error);
+        ASSERT_TRUE(m.storage) << error;
+        auto economy = Economy::fromDescriptions("[]", error);
+        ASSERT_TRUE(economy) << error;
+        m.master = std::make_unique<MasterRole>(*m.storage, *links, std::move(*economy), MasterRole::Options{});
+        Listener::Options options;
+        options.role = "MS";
+        m.listener = std::make_unique<Listener>(io, options, *m.master);
+        ASSERT_TRUE(m.listener->listen(error)) << error;
+        for (int k = 0; k < 2; ++k) {
+            m.players[k] = std::make_unique<LoopbackClient>(io, m.listener->port());
+            m.uids[k] = m.players[k]->registerAccount(k == 0 ? "ann" : "bob").get("uid").toUint32();
+            ASSERT_NE(m.uids[k], 0u);
+        }
+    }
     GameServerLinks::Options linkOptions() {
         GameServerLinks::Options options;
         options.silenceSeconds = SILENCE_SECONDS;
@@ -276,34 +302,17 @@ TEST_F(GameServerLinksTest, AMatchTheFirstGameServerCannotOpenIsPlayedOnTheOther
         {"a challenge lost with both", true, Rooms::DropsTheLink, Rooms::DropsTheLink, false},
         {"a quick fight refused by both", false, Rooms::Refuses, Rooms::Refuses, false},
     };
-    int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ++round;
         gameServer = FakeGameServer{};
         secondServer = FakeGameServer{};
         gameServer.rooms = c.first;
         secondServer.rooms = c.second;
         linkBoth();
-        TempFolder folder;
-        std::string error;
-        auto storage = openSqliteStorage((folder.path() / "master.sqlite").string(), error);
-        ASSERT_TRUE(storage) << error;
-        auto economy = Economy::fromDescriptions("[]", error);
-        ASSERT_TRUE(economy) << error;
-        MasterRole master(*storage, *links, std::move(*economy), MasterRole::Options{});
-        Listener::Options options;
-        options.role = "MS";
-        Listener masterListener(io, options, master);
-        ASSERT_TRUE(masterListener.listen(error)) << error;
-
-        std::unique_ptr<LoopbackClient> players[2];
-        std::uint32_t uids[2] = {};
-        for (int k = 0; k < 2; ++k) {
-            players[k] = std::make_unique<LoopbackClient>(io, masterListener.port());
-            uids[k] = players[k]->registerAccount((k == 0 ? "ann" : "bob") + std::to_string(round)).get("uid").toUint32();
-            ASSERT_NE(uids[k], 0u);
-        }
+        MasterOnLinks onLinks;
+        ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
+        auto& players = onLinks.players;
+        const auto& uids = onLinks.uids;
         if (c.challenge) {
             ASSERT_EQ(players[0]->call("WaitingAdd", Value::object({{"type", 1}, {"uid", uids[1]}, {"mode", 1}})).get("r").toNumber(), 0);
             ASSERT_TRUE(players[1]->nextOf("WaitingAddI"));
@@ -353,27 +362,13 @@ TEST_F(GameServerLinksTest, AMatchTheFirstGameServerCannotOpenIsPlayedOnTheOther
 // A master on such links: the players of a lost match hear that nobody won, nothing of the match
 // is granted, and both are matched again at once.
 TEST_F(GameServerLinksTest, TheMasterRecordsALostMatchUngrantedAndFreesItsPlayers) {
-    TempFolder folder;
-    std::string error;
-    auto storage = openSqliteStorage((folder.path() / "master.sqlite").string(), error);
-    ASSERT_TRUE(storage) << error;
-    auto economy = Economy::fromDescriptions("[]", error);
-    ASSERT_TRUE(economy) << error;
-    MasterRole master(*storage, *links, std::move(*economy), MasterRole::Options{});
-    Listener::Options options;
-    options.role = "MS";
-    Listener masterListener(io, options, master);
-    ASSERT_TRUE(masterListener.listen(error)) << error;
+    MasterOnLinks onLinks;
+    ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
     links->start();
     ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
-
-    std::unique_ptr<LoopbackClient> players[2];
-    std::uint32_t uids[2] = {};
-    for (int k = 0; k < 2; ++k) {
-        players[k] = std::make_unique<LoopbackClient>(io, masterListener.port());
-        uids[k] = players[k]->registerAccount(k == 0 ? "ann" : "bob").get("uid").toUint32();
-        ASSERT_NE(uids[k], 0u);
-    }
+    auto& players = onLinks.players;
+    const auto& uids = onLinks.uids;
+    IStorage* storage = onLinks.storage.get();
     auto queueBoth = [&] {
         for (auto& player : players) EXPECT_EQ(player->call("WaitingAdd", Value::object({{"type", 2}, {"mode", 0}})).get("r").toNumber(), 0);
         for (auto& player : players) EXPECT_TRUE(player->nextOf("GameJoin", 30)) << "not matched";

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "GameRole.h"
@@ -441,7 +442,8 @@ private:
 // on the loop, not in the call. It refuses the next `refuse` rooms of two as a game server lost
 // before it answered does (a failure that may pass), or, `forGood`, as a refusal that will not
 // pass; and counts none available until it comes back. It refuses the next `refuseBots` bot
-// rooms the same way.
+// rooms the same way. The next `holdNext` rooms of two are answered, opened or refused, only at
+// `release`, as a slow game server answers.
 class FlakyRooms : public IGameRooms {
 public:
     FlakyRooms(GameRole& game, std::uint16_t port) : _local(game, "127.0.0.1", port) {
@@ -453,14 +455,25 @@ public:
         };
     }
     void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) override {
-        if (refuse == 0) return _local.openRoom(host, guest, std::move(opened));
-        --refuse;
-        fail(std::move(opened));
+        const bool opens = refuse == 0;
+        std::function<void()> answer;
+        if (opens) {
+            answer = [this, host, guest, opened = std::move(opened)] { _local.openRoom(host, guest, opened); };
+        } else {
+            --refuse;
+            answer = refusal(std::move(opened));
+        }
+        if (holdNext > 0) {
+            --holdNext;
+            return _held.push_back(std::move(answer));
+        }
+        if (opens) return answer();
+        asio::post(io(), std::move(answer));
     }
     void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override {
         if (refuseBots == 0) return _local.openBotRoom(player, bot, battleType, std::move(opened));
         --refuseBots;
-        fail(std::move(opened));
+        asio::post(io(), refusal(std::move(opened)));
     }
     bool playing(std::uint32_t uid) const override { return _local.playing(uid); }
     asio::io_context& io() override { return _local.io(); }
@@ -469,6 +482,11 @@ public:
         up = true;
         if (onAvailable) onAvailable();
     }
+    // The rooms held, answered now.
+    void release() {
+        for (auto& answer : std::exchange(_held, {})) asio::post(io(), std::move(answer));
+    }
+    std::size_t held() const { return _held.size(); }
 
     int refuse = 0;
     int refuseBots = 0;
@@ -476,19 +494,21 @@ public:
     // The refusals the master has been told.
     int refused = 0;
     bool up = true;
+    int holdNext = 0;
 
 private:
-    void fail(OnOpened opened) {
+    std::function<void()> refusal(OnOpened opened) {
         Opened failed;
         failed.failure = forGood ? "the game server refused the room" : "the game server was lost before it answered";
         failed.retryable = !forGood;
-        asio::post(io(), [this, opened = std::move(opened), failed] {
+        return [this, opened = std::move(opened), failed] {
             opened(failed);
             ++refused;
-        });
+        };
     }
 
     LocalGameRooms _local;
+    std::vector<std::function<void()>> _held;
 };
 
 // Two players who ask for a quick fight of one kind within the wait for a bot meet each other,
@@ -584,6 +604,21 @@ protected:
         return std::count_if(p.heard.begin(), p.heard.end(), [](const auto& m) {
             return m.function == "MatchTimeout" && m.args.get("queued").toNumber() == 0;
         });
+    }
+    static bool replied(const Player& p, const std::string& id) {
+        return std::any_of(p.heard.begin(), p.heard.end(), [&](const auto& m) { return m.args.get("id").toText() == id; });
+    }
+    // `from` challenges `to` to a duel of moves, and `to` has heard it.
+    void challenge(Player& from, Player& to, const std::string& round) {
+        from.master->send("WaitingAdd", Value::object({{"type", 1}, {"uid", to.uid}, {"mode", 0}}), "cmd:challenge" + round);
+        ASSERT_TRUE(listenUntil({&from, &to}, [&] { return replied(from, "cmd:challenge" + round) && count(to, "WaitingAddI") > 0; }))
+            << logText;
+    }
+    // The same, and `to` accepts.
+    void challengeAccepted(Player& from, Player& to, const std::string& round) {
+        challenge(from, to, round);
+        to.master->send("GameAccept", Value::object({{"type", 1}, {"uid", from.uid}, {"mode", 0}}), "cmd:accept" + round);
+        ASSERT_TRUE(listenUntil({&to}, [&] { return replied(to, "cmd:accept" + round); })) << logText;
     }
     static const engine::net::ServerMessage* gameJoin(const Player& p) {
         const auto found = std::find_if(p.heard.begin(), p.heard.end(), [](const auto& m) { return m.function == "GameJoin"; });
@@ -857,17 +892,6 @@ TEST_F(QuickFightQueueTest, AChallengeWhoseRoomCannotOpenIsToldToBothOnceAndCanB
         {"the room refused for good", true},
         {"the game server lost before it answered", false},
     };
-    auto replied = [](const Player& p, const std::string& id) {
-        return std::any_of(p.heard.begin(), p.heard.end(), [&](const auto& m) { return m.args.get("id").toText() == id; });
-    };
-    // `from` challenges `to`, who accepts once it has heard the challenge.
-    auto challengeAccepted = [&](Player& from, Player& to, const std::string& round) {
-        from.master->send("WaitingAdd", Value::object({{"type", 1}, {"uid", to.uid}, {"mode", 0}}), "cmd:challenge" + round);
-        ASSERT_TRUE(listenUntil({&from, &to}, [&] { return replied(from, "cmd:challenge" + round) && count(to, "WaitingAddI") > 0; }))
-            << logText;
-        to.master->send("GameAccept", Value::object({{"type", 1}, {"uid", from.uid}, {"mode", 0}}), "cmd:accept" + round);
-        ASSERT_TRUE(listenUntil({&to}, [&] { return replied(to, "cmd:accept" + round); })) << logText;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rooms->refused = 0;
@@ -900,6 +924,109 @@ TEST_F(QuickFightQueueTest, AChallengeWhoseRoomCannotOpenIsToldToBothOnceAndCanB
         for (const Player* p : {&challenger, &accepter}) EXPECT_EQ(told(*p), 1);
         challenger.master->disconnect();
         accepter.master->disconnect();
+    }
+}
+
+// A room for an accepted challenge or a pair from the quick fight, answered late, is told only to
+// a player still waiting for it: one who has since asked for a quick fight, challenged someone,
+// been matched with someone else or left the search hears nothing of it, neither that it could
+// not be opened nor its "GameJoin", and goes on with what it did since. The other hears
+// "MatchTimeout" once, or its "GameJoin" once; from the quick fight, when the failure may pass, the
+// other waits in the queue again, alone.
+TEST_F(QuickFightQueueTest, ARoomAnsweredLateIsToldOnlyToAPlayerStillWaitingForIt) {
+    enum class Road { Challenge, QuickFightRefusedForGood, QuickFightLost, ChallengeOpened, QuickFightOpened };
+    enum class Since { Queued, Challenged, Matched, Withdrew };
+    const std::pair<Road, const char*> roads[] = {
+        {Road::Challenge, "an accepted challenge's room"},
+        {Road::QuickFightRefusedForGood, "a quick fight's room refused for good"},
+        {Road::QuickFightLost, "a quick fight's room lost with its game server"},
+        {Road::ChallengeOpened, "an accepted challenge's room opened late"},
+        {Road::QuickFightOpened, "a quick fight's room opened late"},
+    };
+    const std::pair<Since, const char*> sinces[] = {
+        {Since::Queued, "queued for a quick fight since"},
+        {Since::Challenged, "challenged someone since"},
+        {Since::Matched, "matched with someone else since"},
+        {Since::Withdrew, "left the search since"},
+    };
+    for (const auto& [road, roadName] : roads) {
+        for (const auto& [since, sinceName] : sinces) {
+            const bool opens = road == Road::ChallengeOpened || road == Road::QuickFightOpened;
+            // The seat a room opened late gives the one who challenged since keeps the
+            // challenge from being accepted until that room closes unjoined.
+            if (opens && since == Since::Challenged) continue;
+            for (const int mover : {0, 1}) {
+                SCOPED_TRACE(std::string(roadName) + ", " + (mover == 0 ? "the host " : "the guest ") + sinceName);
+                const bool challengeRoom = road == Road::Challenge || road == Road::ChallengeOpened;
+                // Whether the one left hears that no duel could start.
+                const bool toldNoDuel = road == Road::Challenge || road == Road::QuickFightRefusedForGood;
+                rooms->refused = 0;
+                rooms->forGood = road != Road::QuickFightLost;
+                rooms->up = true;
+                rooms->refuse = opens ? 0 : 1;
+                rooms->holdNext = 1;
+                Player pair[2] = {guest(), guest()};
+                Player third = guest();
+                Player newcomer = guest();
+                const std::string round = std::to_string(pair[0].uid);
+                if (challengeRoom) {
+                    challengeAccepted(pair[0], pair[1], round);
+                } else {
+                    for (Player& p : pair) {
+                        ask(p, 1, false);
+                        ASSERT_TRUE(listenUntil({&p}, [&] { return answered(p); })) << logText;
+                    }
+                }
+                ASSERT_TRUE(listenUntil({&pair[0], &pair[1]}, [&] { return rooms->held() == 1; })) << logText;
+
+                // While the room is being opened, one of the two does something else.
+                Player& moved = pair[mover];
+                Player& left = pair[1 - mover];
+                if (since == Since::Queued || since == Since::Matched) {
+                    ask(moved, 2, false);
+                    ASSERT_TRUE(listenUntil({&moved}, [&] { return answered(moved); })) << logText;
+                }
+                if (since == Since::Matched) {
+                    ask(third, 2, false);
+                    ASSERT_TRUE(listenUntil({&moved, &third}, [&] { return gameJoin(moved) && gameJoin(third); })) << logText;
+                }
+                if (since == Since::Challenged) challenge(moved, third, round + "since");
+                if (since == Since::Withdrew) {
+                    moved.master->send("WaitingRemove", Value::object(), std::string("cmd:withdraw"));
+                    ASSERT_TRUE(listenUntil({&moved}, [&] { return replied(moved, "cmd:withdraw"); })) << logText;
+                }
+                rooms->release();
+                ASSERT_TRUE(listenUntil({&left}, [&] { return opens ? gameJoin(left) != nullptr : rooms->refused == 1; })) << logText;
+                if (toldNoDuel) {
+                    ASSERT_TRUE(listenUntil({&left}, [&] { return told(left) > 0; })) << logText;
+                }
+                listenAMoment({&moved, &left, &third});
+                EXPECT_EQ(told(left), toldNoDuel ? 1 : 0);
+                EXPECT_EQ(told(moved), 0) << "told that a search it has left ended";
+                EXPECT_EQ(count(left, "GameJoin"), opens ? 1u : 0u);
+                EXPECT_EQ(count(moved, "GameJoin"), since == Since::Matched ? 1u : 0u) << "sent to a room of a search it has left";
+
+                // What it did since goes on: the third player meets it there.
+                if (since == Since::Queued) ask(third, 2, false);
+                if (since == Since::Challenged)
+                    third.master->send("GameAccept", Value::object({{"type", 1}, {"uid", moved.uid}, {"mode", 0}}), "cmd:accept");
+                if (since == Since::Queued || since == Since::Challenged) {
+                    ASSERT_TRUE(listenUntil({&moved, &third}, [&] { return gameJoin(moved) && gameJoin(third); })) << logText;
+                    EXPECT_NE(gameJoin(moved)->args.get("ticket").toText(), gameJoin(third)->args.get("ticket").toText());
+                }
+                // The one left waits in the queue again when the failure may pass: a newcomer meets it.
+                if (road == Road::QuickFightLost) {
+                    ask(newcomer, 1, false);
+                    ASSERT_TRUE(listenUntil({&left, &newcomer}, [&] { return gameJoin(left) && gameJoin(newcomer); })) << logText;
+                }
+                listenAMoment({&moved, &left, &third, &newcomer});
+                EXPECT_EQ(told(moved), 0);
+                EXPECT_EQ(told(left), toldNoDuel ? 1 : 0);
+                EXPECT_EQ(count(moved, "GameJoin"), since == Since::Withdrew ? 0u : 1u);
+                EXPECT_EQ(count(left, "GameJoin"), toldNoDuel ? 0u : 1u);
+                for (Player* p : {&pair[0], &pair[1], &third, &newcomer}) p->master->disconnect();
+            }
+        }
     }
 }
 
