@@ -285,9 +285,13 @@ bool RemoteRecordGuard::peerTurnOverdue(bool headHeld) {
 
 void RemoteRecordGuard::overdueFrameExcused() { _lastOverdueAt = _host->clockTime(); }
 
-bool RemoteRecordGuard::waitsForItsMoment(const engine::Value& record) const {
+double RemoteRecordGuard::latestMomentNow() const {
+    return std::max(_host->secondsIntoTurn(), _host->turnTime()) + _host->peerTurnGrace();
+}
+
+bool RemoteRecordGuard::waitsForItsMoment(const engine::Value& record, double latest) const {
     const std::optional<double> at = TurnMoment::read(record).seconds();
-    return at && TurnMoment::waitUntil(*at, _host->secondsIntoTurn(), PEER_TICK_JITTER).has_value();
+    return at && *at <= latest && TurnMoment::waitUntil(*at, _host->secondsIntoTurn(), PEER_TICK_JITTER).has_value();
 }
 
 bool RemoteRecordGuard::isTurnEnd(const engine::Value& record) {

@@ -86,13 +86,18 @@ public:
     // peer. Past that grace it counts: a chain of such records cannot hold the battle for ever.
     bool peerTurnOverdue(bool headHeld = false);
     // This frame does not count towards the overrun at all: the peer's end of its turn is
-    // queued already, held back only by records before it that wait for their moments (each
-    // wait ends, so no cap is needed).
+    // queued already, held back only by records before it that wait for their moments, each
+    // no later than a grace past what this device had seen at its arrival (so the waits end
+    // within a grace of the end's arrival, and no cap is needed).
     void overdueFrameExcused();
-    // The record waits for a moment of the turn this device has not reached yet. An admitted
-    // record names no moment later than this device had seen at its arrival, with the grace,
-    // so the wait ends.
-    bool waitsForItsMoment(const engine::Value& record) const;
+    // The latest moment of the running turn that a record arriving now may name and still be
+    // waited for without counting: what this device has seen of the turn, with the grace.
+    double latestMomentNow() const;
+    // The record waits for a moment of the turn this device has not reached yet, no later than
+    // `latest` (latestMomentNow at its arrival), so the wait ends. The moment is checked again
+    // when the record comes to the head, against what has been seen by then: a chain of records
+    // each a grace past the one before would pass that check one by one.
+    bool waitsForItsMoment(const engine::Value& record, double latest) const;
     // The record is the peer's end of its turn.
     static bool isTurnEnd(const engine::Value& record);
     // A new turn starts, or time was added to the running one: the deadline and the overrun

@@ -86,6 +86,7 @@ void RemoteReplay::insertSorted(engine::Value record, std::uint32_t order) {
     const auto index = at - _orders.begin();
     _orders.insert(at, order);
     _remoteDataStack.insert(_remoteDataStack.begin() + index, std::move(record));
+    _latestAtArrival.insert(_latestAtArrival.begin() + index, _guard.latestMomentNow());
 }
 
 void RemoteReplay::applyRemoteData() {
@@ -109,6 +110,7 @@ void RemoteReplay::applyRemoteData() {
         const engine::Value record = std::move(_remoteDataStack.front());
         _orders.erase(_orders.begin());
         _remoteDataStack.erase(_remoteDataStack.begin());
+        _latestAtArrival.erase(_latestAtArrival.begin());
         if (logsRecords()) Debug::logHtml("Apply Remote Data: " + recordText(record), MULTIPLAYER, MULTIPLAYER);
         if (apply(record, order == _endOfGameOrder) == Outcome::Stop) return;
     }
@@ -252,9 +254,12 @@ void RemoteReplay::peerTurnOverdue() {
 
 bool RemoteReplay::turnEndHeldByAMoment() const {
     // The peer has ended its turn in time when its end is here with every record before it:
-    // only the head's wait for its moment (which ends) keeps the end from being applied. A gap
-    // before the end, or a head held for anything else, gets only the guard's capped excuse.
-    if (_remoteDataStack.empty() || !_guard.waitsForItsMoment(_remoteDataStack.front())) return false;
+    // only the head's wait for its moment (which ends) keeps the end from being applied. Each of
+    // those records came by the end's arrival, so none is waited for past a grace beyond what
+    // this device had seen of the turn then. A gap before the end, a head held for anything
+    // else, or for a moment beyond the grace of its arrival, gets only the guard's capped excuse.
+    if (_remoteDataStack.empty() || !_guard.waitsForItsMoment(_remoteDataStack.front(), _latestAtArrival.front()))
+        return false;
     std::uint32_t next = _nextRemoteDataOrder;
     for (std::size_t i = 0; i < _orders.size(); ++i) {
         if (_orders[i] > next) return false;
@@ -280,6 +285,7 @@ void RemoteReplay::clean() {
     _heldHeadRetry.reset();
     _remoteDataStack.clear();
     _orders.clear();
+    _latestAtArrival.clear();
     _guard.clean();
     _host.reset();
 }

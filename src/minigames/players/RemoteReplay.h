@@ -100,6 +100,10 @@ private:
     std::vector<engine::Value> _remoteDataStack;
     // The "order" of each queued record, kept beside the record.
     std::vector<std::uint32_t> _orders;
+    // Beside each queued record, the latest moment of the turn it could be waited for as it
+    // came (the guard's latestMomentNow then): what bounds the excused waits of the records
+    // before a queued end of the turn.
+    std::vector<double> _latestAtArrival;
     std::uint32_t _nextRemoteDataOrder = 0;
     bool _peerLeft = false;
     // The order of the "endOfGame" record this device made, once it has.

@@ -676,6 +676,38 @@ TEST_F(RemoteReplayTest, ARecordHeldPastTheDeadlineDoesNotMakeThePeerGoneWhileIt
     EXPECT_TRUE(log.anywhereContains("the opponent has not ended its turn"));
 }
 
+// The peer's end queued behind records that wait for their moments excuses those waits only up
+// to a grace past what this device had seen of the turn when each record came. All queued with
+// the end at once, records each claiming a moment almost a grace past the one before would
+// otherwise each pass when it came to the head, and hold the battle a grace per record.
+TEST_F(RemoteReplayTest, AChainOfMomentsQueuedBeforeTheTurnEndCannotHoldTheBattle) {
+    auto frames = [this](double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            clock.advance(0.1);
+            battle->now += 0.1;
+            replay->peerTurnOverdue();
+        }
+    };
+    seenOfTheTurn(30);
+    frames(2);
+    constexpr int CHAINED = 10;
+    for (int order = 0; order < CHAINED; ++order) {
+        engine::Value held = record(R"({"dataType": "pointedNode", "nodeId": 100})");
+        held.set("order", order);
+        held.set("timeIntoTurn", 36.5 + 4.5 * order);
+        replay->addRemoteData(held);
+    }
+    engine::Value end = record(R"({"dataType": "moveCoordinates", "type": "timeUp"})");
+    end.set("order", CHAINED);
+    end.set("timeIntoTurn", 36.5 + 4.5 * (CHAINED - 1));
+    end.set("checksum", checksum());
+    replay->addRemoteData(end);
+    frames(20);
+    EXPECT_TRUE(log.anywhereContains("the opponent has not ended its turn"));
+    ASSERT_FALSE(journal().empty());
+    EXPECT_EQ(journal().front(), "pointed 100") << "the first record, within the grace of its arrival, acts at its moment";
+}
+
 TEST_F(RemoteReplayTest, OpponentLeftReplaysItsLastRecordsAcrossAGapBeforeTheWin) {
     replay->setServerLink({[] { return true; }, [this] { journal().push_back("popup"); }});
     replay->addRemoteData(marker(0, 0));
