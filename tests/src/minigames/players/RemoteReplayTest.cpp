@@ -129,6 +129,14 @@ protected:
     // This device has seen that much of the peer's running turn.
     void seenOfTheTurn(double seconds) { battle->turnSeconds = seconds - clock.clock().elapsedTime(); }
     std::vector<std::string>& journal() { return battle->journal; }
+    // Frames of a tenth of a second past this device's deadline for the peer's turn.
+    void overdueFrames(double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            clock.advance(0.1);
+            battle->now += 0.1;
+            replay->peerTurnOverdue();
+        }
+    }
 
     test::GameplayClockFixture clock;
     test::GemSetFixture gems;
@@ -588,25 +596,18 @@ TEST_F(RemoteReplayTest, ATurnEndHeldBehindRecordsWaitingForTheirMomentsIsNoOver
         log.clear();
         replay = std::make_unique<RemoteReplay>(battle);
         replay->setServerLink({[] { return true; }, [this] { journal().push_back("popup"); }});
-        auto frames = [this](double seconds) {
-            for (double t = 0; t < seconds; t += 0.1) {
-                battle->now += 0.1;
-                clock.advance(0.1);
-                replay->peerTurnOverdue();
-            }
-        };
         seenOfTheTurn(30);  // this device's timer for the peer's turn has run out
-        frames(2);
+        overdueFrames(2);
         // Each claimed almost a grace ahead of the turn as seen at its arrival: together the
         // waits outlast a grace.
         replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 0, "nodeId": 100, "timeIntoTurn": 36.5})"));
-        frames(4);
+        overdueFrames(4);
         replay->addRemoteData(record(R"({"dataType": "pointedNode", "order": 1, "nodeId": 101, "timeIntoTurn": 40.5})"));
         engine::Value end = record(R"({"dataType": "moveCoordinates", "type": "timeUp", "timeIntoTurn": 40.5})");
         end.set("order", gap ? 3 : 2);
         end.set("checksum", checksum());
         replay->addRemoteData(end);
-        frames(5);
+        overdueFrames(5);
         if (gap) {
             EXPECT_TRUE(log.anywhereContains("the opponent has not ended its turn"));
             continue;
@@ -621,13 +622,6 @@ TEST_F(RemoteReplayTest, ATurnEndHeldBehindRecordsWaitingForTheirMomentsIsNoOver
 // is held for it, and the peer's end of the turn waits behind it. The wait is this device's own:
 // the peer ended its turn in time, and must not count as gone here while it goes on there.
 TEST_F(RemoteReplayTest, ARecordHeldPastTheDeadlineDoesNotMakeThePeerGoneWhileItsTurnEndWaits) {
-    auto frames = [this](double seconds) {
-        for (double t = 0; t < seconds; t += 0.1) {
-            clock.advance(0.1);
-            battle->now += 0.1;
-            replay->peerTurnOverdue();
-        }
-    };
     struct Case {
         const char* name;
         const char* held;
@@ -650,14 +644,14 @@ TEST_F(RemoteReplayTest, ARecordHeldPastTheDeadlineDoesNotMakeThePeerGoneWhileIt
         log.clear();
         replay = std::make_unique<RemoteReplay>(battle);
         seenOfTheTurn(30);
-        frames(2);
+        overdueFrames(2);
         engine::Value held = record(c.held);
         held.set("order", 0);
         replay->addRemoteData(held);
         replay->addRemoteData(record(R"({"dataType": "moveCoordinates", "type": "timeUp", "order": 1, "timeIntoTurn": 29,
                                          "checksum": ")" + checksum() + R"("})"));
         EXPECT_TRUE(journal().empty());
-        frames(6);
+        overdueFrames(6);
         EXPECT_TRUE(log.anywhereContains("Remote Data refused, " + std::string(c.refusal)));
         EXPECT_FALSE(log.anywhereContains("the opponent has not ended its turn"));
         EXPECT_EQ(journal(), (std::vector<std::string>{"timeUp"}));
@@ -669,10 +663,10 @@ TEST_F(RemoteReplayTest, ARecordHeldPastTheDeadlineDoesNotMakeThePeerGoneWhileIt
     log.clear();
     replay = std::make_unique<RemoteReplay>(battle);
     seenOfTheTurn(30);
-    frames(2);
+    overdueFrames(2);
     replay->addRemoteData(record(R"({"dataType": "skillUseParameters", "type": "1:skill-heal", "order": 0, "timeIntoTurn": 36.5})"));
     replay->addRemoteData(record(R"({"dataType": "skillUseParameters", "type": "1:skill-heal", "order": 1, "timeIntoTurn": 41})"));
-    frames(8);
+    overdueFrames(8);
     EXPECT_TRUE(log.anywhereContains("the opponent has not ended its turn"));
 }
 
@@ -681,15 +675,8 @@ TEST_F(RemoteReplayTest, ARecordHeldPastTheDeadlineDoesNotMakeThePeerGoneWhileIt
 // the end at once, records each claiming a moment almost a grace past the one before would
 // otherwise each pass when it came to the head, and hold the battle a grace per record.
 TEST_F(RemoteReplayTest, AChainOfMomentsQueuedBeforeTheTurnEndCannotHoldTheBattle) {
-    auto frames = [this](double seconds) {
-        for (double t = 0; t < seconds; t += 0.1) {
-            clock.advance(0.1);
-            battle->now += 0.1;
-            replay->peerTurnOverdue();
-        }
-    };
     seenOfTheTurn(30);
-    frames(2);
+    overdueFrames(2);
     constexpr int CHAINED = 10;
     for (int order = 0; order < CHAINED; ++order) {
         engine::Value held = record(R"({"dataType": "pointedNode", "nodeId": 100})");
@@ -702,7 +689,7 @@ TEST_F(RemoteReplayTest, AChainOfMomentsQueuedBeforeTheTurnEndCannotHoldTheBattl
     end.set("timeIntoTurn", 36.5 + 4.5 * (CHAINED - 1));
     end.set("checksum", checksum());
     replay->addRemoteData(end);
-    frames(20);
+    overdueFrames(20);
     EXPECT_TRUE(log.anywhereContains("the opponent has not ended its turn"));
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal().front(), "pointed 100") << "the first record, within the grace of its arrival, acts at its moment";
