@@ -233,8 +233,8 @@ void EffectsController::addWarpLineEffect(const engine::Point& point, bool verti
     // The gems are weighed against the point where the board has taken it by the time the
     // warp starts: a window reshaped meanwhile moves the gems, and the old point would split
     // the board at the wrong row.
-    afterDelay(delay, [point, vertical, drift = boardDrift()](EffectsController& self) {
-        self.runWarpLine(point + *drift, vertical);
+    afterDelay(delay, [onBoard = pinToBoard(point), vertical](EffectsController& self) {
+        self.runWarpLine(self.unpinFromBoard(onBoard), vertical);
     });
 }
 
@@ -250,11 +250,11 @@ void EffectsController::runWarpLine(const engine::Point& point, bool vertical) {
         const engine::Point gemPosition = gem->globalCoordinates();
         engine::Point force;
         if (vertical) {
-            // Exact equality on purpose: the row through the point stays where it is.
-            if (gemPosition.y == point.y) continue;
+            // The row through the point stays where it is.
+            if (std::abs(gemPosition.y - point.y) <= WARP_ROW_TOLERANCE) continue;
             force = {0, gemPosition.y > point.y ? WARP_LINE_FORCE : -WARP_LINE_FORCE};
         } else {
-            if (gemPosition.x == point.x) continue;
+            if (std::abs(gemPosition.x - point.x) <= WARP_ROW_TOLERANCE) continue;
             force = {gemPosition.x > point.x ? WARP_LINE_FORCE : -WARP_LINE_FORCE, 0};
         }
         std::weak_ptr<IBlock> weakGem = gem;
@@ -269,8 +269,8 @@ void EffectsController::runWarpLine(const engine::Point& point, bool vertical) {
 void EffectsController::addWarpCircleEffect(const engine::Point& point, double power, double, double delay) {
     if (_cleaned) return;
     // As the warp line, about the point where the board has taken it.
-    afterDelay(delay, [point, power, drift = boardDrift()](EffectsController& self) {
-        self.runWarpCircle(point + *drift, power);
+    afterDelay(delay, [onBoard = pinToBoard(point), power](EffectsController& self) {
+        self.runWarpCircle(self.unpinFromBoard(onBoard), power);
     });
 }
 
@@ -535,6 +535,24 @@ void EffectsController::keepOnStage(const std::shared_ptr<engine::DisplayObject>
 void EffectsController::followOnStage(std::function<double()> anchor, std::function<bool(double)> move,
                                       std::weak_ptr<const void> owner) {
     if (auto anchors = _stageAnchors.lock()) anchors->follow(std::move(anchor), std::move(move), std::move(owner));
+}
+
+engine::DisplayObjectContainer* EffectsController::boardLayer() const {
+    IGameEngine* board = _minigame ? _minigame->engine() : nullptr;
+    IEngineSettings* settings = board ? board->engineSettings() : nullptr;
+    IDisplayManager* display = settings ? settings->displayManager().get() : nullptr;
+    return display ? display->layer().get() : nullptr;
+}
+
+EffectsController::PinnedPoint EffectsController::pinToBoard(const engine::Point& point) const {
+    const auto* layer = boardLayer();
+    if (!layer) return {point, false};
+    return {layer->globalToLocal(point), true};
+}
+
+engine::Point EffectsController::unpinFromBoard(const PinnedPoint& pinned) const {
+    const auto* layer = pinned.onLayer ? boardLayer() : nullptr;
+    return layer ? layer->localToGlobal(pinned.point) : pinned.point;
 }
 
 std::shared_ptr<engine::Point> EffectsController::boardDrift() {

@@ -55,6 +55,9 @@ public:
     static constexpr int READY_GLOW_PARTICLES = 4;
     static constexpr double WARP_LINE_FORCE = 20;
     static constexpr double WARP_CIRCLE_FORCE = 12;
+    // A gem this near the warp line's row stands on it: the point's way onto the board and
+    // back rounds it by far less, and a falling gem is never this near by chance.
+    static constexpr double WARP_ROW_TOLERANCE = 1e-6;
     static constexpr double ORBIT_RADIUS = 27;
     static constexpr int ORBIT_FRAMES = 120;
     static constexpr double SWIRL_OFFSET_X = 30;
@@ -147,6 +150,17 @@ private:
     // ((0, 0) where no stage is followed), for an effect on the board's cells that waits or
     // runs for a while; followed while the effect holds it.
     std::shared_ptr<engine::Point> boardDrift();
+    // A stage point kept on the board's own layer, for a warp that waits: whatever moves the
+    // board meanwhile (a window reshaped, a layout placing it a fraction of a pixel away), the
+    // point is found again where the board has taken it. Without a displayed board nothing
+    // moves the gems, and the point is kept as it is.
+    struct PinnedPoint {
+        engine::Point point;
+        bool onLayer = false;
+    };
+    engine::DisplayObjectContainer* boardLayer() const;
+    PinnedPoint pinToBoard(const engine::Point& point) const;
+    engine::Point unpinFromBoard(const PinnedPoint& pinned) const;
     // Emitters made per request leave with the top layer; clean also takes them off the clock.
     void keepTrackOf(std::weak_ptr<engine::IAnimatable> made);
     void retireSwirl(const std::shared_ptr<engine::ParticleSystem>& swirl);

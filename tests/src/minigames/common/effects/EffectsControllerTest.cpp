@@ -768,6 +768,58 @@ void boardOnStage(StageAnchors& anchors, EffectsBattle& fx) {
     });
 }
 
+using WarpRequest = std::function<void(EffectsBattle&, const engine::Point&)>;
+const WarpRequest WARP_LINE = [](EffectsBattle& fx, const engine::Point& at) { fx.effects().addWarpLineEffect(at, true, 0, 0.3); };
+const WarpRequest WARP_CIRCLE = [](EffectsBattle& fx, const engine::Point& at) { fx.effects().addWarpCircleEffect(at, 1, 0, 0.3); };
+// What moves the board: the battle shown, with its board on the anchors.
+using BoardMove = std::function<void(EffectsBattle&, StageAnchors&)>;
+const BoardMove BOARD_LEFT_ALONE = [](EffectsBattle&, StageAnchors&) {};
+const BoardMove WINDOW_RESHAPED = [](EffectsBattle& fx, StageAnchors& anchors) {
+    const double before = centreOf(fx, 2, 2).y;
+    LayoutHelper::setStageSize(1024, 768);
+    anchors.relayout();
+    EXPECT_DOUBLE_EQ(centreOf(fx, 2, 2).y, before + 96) << "the board went down";
+};
+// The board's layers moved as a layout would move them, by any amount.
+BoardMove boardShifted(double shift) {
+    return [shift](EffectsBattle& fx, StageAnchors& anchors) {
+        for (const auto& layer : fx.board->children()) anchors.move(*layer, shift);
+    };
+}
+
+constexpr int SIDE = 5;
+
+// How far each gem's picture has been pushed on its layer, row by row, a while after a warp
+// asked for on the centre cell starts: `placed` moves the board before the warp is asked for,
+// `waiting` while it waits.
+std::vector<engine::Point> warpPushes(const WarpRequest& request, const BoardMove& placed, const BoardMove& waiting) {
+    const auto shown = battleOnDisplayedBoard();
+    EffectsBattle& fx = *shown;
+    EXPECT_EQ(fx.gem(2, 2)->parent(), fx.battle->settings().displayManager()->layer().get()) << "on the board";
+    fx.battle->start();
+    fx.battle->runUntilIdle();
+    const auto anchors = followedStage(fx);
+    boardOnStage(*anchors, fx);
+    placed(fx, *anchors);
+    const auto rest = gemPictures(fx);
+    request(fx, centreOf(fx, 2, 2));
+    fx.advance(0.2);
+    waiting(fx, *anchors);
+    fx.advance(0.4);
+    auto moved = gemPictures(fx);
+    for (std::size_t i = 0; i < moved.size(); ++i) moved[i] = moved[i] - rest[i];
+    LayoutHelper::setStageSize(1024, 576);
+    return moved;
+}
+
+void expectSamePushes(const std::vector<engine::Point>& moved, const std::vector<engine::Point>& alone) {
+    ASSERT_EQ(moved.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_DOUBLE_EQ(moved[i].x, alone[i].x) << "gem " << i;
+        EXPECT_DOUBLE_EQ(moved[i].y, alone[i].y) << "gem " << i;
+    }
+}
+
 // A warp asked for on the centre cell waits while the window changes shape, which takes the
 // board down with the middle: it pushes the same gems the same ways as it does on a window
 // left alone (the line leaving the centre's row in place, the circle pushing every gem away
@@ -775,50 +827,46 @@ void boardOnStage(StageAnchors& anchors, EffectsBattle& fx) {
 TEST(EffectsController, AWarpWaitingThroughAChangeOfShapePushesTheGemsItWouldHave) {
     struct Warp {
         const char* name;
-        std::function<void(EffectsBattle&, const engine::Point&)> request;
+        WarpRequest request;
     };
-    const Warp warps[] = {
-        {"line", [](EffectsBattle& fx, const engine::Point& at) { fx.effects().addWarpLineEffect(at, true, 0, 0.3); }},
-        {"circle", [](EffectsBattle& fx, const engine::Point& at) { fx.effects().addWarpCircleEffect(at, 1, 0, 0.3); }},
-    };
-    constexpr int SIDE = 5;
-    // How far each gem's picture has been pushed on its layer, row by row, a while after the
-    // warp starts.
-    const auto pushes = [](const Warp& warp, bool reshaped) {
-        const auto shown = battleOnDisplayedBoard();
-        EffectsBattle& fx = *shown;
-        EXPECT_EQ(fx.gem(2, 2)->parent(), fx.battle->settings().displayManager()->layer().get()) << "on the board";
-        fx.battle->start();
-        fx.battle->runUntilIdle();
-        const auto anchors = followedStage(fx);
-        boardOnStage(*anchors, fx);
-        const auto rest = gemPictures(fx);
-        const engine::Point centre = centreOf(fx, 2, 2);
-        warp.request(fx, centre);
-        fx.advance(0.2);
-        if (reshaped) {
-            LayoutHelper::setStageSize(1024, 768);
-            anchors->relayout();
-            EXPECT_DOUBLE_EQ(centreOf(fx, 2, 2).y, centre.y + 96) << "the board went down";
-        }
-        fx.advance(0.4);
-        auto moved = gemPictures(fx);
-        for (std::size_t i = 0; i < moved.size(); ++i) moved[i] = moved[i] - rest[i];
-        LayoutHelper::setStageSize(1024, 576);
-        return moved;
-    };
+    const Warp warps[] = {{"line", WARP_LINE}, {"circle", WARP_CIRCLE}};
     for (const Warp& warp : warps) {
         SCOPED_TRACE(warp.name);
-        const auto alone = pushes(warp, false);
-        const auto reshaped = pushes(warp, true);
+        const auto alone = warpPushes(warp.request, BOARD_LEFT_ALONE, BOARD_LEFT_ALONE);
+        const auto reshaped = warpPushes(warp.request, BOARD_LEFT_ALONE, WINDOW_RESHAPED);
         ASSERT_LT(alone[0].y, 0) << "the top-left gem is pushed up";
         if (std::string_view(warp.name) == "line") {
             for (int column = 0; column < SIDE; ++column) EXPECT_EQ(alone[2 * SIDE + column].y, 0) << "centre row";
         }
-        for (std::size_t i = 0; i < alone.size(); ++i) {
-            EXPECT_DOUBLE_EQ(reshaped[i].x, alone[i].x) << "gem " << i;
-            EXPECT_DOUBLE_EQ(reshaped[i].y, alone[i].y) << "gem " << i;
-        }
+        expectSamePushes(reshaped, alone);
+    }
+}
+
+// A warp line leaves the row it was asked for alone wherever a layout puts the board, by a
+// fraction of a pixel too: the board placed off the whole pixel before the warp is asked for,
+// or moved while it waits, by itself or with the window's change of shape. The other gems are
+// pushed as on the board left alone.
+TEST(EffectsController, AWarpLineLeavesItsRowAloneOnABoardMovedByAFractionOfAPixel) {
+    struct Case {
+        const char* name;
+        BoardMove placed;
+        BoardMove waiting;
+    };
+    const Case cases[] = {
+        {"moved a tenth down while it waits", BOARD_LEFT_ALONE, boardShifted(0.1)},
+        {"moved a third up while it waits", BOARD_LEFT_ALONE, boardShifted(-1.0 / 3)},
+        {"moved far and a fraction while it waits", BOARD_LEFT_ALONE, boardShifted(96.7)},
+        {"placed a tenth down, then the window reshaped", boardShifted(0.1), WINDOW_RESHAPED},
+        {"placed a third down, then moved a tenth up", boardShifted(1.0 / 3), boardShifted(-0.1)},
+        {"placed a fifth down, then moved a fifth more", boardShifted(0.2), boardShifted(0.2)},
+    };
+    const auto alone = warpPushes(WARP_LINE, BOARD_LEFT_ALONE, BOARD_LEFT_ALONE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto moved = warpPushes(WARP_LINE, c.placed, c.waiting);
+        for (int column = 0; column < SIDE; ++column)
+            EXPECT_EQ(moved[2 * SIDE + column].y, 0) << "the row of the point, column " << column;
+        expectSamePushes(moved, alone);
     }
 }
 
@@ -852,4 +900,3 @@ TEST(EffectsController, ATossedBombLandsInTheMiddleOfTheNewShape) {
 
 }  // namespace
 }  // namespace vortalis::test
-
