@@ -216,10 +216,32 @@ void CurveFlight::moveEnds(const engine::Point& start, const engine::Point& end)
 
 void CurveFlight::carry(std::weak_ptr<engine::DisplayObject> piece) { _carried.push_back(std::move(piece)); }
 
+void CurveFlight::share(const std::shared_ptr<SharedCarry>& shared) {
+    if (!shared) return;
+    shared->_flights.push_back(weak_from_this());
+    _shared.push_back(shared);
+}
+
+std::shared_ptr<const CurveFlight> SharedCarry::leader() const {
+    for (const auto& weak : _flights)
+        if (auto flight = weak.lock(); flight && !flight->arrived() && !flight->cancelled()) return flight;
+    return nullptr;
+}
+
+namespace {
+
+void moveBy(const std::vector<std::weak_ptr<engine::DisplayObject>>& pieces, const engine::Point& jump) {
+    for (const auto& weak : pieces)
+        if (const auto piece = weak.lock()) piece->setPosition(piece->x() + jump.x, piece->y() + jump.y);
+}
+
+}  // namespace
+
 void CurveFlight::jumped(const engine::Point& jump) {
     _point = _point + jump;
-    for (const auto& weak : _carried)
-        if (const auto piece = weak.lock()) piece->setPosition(piece->x() + jump.x, piece->y() + jump.y);
+    moveBy(_carried, jump);
+    for (const auto& shared : _shared)
+        if (shared->leader().get() == this) moveBy(shared->_pieces, jump);
 }
 
 void CurveFlight::moveBend(const engine::Point& offset, std::size_t controls, bool start) {

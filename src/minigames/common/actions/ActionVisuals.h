@@ -50,6 +50,8 @@ engine::Point unitDirection(const engine::Point& from, const engine::Point& to);
 // The angle of a vector in radians (atan2 of y and x; y grows downwards on screen).
 double angleOf(const engine::Point& vector);
 
+class SharedCarry;
+
 // A record {step} tweened from 0 to the curve's length over a time on the gameplay clock. Every
 // update hands the curve's point at the step and the unit direction from the previous point
 // (the curve's start before the first update) to it; the arrival is reported once, after the
@@ -114,6 +116,9 @@ public:
     // the layout moves the course, it is moved by as far as the head jumped, its particles
     // with it, so a trail stays behind its head. Its births must then be placed with emitAt.
     void carry(std::weak_ptr<engine::DisplayObject> piece);
+    // Pieces this flight shows together with others (see SharedCarry): moved by this flight's
+    // jumps while it leads them.
+    void share(const std::shared_ptr<SharedCarry>& shared);
     // How far the layout has moved the course at the flight's progress now ((0, 0) until it
     // moves): for steps that place their visual on a course of their own beside this one.
     engine::Point drift() const;
@@ -138,6 +143,7 @@ private:
     ArrivalHandler _onArrive;
     std::weak_ptr<engine::Tween> _tween;
     std::vector<std::weak_ptr<engine::DisplayObject>> _carried;
+    std::vector<std::shared_ptr<SharedCarry>> _shared;
     engine::Point _point;
     double _step = 0;
     engine::Point _startDrift;
@@ -146,6 +152,25 @@ private:
     bool _bent = false;
     bool _arrived = false;
     bool _cancelled = false;
+};
+
+// Pieces shown about the heads of several flights at once (one emitter fed by every gem's
+// flight of a strike, the trail of a whole volley): when the layout moves the courses, they
+// move once, by as far as the head of the first of those flights still on its way jumped.
+// The flights go together, near one another; carried by each, a piece would move as many
+// times too far, and carried by one alone it would stay behind once that one had landed while
+// the others fly on. The flights hold it; it holds them weakly.
+class SharedCarry {
+public:
+    explicit SharedCarry(std::vector<std::weak_ptr<engine::DisplayObject>> pieces) : _pieces(std::move(pieces)) {}
+    // The flight of the pieces that leads now: the first to join still on its way; none once
+    // all have landed or been cancelled.
+    std::shared_ptr<const CurveFlight> leader() const;
+
+private:
+    friend class CurveFlight;
+    std::vector<std::weak_ptr<const CurveFlight>> _flights;
+    std::vector<std::weak_ptr<engine::DisplayObject>> _pieces;
 };
 
 // What of a flight's course is laid about a height of the layout (the screen's centre) besides

@@ -55,6 +55,8 @@ void CollectAllHeatedGems::execute(const Callback& callback, const engine::Value
     run->total = damageValue * static_cast<double>(cells.size());
     run->emitter = ActionVisuals::createEmitter(*_minigame, PexConfigs::BURST_NO_COLOR, TEXTURE);
     run->emitter->settings().startSize *= START_SIZE_FACTOR;
+    run->emitterCarry = std::make_shared<ActionVisuals::SharedCarry>(
+        std::vector<std::weak_ptr<engine::DisplayObject>>{run->emitter});
     PlayerManager* players = _minigame->playerManager();
     const std::shared_ptr<Player> enemy = players ? players->currentEnemy() : nullptr;
     for (const NodePtr& cell : cells) {
@@ -119,8 +121,8 @@ void CollectAllHeatedGems::strike(Run& run, const engine::Point& sourcePoint, co
     // From a gem of the board, which stands about the middle, to the bar at the top, rising over
     // the middle's side and dropping onto the bar from below it.
     ActionVisuals::keepOnStage(*_minigame, flight, StageAnchors::middle, StageAnchors::top, {StageAnchors::middle, 1});
-    // The one emitter serves every gem's flight, which all go the same way: the first carries it.
-    if (run.flights.size() == 1) flight->carry(emitter);
+    // The one emitter serves every gem's flight, which all go the same way together.
+    flight->share(run.emitterCarry);
     run.flights.push_back(std::move(flight));
 }
 

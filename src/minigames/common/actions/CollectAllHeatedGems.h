@@ -20,7 +20,8 @@ class Player;
 
 namespace ActionVisuals {
 class CurveFlight;
-}
+class SharedCarry;
+}  // namespace ActionVisuals
 
 // Cashes in every heated gem: fire flies from each to the enemy, one blow deals "damageValue"
 // per heated gem, then the gems are freed and destroyed, paying their ordinary yields.
@@ -44,10 +45,11 @@ public:
 
 private:
     // One execute's blow in flight: its hold on the end-of-turn lock, the gems it will destroy
-    // and the one emitter its strikes share.
+    // and the one emitter its strikes share, which their flights carry together.
     struct Run {
         std::shared_ptr<EndOfTurnHold> hold;
         std::shared_ptr<engine::ParticleSystem> emitter;
+        std::shared_ptr<ActionVisuals::SharedCarry> emitterCarry;
         BlockList gems;
         double total = 0;
         engine::DelayedCallHandle damageCall;

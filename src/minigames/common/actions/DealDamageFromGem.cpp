@@ -79,6 +79,9 @@ void DealDamageFromGem::execute(const Callback& callback, const engine::Value& d
     auto run = std::make_shared<Run>();
     run->emitter = ActionVisuals::createEmitter(minigame, PexConfigs::BURST_NO_COLOR, EMITTER_TEXTURE);
     run->emitter->settings().startSize *= EMITTER_START_SIZE_FACTOR;
+    // The one emitter serves every gem's flight, which all go the same way together.
+    const auto emitterCarry = std::make_shared<ActionVisuals::SharedCarry>(
+        std::vector<std::weak_ptr<engine::DisplayObject>>{run->emitter});
 
     NodeList nodes;
     if (IGameEngine* engine = minigame.engine(); engine && engine->engineSettings())
@@ -94,9 +97,7 @@ void DealDamageFromGem::execute(const Callback& callback, const engine::Value& d
             hit.total += damage;
             if (!opponent) continue;
             run->strikes.push_back(ActionVisuals::startStrike(minigame, *gem, *opponent, hit.type, run->emitter));
-            // The one emitter serves every gem's flight, which all go the same way: the first
-            // carries it.
-            if (run->strikes.size() == 1) run->strikes.back().flight()->carry(run->emitter);
+            run->strikes.back().flight()->share(emitterCarry);
         }
         if (hit.total > 0) {
             run->hits.push_back(std::move(hit));

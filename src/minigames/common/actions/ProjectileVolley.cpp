@@ -74,6 +74,8 @@ void ProjectileVolley::buildEmitters(MinigameManager& minigame, const engine::Po
     settings.emitterYVariance = SPARK_SPREAD;
     keep(_trail);
     keep(_sparks);
+    _emittersCarry = std::make_shared<ActionVisuals::SharedCarry>(
+        std::vector<std::weak_ptr<engine::DisplayObject>>{_trail, _sparks});
 }
 
 void ProjectileVolley::fire(std::shared_ptr<SmoothCurve> track, double seconds, std::string_view easing,
@@ -97,13 +99,7 @@ void ProjectileVolley::fire(std::shared_ptr<SmoothCurve> track, double seconds, 
             if (auto volley = weak.lock()) volley->arrive(weakProjectile.lock());
         },
         easing, delay);
-    // The emitters trail all the projectiles, which fly near one another: the first one's
-    // course carries them.
-    if (!_carrier) {
-        flight->carry(_trail);
-        flight->carry(_sparks);
-        _carrier = true;
-    }
+    flight->share(_emittersCarry);
     ActionVisuals::keepOnStage(_minigame, flight, _leavesFromCentre ? nullptr : StageAnchors::Anchor(StageAnchors::top),
                                StageAnchors::top, {StageAnchors::middle, ActionVisuals::CurveFlight::ALL_CONTROLS, _leavesFromCentre});
     keep(std::move(flight));

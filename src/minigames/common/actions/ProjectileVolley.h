@@ -21,6 +21,10 @@ namespace vortalis {
 class ISkillAction;
 class MinigameManager;
 
+namespace ActionVisuals {
+class SharedCarry;
+}
+
 // One run of the plasma and void strikes: a volley of long violet diamonds flown along their own
 // tracks, each feeding two emitters by hand as it moves (a scatter of sparks behind it, a trail
 // at its point). When the last projectile of the volley arrives the whole value lands once, the
@@ -64,13 +68,14 @@ private:
     StrikeRunList<>& _runs;
     MinigameManager& _minigame;
     bool _leavesFromCentre = false;
-    bool _carrier = false;
     engine::DisplayObjectContainer* _layer;
     std::weak_ptr<ISkillAction> _dealDamage;
     engine::Value _hit;
     engine::Point _start;
     std::shared_ptr<engine::ParticleSystem> _sparks;
     std::shared_ptr<engine::ParticleSystem> _trail;
+    // The emitters trail all the projectiles, which fly near one another.
+    std::shared_ptr<ActionVisuals::SharedCarry> _emittersCarry;
 };
 
 }  // namespace vortalis

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Value.h"
+#include "engine/display/Sprite.h"
 #include "engine/events/Event.h"
 #include "engine/particles/ParticleSystem.h"
 #include "config/particle/PexConfigs.h"
@@ -431,6 +432,57 @@ TEST(ActionVisualsTest, AFlightWhoseBendMovesGoesOnAlongTheNewCourse) {
         EXPECT_EQ(arrivedAt, unmovedArrivedAt) << "lands on the step it always would";
         EXPECT_NEAR(steps.back().first.x, 100, 1e-6);
         EXPECT_NEAR(steps.back().first.y, 0, 1e-6);
+    }
+}
+
+// Pieces two flights show together (one emitter fed by both) move once when the layout moves
+// the courses, by as far as the head of the first flight still on its way jumped: the first
+// leads while it flies, the second once the first has landed, been cancelled or dropped, and
+// nothing moves them once both have landed. What a flight carries alone moves with it.
+TEST(ActionVisualsTest, PiecesSharedByFlightsMoveOnceWithTheFirstStillOnItsWay) {
+    struct Case {
+        const char* name;
+        double firstSeconds;
+        // What becomes of the first flight a quarter second in.
+        enum { FLIES, CANCELLED, DROPPED } first;
+        double secondSeconds;
+        // How far down the shared piece goes when the layout moves what the flights leave from
+        // down by 40, half a second in.
+        double sharedMove;
+    };
+    const Case cases[] = {
+        {"both in the air, alike", 1, Case::FLIES, 1, 20},
+        {"both in the air, the first further on", 0.75, Case::FLIES, 1, 40 * (1 - 0.5 / 0.75)},
+        {"the first landed", 0.25, Case::FLIES, 1, 20},
+        {"the first cancelled", 1, Case::CANCELLED, 1, 20},
+        {"the first dropped", 1, Case::DROPPED, 1, 20},
+        {"both landed", 0.25, Case::FLIES, 0.375, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionBattleFixture battle;
+        auto shared = engine::Sprite::create();
+        auto ownPiece = engine::Sprite::create();
+        const auto carry = std::make_shared<ActionVisuals::SharedCarry>(std::vector<std::weak_ptr<engine::DisplayObject>>{shared});
+        const auto fly = [](double seconds) {
+            return ActionVisuals::CurveFlight::start(straightCurve({0, 0}, {100, 0}), seconds,
+                                                     [](const engine::Point&, const engine::Point&) {}, {});
+        };
+        auto first = fly(c.firstSeconds);
+        auto second = fly(c.secondSeconds);
+        first->share(carry);
+        second->share(carry);
+        second->carry(ownPiece);
+        battle.advance(0.25);
+        if (c.first == Case::CANCELLED) first->cancel();
+        if (c.first == Case::DROPPED) first.reset();
+        battle.advance(0.25);
+        // As the stage's followers do: a flight that has landed or been cancelled is no longer moved.
+        for (const auto& flight : {first, second})
+            if (flight && !flight->arrived() && !flight->cancelled()) flight->moveEnds({0, 40}, {});
+        EXPECT_NEAR(shared->y(), c.sharedMove, 1e-6);
+        EXPECT_NEAR(ownPiece->y(), second->arrived() ? 0 : 20, 1e-6) << "the second's own piece";
+        EXPECT_EQ(shared->x(), 0);
     }
 }
 

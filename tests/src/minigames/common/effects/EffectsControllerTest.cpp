@@ -707,6 +707,37 @@ TEST(EffectsController, BentStrikesInTheAirFollowTheCentreAndLandOnTheBar) {
     }
 }
 
+// The void's two projectiles share their trail and sparks, and the second lands a spacing after
+// the first: the window changes shape in between, and what the volley has shown goes with the
+// projectile still in the air, as its head jumps.
+TEST(EffectsController, AVolleysTrailGoesWithTheProjectileStillFlying) {
+    const auto shown = [](bool reshape) {
+        EffectsBattle fx;
+        const auto anchors = followedStage(fx);
+        auto action = std::make_shared<DamageVoidStrike>(json(R"({"value": 10})"), fx.battle->minigame.get());
+        const int first = fx.top().numChildren();
+        action->execute(nullptr, engine::Value::object({{"useType", engine::Value("offensive")},
+                                                        {"owner", engine::Value::native(fx.battle->a)}}));
+        fx.advance(DamageVoidStrike::FLIGHT_TIME + DamageVoidStrike::SPACING / 2);
+        EXPECT_EQ(fx.battle->b->health(), fx.battle->b->maxHealth()) << "the second is still in the air";
+        const std::vector<double> before = trailHeights(fx, first);
+        if (reshape) {
+            LayoutHelper::setStageSize(1024, 768);
+            anchors->relayout();
+        }
+        std::vector<double> moved = trailHeights(fx, first);
+        EXPECT_EQ(moved.size(), before.size());
+        for (std::size_t i = 0; i < std::min(moved.size(), before.size()); ++i) moved[i] -= before[i];
+        action->clean();
+        LayoutHelper::setStageSize(1024, 576);
+        return moved;
+    };
+    for (const double move : shown(false)) EXPECT_EQ(move, 0);
+    const auto moves = shown(true);
+    ASSERT_FALSE(moves.empty());
+    for (const double move : moves) EXPECT_GT(move, 1) << "the trail and the sparks went down with the second";
+}
+
 // A destroy line or ring asked for on a cell waits and runs over that cell wherever the window's
 // new shape puts the board: the shape changes while the line waits and again while it runs,
 // and while the ring waits.
