@@ -15,7 +15,6 @@
 #include "engine/crypto/Base64.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
-#include "engine/render/PngFile.h"
 #include "engine/ui/overlay/NativeOverlay.h"
 #include "events/CustomEventDispatcher.h"
 #include "manager/CommandFactory.h"
@@ -23,6 +22,7 @@
 #include "server/RemoteUserData.h"
 #include "utils/Debug.h"
 #include "utils/FlashCookies.h"
+#include "utils/assets/GameAssetManager.h"
 #include "utils/sounds/SoundManager.h"
 
 namespace vortalis {
@@ -33,16 +33,10 @@ constexpr std::string_view RUN_TAG_CHARACTERS = "0123456789ABCDEF";
 constexpr std::size_t RUN_TAG_LENGTH = 8;
 constexpr double SPLASH_DESIGN_WIDTH = 1024;
 constexpr double LOGO_X = 17, LOGO_Y = 18, LOGO_SCALE_16_9 = 0.72, BAR_HEIGHT = 13;
-constexpr std::string_view SPLASH_PICTURE = "art/sd/splash.png";
-constexpr std::string_view SPLASH_LOGO = "art/sd/preloaderLogo.png";
+// The loader's own pictures, built into the program: the loader shows these very textures.
+constexpr std::string_view SPLASH_PICTURE = "splash";
+constexpr std::string_view SPLASH_LOGO = "preloaderLogo";
 constexpr std::array<std::string_view, 3> PAUSED_GROUPS = {"music", "sounds", "vo"};
-
-std::shared_ptr<engine::Image> packagedPicture(std::string_view relativePath) {
-    std::string error;
-    auto pixels = engine::PngFile::load(AppConstants::assetPath + std::string(relativePath), &error);
-    if (pixels.width == 0) return nullptr;
-    return engine::Image::create(engine::Texture::fromPixels(pixels.width, pixels.height, std::move(pixels.rgba)));
-}
 
 void requestPresence(std::string_view status) {
     // The presence command belongs to the server link; without it there is nobody to tell.
@@ -137,8 +131,10 @@ void MainClass::addedToStage(engine::App& app, std::string_view loaderUrl) {
 }
 
 void MainClass::buildSplash() {
-    auto picture = packagedPicture(SPLASH_PICTURE);
-    if (!picture) return;
+    auto& assets = GameAssetManager::instance();
+    const auto splash = assets.builtInTexture(SPLASH_PICTURE);
+    if (!splash) return;
+    auto picture = engine::Image::create(splash);
     auto& overlay = engine::NativeOverlay::instance();
     const auto& nativeStage = overlay.nativeStage();
     const double width = nativeStage->stageWidth(), height = nativeStage->stageHeight();
@@ -150,7 +146,8 @@ void MainClass::buildSplash() {
     picture->setX(std::floor((width - picture->width()) / 2));
     picture->setY(std::floor((height - picture->height()) / 2));
     _splash->addChild(picture);
-    if (auto logo = packagedPicture(SPLASH_LOGO)) {
+    if (const auto logoPicture = assets.builtInTexture(SPLASH_LOGO)) {
+        auto logo = engine::Image::create(logoPicture);
         logo->setX(LOGO_X);
         logo->setY(LOGO_Y);
         if (LayoutHelper::nearlyEqual(width / height, 16.0 / 9.0, 0.01)) {

@@ -13,6 +13,8 @@
 namespace engine {
 
 namespace {
+std::uint64_t decodes = 0;
+
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
@@ -21,6 +23,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 TextureDecodeResult TextureFactory::fromImageBytes(std::span<const std::uint8_t> bytes, double scale,
                                                    std::string_view source) {
+    ++decodes;
     TextureDecodeResult result;
     const auto fail = [&](std::string_view why) {
         result.error = std::string(source) + ": " + std::string(why);
@@ -56,6 +59,8 @@ TextureDecodeResult TextureFactory::fromImageBytes(std::span<const std::uint8_t>
     result.texture = Texture::fromPixels(width, height, std::move(pixels), scale, false);
     return result;
 }
+
+std::uint64_t TextureFactory::decodeCount() { return decodes; }
 
 std::shared_ptr<Texture> TextureFactory::placeholder() {
     const auto rgb = static_cast<std::uint32_t>(std::min(UnseededRandom::next(), 1.0) * 0xFFFFFF);

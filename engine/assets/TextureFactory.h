@@ -26,6 +26,9 @@ public:
     // The stand-in for a missing picture: a 100 x 100 opaque square of a colour drawn from the
     // unseeded random source.
     static std::shared_ptr<Texture> placeholder();
+    // Pictures fromImageBytes has decoded since the program started, well or not: for the
+    // figures, and for tests that a picture is decoded once.
+    static std::uint64_t decodeCount();
 
     static constexpr int PLACEHOLDER_SIZE = 100;
 };

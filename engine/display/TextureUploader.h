@@ -33,6 +33,10 @@ public:
     // none once it is gone, and then textures are uploaded when first drawn.
     static void setCurrent(std::weak_ptr<ITextureUploader> uploader);
     static std::shared_ptr<ITextureUploader> current();
+    // For a picture the program makes itself and may show in the same frame (the loader's own
+    // pictures): the current uploader puts it on its side at once, where it is made, so its
+    // first draw finds it there. Nothing without a current uploader.
+    static void uploadAtOnce(std::shared_ptr<Texture> root);
 };
 
 }  // namespace engine

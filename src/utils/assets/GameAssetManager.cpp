@@ -7,6 +7,7 @@
 #include "engine/assets/TextureAtlas.h"
 #include "engine/audio/SoundData.h"
 #include "engine/display/Texture.h"
+#include "engine/display/TextureUploader.h"
 #include "events/CustomEventDispatcher.h"
 #include "utils/Debug.h"
 #include "utils/assets/CustomAssetManager.h"
@@ -88,7 +89,7 @@ void GameAssetManager::onAssetListLoaded(const std::string& location) {
     }
     if (auto common = assetManager(COMMON))
         for (std::string_view id : EmbeddedTextures::IDS)
-            if (auto texture = EmbeddedTextures::texture(id, _textureScale)) common->addTexture(std::string(id), texture);
+            if (auto texture = builtInTexture(id)) common->addTexture(std::string(id), texture);
     dispatchEventWith(INIT_COMPLETE);
 }
 
@@ -274,6 +275,20 @@ bool GameAssetManager::isLoadingForScenes(const std::vector<std::string>& groupK
 
 std::optional<engine::PixelBuffer> GameAssetManager::getBitmapDataByTextureName(std::string_view textureId) const {
     return EmbeddedTextures::draw(textureId, _textureScale);
+}
+
+std::shared_ptr<engine::Texture> GameAssetManager::builtInTexture(std::string_view textureId) {
+    if (_builtInsScale != _textureScale) {
+        _builtIns.clear();
+        _builtInsScale = _textureScale;
+    }
+    if (const auto made = _builtIns.find(textureId); made != _builtIns.end()) return made->second;
+    if (std::find(EmbeddedTextures::IDS.begin(), EmbeddedTextures::IDS.end(), textureId) == EmbeddedTextures::IDS.end())
+        return nullptr;
+    auto texture = EmbeddedTextures::texture(textureId, _textureScale);
+    engine::ITextureUploader::uploadAtOnce(texture);
+    _builtIns.emplace(std::string(textureId), texture);
+    return texture;
 }
 
 void GameAssetManager::startDownloadDynamicAssets() { _dynamicLoader->startDownload(); }

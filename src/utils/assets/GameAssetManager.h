@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,12 @@ public:
     // EmbeddedTextures), drawn as init() draws it, so a view can upload it again after the
     // graphics context was lost; nothing for any other id.
     std::optional<engine::PixelBuffer> getBitmapDataByTextureName(std::string_view textureId) const;
+    // The texture built into the program of that id (see EmbeddedTextures), decoded once for
+    // the texture scale and put on the graphics side as it is made (the loader shows it in the
+    // same frame): the same texture on every call, so the splash shown before any asset list
+    // and the copies each reading of the list adds to "common" are one picture, decoded and
+    // uploaded once. Nothing for any other id, or a picture that cannot be drawn (logged once).
+    std::shared_ptr<engine::Texture> builtInTexture(std::string_view textureId);
     // Logs "No dictionary for scene " and the key, and stores nothing, for a key of no group.
     void addTexture(std::shared_ptr<engine::Texture> texture, const std::string& assetId, std::string_view groupKey);
 
@@ -146,6 +153,9 @@ private:
     auto firstFound(std::string_view groupKey, F&& find) const -> decltype(find(std::declval<CustomAssetManager&>()));
 
     double _textureScale = 1;
+    // The built-in textures made so far, for the texture scale they were made at.
+    std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> _builtIns;
+    double _builtInsScale = 0;
     Groups _groups;
     std::vector<std::pair<std::weak_ptr<CustomAssetManager>, engine::ListenerId>> _groupListeners;
     std::unique_ptr<DynamicLoader> _dynamicLoader;

@@ -1,6 +1,8 @@
 #include "utils/assets/GameAssetManager.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -8,11 +10,17 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundData.h"
+#include "engine/assets/TextureFactory.h"
+#include "engine/display/Mesh.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/Texture.h"
+#include "engine/display/TextureUploader.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/text/FontRegistry.h"
 #include "support/AssetTesting.h"
 #include "support/ScreenAssets.h"
 #include "utils/assets/CustomAssetManager.h"
+#include "utils/assets/EmbeddedTextures.h"
 
 using testing::ElementsAre;
 using vortalis::AppConstants;
@@ -224,6 +232,63 @@ TEST_F(GameAssetManagerTest, BuiltInPicturesAreThereBeforeAnyGroupLoads) {
     EXPECT_EQ(hd->nativeWidth(), 2 * sdPixels);
     EXPECT_EQ(hd->width(), 1024);
     EXPECT_EQ(assets.getTexture("loader")->scale(), 1);
+}
+
+// The loader's pictures are decoded once however often the list is read, and the splash and
+// its logo shown before any list are those very textures. Each is put on the graphics side as
+// it is made, so the frame that first draws them uploads nothing.
+TEST_F(GameAssetManagerTest, BuiltInPicturesAreDecodedOnceAndUploadedBeforeTheirFirstDraw) {
+    const auto renderer = engine::SdlRenderer::createOffscreen(64, 64);
+    engine::ITextureUploader::setCurrent(renderer);
+    // Pictures decoded since the last call.
+    auto decodes = [seen = engine::TextureFactory::decodeCount()]() mutable {
+        const auto now = engine::TextureFactory::decodeCount();
+        return static_cast<int>(now - std::exchange(seen, now));
+    };
+    writeList(R"({"scenes": []})");
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        int decodes;
+    };
+    std::shared_ptr<engine::Texture> splash, logo;
+    const Step steps[] = {
+        {"the splash and its logo before any list", [&] {
+             splash = assets.builtInTexture("splash");
+             logo = assets.builtInTexture("preloaderLogo");
+         }, 2},
+        {"the list read: the seven others", [&] { ASSERT_TRUE(fixture.initAssets()); }, 7},
+        {"the list read again", [&] { ASSERT_TRUE(fixture.initAssets()); }, 0},
+        {"asked for again", [&] { EXPECT_EQ(assets.builtInTexture("loader"), assets.getTexture("loader", "common")); }, 0},
+        {"no such picture", [&] { EXPECT_FALSE(assets.builtInTexture("buttonClose")); }, 0},
+    };
+    decodes();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(decodes(), step.decodes);
+    }
+    EXPECT_EQ(assets.getTexture("splash", GameAssetManager::COMMON), splash);
+    EXPECT_EQ(assets.getTexture("preloaderLogo", GameAssetManager::COMMON), logo);
+
+    EXPECT_EQ(renderer->statistics().preloads, static_cast<int>(vortalis::EmbeddedTextures::IDS.size()));
+    renderer->resetStatistics();
+    auto shown = engine::Sprite::create();
+    for (std::string_view id : vortalis::EmbeddedTextures::IDS)
+        shown->addChild(engine::Image::create(assets.getTexture(id, GameAssetManager::COMMON)));
+    renderer->beginFrame(0);
+    renderer->drawTree(*shown);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->statistics().uploads, 0) << "nothing left for the first draw";
+
+    // HD draws the splash again from its larger picture, once.
+    fixture.write("asset_list_hd.json", R"({"scenes": []})");
+    assets.switchToHD();
+    ASSERT_TRUE(fixture.pumpUntil([&] { return assets.hasTexture("splash"); }));
+    EXPECT_EQ(decodes(), static_cast<int>(vortalis::EmbeddedTextures::IDS.size()));
+    EXPECT_EQ(assets.builtInTexture("splash")->nativeWidth(), 2 * splash->nativeWidth());
+    engine::ITextureUploader::setCurrent({});
 }
 
 struct BrokenListCase { const char* name; const char* content; const char* error; };
