@@ -31,6 +31,13 @@ public:
     // The size of the group retrieveGroupForElement would give the gem of a clean slot of that
     // mirror, as the mirror stands (trial swaps included); -1 when only the objects can tell.
     virtual long long mirroredGroupSize(std::uint32_t) { return -1; }
+    // The group retrieveGroupForElement would give the gem of a clean slot of that mirror had
+    // its trial swaps been made on the objects: the same gems in the same order. False, with
+    // `group` empty, when only the objects can tell.
+    virtual bool mirroredGroup(std::uint32_t, BlockList& group) {
+        group.clear();
+        return false;
+    }
     // With n below 0 every gem not yet grouped lists its group, even an empty one.
     virtual GroupList retrieveGroups(int minimumSize = -1, bool singleGroup = false) = 0;
     // Queued injected types first (no draw), else one seeded draw through the gem factory. The

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "minigames/match3/interfaces/Match3Types.h"
@@ -44,6 +45,16 @@ public:
     virtual std::vector<BlockList> getMovesCreatingGroupsWithPropertyAndGroup(std::string_view property,
                                                                               int size = 0) = 0;
     virtual GroupList getGroupsAfterSwap(const BlockPtr& first, const BlockPtr& second) = 0;
+    // getGroupsAfterSwap of each pair in turn, the gems left as those calls leave them; the
+    // visitor hears, in the pairs' order, of each pair whose list is not empty.
+    using SwapPair = std::pair<const BlockPtr*, const BlockPtr*>;
+    using GroupsVisitor = std::function<void(std::size_t pair, GroupList& groups)>;
+    virtual void visitGroupsAfterSwaps(const std::vector<SwapPair>& pairs, const GroupsVisitor& visit) {
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            GroupList groups = getGroupsAfterSwap(*pairs[i].first, *pairs[i].second);
+            if (!groups.empty()) visit(i, groups);
+        }
+    }
     virtual bool checkIfBoardIsFull() = 0;
     virtual void validateInitFill() = 0;
     virtual void setEngine(IGameEngine* engine) = 0;

@@ -206,13 +206,14 @@ std::vector<SwapToMatch> AdvancedAI::findAllAvailableMatches(std::vector<Swap>& 
     IEngineSettings* settings = engine.engineSettings();
     if (!settings || !settings->refillLogic()) return records;
     IRefillLogic& refill = *settings->refillLogic();
-    int evaluated = 0;
-    for (const Swap& swap : swaps) {
-        if (evaluated++ >= MAX_EVALUATED_SWAPS) break;
-        GroupList groups = refill.getGroupsAfterSwap(swap.swapPairA, swap.swapPairB);
+    const std::size_t evaluated = std::min<std::size_t>(swaps.size(), MAX_EVALUATED_SWAPS);
+    std::vector<IRefillLogic::SwapPair> pairs;
+    pairs.reserve(evaluated);
+    for (std::size_t i = 0; i < evaluated; ++i) pairs.emplace_back(&swaps[i].swapPairA, &swaps[i].swapPairB);
+    refill.visitGroupsAfterSwaps(pairs, [&records, &swaps](std::size_t pair, GroupList& groups) {
         std::erase_if(groups, [](const BlockList& group) { return group.empty(); });
-        if (!groups.empty()) records.emplace_back(swap, std::move(groups));
-    }
+        if (!groups.empty()) records.emplace_back(swaps[pair], std::move(groups));
+    });
     return records;
 }
 

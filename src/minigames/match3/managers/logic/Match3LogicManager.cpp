@@ -161,6 +161,16 @@ long long Match3LogicManager::mirroredGroupSize(std::uint32_t slot) {
     return static_cast<long long>(size);
 }
 
+bool Match3LogicManager::mirroredGroup(std::uint32_t slot, BlockList& group) {
+    group.clear();
+    IEngineSettings* record = _searchRecord;
+    if (!record || !_searchRule || slot >= _mirror.size() || !(_mirror.hot(slot).gem & BoardMirror::CLEAN)) return false;
+    std::size_t size = 0;
+    if (mirrorGroup(_mirror, slot, *record, *_searchRule, _searchRule, true, group, size)) return true;
+    group.clear();
+    return false;
+}
+
 Match3LogicManager::Flood Match3LogicManager::mirrorFlood(const BoardMirror& mirror, std::uint32_t rootSlot) {
     _foundSlots.clear();
     const BoardMirror::Hot& root = mirror.hot(rootSlot);
@@ -215,8 +225,21 @@ bool Match3LogicManager::mirrorGroup(BoardMirror& mirror, std::uint32_t rootSlot
         if (!build || size == 0) return true;
         const std::vector<char>& members = strict->inGroup();
         group.reserve(size);
-        for (std::size_t i = 0; i < _foundSlots.size(); ++i)
-            if (members[i]) group.push_back(mirror.cell(_foundSlots[i])->block());
+        _groupPositions.clear();
+        for (std::size_t i = 0; i < _foundSlots.size(); ++i) {
+            if (!members[i]) continue;
+            // A gem a trial swap in the mirror alone brought here still stands in its own cell:
+            // the handle is that cell's, and it sorts where the swap on the objects would have
+            // put it, at this cell's position.
+            const std::uint32_t slot = _foundSlots[i];
+            const IBlock* gem = mirror.gem(slot);
+            Node* own = gem->holdingCell();
+            Node* here = mirror.cell(slot);
+            group.push_back(own->block());
+            _groupPositions.push_back(own == here ? gem->coordinates() : here->position());
+        }
+        if (group.size() > 1) sortInBoardOrder(group, _groupPositions.data());
+        return true;
     } else {
         if (!build) return false;
         _candidates.clear();
@@ -619,7 +642,7 @@ BlockPtr Match3LogicManager::getBlockByNodeId(std::uint32_t nodeId) const {
     return nullptr;
 }
 
-void Match3LogicManager::sortInBoardOrder(BlockList& blocks) {
+void Match3LogicManager::sortInBoardOrder(BlockList& blocks, const engine::Point* positions) {
     // Sorted as small keys that know their gem's place, then the gems moved once: a refill
     // appends its new gems at the end, so many keys move, and each comparison would otherwise
     // ask two gems for their coordinates.
@@ -632,7 +655,7 @@ void Match3LogicManager::sortInBoardOrder(BlockList& blocks) {
     std::size_t firstOutOfOrder = blocks.size();
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const IBlock* block = blocks[i].get();
-        const engine::Point position = block ? block->coordinates() : engine::Point{};
+        const engine::Point position = !block ? engine::Point{} : positions ? positions[i] : block->coordinates();
         strictlyOrdered = strictlyOrdered && block && !std::isnan(position.x) && !std::isnan(position.y);
         if (firstOutOfOrder == blocks.size() && i > 0 && order(position, _sortKeys.back().position)) firstOutOfOrder = i;
         _sortKeys.push_back({position, static_cast<std::uint32_t>(i), block != nullptr});

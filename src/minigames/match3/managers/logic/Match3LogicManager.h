@@ -33,6 +33,7 @@ public:
     BlockList retrieveGroupForElement(const BlockPtr& block, bool onlyValidate = false) override;
     BoardMirror* searchMirror() override;
     long long mirroredGroupSize(std::uint32_t slot) override;
+    bool mirroredGroup(std::uint32_t slot, BlockList& group) override;
     GroupList retrieveGroups(int minimumSize = -1, bool singleGroup = false) override;
     BlockPtr generateRandomBlock() override;
     void clean(bool cleanBlocks = true) override;
@@ -114,7 +115,8 @@ private:
     // scratch below; false when the root has no group at all.
     bool collectCandidates(const BlockPtr& root, std::uint64_t rootFlags);
     bool isGrouped(const IBlock* block) const;
-    void sortInBoardOrder(BlockList& blocks);
+    // By the gems' coordinates, or by `positions` (one for each gem) where given.
+    void sortInBoardOrder(BlockList& blocks, const engine::Point* positions = nullptr);
     // `flags` are the root's group flags.
     BlockList groupOf(const BlockPtr& block, std::uint64_t flags, IEngineSettings& record, IMatchingRules& rules);
     // After a search that found fewer gems than a group needs: marks the gems that need no
@@ -155,6 +157,7 @@ private:
     std::vector<std::uint32_t> _takenStamp;  // by slot: the flood that took it
     std::uint32_t _floodStamp = 0;
     std::vector<engine::Point> _foundPositions;
+    std::vector<engine::Point> _groupPositions;  // mirrorGroup's: where each member sorts
     std::vector<std::uint32_t> _listSlots;     // chainGroups': each listed gem's slot
     std::vector<std::uint32_t> _groupNumbers;  // chainGroups': the groups listed so far
     bool _floodTooSmall = false;  // the last search found fewer gems than a group needs

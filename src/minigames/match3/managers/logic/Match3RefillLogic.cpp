@@ -721,9 +721,9 @@ GroupList Match3RefillLogic::getGroupsAfterSwap(const BlockPtr& first, const Blo
     Node* firstCell = first ? first->parentNode() : nullptr;
     Node* secondCell = second ? second->parentNode() : nullptr;
     if (!board || !firstCell || !secondCell) return groups;
-    // The computer asks this of every candidate swap, and most line up nothing: the mirror tells
-    // that without moving the objects. Only a swap it cannot rule out is tried on the objects,
-    // whose groups it returns.
+    // The computer asks this of every candidate swap: the mirror answers it without moving the
+    // objects, most often that nothing lines up. Only a swap whose groups reach a gem the mirror
+    // cannot read is tried on the objects.
     std::uint32_t firstSlot = 0, secondSlot = 0;
     BoardMirror* mirror = searchMirror();
     if (mirror && mirror->cleanSlotOf(*first, firstSlot) && mirror->cleanSlotOf(*second, secondSlot) &&
@@ -731,9 +731,15 @@ GroupList Match3RefillLogic::getGroupsAfterSwap(const BlockPtr& first, const Blo
         mirror->trialSwap(firstSlot, secondSlot);
         const bool mayGroup =
             mirror->mayGroup(secondSlot, _searchMinimum) || mirror->mayGroup(firstSlot, _searchMinimum);
+        // The first gem now stands in the second's slot.
+        BlockList firstGroup, secondGroup;
+        const bool answered = !mayGroup || (board->mirroredGroup(secondSlot, firstGroup) &&
+                                            board->mirroredGroup(firstSlot, secondGroup));
         mirror->trialSwap(firstSlot, secondSlot);
-        if (!mayGroup) {
+        if (answered) {
             skippedTrialSwap(*first, *second);
+            if (!firstGroup.empty()) groups.push_back(std::move(firstGroup));
+            if (!secondGroup.empty()) groups.push_back(std::move(secondGroup));
             return groups;
         }
     }
@@ -744,6 +750,27 @@ GroupList Match3RefillLogic::getGroupsAfterSwap(const BlockPtr& first, const Blo
     if (!firstGroup.empty()) groups.push_back(std::move(firstGroup));
     if (!secondGroup.empty()) groups.push_back(std::move(secondGroup));
     return groups;
+}
+
+void Match3RefillLogic::visitGroupsAfterSwaps(const std::vector<SwapPair>& pairs, const GroupsVisitor& visit) {
+    // The computer asks this of every candidate swap before each decision, and most line up
+    // nothing. Where the mirror's chains are the rule's groups, their match keys alone tell so,
+    // without a trial swap even in the mirror.
+    BoardMirror* mirror = searchMirror();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const BlockPtr& first = *pairs[i].first;
+        const BlockPtr& second = *pairs[i].second;
+        std::uint32_t firstSlot = 0, secondSlot = 0;
+        if (mirror && mirror->chainsAreGroups() && _searchMinimum > 1 && first && second &&
+            mirror->cleanSlotOf(*first, firstSlot) && mirror->cleanSlotOf(*second, secondSlot) &&
+            firstSlot != secondSlot && !mirror->trialSwapGroups(firstSlot, secondSlot, secondSlot, true, _searchMinimum)) {
+            skippedTrialSwap(*first, *second);
+            continue;
+        }
+        GroupList groups = getGroupsAfterSwap(first, second);
+        mirror = searchMirror();
+        if (!groups.empty()) visit(i, groups);
+    }
 }
 
 MoveList Match3RefillLogic::getAvailableSwaps() {

@@ -51,6 +51,7 @@ public:
     std::vector<BlockList> getMovesCreatingGroupsWithPropertyAndGroup(std::string_view property,
                                                                       int size = 0) override;
     GroupList getGroupsAfterSwap(const BlockPtr& first, const BlockPtr& second) override;
+    void visitGroupsAfterSwaps(const std::vector<SwapPair>& pairs, const GroupsVisitor& visit) override;
     bool checkIfBoardIsFull() override;
     void validateInitFill() override;
     void setEngine(IGameEngine* engine) override { _engine = engine; }

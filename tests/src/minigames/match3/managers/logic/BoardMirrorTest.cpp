@@ -172,6 +172,17 @@ void expectSameAnswers(EngineFixture& mirrored, EngineFixture& plain) {
         EXPECT_EQ(positionsOf(mirrored.refill().getGroupsAfterSwap(mirroredSwaps[i][0], mirroredSwaps[i][1])),
                   positionsOf(plain.refill().getGroupsAfterSwap(plainSwaps[i][0], plainSwaps[i][1])))
             << "swap " << i;
+    // The same question asked of all the swaps at once, as the computer asks it.
+    const auto allAtOnce = [](EngineFixture& board, const MoveList& swaps) {
+        std::vector<IRefillLogic::SwapPair> pairs;
+        for (const Move& swap : swaps) pairs.emplace_back(&swap[0], &swap[1]);
+        std::vector<std::pair<std::size_t, std::vector<std::vector<std::string>>>> answers;
+        board.refill().visitGroupsAfterSwaps(
+            pairs, [&answers](std::size_t pair, GroupList& groups) { answers.emplace_back(pair, positionsOf(groups)); });
+        return answers;
+    };
+    EXPECT_EQ(allAtOnce(mirrored, mirroredSwaps), allAtOnce(plain, plainSwaps));
+    EXPECT_EQ(orderRanks(mirrored), orderRanks(plain));
     const auto& mirroredGems = mirrored.logic().blockList();
     const auto& plainGems = plain.logic().blockList();
     ASSERT_EQ(mirroredGems.size(), plainGems.size());
