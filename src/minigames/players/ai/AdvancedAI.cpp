@@ -357,12 +357,26 @@ void AdvancedAI::CarriedSpecials::readFrom(const std::vector<Swap>& swaps) {
     read = true;
     bySwap.clear();
     bySwap.reserve(swaps.size());
-    for (const Swap& swap : swaps) bySwap.push_back(swap.readSpecials());
     present.clear();
-    // Views of what the specials view: the gems' records, or texts the specials made and hold.
-    for (const Swap::Specials& carried : bySwap) {
-        for (const std::optional<std::string_view>* special : {&carried.a, &carried.b})
-            if (*special && !this->carried(**special)) present.push_back(**special);
+    // Gems share their type's record until one writes to it, so a board holds a few records:
+    // each record's special is read once, and the gems of that record view the same text (the
+    // first reader's record, or the text its specials made and hold).
+    records.clear();
+    const auto specialOf = [this](const BlockPtr& gem, std::unique_ptr<std::string>& made) {
+        std::optional<std::string_view> special;
+        if (!gem) return special;
+        const BlockData* record = gem->blockData().get();
+        for (const auto& [known, itsSpecial] : records)
+            if (known == record) return itsSpecial;
+        special = Swap::specialOf(gem, made);
+        records.emplace_back(record, special);
+        if (special && !carried(*special)) present.push_back(*special);
+        return special;
+    };
+    for (const Swap& swap : swaps) {
+        Swap::Specials& specials = bySwap.emplace_back();
+        specials.a = specialOf(swap.swapPairA, specials.madeA);
+        specials.b = specialOf(swap.swapPairB, specials.madeB);
     }
 }
 

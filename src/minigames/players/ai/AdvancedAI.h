@@ -18,6 +18,7 @@ namespace vortalis {
 
 class AbilitiesController;
 class BattleManager;
+struct BlockData;
 class IGameEngine;
 class Player;
 class Spell;
@@ -138,6 +139,8 @@ private:
     struct CarriedSpecials {
         std::vector<Swap::Specials> bySwap;
         std::vector<std::string_view> present;
+        // Each gem record met so far, with its special.
+        std::vector<std::pair<const BlockData*, std::optional<std::string_view>>> records;
         bool read = false;
         void readFrom(const std::vector<Swap>& swaps);
         bool carried(std::string_view special) const;

@@ -7,10 +7,16 @@ namespace vortalis {
 
 namespace {
 
+bool is(const std::optional<std::string_view>& carried, std::string_view special) { return carried && *carried == special; }
+
+bool ofType(const BlockPtr& gem, std::string_view type) { return gem && gem->isType(type); }
+
+}  // namespace
+
 // The gem's "SWAP_ACTION" parameter as text. The computer player reads it of every candidate
 // swap: the parameter is read where it is held, not copied out (as getPropertyParam would), and
 // only a parameter that is not text already is turned into text, kept in `made`.
-std::optional<std::string_view> specialOf(const BlockPtr& gem, std::unique_ptr<std::string>& made) {
+std::optional<std::string_view> Swap::specialOf(const BlockPtr& gem, std::unique_ptr<std::string>& made) {
     if (!gem) return std::nullopt;
     const std::shared_ptr<BlockData>& record = gem->blockData();
     const engine::Value* action = record ? record->blockPropertyParams.find(Swap::SWAP_ACTION) : nullptr;
@@ -22,12 +28,6 @@ std::optional<std::string_view> specialOf(const BlockPtr& gem, std::unique_ptr<s
     made = std::make_unique<std::string>(action->toText());
     return std::string_view(*made);
 }
-
-bool is(const std::optional<std::string_view>& carried, std::string_view special) { return carried && *carried == special; }
-
-bool ofType(const BlockPtr& gem, std::string_view type) { return gem && gem->isType(type); }
-
-}  // namespace
 
 Swap::Specials Swap::readSpecials() const {
     Specials specials;

@@ -47,6 +47,8 @@ public:
     bool isSpecialSwap(std::string_view first, std::string_view second) const;
     // The same questions answered from the gems' specials as read before.
     Specials readSpecials() const;
+    // One gem's special as readSpecials reads it; text that had to be made is kept in `made`.
+    static std::optional<std::string_view> specialOf(const BlockPtr& gem, std::unique_ptr<std::string>& made);
     static bool hasSpecial(const Specials& specials, std::string_view special);
     bool isSpecialWithType(const Specials& specials, std::string_view special, const std::vector<std::string>& types) const;
     static bool isSpecialSwap(const Specials& specials, std::string_view first, std::string_view second);

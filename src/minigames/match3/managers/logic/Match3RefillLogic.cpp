@@ -50,6 +50,11 @@ bool isHeld(const IBlock& block) {
     return (block.propertyMask() & (BlockPropertyBits::BLOCK_MOVEMENT | BlockPropertyBits::STATIC)) != 0;
 }
 
+// Most cells have no property at all: the listing of swaps asks this of every neighbour.
+bool blocksMovement(const Node& cell) {
+    return !cell.properties().empty() && cell.getProperty(NodeProperties::BLOCK_MOVEMENT);
+}
+
 }  // namespace
 
 Match3RefillLogic::Match3RefillLogic(engine::EventDispatcher* globalBus)
@@ -439,7 +444,7 @@ void Match3RefillLogic::skippedTrialSwap(IBlock& first, IBlock& second) {
 }
 
 bool Match3RefillLogic::cannotMove(const IBlock& block, const Node& cell) {
-    return isHeld(block) || cell.getProperty(NodeProperties::BLOCK_MOVEMENT);
+    return isHeld(block) || blocksMovement(cell);
 }
 
 bool Match3RefillLogic::TriedEdges::insertSlowly(std::uint32_t id) {
@@ -791,9 +796,7 @@ void Match3RefillLogic::visitAvailableSwaps(const SwapVisitor& visit) {
     const auto consider = [&](const BlockPtr& block, Node* cell, Node* candidate, bool& paired) {
         const BlockPtr& other = candidate->block();
         if (!other || other == block || hasServed(other.get()) || candidate->locked()) return;
-        if ((other->propertyMask() & BlockPropertyBits::BLOCK_MOVEMENT) != 0 ||
-            candidate->getProperty(NodeProperties::BLOCK_MOVEMENT))
-            return;
+        if ((other->propertyMask() & BlockPropertyBits::BLOCK_MOVEMENT) != 0 || blocksMovement(*candidate)) return;
         if (!freeMoves) {
             const Path* edge = board->getPathBetweenNodes(cell, candidate);
             if (!edge || !edge->swapAndMatch() || !edge->allowMovement()) return;

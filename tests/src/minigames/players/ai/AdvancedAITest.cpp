@@ -15,6 +15,7 @@
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
 #include "minigames/match3/managers/objects/Node.h"
+#include "minigames/match3/utils/GridHelper.h"
 #include "tests/support/AbilityBattleFixture.h"
 #include "tests/support/Match3EngineFixture.h"
 #include "tests/support/ResourceStoreFixture.h"
@@ -375,6 +376,31 @@ TEST_F(AdvancedAISwapRules, FindASwapOnlyWhenItsGemsCarryTheNamedSpecials) {
         // The shuffle, the rule's roll, its own shuffle, the delay; the fallback's pick when
         // the rule found nothing.
         EXPECT_EQ(draws.draws(), 2 * swaps + 2 + (c.found ? 0 : 1));
+        ai->clean();
+        battle.log.clear();
+    }
+}
+
+// A special given to one gem in the battle: the gem's record becomes its own, while the other
+// gems of its type still share theirs, which carries nothing.
+TEST_F(AdvancedAISwapRules, ASpecialGivenToOneGemOfATypeIsSeenOnThatGemAlone) {
+    // The fire gem above the amplifier.
+    const GridHelper& grid = battle.minigame->engine()->engineSettings()->gridHelper();
+    const BlockPtr gem = grid.grid()[1][0]->block();
+    ASSERT_TRUE(gem);
+    ASSERT_EQ(gem->type(), grid.grid()[0][0]->block()->type());
+    gem->setPropertyParam(Swap::SWAP_ACTION, engine::Value("ULTI"));
+    const SwapRuleCase cases[] = {
+        {"SWAP:1.0:amplifier|ULTI", true},
+        {"SWAP:1.0:ULTI", true},
+        {"SWAP:1.0:ULTI|ULTI", false},
+    };
+    for (const SwapRuleCase& c : cases) {
+        SCOPED_TRACE(c.rule);
+        auto ai = makeAI(std::vector<std::string>{c.rule});
+        ScriptedRandom draws(std::vector<double>(1000, 0.0));
+        ai->requestSolution();
+        EXPECT_EQ(logged(std::string("AI solution type: ") + c.rule + " time: "), c.found);
         ai->clean();
         battle.log.clear();
     }
