@@ -225,21 +225,29 @@ bool Match3LogicManager::mirrorGroup(BoardMirror& mirror, std::uint32_t rootSlot
         if (!build || size == 0) return true;
         const std::vector<char>& members = strict->inGroup();
         group.reserve(size);
-        _groupPositions.clear();
+        // A gem a trial swap in the mirror alone brought here still stands in its own cell: the
+        // handle is that cell's.
+        bool displaced = false;
         for (std::size_t i = 0; i < _foundSlots.size(); ++i) {
             if (!members[i]) continue;
-            // A gem a trial swap in the mirror alone brought here still stands in its own cell:
-            // the handle is that cell's, and it sorts where the swap on the objects would have
-            // put it, at this cell's position.
             const std::uint32_t slot = _foundSlots[i];
-            const IBlock* gem = mirror.gem(slot);
-            Node* own = gem->holdingCell();
-            Node* here = mirror.cell(slot);
+            Node* own = mirror.gem(slot)->holdingCell();
+            displaced = displaced || own != mirror.cell(slot);
             group.push_back(own->block());
-            _groupPositions.push_back(own == here ? gem->coordinates() : here->position());
         }
-        if (group.size() > 1) sortInBoardOrder(group, _groupPositions.data());
-        return true;
+        if (displaced && group.size() > 1) {
+            // Such a gem sorts where the swap on the objects would have put it: at this cell's
+            // position.
+            _groupPositions.clear();
+            for (std::size_t i = 0; i < _foundSlots.size(); ++i) {
+                if (!members[i]) continue;
+                const IBlock* gem = mirror.gem(_foundSlots[i]);
+                Node* here = mirror.cell(_foundSlots[i]);
+                _groupPositions.push_back(gem->holdingCell() == here ? gem->coordinates() : here->position());
+            }
+            sortInBoardOrder(group, _groupPositions.data());
+            return true;
+        }
     } else {
         if (!build) return false;
         _candidates.clear();
@@ -642,7 +650,16 @@ BlockPtr Match3LogicManager::getBlockByNodeId(std::uint32_t nodeId) const {
     return nullptr;
 }
 
+void Match3LogicManager::sortInBoardOrder(BlockList& blocks) {
+    sortInBoardOrderBy(blocks, [](std::size_t, const IBlock& block) { return block.coordinates(); });
+}
+
 void Match3LogicManager::sortInBoardOrder(BlockList& blocks, const engine::Point* positions) {
+    sortInBoardOrderBy(blocks, [positions](std::size_t index, const IBlock&) { return positions[index]; });
+}
+
+template <class PositionOf>
+void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positionOf) {
     // Sorted as small keys that know their gem's place, then the gems moved once: a refill
     // appends its new gems at the end, so many keys move, and each comparison would otherwise
     // ask two gems for their coordinates.
@@ -655,7 +672,7 @@ void Match3LogicManager::sortInBoardOrder(BlockList& blocks, const engine::Point
     std::size_t firstOutOfOrder = blocks.size();
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const IBlock* block = blocks[i].get();
-        const engine::Point position = !block ? engine::Point{} : positions ? positions[i] : block->coordinates();
+        const engine::Point position = block ? positionOf(i, *block) : engine::Point{};
         strictlyOrdered = strictlyOrdered && block && !std::isnan(position.x) && !std::isnan(position.y);
         if (firstOutOfOrder == blocks.size() && i > 0 && order(position, _sortKeys.back().position)) firstOutOfOrder = i;
         _sortKeys.push_back({position, static_cast<std::uint32_t>(i), block != nullptr});

@@ -115,8 +115,12 @@ private:
     // scratch below; false when the root has no group at all.
     bool collectCandidates(const BlockPtr& root, std::uint64_t rootFlags);
     bool isGrouped(const IBlock* block) const;
-    // By the gems' coordinates, or by `positions` (one for each gem) where given.
-    void sortInBoardOrder(BlockList& blocks, const engine::Point* positions = nullptr);
+    void sortInBoardOrder(BlockList& blocks);
+    // By `positions` (one for each gem) instead of the gems' coordinates.
+    void sortInBoardOrder(BlockList& blocks, const engine::Point* positions);
+    // positionOf(index, gem) gives the place each present gem sorts by.
+    template <class PositionOf>
+    void sortInBoardOrderBy(BlockList& blocks, PositionOf positionOf);
     // `flags` are the root's group flags.
     BlockList groupOf(const BlockPtr& block, std::uint64_t flags, IEngineSettings& record, IMatchingRules& rules);
     // After a search that found fewer gems than a group needs: marks the gems that need no
