@@ -205,7 +205,8 @@ void Juggler::advanceHeld(double seconds) {
         Juggler& juggler;
         ~AdvanceScope() {
             juggler._advancing = false;
-            juggler.compact();
+            // Most advances finish nothing: no call for them.
+            if (juggler._hasInactive) juggler.compact();
         }
     } scope{*this};
     // A step that only lets time pass, for a tween: one still in its delay after the step, or
@@ -239,7 +240,14 @@ void Juggler::advanceHeld(double seconds) {
         if (kind == Kind::Clock) {
             // The slot holds the attached clock until this advance is over. Each of its objects
             // runs inside its own boundary, and a clock never finishes, so it needs none here.
-            static_cast<Juggler*>(object)->advanceHeld(seconds);
+            auto* clock = static_cast<Juggler*>(object);
+            // One that holds nothing only counts the time, as its own advance would (`seconds`
+            // is already at least 0): a battle's tutorial clock stands empty all battle long.
+            if (clock->_slots.empty() && !clock->_advancing) {
+                clock->_elapsedTime += seconds;
+                continue;
+            }
+            clock->advanceHeld(seconds);
             continue;
         }
         // The slot holds the object until compact, after this advance.

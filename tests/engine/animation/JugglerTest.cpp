@@ -410,6 +410,40 @@ TEST_F(JugglerTest, AFailingObjectOnAnAttachedClockEndsItsOwnStepOnly) {
     EXPECT_TRUE(clock->contains(inner.get()));
 }
 
+// An attached clock that holds nothing when the walk reaches it only counts the time; one that an
+// earlier object of the same advance filled or emptied goes as it stands then: what was added
+// to it moves in this advance, what was taken off does not.
+TEST_F(JugglerTest, AnAttachedClockGoesAsItStandsWhenTheWalkReachesIt) {
+    struct Case {
+        const char* name;
+        bool heldBefore;
+        bool changedByEarlierObject;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"empty all along", false, false, {"earlier"}},
+        {"filled by an earlier object", false, true, {"earlier", "inner"}},
+        {"emptied by an earlier object", true, true, {"earlier"}},
+        {"holding all along", true, false, {"earlier", "inner"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        auto root = std::make_shared<Juggler>();
+        auto child = std::make_shared<Juggler>();
+        auto earlier = recorder("earlier");
+        auto inner = recorder("inner");
+        if (c.heldBefore) child->add(inner);
+        if (c.changedByEarlierObject)
+            earlier->action = [&] { c.heldBefore ? child->remove(inner) : child->add(inner); };
+        root->add(earlier);
+        root->add(child);
+        root->advanceTime(FRAME);
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(child->elapsedTime(), FRAME);
+    }
+}
+
 // A clock that holds nothing, or only what waits, still counts every step: each clock's time and
 // each waiting call's time are the same sums, step by step, as one step after another adds up,
 // so what fires on the sums fires on the same step. A battle replayed on another machine relies
