@@ -197,7 +197,9 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     }
 
     MinigameManager::Services services;
-    services.boardSetup = SetupCommands::factory();
+    // Without a view no touch reaches the board: the scripts, the computer and the peer's
+    // records all move by swap requests.
+    services.boardSetup = SetupCommands::factory(_view ? SetupCommands::Input::Touches : SetupCommands::Input::SwapRequestsOnly);
     if (_view) {
         services.effectsController = _view->effectsControllerFactory();
         services.showInfoText = [view = _view.get()](std::string_view text, std::uint32_t color) {

@@ -1,5 +1,7 @@
 #include "minigames/headless/HeadlessBoardSetup.h"
 
+#include "minigames/headless/HeadlessInputController.h"
+
 #include "minigames/data/GameData.h"
 #include "minigames/match3/animations/Animation.h"
 #include "minigames/match3/animations/AnimationController.h"
@@ -44,23 +46,6 @@ public:
 
 private:
     std::shared_ptr<engine::DisplayObjectContainer> _layer;
-};
-
-// No touches reach a board without a window: moves come as swap requests.
-class HeadlessInputController : public IUserActionController {
-public:
-    void init() override {}
-    void makeClickable(const BlockList&) override {}
-    void makeUnclickable(const BlockList&, bool) override {}
-    void clean() override {}
-    void lock() override {}
-    void unlock() override {}
-    bool noBlockingLogic() const override { return _noBlockingLogic; }
-    void setNoBlockingLogic(bool value) override { _noBlockingLogic = value; }
-    void setEngine(IGameEngine*) override {}
-
-private:
-    bool _noBlockingLogic = false;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "minigames/consts/ManaNames.h"
 #include "minigames/data/GameData.h"
 #include "minigames/headless/HeadlessBoardSetup.h"
+#include "minigames/headless/HeadlessInputController.h"
 #include "minigames/headless/ShuffleOdds.h"
 #include "minigames/match3/animations/AnimationController.h"
 #include "minigames/match3/data/LevelParser.h"
@@ -57,14 +58,14 @@ std::shared_ptr<engine::DisplayObject> coverImage(std::string_view texture) {
 
 }  // namespace
 
-SetupCommands::SetupCommands(IGameEngine& engine, MinigameSettings& settings)
-    : _engine(&engine), _settings(engine.engineSettings()), _boardSettings(&settings) {}
+SetupCommands::SetupCommands(IGameEngine& engine, MinigameSettings& settings, Input input)
+    : _engine(&engine), _settings(engine.engineSettings()), _boardSettings(&settings), _input(input) {}
 
 SetupCommands::~SetupCommands() = default;
 
-BoardSetupFactory SetupCommands::factory() {
-    return [](IGameEngine& engine, MinigameSettings& settings) -> std::unique_ptr<IBoardSetup> {
-        return std::make_unique<SetupCommands>(engine, settings);
+BoardSetupFactory SetupCommands::factory(Input input) {
+    return [input](IGameEngine& engine, MinigameSettings& settings) -> std::unique_ptr<IBoardSetup> {
+        return std::make_unique<SetupCommands>(engine, settings, input);
     };
 }
 
@@ -97,10 +98,14 @@ void SetupCommands::setupLogicManager() {
 void SetupCommands::setupRefillLogic() { _settings->setRefillLogic(std::make_shared<Match3RefillLogic>()); }
 
 void SetupCommands::setupActionController() {
-    auto controller = std::make_shared<DefaultActionController>();
-    controller->setNoBlockingLogic(false);
     // The board input reads its own switch; keep it in step with the battle's for this battle.
     FreeMovesMode::enabled = BattleManager::MODE_FREE_MOVES;
+    if (_input == Input::SwapRequestsOnly) {
+        _settings->setUserActionController(std::make_shared<HeadlessInputController>());
+        return;
+    }
+    auto controller = std::make_shared<DefaultActionController>();
+    controller->setNoBlockingLogic(false);
     _settings->setUserActionController(controller);
 }
 

@@ -19,11 +19,16 @@ class SetupCommands : public IBoardSetup {
 public:
     static constexpr std::string_view COVER_BROKEN_WARNING = "Board cover data broken, skipping. ";
 
-    SetupCommands(IGameEngine& engine, MinigameSettings& settings);
+    // Where the local player's moves come from: touches on the gems, or (a battle without a
+    // window: the battle runner, the server's replays) swap requests alone, so that no gem
+    // carries a touch listener.
+    enum class Input { Touches, SwapRequestsOnly };
+
+    SetupCommands(IGameEngine& engine, MinigameSettings& settings, Input input = Input::Touches);
     ~SetupCommands() override;
 
     // A factory of set-ups for MinigameManager::Services::boardSetup.
-    static BoardSetupFactory factory();
+    static BoardSetupFactory factory(Input input = Input::Touches);
 
     void setupAnimations() override;
     void setupBlockFactory(const GameData& gameData) override;
@@ -57,6 +62,7 @@ private:
     IGameEngine* _engine;
     IEngineSettings* _settings;
     MinigameSettings* _boardSettings;
+    Input _input;
 };
 
 }  // namespace vortalis

@@ -64,7 +64,10 @@ TEST_F(BoardCoverTest, BrokenEntriesAreLoggedAndSkipped) {
 }  // namespace vortalis::test
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/TouchEvent.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/match3/interfaces/IBlock.h"
+#include "minigames/match3/interfaces/ILogicManager.h"
 #include "minigames/data/GameData.h"
 #include "minigames/match3/interfaces/IDisplayManager.h"
 #include "tests/support/BattleFixture.h"
@@ -81,10 +84,10 @@ struct GameSetUp {
     std::shared_ptr<MinigameManager> minigame;
     std::shared_ptr<GameData> data = std::make_shared<GameData>();
 
-    explicit GameSetUp(const std::string& levelPath) {
+    explicit GameSetUp(const std::string& levelPath, SetupCommands::Input input = SetupCommands::Input::Touches) {
         battle.playerManager()->setSinglePlayer();
         MinigameManager::Services services;
-        services.boardSetup = SetupCommands::factory();
+        services.boardSetup = SetupCommands::factory(input);
         minigame = std::make_shared<MinigameManager>(container.get(), battle.playerManager(), nullptr, std::move(services));
         data->seed = 11;
         data->currentLevelName = levelPath;
@@ -112,6 +115,42 @@ TEST(SetupCommandsWiring, BoardInstanceBuildsTheRealBoardWithItsObservers) {
     for (const auto& cell : settings.nodesList()) armoured += cell->armorLevel() == 1;
     EXPECT_EQ(armoured, 14u);
     minigame->clean();
+}
+
+// A board without a window hears no touches: its gems carry no touch listener through any lock
+// and unlock. The game's board, from the same seed, lays the same gems and listens on each.
+// (The battle runner's and the replays' headless devices play on such boards by swap requests.)
+TEST(SetupCommandsWiring, ABoardOfSwapRequestsOnlyListensToNoGem) {
+    struct Case {
+        const char* name;
+        SetupCommands::Input input;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"touches", SetupCommands::Input::Touches, true},
+        {"swap requests only", SetupCommands::Input::SwapRequestsOnly, false},
+    };
+    std::vector<std::string> boards;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSetUp setUp("content/levels/level_7x7.xml", c.input);
+        auto& minigame = setUp.minigame;
+        minigame->init(setUp.data);
+        minigame->showBoard();
+        minigame->lockGameplay(nullptr);
+        minigame->unlockGameplay(nullptr);
+        IGameEngine& engine = *minigame->engine();
+        const BlockList gems = engine.engineSettings()->logicManager()->blockList();
+        ASSERT_FALSE(gems.empty());
+        std::size_t listening = 0;
+        for (const BlockPtr& gem : gems) listening += gem->hasEventListener(engine::TouchEvent::TOUCH);
+        EXPECT_EQ(listening, c.touches ? gems.size() : 0u);
+        std::string board;
+        for (const BlockPtr& gem : gems) board += gem->type() + " ";
+        boards.push_back(board);
+        minigame->clean();
+    }
+    EXPECT_EQ(boards[0], boards[1]);
 }
 
 // The game's set-up is where a level is refused at load: a board whose shape could line up a
