@@ -196,12 +196,13 @@ std::optional<BattleContent::Level> BattleContent::level(const std::string& type
         }
         id = _levelIds.front();
     }
+    if (const auto known = _levels.find(id); known != _levels.end()) return known->second;
     auto description = _store->getResourceDescriptionByTypeId(id);
     if (!description || !description->levelBehavior()) {
         error = descriptions + ": no level \"" + id + "\" (levels: " + listOf(_levelIds) + ")";
         return std::nullopt;
     }
-    Level level{id, description->levelBehavior(), {}, {}};
+    Level level{id, description->levelBehavior(), {}, {}, {}};
     const engine::Value& gems = level.behavior->blocksList();
     if (!gems.isArray() || gems.size() == 0) {
         error = descriptions + ": level \"" + id + "\" has no gem list";
@@ -228,11 +229,12 @@ std::optional<BattleContent::Level> BattleContent::level(const std::string& type
         return std::nullopt;
     }
     try {
-        LevelParser::loadDocument(level.levelXml, level.levelPath);
+        level.document = LevelParser::loadDocument(level.levelXml, level.levelPath);
     } catch (const std::exception& failure) {
         error = failure.what();
         return std::nullopt;
     }
+    _levels.emplace(id, level);
     return level;
 }
 

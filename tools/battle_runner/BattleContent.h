@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -8,6 +9,10 @@
 
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
+
+namespace pugi {
+class xml_document;
+}
 
 namespace vortalis {
 class DataEventsReporter;
@@ -40,6 +45,9 @@ public:
         // The level file's text and where it was read.
         std::string levelXml;
         std::string levelPath;
+        // The text read as a level document, which the battles built on it only read; none for
+        // a level not read by `level` (a battle then reads the text itself).
+        std::shared_ptr<const pugi::xml_document> document;
     };
 
     // The folder the runner reads when none is given: the game's own content/.
@@ -61,6 +69,8 @@ public:
     // An empty id picks the first hero (or level) of the descriptions, or the second hero for
     // `index` 1. Nothing with the message in `error` when there is none.
     std::optional<Hero> hero(const std::string& typeId, int index, std::string& error) const;
+    // A level's file is read and parsed at its first request; every later battle on it (a
+    // server replays each match twice, and many matches) shares that text and document.
     std::optional<Level> level(const std::string& typeId, std::string& error) const;
     // What a player takes into battle, read from its game data as its device reads it: the
     // "aura" named ("", "none" or none named: no aura) and the "potions" in slot order (none
@@ -102,6 +112,8 @@ private:
     std::vector<std::string> _levelIds;
     std::vector<std::string> _potionIds;
     mutable std::set<std::string> _shuffleOddsPassed;
+    // The levels read so far, by id: the content's own data, the same for every battle.
+    mutable std::map<std::string, Level, std::less<>> _levels;
 };
 
 }  // namespace vortalis::runner

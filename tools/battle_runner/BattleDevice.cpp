@@ -212,7 +212,9 @@ bool BattleDevice::build(const Setup& setup, std::string& error) {
     data->seed = setup.seed;
     data->gameplayType = level.gameplayType();
     data->blockList = BlockDataFactory::buildBlockDataList(level.blocksList());
-    data->currentLevel = std::shared_ptr<pugi::xml_document>(LevelParser::loadDocument(setup.level.levelXml, setup.level.levelPath));
+    data->currentLevel = setup.level.document ? setup.level.document
+                                              : std::shared_ptr<const pugi::xml_document>(
+                                                    LevelParser::loadDocument(setup.level.levelXml, setup.level.levelPath));
     data->currentLevelName = setup.level.levelPath;
     data->skillList = textsOf(level.skillsList());
     if (level.boardCoverData().isArray()) data->boardCover = level.boardCoverData();

@@ -21,8 +21,9 @@ struct GameData {
     std::vector<std::shared_ptr<BlockData>> blockList;
     // The match seed of the board's one seeded generator; survives clean.
     std::int32_t seed = 0;
-    // The level document; shared so that the battle scene and the board set-up may both hold it.
-    std::shared_ptr<pugi::xml_document> currentLevel;
+    // The level document; shared so that the battle scene and the board set-up may both hold it,
+    // and only read, so that the battles of one level may share one parse.
+    std::shared_ptr<const pugi::xml_document> currentLevel;
     // Where the level came from (its file), named by the errors that refuse it; may be empty.
     std::string currentLevelName;
     // "ability", "gathering", "digg", "clear"; none until the battle scene sets it.

@@ -417,6 +417,54 @@ TEST(BattleContent, ALevelsShuffleMeasureIsMadeOnceAndARefusalStands) {
     }
 }
 
+// A level's file is read once for a content: every battle on the level shares its one parsed
+// document (the server replays each match twice, many matches a process), and a battle built
+// from the level's text alone plays as one built on the shared document.
+TEST(BattleContent, ALevelIsReadOnceAndItsBattlesShareItsDocument) {
+    TempFolder folder;
+    std::filesystem::copy(BattleContent::fixtureDirectory(), folder.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(folder.path() / "levels");
+    const std::filesystem::path levelFile = folder.path() / "levels" / "level_7x7.xml";
+    std::filesystem::copy_file(test::repositoryRoot() + "/content/levels/level_7x7.xml", levelFile);
+    Debug::logLevel(Debug::LOG_LEVEL_CRITICAL);
+    std::string error;
+    auto content = BattleContent::load(folder.path().string(), error);
+    ASSERT_TRUE(content) << error;
+    content->install();
+    const auto first = content->level("level-duel", error);
+    ASSERT_TRUE(first) << error;
+    ASSERT_TRUE(first->document);
+    ASSERT_EQ(std::filesystem::path(first->levelPath), levelFile);
+    // Gone from the folder, it is still the content's.
+    std::filesystem::remove(levelFile);
+    const auto again = content->level("", error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->document, first->document);
+    EXPECT_EQ(again->levelXml, first->levelXml);
+
+    auto ending = [&](const BattleContent::Level& level) {
+        BattleDevice::Setup setup;
+        setup.content = content.get();
+        setup.hero1 = *content->hero("", 0, error);
+        setup.hero2 = *content->hero("", 1, error);
+        setup.level = level;
+        setup.seed = 5;
+        setup.options.turnLines = false;
+        auto device = BattleDevice::create(setup, error);
+        if (!device) return "not built: " + error;
+        device->start();
+        for (int frame = 0; frame < 200000 && !device->finished(); ++frame) device->step();
+        return device->result().winner + " after " + std::to_string(device->result().turns) + " turns, board " +
+               device->result().checksum;
+    };
+    BattleContent::Level textOnly = *first;
+    textOnly.document.reset();
+    const std::string shared = ending(*first);
+    EXPECT_EQ(shared.find("not built"), std::string::npos) << shared;
+    EXPECT_EQ(ending(*again), shared);
+    EXPECT_EQ(ending(textOnly), shared);
+}
+
 // A hang says what did not happen; the lines the battle logged before it say why.
 TEST(BattleRunner, AHangCarriesTheBattlesOwnLogLines) {
     TempFolder folder;
