@@ -18,6 +18,7 @@
 
 #include "engine/crypto/Md5.h"
 #include "engine/events/EventDispatcher.h"
+#include "minigames/headless/HeadlessInputController.h"
 #include "minigames/match3/Match3Engine.h"
 #include "minigames/match3/animations/Animation.h"
 #include "minigames/match3/animations/AnimationController.h"
@@ -146,19 +147,6 @@ public:
 
 private:
     std::shared_ptr<engine::DisplayObjectContainer> _layer;
-};
-
-class PlainInputController : public IUserActionController {
-public:
-    void init() override {}
-    void makeClickable(const BlockList&) override {}
-    void makeUnclickable(const BlockList&, bool) override {}
-    void clean() override {}
-    void lock() override {}
-    void unlock() override {}
-    bool noBlockingLogic() const override { return false; }
-    void setNoBlockingLogic(bool) override {}
-    void setEngine(IGameEngine*) override {}
 };
 
 // ---- The engine fixture ---------------------------------------------------------------------
@@ -327,7 +315,7 @@ private:
         if (components.input) {
             _settings->setUserActionController(std::move(components.input));
         } else {
-            _input = std::make_shared<PlainInputController>();
+            _input = std::make_shared<HeadlessInputController>();
             _settings->setUserActionController(_input);
         }
         if (components.display) {
@@ -427,7 +415,7 @@ private:
     std::shared_ptr<AtlasBlockFactory> _factory;
     std::shared_ptr<Match3LogicManager> _logic;
     std::shared_ptr<Match3RefillLogic> _refill;
-    std::shared_ptr<PlainInputController> _input;
+    std::shared_ptr<HeadlessInputController> _input;
     std::shared_ptr<PlainDisplayManager> _display;
     MinigameSettings _minigameSettings;
     std::vector<std::string> _journal;
