@@ -57,16 +57,22 @@ const DefaultPopUpManager::Shown* DefaultPopUpManager::find(const DisplayObject*
 
 std::shared_ptr<DisplayObject> DefaultPopUpManager::addPopUp(std::shared_ptr<DisplayObject> popup, bool isModal,
                                                              bool isCentered, OverlayFactory customOverlayFactory) {
+    if (!isModal) return addPopUpOver(std::move(popup), false, isCentered, {});
+    const OverlayFactory& factory = customOverlayFactory ? customOverlayFactory : _overlayFactory;
+    return addPopUpOver(std::move(popup), true, isCentered, factory ? factory : OverlayFactory(defaultOverlayFactory));
+}
+
+std::shared_ptr<DisplayObject> DefaultPopUpManager::addPopUpOver(std::shared_ptr<DisplayObject> popup, bool isModal,
+                                                                 bool isCentered,
+                                                                 const OverlayFactory& overlayFactory) {
     if (!popup || !_root) return popup;
     if (find(popup.get())) removePopUp(popup);
-    Shown shown{popup, nullptr, isCentered};
-    if (isModal) {
-        const OverlayFactory& factory = customOverlayFactory ? customOverlayFactory : _overlayFactory;
-        shown.overlay = factory ? factory() : defaultOverlayFactory();
-        if (shown.overlay) {
-            _root->addChild(shown.overlay);
-            fitOverlay(*shown.overlay);
-        }
+    Shown shown{popup, nullptr, isCentered, isModal};
+    if (overlayFactory) shown.overlay = overlayFactory();
+    if (shown.overlay) {
+        if (!isModal) shown.overlay->setTouchable(false);
+        _root->addChild(shown.overlay);
+        fitOverlay(*shown.overlay);
     }
     _shown.push_back(shown);
     watchStage();
@@ -105,14 +111,14 @@ bool DefaultPopUpManager::isPopUp(const DisplayObject* popup) const { return fin
 bool DefaultPopUpManager::isTopLevelPopUp(const DisplayObject* popup) const {
     for (auto it = _shown.rbegin(); it != _shown.rend(); ++it) {
         if (it->popup.get() == popup) return true;
-        if (it->overlay) return false;
+        if (it->modal) return false;
     }
     return false;
 }
 
 bool DefaultPopUpManager::isModal(const DisplayObject* popup) const {
     const Shown* shown = find(popup);
-    return shown && shown->overlay;
+    return shown && shown->modal;
 }
 
 std::shared_ptr<DisplayObject> DefaultPopUpManager::overlayOf(const DisplayObject* popup) const {

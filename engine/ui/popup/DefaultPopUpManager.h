@@ -48,7 +48,7 @@ public:
     // Whether no modal popup lies above this one.
     bool isTopLevelPopUp(const DisplayObject* popup) const;
     bool isModal(const DisplayObject* popup) const;
-    // The overlay under a modal popup, or null.
+    // The overlay under a popup, or null.
     std::shared_ptr<DisplayObject> overlayOf(const DisplayObject* popup) const;
     void centerPopUp(const std::shared_ptr<DisplayObject>& popup);
     void removeAllPopUps(bool dispose = false);
@@ -62,11 +62,19 @@ public:
     static void setKitPopUpManager(std::shared_ptr<DefaultPopUpManager> manager);
     static void resetForTests();
 
+protected:
+    // Shows `popup` over the overlay `overlayFactory` makes (none when it is empty or makes
+    // nothing). Under a modal popup the overlay takes every touch; under one that is not, it
+    // only shows (it takes no touch), so what lies beneath stays as reachable as without it.
+    std::shared_ptr<DisplayObject> addPopUpOver(std::shared_ptr<DisplayObject> popup, bool isModal, bool isCentered,
+                                                const OverlayFactory& overlayFactory);
+
 private:
     struct Shown {
         std::shared_ptr<DisplayObject> popup;
         std::shared_ptr<DisplayObject> overlay;
         bool centered = false;
+        bool modal = false;
     };
     Shown* find(const DisplayObject* popup);
     const Shown* find(const DisplayObject* popup) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display/Mesh.h"
 #include "events/CustomEventDispatcher.h"
 #include "socialTemplate/resources/behaviors/PopupBehavior.h"
 #include "view/popup/BasePopup.h"
@@ -17,6 +18,23 @@ QueuePopupManager::QueuePopupManager(std::shared_ptr<engine::DisplayObjectContai
 }
 
 QueuePopupManager::~QueuePopupManager() { CustomEventDispatcher::instance().removeEventListener(_sceneListener); }
+
+engine::DefaultPopUpManager::OverlayFactory QueuePopupManager::backdropFactory(const engine::DisplayObject& popup) {
+    const auto* base = dynamic_cast<const BasePopup*>(&popup);
+    if (!base) return {};
+    std::uint32_t color = BACKDROP_COLOR;
+    double alpha = BACKDROP_ALPHA;
+    // A description's alpha of 0 is its default: it gives no mask.
+    if (const auto& description = base->description(); description && description->maskAlpha() > 0) {
+        color = static_cast<std::uint32_t>(description->maskColor()) & 0xFFFFFFu;
+        alpha = std::min(description->maskAlpha(), 1.0);
+    }
+    return [color, alpha]() -> std::shared_ptr<engine::DisplayObject> {
+        auto quad = engine::Quad::create(100, 100, color);
+        quad->setAlpha(alpha);
+        return quad;
+    };
+}
 
 bool QueuePopupManager::isSceneBlocked(const engine::DisplayObject& popup) const {
     const auto* base = dynamic_cast<const BasePopup*>(&popup);
@@ -41,7 +59,11 @@ std::shared_ptr<engine::DisplayObject> QueuePopupManager::addPopUp(std::shared_p
     }
     if (DefaultPopUpManager::isPopUp(popup.get())) return popup;
     if (popUps().empty() && !_isPaused && !held()) {
-        return DefaultPopUpManager::addPopUp(std::move(popup), isModal, isCentered, std::move(customOverlayFactory));
+        OverlayFactory backdrop = backdropFactory(*popup);
+        if (!backdrop)
+            return DefaultPopUpManager::addPopUp(std::move(popup), isModal, isCentered, std::move(customOverlayFactory));
+        if (isModal && customOverlayFactory) backdrop = std::move(customOverlayFactory);
+        return addPopUpOver(std::move(popup), isModal, isCentered, backdrop);
     }
     _queue.push_back({popup, isModal, isCentered, std::move(customOverlayFactory)});
     return popup;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -30,10 +31,24 @@ namespace vortalis {
 //  - while its hold is on (a higher layer shows a popup, see PopUpManager), nothing waiting is
 //    shown either: a popup that came later must not show under one the player still has to
 //    answer, with the upper one's texts drawn across it.
+//
+// A game popup (a `BasePopup`) covers the whole stage, and its layout's own see-through
+// background leaves the screen beneath too plain to read the popup over it (the menu's buttons
+// under its texts). So it shows over a dim: its description's mask ("maskColor" at
+// "maskAlpha") when that gives one, else black at `BACKDROP_ALPHA`. Under a modal popup the dim
+// is its overlay (an opener's own overlay, the login's dark or the name editors' empty one,
+// replaces it); under one that is not modal it only shows and takes no touch. Other display
+// objects (the kit's callouts and alerts) keep the kit's overlay.
 class QueuePopupManager : public engine::DefaultPopUpManager {
 public:
     static constexpr std::string_view POPUP_QUEUE_EMPTY = "POPUP_QUEUE_EMPTY";
     static constexpr std::string_view SCENE_INIT = "SCENE_INIT";
+    // With the layout's background, the screen beneath shows only faintly.
+    static constexpr double BACKDROP_ALPHA = 0.6;
+    static constexpr std::uint32_t BACKDROP_COLOR = 0x000000;
+
+    // The dim a popup shows over, or an empty factory for what is no game popup.
+    static OverlayFactory backdropFactory(const engine::DisplayObject& popup);
 
     explicit QueuePopupManager(std::shared_ptr<engine::DisplayObjectContainer> layer);
     ~QueuePopupManager() override;

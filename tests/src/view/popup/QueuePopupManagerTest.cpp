@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Mesh.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "events/CustomEventDispatcher.h"
@@ -258,4 +259,74 @@ TEST_F(PopupQueues, UnknownPopupsAndLayersAreHarmless) {
     auto top = popup(R"({"layer": "top"})");
     PopUpManager::addPopUp(top);
     EXPECT_TRUE(shows("topPopupLayer", top));
+}
+
+// The dim under a shown popup: what makes it, what it looks like, and whether it takes touches.
+struct BackdropCase {
+    const char* name;
+    const char* settings;  // a game popup's description; null: a plain display object
+    bool modal;
+    PopUpManager::OverlayFactory overlay;
+    // Expected: a quad of this colour at this alpha, or (alpha < 0) an overlay that draws nothing.
+    std::uint32_t color;
+    double alpha;
+};
+const BackdropCase kBackdropCases[] = {
+    {"a description without a mask gets the layer's dim", R"({"okBtnText": "BUTTON-OK"})", true, {},
+     QueuePopupManager::BACKDROP_COLOR, QueuePopupManager::BACKDROP_ALPHA},
+    {"the description's mask", R"({"maskColor": "0x204060", "maskAlpha": 0.5})", true, {}, 0x204060, 0.5},
+    {"a mask given in base 10, its alpha past 1 kept to 1", R"({"maskColor": 255, "maskAlpha": 3})", true, {},
+     0x0000FF, 1.0},
+    {"not modal: the dim still shows", R"({"okBtnText": "BUTTON-OK"})", false, {},
+     QueuePopupManager::BACKDROP_COLOR, QueuePopupManager::BACKDROP_ALPHA},
+    {"not modal with a mask", R"({"maskColor": "0xFF0000", "maskAlpha": 0.25})", false, {}, 0xFF0000, 0.25},
+    {"the opener's dark overlay (the login's) replaces the dim", R"({"maskAlpha": 0.2})", true,
+     PopUpManager::darkOverlayFactory, 0x000000, 0.7},
+    {"the name editors' empty overlay shows nothing", nullptr, true, PopUpManager::emptyOverlayFactory, 0, -1},
+    {"a game popup over the empty overlay shows nothing either", R"({})", true, PopUpManager::emptyOverlayFactory,
+     0, -1},
+    {"what is no game popup keeps the kit's invisible overlay", nullptr, true, {}, 0x000000, 0},
+};
+
+TEST_F(PopupQueues, AShownPopupLiesOverItsDimWhichLeavesWithIt) {
+    for (const auto& c : kBackdropCases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<engine::DisplayObject> shown;
+        if (c.settings) shown = popup(c.settings);
+        else shown = engine::Sprite::create();
+        PopUpManager::addPopUp(shown, "defaultPopupLayer", c.modal, true, c.overlay);
+        auto layer = queue("defaultPopupLayer")->root();
+        auto overlay = queue("defaultPopupLayer")->overlayOf(shown.get());
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(queue("defaultPopupLayer")->isModal(shown.get()), c.modal);
+        EXPECT_EQ(overlay->touchable(), c.modal) << "only a modal popup's overlay takes touches";
+        ASSERT_EQ(layer->numChildren(), 2);
+        EXPECT_EQ(layer->getChildAt(0), overlay) << "under the popup";
+        if (c.alpha < 0) {
+            EXPECT_EQ(std::dynamic_pointer_cast<engine::Quad>(overlay), nullptr);
+            EXPECT_EQ(overlay->asContainer()->numChildren(), 0);
+        } else {
+            auto quad = std::dynamic_pointer_cast<engine::Quad>(overlay);
+            ASSERT_NE(quad, nullptr);
+            EXPECT_EQ(quad->color(), c.color);
+            EXPECT_DOUBLE_EQ(quad->alpha(), c.alpha);
+            EXPECT_EQ(quad->getBounds(nullptr), (engine::Rectangle{0, 0, 1024, 576})) << "over the whole stage";
+        }
+        PopUpManager::removePopUp(shown);
+        EXPECT_EQ(layer->numChildren(), 0) << "the dim leaves with its popup";
+    }
+}
+
+TEST_F(PopupQueues, AWaitingPopupGetsItsOwnDimWhenItShows) {
+    auto first = popup(), second = popup(R"({"maskColor": "0x00FF00", "maskAlpha": 0.4})");
+    PopUpManager::addPopUp(first, "middlePopupLayer");
+    PopUpManager::addPopUp(second, "middlePopupLayer", false);
+    first->closePopup();
+    ASSERT_TRUE(shows("middlePopupLayer", second));
+    auto quad = std::dynamic_pointer_cast<engine::Quad>(queue("middlePopupLayer")->overlayOf(second.get()));
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->color(), 0x00FF00u);
+    EXPECT_DOUBLE_EQ(quad->alpha(), 0.4);
+    EXPECT_FALSE(quad->touchable()) << "added not modal";
+    EXPECT_EQ(queue("middlePopupLayer")->root()->numChildren(), 2) << "the first popup's dim went with it";
 }
