@@ -81,6 +81,7 @@ void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, cons
         return connection->reply(message, Value::object({{"room", static_cast<double>(seats.roomId)},
                                                          {"tickets", Value::array({Value(seats.tickets[0]), Value(seats.tickets[1])})}}));
     }
+    if (f == "CloseRoom") return closeRoom(connection, message);
     connection->refuse(message, ResultCode::FAILED, "a game link has no function \"" + f + "\"");
 }
 
@@ -90,6 +91,20 @@ void GameLinkRole::onClosed(const std::shared_ptr<Connection>& connection) {
         auto link = room.second.lock();
         return !link || link == connection;
     });
+}
+
+void GameLinkRole::closeRoom(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    const Value room = message.args.get("room");
+    const auto id = room.isNumber() && room.number() >= 1 ? static_cast<std::uint64_t>(room.number()) : 0;
+    const auto found = _roomLinks.find(id);
+    // A room closed by its join time meanwhile, or closed twice, is gone already: no refusal,
+    // since the master did nothing wrong. Another master's room is not this link's to close.
+    if (found == _roomLinks.end() || found->second.lock() != connection) {
+        ServerLog::debug(connection->describe() + " closes room " + room.toText() + ", which is not open for its master");
+        return;
+    }
+    // A match that has started goes on, and its result back on this link.
+    if (_game.cancelRoom(id)) _roomLinks.erase(found);
 }
 
 void GameLinkRole::matchEnded(const MatchResult& result) {

@@ -24,7 +24,9 @@ MatchResult matchResultFrom(const engine::Value& value);
 // HMAC of the challenge under the secret. A wrong proof, or any call before the proof, closes the
 // link. Then "OpenRoom" {host, guest} and "OpenBotRoom" {player, type, bot {heroId, name, aura,
 // skin}} open a room in the game role and reply {room, tickets}; the room's decided match goes
-// back as "MatchEnded" {result} on the link that opened it. "LinkPing" is answered at once: the
+// back as "MatchEnded" {result} on the link that opened it. "CloseRoom" {room}, unanswered,
+// closes a room that link opened and its master no longer wants, unless its match has started.
+// "LinkPing" is answered at once: the
 // master counts a link that stays silent as lost. A result whose link is gone is
 // logged and lost: its master is gone with it (or forgot the room when the link broke).
 class GameLinkRole : public IConnectionHandler {
@@ -40,6 +42,7 @@ public:
     void onClosed(const std::shared_ptr<Connection>& connection) override;
 
 private:
+    void closeRoom(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void matchEnded(const MatchResult& result);
 
     GameRole& _game;

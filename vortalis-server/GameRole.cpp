@@ -206,10 +206,7 @@ GameRole::Seats GameRole::openRoom(std::uint32_t host, std::uint32_t guest) {
         if (error || alive.expired()) return;
         auto found = _rooms.find(id);
         if (found == _rooms.end() || (found->second->joined[0] && found->second->joined[1])) return;
-        ServerLog::info("room " + std::to_string(id) + " closed: its players did not both join");
-        for (const auto& weak : found->second->connections)
-            if (auto connection = weak.lock()) connection->send("OpponentLeft", Value::object({{"r", 0}}));
-        closeRoom(id);
+        closeUnplayed(id, "its players did not both join");
     });
     _rooms.emplace(id, std::move(room));
     return seats;
@@ -230,6 +227,29 @@ GameRole::Seats GameRole::openBotRoom(std::uint32_t player, const ServerBot& bot
                                                           {"skin", bot.skin.empty() ? Value(nullptr) : Value(bot.skin)},
                                                           {"potions", Value::array()}}));
     return seats;
+}
+
+bool GameRole::cancelRoom(std::uint64_t roomId) {
+    const auto found = _rooms.find(roomId);
+    if (found == _rooms.end()) {
+        // Closed by its join time meanwhile, or asked twice: what was asked is done.
+        ServerLog::debug("room " + std::to_string(roomId) + " is gone already; nothing to cancel");
+        return true;
+    }
+    if (found->second->started) {
+        ServerLog::warning("room " + std::to_string(roomId) + " is not cancelled: its match has started");
+        return false;
+    }
+    closeUnplayed(roomId, "the master cancelled it");
+    return true;
+}
+
+void GameRole::closeUnplayed(std::uint64_t roomId, const std::string& why) {
+    ServerLog::info("room " + std::to_string(roomId) + " closed unplayed: " + why);
+    // A bot's seat has no connection; a player's is empty until it joins.
+    for (const auto& weak : _rooms.at(roomId)->connections)
+        if (auto connection = weak.lock()) connection->send("OpponentLeft", Value::object({{"r", 0}}));
+    closeRoom(roomId);
 }
 
 bool GameRole::playing(std::uint32_t uid) const {

@@ -110,6 +110,12 @@ public:
     // player's "GameEnd", whose "battleData" holds the battle's log: a win counts only when the
     // server's replay of the log, with the bot's moves made by the same computer, wins it.
     Seats openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType);
+    // The master's part: a room it opened that is not to be played after all (a player it was
+    // for has gone on to something else) closes at once, without a result. A player already
+    // seated hears "OpponentLeft", as when the join time runs out. One already gone (closed by
+    // its join time, decided, or cancelled before) is nothing to close. False only for a room
+    // whose match has started: it is played to its end.
+    bool cancelRoom(std::uint64_t roomId);
     std::size_t roomCount() const { return _rooms.size(); }
     // The player holds a seat of an open room that it has neither left nor ended.
     bool playing(std::uint32_t uid) const;
@@ -159,6 +165,8 @@ private:
     void settleBot(Room& room);
     void decideBot(std::uint64_t roomId, const ReplayVerdict& verdict, bool replayed);
     void closeRoom(std::uint64_t roomId);
+    // A room that never started: whoever has joined it hears "OpponentLeft", and it closes.
+    void closeUnplayed(std::uint64_t roomId, const std::string& why);
     void scheduleBoundCheck();
 
     asio::io_context& _io;

@@ -38,6 +38,10 @@ public:
     virtual void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) = 0;
     // A room of one player and a server bot (its second ticket is empty).
     virtual void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) = 0;
+    // A room opened here that is not to be played after all closes now, unplayed and without a
+    // result, and its players hold its seats no more. A room already gone, or one whose match
+    // has started, is left as it is.
+    virtual void closeRoom(std::uint64_t roomId) = 0;
     // The player holds a seat of a room that is not decided yet.
     virtual bool playing(std::uint32_t uid) const = 0;
     virtual asio::io_context& io() = 0;
@@ -63,6 +67,7 @@ public:
     explicit NoGameRooms(asio::io_context& io) : _io(io) {}
     void openRoom(std::uint32_t, std::uint32_t, OnOpened opened) override { refuse(std::move(opened)); }
     void openBotRoom(std::uint32_t, const ServerBot&, std::int32_t, OnOpened opened) override { refuse(std::move(opened)); }
+    void closeRoom(std::uint64_t) override {}
     bool playing(std::uint32_t) const override { return false; }
     asio::io_context& io() override { return _io; }
     bool available() const override { return false; }
@@ -84,6 +89,7 @@ public:
 
     void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) override;
     void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override;
+    void closeRoom(std::uint64_t roomId) override { _game.cancelRoom(roomId); }
     bool playing(std::uint32_t uid) const override { return _game.playing(uid); }
     asio::io_context& io() override { return _game.io(); }
 

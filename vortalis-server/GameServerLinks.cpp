@@ -52,6 +52,20 @@ public:
         return false;
     }
 
+    // Sends the game server the close of a room of this master's there; false when it holds none
+    // by that id (decided, lost with the link, or closed before).
+    bool closeRoom(std::uint64_t roomId) {
+        const auto found = _rooms.find(roomId);
+        if (found == _rooms.end()) return false;
+        // Forgotten at once: its players hold no seat from now, whenever the game server reads
+        // the close, and no result of it is taken.
+        const std::uint64_t remoteId = found->second.remoteId;
+        _rooms.erase(found);
+        if (_connection && _connection->isOpen())
+            _connection->send("CloseRoom", Value::object({{"room", static_cast<double>(remoteId)}, {"r", 0}}));
+        return true;
+    }
+
     void dial() {
         dialLink(_owner._io, _address.host, _address.port, _owner._alive,
                  [this](std::shared_ptr<asio::ip::tcp::socket> socket, const std::string& failure) {
@@ -241,6 +255,12 @@ void GameServerLinks::checkLinks() {
 
 std::size_t GameServerLinks::linkedCount() const {
     return static_cast<std::size_t>(std::count_if(_links.begin(), _links.end(), [](const auto& link) { return link->linked(); }));
+}
+
+void GameServerLinks::closeRoom(std::uint64_t roomId) {
+    for (auto& link : _links)
+        if (link->closeRoom(roomId)) return;
+    ServerLog::debug("room " + std::to_string(roomId) + " is on no linked game server any more; nothing to close");
 }
 
 bool GameServerLinks::playing(std::uint32_t uid) const {

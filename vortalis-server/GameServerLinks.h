@@ -25,6 +25,9 @@ namespace vortalis::server {
 // pass when either was lost). A link that breaks takes its rooms with it: each ends without a
 // result (onMatchLost), its players are playing no more here, and a result can no longer come.
 //
+// A room the master no longer wants (see IGameRooms::closeRoom) is forgotten here at once and its
+// game server told to close it.
+//
 // A proven link is pinged ("LinkPing" {ts}, which the game server answers) a few times in every
 // `silenceSeconds` of the master's clock; a link that has sent nothing at all for that long (a
 // game server that hangs, a connection whose other end is gone without a word, a process that
@@ -55,6 +58,9 @@ public:
 
     void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) override;
     void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override;
+    // "CloseRoom" {room} to the game server holding it, by its own id there; nothing is
+    // answered.
+    void closeRoom(std::uint64_t roomId) override;
     bool playing(std::uint32_t uid) const override;
     asio::io_context& io() override { return _io; }
     bool available() const override { return linkedCount() > 0; }

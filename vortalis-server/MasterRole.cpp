@@ -450,8 +450,15 @@ void MasterRole::openBotMatch(const std::shared_ptr<Connection>& player, std::in
                               searchFailed(weak, uid, search);
                               return;
                           }
+                          const auto connection = stillSearching(weak, uid, search);
+                          if (!connection) {
+                              ServerLog::info("account " + std::to_string(uid) + " has left the search its bot's room " +
+                                              std::to_string(room.roomId) + " was for; the room is closed");
+                              _game.closeRoom(room.roomId);
+                              return;
+                          }
                           _roomTypes[room.roomId] = type;
-                          if (auto connection = stillSearching(weak, uid, search)) connection->send("GameJoin", gameJoin(room, type, mode, 0));
+                          connection->send("GameJoin", gameJoin(room, type, mode, 0));
                           ServerLog::info("account " + std::to_string(uid) + " waited alone: matched with the bot " + heroId);
                       });
 }
@@ -471,52 +478,67 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
                                       alive = std::weak_ptr<bool>(_alive)](const IGameRooms::Opened& room) {
         if (alive.expired()) return;
         const std::string who = "accounts " + std::to_string(uids[0]) + " and " + std::to_string(uids[1]);
-        if (!room.ok && queued && room.retryable) {
-            ServerLog::warning("no room for " + who + " yet (" + room.failure + "): they wait on");
-            // The host first, as it was; a player who left, or asked for anything since, stays out.
-            auto& queue = _queues[{type, mode}];
-            std::array<std::shared_ptr<Connection>, 2> requeued;
-            for (std::size_t seat : {1u, 0u}) {
-                if (auto player = stillSearching(players[seat], uids[seat], searches[seat])) {
-                    queue.push_front(player);
-                    requeued[seat] = std::move(player);
-                }
+        if (room.ok) {
+            std::array<std::shared_ptr<Connection>, 2> still;
+            for (std::size_t seat = 0; seat < 2; ++seat) still[seat] = stillSearching(players[seat], uids[seat], searches[seat]);
+            if (still[0] && still[1]) {
+                _roomTypes[room.roomId] = type;
+                // Each player's "ticket" is its own: the game server seats only the connection
+                // that brings it.
+                for (std::size_t seat = 0; seat < 2; ++seat)
+                    still[seat]->send("GameJoin", gameJoin(room, type, mode, static_cast<int>(seat)));
+                ServerLog::info("matched " + who);
+                return;
             }
-            // Their waits for a bot ended at the pairing: each waits a whole wait again, from
-            // now. The two have found each other once, so a game server that comes back within
-            // it pairs them again rather than giving both a bot; and without one (no game server
-            // may come back at all) neither waits for ever.
-            for (const auto& player : requeued)
-                if (player) awaitBot(player, type, mode);
-            // Another game server may take them now (the one asked was lost); otherwise the
-            // next one to come does.
-            if (_game.available())
-                asio::post(_game.io(), [this, alive = std::weak_ptr<bool>(_alive)] {
-                    if (!alive.expired()) matchQueues();
-                });
-            return;
-        }
-        if (!room.ok) {
-            ServerLog::error("no room for " + who + ": " + room.failure);
-            // From the quick fight both have left the queue, and a challenge was answered and is
-            // over: waiting on would be for ever. A challenge is not retried either: its two can
-            // challenge again at once, and neither is kept waiting for a game server to come.
+            // One has asked for something else since (or signed off): the room would take it out
+            // of that, and the other would wait in it alone for the join time. Nobody is told of
+            // it; the one still waiting goes on as after a room that could not be opened for a
+            // reason that has passed: back to the queue's front, or told that its challenge
+            // ended.
+            for (std::size_t seat = 0; seat < 2; ++seat)
+                if (!still[seat])
+                    ServerLog::info("account " + std::to_string(uids[seat]) + " has left the search its room " +
+                                    std::to_string(room.roomId) + " was for; the room is closed");
+            _game.closeRoom(room.roomId);
+            if (queued) return waitAgain(players, uids, searches, type, mode);
             for (std::size_t seat = 0; seat < 2; ++seat) searchFailed(players[seat], uids[seat], searches[seat]);
             return;
         }
-        _roomTypes[room.roomId] = type;
-        // Each player's "ticket" is its own: the game server seats only the connection that brings
-        // it. One who has asked for something else since would be taken out of it: it is not
-        // told, and the other, left alone in the room, hears that its opponent left when the
-        // room closes unjoined.
-        for (std::size_t seat = 0; seat < 2; ++seat) {
-            if (auto connection = stillSearching(players[seat], uids[seat], searches[seat]))
-                connection->send("GameJoin", gameJoin(room, type, mode, static_cast<int>(seat)));
-            else
-                ServerLog::info("account " + std::to_string(uids[seat]) + " has left the search its room " + std::to_string(room.roomId) + " was for");
+        if (queued && room.retryable) {
+            ServerLog::warning("no room for " + who + " yet (" + room.failure + "): they wait on");
+            return waitAgain(players, uids, searches, type, mode);
         }
-        ServerLog::info("matched " + who);
+        ServerLog::error("no room for " + who + ": " + room.failure);
+        // From the quick fight both have left the queue, and a challenge was answered and is
+        // over: waiting on would be for ever. A challenge is not retried either: its two can
+        // challenge again at once, and neither is kept waiting for a game server to come.
+        for (std::size_t seat = 0; seat < 2; ++seat) searchFailed(players[seat], uids[seat], searches[seat]);
     });
+}
+
+void MasterRole::waitAgain(const std::array<std::weak_ptr<Connection>, 2>& players, const std::array<std::uint32_t, 2>& uids,
+                           const std::array<std::uint64_t, 2>& searches, std::int32_t type, std::int32_t mode) {
+    // The host first, as it was; a player who left, or asked for anything since, stays out.
+    auto& queue = _queues[{type, mode}];
+    std::array<std::shared_ptr<Connection>, 2> requeued;
+    for (std::size_t seat : {1u, 0u}) {
+        if (auto player = stillSearching(players[seat], uids[seat], searches[seat])) {
+            queue.push_front(player);
+            requeued[seat] = std::move(player);
+        }
+    }
+    // Their waits for a bot ended at the pairing: each waits a whole wait again, from now. Two
+    // who have found each other once meet again when a game server comes back within it rather
+    // than both getting a bot; and without one (no game server may come back at all) neither
+    // waits for ever.
+    for (const auto& player : requeued)
+        if (player) awaitBot(player, type, mode);
+    // A game server may take them now (another than the one lost, or the one that opened the
+    // room closed for the player who left); otherwise the next one to come does.
+    if (_game.available())
+        asio::post(_game.io(), [this, alive = std::weak_ptr<bool>(_alive)] {
+            if (!alive.expired()) matchQueues();
+        });
 }
 
 std::uint64_t MasterRole::searchOf(std::uint32_t uid) const {

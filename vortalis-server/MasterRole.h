@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -148,7 +149,7 @@ private:
     void waitingAdd(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     // The player's search so far is over, for a new one (a quick fight asked for, a challenge
     // made or accepted), a withdrawal or a sign-off: out of every queue and its wait for a bot,
-    // and a room still being opened for that search no longer speaks to it.
+    // and a room still being opened for that search is closed as it opens, told to nobody.
     void leaveQueues(std::uint32_t uid);
     // A bot for the player once it has waited alone that long in this queue.
     void awaitBot(const std::shared_ptr<Connection>& connection, std::int32_t type, std::int32_t mode);
@@ -160,8 +161,15 @@ private:
     // reason that may pass, and are matched again when a game server can take them; each waits
     // for a bot again, a whole wait from then. For a reason that will not pass, and for a
     // challenge's room that could not be opened at all, each is told no duel could start.
+    // A room that opens once either player has left the search it was for is closed at once
+    // and told to nobody: the other goes on as after a failure that has passed (back to the
+    // queue, or, from a challenge, told no duel could start).
     void openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest, std::int32_t type,
                    std::int32_t mode, bool queued = false);
+    // The players of a quick-fight pair still on those searches back at the front of its queue,
+    // the host first, each waiting a whole wait for a bot again.
+    void waitAgain(const std::array<std::weak_ptr<Connection>, 2>& players, const std::array<std::uint32_t, 2>& uids,
+                   const std::array<std::uint64_t, 2>& searches, std::int32_t type, std::int32_t mode);
     // The number of the player's latest search (0 before any): a room asked for one search is
     // nothing to a player on another.
     std::uint64_t searchOf(std::uint32_t uid) const;

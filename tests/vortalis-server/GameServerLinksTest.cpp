@@ -5,6 +5,9 @@
 
 #include <asio.hpp>
 
+#include <utility>
+#include <vector>
+
 #include "GameServerLinks.h"
 #include "Listener.h"
 #include "MasterRole.h"
@@ -23,7 +26,8 @@ using test::LoopbackClient;
 
 // A game server's side of the link that takes any proof and opens every room asked for (or
 // refuses each, or drops the link at each, as one that goes away before it answers), until it
-// hangs: from then on it says nothing at all, as a stopped process does.
+// hangs: from then on it says nothing at all, as a stopped process does. While `holding`, the
+// rooms it is asked for are opened only at `release`, as a slow game server opens them.
 class FakeGameServer : public IConnectionHandler {
 public:
     enum class Rooms { Opens, Refuses, DropsTheLink };
@@ -38,6 +42,9 @@ public:
     // The rooms asked of it, and those it opened.
     int asked = 0;
     int opened = 0;
+    bool holding = false;
+    // The ids of the rooms the master closed, in order.
+    std::vector<double> closes;
 
     void onOpened(const std::shared_ptr<Connection>& connection) override {
         if (!neverChallenges && !hung)
@@ -50,15 +57,25 @@ public:
             ++asked;
             if (rooms == Rooms::Refuses) return connection->refuse(message, ResultCode::FAILED, "no rooms here");
             if (rooms == Rooms::DropsTheLink) return connection->close("the game server goes away");
-            ++opened;
-            return connection->reply(message, Value::object({{"room", ++_rooms}, {"tickets", Value::array({Value("t1"), Value("t2")})}}));
+            if (holding) return void(_held.emplace_back(connection, message));
+            return open(*connection, message);
         }
+        if (message.function == "CloseRoom") return closes.push_back(message.args.get("room").toNumber());
         connection->reply(message);
+    }
+    void release() {
+        holding = false;
+        for (auto& [connection, message] : std::exchange(_held, {})) open(*connection, message);
     }
     void onClosed(const std::shared_ptr<Connection>&) override { ++closed; }
 
 private:
+    void open(Connection& connection, const ServerMessage& message) {
+        ++opened;
+        connection.reply(message, Value::object({{"room", ++_rooms}, {"tickets", Value::array({Value("t1"), Value("t2")})}}));
+    }
     int _rooms = 0;
+    std::vector<std::pair<std::shared_ptr<Connection>, ServerMessage>> _held;
 };
 
 class GameServerLinksTest : public ::testing::Test {
@@ -357,6 +374,64 @@ TEST_F(GameServerLinksTest, AMatchTheFirstGameServerCannotOpenIsPlayedOnTheOther
         for (auto& player : players) player->disconnect();
         io.run_for(std::chrono::milliseconds(20));
     }
+}
+
+// A room the master closes is closed on the game server that opened it, by that server's own id
+// for it, and forgotten at once: its players play nowhere and it weighs no more on that server's
+// load. A room closed before, or never opened, sends nothing.
+TEST_F(GameServerLinksTest, AClosedRoomIsClosedOnItsOwnGameServerByItsIdThere) {
+    linkBoth();
+    const IGameRooms::Opened first = open(7, 8);
+    const IGameRooms::Opened second = open(9, 10);
+    ASSERT_TRUE(first.ok && second.ok);
+    ASSERT_EQ(second.port, 4001) << "the second room goes to the second game server";
+    links->closeRoom(second.roomId);
+    EXPECT_FALSE(links->playing(9));
+    EXPECT_FALSE(links->playing(10));
+    EXPECT_TRUE(links->playing(7));
+    ASSERT_TRUE(runUntil([&] { return !secondServer.closes.empty(); }));
+    EXPECT_EQ(secondServer.closes, std::vector<double>{1}) << "its id on the game server that opened it";
+    // Closed again, and a room no game server holds: nothing more goes out.
+    links->closeRoom(second.roomId);
+    links->closeRoom(second.roomId + 100);
+    io.run_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(secondServer.closes.size(), 1u);
+    EXPECT_TRUE(gameServer.closes.empty());
+    // The next room goes to the game server left with the fewest.
+    EXPECT_EQ(open(11, 12).port, 4001);
+}
+
+// A master on such a link whose quick-fight pair's room opens after one of the two left the
+// search closes the room on the game server at once, tells neither of it, and puts the other back
+// in the queue: the two are matched in a new room when the first asks again.
+TEST_F(GameServerLinksTest, ARoomOpenedAfterAPlayerLeftIsClosedOnTheGameServerAndTheOtherWaitsOn) {
+    MasterOnLinks onLinks;
+    ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
+    links->start();
+    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+    auto& players = onLinks.players;
+    gameServer.holding = true;
+    for (auto& player : players) ASSERT_EQ(player->call("WaitingAdd", Value::object({{"type", 1}, {"mode", 1}})).get("r").toNumber(), 0);
+    ASSERT_TRUE(runUntil([&] { return gameServer.asked == 1; }));
+    ASSERT_EQ(players[0]->call("WaitingRemove", Value::object()).get("r").toNumber(), 0);
+    gameServer.release();
+    ASSERT_TRUE(runUntil([&] { return !gameServer.closes.empty(); }));
+    io.run_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(gameServer.closes, std::vector<double>{1});
+    EXPECT_FALSE(links->playing(onLinks.uids[1]));
+    for (auto& player : players)
+        for (const auto& message : player->inbox())
+            EXPECT_TRUE(message.function != "GameJoin" && message.function != "MatchTimeout") << message.function;
+
+    players[0]->inbox().clear();
+    players[1]->inbox().clear();
+    ASSERT_EQ(players[0]->call("WaitingAdd", Value::object({{"type", 1}, {"mode", 1}})).get("r").toNumber(), 0);
+    for (auto& player : players) {
+        const auto join = player->nextOf("GameJoin", 30);
+        ASSERT_TRUE(join) << "the one left was not waiting in the queue";
+    }
+    EXPECT_EQ(gameServer.opened, 2);
+    EXPECT_EQ(gameServer.closes.size(), 1u);
 }
 
 // A master on such links: the players of a lost match hear that nobody won, nothing of the match

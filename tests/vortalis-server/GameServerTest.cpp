@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Credentials.h"
+#include "GameLinkRole.h"
 #include "GameRole.h"
 #include "Listener.h"
 #include "LoadBalancerRole.h"
@@ -373,6 +375,135 @@ TEST_F(GameServerTest, ASeatTicketExpiresWithTheJoinTime) {
     late->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
     EXPECT_EQ(late->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND);
     EXPECT_TRUE(logged("with a wrong, used or expired ticket"));
+}
+
+// A room the master cancels closes at once and unplayed: whoever has joined hears "OpponentLeft"
+// once, its tickets seat nobody, and no result comes of it. One the join time closed, or one
+// cancelled before, is nothing to close (nothing more is sent, nothing is logged as wrong); one
+// whose match has started is played on.
+TEST_F(GameServerTest, ARoomTheMasterCancelsClosesUnplayedOnceAndAGoneOrStartedOneIsLeftAlone) {
+    enum class Before { NobodyJoined, HostJoined, BotRoomUnjoined, JoinTimeRanOut, CancelledBefore, Started };
+    struct Case {
+        const char* name;
+        Before before;
+        // How often the host hears "OpponentLeft" in all.
+        int opponentLeft;
+    };
+    const Case cases[] = {
+        {"nobody has joined", Before::NobodyJoined, 0},
+        {"the host has joined", Before::HostJoined, 1},
+        {"a bot's room its player has not joined", Before::BotRoomUnjoined, 0},
+        {"closed by its join time before", Before::JoinTimeRanOut, 1},
+        {"cancelled before", Before::CancelledBefore, 1},
+        {"its match has started", Before::Started, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRole::Options options;
+        if (c.before == Before::JoinTimeRanOut) options.joinSeconds = 0.05;
+        startRole(options);
+        results.clear();
+        std::unique_ptr<LoopbackClient> host, guest;
+        GameRole::Seats seats;
+        if (c.before == Before::Started) {
+            Players players = startedRoom();
+            host = std::move(players.host);
+            guest = std::move(players.guest);
+            // The new role's first room.
+            seats.roomId = 1;
+        } else {
+            // (A bot's room starts as its player joins.)
+            seats = c.before == Before::BotRoomUnjoined ? game->openBotRoom(HOST, ServerBot{"bot-ember", "Ember", "", ""}, 1)
+                                                        : game->openRoom(HOST, GUEST);
+            host = client();
+            if (c.before != Before::NobodyJoined && c.before != Before::BotRoomUnjoined) {
+                host->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
+                ASSERT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+            }
+        }
+        if (c.before == Before::JoinTimeRanOut) host->waitUntil([&] { return game->roomCount() == 0; }, 10);
+        if (c.before == Before::CancelledBefore) {
+            EXPECT_TRUE(game->cancelRoom(seats.roomId));
+        }
+        logLines.clear();
+
+        EXPECT_EQ(game->cancelRoom(seats.roomId), c.before != Before::Started);
+        EXPECT_EQ(game->cancelRoom(seats.roomId), c.before != Before::Started) << "asked again";
+        std::vector<engine::net::ServerMessage> heard;
+        while (auto message = host->next(0.2)) heard.push_back(*message);
+        EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const auto& m) { return m.function == "OpponentLeft"; }), c.opponentLeft);
+        for (const auto& line : logLines) EXPECT_NE(line.rfind("error", 0), 0u) << line;
+        if (c.before == Before::Started) {
+            EXPECT_EQ(game->roomCount(), 1u);
+            EXPECT_TRUE(game->playing(HOST));
+            host->send("MakeMove", Value::object({{"move", R"({"order":0})"}}));
+            EXPECT_TRUE(guest->nextOf("MakeMove")) << "the started match goes on";
+            continue;
+        }
+        EXPECT_EQ(game->roomCount(), 0u);
+        EXPECT_FALSE(game->playing(HOST));
+        EXPECT_TRUE(results.empty()) << "an unplayed room has no result";
+        {
+            auto late = client();
+            const bool bot = c.before == Before::BotRoomUnjoined;
+            late->send("GameJoin", joining(bot ? HOST : GUEST, seats.tickets[bot ? 0 : 1]), std::string("cmd:1"));
+            EXPECT_EQ(late->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND) << "seated in a closed room";
+        }
+    }
+}
+
+// On a game server's link, "CloseRoom" closes a room that link's master opened; a close for a
+// room that is gone, for no room, or for another master's room changes nothing, is not answered
+// and costs the link nothing.
+TEST_F(GameServerTest, ALinkClosesOnlyItsOwnOpenRoomsAndAnyOtherCloseIsHarmless) {
+    const std::string secret = "s";
+    GameLinkRole links(*game, secret, "127.0.0.1", listener->port());
+    Listener::Options options;
+    options.role = "GL";
+    Listener linkListener(io, options, links);
+    std::string error;
+    ASSERT_TRUE(linkListener.listen(error)) << error;
+    auto master = [&] {
+        auto link = std::make_unique<LoopbackClient>(io, linkListener.port());
+        const auto challenge = link->nextOf("LinkChallenge");
+        EXPECT_TRUE(challenge);
+        link->send("LinkOpen", Value::object({{"proof", linkProof(secret, challenge ? challenge->args.get("challenge").toText() : "")}}),
+                   std::string("link:0"));
+        EXPECT_EQ(link->nextOf("LinkOpen")->args.get("r").toNumber(), 0);
+        return link;
+    };
+    auto ours = master();
+    auto theirs = master();
+    ours->send("OpenRoom", Value::object({{"host", HOST}, {"guest", GUEST}}), std::string("link:1"));
+    const auto opened = ours->nextOf("OpenRoom");
+    ASSERT_TRUE(opened);
+    const Value room = opened->args.get("room");
+    ASSERT_EQ(game->roomCount(), 1u);
+
+    logLines.clear();
+    const Value harmless[] = {Value::object({{"room", room}, {"r", 0}}), Value::object({{"room", 999}, {"r", 0}}), Value::object()};
+    // Another master's close, then closes of no room of its own.
+    theirs->send("CloseRoom", harmless[0]);
+    for (const Value& args : {harmless[1], harmless[2]}) ours->send("CloseRoom", args);
+    ours->waitUntil([] { return false; }, 0.2);
+    EXPECT_EQ(game->roomCount(), 1u) << "closed by a close that was not its master's";
+    ours->send("CloseRoom", Value::object({{"room", room}, {"r", 0}}));
+    ours->waitUntil([&] { return game->roomCount() == 0; }, 5);
+    EXPECT_EQ(game->roomCount(), 0u);
+    // Closed again, as when the close crossed the join time's.
+    ours->send("CloseRoom", Value::object({{"room", room}, {"r", 0}}));
+    for (auto* link : {ours.get(), theirs.get()}) {
+        EXPECT_FALSE(link->next(0.2)) << "a close is answered";
+        EXPECT_FALSE(link->closedByServer(0)) << "a harmless close cost the link";
+    }
+    for (const auto& line : logLines) {
+        EXPECT_NE(line.rfind("error", 0), 0u) << line;
+        EXPECT_NE(line.rfind("warning", 0), 0u) << line;
+    }
+    // The link opens rooms as before.
+    ours->send("OpenRoom", Value::object({{"host", HOST}, {"guest", GUEST}}), std::string("link:2"));
+    ASSERT_TRUE(ours->nextOf("OpenRoom"));
+    EXPECT_EQ(game->roomCount(), 1u);
 }
 
 TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {

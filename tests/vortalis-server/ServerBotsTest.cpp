@@ -442,8 +442,8 @@ private:
 // on the loop, not in the call. It refuses the next `refuse` rooms of two as a game server lost
 // before it answered does (a failure that may pass), or, `forGood`, as a refusal that will not
 // pass; and counts none available until it comes back. It refuses the next `refuseBots` bot
-// rooms the same way. The next `holdNext` rooms of two are answered, opened or refused, only at
-// `release`, as a slow game server answers.
+// rooms the same way. The next `holdNext` rooms of two, and the next `holdNextBots` bot rooms,
+// are answered, opened or refused, only at `release`, as a slow game server answers.
 class FlakyRooms : public IGameRooms {
 public:
     FlakyRooms(GameRole& game, std::uint16_t port) : _local(game, "127.0.0.1", port) {
@@ -471,9 +471,19 @@ public:
         asio::post(io(), std::move(answer));
     }
     void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override {
+        if (holdNextBots > 0) {
+            --holdNextBots;
+            return _held.push_back([this, player, bot, battleType, opened = std::move(opened)] {
+                _local.openBotRoom(player, bot, battleType, opened);
+            });
+        }
         if (refuseBots == 0) return _local.openBotRoom(player, bot, battleType, std::move(opened));
         --refuseBots;
         asio::post(io(), refusal(std::move(opened)));
+    }
+    void closeRoom(std::uint64_t roomId) override {
+        ++closed;
+        _local.closeRoom(roomId);
     }
     bool playing(std::uint32_t uid) const override { return _local.playing(uid); }
     asio::io_context& io() override { return _local.io(); }
@@ -495,6 +505,9 @@ public:
     int refused = 0;
     bool up = true;
     int holdNext = 0;
+    int holdNextBots = 0;
+    // The rooms the master has closed.
+    int closed = 0;
 
 private:
     std::function<void()> refusal(OnOpened opened) {
@@ -526,7 +539,10 @@ protected:
     };
 
     void SetUp() override {
-        ServerLog::setSink([this](LogLevel, std::string_view line) { logText += std::string(line) + "\n"; });
+        ServerLog::setSink([this](LogLevel level, std::string_view line) {
+            logText += std::string(line) + "\n";
+            if (level == LogLevel::Error) ++errorsLogged;
+        });
         GameRole::Options gameOptions;
         gameOptions.randseed = [] { return RANDSEED; };
         // Nobody joins these rooms: they stay open for the whole test.
@@ -627,6 +643,7 @@ protected:
 
     TempFolder folder;
     std::string logText;
+    int errorsLogged = 0;
     asio::io_context io;
     SteppedWaits waits;
     std::unique_ptr<test::MasterWithTables> server;
@@ -929,13 +946,15 @@ TEST_F(QuickFightQueueTest, AChallengeWhoseRoomCannotOpenIsToldToBothOnceAndCanB
 
 // A room for an accepted challenge or a pair from the quick fight, answered late, is told only to
 // a player still waiting for it: one who has since asked for a quick fight, challenged someone,
-// been matched with someone else or left the search hears nothing of it, neither that it could
-// not be opened nor its "GameJoin", and goes on with what it did since. The other hears
-// "MatchTimeout" once, or its "GameJoin" once; from the quick fight, when the failure may pass, the
-// other waits in the queue again, alone.
+// been matched with someone else, left the search or signed off hears nothing of it, neither that
+// it could not be opened nor its "GameJoin", and goes on with what it did since. A room that
+// opened for it is closed on its game server at once, and the other is never sent to it: from the
+// quick fight it waits in the queue again, from a challenge it hears that no duel could start.
+// The other hears "MatchTimeout" once when it is told no duel could start; from the quick fight,
+// when the failure may pass, it waits in the queue again, alone.
 TEST_F(QuickFightQueueTest, ARoomAnsweredLateIsToldOnlyToAPlayerStillWaitingForIt) {
     enum class Road { Challenge, QuickFightRefusedForGood, QuickFightLost, ChallengeOpened, QuickFightOpened };
-    enum class Since { Queued, Challenged, Matched, Withdrew };
+    enum class Since { Queued, Challenged, Matched, Withdrew, SignedOff };
     const std::pair<Road, const char*> roads[] = {
         {Road::Challenge, "an accepted challenge's room"},
         {Road::QuickFightRefusedForGood, "a quick fight's room refused for good"},
@@ -948,23 +967,25 @@ TEST_F(QuickFightQueueTest, ARoomAnsweredLateIsToldOnlyToAPlayerStillWaitingForI
         {Since::Challenged, "challenged someone since"},
         {Since::Matched, "matched with someone else since"},
         {Since::Withdrew, "left the search since"},
+        {Since::SignedOff, "signed off since"},
     };
     for (const auto& [road, roadName] : roads) {
         for (const auto& [since, sinceName] : sinces) {
-            const bool opens = road == Road::ChallengeOpened || road == Road::QuickFightOpened;
-            // The seat a room opened late gives the one who challenged since keeps the
-            // challenge from being accepted until that room closes unjoined.
-            if (opens && since == Since::Challenged) continue;
             for (const int mover : {0, 1}) {
                 SCOPED_TRACE(std::string(roadName) + ", " + (mover == 0 ? "the host " : "the guest ") + sinceName);
+                const bool opens = road == Road::ChallengeOpened || road == Road::QuickFightOpened;
                 const bool challengeRoom = road == Road::Challenge || road == Road::ChallengeOpened;
-                // Whether the one left hears that no duel could start.
-                const bool toldNoDuel = road == Road::Challenge || road == Road::QuickFightRefusedForGood;
+                // Whether the one left hears that no duel could start, or waits in the queue again.
+                const bool toldNoDuel = challengeRoom || road == Road::QuickFightRefusedForGood;
+                const bool waitsAgain = road == Road::QuickFightLost || road == Road::QuickFightOpened;
+                const bool movedOff = since == Since::Withdrew || since == Since::SignedOff;
                 rooms->refused = 0;
+                rooms->closed = 0;
                 rooms->forGood = road != Road::QuickFightLost;
                 rooms->up = true;
                 rooms->refuse = opens ? 0 : 1;
                 rooms->holdNext = 1;
+                errorsLogged = 0;
                 Player pair[2] = {guest(), guest()};
                 Player third = guest();
                 Player newcomer = guest();
@@ -995,18 +1016,26 @@ TEST_F(QuickFightQueueTest, ARoomAnsweredLateIsToldOnlyToAPlayerStillWaitingForI
                     moved.master->send("WaitingRemove", Value::object(), std::string("cmd:withdraw"));
                     ASSERT_TRUE(listenUntil({&moved}, [&] { return replied(moved, "cmd:withdraw"); })) << logText;
                 }
+                if (since == Since::SignedOff) {
+                    moved.master->disconnect();
+                    ASSERT_TRUE(listenUntil({&left}, [&] { return !server->master->signedInConnection(moved.uid); })) << logText;
+                }
+                const std::size_t roomsBefore = server->game->roomCount();
                 rooms->release();
-                ASSERT_TRUE(listenUntil({&left}, [&] { return opens ? gameJoin(left) != nullptr : rooms->refused == 1; })) << logText;
+                ASSERT_TRUE(listenUntil({&left}, [&] { return opens ? rooms->closed == 1 : rooms->refused == 1; })) << logText;
                 if (toldNoDuel) {
                     ASSERT_TRUE(listenUntil({&left}, [&] { return told(left) > 0; })) << logText;
                 }
                 listenAMoment({&moved, &left, &third});
+                EXPECT_EQ(server->game->roomCount(), roomsBefore) << "a room nobody is to play is left open";
+                EXPECT_EQ(rooms->closed, opens ? 1 : 0);
                 EXPECT_EQ(told(left), toldNoDuel ? 1 : 0);
                 EXPECT_EQ(told(moved), 0) << "told that a search it has left ended";
-                EXPECT_EQ(count(left, "GameJoin"), opens ? 1u : 0u);
+                EXPECT_EQ(count(left, "GameJoin"), 0u) << "sent to a room its opponent will not come to";
                 EXPECT_EQ(count(moved, "GameJoin"), since == Since::Matched ? 1u : 0u) << "sent to a room of a search it has left";
 
-                // What it did since goes on: the third player meets it there.
+                // What it did since goes on: the third player meets it there (the late room holds
+                // no seat of the one who challenged since).
                 if (since == Since::Queued) ask(third, 2, false);
                 if (since == Since::Challenged)
                     third.master->send("GameAccept", Value::object({{"type", 1}, {"uid", moved.uid}, {"mode", 0}}), "cmd:accept");
@@ -1014,19 +1043,147 @@ TEST_F(QuickFightQueueTest, ARoomAnsweredLateIsToldOnlyToAPlayerStillWaitingForI
                     ASSERT_TRUE(listenUntil({&moved, &third}, [&] { return gameJoin(moved) && gameJoin(third); })) << logText;
                     EXPECT_NE(gameJoin(moved)->args.get("ticket").toText(), gameJoin(third)->args.get("ticket").toText());
                 }
-                // The one left waits in the queue again when the failure may pass: a newcomer meets it.
-                if (road == Road::QuickFightLost) {
+                // The one left waits in the queue again when the failure may pass, or passed with
+                // the opponent's leaving: a newcomer meets it.
+                if (waitsAgain) {
                     ask(newcomer, 1, false);
                     ASSERT_TRUE(listenUntil({&left, &newcomer}, [&] { return gameJoin(left) && gameJoin(newcomer); })) << logText;
+                    EXPECT_NE(gameJoin(left)->args.get("ticket").toText(), gameJoin(newcomer)->args.get("ticket").toText());
                 }
                 listenAMoment({&moved, &left, &third, &newcomer});
                 EXPECT_EQ(told(moved), 0);
                 EXPECT_EQ(told(left), toldNoDuel ? 1 : 0);
-                EXPECT_EQ(count(moved, "GameJoin"), since == Since::Withdrew ? 0u : 1u);
-                EXPECT_EQ(count(left, "GameJoin"), toldNoDuel ? 0u : 1u);
+                EXPECT_EQ(count(moved, "GameJoin"), movedOff ? 0u : 1u);
+                EXPECT_EQ(count(left, "GameJoin"), waitsAgain ? 1u : 0u);
+                if (opens) {
+                    EXPECT_EQ(errorsLogged, 0) << logText;
+                }
                 for (Player* p : {&pair[0], &pair[1], &third, &newcomer}) p->master->disconnect();
             }
         }
+    }
+}
+
+// A late room whose players have all gone on to something else is closed at once and told to
+// nobody; two who asked for another quick fight meanwhile meet there, in a room of their own.
+TEST_F(QuickFightQueueTest, ALateRoomWhosePlayersHaveAllGoneOnIsClosedAndToldToNobody) {
+    enum class Then { BothWithdrew, BothQueuedElsewhere, OneSignedOffTheOtherQueued };
+    struct Case {
+        const char* name;
+        bool challengeRoom;
+        Then then;
+    };
+    const Case cases[] = {
+        {"a quick fight's pair that both left the search", false, Then::BothWithdrew},
+        {"a quick fight's pair that both queued for another duel", false, Then::BothQueuedElsewhere},
+        {"an accepted challenge's two, one signed off, one queued", true, Then::OneSignedOffTheOtherQueued},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rooms->closed = 0;
+        rooms->holdNext = 1;
+        errorsLogged = 0;
+        Player pair[2] = {guest(), guest()};
+        if (c.challengeRoom) {
+            challengeAccepted(pair[0], pair[1], std::to_string(pair[0].uid));
+        } else {
+            for (Player& p : pair) {
+                ask(p, 1, false);
+                ASSERT_TRUE(listenUntil({&p}, [&] { return answered(p); })) << logText;
+            }
+        }
+        ASSERT_TRUE(listenUntil({&pair[0], &pair[1]}, [&] { return rooms->held() == 1; })) << logText;
+        for (int k = 0; k < 2; ++k) {
+            Player& p = pair[k];
+            if (c.then == Then::BothWithdrew) {
+                p.master->send("WaitingRemove", Value::object(), std::string("cmd:withdraw"));
+                ASSERT_TRUE(listenUntil({&p}, [&] { return replied(p, "cmd:withdraw"); })) << logText;
+            } else if (c.then == Then::OneSignedOffTheOtherQueued && k == 0) {
+                p.master->disconnect();
+                ASSERT_TRUE(listenUntil({&pair[1]}, [&] { return !server->master->signedInConnection(p.uid); })) << logText;
+            } else {
+                ask(p, 2, false);
+                ASSERT_TRUE(listenUntil({&p}, [&] { return answered(p); })) << logText;
+            }
+        }
+        const bool metElsewhere = c.then == Then::BothQueuedElsewhere;
+        if (metElsewhere) {
+            ASSERT_TRUE(listenUntil({&pair[0], &pair[1]}, [&] { return gameJoin(pair[0]) && gameJoin(pair[1]); })) << logText;
+        }
+        const std::size_t roomsBefore = server->game->roomCount();
+        rooms->release();
+        ASSERT_TRUE(listenUntil({&pair[0], &pair[1]}, [&] { return rooms->closed == 1; })) << logText;
+        listenAMoment({&pair[0], &pair[1]});
+        EXPECT_EQ(server->game->roomCount(), roomsBefore);
+        for (const Player& p : pair) {
+            EXPECT_EQ(told(p), 0);
+            EXPECT_EQ(count(p, "GameJoin"), metElsewhere ? 1u : 0u);
+        }
+        if (metElsewhere) {
+            EXPECT_EQ(gameJoin(pair[0])->args.get("type").toNumber(), 2);
+            EXPECT_NE(gameJoin(pair[0])->args.get("ticket").toText(), gameJoin(pair[1])->args.get("ticket").toText());
+        }
+        EXPECT_EQ(errorsLogged, 0) << logText;
+        for (Player& p : pair) p.master->disconnect();
+    }
+}
+
+// A bot's room that opens once its player has gone on to something else (left the search, asked
+// for another quick fight, challenged someone, signed off) is closed at once and its player hears
+// nothing of it; what the player did since goes on.
+TEST_F(QuickFightQueueTest, ABotsRoomOpenedAfterItsPlayerWentOnIsClosedAndNotTold) {
+    constexpr double WAIT_FOR_BOT = DEFAULT_BOT_WAIT_SECONDS;
+    enum class Since { Withdrew, Queued, Challenged, SignedOff };
+    const std::pair<Since, const char*> sinces[] = {
+        {Since::Withdrew, "left the search"},
+        {Since::Queued, "queued for another duel"},
+        {Since::Challenged, "challenged someone"},
+        {Since::SignedOff, "signed off"},
+    };
+    for (const auto& [since, name] : sinces) {
+        SCOPED_TRACE(name);
+        rooms->closed = 0;
+        rooms->holdNextBots = 1;
+        errorsLogged = 0;
+        Player player = guest();
+        Player other = guest();
+        const std::size_t roomsBefore = server->game->roomCount();
+        ask(player, 1, false);
+        ASSERT_TRUE(listenUntil({&player}, [&] { return answered(player); })) << logText;
+        waits.advance(WAIT_FOR_BOT);
+        ASSERT_TRUE(listenUntil({&player}, [&] { return rooms->held() == 1; })) << logText;
+
+        if (since == Since::Withdrew) {
+            player.master->send("WaitingRemove", Value::object(), std::string("cmd:withdraw"));
+            ASSERT_TRUE(listenUntil({&player}, [&] { return replied(player, "cmd:withdraw"); })) << logText;
+        }
+        if (since == Since::Queued) {
+            ask(player, 2, false);
+            ASSERT_TRUE(listenUntil({&player}, [&] { return answered(player); })) << logText;
+        }
+        if (since == Since::Challenged) challenge(player, other, "bot" + std::to_string(player.uid));
+        if (since == Since::SignedOff) {
+            player.master->disconnect();
+            ASSERT_TRUE(listenUntil({&other}, [&] { return !server->master->signedInConnection(player.uid); })) << logText;
+        }
+        rooms->release();
+        ASSERT_TRUE(listenUntil({&player, &other}, [&] { return rooms->closed == 1; })) << logText;
+        listenAMoment({&player, &other});
+        EXPECT_EQ(server->game->roomCount(), roomsBefore) << "the bot's room is left open";
+        EXPECT_EQ(count(player, "GameJoin"), 0u);
+        EXPECT_EQ(told(player), 0);
+
+        // What it did since goes on: the other player meets it.
+        if (since == Since::Queued) ask(other, 2, false);
+        if (since == Since::Challenged)
+            other.master->send("GameAccept", Value::object({{"type", 1}, {"uid", player.uid}, {"mode", 0}}), "cmd:accept");
+        if (since == Since::Queued || since == Since::Challenged) {
+            ASSERT_TRUE(listenUntil({&player, &other}, [&] { return gameJoin(player) && gameJoin(other); })) << logText;
+            EXPECT_EQ(server->game->roomCount(), roomsBefore + 1);
+        }
+        EXPECT_EQ(errorsLogged, 0) << logText;
+        player.master->disconnect();
+        other.master->disconnect();
     }
 }
 
