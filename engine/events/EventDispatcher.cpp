@@ -1,6 +1,9 @@
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "engine/animation/RecyclingAllocator.h"
@@ -63,11 +66,44 @@ struct EventDispatcher::Table {
     bool needsCompaction = false;
     bool callsRemoved = false;
 
+    // Where a type's characters were last seen, and its list: types nearly always come from the
+    // same few constants (a long event type is the one shared copy of its name), so most finds
+    // compare one name instead of hashing it. The name is compared all the same, since a spot
+    // that held one type may hold another later.
+    struct Recent {
+        const char* characters = nullptr;
+        std::size_t size = 0;
+        const std::string* name = nullptr;
+        TypeList* list = nullptr;
+    };
+    static constexpr std::size_t RECENT = 8;
+    std::array<Recent, RECENT> recent{};
+
+    static std::size_t recentSlot(std::string_view type) {
+        const auto spot = reinterpret_cast<std::uintptr_t>(type.data());
+        return ((spot >> 3) ^ (spot >> 9) ^ type.size()) % RECENT;
+    }
+
     TypeList* find(std::string_view type) {
-        if (hasFirst && firstType == type) return &first;
-        if (others.empty()) return nullptr;
-        auto it = others.find(type);
-        return it == others.end() ? nullptr : &it->second;
+        Recent& seen = recent[recentSlot(type)];
+        if (seen.list && seen.characters == type.data() && seen.size == type.size() &&
+            (seen.list != &first || hasFirst) && seen.name->size() == type.size() &&
+            (type.empty() || std::memcmp(seen.name->data(), type.data(), type.size()) == 0))
+            return seen.list;
+        const std::string* name = nullptr;
+        TypeList* list = nullptr;
+        if (hasFirst && firstType == type) {
+            name = &firstType;
+            list = &first;
+        } else if (!others.empty()) {
+            auto it = others.find(type);
+            if (it != others.end()) {
+                name = &it->first;
+                list = &it->second;
+            }
+        }
+        if (list) seen = {type.data(), type.size(), name, list};
+        return list;
     }
     const TypeList* find(std::string_view type) const { return const_cast<Table*>(this)->find(type); }
     TypeList& findOrAdd(std::string_view type) {
@@ -94,11 +130,15 @@ struct EventDispatcher::Table {
             std::erase_if(first.records, removed);
             hasFirst = !first.records.empty();
         }
+        bool erased = false;
         for (auto it = others.begin(); it != others.end();) {
             auto& records = it->second.records;
             std::erase_if(records, removed);
+            erased = erased || records.empty();
             it = records.empty() ? others.erase(it) : std::next(it);
         }
+        // The recent finds may name an erased list.
+        if (erased) recent.fill({});
     }
 };
 

@@ -210,6 +210,42 @@ TEST(EventDispatcher, TypesEmptiedAndAddedInAnyOrderKeepTheirOwnListeners) {
     EXPECT_EQ(log.calls, (std::vector<std::string>{"only"}));
 }
 
+// Types read from the same characters one after another (a string reused in place, an event's
+// own copy of a short type on the stack): the list found for one text must not answer for the
+// next, nor for a list emptied since.
+TEST(EventDispatcher, ATypeFromCharactersReusedInPlaceFindsItsOwnListeners) {
+    EventDispatcher d;
+    CallLog log;
+    std::string type = "ping";
+    d.addEventListener(type, log.recorder("ping"));
+    type = "pong";
+    d.addEventListener(type, log.recorder("pong"));
+    type = "tick";
+    const ListenerId tick = d.addEventListener(type, log.recorder("tick"));
+    for (const char* text : {"ping", "pong", "tick", "tock", "pong"}) {
+        type = text;
+        d.dispatchEventWith(type);
+    }
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"ping", "pong", "tick", "pong"}));
+
+    // Emptied, both the first type's list and another one go; their characters then name
+    // nothing, or the list of the type added since.
+    EXPECT_TRUE(d.removeEventListener(tick));
+    d.removeEventListeners("ping");
+    for (const char* text : {"tick", "ping"}) {
+        type = text;
+        EXPECT_FALSE(d.hasEventListener(type)) << text;
+    }
+    type = "tock";
+    d.addEventListener(type, log.recorder("tock"));
+    log.calls.clear();
+    for (const char* text : {"ping", "tick", "tock", "pong"}) {
+        type = text;
+        d.dispatchEventWith(type);
+    }
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"tock", "pong"}));
+}
+
 TEST(EventDispatcher, TypedHandlersHearOnlyTheirClass) {
     EventDispatcher d;
     CallLog log;
