@@ -664,18 +664,21 @@ void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positi
     // appends its new gems at the end, so many keys move, and each comparison would otherwise
     // ask two gems for their coordinates.
     const BoardOrder order = boardOrder();
-    _sortKeys.clear();
+    const std::size_t size = blocks.size();
+    // Written in place: the keys are made for every gem of the list after every refill.
+    _sortKeys.resize(size);
+    SortKey* keys = _sortKeys.data();
     bool strictlyOrdered = true;
     // The first key that stands before the one ahead of it: the keys up to it are in order
     // already. The list is sorted after every refill, and sorted again before the next one
     // changes it, so it is often in order throughout.
-    std::size_t firstOutOfOrder = blocks.size();
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
+    std::size_t firstOutOfOrder = size;
+    for (std::size_t i = 0; i < size; ++i) {
         const IBlock* block = blocks[i].get();
         const engine::Point position = block ? positionOf(i, *block) : engine::Point{};
         strictlyOrdered = strictlyOrdered && block && !std::isnan(position.x) && !std::isnan(position.y);
-        if (firstOutOfOrder == blocks.size() && i > 0 && order(position, _sortKeys.back().position)) firstOutOfOrder = i;
-        _sortKeys.push_back({position, static_cast<std::uint32_t>(i), block != nullptr});
+        if (firstOutOfOrder == size && i > 0 && order(position, keys[i - 1].position)) firstOutOfOrder = i;
+        keys[i] = {position, static_cast<std::uint32_t>(i), block != nullptr};
     }
     // A missing gem is before nothing and nothing is before it, as in the comparison of gems.
     // That (and a NaN coordinate) is no strict weak order: only the item-by-item scan gives
@@ -690,12 +693,13 @@ void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positi
             return a.present && b.present && order(a.position, b.position);
         });
     }
-    bool moved = false;
-    for (std::size_t i = 0; i < _sortKeys.size() && !moved; ++i) moved = _sortKeys[i].index != i;
-    if (!moved) return;
-    _sortedBlocks.resize(blocks.size());
-    for (std::size_t i = 0; i < _sortKeys.size(); ++i) _sortedBlocks[i] = std::move(blocks[_sortKeys[i].index]);
-    blocks.swap(_sortedBlocks);
+    // The gems before the first that moved stay where they are; the rest come from behind it.
+    std::size_t firstMoved = 0;
+    while (firstMoved < size && keys[firstMoved].index == firstMoved) ++firstMoved;
+    if (firstMoved == size) return;
+    _sortedBlocks.resize(size - firstMoved);
+    for (std::size_t i = firstMoved; i < size; ++i) _sortedBlocks[i - firstMoved] = std::move(blocks[keys[i].index]);
+    std::move(_sortedBlocks.begin(), _sortedBlocks.end(), blocks.begin() + static_cast<std::ptrdiff_t>(firstMoved));
     _sortedBlocks.clear();
 }
 
