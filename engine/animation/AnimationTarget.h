@@ -50,8 +50,9 @@ public:
         : _key(animationTargetKey(target)), _life(target), _bound(target != nullptr) {
         if constexpr (std::is_base_of_v<AnimationBindable, T>) {
             if (target) static_cast<const AnimationBindable&>(*target)._everBound = true;
-        } else if constexpr (std::is_polymorphic_v<T>) {
-            // Reached through another base (an interface): the object may still be one.
+        } else if constexpr (std::is_polymorphic_v<T> && !std::is_final_v<T>) {
+            // Reached through another base (an interface): the object may still be one. A final
+            // class that is not one cannot be (every board animation makes a tween on one).
             if (const auto* bindable = dynamic_cast<const AnimationBindable*>(target.get())) bindable->_everBound = true;
         }
     }
