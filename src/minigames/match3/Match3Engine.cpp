@@ -323,8 +323,17 @@ void Match3Engine::stopListeningToDestroyedBlocks() {
 
 bool Match3Engine::validateAfterLastAnimation() {
     if (!_settings) return false;
-    if (!boardFullNoGroups()) {
-        if (_settings->refillLogic()) _settings->refillLogic()->findGroupsAfterRefill();
+    if (!_settings->refillLogic()) return false;
+    IRefillLogic& refill = *_settings->refillLogic();
+    if (!_settings->logicManager() || !refill.checkIfBoardIsFull()) {
+        refill.findGroupsAfterRefill();
+        return false;
+    }
+    // Listed whole: a settled board lists nothing either way, and the groups of one that has
+    // some are those the cascade destroys next (listed a second time before).
+    GroupList groups = _settings->logicManager()->retrieveGroups(_settings->minimumGroupSize());
+    if (!groups.empty()) {
+        refill.findGroupsAfterRefill(std::move(groups));
         return false;
     }
     if (!hasAvailableMoves()) {

@@ -26,6 +26,12 @@ public:
     virtual void clean() = 0;
     virtual void startBlocksAnimations() = 0;
     virtual void findGroupsAfterRefill() = 0;
+    // The same, given what the board's retrieveGroups(minimum group size) lists as it stands:
+    // a caller that has just listed them to ask whether the board settled passes them on.
+    virtual void findGroupsAfterRefill(GroupList listed) {
+        (void)listed;
+        findGroupsAfterRefill();
+    }
     virtual MoveList getAvailableSwaps() = 0;
     // Calls `visit` with the two gems of each pair getAvailableSwaps lists, in the same order,
     // without building the list: the computer opponent asks for them before every decision.

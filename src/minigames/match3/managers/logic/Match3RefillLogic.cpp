@@ -155,7 +155,14 @@ void Match3RefillLogic::findGroupsAfterRefill() {
     IEngineSettings* record = settings();
     ILogicManager* board = logic();
     if (!record || !board || record->lockMatching() || _isShuffling) return;
-    auto groups = std::make_shared<GroupList>(board->retrieveGroups(record->minimumGroupSize()));
+    findGroupsAfterRefill(board->retrieveGroups(record->minimumGroupSize()));
+}
+
+void Match3RefillLogic::findGroupsAfterRefill(GroupList listed) {
+    IEngineSettings* record = settings();
+    ILogicManager* board = logic();
+    if (!record || !board || record->lockMatching() || _isShuffling) return;
+    auto groups = std::make_shared<GroupList>(std::move(listed));
     if (!groups->empty()) {
         Match3LogicEvent event(Match3LogicEvent::BLOCKS_TO_DESTROY);
         event.addParameter(ParameterNames::BLOCKS_TO_DESTROY, groups);

@@ -41,6 +41,7 @@ public:
     void clean() override;
     void startBlocksAnimations() override {}
     void findGroupsAfterRefill() override;
+    void findGroupsAfterRefill(GroupList listed) override;
     MoveList getAvailableSwaps() override;
     void visitAvailableSwaps(const SwapVisitor& visit) override;
     void shuffle() override;
