@@ -25,6 +25,7 @@
 #include "manager/TutorialManager.h"
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/common/actions/StrikeHold.h"
 #include "server/RemotingManager.h"
 #include "server/ServerEvent.h"
 #include "server/commands/ChangeUsernameCommand.h"
@@ -331,6 +332,12 @@ void match3change(CheatManager& m, const Argument& argument) {
         return;
     }
     dispatchToListeners(m, CHEAT_CHANGE_BLOCK, Value(typeId), "no battle is running");
+}
+
+// "on" arms the hold for the next data-driven strike; "off" disarms it and lets a held battle run on.
+void match3holdStrike(CheatManager& m, const Argument& argument) {
+    flag(m, StrikeHold::armed, "match3holdStrike", argument);
+    if (!StrikeHold::armed) CustomEventDispatcher::instance().dispatchEventWith(StrikeHold::BATTLE_RESUME);
 }
 
 void match3aiLevel(CheatManager& m, const Argument& argument) {
@@ -726,6 +733,8 @@ const std::vector<CheatCommands::Entry>& CheatCommands::entries() {
         {"match3aiLevel", "Sets match3 minigame AI level ", "match3aiLevel -1/0/1/2/3"},
         {"match3kozakAI", "Sets match3 minigame in very hard AI mode  ", "match3kozakAI on/off"},
         {"match3spellReady", "Sets match3 minigame in spells  always ready mode", "match3spellReady on/off"},
+        {"match3holdStrike", "Pauses the battle halfway through the next data-driven strike's flight; off lets it run on",
+         "match3holdStrike on/off"},
         {"match3shuffle", "Shuffles the board", "match3shuffle"},
         {"match3end", "Ends game with given result win/lose", "match3end win/lose"},
         {"devTrigger", "trigger to do something if dev needs.", std::nullopt},
@@ -790,6 +799,7 @@ void CheatCommands::registerAll(CheatManager& manager) {
         {"match3aiLevel", match3aiLevel},
         {"match3kozakAI", flagOf(BattleManager::MODE_AI_KOZAK, "match3kozakAI")},
         {"match3spellReady", flagOf(BattleManager::MODE_SPELL_READY, "match3spellReady")},
+        {"match3holdStrike", match3holdStrike},
         {"match3shuffle", match3shuffle},
         {"match3end", match3end},
         {"devTrigger", devTrigger},

@@ -9,19 +9,23 @@
 #include <vector>
 
 #include "config/particle/PexConfigs.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/UnseededRandom.h"
 #include "engine/particles/ParticleSystem.h"
+#include "events/CustomEventDispatcher.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
 #include "minigames/StageAnchors.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DealDamage.h"
+#include "minigames/common/actions/StrikeHold.h"
 #include "minigames/common/actions/StrikeOpening.h"
 #include "minigames/common/actions/StrikeRun.h"
 #include "minigames/interfaces/ICharacterAnimation.h"
 #include "minigames/interfaces/IPlayerView.h"
 #include "minigames/players/Player.h"
+#include "utils/Debug.h"
 
 namespace vortalis {
 
@@ -76,6 +80,11 @@ ICharacterAnimation* animationOf(const std::weak_ptr<IPlayerView>& view) {
     return held ? held->getAnim() : nullptr;
 }
 
+std::string pointText(const engine::Point& point) {
+    return "(" + engine::NumberText::format(std::round(point.x)) + ", " + engine::NumberText::format(std::round(point.y)) +
+           ")";
+}
+
 void playNamedSound(MinigameManager* minigame, const std::string& name) {
     if (name.empty() || !minigame || !minigame->soundProxy()) return;
     minigame->soundProxy()->playSoundByName(name, true);
@@ -98,6 +107,7 @@ struct DamageStrikeBase::Run : StrikeRun {
         updateListener = 0;
         eventListener = 0;
         ActionVisuals::cancelDelayedCall(launchWait);
+        ActionVisuals::cancelDelayedCall(holdWait);
     }
 
     // The caster's attachment bone in the heroes' space; none without a hero or the bone.
@@ -105,6 +115,14 @@ struct DamageStrikeBase::Run : StrikeRun {
         ICharacterAnimation* hero = animationOf(ownerView);
         if (!hero) return std::nullopt;
         return StrikeShow::bonePoint(*hero, hero->attachmentBone());
+    }
+    // What the strike flies at: the opponent's target bone (aimed at the body), else the start
+    // of the opponent's health bar.
+    engine::Point target(bool* atBody = nullptr) const {
+        std::optional<engine::Point> aimed;
+        if (ICharacterAnimation* enemy = animationOf(opponentView)) aimed = StrikeShow::bonePoint(*enemy, enemy->targetBone());
+        if (atBody) *atBody = aimed.has_value();
+        return aimed.value_or(opponent->hpBarStartPoint());
     }
     // Where the emitters gather before the launch: the bone, or the launch point without one.
     engine::Point restingPoint() const { return followPoint().value_or(launchPoint.value_or(engine::Point{})); }
@@ -146,10 +164,13 @@ struct DamageStrikeBase::Run : StrikeRun {
     ICharacterAnimation::ListenerId updateListener = 0;
     ICharacterAnimation::ListenerId eventListener = 0;
     engine::DelayedCallHandle launchWait;
+    engine::DelayedCallHandle holdWait;
     std::shared_ptr<ActionVisuals::CurveFlight> flight;
     bool armed = false;
     bool launched = false;
     bool followed = false;
+    // Paused halfway by the developers' hold: its landing is reported.
+    bool held = false;
 };
 
 DamageStrikeBase::DamageStrikeBase(const engine::Value& params, MinigameManager* minigame)
@@ -248,9 +269,8 @@ void DamageStrikeBase::launch(const std::shared_ptr<Run>& run) {
 }
 
 void DamageStrikeBase::fly(const std::shared_ptr<Run>& run) {
-    std::optional<engine::Point> aimed;
-    if (ICharacterAnimation* enemy = animationOf(run->opponentView)) aimed = StrikeShow::bonePoint(*enemy, enemy->targetBone());
-    const engine::Point target = aimed.value_or(run->opponent->hpBarStartPoint());
+    bool aimed = false;
+    const engine::Point target = run->target(&aimed);
     const engine::Point launchPoint = *run->launchPoint;
 
     std::shared_ptr<SmoothCurve> path = run->moveType == MOVE_TYPE_STRAIGHT
@@ -304,9 +324,28 @@ void DamageStrikeBase::fly(const std::shared_ptr<Run>& run) {
     run->flight->carry(run->trail);
     run->flight->carry(run->projectile);
     run->keep(run->flight);
+    if (StrikeHold::armed) holdHalfway(run, target);
+}
+
+void DamageStrikeBase::holdHalfway(const std::shared_ptr<Run>& run, const engine::Point& target) {
+    StrikeHold::armed = false;
+    std::weak_ptr<Run> weak = run;
+    // On the gameplay clock, as the flight: it pauses at the same share of the way on any machine.
+    run->holdWait = ActionVisuals::delayedCall(run->travelTime / 2, [weak, target] {
+        auto held = weak.lock();
+        if (!held || !held->launched) return;
+        held->held = true;
+        Debug::log("Strike held in flight at " + pointText(held->projectilePoint) + ", aimed at " + pointText(target),
+                   Debug::LOG_CHANNEL_MINIGAME);
+        CustomEventDispatcher::instance().dispatchEventWith(StrikeHold::BATTLE_PAUSE);
+    });
 }
 
 void DamageStrikeBase::arrive(const std::shared_ptr<Run>& run) {
+    if (run->held)
+        Debug::log("Strike held in flight landed at " + pointText(run->projectilePoint) + ", its target at " +
+                       pointText(run->target()),
+                   Debug::LOG_CHANNEL_MINIGAME);
     playNamedSound(run->minigame, run->impactSound);
     if (_dealDamage)
         _dealDamage->execute(nullptr, engine::Value::object({{std::string(ActionSupport::VALUE), run->damage},

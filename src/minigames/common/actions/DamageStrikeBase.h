@@ -54,6 +54,8 @@ private:
 
     void launch(const std::shared_ptr<Run>& run);
     void fly(const std::shared_ptr<Run>& run);
+    // The developers' hold (StrikeHold): pauses the battle once the flight is halfway to `target`.
+    static void holdHalfway(const std::shared_ptr<Run>& run, const engine::Point& target);
     void arrive(const std::shared_ptr<Run>& run);
 
     engine::Value _params;

@@ -9,6 +9,7 @@
 
 #include "engine/animation/Juggler.h"
 #include "engine/core/Value.h"
+#include "events/CustomEventDispatcher.h"
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/Damage5burstStrike.h"
 #include "minigames/common/actions/DamageFireStrike.h"
@@ -19,6 +20,7 @@
 #include "minigames/common/actions/DamageStrike.h"
 #include "minigames/common/actions/DamageStrikeBase.h"
 #include "minigames/common/actions/DamageVoidStrike.h"
+#include "minigames/common/actions/StrikeHold.h"
 #include "tests/support/ActionBattleFixture.h"
 #include "tests/support/DescriptionTesting.h"
 #include "tests/support/StrikeBattleFixture.h"
@@ -342,6 +344,36 @@ TEST(StrikeBaseLaunch, ACleanWhileWaitingStopsListeningAndLandsNothing) {
     hero->raiseEvent("customEvent");
     strike.runUntil(5);
     EXPECT_TRUE(strike.hits.empty());
+}
+
+// The developers' hold pauses the battle once, halfway through the first strike that flies
+// after it was armed, in game time; a second strike in the air with it, and the strikes after,
+// fly on. Headless nothing hears the pause, so both still land on time.
+TEST(StrikeBaseLaunch, AnArmedHoldPausesTheBattleHalfwayThroughTheNextFlightOnce) {
+    for (const bool armed : {true, false}) {
+        SCOPED_TRACE(armed ? "armed" : "not armed");
+        CustomEventDispatcher::resetInstance();
+        StrikeBattle strike;
+        strike.battle.giveViewWithoutAnimation(strike.battle.a);
+        std::vector<double> pauses;
+        CustomEventDispatcher::instance().addEventListener(StrikeHold::BATTLE_PAUSE,
+                                                           [&](engine::Event&) { pauses.push_back(strike.now()); });
+        DamageStrikeBase action(json(R"({"value": 10, "travelTime": 2})"), strike.battle.minigamePtr());
+        StrikeHold::armed = armed;
+        strike.startTimeline();
+        action.execute(nullptr, json("{}"));
+        EXPECT_FALSE(StrikeHold::armed) << "disarmed by the strike it holds";
+        strike.battle.advance(0.5);
+        action.execute(nullptr, json("{}"));
+        strike.runUntil(3);
+        ASSERT_EQ(pauses.size(), armed ? 1u : 0u);
+        if (armed) EXPECT_NEAR(pauses[0], 1, ON_TIME);
+        ASSERT_EQ(strike.hits.size(), 2u);
+        EXPECT_NEAR(strike.hits[0].at, 2, ON_TIME);
+        EXPECT_NEAR(strike.hits[1].at, 2.5, ON_TIME);
+        StrikeHold::armed = false;
+        CustomEventDispatcher::resetInstance();
+    }
 }
 
 }  // namespace
