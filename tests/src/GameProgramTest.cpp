@@ -304,5 +304,46 @@ TEST(GameProgramRun, AWindowThatChangesShapeUnderABattleReLaysItAndItsResult) {
     EXPECT_GT(ok.g, ok.r + 40);
 }
 
+// A point the game logs, "(x, y)" in stage units, after the text that heads it.
+std::optional<std::pair<double, double>> loggedPoint(const std::string& log, const std::string& heading) {
+    const auto at = log.find(heading);
+    if (at == std::string::npos) return std::nullopt;
+    double x = 0, y = 0;
+    if (std::sscanf(log.c_str() + at + heading.size(), " (%lf, %lf)", &x, &y) != 2) return std::nullopt;
+    return std::make_pair(x, y);
+}
+
+double distance(const std::pair<double, double>& a, const std::pair<double, double>& b) {
+    return std::hypot(a.first - b.first, a.second - b.second);
+}
+
+// The real program in a window (tests/src/window_strike.sh): Tarkin's ultimate, cast by its key,
+// is held halfway to Emily's body while the window is made 4:3, then let go: the bolt lands on
+// her where the 4:3 layout put her, not where she stood when it left.
+TEST(GameProgramRun, AWindowThatChangesShapeUnderAStrikeInTheAirHasItLandOnItsTargetsNewPlace) {
+    if (!windowToolsInstalled())
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
+    TempFolder scratch;
+    const std::string out = scratch.path().string();
+    const int status = runWindowScript("window_strike.sh", out, "window-strike");
+    ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "see " << LocalFolders::buildRoot() << "/window-strike";
+    const std::string log = readFile(out + "/game.log");
+    const auto held = loggedPoint(log, "Strike held in flight at");
+    const auto aimed = loggedPoint(log, ", aimed at");
+    const auto landed = loggedPoint(log, "Strike held in flight landed at");
+    const auto target = loggedPoint(log, ", its target at");
+    ASSERT_TRUE(held && aimed && landed && target) << log;
+    // The shape moved her: a bolt that kept its first course would land this far from her.
+    EXPECT_GT(distance(*aimed, *target), 40) << "the change of shape did not move the target";
+    EXPECT_LT(distance(*landed, *target), 12) << "landed at " << landed->first << ", " << landed->second
+                                              << "; she stands at " << target->first << ", " << target->second;
+    std::string error;
+    for (const auto& [picture, width] : {std::pair{"strikeHeldWide.png", 1280}, {"strikeHeldNarrow.png", 960},
+                                         {"strikeLanded.png", 960}}) {
+        const auto shot = engine::PngFile::load(out + "/" + picture, &error);
+        EXPECT_EQ(shot.width, width) << picture << error;
+    }
+}
+
 }  // namespace
 }  // namespace vortalis::test

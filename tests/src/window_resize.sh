@@ -22,29 +22,6 @@ sleep 1
 clickUntil 1140 665 "changeScene: battleScene"
 waitFor "initScene: battleScene"
 
-# The window changes shape as a player drags its corner; the game logs the new viewport.
-reshapeNow() {
-    local before
-    before=$(grep -c "resize viewport: (x=0, y=0, w=$1, h=$2)" "$out/game.log")
-    xdotool windowsize "$window" "$1" "$2"
-    waitForMore "resize viewport: (x=0, y=0, w=$1, h=$2)" "$before"
-}
-reshape() {
-    reshapeNow "$@"
-    sleep 1.5
-}
-# On the player's turn, when the board's hint marks it: the board is not dimmed then. The
-# computer may move first, or a turn run out: up to a minute and a half.
-awaitTheHint() {
-    local hints
-    hints=$(grep -c "hint a match" "$out/game.log")
-    for _ in $(seq 1 900); do
-        [ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ] && return 0
-        sleep 0.1
-    done
-    fail "the player's turn never came"
-}
-
 # The cover fades and the count-down runs before the gems drop: the window is made 16:10 as
 # they begin to fall and they land in the board where the 16:10 layout puts it. Pictured on the
 # player's first turn, however slow the machine: the board is dimmed in the computer's.

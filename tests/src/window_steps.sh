@@ -262,3 +262,25 @@ concedeByClicks() {
     clickUntil 1188 672 "Concede answered: ok"
     waitFor "BattleResult: won:false"
 }
+# The window changes shape as a player drags its corner; the game logs the new viewport.
+reshapeNow() {
+    local before
+    before=$(grep -c "resize viewport: (x=0, y=0, w=$1, h=$2)" "$out/game.log")
+    xdotool windowsize "$window" "$1" "$2"
+    waitForMore "resize viewport: (x=0, y=0, w=$1, h=$2)" "$before"
+}
+reshape() {
+    reshapeNow "$@"
+    sleep 1.5
+}
+# On the player's turn, when the board's hint marks it: the board is not dimmed then. The
+# computer may move first, or a turn run out: up to a minute and a half.
+awaitTheHint() {
+    local hints
+    hints=$(grep -c "hint a match" "$out/game.log")
+    for _ in $(seq 1 900); do
+        [ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ] && return 0
+        sleep 0.1
+    done
+    fail "the player's turn never came"
+}
