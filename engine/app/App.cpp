@@ -387,8 +387,9 @@ void App::handleKey(const SDL_KeyboardEvent& event, bool down) {
     KeyboardEvent keyEvent(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, keyCode,
                            charCodeForSdlKey(event.keysym.sym, modifiers), (modifiers & KMOD_SHIFT) != 0,
                            (modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0);
-    // A focused text input takes its editing keys first, so typing never reaches hot keys.
-    if (down && TextInputHub::instance().keyDown(keyEvent)) return;
+    // A focused text input takes its editing keys first, and their releases, so typing never
+    // reaches hot keys.
+    if (down ? TextInputHub::instance().keyDown(keyEvent) : TextInputHub::instance().keyUp(keyEvent)) return;
     NativeOverlay::instance().dispatchKey(keyEvent);
     _stage->dispatchEvent(keyEvent);
     // What no screen took may move a list (KeyboardScrolling).

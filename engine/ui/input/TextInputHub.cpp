@@ -1,5 +1,7 @@
 #include "engine/ui/input/TextInputHub.h"
 
+#include <algorithm>
+
 namespace engine {
 
 TextInputHub::TextInputHub() : _platform(std::make_shared<MemoryTextInputPlatform>()) {}
@@ -19,7 +21,17 @@ bool TextInputHub::textInput(std::string_view utf8) {
 
 bool TextInputHub::keyDown(const KeyboardEvent& key) {
     auto receiver = focus();
-    return receiver && receiver->receiveKey(key);
+    if (!receiver || !receiver->receiveKey(key)) return false;
+    if (std::find(_takenKeys.begin(), _takenKeys.end(), key.keyCode()) == _takenKeys.end())
+        _takenKeys.push_back(key.keyCode());
+    return true;
+}
+
+bool TextInputHub::keyUp(const KeyboardEvent& key) {
+    const auto taken = std::find(_takenKeys.begin(), _takenKeys.end(), key.keyCode());
+    if (taken == _takenKeys.end()) return false;
+    _takenKeys.erase(taken);
+    return true;
 }
 
 void TextInputHub::setFocus(const std::shared_ptr<ITextInputReceiver>& receiver, const Rectangle& stageArea) {

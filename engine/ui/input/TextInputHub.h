@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Singleton.h"
 #include "engine/display/KeyboardEvent.h"
@@ -58,8 +60,11 @@ public:
 // The window loop feeds it: every SDL_TEXTINPUT's text goes to `textInput`, and every key
 // down goes to `keyDown` before the stage hears it; when `keyDown` returns true the editor
 // used the key, and the loop does not pass it on to the stage (so typing into the chat does
-// not reach the game's hot keys). At start the loop installs the SDL platform
-// (SdlTextInputPlatform). With no focused editor both calls return false and change nothing.
+// not reach the game's hot keys). Every key up goes to `keyUp` first: the release of a key
+// whose press an editor used is the editor's too, so hot keys heard on release (the battle's
+// spell keys) stay quiet while one types, even when the focus has moved on meanwhile. At start
+// the loop installs the SDL platform (SdlTextInputPlatform). With no focused editor, and no key
+// held that an editor took, the calls return false and change nothing.
 class TextInputHub : public Singleton<TextInputHub> {
 public:
     void setPlatform(std::shared_ptr<ITextInputPlatform> platform);
@@ -67,6 +72,7 @@ public:
 
     bool textInput(std::string_view utf8);
     bool keyDown(const KeyboardEvent& key);
+    bool keyUp(const KeyboardEvent& key);
 
     // Gives the focus to `receiver` (held weakly) and starts the platform's text entry over
     // `stageArea`; the receiver that had it hears `focusTaken`.
@@ -84,6 +90,8 @@ private:
 
     std::shared_ptr<ITextInputPlatform> _platform;
     std::weak_ptr<ITextInputReceiver> _focus;
+    // The keys held down whose press an editor used.
+    std::vector<std::uint32_t> _takenKeys;
 };
 
 }  // namespace engine

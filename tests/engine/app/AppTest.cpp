@@ -28,6 +28,7 @@
 #include "engine/ui/controls/KeyboardScrolling.h"
 #include "engine/ui/controls/ScrollContainer.h"
 #include "engine/ui/core/Control.h"
+#include "engine/ui/input/TextInputHub.h"
 #include "engine/ui/layout/LinearLayout.h"
 #include "engine/ui/overlay/NativeOverlay.h"
 #include "support/MonoFontFixture.h"
@@ -278,6 +279,44 @@ TEST_F(HeadlessAppFixture, KeysGoToTheStage) {
     app->handleEvent(key(SDL_KEYUP, SDLK_1));
     app->handleEvent(key(SDL_KEYDOWN, SDLK_AUDIONEXT));  // no code in the game's table
     EXPECT_EQ(heard, (std::vector<std::string>{"keyDown 65 97", "keyDown 65 65 shift", "keyUp 49 49"}));
+}
+
+// A key an editor types with is the editor's, press and release: a hot key heard on release
+// (the battle's spell keys) stayed live while one typed into the developers' console, so the
+// "r" of "/match3holdStrike off" cast Tarkin's ultimate. A key the editor lets go reaches the
+// stage both ways, and a typed key released after the editor lost the focus is still held back.
+TEST_F(HeadlessAppFixture, KeysAFocusedEditorTypesWithReachTheStageNeitherPressedNorReleased) {
+    struct LetterTaker : ITextInputReceiver {
+        void receiveText(std::string_view) override {}
+        bool receiveKey(const KeyboardEvent& key) override {
+            return key.keyCode() >= KeyCode::A && key.keyCode() < KeyCode::A + 26;
+        }
+        void focusTaken() override {}
+    };
+    TextInputHub::resetInstance();
+    std::vector<std::string> heard;
+    auto record = [&](KeyboardEvent& e) { heard.push_back(e.type() + " " + std::to_string(e.keyCode())); };
+    app->stage()->addEventListener(KeyboardEvent::KEY_DOWN, record);
+    app->stage()->addEventListener(KeyboardEvent::KEY_UP, record);
+    auto editor = std::make_shared<LetterTaker>();
+    auto& hub = TextInputHub::instance();
+    hub.setFocus(editor, Rectangle{});
+    const auto press = [this](SDL_Keycode sym) {
+        app->handleEvent(key(SDL_KEYDOWN, sym));
+        app->handleEvent(key(SDL_KEYUP, sym));
+    };
+    press(SDLK_r);
+    EXPECT_TRUE(heard.empty()) << "typed";
+    press(SDLK_BACKQUOTE);
+    EXPECT_EQ(heard, (std::vector<std::string>{"keyDown 192", "keyUp 192"})) << "left to the stage";
+    heard.clear();
+    app->handleEvent(key(SDL_KEYDOWN, SDLK_r));
+    hub.clearFocus();
+    app->handleEvent(key(SDL_KEYUP, SDLK_r));
+    EXPECT_TRUE(heard.empty()) << "typed, released after the focus went";
+    press(SDLK_r);
+    EXPECT_EQ(heard, (std::vector<std::string>{"keyDown 82", "keyUp 82"})) << "no editor: a hot key";
+    TextInputHub::resetInstance();
 }
 
 struct KeyCase {
