@@ -96,15 +96,22 @@ void GameLinkRole::onClosed(const std::shared_ptr<Connection>& connection) {
 void GameLinkRole::closeRoom(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
     const Value room = message.args.get("room");
     const auto id = room.isNumber() && room.number() >= 1 ? static_cast<std::uint64_t>(room.number()) : 0;
+    // Closed for a player who went on to something else: not once that player is in the room.
+    const std::uint32_t movedOn = ServerArgs::userId(message.args.get("uid")).value_or(0);
     const auto found = _roomLinks.find(id);
+    bool closed = true;
     // A room closed by its join time meanwhile, or closed twice, is gone already: no refusal,
     // since the master did nothing wrong. Another master's room is not this link's to close.
     if (found == _roomLinks.end() || found->second.lock() != connection) {
         ServerLog::debug(connection->describe() + " closes room " + room.toText() + ", which is not open for its master");
-        return;
+    } else {
+        // A match that has started goes on, and its result back on this link.
+        closed = _game.cancelRoom(id, movedOn);
+        if (closed) _roomLinks.erase(found);
     }
-    // A match that has started goes on, and its result back on this link.
-    if (_game.cancelRoom(id)) _roomLinks.erase(found);
+    // A close that asks (one for a player gone on) hears whether the room is gone: until then
+    // the master keeps it, since its result may yet come.
+    if (message.id) connection->reply(message, Value::object({{"closed", closed}}));
 }
 
 void GameLinkRole::matchEnded(const MatchResult& result) {

@@ -229,7 +229,7 @@ GameRole::Seats GameRole::openBotRoom(std::uint32_t player, const ServerBot& bot
     return seats;
 }
 
-bool GameRole::cancelRoom(std::uint64_t roomId) {
+bool GameRole::cancelRoom(std::uint64_t roomId, std::uint32_t movedOn) {
     const auto found = _rooms.find(roomId);
     if (found == _rooms.end()) {
         // Closed by its join time meanwhile, or asked twice: what was asked is done.
@@ -240,7 +240,15 @@ bool GameRole::cancelRoom(std::uint64_t roomId) {
         ServerLog::warning("room " + std::to_string(roomId) + " is not cancelled: its match has started");
         return false;
     }
-    closeUnplayed(roomId, "the master cancelled it");
+    const Room& room = *found->second;
+    for (int side = 0; side < 2; ++side)
+        if (movedOn != 0 && room.players[side] == movedOn && room.joined[side]) {
+            // What it did on the master came before, or beside, its joining: the room is its own.
+            ServerLog::info("room " + std::to_string(roomId) + " is not cancelled: user " + std::to_string(movedOn) + " has joined it");
+            return false;
+        }
+    closeUnplayed(roomId, movedOn != 0 ? "user " + std::to_string(movedOn) + " went on to something else before joining"
+                                       : std::string("the master cancelled it"));
     return true;
 }
 

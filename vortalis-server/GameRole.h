@@ -114,8 +114,9 @@ public:
     // for has gone on to something else) closes at once, without a result. A player already
     // seated hears "OpponentLeft", as when the join time runs out. One already gone (closed by
     // its join time, decided, or cancelled before) is nothing to close. False only for a room
-    // whose match has started: it is played to its end.
-    bool cancelRoom(std::uint64_t roomId);
+    // whose match has started: it is played to its end. Cancelled because the player
+    // `movedOn` went on to something else, false too once that player has taken its seat.
+    bool cancelRoom(std::uint64_t roomId, std::uint32_t movedOn = 0);
     std::size_t roomCount() const { return _rooms.size(); }
     // The player holds a seat of an open room that it has neither left nor ended.
     bool playing(std::uint32_t uid) const;

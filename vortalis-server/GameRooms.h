@@ -42,6 +42,12 @@ public:
     // result, and its players hold its seats no more. A room already gone, or one whose match
     // has started, is left as it is.
     virtual void closeRoom(std::uint64_t roomId) = 0;
+    // A player told of the room has gone on to something else: the room closes as closeRoom
+    // closes it, its seated player hearing "OpponentLeft", unless its match has started or that
+    // player has taken its seat by then (it is in the room: whatever it does elsewhere, the room
+    // is its to leave). Only the game server knows which, so the room counts as open here until
+    // it has said.
+    virtual void closeRoomFor(std::uint64_t roomId, std::uint32_t movedOn) = 0;
     // The player holds a seat of a room that is not decided yet.
     virtual bool playing(std::uint32_t uid) const = 0;
     virtual asio::io_context& io() = 0;
@@ -68,6 +74,7 @@ public:
     void openRoom(std::uint32_t, std::uint32_t, OnOpened opened) override { refuse(std::move(opened)); }
     void openBotRoom(std::uint32_t, const ServerBot&, std::int32_t, OnOpened opened) override { refuse(std::move(opened)); }
     void closeRoom(std::uint64_t) override {}
+    void closeRoomFor(std::uint64_t, std::uint32_t) override {}
     bool playing(std::uint32_t) const override { return false; }
     asio::io_context& io() override { return _io; }
     bool available() const override { return false; }
@@ -90,6 +97,7 @@ public:
     void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) override;
     void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override;
     void closeRoom(std::uint64_t roomId) override { _game.cancelRoom(roomId); }
+    void closeRoomFor(std::uint64_t roomId, std::uint32_t movedOn) override { _game.cancelRoom(roomId, movedOn); }
     bool playing(std::uint32_t uid) const override { return _game.playing(uid); }
     asio::io_context& io() override { return _game.io(); }
 

@@ -41,6 +41,9 @@ public:
     struct Room {
         std::uint64_t remoteId = 0;
         std::array<std::uint32_t, 2> players{};
+        // Asked to close for a player gone on, not answered yet: no match of it is lost with
+        // the link.
+        bool closing = false;
     };
 
     std::string name() const { return "game server " + _address.host + ":" + std::to_string(_address.port); }
@@ -63,6 +66,19 @@ public:
         _rooms.erase(found);
         if (_connection && _connection->isOpen())
             _connection->send("CloseRoom", Value::object({{"room", static_cast<double>(remoteId)}, {"r", 0}}));
+        return true;
+    }
+
+    // Asks the game server to close a room of this master's there for a player gone on; the room
+    // stays until it answers, since its match may have started. False when it holds none by that id.
+    bool closeRoomFor(std::uint64_t roomId, std::uint32_t movedOn) {
+        const auto found = _rooms.find(roomId);
+        if (found == _rooms.end()) return false;
+        if (!_connection || !_connection->isOpen()) return true;
+        found->second.closing = true;
+        const std::string id = "close:" + std::to_string(++_nextRequest);
+        _closes.emplace(id, roomId);
+        _connection->send("CloseRoom", Value::object({{"room", static_cast<double>(found->second.remoteId)}, {"uid", movedOn}, {"r", 0}}), id);
         return true;
     }
 
@@ -108,6 +124,7 @@ public:
         }
         if (f == "OpenRoom" || f == "OpenBotRoom") return opened(message);
         if (f == "MatchEnded") return matchEnded(message.args.get("result"));
+        if (f == "CloseRoom") return closeAnswered(message);
         ServerLog::warning(name() + " sent " + f + ", which a master does not take");
     }
 
@@ -121,7 +138,9 @@ public:
         _rooms.clear();
         auto pending = std::move(_pending);
         _pending.clear();
+        _closes.clear();
         for (const auto& [id, room] : lost) {
+            if (room.closing) continue;
             MatchResult result;
             result.roomId = id;
             result.players = room.players;
@@ -174,6 +193,22 @@ private:
         pending.opened(room);
     }
 
+    void closeAnswered(const ServerMessage& message) {
+        const auto found = message.id ? _closes.find(*message.id) : _closes.end();
+        if (found == _closes.end()) return;
+        const std::uint64_t roomId = found->second;
+        _closes.erase(found);
+        const auto room = _rooms.find(roomId);
+        if (room == _rooms.end()) return;
+        if (message.args.get("closed").toBoolean()) {
+            ServerLog::info(name() + " closed room " + std::to_string(roomId) + " unplayed");
+            _rooms.erase(room);
+            return;
+        }
+        // Its match has started, or the player is in it: it is played, and its result comes.
+        room->second.closing = false;
+    }
+
     void matchEnded(const Value& value) {
         MatchResult result = matchResultFrom(value);
         const auto room = std::find_if(_rooms.begin(), _rooms.end(), [&](const auto& entry) { return entry.second.remoteId == result.roomId; });
@@ -205,6 +240,8 @@ private:
     // this master's room id -> the room
     std::map<std::uint64_t, Room> _rooms;
     std::map<std::string, PendingOpen> _pending;
+    // request id -> the room asked to close for a player gone on
+    std::map<std::string, std::uint64_t> _closes;
 };
 
 std::optional<std::vector<GameServerLinks::Address>> GameServerLinks::parseAddresses(const std::string& text, std::string& error) {
@@ -261,6 +298,11 @@ void GameServerLinks::closeRoom(std::uint64_t roomId) {
     for (auto& link : _links)
         if (link->closeRoom(roomId)) return;
     ServerLog::debug("room " + std::to_string(roomId) + " is on no linked game server any more; nothing to close");
+}
+
+void GameServerLinks::closeRoomFor(std::uint64_t roomId, std::uint32_t movedOn) {
+    for (auto& link : _links)
+        if (link->closeRoomFor(roomId, movedOn)) return;
 }
 
 bool GameServerLinks::playing(std::uint32_t uid) const {

@@ -26,7 +26,8 @@ namespace vortalis::server {
 // result (onMatchLost), its players are playing no more here, and a result can no longer come.
 //
 // A room the master no longer wants (see IGameRooms::closeRoom) is forgotten here at once and its
-// game server told to close it.
+// game server told to close it; one closed for a player gone on (closeRoomFor) only once its
+// game server says it closed it.
 //
 // A proven link is pinged ("LinkPing" {ts}, which the game server answers) a few times in every
 // `silenceSeconds` of the master's clock; a link that has sent nothing at all for that long (a
@@ -61,6 +62,8 @@ public:
     // "CloseRoom" {room} to the game server holding it, by its own id there; nothing is
     // answered.
     void closeRoom(std::uint64_t roomId) override;
+    // "CloseRoom" {room, uid}, answered {closed}: the room is forgotten only once it is.
+    void closeRoomFor(std::uint64_t roomId, std::uint32_t movedOn) override;
     bool playing(std::uint32_t uid) const override;
     asio::io_context& io() override { return _io; }
     bool available() const override { return linkedCount() > 0; }

@@ -458,6 +458,7 @@ void MasterRole::openBotMatch(const std::shared_ptr<Connection>& player, std::in
                               return;
                           }
                           _roomTypes[room.roomId] = type;
+                          _toldRooms[room.roomId] = {uid, 0};
                           connection->send("GameJoin", gameJoin(room, type, mode, 0));
                           ServerLog::info("account " + std::to_string(uid) + " waited alone: matched with the bot " + heroId);
                       });
@@ -483,6 +484,7 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
             for (std::size_t seat = 0; seat < 2; ++seat) still[seat] = stillSearching(players[seat], uids[seat], searches[seat]);
             if (still[0] && still[1]) {
                 _roomTypes[room.roomId] = type;
+                _toldRooms[room.roomId] = uids;
                 // Each player's "ticket" is its own: the game server seats only the connection
                 // that brings it.
                 for (std::size_t seat = 0; seat < 2; ++seat)
@@ -586,6 +588,22 @@ std::shared_ptr<Connection> MasterRole::signedInConnection(std::uint32_t uid) co
 void MasterRole::leaveQueues(std::uint32_t uid) {
     _searches[uid] = ++_lastSearch;
     cancelBotWait(uid);
+    // A room it was sent to and has not joined would keep the other there alone for the join
+    // time. Whether it joined (its master connection may drop in the middle of a match), or the
+    // match started, only the game server knows: it keeps such a room.
+    for (auto told = _toldRooms.begin(); told != _toldRooms.end();) {
+        auto& players = told->second;
+        const auto seat = std::find(players.begin(), players.end(), uid);
+        if (seat == players.end()) {
+            ++told;
+            continue;
+        }
+        *seat = 0;
+        ServerLog::info("account " + std::to_string(uid) + " has gone on from room " + std::to_string(told->first) +
+                        "; it is closed unless joined or started");
+        _game.closeRoomFor(told->first, uid);
+        told = players[0] == 0 && players[1] == 0 ? _toldRooms.erase(told) : std::next(told);
+    }
     for (auto& [key, queue] : _queues) {
         std::erase_if(queue, [uid](const std::weak_ptr<Connection>& weak) {
             auto waiting = weak.lock();
@@ -646,6 +664,7 @@ std::optional<std::int32_t> MasterRole::decide(const MatchResult& result) {
     }
     const std::int32_t type = room->second;
     _roomTypes.erase(room);
+    _toldRooms.erase(result.roomId);
     // Room numbers only grow in a run; the oldest decided rooms are forgotten.
     constexpr std::size_t DECIDED_KEPT = 4096;
     _decided.emplace(result.roomId, result);

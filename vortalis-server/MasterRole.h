@@ -149,7 +149,9 @@ private:
     void waitingAdd(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     // The player's search so far is over, for a new one (a quick fight asked for, a challenge
     // made or accepted), a withdrawal or a sign-off: out of every queue and its wait for a bot,
-    // and a room still being opened for that search is closed as it opens, told to nobody.
+    // and a room still being opened for that search is closed as it opens, told to nobody. A room
+    // it was told of and has not joined closes too, and the other player there hears
+    // "OpponentLeft".
     void leaveQueues(std::uint32_t uid);
     // A bot for the player once it has waited alone that long in this queue.
     void awaitBot(const std::shared_ptr<Connection>& connection, std::int32_t type, std::int32_t mode);
@@ -196,6 +198,10 @@ private:
     Progression _progression;
     // The battle type of every room opened and not yet decided.
     std::map<std::uint64_t, std::int32_t> _roomTypes;
+    // The players told of each room by "GameJoin", while it is not decided, each until it goes
+    // on to something else (a bot's seat is 0): the room is then closed for it, unless the game
+    // server finds it started or that player in it.
+    std::map<std::uint64_t, std::array<std::uint32_t, 2>> _toldRooms;
     // The latest rooms decided, with how: a room is decided once, by its replay.
     std::map<std::uint64_t, MatchResult> _decided;
     // The master connection of each signed-in account, for its pushes.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameLinkRole.h"
 #include "GameServerLinks.h"
 #include "Listener.h"
 #include "MasterRole.h"
@@ -43,10 +44,17 @@ public:
     int asked = 0;
     int opened = 0;
     bool holding = false;
+    // Answers each close for a player gone on that the room is not closed (started, or that
+    // player in it).
+    bool sparesRooms = false;
     // The ids of the rooms the master closed, in order.
     std::vector<double> closes;
 
+    // The master's link, to send it results.
+    std::shared_ptr<Connection> link;
+
     void onOpened(const std::shared_ptr<Connection>& connection) override {
+        link = connection;
         if (!neverChallenges && !hung)
             connection->send("LinkChallenge", Value::object({{"challenge", "c"}, {"ip", "127.0.0.1"}, {"port", clientPort}, {"r", 0}}));
     }
@@ -60,7 +68,12 @@ public:
             if (holding) return void(_held.emplace_back(connection, message));
             return open(*connection, message);
         }
-        if (message.function == "CloseRoom") return closes.push_back(message.args.get("room").toNumber());
+        if (message.function == "CloseRoom") {
+            closes.push_back(message.args.get("room").toNumber());
+            // A close for a player gone on asks; the one that spares rooms keeps them all.
+            if (message.id) connection->reply(message, Value::object({{"closed", !sparesRooms}}));
+            return;
+        }
         connection->reply(message);
     }
     void release() {
@@ -399,6 +412,42 @@ TEST_F(GameServerLinksTest, AClosedRoomIsClosedOnItsOwnGameServerByItsIdThere) {
     EXPECT_TRUE(gameServer.closes.empty());
     // The next room goes to the game server left with the fewest.
     EXPECT_EQ(open(11, 12).port, 4001);
+}
+
+// A room closed for a player gone on stays this master's until its game server answers, since its
+// match may have started there: one the game server closed is forgotten then; one it spared is
+// still held, and its result is taken when it comes.
+TEST_F(GameServerLinksTest, ARoomClosedForAPlayerGoneOnIsForgottenOnlyOnceItsGameServerClosedIt) {
+    std::vector<MatchResult> ended;
+    links->onMatchEnded = [&](const MatchResult& result) { ended.push_back(result); };
+    links->start();
+    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+    const IGameRooms::Opened closed = open(7, 8);
+    const IGameRooms::Opened spared = open(9, 10);
+    ASSERT_TRUE(closed.ok && spared.ok);
+
+    links->closeRoomFor(closed.roomId, 8);
+    EXPECT_TRUE(links->playing(7)) << "forgotten before its game server said it closed it";
+    ASSERT_TRUE(runUntil([&] { return !links->playing(7); }));
+    EXPECT_FALSE(links->playing(8));
+
+    gameServer.sparesRooms = true;
+    links->closeRoomFor(spared.roomId, 10);
+    ASSERT_TRUE(runUntil([&] { return gameServer.closes.size() == 2; }));
+    io.run_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(gameServer.closes, (std::vector<double>{1, 2})) << "by its id on the game server";
+    EXPECT_TRUE(links->playing(9)) << "a room played on was forgotten";
+    EXPECT_TRUE(links->playing(10));
+    MatchResult result;
+    result.roomId = 2;
+    result.players = {9, 10};
+    result.winner = 9;
+    result.reason = "won";
+    gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}));
+    ASSERT_TRUE(runUntil([&] { return !ended.empty(); }));
+    EXPECT_EQ(ended[0].roomId, spared.roomId);
+    EXPECT_EQ(ended[0].winner, 9u);
+    EXPECT_FALSE(links->playing(9));
 }
 
 // A master on such a link whose quick-fight pair's room opens after one of the two left the

@@ -78,7 +78,11 @@ protected:
     }
 
     Players startedRoom(const std::string& hostData = "{}", const std::string& guestData = "{}") {
-        const auto seats = game->openRoom(HOST, GUEST);
+        return startedIn(game->openRoom(HOST, GUEST).tickets, hostData, guestData);
+    }
+    // Both join the room of those tickets and start it.
+    Players startedIn(const std::array<std::string, 2>& tickets, const std::string& hostData = "{}", const std::string& guestData = "{}") {
+        const GameRole::Seats seats{0, tickets};
         Players players{client(), client()};
         players.host->send("GameJoin", joining(HOST, seats.tickets[0], hostData), std::string("cmd:1"));
         EXPECT_TRUE(players.host->nextOf("GameJoin"));
@@ -88,6 +92,34 @@ protected:
             side->send("GameReadyToStart", Value::object({{"uid", 1}, {"data", Value::object()}}), std::string("cmd:2"));
         for (auto* side : {players.host.get(), players.guest.get()}) EXPECT_TRUE(side->nextOf("GameStart"));
         return players;
+    }
+
+    // The game server's side of master links, listening on a port of its own.
+    struct LinkSide {
+        LinkSide(asio::io_context& io, GameRole& game, const std::string& secret, std::uint16_t gamePort)
+            : role(game, secret, "127.0.0.1", gamePort), listener(io, options(), role) {
+            std::string error;
+            listening = listener.listen(error);
+            EXPECT_TRUE(listening) << error;
+        }
+        static Listener::Options options() {
+            Listener::Options options;
+            options.role = "GL";
+            return options;
+        }
+        GameLinkRole role;
+        Listener listener;
+        bool listening = false;
+    };
+    // A master's link to a game server's link role on that port, proven with the secret.
+    std::unique_ptr<LoopbackClient> linkedMaster(std::uint16_t port, const std::string& secret) {
+        auto link = std::make_unique<LoopbackClient>(io, port);
+        const auto challenge = link->nextOf("LinkChallenge");
+        EXPECT_TRUE(challenge);
+        link->send("LinkOpen", Value::object({{"proof", linkProof(secret, challenge ? challenge->args.get("challenge").toText() : "")}}),
+                   std::string("link:0"));
+        EXPECT_EQ(link->nextOf("LinkOpen")->args.get("r").toNumber(), 0);
+        return link;
     }
 
     bool logged(std::string_view text) const {
@@ -457,23 +489,11 @@ TEST_F(GameServerTest, ARoomTheMasterCancelsClosesUnplayedOnceAndAGoneOrStartedO
 // and costs the link nothing.
 TEST_F(GameServerTest, ALinkClosesOnlyItsOwnOpenRoomsAndAnyOtherCloseIsHarmless) {
     const std::string secret = "s";
-    GameLinkRole links(*game, secret, "127.0.0.1", listener->port());
-    Listener::Options options;
-    options.role = "GL";
-    Listener linkListener(io, options, links);
-    std::string error;
-    ASSERT_TRUE(linkListener.listen(error)) << error;
-    auto master = [&] {
-        auto link = std::make_unique<LoopbackClient>(io, linkListener.port());
-        const auto challenge = link->nextOf("LinkChallenge");
-        EXPECT_TRUE(challenge);
-        link->send("LinkOpen", Value::object({{"proof", linkProof(secret, challenge ? challenge->args.get("challenge").toText() : "")}}),
-                   std::string("link:0"));
-        EXPECT_EQ(link->nextOf("LinkOpen")->args.get("r").toNumber(), 0);
-        return link;
-    };
-    auto ours = master();
-    auto theirs = master();
+    LinkSide side(io, *game, secret, listener->port());
+    ASSERT_TRUE(side.listening);
+    Listener& linkListener = side.listener;
+    auto ours = linkedMaster(linkListener.port(), secret);
+    auto theirs = linkedMaster(linkListener.port(), secret);
     ours->send("OpenRoom", Value::object({{"host", HOST}, {"guest", GUEST}}), std::string("link:1"));
     const auto opened = ours->nextOf("OpenRoom");
     ASSERT_TRUE(opened);
@@ -504,6 +524,69 @@ TEST_F(GameServerTest, ALinkClosesOnlyItsOwnOpenRoomsAndAnyOtherCloseIsHarmless)
     ours->send("OpenRoom", Value::object({{"host", HOST}, {"guest", GUEST}}), std::string("link:2"));
     ASSERT_TRUE(ours->nextOf("OpenRoom"));
     EXPECT_EQ(game->roomCount(), 1u);
+}
+
+// A link's close for a player gone on to something else ("CloseRoom" {room, uid}, asked with an
+// id) closes the room only while that player has not joined it and its match has not started,
+// and answers whether the room is gone: the other, seated, hears "OpponentLeft" once; a room the
+// player is in is played on.
+TEST_F(GameServerTest, ALinksCloseForAPlayerGoneOnSparesARoomThatPlayerJoinedOrThatStarted) {
+    enum class Joined { Nobody, TheOther, TheMover, BothStarted };
+    struct Case {
+        const char* name;
+        Joined joined;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"nobody has joined", Joined::Nobody, true},
+        {"the other has joined", Joined::TheOther, true},
+        {"the player gone on has joined", Joined::TheMover, false},
+        {"both joined and started", Joined::BothStarted, false},
+    };
+    const std::string secret = "s";
+    LinkSide side(io, *game, secret, listener->port());
+    ASSERT_TRUE(side.listening);
+    Listener& linkListener = side.listener;
+    auto master = linkedMaster(linkListener.port(), secret);
+    int asked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        master->send("OpenRoom", Value::object({{"host", HOST}, {"guest", GUEST}}), "link:open" + std::to_string(++asked));
+        const auto opened = master->nextOf("OpenRoom");
+        ASSERT_TRUE(opened);
+        const std::array<std::string, 2> tickets{opened->args.get("tickets").at(0).toText(), opened->args.get("tickets").at(1).toText()};
+        std::unique_ptr<LoopbackClient> host, guest;
+        if (c.joined == Joined::BothStarted) {
+            Players players = startedIn(tickets);
+            host = std::move(players.host);
+            guest = std::move(players.guest);
+        } else if (c.joined != Joined::Nobody) {
+            auto& seat = c.joined == Joined::TheOther ? host : guest;
+            seat = client();
+            const std::uint32_t uid = c.joined == Joined::TheOther ? HOST : GUEST;
+            seat->send("GameJoin", joining(uid, tickets[c.joined == Joined::TheOther ? 0 : 1]), std::string("cmd:1"));
+            ASSERT_EQ(seat->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+        }
+        const std::size_t before = game->roomCount();
+        // The guest has gone on.
+        master->send("CloseRoom", Value::object({{"room", opened->args.get("room")}, {"uid", GUEST}, {"r", 0}}),
+                     "link:close" + std::to_string(asked));
+        const auto answer = master->nextOf("CloseRoom");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->args.get("closed").toBoolean(), c.closed);
+        EXPECT_EQ(game->roomCount(), c.closed ? before - 1 : before);
+        EXPECT_EQ(game->playing(GUEST), !c.closed && c.joined != Joined::Nobody);
+        for (auto* seat : {host.get(), guest.get()}) {
+            if (!seat) continue;
+            int opponentLeft = 0;
+            while (auto message = seat->next(0.2)) opponentLeft += message->function == "OpponentLeft";
+            EXPECT_EQ(opponentLeft, c.closed ? 1 : 0);
+        }
+        // A room spared is closed as it ends: the next case starts from no room of these two.
+        host.reset();
+        guest.reset();
+        master->waitUntil([&] { return !game->playing(HOST) && !game->playing(GUEST); }, 10);
+    }
 }
 
 TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {

@@ -201,7 +201,8 @@ TEST_F(ServerBotsTest, ALonelyPlayerGetsABotAfterTheWaitAndNotBeforeWhileTwoPlay
     EXPECT_EQ(bob->call("WaitingRemove", Value::object()).get("r").toNumber(), 0);
     ann->disconnect();
     EXPECT_FALSE(bob->nextOf("GameJoin", WAIT * 2));
-    EXPECT_EQ(game->roomCount(), 3u) << "the pair's room, cid's and dan's";
+    // The pair's room closed unjoined as bob queued again.
+    EXPECT_EQ(game->roomCount(), 2u) << "cid's and dan's";
     (void)annUid, (void)bobUid, (void)cidUid, (void)danUid;
 }
 
@@ -456,6 +457,7 @@ public:
     }
     void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) override {
         const bool opens = refuse == 0;
+        opensAsked += opens;
         std::function<void()> answer;
         if (opens) {
             answer = [this, host, guest, opened = std::move(opened)] { _local.openRoom(host, guest, opened); };
@@ -477,7 +479,10 @@ public:
                 _local.openBotRoom(player, bot, battleType, opened);
             });
         }
-        if (refuseBots == 0) return _local.openBotRoom(player, bot, battleType, std::move(opened));
+        if (refuseBots == 0) {
+            ++opensAsked;
+            return _local.openBotRoom(player, bot, battleType, std::move(opened));
+        }
         --refuseBots;
         asio::post(io(), refusal(std::move(opened)));
     }
@@ -485,6 +490,7 @@ public:
         ++closed;
         _local.closeRoom(roomId);
     }
+    void closeRoomFor(std::uint64_t roomId, std::uint32_t movedOn) override { _local.closeRoomFor(roomId, movedOn); }
     bool playing(std::uint32_t uid) const override { return _local.playing(uid); }
     asio::io_context& io() override { return _local.io(); }
     bool available() const override { return up; }
@@ -508,6 +514,8 @@ public:
     int holdNextBots = 0;
     // The rooms the master has closed.
     int closed = 0;
+    // The rooms asked for that open (held or not; bot rooms held are not counted).
+    std::size_t opensAsked = 0;
 
 private:
     std::function<void()> refusal(OnOpened opened) {
@@ -640,6 +648,31 @@ protected:
         const auto found = std::find_if(p.heard.begin(), p.heard.end(), [](const auto& m) { return m.function == "GameJoin"; });
         return found == p.heard.end() ? nullptr : &*found;
     }
+    // The player takes its seat in the room of its latest "GameJoin", on a game server connection
+    // of its own.
+    std::unique_ptr<LoopbackClient> joinRoom(const Player& p) {
+        const auto push = std::find_if(p.heard.rbegin(), p.heard.rend(), [](const auto& m) { return m.function == "GameJoin"; });
+        EXPECT_NE(push, p.heard.rend());
+        if (push == p.heard.rend()) return nullptr;
+        auto seat = std::make_unique<LoopbackClient>(io, server->gameListener->port());
+        const Value data = Value(engine::Json::stringify(Value::object({{"login", "p"}, {"player", "emily"}, {"battleType", 1}})));
+        const Value reply = seat->call("GameJoin", Value::object({{"uid", p.uid}, {"data", data}, {"ticket", push->args.get("ticket")}}));
+        EXPECT_EQ(reply.get("r").toNumber(), 0) << logText;
+        return seat;
+    }
+    // A seat the player cannot take with the ticket of its latest "GameJoin": the refusal's code.
+    int joinRoomRefused(const Player& p) {
+        const auto push = std::find_if(p.heard.rbegin(), p.heard.rend(), [](const auto& m) { return m.function == "GameJoin"; });
+        LoopbackClient seat(io, server->gameListener->port());
+        const Value data = Value(engine::Json::stringify(Value::object({{"login", "p"}, {"player", "emily"}, {"battleType", 1}})));
+        return seat.call("GameJoin", Value::object({{"uid", p.uid}, {"data", data}, {"ticket", push->args.get("ticket")}})).get("r").toInt32();
+    }
+    // What the seat hears in a short while: how often "OpponentLeft" was among it.
+    static long opponentLeft(LoopbackClient& seat) {
+        long heard = 0;
+        while (auto message = seat.next(0.2)) heard += message->function == "OpponentLeft";
+        return heard;
+    }
 
     TempFolder folder;
     std::string logText;
@@ -698,7 +731,9 @@ TEST_F(QuickFightQueueTest, TwoPlayersAskingWithinTheWaitMeetEachOtherAndOnlyALo
                 Player& second = who.secondIsOld ? veterans[1] : fresh[1];
                 first.heard.clear();
                 second.heard.clear();
-                const std::size_t rooms = server->game->roomCount();
+                // Counted as opened: a room its player left unjoined (a veteran's) closes as it
+                // asks again.
+                const std::size_t before = rooms->opensAsked;
 
                 ask(first, type, who.firstIsOld);
                 if (offset.seconds > 0) {
@@ -709,18 +744,18 @@ TEST_F(QuickFightQueueTest, TwoPlayersAskingWithinTheWaitMeetEachOtherAndOnlyALo
                 ASSERT_TRUE(listenUntil({&first, &second}, [&] { return answered(first) && answered(second); })) << logText;
                 if (offset.meet) {
                     ASSERT_TRUE(listenUntil({&first, &second}, [&] { return gameJoin(first) && gameJoin(second); })) << logText;
-                    EXPECT_EQ(server->game->roomCount(), rooms + 1) << "one room for both";
+                    EXPECT_EQ(rooms->opensAsked, before + 1) << "one room for both";
                     EXPECT_NE(gameJoin(first)->args.get("ticket").toText(), gameJoin(second)->args.get("ticket").toText());
                 } else {
                     EXPECT_EQ(count(first, "GameJoin"), 1u) << "the first had its bot when its wait ran out";
                     EXPECT_EQ(count(second, "GameJoin"), 0u);
-                    EXPECT_EQ(server->game->roomCount(), rooms + 1);
+                    EXPECT_EQ(rooms->opensAsked, before + 1);
                     waits.advance(WAIT_FOR_BOT - 0.01);
                     listenAMoment({&second});
                     EXPECT_EQ(count(second, "GameJoin"), 0u) << "the second waits its own whole wait";
                     waits.advance(0.01);
                     ASSERT_TRUE(listenUntil({&second}, [&] { return gameJoin(second); })) << logText;
-                    EXPECT_EQ(server->game->roomCount(), rooms + 2) << "a bot's room each";
+                    EXPECT_EQ(rooms->opensAsked, before + 2) << "a bot's room each";
                 }
                 for (const Player* p : {&first, &second}) {
                     const auto* join = gameJoin(*p);
@@ -733,7 +768,7 @@ TEST_F(QuickFightQueueTest, TwoPlayersAskingWithinTheWaitMeetEachOtherAndOnlyALo
                 listenAMoment({&first, &second});
                 EXPECT_EQ(count(first, "GameJoin"), 1u);
                 EXPECT_EQ(count(second, "GameJoin"), 1u);
-                EXPECT_EQ(server->game->roomCount(), rooms + (offset.meet ? 1 : 2));
+                EXPECT_EQ(rooms->opensAsked, before + (offset.meet ? 1 : 2));
             }
         }
     }
@@ -1184,6 +1219,131 @@ TEST_F(QuickFightQueueTest, ABotsRoomOpenedAfterItsPlayerWentOnIsClosedAndNotTol
         EXPECT_EQ(errorsLogged, 0) << logText;
         player.master->disconnect();
         other.master->disconnect();
+    }
+}
+
+// A player told of its room that goes on to something else before it joins (asks for another
+// quick fight, leaves the search, signs off) has the room closed at once,
+// not left for its join time: the other, seated there already, hears "OpponentLeft" once, as
+// when the join time runs out, and one not seated yet finds no seat. The one who queued again is
+// matched anew.
+TEST_F(QuickFightQueueTest, ARoomAPlayerLeavesBeforeJoiningIsClosedAndTheSeatedOtherHearsOpponentLeft) {
+    // (Its seat there keeps it from challenging anyone until the room closes.)
+    enum class Since { Queued, Withdrew, SignedOff };
+    const std::pair<Since, const char*> sinces[] = {
+        {Since::Queued, "queued again"},
+        {Since::Withdrew, "left the search"},
+        {Since::SignedOff, "signed off"},
+    };
+    for (const auto& [since, name] : sinces) {
+        for (const bool otherSeated : {true, false}) {
+            for (const int mover : {0, 1}) {
+                SCOPED_TRACE(std::string(mover == 0 ? "the host " : "the guest ") + name + (otherSeated ? ", the other seated" : ""));
+                Player pair[2] = {guest(), guest()};
+                Player newcomer = guest();
+                for (Player& p : pair) {
+                    ask(p, 1, false);
+                    ASSERT_TRUE(listenUntil({&p}, [&] { return answered(p); })) << logText;
+                }
+                ASSERT_TRUE(listenUntil({&pair[0], &pair[1]}, [&] { return gameJoin(pair[0]) && gameJoin(pair[1]); })) << logText;
+                Player& moved = pair[mover];
+                Player& left = pair[1 - mover];
+                std::unique_ptr<LoopbackClient> seat = otherSeated ? joinRoom(left) : nullptr;
+                const std::size_t roomsBefore = server->game->roomCount();
+
+                if (since == Since::Queued) {
+                    ask(moved, 1, false);
+                    ASSERT_TRUE(listenUntil({&moved}, [&] { return answered(moved); })) << logText;
+                }
+                if (since == Since::Withdrew) {
+                    moved.master->send("WaitingRemove", Value::object(), std::string("cmd:withdraw"));
+                    ASSERT_TRUE(listenUntil({&moved}, [&] { return replied(moved, "cmd:withdraw"); })) << logText;
+                }
+                if (since == Since::SignedOff) moved.master->disconnect();
+                ASSERT_TRUE(listenUntil({&left}, [&] { return server->game->roomCount() + 1 == roomsBefore; }))
+                    << "the room waits for its join time\n" << logText;
+                EXPECT_FALSE(server->game->playing(left.uid));
+                if (seat) {
+                    EXPECT_EQ(opponentLeft(*seat), 1);
+                } else {
+                    EXPECT_NE(joinRoomRefused(left), 0) << "seated in a closed room";
+                }
+                listenAMoment({&left});
+                EXPECT_EQ(count(left, "GameJoin"), 1u);
+                EXPECT_EQ(told(left), 0);
+
+                if (since == Since::Queued) {
+                    ask(newcomer, 1, false);
+                    ASSERT_TRUE(listenUntil({&moved, &newcomer}, [&] { return count(moved, "GameJoin") == 2 && gameJoin(newcomer); }))
+                        << logText;
+                    const auto again = std::find_if(moved.heard.rbegin(), moved.heard.rend(), [](const auto& m) { return m.function == "GameJoin"; });
+                    EXPECT_NE(again->args.get("ticket").toText(), gameJoin(newcomer)->args.get("ticket").toText()) << "a room of their own";
+                }
+                for (Player* p : {&pair[0], &pair[1], &newcomer}) p->master->disconnect();
+            }
+        }
+    }
+}
+
+// Once a player has taken its seat the room is its own: nothing it does on the master (asking for
+// another quick fight, a challenge, which is refused, withdrawing, its master connection dropping) closes it,
+// whether the other has joined yet, both have and the match has not started, it has started, or
+// it is a bot's room (which starts as its player joins). The other hears no "OpponentLeft".
+TEST_F(QuickFightQueueTest, ARoomAPlayerHasJoinedIsNeverClosedByWhatItDoesOnTheMaster) {
+    constexpr double WAIT_FOR_BOT = DEFAULT_BOT_WAIT_SECONDS;
+    enum class Room { MoverSeatedAlone, BothSeated, Started, BotRoom };
+    const std::pair<Room, const char*> roomsAt[] = {
+        {Room::MoverSeatedAlone, "only the mover has joined"},
+        {Room::BothSeated, "both have joined"},
+        {Room::Started, "its match has started"},
+        {Room::BotRoom, "a bot's room its player joined"},
+    };
+    for (const auto& [at, name] : roomsAt) {
+        SCOPED_TRACE(name);
+        const bool bot = at == Room::BotRoom;
+        Player pair[2] = {guest(), guest()};
+        Player third = guest();
+        Player& mover = pair[0];
+        std::unique_ptr<LoopbackClient> seats[2];
+        if (bot) {
+            ask(mover, 1, false);
+            ASSERT_TRUE(listenUntil({&mover}, [&] { return answered(mover); })) << logText;
+            waits.advance(WAIT_FOR_BOT);
+            ASSERT_TRUE(listenUntil({&mover}, [&] { return gameJoin(mover) != nullptr; })) << logText;
+            seats[0] = joinRoom(mover);
+            ASSERT_TRUE(seats[0]->nextOf("GameInit"));
+        } else {
+            for (Player& p : pair) {
+                ask(p, 1, false);
+                ASSERT_TRUE(listenUntil({&p}, [&] { return answered(p); })) << logText;
+            }
+            ASSERT_TRUE(listenUntil({&pair[0], &pair[1]}, [&] { return gameJoin(pair[0]) && gameJoin(pair[1]); })) << logText;
+            seats[0] = joinRoom(mover);
+            if (at != Room::MoverSeatedAlone) {
+                seats[1] = joinRoom(pair[1]);
+                for (auto& seat : seats) ASSERT_TRUE(seat->nextOf("GameInit"));
+            }
+            if (at == Room::Started)
+                for (auto& seat : seats) seat->send("GameReadyToStart", Value::object(), std::string("cmd:ready"));
+        }
+        listenAMoment({&mover});
+        const std::size_t roomsBefore = server->game->roomCount();
+
+        ask(mover, 1, false);
+        ASSERT_TRUE(listenUntil({&mover}, [&] { return answered(mover); })) << logText;
+        mover.master->send("WaitingAdd", Value::object({{"type", 1}, {"uid", third.uid}, {"mode", 0}}), std::string("cmd:challenge"));
+        ASSERT_TRUE(listenUntil({&mover}, [&] { return replied(mover, "cmd:challenge"); })) << logText;
+        mover.master->send("WaitingRemove", Value::object(), std::string("cmd:withdraw"));
+        ASSERT_TRUE(listenUntil({&mover}, [&] { return replied(mover, "cmd:withdraw"); })) << logText;
+        mover.master->disconnect();
+        ASSERT_TRUE(listenUntil({&third}, [&] { return !server->master->signedInConnection(mover.uid); })) << logText;
+        listenAMoment({&third, &pair[1]});
+
+        EXPECT_EQ(server->game->roomCount(), roomsBefore) << logText;
+        EXPECT_TRUE(server->game->playing(mover.uid));
+        for (auto& seat : seats)
+            if (seat) EXPECT_EQ(opponentLeft(*seat), 0);
+        for (Player* p : {&pair[1], &third}) p->master->disconnect();
     }
 }
 
