@@ -237,7 +237,11 @@ bool GameRole::cancelRoom(std::uint64_t roomId, std::uint32_t movedOn) {
         return true;
     }
     if (found->second->started) {
-        ServerLog::warning("room " + std::to_string(roomId) + " is not cancelled: its match has started");
+        // A player asking for its next duel before this one's result reached the master is
+        // ordinary; the master closing a started room it did not ask for on a player's behalf is not.
+        const std::string line = "room " + std::to_string(roomId) + " is not cancelled: its match has started";
+        if (movedOn != 0) ServerLog::info(line);
+        else ServerLog::warning(line);
         return false;
     }
     const Room& room = *found->second;
