@@ -36,7 +36,7 @@ void compareSound(const engine::SdlMixerSession& session, const std::string& byt
     const auto whole = session.decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &wholeError);
     if (bool(sliced) != bool(whole) || (!whole && slicedError != wholeError)) std::abort();
     if (whole && (sliced->byteCount() != whole->byteCount() ||
-                  std::memcmp(sliced->samples(), whole->samples(), whole->byteCount()) != 0))
+                  (whole->byteCount() > 0 && std::memcmp(sliced->samples(), whole->samples(), whole->byteCount()) != 0)))
         std::abort();
 }
 

@@ -75,7 +75,7 @@ std::shared_ptr<SoundData> SdlMixerSession::decode(std::span<const std::uint8_t>
         return nullptr;
     }
     std::vector<std::int16_t> samples(chunk->alen / sizeof(std::int16_t));
-    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
+    if (!samples.empty()) std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
     Mix_FreeChunk(chunk);
     return SoundData::fromSamples(std::move(samples));
 }

@@ -45,7 +45,9 @@ bool SoundDecoding::advance(SliceDeadline deadline) {
         convertRun();
         if (_wave->nextFrame >= _wave->frames) {
             std::vector<std::int16_t> samples(_wave->converted.size() / sizeof(std::int16_t));
-            std::memcpy(samples.data(), _wave->converted.data(), samples.size() * sizeof(std::int16_t));
+            // A file with an empty data chunk has nothing converted, and no buffer to copy from.
+            if (!samples.empty())
+                std::memcpy(samples.data(), _wave->converted.data(), samples.size() * sizeof(std::int16_t));
             _result = SoundData::fromSamples(std::move(samples));
             _wave.reset();
             _finished = true;

@@ -77,6 +77,8 @@ void expectSameSamples(const std::shared_ptr<SoundData>& slicedResult, const std
     ASSERT_TRUE(slicedResult);
     ASSERT_TRUE(oneShot);
     ASSERT_EQ(slicedResult->byteCount(), oneShot->byteCount());
+    // An empty data chunk decodes to no samples either way, data that never counts as complete.
+    if (oneShot->byteCount() == 0) return;
     EXPECT_TRUE(slicedResult->isComplete());
     EXPECT_EQ(std::memcmp(slicedResult->samples(), oneShot->samples(), oneShot->byteCount()), 0) << "the samples differ";
 }
@@ -99,6 +101,7 @@ TEST_F(SoundDecodingTest, GivesTheOneShotSamplesByteForByte) {
     cases.push_back({"mono 8-bit 11.025 kHz", noisyWav(2 * run + 301, 11025, 1, 8, 3), true});
     cases.push_back({"stereo 8-bit 44.1 kHz", noisyWav(run + 3, 44100, 2, 8, 4), true});
     cases.push_back({"shorter than the context", noisyWav(100, 22050, 1, 16, 5), false});
+    cases.push_back({"an empty data chunk", noisyWav(0, 22050, 1, 16, 7), false});
     cases.push_back({"48 kHz, converted whole", noisyWav(run + 11, 48000, 2, 16, 6), false});
     cases.push_back({"ogg vorbis, decoded whole", text(audio_samples::oggHalfSecond()), false});
     for (const Case& c : cases) {
