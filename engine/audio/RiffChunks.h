@@ -10,4 +10,9 @@ namespace engine {
 // claiming gigabytes would have it ask for gigabytes; such a file is refused before SDL sees it.
 bool riffChunkOverruns(std::span<const std::uint8_t> bytes);
 
+// True for the kinds of sound the game ships: WAV (with or without its RIFF header), Ogg and MP3.
+// SDL_mixer reads more (AIFF, VOC, trackers...), some of whose headers it trusts for a sample
+// count it allocates at once; nothing the game loads comes in them, so they are refused unread.
+bool isShippedSoundKind(std::span<const std::uint8_t> bytes);
+
 }  // namespace engine

@@ -64,6 +64,10 @@ std::shared_ptr<SoundData> SdlMixerSession::decode(std::span<const std::uint8_t>
         setError(error, bytes.empty() ? "no bytes" : "too large");
         return nullptr;
     }
+    if (!isShippedSoundKind(bytes)) {
+        setError(error, "cannot decode: not a WAV, Ogg or MP3 sound");
+        return nullptr;
+    }
     if (riffChunkOverruns(bytes)) {
         setError(error, "cannot decode: a chunk claims more bytes than the file holds");
         return nullptr;

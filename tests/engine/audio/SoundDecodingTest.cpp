@@ -137,24 +137,32 @@ TEST_F(SoundDecodingTest, BrokenFilesGiveTheOneShotResult) {
         EXPECT_EQ(slicedError, oneShotError);
         if (oneShot) expectSameSamples(result, oneShot);
     }
-    // A few bytes whose chunk claims gigabytes are refused before SDL would allocate them; a
-    // last chunk of odd length without its padding byte is still a whole file.
+    // A few bytes whose chunk claims gigabytes are refused before SDL would allocate them, with
+    // the RIFF header or without it (SDL reads a file starting at "WAVE" too); so is a kind the
+    // game does not ship, whose header SDL would trust for a sample count. A last chunk of odd
+    // length without its padding byte is still a whole file.
+    const std::string overrun = "cannot decode: a chunk claims more bytes than the file holds";
     std::string claimsGigabytes = text(audio_samples::wav(4));
     claimsGigabytes.replace(40, 4, "\xf0\xff\xff\xff", 4);
-    const std::string oddLast = noisyWav(301, 22050, 1, 8, 7);
-    const std::pair<const char*, bool> refusals[] = {{"a chunk claiming gigabytes", true},
-                                                     {"an odd last chunk, unpadded", false}};
-    for (const auto& [name, refused] : refusals) {
+    const std::string headless = claimsGigabytes.substr(8);
+    const std::string aiff("FORM\0\0\0\x2e" "AIFFCOMM\0\0\0\x12\0\x01\xff\xff\xff\xff\0\x10" "\x40\x0e\xac\x44\0\0\0\0\0\0", 38);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string error;  // empty: decodes
+    } refusals[] = {
+        {"a chunk claiming gigabytes", claimsGigabytes, overrun},
+        {"the same without its RIFF header", headless, overrun},
+        {"an AIFF claiming four billion frames", aiff, "cannot decode: not a WAV, Ogg or MP3 sound"},
+        {"an odd last chunk, unpadded", noisyWav(301, 22050, 1, 8, 7), ""},
+    };
+    for (const auto& [name, bytes, expected] : refusals) {
         SCOPED_TRACE(name);
-        const std::string& bytes = refused ? claimsGigabytes : oddLast;
         std::string slicedError, oneShotError;
-        const auto oneShot = atOnce(bytes, &oneShotError);
-        EXPECT_EQ(bool(oneShot), !refused);
-        EXPECT_EQ(bool(sliced(bytes, &slicedError)), !refused);
-        if (refused) {
-            EXPECT_EQ(oneShotError, "cannot decode: a chunk claims more bytes than the file holds");
-            EXPECT_EQ(slicedError, oneShotError);
-        }
+        EXPECT_EQ(bool(atOnce(bytes, &oneShotError)), expected.empty());
+        EXPECT_EQ(bool(sliced(bytes, &slicedError)), expected.empty());
+        EXPECT_EQ(oneShotError, expected);
+        EXPECT_EQ(slicedError, expected);
     }
     // A file cut short of its header is refused, in the one-shot decoder's words.
     std::string error;
