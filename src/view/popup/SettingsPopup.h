@@ -90,7 +90,6 @@ private:
     std::shared_ptr<BasePopup> _wipeConfirmation;
     std::weak_ptr<engine::DisplayObject> _releaseStage;
     engine::ListenerId _releaseListener = 0;
-    bool _saved = false;
 };
 
 }  // namespace vortalis
