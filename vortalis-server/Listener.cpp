@@ -8,7 +8,7 @@
 namespace vortalis::server {
 
 Listener::Listener(asio::io_context& io, Options options, IConnectionHandler& role)
-    : _io(io), _options(std::move(options)), _role(role), _acceptor(io), _timer(io) {}
+    : _options(std::move(options)), _role(role), _acceptor(io), _timer(io) {}
 
 Listener::~Listener() { stop(); }
 

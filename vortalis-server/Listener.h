@@ -52,7 +52,6 @@ private:
     bool onRecord(const std::shared_ptr<Connection>& connection, const engine::net::RecordMessage& record) override;
     void onClosed(const std::shared_ptr<Connection>& connection) override;
 
-    asio::io_context& _io;
     Options _options;
     IConnectionHandler& _role;
     asio::ip::tcp::acceptor _acceptor;
