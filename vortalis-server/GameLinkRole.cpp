@@ -1,5 +1,7 @@
 #include "GameLinkRole.h"
 
+#include <vector>
+
 #include "Credentials.h"
 #include "ServerLog.h"
 #include "server/commands/ServerArgs.h"
@@ -91,10 +93,17 @@ void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, cons
 
 void GameLinkRole::onClosed(const std::shared_ptr<Connection>& connection) {
     _gate.closed(*connection);
+    std::vector<std::uint64_t> lost;
     std::erase_if(_roomLinks, [&](const auto& room) {
         auto link = room.second.lock();
-        return !link || link == connection;
+        if (link && link != connection) return false;
+        lost.push_back(room.first);
+        return true;
     });
+    // Its master has ended those rooms without a result as it lost the link: one not started
+    // closes now (whoever is seated hears "OpponentLeft") rather than being played for nothing;
+    // a started match is played out, its result logged and lost.
+    for (const std::uint64_t roomId : lost) _game.cancelRoom(roomId);
 }
 
 void GameLinkRole::closeRoom(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {

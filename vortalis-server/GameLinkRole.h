@@ -29,8 +29,9 @@ MatchResult matchResultFrom(const engine::Value& value);
 // asked with an id and a "uid", for a player gone on, it is answered {closed}. A room that closes
 // unplayed on its own (its join time ran out, a player left before the match started) is told
 // to the link that opened it as "RoomClosed" {room}. "LinkPing" is answered at once: the
-// master counts a link that stays silent as lost. A result whose link is gone is
-// logged and lost: its master is gone with it (or forgot the room when the link broke).
+// master counts a link that stays silent as lost. A link that closes takes the rooms it opened
+// that have not started with it; a result whose link is gone is logged and lost: its master is
+// gone with it (or ended the room without a result when the link broke).
 class GameLinkRole : public IConnectionHandler {
 public:
     // Takes the game role's results. `secret` must not be empty.

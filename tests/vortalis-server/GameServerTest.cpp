@@ -602,27 +602,35 @@ TEST_F(GameServerTest, ALinksCloseForAPlayerGoneOnSparesARoomThatPlayerJoinedOrT
 
 // A room that closes unplayed on its own (its join time ran out, a player left before the match
 // started) is told to the link of the master that opened it, once, as "RoomClosed" {room}; the
-// one seated hears "OpponentLeft" once. A started match is not closed by the join time.
+// one seated hears "OpponentLeft" once. A started match is not closed by the join time. A room
+// not started whose master's link breaks (the master ended it without a result) closes at once,
+// without waiting for its join time, and nothing of it goes to that master's next link; a
+// started one is played on.
 TEST_F(GameServerTest, ARoomClosedUnplayedOnItsOwnIsToldToTheLinkThatOpenedItOnce) {
     enum class Then { NobodyJoins, HostWaitsAlone, GuestLeavesBeforeTheStart, Started };
     struct Case {
         const char* name;
         Then then;
+        bool linkBreaks;
         bool roomClosed;
         int opponentLeft;
     };
     const Case cases[] = {
-        {"nobody joins", Then::NobodyJoins, true, 0},
-        {"the host waits alone", Then::HostWaitsAlone, true, 1},
-        {"the guest leaves before the start", Then::GuestLeavesBeforeTheStart, true, 1},
-        {"its match started", Then::Started, false, 0},
+        {"nobody joins", Then::NobodyJoins, false, true, 0},
+        {"the host waits alone", Then::HostWaitsAlone, false, true, 1},
+        {"the guest leaves before the start", Then::GuestLeavesBeforeTheStart, false, true, 1},
+        {"its match started", Then::Started, false, false, 0},
+        {"the link breaks, the host waits alone", Then::HostWaitsAlone, true, false, 1},
+        {"the link breaks, nobody joined", Then::NobodyJoins, true, false, 0},
+        {"the link breaks, its match started", Then::Started, true, false, 0},
     };
     constexpr double JOIN_SECONDS = 0.3;
     const std::string secret = "s";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameRole::Options options;
-        options.joinSeconds = JOIN_SECONDS;
+        // Where the link breaks, a room that waited for its join time would still be there.
+        options.joinSeconds = c.linkBreaks ? 3600 : JOIN_SECONDS;
         startRole(options);
         LinkSide side(io, *game, secret, listener->port());
         ASSERT_TRUE(side.listening);
@@ -644,6 +652,11 @@ TEST_F(GameServerTest, ARoomClosedUnplayedOnItsOwnIsToldToTheLinkThatOpenedItOnc
             guest->send("GameJoin", joining(GUEST, tickets[1]), std::string("cmd:1"));
             ASSERT_TRUE(guest->nextOf("GameInit"));
             guest->disconnect();
+        }
+        if (c.linkBreaks) {
+            master->disconnect();
+            master = linkedMaster(side.listener.port(), secret);
+            master->waitUntil([&] { return game->roomCount() == 0; }, 5);
         }
 
         // A started match outlasts the join time.
