@@ -1,5 +1,7 @@
 #include "GameLinkRole.h"
 
+#include <vector>
+
 #include "Credentials.h"
 #include "ServerLog.h"
 #include "server/commands/ServerArgs.h"
@@ -52,9 +54,13 @@ MatchResult matchResultFrom(const Value& value) {
 GameLinkRole::GameLinkRole(GameRole& game, std::string secret, std::string ip, std::uint16_t port)
     : _game(game), _gate(std::move(secret), "a master"), _ip(std::move(ip)), _port(port) {
     _game.onMatchEnded = [this](const MatchResult& result) { matchEnded(result); };
+    _game.onRoomClosed = [this](std::uint64_t roomId) { roomClosed(roomId); };
 }
 
-GameLinkRole::~GameLinkRole() { _game.onMatchEnded = nullptr; }
+GameLinkRole::~GameLinkRole() {
+    _game.onMatchEnded = nullptr;
+    _game.onRoomClosed = nullptr;
+}
 
 void GameLinkRole::onOpened(const std::shared_ptr<Connection>& connection) {
     _gate.opened(*connection, Value::object({{"ip", _ip}, {"port", _port}}));
@@ -87,10 +93,17 @@ void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, cons
 
 void GameLinkRole::onClosed(const std::shared_ptr<Connection>& connection) {
     _gate.closed(*connection);
+    std::vector<std::uint64_t> lost;
     std::erase_if(_roomLinks, [&](const auto& room) {
         auto link = room.second.lock();
-        return !link || link == connection;
+        if (link && link != connection) return false;
+        lost.push_back(room.first);
+        return true;
     });
+    // Its master has ended those rooms without a result as it lost the link: one not started
+    // closes now (whoever is seated hears "OpponentLeft") rather than being played for nothing;
+    // a started match is played out, its result logged and lost.
+    for (const std::uint64_t roomId : lost) _game.cancelRoom(roomId);
 }
 
 void GameLinkRole::closeRoom(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
@@ -123,6 +136,15 @@ void GameLinkRole::matchEnded(const MatchResult& result) {
         return;
     }
     link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}));
+}
+
+void GameLinkRole::roomClosed(std::uint64_t roomId) {
+    const auto found = _roomLinks.find(roomId);
+    // A room whose master's link broke was counted lost there already: nothing to tell.
+    if (found == _roomLinks.end()) return;
+    auto link = found->second.lock();
+    _roomLinks.erase(found);
+    if (link && link->isOpen()) link->send("RoomClosed", Value::object({{"room", static_cast<double>(roomId)}, {"r", 0}}));
 }
 
 }  // namespace vortalis::server

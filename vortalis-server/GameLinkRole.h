@@ -25,10 +25,13 @@ MatchResult matchResultFrom(const engine::Value& value);
 // link. Then "OpenRoom" {host, guest} and "OpenBotRoom" {player, type, bot {heroId, name, aura,
 // skin}} open a room in the game role and reply {room, tickets}; the room's decided match goes
 // back as "MatchEnded" {result} on the link that opened it. "CloseRoom" {room}, unanswered,
-// closes a room that link opened and its master no longer wants, unless its match has started.
-// "LinkPing" is answered at once: the
-// master counts a link that stays silent as lost. A result whose link is gone is
-// logged and lost: its master is gone with it (or forgot the room when the link broke).
+// closes a room that link opened and its master no longer wants, unless its match has started;
+// asked with an id and a "uid", for a player gone on, it is answered {closed}. A room that closes
+// unplayed on its own (its join time ran out, a player left before the match started) is told
+// to the link that opened it as "RoomClosed" {room}. "LinkPing" is answered at once: the
+// master counts a link that stays silent as lost. A link that closes takes the rooms it opened
+// that have not started with it; a result whose link is gone is logged and lost: its master is
+// gone with it (or ended the room without a result when the link broke).
 class GameLinkRole : public IConnectionHandler {
 public:
     // Takes the game role's results. `secret` must not be empty.
@@ -44,6 +47,7 @@ public:
 private:
     void closeRoom(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     void matchEnded(const MatchResult& result);
+    void roomClosed(std::uint64_t roomId);
 
     GameRole& _game;
     LinkGate _gate;

@@ -207,6 +207,7 @@ GameRole::Seats GameRole::openRoom(std::uint32_t host, std::uint32_t guest) {
         auto found = _rooms.find(id);
         if (found == _rooms.end() || (found->second->joined[0] && found->second->joined[1])) return;
         closeUnplayed(id, "its players did not both join");
+        if (onRoomClosed) onRoomClosed(id);
     });
     _rooms.emplace(id, std::move(room));
     return seats;
@@ -521,7 +522,7 @@ void GameRole::leave(Room& room, int side) {
     if (auto other = room.connections[1 - side].lock(); other && !room.claimed[side] && !room.settling)
         other->send("OpponentLeft", Value::object({{"r", 0}}));
     if (!room.started) {
-        closeRoom(room.id);
+        closeOnItsOwn(room.id);
         return;
     }
     if (room.bot || room.left[1 - side] || room.claimed[1 - side]) settle(room.id);
@@ -661,6 +662,11 @@ void GameRole::closeRoom(std::uint64_t roomId) {
         if (auto player = weak.lock()) player->roomId = 0;
     found->second->timer.cancel();
     _rooms.erase(found);
+}
+
+void GameRole::closeOnItsOwn(std::uint64_t roomId) {
+    closeRoom(roomId);
+    if (onRoomClosed) onRoomClosed(roomId);
 }
 
 }  // namespace vortalis::server

@@ -118,6 +118,7 @@ public:
     // `movedOn` went on to something else, false too once that player has taken its seat.
     bool cancelRoom(std::uint64_t roomId, std::uint32_t movedOn = 0);
     std::size_t roomCount() const { return _rooms.size(); }
+    bool holdsRoom(std::uint64_t roomId) const { return _rooms.count(roomId) > 0; }
     // The player holds a seat of an open room that it has neither left nor ended.
     bool playing(std::uint32_t uid) const;
 
@@ -127,6 +128,10 @@ public:
 
     // Every decided match, once.
     std::function<void(const MatchResult&)> onMatchEnded;
+    // Every room that closed unplayed on its own, once: its join time ran out before both
+    // players joined, or a player left it before its match started. Not a room cancelRoom
+    // closed: the master that asked knows.
+    std::function<void(std::uint64_t roomId)> onRoomClosed;
 
     // The master server's check of the game data a player joins with (its "aura" and
     // "potions" must be the account's): empty when it may play with them, else why not. The
@@ -166,6 +171,8 @@ private:
     void settleBot(Room& room);
     void decideBot(std::uint64_t roomId, const ReplayVerdict& verdict, bool replayed);
     void closeRoom(std::uint64_t roomId);
+    // closeRoom for a room that was not played and that nobody asked to close, and the word of it.
+    void closeOnItsOwn(std::uint64_t roomId);
     // A room that never started: whoever has joined it hears "OpponentLeft", and it closes.
     void closeUnplayed(std::uint64_t roomId, const std::string& why);
     void scheduleBoundCheck();

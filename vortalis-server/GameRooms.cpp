@@ -8,6 +8,9 @@ LocalGameRooms::LocalGameRooms(GameRole& game, std::string ip, std::uint16_t por
     _game.onMatchEnded = [this](const MatchResult& result) {
         if (onMatchEnded) onMatchEnded(result);
     };
+    _game.onRoomClosed = [this](std::uint64_t roomId) {
+        if (onRoomClosed) onRoomClosed(roomId);
+    };
     _game.checkChoices = [this](std::uint32_t uid, const engine::Value& data) {
         return checkChoices ? checkChoices(uid, data) : std::string();
     };
@@ -15,7 +18,14 @@ LocalGameRooms::LocalGameRooms(GameRole& game, std::string ip, std::uint16_t por
 
 LocalGameRooms::~LocalGameRooms() {
     _game.onMatchEnded = nullptr;
+    _game.onRoomClosed = nullptr;
     _game.checkChoices = nullptr;
+}
+
+void LocalGameRooms::closeRoomFor(std::uint64_t roomId, std::uint32_t movedOn) {
+    // One gone already was told as it went.
+    const bool open = _game.holdsRoom(roomId);
+    if (_game.cancelRoom(roomId, movedOn) && open && onRoomClosed) onRoomClosed(roomId);
 }
 
 IGameRooms::Opened LocalGameRooms::opened(const GameRole::Seats& seats) const {

@@ -62,6 +62,10 @@ public:
     // forfeited it (`winner` and `forfeited` 0), `reason` says what was lost, and no result for
     // it can come any more.
     std::function<void(const MatchResult&)> onMatchLost;
+    // A room that closed unplayed, without a result, once: by its game server's own bounds (its
+    // join time ran out, a player left before its match started), or by closeRoomFor. No result
+    // can come for it any more. Not told of a room closeRoom closed, which is forgotten at once.
+    std::function<void(std::uint64_t roomId)> onRoomClosed;
     // The check of what a player joins a room with, for rooms in this very process (rooms on
     // another process make their own from the shared database).
     std::function<std::string(std::uint32_t uid, const engine::Value& data)> checkChoices;
@@ -97,7 +101,7 @@ public:
     void openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) override;
     void openBotRoom(std::uint32_t player, const ServerBot& bot, std::int32_t battleType, OnOpened opened) override;
     void closeRoom(std::uint64_t roomId) override { _game.cancelRoom(roomId); }
-    void closeRoomFor(std::uint64_t roomId, std::uint32_t movedOn) override { _game.cancelRoom(roomId, movedOn); }
+    void closeRoomFor(std::uint64_t roomId, std::uint32_t movedOn) override;
     bool playing(std::uint32_t uid) const override { return _game.playing(uid); }
     asio::io_context& io() override { return _game.io(); }
 

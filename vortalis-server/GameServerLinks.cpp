@@ -77,7 +77,7 @@ public:
         if (!_connection || !_connection->isOpen()) return true;
         found->second.closing = true;
         const std::string id = "close:" + std::to_string(++_nextRequest);
-        _closes.emplace(id, roomId);
+        _closes.emplace(id, Close{roomId, _pingsSent});
         _connection->send("CloseRoom", Value::object({{"room", static_cast<double>(found->second.remoteId)}, {"uid", movedOn}, {"r", 0}}), id);
         return true;
     }
@@ -101,7 +101,7 @@ public:
 
     void check(double now, double silenceMs) {
         // Its own reference: a close forgets the link's connection.
-        if (auto connection = _connection) _silence.check(*connection, now, silenceMs, _linked, name());
+        if (auto connection = _connection; connection && _silence.check(*connection, now, silenceMs, _linked, name())) ++_pingsSent;
     }
 
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
@@ -109,6 +109,7 @@ public:
         // Any word counts: a busy link carries results, not only pongs.
         _silence.heard(_owner._options.clockMs());
         const std::string& f = message.function;
+        if (f == "LinkPing" && message.id == "link:ping") pingAnswered();
         if (f == "LinkChallenge") {
             // The address its clients are to join it at comes with the challenge.
             _ip = message.args.get("ip").toText();
@@ -125,6 +126,7 @@ public:
         if (f == "OpenRoom" || f == "OpenBotRoom") return opened(message);
         if (f == "MatchEnded") return matchEnded(message.args.get("result"));
         if (f == "CloseRoom") return closeAnswered(message);
+        if (f == "RoomClosed") return roomClosed(message.args.get("room"));
         ServerLog::warning(name() + " sent " + f + ", which a master does not take");
     }
 
@@ -139,8 +141,13 @@ public:
         auto pending = std::move(_pending);
         _pending.clear();
         _closes.clear();
+        _pingsSent = _pingsAnswered = 0;
         for (const auto& [id, room] : lost) {
-            if (room.closing) continue;
+            // Most likely closed already; no result of it can come now either way.
+            if (room.closing) {
+                forgotten(id);
+                continue;
+            }
             MatchResult result;
             result.roomId = id;
             result.players = room.players;
@@ -196,17 +203,60 @@ private:
     void closeAnswered(const ServerMessage& message) {
         const auto found = message.id ? _closes.find(*message.id) : _closes.end();
         if (found == _closes.end()) return;
-        const std::uint64_t roomId = found->second;
+        const std::uint64_t roomId = found->second.roomId;
         _closes.erase(found);
         const auto room = _rooms.find(roomId);
         if (room == _rooms.end()) return;
         if (message.args.get("closed").toBoolean()) {
             ServerLog::info(name() + " closed room " + std::to_string(roomId) + " unplayed");
             _rooms.erase(room);
+            forgotten(roomId);
             return;
         }
         // Its match has started, or the player is in it: it is played, and its result comes.
         room->second.closing = false;
+    }
+
+    // The game server answers its link's calls in order, pings included: a close that a ping
+    // sent after it has overtaken is never answered (a game server that answers no close, as
+    // older ones did; they closed such a room unless its match had started). The room counts
+    // as closed rather than waiting for ever.
+    void pingAnswered() {
+        ++_pingsAnswered;
+        for (auto close = _closes.begin(); close != _closes.end();) {
+            if (close->second.pingsBefore >= _pingsAnswered) {
+                ++close;
+                continue;
+            }
+            const std::uint64_t roomId = close->second.roomId;
+            close = _closes.erase(close);
+            const auto room = _rooms.find(roomId);
+            if (room == _rooms.end() || !room->second.closing) continue;
+            ServerLog::warning(name() + " did not answer the close of room " + std::to_string(roomId) +
+                               "; it counts as closed, and a result of it that comes is not taken");
+            _rooms.erase(room);
+            forgotten(roomId);
+        }
+    }
+
+    // "RoomClosed" {room}: the game server closed a room of this master's unplayed on its own.
+    void roomClosed(const Value& remote) {
+        const auto room = std::find_if(_rooms.begin(), _rooms.end(), [&](const auto& entry) {
+            return remote.isNumber() && static_cast<double>(entry.second.remoteId) == remote.number();
+        });
+        if (room == _rooms.end()) {
+            // Closed here first (closeRoom forgets at once), or answered closed meanwhile.
+            ServerLog::debug(name() + " closed its room " + remote.toText() + ", which this master no longer holds there");
+            return;
+        }
+        const std::uint64_t roomId = room->first;
+        ServerLog::info(name() + " closed room " + std::to_string(roomId) + " unplayed on its own");
+        _rooms.erase(room);
+        forgotten(roomId);
+    }
+
+    void forgotten(std::uint64_t roomId) {
+        if (_owner.onRoomClosed) _owner.onRoomClosed(roomId);
     }
 
     void matchEnded(const Value& value) {
@@ -240,8 +290,16 @@ private:
     // this master's room id -> the room
     std::map<std::uint64_t, Room> _rooms;
     std::map<std::string, PendingOpen> _pending;
+    struct Close {
+        std::uint64_t roomId = 0;
+        // The pings sent before the close.
+        std::uint64_t pingsBefore = 0;
+    };
     // request id -> the room asked to close for a player gone on
-    std::map<std::string, std::uint64_t> _closes;
+    std::map<std::string, Close> _closes;
+    // On this connection.
+    std::uint64_t _pingsSent = 0;
+    std::uint64_t _pingsAnswered = 0;
 };
 
 std::optional<std::vector<GameServerLinks::Address>> GameServerLinks::parseAddresses(const std::string& text, std::string& error) {

@@ -27,7 +27,10 @@ namespace vortalis::server {
 //
 // A room the master no longer wants (see IGameRooms::closeRoom) is forgotten here at once and its
 // game server told to close it; one closed for a player gone on (closeRoomFor) only once its
-// game server says it closed it.
+// game server says it closed it, or, from a game server that answers no close, once a later
+// ping's answer has overtaken the close's; one its game server closed on its own when it says
+// so ("RoomClosed" {room}). Each of those is told (onRoomClosed), and so is a room lost with its
+// link while it was being closed, which does not count as a lost match.
 //
 // A proven link is pinged ("LinkPing" {ts}, which the game server answers) a few times in every
 // `silenceSeconds` of the master's clock; a link that has sent nothing at all for that long (a

@@ -66,8 +66,8 @@ bool answerLinkCalls(Connection& connection, const engine::net::ServerMessage& m
     return true;
 }
 
-void LinkSilence::check(Connection& connection, double nowMs, double silenceMs, bool ping, const std::string& name) {
-    if (!connection.isOpen()) return;
+bool LinkSilence::check(Connection& connection, double nowMs, double silenceMs, bool ping, const std::string& name) {
+    if (!connection.isOpen()) return false;
     // What the other side said may wait unread: a process held up past the silence (a busy
     // machine, a stop) wakes with the check's timer and the link's bytes due together, and the
     // timer may come first. Bytes waiting are words heard, not silence; without this a starved
@@ -76,9 +76,11 @@ void LinkSilence::check(Connection& connection, double nowMs, double silenceMs, 
     if (nowMs - _heardMs > silenceMs) {
         ServerLog::warning(name + " said nothing for " + std::to_string(static_cast<long long>((nowMs - _heardMs) / 1000)) +
                            " s; its link counts as broken");
-        return connection.close("silent for too long");
+        connection.close("silent for too long");
+        return false;
     }
     if (ping) connection.send("LinkPing", engine::Value::object({{"ts", nowMs}}), std::string("link:ping"));
+    return ping;
 }
 
 }  // namespace vortalis::server

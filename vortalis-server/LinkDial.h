@@ -50,8 +50,8 @@ public:
     // At the connection's opening and at every message that arrives on it.
     void heard(double nowMs) { _heardMs = nowMs; }
     // Closes the connection when it has been silent for longer than `silenceMs`; else, when
-    // `ping` (a proven link: an unproven one takes no call), pings it.
-    void check(Connection& connection, double nowMs, double silenceMs, bool ping, const std::string& name);
+    // `ping` (a proven link: an unproven one takes no call), pings it. True when it pinged.
+    bool check(Connection& connection, double nowMs, double silenceMs, bool ping, const std::string& name);
 
 private:
     double _heardMs = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <vector>
 
 #include "Credentials.h"
 #include "GameRole.h"
@@ -125,6 +126,7 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
     _game.checkChoices = [this](std::uint32_t uid, const Value& data) { return unheldChoice(uid, data); };
     _game.onMatchEnded = [this](const MatchResult& result) { matchEnded(result); };
     _game.onMatchLost = [this](const MatchResult& result) { matchLost(result); };
+    _game.onRoomClosed = [this](std::uint64_t roomId) { roomClosed(roomId); };
     _game.onAvailable = [this] { matchQueues(); };
     if (!_options.after) {
         _options.after = [&io = _game.io()](double seconds, std::function<void()> call) -> std::function<void()> {
@@ -149,6 +151,7 @@ MasterRole::~MasterRole() {
     _game.checkChoices = nullptr;
     _game.onMatchEnded = nullptr;
     _game.onMatchLost = nullptr;
+    _game.onRoomClosed = nullptr;
     _game.onAvailable = nullptr;
 }
 
@@ -591,6 +594,7 @@ void MasterRole::leaveQueues(std::uint32_t uid) {
     // A room it was sent to and has not joined would keep the other there alone for the join
     // time. Whether it joined (its master connection may drop in the middle of a match), or the
     // match started, only the game server knows: it keeps such a room.
+    std::vector<std::uint64_t> goneFrom;
     for (auto told = _toldRooms.begin(); told != _toldRooms.end();) {
         auto& players = told->second;
         const auto seat = std::find(players.begin(), players.end(), uid);
@@ -599,10 +603,14 @@ void MasterRole::leaveQueues(std::uint32_t uid) {
             continue;
         }
         *seat = 0;
-        ServerLog::info("account " + std::to_string(uid) + " has gone on from room " + std::to_string(told->first) +
-                        "; it is closed unless joined or started");
-        _game.closeRoomFor(told->first, uid);
+        goneFrom.push_back(told->first);
         told = players[0] == 0 && players[1] == 0 ? _toldRooms.erase(told) : std::next(told);
+    }
+    // Asked once the rooms are walked: the rooms of this process say at once that they closed.
+    for (const std::uint64_t roomId : goneFrom) {
+        ServerLog::info("account " + std::to_string(uid) + " has gone on from room " + std::to_string(roomId) +
+                        "; it is closed unless joined or started");
+        _game.closeRoomFor(roomId, uid);
     }
     for (auto& [key, queue] : _queues) {
         std::erase_if(queue, [uid](const std::weak_ptr<Connection>& weak) {
@@ -671,6 +679,18 @@ std::optional<std::int32_t> MasterRole::decide(const MatchResult& result) {
     if (_decided.size() > DECIDED_KEPT) _decided.erase(_decided.begin());
     _storage.recordMatch(result);
     return type;
+}
+
+void MasterRole::roomClosed(std::uint64_t roomId) {
+    // Gone without a result: nothing to store, grant or tell, and none can come for it.
+    if (_roomTypes.erase(roomId) + _toldRooms.erase(roomId) > 0)
+        ServerLog::info("room " + std::to_string(roomId) + " closed unplayed; forgotten");
+}
+
+std::size_t MasterRole::roomsHeld() const {
+    std::size_t held = _roomTypes.size();
+    for (const auto& [roomId, players] : _toldRooms) held += _roomTypes.count(roomId) == 0 ? 1 : 0;
+    return held;
 }
 
 void MasterRole::matchEnded(const MatchResult& result) {

@@ -115,6 +115,11 @@ public:
     // forfeited), nothing granted or taken, and each player signed in here hears "GameEnd"
     // {winner: 0}. The room counts as decided, so no later result is taken for it.
     void matchLost(const MatchResult& result);
+    // A room that closed unplayed (IGameRooms::onRoomClosed) is forgotten: a later result for
+    // it is taken no more than one for a room never opened.
+    void roomClosed(std::uint64_t roomId);
+    // The rooms opened for matches made here that are neither decided nor closed.
+    std::size_t roomsHeld() const;
 
     // A store purchase the payment server verified: paid once per order and stored, then told
     // by "PurchaseCompleteI" {itemid, rewards, uid, orderid} when the account is signed in here

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "GameLinkRole.h"
+#include "GameRole.h"
 #include "GameServerLinks.h"
 #include "Listener.h"
 #include "MasterRole.h"
+#include "ReplayService.h"
 #include "ServerBots.h"
 #include "ServerLog.h"
+#include "ServerTesting.h"
 #include "Storage.h"
 #include "support/LoopbackClient.h"
 #include "tests/support/TempFolder.h"
@@ -47,6 +50,8 @@ public:
     // Answers each close for a player gone on that the room is not closed (started, or that
     // player in it).
     bool sparesRooms = false;
+    // Answers no close at all, as older game servers did.
+    bool answersNoCloses = false;
     // The ids of the rooms the master closed, in order.
     std::vector<double> closes;
 
@@ -71,7 +76,7 @@ public:
         if (message.function == "CloseRoom") {
             closes.push_back(message.args.get("room").toNumber());
             // A close for a player gone on asks; the one that spares rooms keeps them all.
-            if (message.id) connection->reply(message, Value::object({{"closed", !sparesRooms}}));
+            if (message.id && !answersNoCloses) connection->reply(message, Value::object({{"closed", !sparesRooms}}));
             return;
         }
         connection->reply(message);
@@ -524,6 +529,164 @@ TEST_F(GameServerLinksTest, TheMasterRecordsALostMatchUngrantedAndFreesItsPlayer
     ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
     queueBoth();
     EXPECT_EQ(storage->matchesOf(uids[1]).size(), 1u);
+}
+
+// A room its game server closed unplayed on its own ("RoomClosed" {room}, by that server's id for
+// it) is forgotten and told once, by this master's id: its players play nowhere, and nothing
+// more of it counts, neither a result, a second word of its close, nor the link's loss.
+TEST_F(GameServerLinksTest, ARoomItsGameServerClosedOnItsOwnIsForgottenAndNothingMoreOfItIsTaken) {
+    std::vector<std::uint64_t> closed;
+    std::vector<MatchResult> ended, lost;
+    links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
+    links->onMatchEnded = [&](const MatchResult& result) { ended.push_back(result); };
+    links->onMatchLost = [&](const MatchResult& result) { lost.push_back(result); };
+    links->start();
+    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+    const IGameRooms::Opened gone = open(7, 8);
+    const IGameRooms::Opened kept = open(9, 10);
+    ASSERT_TRUE(gone.ok && kept.ok);
+
+    gameServer.link->send("RoomClosed", Value::object({{"room", 1}, {"r", 0}}));
+    ASSERT_TRUE(runUntil([&] { return !links->playing(7); }));
+    EXPECT_FALSE(links->playing(8));
+    EXPECT_EQ(closed, std::vector<std::uint64_t>{gone.roomId});
+
+    MatchResult late;
+    late.roomId = 1;
+    late.players = {7, 8};
+    late.winner = 7;
+    gameServer.link->send("RoomClosed", Value::object({{"room", 1}, {"r", 0}}));
+    gameServer.link->send("RoomClosed", Value::object({{"room", 99}, {"r", 0}}));
+    gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(late)}, {"r", 0}}));
+    links->closeRoomFor(gone.roomId, 8);
+    io.run_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(closed.size(), 1u);
+    EXPECT_TRUE(ended.empty()) << "a result taken for a closed room";
+    EXPECT_TRUE(gameServer.closes.empty()) << "a room gone was asked to close";
+    EXPECT_TRUE(links->playing(9)) << "another room went with it";
+    EXPECT_EQ(links->linkedCount(), 1u);
+
+    gameServer.hung = true;
+    step(SILENCE_SECONDS + 1);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].roomId, kept.roomId) << "the closed room was lost with the link";
+}
+
+// A close for a player gone on that its game server does not answer (an older one, which closes
+// such a room unless its match has started, and says nothing) does not hold the room for ever: the
+// game server answers its link's calls in order, so once a ping sent after the close is answered
+// the room counts as closed. A ping sent before it proves nothing; a room the game server said it
+// spared stays past any ping; one whose close is unanswered when the link breaks is forgotten,
+// not counted as a lost match.
+TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPingsAnswerOvertakesIt) {
+    enum class Then { PingsGoOn, LinkBreaks };
+    struct Case {
+        const char* name;
+        bool answers;
+        Then then;
+        bool forgotten;
+    };
+    const Case cases[] = {
+        {"never answered, pinged on", false, Then::PingsGoOn, true},
+        {"answered spared, pinged on", true, Then::PingsGoOn, false},
+        {"never answered, the link breaks", false, Then::LinkBreaks, true},
+    };
+    std::vector<std::uint64_t> closed;
+    std::vector<MatchResult> lost;
+    links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
+    links->onMatchLost = [&](const MatchResult& result) { lost.push_back(result); };
+    links->start();
+    std::uint32_t uid = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        gameServer.answersNoCloses = !c.answers;
+        gameServer.sparesRooms = c.answers;
+        closed.clear();
+        const std::uint32_t host = ++uid, guest = ++uid;
+        const IGameRooms::Opened room = open(host, guest);
+        ASSERT_TRUE(room.ok);
+        const std::size_t closes = gameServer.closes.size();
+        const int pings = gameServer.pings;
+        // The ping goes out just before the close, and its answer comes after it.
+        step(1);
+        links->closeRoomFor(room.roomId, guest);
+        ASSERT_TRUE(runUntil([&] { return gameServer.closes.size() == closes + 1 && gameServer.pings == pings + 1; }));
+        io.run_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(links->playing(host)) << "forgotten on a ping sent before the close";
+        EXPECT_TRUE(closed.empty());
+
+        if (c.then == Then::PingsGoOn) {
+            step(1);
+            ASSERT_TRUE(runUntil([&] { return gameServer.pings == pings + 2; }));
+            runUntil([&] { return !links->playing(host); }, 0.2);
+            EXPECT_EQ(links->playing(host), !c.forgotten);
+            EXPECT_EQ(closed, c.forgotten ? std::vector<std::uint64_t>{room.roomId} : std::vector<std::uint64_t>{});
+            if (!c.forgotten) links->closeRoom(room.roomId);
+            continue;
+        }
+        gameServer.hung = true;
+        step(SILENCE_SECONDS + 1);
+        EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId});
+        EXPECT_TRUE(lost.empty()) << "a room being closed counted as a lost match";
+        EXPECT_FALSE(links->playing(host));
+    }
+}
+
+// A master on a link to a game server of ours: a room whose join time runs out there, with a
+// player seated or with nobody, closes, the one seated hearing "OpponentLeft" once, and the master
+// holds nothing of it any more: the two are free to play, and are matched again.
+TEST_F(GameServerLinksTest, ARoomWhoseJoinTimeRunsOutOnTheGameServerIsForgottenByTheMaster) {
+    GameRole::Options options;
+    options.joinSeconds = 0.3;
+    ReplayService replays(io, test::gameContent());
+    GameRole game(io, replays, options);
+    Listener::Options clients;
+    clients.role = "GS";
+    Listener gameClients(io, clients, game);
+    std::string error;
+    ASSERT_TRUE(gameClients.listen(error)) << error;
+    GameLinkRole linkRole(game, "s", "127.0.0.1", gameClients.port());
+    Listener::Options linkOptions;
+    linkOptions.role = "GL";
+    Listener linkListener(io, linkOptions, linkRole);
+    ASSERT_TRUE(linkListener.listen(error)) << error;
+    links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", linkListener.port()}}, "s",
+                                              this->linkOptions());
+    MasterOnLinks onLinks;
+    ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
+    links->start();
+    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+    auto& players = onLinks.players;
+    for (const bool oneSeated : {true, false}) {
+        SCOPED_TRACE(oneSeated ? "one seated" : "nobody seated");
+        std::optional<ServerMessage> joins[2];
+        for (auto& player : players) ASSERT_EQ(player->call("WaitingAdd", Value::object({{"type", 1}, {"mode", 1}})).get("r").toNumber(), 0);
+        for (int k = 0; k < 2; ++k) {
+            joins[k] = players[k]->nextOf("GameJoin", 30);
+            ASSERT_TRUE(joins[k]);
+        }
+        ASSERT_EQ(onLinks.master->roomsHeld(), 1u);
+        std::unique_ptr<LoopbackClient> seat;
+        if (oneSeated) {
+            seat = std::make_unique<LoopbackClient>(io, gameClients.port());
+            const Value reply =
+                seat->call("GameJoin", Value::object({{"uid", onLinks.uids[0]}, {"data", "{}"}, {"ticket", joins[0]->args.get("ticket")}}));
+            ASSERT_EQ(reply.get("r").toNumber(), 0);
+        }
+        ASSERT_TRUE(runUntil([&] { return onLinks.master->roomsHeld() == 0; })) << "the master holds the room past its join time";
+        EXPECT_EQ(game.roomCount(), 0u);
+        EXPECT_FALSE(links->playing(onLinks.uids[0]));
+        EXPECT_FALSE(links->playing(onLinks.uids[1]));
+        if (seat) {
+            long opponentLeft = 0;
+            while (auto message = seat->next(0.2)) opponentLeft += message->function == "OpponentLeft";
+            EXPECT_EQ(opponentLeft, 1);
+        }
+        for (auto& player : players)
+            for (const auto& message : player->inbox()) EXPECT_NE(message.function, "GameEnd") << "an unplayed room was told as ended";
+        EXPECT_TRUE(onLinks.storage->matchesOf(onLinks.uids[0]).empty());
+    }
 }
 
 }  // namespace

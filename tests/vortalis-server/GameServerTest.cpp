@@ -122,6 +122,19 @@ protected:
         return link;
     }
 
+    // A room for the host and the guest that master's link opened: its id there and its tickets.
+    struct LinkRoom {
+        Value room;
+        std::array<std::string, 2> tickets;
+    };
+    LinkRoom openOverLink(LoopbackClient& master, const std::string& requestId) {
+        master.send("OpenRoom", Value::object({{"host", HOST}, {"guest", GUEST}}), requestId);
+        const auto opened = master.nextOf("OpenRoom");
+        EXPECT_TRUE(opened);
+        if (!opened) return {};
+        return {opened->args.get("room"), {opened->args.get("tickets").at(0).toText(), opened->args.get("tickets").at(1).toText()}};
+    }
+
     bool logged(std::string_view text) const {
         return std::any_of(logLines.begin(), logLines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
@@ -551,10 +564,8 @@ TEST_F(GameServerTest, ALinksCloseForAPlayerGoneOnSparesARoomThatPlayerJoinedOrT
     int asked = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        master->send("OpenRoom", Value::object({{"host", HOST}, {"guest", GUEST}}), "link:open" + std::to_string(++asked));
-        const auto opened = master->nextOf("OpenRoom");
-        ASSERT_TRUE(opened);
-        const std::array<std::string, 2> tickets{opened->args.get("tickets").at(0).toText(), opened->args.get("tickets").at(1).toText()};
+        const auto [room, tickets] = openOverLink(*master, "link:open" + std::to_string(++asked));
+        ASSERT_FALSE(room.isNullish());
         std::unique_ptr<LoopbackClient> host, guest;
         if (c.joined == Joined::BothStarted) {
             Players players = startedIn(tickets);
@@ -569,7 +580,7 @@ TEST_F(GameServerTest, ALinksCloseForAPlayerGoneOnSparesARoomThatPlayerJoinedOrT
         }
         const std::size_t before = game->roomCount();
         // The guest has gone on.
-        master->send("CloseRoom", Value::object({{"room", opened->args.get("room")}, {"uid", GUEST}, {"r", 0}}),
+        master->send("CloseRoom", Value::object({{"room", room}, {"uid", GUEST}, {"r", 0}}),
                      "link:close" + std::to_string(asked));
         const auto answer = master->nextOf("CloseRoom");
         ASSERT_TRUE(answer);
@@ -586,6 +597,85 @@ TEST_F(GameServerTest, ALinksCloseForAPlayerGoneOnSparesARoomThatPlayerJoinedOrT
         host.reset();
         guest.reset();
         master->waitUntil([&] { return !game->playing(HOST) && !game->playing(GUEST); }, 10);
+    }
+}
+
+// A room that closes unplayed on its own (its join time ran out, a player left before the match
+// started) is told to the link of the master that opened it, once, as "RoomClosed" {room}; the
+// one seated hears "OpponentLeft" once. A started match is not closed by the join time. A room
+// not started whose master's link breaks (the master ended it without a result) closes at once,
+// without waiting for its join time, and nothing of it goes to that master's next link; a
+// started one is played on.
+TEST_F(GameServerTest, ARoomClosedUnplayedOnItsOwnIsToldToTheLinkThatOpenedItOnce) {
+    enum class Then { NobodyJoins, HostWaitsAlone, GuestLeavesBeforeTheStart, Started };
+    struct Case {
+        const char* name;
+        Then then;
+        bool linkBreaks;
+        bool roomClosed;
+        int opponentLeft;
+    };
+    const Case cases[] = {
+        {"nobody joins", Then::NobodyJoins, false, true, 0},
+        {"the host waits alone", Then::HostWaitsAlone, false, true, 1},
+        {"the guest leaves before the start", Then::GuestLeavesBeforeTheStart, false, true, 1},
+        {"its match started", Then::Started, false, false, 0},
+        {"the link breaks, the host waits alone", Then::HostWaitsAlone, true, false, 1},
+        {"the link breaks, nobody joined", Then::NobodyJoins, true, false, 0},
+        {"the link breaks, its match started", Then::Started, true, false, 0},
+    };
+    constexpr double JOIN_SECONDS = 0.3;
+    const std::string secret = "s";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRole::Options options;
+        // Where the link breaks, a room that waited for its join time would still be there.
+        options.joinSeconds = c.linkBreaks ? 3600 : JOIN_SECONDS;
+        startRole(options);
+        LinkSide side(io, *game, secret, listener->port());
+        ASSERT_TRUE(side.listening);
+        auto master = linkedMaster(side.listener.port(), secret);
+        const auto [room, tickets] = openOverLink(*master, "link:1");
+        ASSERT_FALSE(room.isNullish());
+        std::unique_ptr<LoopbackClient> host, guest;
+        if (c.then == Then::Started) {
+            Players players = startedIn(tickets);
+            host = std::move(players.host);
+            guest = std::move(players.guest);
+        } else if (c.then != Then::NobodyJoins) {
+            host = client();
+            host->send("GameJoin", joining(HOST, tickets[0]), std::string("cmd:1"));
+            ASSERT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+        }
+        if (c.then == Then::GuestLeavesBeforeTheStart) {
+            guest = client();
+            guest->send("GameJoin", joining(GUEST, tickets[1]), std::string("cmd:1"));
+            ASSERT_TRUE(guest->nextOf("GameInit"));
+            guest->disconnect();
+        }
+        if (c.linkBreaks) {
+            master->disconnect();
+            master = linkedMaster(side.listener.port(), secret);
+            master->waitUntil([&] { return game->roomCount() == 0; }, 5);
+        }
+
+        // A started match outlasts the join time.
+        master->waitUntil([&] { return c.then != Then::Started && game->roomCount() == 0; }, JOIN_SECONDS * 3);
+        EXPECT_EQ(game->roomCount(), c.then == Then::Started ? 1u : 0u);
+        std::vector<engine::net::ServerMessage> told;
+        while (auto message = master->next(0.1)) {
+            EXPECT_NE(message->function, "MatchEnded") << "an unplayed room has a result";
+            if (message->function == "RoomClosed") told.push_back(*message);
+        }
+        ASSERT_EQ(told.size(), c.roomClosed ? 1u : 0u);
+        if (c.roomClosed) {
+            EXPECT_EQ(told[0].args.get("room").toNumber(), room.toNumber());
+        }
+        if (host) {
+            int opponentLeft = 0;
+            while (auto message = host->next(0.1)) opponentLeft += message->function == "OpponentLeft";
+            EXPECT_EQ(opponentLeft, c.opponentLeft);
+        }
     }
 }
 

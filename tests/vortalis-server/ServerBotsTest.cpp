@@ -451,6 +451,9 @@ public:
         _local.onMatchEnded = [this](const MatchResult& result) {
             if (onMatchEnded) onMatchEnded(result);
         };
+        _local.onRoomClosed = [this](std::uint64_t roomId) {
+            if (onRoomClosed) onRoomClosed(roomId);
+        };
         _local.checkChoices = [this](std::uint32_t uid, const Value& data) {
             return checkChoices ? checkChoices(uid, data) : std::string();
         };
@@ -553,8 +556,7 @@ protected:
         });
         GameRole::Options gameOptions;
         gameOptions.randseed = [] { return RANDSEED; };
-        // Nobody joins these rooms: they stay open for the whole test.
-        gameOptions.joinSeconds = 3600;
+        gameOptions.joinSeconds = joinSeconds();
         server = std::make_unique<test::MasterWithTables>(io, folder.path() / "vortalis.sqlite", std::function<double()>{}, gameOptions);
         std::string error;
         auto roster = BotRoster::fromDescriptions(descriptionsText(), error);
@@ -569,6 +571,8 @@ protected:
         };
         ASSERT_TRUE(server->start());
     }
+    // Nobody joins these rooms: they stay open for the whole test.
+    virtual double joinSeconds() const { return 3600; }
     void TearDown() override {
         // The master goes before its rooms, and they before the game role they open in.
         if (server) server->stop();
@@ -1344,6 +1348,61 @@ TEST_F(QuickFightQueueTest, ARoomAPlayerHasJoinedIsNeverClosedByWhatItDoesOnTheM
         for (auto& seat : seats)
             if (seat) EXPECT_EQ(opponentLeft(*seat), 0);
         for (Player* p : {&pair[1], &third}) p->master->disconnect();
+    }
+}
+
+// The same, with rooms whose join time runs out within the test.
+class QuickFightJoinTimeTest : public QuickFightQueueTest {
+protected:
+    static constexpr double JOIN_SECONDS = 0.3;
+    double joinSeconds() const override { return JOIN_SECONDS; }
+};
+
+// A room whose join time runs out, with one of its two seated or with nobody, closes: the one
+// seated hears "OpponentLeft" once, and the master holds nothing of it. A result that comes for
+// it later is not taken (nothing stored or granted), and its players, free to play, going on to
+// another quick fight closes nothing and finds them a room of their own.
+TEST_F(QuickFightJoinTimeTest, ARoomWhoseJoinTimeRanOutIsForgottenByTheMasterAndNothingLaterOfItCounts) {
+    // Rooms are numbered from 1 in the order they open: each case opens two.
+    std::uint64_t roomId = 1;
+    for (const bool oneSeated : {true, false}) {
+        SCOPED_TRACE(oneSeated ? "one seated" : "nobody seated");
+        Player pair[2] = {guest(), guest()};
+        for (Player& p : pair) {
+            ask(p, 1, false);
+            ASSERT_TRUE(listenUntil({&p}, [&] { return answered(p); })) << logText;
+        }
+        ASSERT_TRUE(listenUntil({&pair[0], &pair[1]}, [&] { return gameJoin(pair[0]) && gameJoin(pair[1]); })) << logText;
+        EXPECT_EQ(server->master->roomsHeld(), 1u);
+        std::unique_ptr<LoopbackClient> seat = oneSeated ? joinRoom(pair[0]) : nullptr;
+        ASSERT_TRUE(listenUntil({&pair[0], &pair[1]}, [&] { return server->game->roomCount() == 0 && server->master->roomsHeld() == 0; }))
+            << "the master holds the room past its join time\n" << logText;
+        if (seat) {
+            EXPECT_EQ(opponentLeft(*seat), 1);
+        }
+
+        MatchResult late;
+        late.roomId = roomId;
+        late.players = {pair[0].uid, pair[1].uid};
+        late.winner = pair[0].uid;
+        late.reason = "won";
+        server->master->matchEnded(late);
+        listenAMoment({&pair[0], &pair[1]});
+        EXPECT_TRUE(server->storage->matchesOf(pair[0].uid).empty()) << "a result of a closed room was stored";
+        for (const Player& p : pair)
+            for (const char* granted : {"UpdateWinCount", "RankingDataI", "RewardMatchI", "PlayerLevelProgressI", "GameEnd"})
+                EXPECT_EQ(count(p, granted), 0u) << granted;
+
+        for (Player& p : pair) ask(p, 1, false);
+        ASSERT_TRUE(listenUntil({&pair[0], &pair[1]}, [&] { return count(pair[0], "GameJoin") == 2 && count(pair[1], "GameJoin") == 2; }))
+            << logText;
+        EXPECT_EQ(server->game->roomCount(), 1u) << "the second room is the only one";
+        EXPECT_EQ(server->master->roomsHeld(), 1u);
+        EXPECT_EQ(errorsLogged, 0) << logText;
+        for (Player& p : pair) p.master->disconnect();
+        // The second room goes with its join time too.
+        ASSERT_TRUE(listenUntil({&pair[0]}, [&] { return server->game->roomCount() == 0 && server->master->roomsHeld() == 0; })) << logText;
+        roomId += 2;
     }
 }
 
