@@ -74,6 +74,13 @@ const LineChain::Measure& LineChain::measured(std::size_t piece) const {
     return kept;
 }
 
+bool LineChain::endsAsItIs(std::size_t piece) const {
+    const LineSegment& last = pieceOf(piece);
+    const auto usable = [](double value) { return std::isfinite(value) && value != 0; };
+    return usable(_end->x) && usable(_end->y) && std::isfinite(last.start->x) && std::isfinite(last.start->y) &&
+           std::isfinite(last.end->x) && std::isfinite(last.end->y);
+}
+
 engine::Point LineChain::along(std::size_t piece, double length) const {
     Measure& kept = measureOf(piece);  // measured by the caller
     if (!kept.hasDirection) {
@@ -124,6 +131,11 @@ engine::Point LineChain::getPointByDistance(double distance, bool clip) const {
         // At or beyond the end (before now holds the total when the walk ran out).
         if (clip) return *_end;
         const double total = index < count ? distance : before;
+        // Exactly at the end (where every drop's tween finishes): a finite direction times 0
+        // adds a zero that leaves a finite, non-zero coordinate as it is, so the end needs no
+        // direction worked out. A zero coordinate could turn -0 into +0, and a piece with a
+        // coordinate that is not finite may have no finite direction: those go the long way.
+        if (distance == total && endsAsItIs(count - 1)) return *_end;
         return *_end + along(count - 1, distance - total);
     }
     throw std::logic_error("**ERROR** usage.LineChain.getPointByDistance(" + engine::NumberText::format(distance) + ")");

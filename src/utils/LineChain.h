@@ -71,6 +71,8 @@ private:
     const Measure& measured(std::size_t piece) const;
     // The offset that runs `length` along the piece's direction (backwards when negative).
     engine::Point along(std::size_t piece, double length) const;
+    // Whether the chain's end plus the piece's direction times 0 is the end itself, bit for bit.
+    bool endsAsItIs(std::size_t piece) const;
 
     PointRef _start;
     PointRef _end;

@@ -131,6 +131,34 @@ TEST(LineChain, LongChainsWalkAndFollowTheirLaterPoints) {
     expectPointNear(chain.getPointByDistance(7), {3, 4});
 }
 
+// A drop's tween ends at exactly the chain's length: the point there is the end plus the last
+// piece's direction times 0, which keeps every coordinate as it is except the sign of a zero.
+TEST(LineChain, PointAtExactlyTheLengthKeepsTheEndsZeroSigns) {
+    struct EndCase {
+        const char* name;
+        Point from;
+        Point end;
+        Point expected;
+    };
+    const double negativeZero = -0.0;
+    const EndCase cases[] = {
+        {"an end away from the axes", {0, 0}, {3, 4}, {3, 4}},
+        {"-0 reached going right turns +0", {-3, 5}, {negativeZero, 5}, {0, 5}},
+        {"-0 reached going left stays -0", {3, 5}, {negativeZero, 5}, {negativeZero, 5}},
+        {"-0 reached going up turns +0", {2, -4}, {2, negativeZero}, {2, 0}},
+        {"+0 reached going left stays +0", {3, 5}, {0, 5}, {0, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineChain chain(sharedPoint(c.from.x, c.from.y), sharedPoint(c.end.x, c.end.y));
+        const Point point = chain.getPointByDistance(chain.length());
+        EXPECT_EQ(point.x, c.expected.x);
+        EXPECT_EQ(point.y, c.expected.y);
+        EXPECT_EQ(std::signbit(point.x), std::signbit(c.expected.x));
+        EXPECT_EQ(std::signbit(point.y), std::signbit(c.expected.y));
+    }
+}
+
 TEST(LineChain, DistanceInNoPieceThrows) {
     LineChain chain(sharedPoint(0, 0), sharedPoint(3, 4));
     try {

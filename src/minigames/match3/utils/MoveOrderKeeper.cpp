@@ -21,8 +21,17 @@ MoveOrderKeeper::~MoveOrderKeeper() {
     // From the earliest stamped gem on, every gem is placed again in the old order.
     const auto firstChanged = std::find_if(_orders.begin(), _orders.end(),
                                            [](const auto& entry) { return entry.first->order() != entry.second; });
-    for (auto entry = firstChanged; entry != _orders.end(); ++entry)
-        if (Node* cell = entry->first->parentNode()) entry->first->setParentNode(cell);
+    // A gem that names the cell it stands in (nearly every one) only takes its number again:
+    // placing it anew would also tell the cell and the board's mirror what they already hold.
+    for (auto entry = firstChanged; entry != _orders.end(); ++entry) {
+        IBlock& gem = *entry->first;
+        Node* cell = gem.parentNode();
+        if (!cell) continue;
+        if (gem.holdingCell() == cell)
+            gem.retakeOwnCell();
+        else
+            gem.setParentNode(cell);
+    }
 }
 
 }  // namespace vortalis

@@ -14,6 +14,7 @@
 #include "minigames/match3/Match3Engine.h"
 #include "minigames/match3/interfaces/IEngineSettings.h"
 #include "minigames/match3/interfaces/IRefillLogic.h"
+#include "minigames/match3/managers/logic/BoardMirror.h"
 #include "minigames/match3/managers/objects/Node.h"
 #include "minigames/match3/utils/GridHelper.h"
 #include "tests/support/AbilityBattleFixture.h"
@@ -315,6 +316,15 @@ TEST_F(AdvancedAIDecision, ItsTrialSwapsLeaveTheGemsMoveOrderAsItWas) {
     ai->requestSolution();
     ASSERT_TRUE(ai->hasPendingCall());
     EXPECT_EQ(byOrder(), before);
+    // Each gem is back in its cell, where it stands, and the board's mirror reads as the board.
+    auto& board = *battle.minigame->engine()->engineSettings()->logicManager();
+    for (const BlockPtr& gem : board.blockList()) {
+        ASSERT_NE(gem->parentNode(), nullptr);
+        EXPECT_EQ(gem->coordinates().x, gem->parentNode()->position().x);
+        EXPECT_EQ(gem->coordinates().y, gem->parentNode()->position().y);
+    }
+    ASSERT_NE(board.searchMirror(), nullptr);
+    EXPECT_TRUE(board.searchMirror()->matchesBoard());
 }
 
 TEST_F(AdvancedAIDecision, ASpellTheOpponentBlocksIsNeverChosen) {
