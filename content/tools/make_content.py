@@ -341,8 +341,10 @@ KNIGHT_STEADFAST = 1
 TARKIN_LASH, TARKIN_SCRIPT = 8, 22
 # The share of each of the foe's mana bars Rewrite steals (duel of moves, timed duel): a fifth
 # left the knight and Mudruk far behind while cheap casters shrugged it off; beside the heavier
-# lash, 8 % in a timed duel still won him three battles of five against Mudruk.
-TARKIN_STEAL = (0.06, 0.05)
+# lash, 8 % in a timed duel still won him three battles of five against Mudruk. In a duel of moves
+# 6 % left the knight near 40 % against him, and 4 % took more from his pairs with Ki and Padrya
+# than it gave the knight (probed on seeds 23000000-23590799).
+TARKIN_STEAL = (0.05, 0.05)
 SUSURRA_THORN, SUSURRA_STING = 13, 2
 # Thorn Gale's first, small hit: a foe who swallows the next blow (Phasmus) takes this one and
 # not the whole gale, whose one big hit at the start of her turn he used to swallow and throw back.
@@ -359,21 +361,32 @@ assert SUSURRA_STAGNANT == (1, 1) and SUSURRA_SPREAD == (1, 1)
 # per-turn values, and which hits the harder-hitting passives reach (every hit, or the blade
 # gems' only, as a timed turn lands many more hits).
 CONTROL_TURNS = {"emily": (2, 1), "ki": (2, 1)}
-SUSURRA_STINGS = (SUSURRA_STING, 5)
+# Rooted's timed sting weighs heavily: 6 took her from 47 % to 54 % of her timed battles and left
+# Emily at a third against her; half a point more than 5 brings her pairs with Padrya and Ki in.
+SUSURRA_STINGS = (SUSURRA_STING, 5.5)
+# The blade erased at his turn start is his first blow of the turn, the one Phasmus' Ink Tempest
+# swallows: in a duel of moves none erased left him a third of his battles against Phasmus and
+# two erased four in five.
 TARKIN_ERASED = (1, 3)
 PADRYA_TURN_FIRE = (1, 2)
-# Phasmus' drain at each foe turn: he fell behind in the timed duel only, where a cost would
-# move both levels.
-PHASMUS_DRAIN = (1, 2)
+# Phasmus' drain at each foe turn: he fell behind in the timed duel, where a cost would move both
+# levels. In a duel of moves a drain of 2 took him from 48 % to 58 % of his battles; a quarter
+# point more than 1 lifts him against Tarkin (his swallow takes Tarkin's erased blade) and costs
+# Spark a little.
+PHASMUS_DRAIN = (1.25, 2)
 HARDER_HITS_REACH = {"knight": ("ANY", "swords"), "mudruk": ("ANY", "swords")}
 # Hits turned back: a timed turn lands many more of them, so the stores and reflections that
 # answer each hit return less there. Mudruk's store is counted on the foe's turns and hurled back
 # as the foe's turn begins: hurled at the start of his own turn it was the first blow of his turn,
 # the very one Phasmus' Ink Tempest swallows and throws back, and it lost him that matchup.
-KNIGHT_REFLECT = (0.25, 0.2)
-MUDRUK_RETURN = (50, 38)
-# Ki's dodge per gale gem on the board: a timed turn's many small hits let it weigh more.
-KI_DODGE = (2, 0.5)
+# The knight's reflection in a duel of moves weighs most against Tarkin (a quarter left him near
+# 41 %, 40 % brought him to 48 %, 35 % lifted him over Emily). Mudruk's timed store: 38 % won him
+# three battles of five against Sol, 32 % dropped him to 40 % against Tarkin.
+KNIGHT_REFLECT = (0.3, 0.2)
+MUDRUK_RETURN = (50, 35)
+# Ki's dodge per gale gem on the board: a timed turn's many small hits let it weigh more; 0.5
+# there won him three battles of five against Susurra.
+KI_DODGE = (2, 0.3)
 # Spark's springs: the damage he takes for a move more in a duel of moves, and for a step of
 # faster gems in a timed duel.
 SPARK_DAMAGE_PER_MOVE = 25
@@ -389,9 +402,11 @@ SPARK_TRAP_SECONDS = (5, 7)
 # anyway; the traps' small hits fed Mudruk's store more than they hurt him. A smaller merge and
 # lighter traps there took Spark down against Susurra and Tarkin, not against Mudruk.
 # Three merged gems there, not four, keep him from the top of the timed table (probed with
-# Tarkin's heavier lash on seeds 15000000-15999999).
+# Tarkin's heavier lash on seeds 15000000-15999999); with three he still won near 60 % against
+# Tarkin, with two 55 % (seeds 23000000-23215999). His springs' values and the traps' damage
+# moved little; a timed Booby Traps of 4 seconds took him 15 to 20 points down against everyone.
 SPARK_TRAP_DAMAGE = (3, 2)
-SPARK_MERGED = (5, 3)
+SPARK_MERGED = (5, 2)
 PADRYA_BOLT, PADRYA_HEART = 14, 16
 SOL_LIGHT = 1
 

@@ -34,10 +34,12 @@ FIRST_LOW, FIRST_HIGH = 0.45, 0.55
 # traps and merge, the one before last (both levels, Susurra's pairs) for her grove's gems and Rooted's
 # timed sting, the last (both levels) for Tarkin's lash and steal, Spark's timed merge and the probes
 # that took one mechanism away at a time (Susurra's root heal, sting and grove, Tarkin's amplifier
-# and erased blades).
+# and erased blades), and the two added last (both levels: whole tables, then single matchups) for the
+# values of one level only (Tarkin's steal, the knight's reflection and Phasmus' drain in the duel
+# of moves; Spark's merge, Mudruk's store, Ki's dodge and Susurra's sting in the timed duel).
 TUNING_SEEDS = ("1000000-1584499, 5000000-5017999, 5100000-5117999, 8300000-8303599, 9100000-9339999, "
                 "9600000-9839999, 10000000-10035999, 11000000-11239999, 12000000-12239999, 13000000-13017999, "
-                "14000000-14007199 and 15000000-15999999")
+                "14000000-14007199, 15000000-15999999, 23000000-23215999 and 23500000-23590799")
 
 
 def battles(runner, level, left, right, first_seed, count, first=None, pvp=False):

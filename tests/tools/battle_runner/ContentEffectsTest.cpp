@@ -51,6 +51,9 @@ struct SideState {
     std::map<std::string, double> properties;
     // The mana held by each spell slot, all bars summed.
     std::vector<double> mana;
+    // Every bar of every spell in turn: what it holds and what fills it.
+    std::vector<double> bars;
+    std::vector<double> barSizes;
     std::size_t abilities = 0;
     // The dodge chance a spell forces on the player, -1 while none does.
     double forcedDodge = -1;
@@ -278,7 +281,11 @@ private:
         for (const auto& name : player.getPropertyNames()) state.properties[name] = player.getProperty(name);
         for (const SpellPtr& spell : player.spells()) {
             double sum = 0;
-            for (const ManaLevel& bar : spell->mana()) sum += bar.currentValue();
+            for (const ManaLevel& bar : spell->mana()) {
+                sum += bar.currentValue();
+                state.bars.push_back(bar.currentValue());
+                state.barSizes.push_back(bar.targetValue());
+            }
             state.mana.push_back(sum);
         }
         if (const auto& dodge = player.forcedDodgeChance()) state.forcedDodge = dodge->value;
@@ -386,10 +393,14 @@ void trapsHurt(const Moments& m, std::vector<std::string>& failures, double dama
     for (double each : m.foeTurn.board.traps) EXPECT_THAT_(each == damage, "a trap of another damage");
 }
 
-// Tarkin's Rewrite: the foe's mana taken (the share is of each bar's size, so a bar holding less
-// is emptied), mana gained, a gem rewritten.
-void rewrite(const Moments& m, std::vector<std::string>& failures) {
-    EXPECT_THAT_(m.after.foe.totalMana() < m.before.foe.totalMana(), "no mana stolen");
+// Tarkin's Rewrite: the share of each foe bar's size taken (a bar holding less is emptied), mana
+// gained, a gem rewritten.
+void rewrite(const Moments& m, std::vector<std::string>& failures, double share) {
+    double taken = 0;
+    for (std::size_t i = 0; i < m.before.foe.bars.size(); ++i)
+        taken += std::min(m.before.foe.bars[i], share * m.before.foe.barSizes[i]);
+    EXPECT_THAT_(taken > 0, "the foe held no mana to steal");
+    EXPECT_THAT_(std::abs(m.before.foe.totalMana() - m.after.foe.totalMana() - taken) < 1e-6, "not the share of each bar stolen");
     EXPECT_THAT_(m.after.caster.totalMana() > m.before.caster.totalMana(), "no mana gained");
     EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 1, "no gem rewritten");
 }
@@ -441,13 +452,13 @@ const EffectCase CASES[] = {
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 20, "not 20 damage");
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no dodge held");
-         // In a timed duel 0.5 % per gale gem, counted when the dodge begins, after the bursts and
+         // In a timed duel 0.3 % per gale gem, counted when the dodge begins, after the bursts and
          // before the refill: the gale gems of the board before or after the cast.
          const double dodge = m.after.caster.forcedDodge;
          EXPECT_THAT_(m.before.board.count("block-air") > 0, "no gale gem to count");
-         EXPECT_THAT_(std::abs(dodge - 0.005 * m.before.board.count("block-air")) < 1e-9 ||
-                          std::abs(dodge - 0.005 * m.after.board.count("block-air")) < 1e-9,
-                      "no dodge of 0.5 % per gale gem");
+         EXPECT_THAT_(std::abs(dodge - 0.003 * m.before.board.count("block-air")) < 1e-9 ||
+                          std::abs(dodge - 0.003 * m.after.board.count("block-air")) < 1e-9,
+                      "no dodge of 0.3 % per gale gem");
          EXPECT_THAT_(m.foeTurn.caster.forcedDodge == dodge && m.foeTurnAgain.caster.forcedDodge == dodge,
                       "no dodge in the foe's two turns");
          EXPECT_THAT_(m.later.caster.forcedDodge < 0, "the dodge outlasted its 2 turns");
@@ -509,8 +520,8 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 20, "no 20 damage");
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no absorb held");
      }},
-    {"phasmus passive: drains 1 at each foe turn, 3 gems corrupted", "phasmus", "sol", NO_CAST,
-     [](Probe&, const Moments& m, auto& failures) { coldPresence(m, failures, 1); }, nullptr, "level-multiplayer-moves"},
+    {"phasmus passive: drains 1.25 at each foe turn, 3 gems corrupted", "phasmus", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) { coldPresence(m, failures, 1.25); }, nullptr, "level-multiplayer-moves"},
     {"phasmus passive in a timed duel: drains 2 at each foe turn, 3 gems corrupted", "phasmus", "sol", NO_CAST,
      [](Probe&, const Moments& m, auto& failures) { coldPresence(m, failures, 2); }},
     // ---- Knight
@@ -620,17 +631,17 @@ const EffectCase CASES[] = {
      }},
     {"susurra passive: the grove stings 2 at each foe turn", "susurra", "sol", NO_CAST,
      [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 2); }, nullptr, "level-multiplayer-moves"},
-    {"susurra passive in a timed duel: the grove stings 5", "susurra", "sol", NO_CAST,
-     [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 5); }},
+    {"susurra passive in a timed duel: the grove stings 5.5", "susurra", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) { groveStings(m, failures, 5.5); }},
     // ---- Tarkin
     {"tarkin offensive: 8 damage and 1 per hollow gem", "tarkin", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 8 + m.before.board.count("block-void"), "not 8 + 1 per hollow gem");
      }},
-    {"tarkin control: 6 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) { rewrite(m, failures); }, nullptr, "level-multiplayer-moves"},
+    {"tarkin control: 5 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { rewrite(m, failures, 0.05); }, nullptr, "level-multiplayer-moves"},
     {"tarkin control in a timed duel: 5 % of each foe bar stolen, an amplifier written", "tarkin", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) { rewrite(m, failures); }},
+     [](Probe&, const Moments& m, auto& failures) { rewrite(m, failures, 0.05); }},
     {"tarkin ultimate: 22 damage, 4 gems turn hollow", "tarkin", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 22, "no 22 damage");
@@ -656,8 +667,8 @@ const EffectCase CASES[] = {
          const double taken = lost(m.after.caster, m.foeTurn.caster);
          EXPECT_THAT_(taken > 0, "the foe's spell did not land");
          EXPECT_THAT_(lost(m.foeTurn.foe, m.later.foe) == 0, "hurled back before the foe's third turn");
-         // 38 % of it in a timed duel.
-         EXPECT_THAT_(lost(m.later.foe, m.foeThirdTurn.foe) >= 0.38 * taken - 1e-6, "nothing hurled back");
+         // 35 % of it in a timed duel.
+         EXPECT_THAT_(std::abs(lost(m.later.foe, m.foeThirdTurn.foe) - 0.35 * taken) < 1e-6, "not 35 % of it hurled back");
      },
      nullptr, "level-multiplayer-time", "none", "none", 0},
     {"phasmus ultimate against susurra's thorn gale: the prick swallowed, the leaves land", "phasmus", "susurra", 2,
@@ -788,7 +799,7 @@ struct GroveCase {
 
 const GroveCase GROVE_CASES[] = {
     {"level-multiplayer-moves", 1, 2},
-    {"level-multiplayer-time", 1, 5},
+    {"level-multiplayer-time", 1, 5.5},
 };
 
 bool stagnant(const IBlock& gem) { return gem.hasProperty(BlockProperties::STAGNATE); }
