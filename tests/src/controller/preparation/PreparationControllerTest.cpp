@@ -151,10 +151,12 @@ TEST_F(Preparation, EachRoadStepsThroughItsPhases) {
         EXPECT_EQ(controller->phase(), c.phase);
         EXPECT_EQ(view()->phase(), c.phase) << "the screen shows the controller's phase";
         EXPECT_EQ(commands->names, c.commands);
-        if (c.phase == std::string("PHASE_TRIAL_OPPONENT"))
+        if (c.phase == std::string("PHASE_TRIAL_OPPONENT")) {
             EXPECT_FALSE(view()->readyButton()->visible()) << "no trial opponent is chosen yet";
-        if (c.commands == leave)
+        }
+        if (c.commands == leave) {
             EXPECT_EQ(commands->data[0].get("practice").toBoolean(), c.road == Road::Computer) << "back to where it came from";
+        }
         if (c.commands == battle) {
             EXPECT_EQ(commands->data[2].get("sceneName").toText(), "battleScene");
             EXPECT_EQ(GameConfig::fromSceneData(commands->data[2]), controller->gameConfig()) << "the same configuration";
@@ -419,8 +421,9 @@ TEST_F(Preparation, EachStoreScreenIsQueuedToComeBackToItsPhaseWithTheSameConfig
         EXPECT_EQ(GameConfig::fromSceneData(queued[0].get("sceneData")), controller->gameConfig()) << "the choices are kept";
         EXPECT_EQ(commands->names, c.commands);
         EXPECT_EQ(commands->data.back().get("sceneName").toText(), c.scene);
-        if (std::string(c.event) != "SOFT_CURRENCY")
+        if (std::string(c.event) != "SOFT_CURRENCY") {
             EXPECT_EQ(commands->data.back().get("auraTypeId").toText(), "aura-WardAura") << "the screen's own data goes on";
+        }
     }
     TrialManager::init(engine::Value());
 }
