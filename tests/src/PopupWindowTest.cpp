@@ -48,6 +48,8 @@ const Expected kExpected[] = {
     // A match offered: Escape refuses it by its cross; only a click accepts.
     {"popup-quickfightPending", "escape-cancel enter-stays outside-stays cross-cancel"},
     {"popup-quickfightRefused", "escape-ok enter-ok outside-stays ok-ok"},
+    // The master's word that a room's game server was lost: its one OK leads back.
+    {"popup-noContest", "escape-ok enter-ok outside-stays ok-ok"},
     // Its only button waits for the network, which the desktop has.
     {"popup-internetConnection", "closes-itself"},
 };

@@ -84,6 +84,9 @@ void PreparationMatchFinder::open() {
         listenOnServer(type, [weak](engine::Event&) {
             if (auto self = weak.lock()) self->onOpponentGone();
         });
+    listenOnServer(ServerEvent::ON_GAME_END, [weak](engine::Event& event) {
+        if (auto self = weak.lock()) self->onGameEnd(event.data());
+    });
     const engine::Value server = DataUtils::safeValue(_config->gameData(), GameConfig::SERVER_CONFIG);
     _challengeRoad = server.isObject();
     if (!_challengeRoad) return;
@@ -363,26 +366,42 @@ void PreparationMatchFinder::runOpponentExitCheck() {
     if (!RemotingManager::instance().hasServer(RemotingManager::MASTER_SERVER)) return;
     stopListening(GAME_SERVER_CLOSE);
     stopListening(ServerEvent::ON_OPPONENT_LEFT);
+    tellThenLeave(OPPONENT_LEFT_POPUP);
+}
+
+void PreparationMatchFinder::onGameEnd(const engine::Value& data) {
+    if (!DataUtils::booleanValue(data, NO_CONTEST, false)) return;
+    // The master names a room in "onGameJoin" before it can call it lost, on the same
+    // connection: a finder that has joined none yet hears of an earlier match.
+    if (_state != State::Joining && _state != State::Exchanging) return;
+    Debug::warning("PREP the master says the match's game server was lost: nobody plays it");
+    // Nothing may wait on a hung game server: the connection goes now, and whatever it still
+    // sends starts nothing.
+    cancel();
+    tellThenLeave(NO_CONTEST_POPUP);
+}
+
+void PreparationMatchFinder::tellThenLeave(std::string_view popupType) {
     std::shared_ptr<engine::EventDispatcher> popup;
     if (_hooks.showPopup) {
-        popup = _hooks.showPopup(OPPONENT_LEFT_POPUP, LayerNames::TOP_POPUP_LAYER);
-    } else if (auto made = PopupFactory::createPopupByTypeId(OPPONENT_LEFT_POPUP)) {
+        popup = _hooks.showPopup(popupType, LayerNames::TOP_POPUP_LAYER);
+    } else if (auto made = PopupFactory::createPopupByTypeId(popupType)) {
         PopUpManager::addPopUp(made, LayerNames::TOP_POPUP_LAYER, false);
         popup = made;
     }
     if (!popup) {
-        Debug::error("The opponent left: there is no popup \"" + std::string(OPPONENT_LEFT_POPUP) + "\"; the screen is left");
-        leaveAfterOpponentExit();
+        Debug::error("PREP there is no popup \"" + std::string(popupType) + "\"; the screen is left");
+        leaveAfterTelling();
         return;
     }
     _popup = popup;
     std::weak_ptr<PreparationMatchFinder> weak = weak_from_this();
     _popupListener = popup->addEventListener(BasePopup::CLOSE, [weak](engine::Event&) {
-        if (auto self = weak.lock()) self->leaveAfterOpponentExit();
+        if (auto self = weak.lock()) self->leaveAfterTelling();
     });
 }
 
-void PreparationMatchFinder::leaveAfterOpponentExit() {
+void PreparationMatchFinder::leaveAfterTelling() {
     if (_popup) {
         if (_popupListener) _popup->removeEventListener(_popupListener);
         if (auto shown = std::dynamic_pointer_cast<engine::DisplayObject>(_popup); shown && PopUpManager::isPopUp(shown.get()))

@@ -58,6 +58,13 @@ class GameConfig;
 // connection still exists it shows "popup-opponentLeft", and its close calls
 // hooks.leaveScreen. Without a master connection nothing is shown: the server link's reconnect
 // takes over.
+//
+// The master ends a room whose game server it lost with "onGameEnd" {"winner": 0, "noContest":
+// true}. Heard while this screen holds a room (joining it, or seated and choosing), the match is
+// nobody's: the finder is cancelled at once (a hung game server closes nothing, so its
+// connection is dropped here), "popup-noContest" says so, and its close calls hooks.leaveScreen.
+// Before a room (choosing before ready, or still queued) the word is about an earlier match and
+// changes nothing.
 class PreparationMatchFinder : public std::enable_shared_from_this<PreparationMatchFinder> {
 public:
     struct Hooks {
@@ -93,6 +100,8 @@ public:
 
     static constexpr std::string_view LOG_CHANNEL = "remote";
     static constexpr std::string_view OPPONENT_LEFT_POPUP = "popup-opponentLeft";
+    static constexpr std::string_view NO_CONTEST_POPUP = "popup-noContest";
+    static constexpr std::string_view NO_CONTEST = "noContest";
     static constexpr double OPPONENT_EXIT_CHECK_DELAY = 1.0;
 
     // The configuration is shared with the screen's controller and later the battle host; the
@@ -134,7 +143,11 @@ private:
     void randomLookOfBot(engine::Value& opponent) const;
     void onOpponentGone();
     void runOpponentExitCheck();
-    void leaveAfterOpponentExit();
+    void onGameEnd(const engine::Value& data);
+    // Shows the popup that tells why the match is off; its close leaves the screen (at once
+    // when there is no such popup).
+    void tellThenLeave(std::string_view popupType);
+    void leaveAfterTelling();
     void refuseMatch(const std::string& reason);
     // hooks.leaveScreen, or its default.
     void leaveScreen();

@@ -1,5 +1,6 @@
 #include "view/popup/NotEnoughPopup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/AppConstants.h"
@@ -10,10 +11,13 @@
 #include "socialTemplate/resources/common/SingleTypeValue.h"
 #include "socialTemplate/resources/common/TypeValueList.h"
 #include "socialTemplate/resources/dataBank/ResourceManager.h"
+#include "utils/ui/WidgetUtils.h"
 
 namespace vortalis {
 
 namespace {
+constexpr std::string_view COST_PANEL_KIND = "default";
+
 // The data object stands as the exit data, so the opener reads its own keys back.
 engine::Value asObject(engine::Value data) { return data.isObject() ? data : engine::Value::object(); }
 
@@ -79,8 +83,13 @@ void ConfirmTransactionPopup::createTexts() {
     if (description() && description()->headerText()) addHeaderText(*description()->headerText());
     if (description() && description()->messageText())
         addMessageText({}, {}, 5, Text::byKey(*description()->messageText(), _data));
-    const std::string line = currencyAmounts(TypeValueList(_data.get("cost")), "   ");
-    if (!line.empty()) addMessageText({}, {}, 5, line);
+    const TypeValueList cost(_data.get("cost"));
+    std::vector<std::shared_ptr<SingleTypeValue>> currencies;
+    for (const auto& entry : cost.list())
+        if (entry && SingleTypeValue::isCurrencyFilter(*entry)) currencies.push_back(entry);
+    if (currencies.empty()) return;
+    _costPanel = WidgetUtils::createItemsPanel(currencies, COST_PANEL_KIND, {}, std::max(0.0, width() - 200) / 2);
+    descContainer()->addChild(_costPanel);
 }
 
 void QuestRerollPopup::createTexts() {

@@ -24,15 +24,22 @@ protected:
 
 // "confirmTansaction": a question with the currencies a transaction costs and an action button
 // (the data's "action", as given) beside the description's OK; both answer "ok". The message key
-// is filled with every key of the data object; the cost line lists the currency entries of
-// "cost". The exit data is the data object itself with "exitBy".
+// is filled with every key of the data object; under it, the cost panel shows the currency
+// entries of "cost" as icons with their amounts, half as wide as the message (none without a
+// currency). The exit data is the data object itself with "exitBy".
 class ConfirmTransactionPopup : public BasePopup {
 public:
     ConfirmTransactionPopup(std::shared_ptr<PopupBehavior> description, engine::Value data);
 
+    // Null before the popup is shown, or when the cost names no currency.
+    const std::shared_ptr<engine::DisplayObjectContainer>& costPanel() const { return _costPanel; }
+
 protected:
     void createButtons() override;
     void createTexts() override;
+
+private:
+    std::shared_ptr<engine::DisplayObjectContainer> _costPanel;
 };
 
 // "questReroll": asks whether to replace a quest, naming it; the data is the quest's type id.

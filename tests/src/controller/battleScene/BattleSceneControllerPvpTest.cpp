@@ -432,5 +432,40 @@ TEST_F(BattleSceneControllerPvpTest, ALostLinkEndsThePvpBattleAsTheGameServerCou
     for (const auto& c : cases) playLinkDrop(c, pvpConfig(true), true);
 }
 
+// A game server that hangs closes nothing; the master, which watches its link, says "GameEnd"
+// {"winner": 0, "noContest": true}. Whether the battle still waits for the opponent's
+// "GameStart" or runs, it ends at once as nobody's: the hung server's connection is dropped and
+// sent nothing, no opponent-left popup, the board shows neither a win nor a loss, and the result
+// that follows says no contest without waiting for any verdict.
+TEST_F(BattleSceneControllerPvpTest, TheMastersNoContestEndsTheBattleAsNobodysBeforeOrAfterTheStart) {
+    for (const bool afterGameStart : {false, true}) {
+        SCOPED_TRACE(afterGameStart ? "the battle runs" : "waiting for the opponent's GameStart");
+        shownPopups.clear();
+        link->calls.clear();
+        link->popups.clear();
+        auto host = enterBattle(pvpConfig(true));
+        ASSERT_NE(host->battleManager(), nullptr);
+        if (afterGameStart) {
+            push("GameStart", engine::Value::object());
+            ASSERT_TRUE(started(*host));
+        }
+        masterServer.send(masterServer.clientCount() - 1, "GameEnd",
+                          engine::Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
+        stepFor(0.2);
+        ASSERT_TRUE(host->battleManager()->gameEnded());
+        EXPECT_FALSE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER)) << "nothing waits on the hung server";
+        EXPECT_EQ(link->lastCall("GameEnd"), nullptr) << "nothing goes to the hung server";
+        EXPECT_FALSE(hudOf(*host).resultText.has_value()) << "neither won nor lost";
+        stepFor(EndGameCommand::MINIMUM_RESULT_TIME_MS / 1000.0 + 0.5);
+        ASSERT_EQ(link->popups.size(), 1u) << "the result comes without a verdict";
+        EXPECT_TRUE(link->popups.front().data.get("noContest").toBoolean());
+        EXPECT_FALSE(link->popups.front().data.get("result").toBoolean());
+        EXPECT_TRUE(shownPopups.empty()) << "nobody left";
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        link->closePopups();
+        reconnectGameServer();
+    }
+}
+
 }  // namespace
 }  // namespace vortalis::test

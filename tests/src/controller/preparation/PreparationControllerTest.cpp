@@ -23,7 +23,9 @@
 #include "manager/AuraUpgradeManager.h"
 #include "manager/ChallengeManager.h"
 #include "server/RemotingManager.h"
+#include "server/RemoteUserData.h"
 #include "server/ServerEvent.h"
+#include "view/popup/BasePopup.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/QueuePopupManager.h"
 #include "manager/TrialManager.h"
@@ -492,6 +494,81 @@ TEST_F(Preparation, ASearchTheMasterEndsLeavesTheScreenWithItsMessage) {
     controller->clean();
     controller.reset();
     ChallengeManager::resetInstance();
+}
+
+// The master ends a room whose game server it lost with "GameEnd" {"winner": 0, "noContest":
+// true}. A player whose screen holds that room, choosing or waiting, is told plainly that nobody
+// plays it and goes back once the popup is closed: never left waiting on the hung server, never
+// shown a battle, a win or a loss. Before a room is joined the word is about an earlier match.
+TEST_F(Preparation, AMatchTheMasterCallsNoContestIsToldAndLeftBeforeItStarts) {
+    enum class Where { Choosing, Ready, Queued, Matched };
+    const struct {
+        const char* name;
+        bool challenge;
+        Where where;
+        bool told;
+    } cases[] = {
+        {"challenge: choosing the hero, seated in the room", true, Where::Choosing, true},
+        {"challenge: ready, waiting for the opponent's choices", true, Where::Ready, true},
+        {"quick fight: matched, waiting for the game server", false, Where::Matched, true},
+        {"quick fight: still queued, no room yet", false, Where::Queued, false},
+        {"quick fight: choosing before ready", false, Where::Choosing, false},
+    };
+    RemoteUserData::userId = "41";
+    auto push = [](const char* function, engine::Value args) {
+        ServerEvent event(engine::Value::object({{"f", function}, {"args", std::move(args)}}));
+        RemotingManager::instance().dispatchServerEvent(event);
+    };
+    const engine::Value gameServer = engine::Value::object({{"ip", "127.0.0.1"}, {"port", 9}, {"ticket", "t"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (controller) controller->clean();
+        RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
+        auto config = configFor(Road::Person);
+        if (c.challenge) config->gameData().set(std::string(GameConfig::SERVER_CONFIG), gameServer);
+        open(config);
+        const auto finder = controller->matchFinder();
+        ASSERT_NE(finder, nullptr);
+        if (c.challenge)
+            push("GameInit", engine::Value::object({{"uid1", 41}, {"uid2", 42}, {"turn", 42}, {"data1", "{}"},
+                                                    {"data2", R"({"login":"bert","player":"ki"})"}, {"randseed", 7}}));
+        if (c.where != Where::Choosing) {
+            controller->next();
+            ready();
+        }
+        if (c.where == Where::Matched) push("GameJoin", gameServer);
+        step(0.2);
+        const auto stateBefore = finder->state();
+        auto commands = recordCommands();
+        push("GameEnd", engine::Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
+        step(2.0);
+        auto top = PopUpManager::getLayerPopupManager(LayerNames::TOP_POPUP_LAYER);
+        ASSERT_TRUE(top);
+        auto popup = std::dynamic_pointer_cast<BasePopup>(top->shownPopUp());
+        if (!c.told) {
+            EXPECT_FALSE(popup) << "nothing to tell";
+            EXPECT_EQ(finder->state(), stateBefore) << "the search goes on";
+            EXPECT_TRUE(commands->names.empty());
+            continue;
+        }
+        EXPECT_EQ(finder->state(), PreparationMatchFinder::State::Cancelled);
+        EXPECT_FALSE(RemotingManager::instance().hasServer(RemotingManager::GAME_SERVER)) << "nothing waits on the hung server";
+        ASSERT_TRUE(popup && popup->description()) << "the player is told";
+        EXPECT_EQ(popup->description()->typeId(), "popup-noContest");
+        EXPECT_EQ(popup->headerField()->text(), "No contest");
+        ASSERT_EQ(popup->okButtons().size(), 1u);
+        if (c.where == Where::Ready) draw("flow-no-contest");
+        // What the hung server still sends starts nothing.
+        push("SendData", engine::Value::object({{"uid", 42}, {"data", R"({"login":"bert","player":"sol"})"}}));
+        push("GameInit", engine::Value::object({{"uid1", 41}, {"uid2", 42}, {"turn", 42}, {"data1", "{}"}, {"data2", "{}"}, {"randseed", 7}}));
+        step(0.2);
+        EXPECT_TRUE(commands->names.empty()) << "no battle, no result, and the screen waits for the player";
+        tapOn(*popup->okButtons().front());
+        step(0.2);
+        EXPECT_EQ(commands->names, std::vector<std::string>{"GO_BACK_COMMAND"}) << "back to where a duel starts";
+    }
+    controller->clean();
+    controller.reset();
 }
 
 TEST_F(Preparation, AConcedeOrAReconnectLeavesTheScreenAndACleanedControllerHearsNothing) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
@@ -12,6 +13,7 @@
 #include "support/ResourceStoreFixture.h"
 #include "socialTemplate/resources/common/TypeValueList.h"
 #include "view/popup/BasePopup.h"
+#include "view/popup/NotEnoughPopup.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/PopupFactory.h"
 
@@ -70,14 +72,59 @@ TEST_F(InfoPopups, ASpellShowsItsTextsAndACastButtonOnlyWhenItCanBeCast) {
     }
 }
 
-TEST_F(InfoPopups, AConfirmationHandsBackItsOwnDataAndListsOnlyCurrencies) {
+// The game data's confirmation: the description's Confirm and the data's action both answer
+// "ok" in the bottom right corner, its Cancel stands in the bottom left; under the message, the
+// currencies of the cost as icons with their amounts.
+TEST_F(InfoPopups, AConfirmationShowsItsTwoOkButtonsItsCancelAndWhatItCosts) {
+    auto description = test::describe(R"({"typeId": "popup-confirmTransaction", "behavior_list": {"Popup": {
+        "popupType": "confirmTansaction", "header": "ERROR-HEADER", "message": "ERROR-DB", "okBtnText": "BUTTON-CONFIRM",
+        "cancelBtnText": "BUTTON-CANCEL", "footerCancel": true}}})");
+    const auto data = test::json(R"({"cost": [{"typeId": "coins", "value": 50}, {"typeId": "sword", "value": 1},
+        {"typeId": "gems", "value": 3}], "action": "Buy it"})");
+    auto popup = std::dynamic_pointer_cast<ConfirmTransactionPopup>(PopupFactory::createPopupByDescription(description, data));
+    ASSERT_TRUE(popup);
+    PopUpManager::addPopUp(popup);
+    frame();
+    auto labels = [](const auto& buttons) {
+        std::vector<std::string> out;
+        for (const auto& button : buttons) out.push_back(button->label());
+        return out;
+    };
+    EXPECT_EQ(labels(popup->okButtons()), (std::vector<std::string>{"Confirm", "Buy it"}));
+    EXPECT_EQ(labels(popup->cancelButtons()), std::vector<std::string>{"Cancel"});
+    for (const auto& ok : popup->okButtons()) EXPECT_EQ(ok->parent(), popup->buttonsContainer().get());
+    EXPECT_EQ(popup->cancelButtons().front()->parent(), popup->cancelButtonsContainer().get()) << "footerCancel";
+    EXPECT_EQ(popup->buttons().size(), 3u) << "nothing else to press";
+
+    ASSERT_EQ(popup->messageLabels().size(), 1u) << "the question; the cost is no text line";
+    const auto& panel = popup->costPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->parent(), popup->descContainer().get());
+    EXPECT_EQ(popup->descContainer()->getChildIndex(panel.get()), popup->descContainer()->numChildren() - 1) << "under the message";
+    EXPECT_DOUBLE_EQ(panel->width(), popup->messageLabels().front()->width() / 2);
+    std::vector<std::string> amounts;
+    for (int i = 0; i < panel->numChildren(); ++i) {
+        auto* cell = panel->getChildAt(i)->asContainer();
+        ASSERT_TRUE(cell && cell->numChildren() == 2) << "an amount and an icon";
+        auto amount = std::dynamic_pointer_cast<engine::TextField>(cell->getChildAt(0));
+        ASSERT_TRUE(amount);
+        amounts.push_back(amount->text());
+    }
+    EXPECT_EQ(amounts, (std::vector<std::string>{"50", "3"})) << "the currencies only, in the cost's order";
+    popup->closePopup();
+}
+
+TEST_F(InfoPopups, AConfirmationHandsBackItsOwnDataAndShowsNoCostWithoutACurrency) {
     const auto data = test::json(R"({"cost": [{"typeId": "sword", "value": 1}], "action": "Buy it", "item": "x"})");
     auto description = test::describe(R"({"typeId": "popup-confirm", "behavior_list": {"Popup": {
         "popupType": "confirmTansaction", "header": "ERROR-HEADER", "message": "ERROR-DB", "okBtnText": "BUTTON-OK"}}})");
-    auto popup = PopupFactory::createPopupByDescription(description, data);
+    auto popup = std::dynamic_pointer_cast<ConfirmTransactionPopup>(PopupFactory::createPopupByDescription(description, data));
+    ASSERT_TRUE(popup);
     PopUpManager::addPopUp(popup);
     frame();
-    EXPECT_EQ(popup->messageLabels().size(), 1u) << "no cost line without a currency";
+    EXPECT_EQ(popup->messageLabels().size(), 1u);
+    EXPECT_FALSE(popup->costPanel()) << "no cost panel without a currency";
+    EXPECT_EQ(popup->descContainer()->numChildren(), 1);
     ASSERT_EQ(popup->okButtons().size(), 2u);
     EXPECT_EQ(popup->okButtons().back()->label(), "Buy it");
     engine::Value exitData;
@@ -86,11 +133,10 @@ TEST_F(InfoPopups, AConfirmationHandsBackItsOwnDataAndListsOnlyCurrencies) {
     EXPECT_TRUE(exitData.strictEquals(data)) << "the data object itself";
     EXPECT_EQ(data.get(BasePopup::EXIT_BY).toText(), "ok");
 
-    auto priced = open(R"({"popupType": "confirmTansaction", "message": "ERROR-DB", "okBtnText": "BUTTON-OK"})",
-                       R"({"cost": [{"typeId": "coins", "value": 50}, {"typeId": "sword", "value": 1}]})");
-    ASSERT_EQ(priced->messageLabels().size(), 2u);
-    EXPECT_EQ(priced->messageLabels().back()->text(), "50 Coins");
-    priced->closePopup();
+    auto noCost = open(R"({"popupType": "confirmTansaction", "message": "ERROR-DB", "okBtnText": "BUTTON-OK"})", R"({})");
+    EXPECT_FALSE(std::static_pointer_cast<ConfirmTransactionPopup>(noCost)->costPanel());
+    EXPECT_EQ(noCost->okButtons().size(), 1u) << "no action, no second OK";
+    noCost->closePopup();
 }
 
 TEST_F(InfoPopups, NotEnoughLosesItsStoreButtonWhereThereIsNoStore) {

@@ -14,6 +14,7 @@
 #include "view/popup/BattleResultPopup.h"
 #include "view/popup/GenericPopup.h"
 #include "view/popup/NativePopup.h"
+#include "view/popup/NotEnoughPopup.h"
 #include "view/popup/PopupFactory.h"
 #include "view/popup/PopUpManager.h"
 #include "view/popup/ReconnectPopup.h"
@@ -25,24 +26,25 @@ using vortalis::test::Rgba;
 
 namespace {
 
+// How many pixels of the rectangle are light (text strokes; the native box is at 0.7).
+int whiteIn(const engine::PixelBuffer& picture, int x0, int y0, int x1, int y1, int floor = 200) {
+    return test::countNear(picture, x0, y0, x1, y1, {255, 255, 255, 255}, 255 - floor);
+}
+// Whether the rectangle holds a green button face.
+bool greenIn(const engine::PixelBuffer& picture, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) {
+            const Rgba p = pixelAt(picture, x, y);
+            if (p.g > p.r + 40 && p.g > p.b + 30) return true;
+        }
+    return false;
+}
+
 class PopupsRender : public test::PopupSceneFixture {
 protected:
     void TearDown() override {
         engine::NativeOverlay::resetForTests();
         test::PopupSceneFixture::TearDown();
-    }
-    // How many pixels of the rectangle are light (text strokes; the native box is at 0.7).
-    static int whiteIn(const engine::PixelBuffer& picture, int x0, int y0, int x1, int y1, int floor = 200) {
-        return test::countNear(picture, x0, y0, x1, y1, {255, 255, 255, 255}, 255 - floor);
-    }
-    // Whether the rectangle holds a green button face.
-    static bool greenIn(const engine::PixelBuffer& picture, int x0, int y0, int x1, int y1) {
-        for (int y = y0; y < y1; y += 2)
-            for (int x = x0; x < x1; x += 2) {
-                const Rgba p = pixelAt(picture, x, y);
-                if (p.g > p.r + 40 && p.g > p.b + 30) return true;
-            }
-        return false;
     }
 };
 
@@ -189,5 +191,44 @@ TEST_F(GameDataPopupsRender, TheResultOfAMatchNobodyWonSaysSo) {
         std::dynamic_pointer_cast<engine::DisplayObjectContainer>(popup->node("defeat"))->getChildByName("resultText"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "No contest");
+    popup->closePopup();
+}
+
+// The transaction confirmation of the game data: its two OK buttons (the description's Confirm
+// and the data's action) stacked green in the bottom right corner, its Cancel red in the bottom
+// left, and under the question the shards it costs as an icon with the amount.
+TEST_F(GameDataPopupsRender, TheTransactionConfirmationShowsItsButtonsAndItsCost) {
+    auto popup = PopupFactory::createPopupByTypeId("popup-confirmTransaction",
+                                                   test::json(R"({"cost": [{"typeId": "shards", "value": 50}], "action": "Buy"})"));
+    ASSERT_TRUE(popup);
+    PopUpManager::addPopUp(popup);
+    step(0.1);
+    const auto picture = draw("confirmTransaction");
+    ASSERT_FALSE(picture.isEmpty());
+    ASSERT_EQ(popup->okButtons().size(), 2u);
+    for (const auto& ok : popup->okButtons()) {
+        const auto box = ok->getBounds(nullptr);
+        EXPECT_GT(box.x, 1024 / 2) << ok->label() << " on the right";
+        EXPECT_GT(box.y, 576 / 2) << ok->label() << " at the bottom";
+        EXPECT_TRUE(greenIn(picture, static_cast<int>(box.x) + 4, static_cast<int>(box.y) + 4, static_cast<int>(box.right()) - 4,
+                            static_cast<int>(box.bottom()) - 4))
+            << ok->label() << " green";
+    }
+    ASSERT_EQ(popup->cancelButtons().size(), 1u);
+    const auto cancel = popup->cancelButtons().front()->getBounds(nullptr);
+    EXPECT_LT(cancel.right(), 1024 / 2) << "Cancel on the left";
+    EXPECT_FALSE(greenIn(picture, static_cast<int>(cancel.x) + 4, static_cast<int>(cancel.y) + 4, static_cast<int>(cancel.right()) - 4,
+                         static_cast<int>(cancel.bottom()) - 4))
+        << "Cancel is no OK";
+    const auto& cost = std::static_pointer_cast<ConfirmTransactionPopup>(popup)->costPanel();
+    ASSERT_TRUE(cost);
+    const auto panel = cost->getBounds(nullptr);
+    int pink = 0;
+    for (int y = static_cast<int>(panel.y); y < static_cast<int>(panel.bottom()); ++y)
+        for (int x = static_cast<int>(panel.x); x < static_cast<int>(panel.right()); ++x) {
+            const Rgba p = pixelAt(picture, x, y);
+            pink += p.r > 180 && p.b > 120 && p.g < p.r - 40;
+        }
+    EXPECT_GT(pink, 20) << "the shards amount in its pink";
     popup->closePopup();
 }
