@@ -5,6 +5,7 @@
 
 #include <asio.hpp>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     bool sparesRooms = false;
     // Answers no close at all, as older game servers did.
     bool answersNoCloses = false;
+    // Answers the closes for these players that the room is not closed (they are in it), even
+    // when it answers no other close.
+    std::set<double> sparesRoomsOf;
     // The ids of the rooms the master closed, in order.
     std::vector<double> closes;
 
@@ -76,7 +80,9 @@ public:
         if (message.function == "CloseRoom") {
             closes.push_back(message.args.get("room").toNumber());
             // A close for a player gone on asks; the one that spares rooms keeps them all.
-            if (message.id && !answersNoCloses) connection->reply(message, Value::object({{"closed", !sparesRooms}}));
+            const bool sparedFor = sparesRoomsOf.count(message.args.get("uid").toNumber()) > 0;
+            if (message.id && (sparedFor || !answersNoCloses))
+                connection->reply(message, Value::object({{"closed", !(sparesRooms || sparedFor)}}));
             return;
         }
         connection->reply(message);
@@ -648,7 +654,7 @@ TEST_F(GameServerLinksTest, ARoomItsGameServerClosedOnItsOwnIsForgottenAndNothin
 // game server answers its link's calls in order, so once a ping sent after the close is answered
 // the room counts as closed. A ping sent before it proves nothing; a room the game server said it
 // spared stays past any ping; one whose close is unanswered when the link breaks is forgotten,
-// not counted as a lost match.
+// not counted as a lost match, also when a close for its other player was answered spared first.
 TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPingsAnswerOvertakesIt) {
     enum class Then { PingsGoOn, LinkBreaks };
     struct Case {
@@ -656,11 +662,14 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
         bool answers;
         Then then;
         bool forgotten;
+        // A close for the host, who is in the room, goes first and is answered spared.
+        bool hostSpared;
     };
     const Case cases[] = {
-        {"never answered, pinged on", false, Then::PingsGoOn, true},
-        {"answered spared, pinged on", true, Then::PingsGoOn, false},
-        {"never answered, the link breaks", false, Then::LinkBreaks, true},
+        {"never answered, pinged on", false, Then::PingsGoOn, true, false},
+        {"answered spared, pinged on", true, Then::PingsGoOn, false, false},
+        {"never answered, the link breaks", false, Then::LinkBreaks, true, false},
+        {"spared for the host, never answered for the guest, the link breaks", false, Then::LinkBreaks, true, true},
     };
     std::vector<std::uint64_t> closed;
     std::vector<MatchResult> lost;
@@ -677,12 +686,14 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
         const std::uint32_t host = ++uid, guest = ++uid;
         const IGameRooms::Opened room = open(host, guest);
         ASSERT_TRUE(room.ok);
-        const std::size_t closes = gameServer.closes.size();
+        gameServer.sparesRoomsOf = c.hostSpared ? std::set<double>{static_cast<double>(host)} : std::set<double>{};
+        const std::size_t closes = gameServer.closes.size() + (c.hostSpared ? 2 : 1);
         const int pings = gameServer.pings;
         // The ping goes out just before the close, and its answer comes after it.
         step(1);
+        if (c.hostSpared) links->closeRoomFor(room.roomId, host);
         links->closeRoomFor(room.roomId, guest);
-        ASSERT_TRUE(runUntil([&] { return gameServer.closes.size() == closes + 1 && gameServer.pings == pings + 1; }));
+        ASSERT_TRUE(runUntil([&] { return gameServer.closes.size() == closes && gameServer.pings == pings + 1; }));
         io.run_for(std::chrono::milliseconds(50));
         EXPECT_TRUE(links->playing(host)) << "forgotten on a ping sent before the close";
         EXPECT_TRUE(closed.empty());
@@ -701,6 +712,8 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
         EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId});
         EXPECT_TRUE(lost.empty()) << "a room being closed counted as a lost match";
         EXPECT_FALSE(links->playing(host));
+        // Linked again for the next case.
+        gameServer.hung = false;
     }
 }
 
