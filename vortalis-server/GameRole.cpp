@@ -245,13 +245,16 @@ bool GameRole::cancelRoom(std::uint64_t roomId, std::uint32_t movedOn) {
         else ServerLog::warning(line);
         return false;
     }
-    const Room& room = *found->second;
+    Room& room = *found->second;
     for (int side = 0; side < 2; ++side)
         if (movedOn != 0 && room.players[side] == movedOn && room.joined[side]) {
             // What it did on the master came before, or beside, its joining: the room is its own.
             ServerLog::info("room " + std::to_string(roomId) + " is not cancelled: user " + std::to_string(movedOn) + " has joined it");
             return false;
         }
+    // The one that went on has nothing to be told of it.
+    for (int side = 0; side < 2; ++side)
+        if (movedOn != 0 && room.players[side] == movedOn) room.tickets[side].clear();
     closeUnplayed(roomId, movedOn != 0 ? "user " + std::to_string(movedOn) + " went on to something else before joining"
                                        : std::string("the master cancelled it"));
     return true;
@@ -348,6 +351,11 @@ void GameRole::join(const std::shared_ptr<Connection>& connection, const ServerM
             sendInit(*room);
             return;
         }
+    }
+    if (takeClosedSeat(connection, *uid, ticket)) {
+        connection->refuse(message, ResultCode::USER_NOTFOUND, "the room of this seat closed before it was taken");
+        connection->send("OpponentLeft", Value::object({{"r", 0}}));
+        return;
     }
     if (named) {
         ServerLog::warning(connection->describe() + " claimed a seat of user " + std::to_string(*uid) +
@@ -658,10 +666,29 @@ void GameRole::decideBot(std::uint64_t roomId, const ReplayVerdict& verdict, boo
 void GameRole::closeRoom(std::uint64_t roomId) {
     auto found = _rooms.find(roomId);
     if (found == _rooms.end()) return;
-    for (const auto& weak : found->second->connections)
+    const Room& room = *found->second;
+    // Those that lapse make way first: the list holds only seats still within their join time.
+    const double now = _options.clockMs();
+    std::erase_if(_closedSeats, [now](const ClosedSeat& seat) { return now > seat.expiresAt; });
+    for (int side = 0; side < 2; ++side)
+        if (!room.joined[side] && !room.tickets[side].empty())
+            _closedSeats.push_back(ClosedSeat{room.players[side], room.tickets[side], room.ticketsExpireAt});
+    for (const auto& weak : room.connections)
         if (auto player = weak.lock()) player->roomId = 0;
     found->second->timer.cancel();
     _rooms.erase(found);
+}
+
+bool GameRole::takeClosedSeat(const std::shared_ptr<Connection>& connection, std::uint32_t uid, const Value& ticket) {
+    if (!ticket.isString()) return false;
+    const double now = _options.clockMs();
+    const auto seat = std::find_if(_closedSeats.begin(), _closedSeats.end(), [&](const ClosedSeat& closed) {
+        return closed.uid == uid && now <= closed.expiresAt && sameSecret(ticket.string(), closed.ticket);
+    });
+    if (seat == _closedSeats.end()) return false;
+    _closedSeats.erase(seat);
+    ServerLog::info(connection->describe() + " user " + std::to_string(uid) + " came to a seat whose room closed unplayed; told its opponent left");
+    return true;
 }
 
 void GameRole::closeOnItsOwn(std::uint64_t roomId) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <asio.hpp>
 
@@ -177,10 +178,22 @@ private:
     void closeUnplayed(std::uint64_t roomId, const std::string& why);
     void scheduleBoundCheck();
 
+    // A seat of a room that closed unplayed before its player took it (its opponent went on,
+    // left, or never came): the player that comes for it within the join time is told that its
+    // opponent left, as a seated one was, since a refused join alone leaves its device waiting.
+    struct ClosedSeat {
+        std::uint32_t uid = 0;
+        std::string ticket;
+        double expiresAt = 0;
+    };
+    // True when the join brings the ticket of such a seat, which is used then.
+    bool takeClosedSeat(const std::shared_ptr<Connection>& connection, std::uint32_t uid, const engine::Value& ticket);
+
     asio::io_context& _io;
     ReplayService& _replays;
     Options _options;
     std::map<std::uint64_t, std::unique_ptr<Room>> _rooms;
+    std::vector<ClosedSeat> _closedSeats;
     std::uint64_t _nextRoom = 1;
     asio::steady_timer _boundTimer;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

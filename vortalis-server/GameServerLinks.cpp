@@ -213,8 +213,9 @@ private:
             forgotten(roomId);
             return;
         }
-        // Its match has started, or the player is in it: it is played, and its result comes.
-        room->second.closing = false;
+        // Its match has started, or the player is in it: it is played, and its result comes,
+        // unless a close for its other player, not answered yet, closes it after all.
+        room->second.closing = std::any_of(_closes.begin(), _closes.end(), [roomId](const auto& close) { return close.second.roomId == roomId; });
     }
 
     // The game server answers its link's calls in order, pings included: a close that a ping

@@ -711,10 +711,18 @@ void MasterRole::matchLost(const MatchResult& result) {
     // Nothing is granted or taken: nobody won. Each player hears it from here, since the lost
     // game server says nothing: a hung one leaves the client's link to it open, and the client
     // ends its battle and drops that link on this word ("noContest"), or, when the link broke
-    // and the client ended the battle as lost by it, shows the match as nobody's.
+    // and the client ended the battle as lost by it, shows the match as nobody's. The word names
+    // no room, so a player told of a room since (it went on from this one before the result
+    // came) does not hear it: its device would end the battle it plays in that one.
     for (const std::uint32_t uid : result.players)
-        if (auto connection = uid == 0 ? nullptr : signedInConnection(uid))
+        if (auto connection = uid == 0 || toldOfARoom(uid) ? nullptr : signedInConnection(uid))
             connection->send("GameEnd", Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
+}
+
+bool MasterRole::toldOfARoom(std::uint32_t uid) const {
+    return std::any_of(_toldRooms.begin(), _toldRooms.end(), [uid](const auto& told) {
+        return std::find(told.second.begin(), told.second.end(), uid) != told.second.end();
+    });
 }
 
 int MasterRole::purchaseVerified(std::uint32_t uid, const std::string& orderId, const std::string& itemId,

@@ -187,6 +187,9 @@ private:
     // search, or its challenge's request) with a message, to ask again. One who has asked for
     // anything since `search` (queued, challenged, accepted, withdrawn) hears nothing.
     void searchFailed(const std::weak_ptr<Connection>& player, std::uint32_t uid, std::uint64_t search);
+    // The player holds a seat of a room it was told of that is not decided yet (at most one:
+    // going on from a room gives up its seat there).
+    bool toldOfARoom(std::uint32_t uid) const;
     // Pairs the players waiting in every queue, oldest first.
     void matchQueues();
     // The room's battle type when this result is the first for a room this master opened; it

@@ -25,8 +25,9 @@ bool truthy(const Value& value) {
 }
 
 // A bare "key" is no credential in any message: the quest pushes name their quest by it, and a
-// log that hid it could not tell which quest moved.
-constexpr std::array<std::string_view, 4> SECRET_KEYS = {"password", "serviceid", "token", "ticket"};
+// log that hid it could not tell which quest moved. A room's seat tickets go from its game
+// server to its master together, as "tickets": either one seats whoever brings it.
+constexpr std::array<std::string_view, 5> SECRET_KEYS = {"password", "serviceid", "token", "ticket", "tickets"};
 
 bool isSecretKey(std::string_view key) {
     for (const std::string_view secret : SECRET_KEYS)

@@ -5,6 +5,7 @@
 
 #include <asio.hpp>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     bool sparesRooms = false;
     // Answers no close at all, as older game servers did.
     bool answersNoCloses = false;
+    // Answers the closes for these players that the room is not closed (they are in it), even
+    // when it answers no other close.
+    std::set<double> sparesRoomsOf;
     // The ids of the rooms the master closed, in order.
     std::vector<double> closes;
 
@@ -76,7 +80,9 @@ public:
         if (message.function == "CloseRoom") {
             closes.push_back(message.args.get("room").toNumber());
             // A close for a player gone on asks; the one that spares rooms keeps them all.
-            if (message.id && !answersNoCloses) connection->reply(message, Value::object({{"closed", !sparesRooms}}));
+            const bool sparedFor = sparesRoomsOf.count(message.args.get("uid").toNumber()) > 0;
+            if (message.id && (sparedFor || !answersNoCloses))
+                connection->reply(message, Value::object({{"closed", !(sparesRooms || sparedFor)}}));
             return;
         }
         connection->reply(message);
@@ -531,6 +537,77 @@ TEST_F(GameServerLinksTest, TheMasterRecordsALostMatchUngrantedAndFreesItsPlayer
     EXPECT_EQ(storage->matchesOf(uids[1]).size(), 1u);
 }
 
+// The word that a lost match ends without a result names no room, and a device takes it for the
+// battle it plays: a player who went on from a match before its result came (its device done
+// with it) and plays another room hears it of that room only, while the other player of the lost
+// one hears it once.
+TEST_F(GameServerLinksTest, ALostMatchIsNotToldToItsPlayerWhoPlaysAnotherRoomNow) {
+    struct Case {
+        const char* name;
+        // The player's next room is on another game server, which stays; else on the lost one.
+        bool nextElsewhere;
+    };
+    for (const Case& c : {Case{"the next room on the lost game server too", false}, Case{"the next room on another game server", true}}) {
+        SCOPED_TRACE(c.name);
+        gameServer = FakeGameServer{};
+        secondServer = FakeGameServer{};
+        if (c.nextElsewhere) {
+            ASSERT_NO_FATAL_FAILURE(linkBoth());
+        } else {
+            links->start();
+            ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        }
+        MasterOnLinks onLinks;
+        ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
+        auto& players = onLinks.players;
+        LoopbackClient newcomer(io, onLinks.listener->port());
+        ASSERT_NE(newcomer.registerAccount("cid").get("uid").toUint32(), 0u);
+        const Value quickFight = Value::object({{"type", 2}, {"mode", 0}});
+        for (auto& player : players) ASSERT_EQ(player->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
+        for (auto& player : players) ASSERT_TRUE(player->nextOf("GameJoin", 30)) << "not matched";
+
+        // Its match has started: the close for the host, who asks for its next duel, is refused.
+        gameServer.sparesRooms = true;
+        ASSERT_EQ(players[0]->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
+        ASSERT_TRUE(runUntil([&] { return gameServer.closes.size() == 1; }));
+        io.run_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(newcomer.call("WaitingAdd", quickFight).get("r").toNumber(), 0);
+        for (LoopbackClient* player : {players[0].get(), &newcomer}) {
+            const auto join = player->nextOf("GameJoin", 30);
+            ASSERT_TRUE(join) << "the next duel was not matched";
+            EXPECT_EQ(join->args.get("port").toNumber(), c.nextElsewhere ? 4001 : 4000);
+        }
+
+        // The first game server hangs; the other answers every ping.
+        gameServer.hung = true;
+        for (int k = 1; k <= 4; ++k) {
+            step(SILENCE_SECONDS / 3);
+            if (c.nextElsewhere) ASSERT_TRUE(runUntil([&] { return secondServer.pings == k; }));
+            io.run_for(std::chrono::milliseconds(20));
+        }
+        LoopbackClient* heard[] = {players[0].get(), players[1].get(), &newcomer};
+        int ends[3] = {};
+        auto listen = [&] {
+            for (int k = 0; k < 3; ++k)
+                for (auto& inbox = heard[k]->inbox(); !inbox.empty(); inbox.pop_front()) ends[k] += inbox.front().function == "GameEnd";
+        };
+        ASSERT_TRUE(runUntil([&] {
+            listen();
+            return ends[1] > 0;
+        })) << "the other player of the lost match was never told";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (std::chrono::steady_clock::now() < until) listen();
+        EXPECT_EQ(ends[1], 1);
+        // Its next room is lost too, or it plays on.
+        EXPECT_EQ(ends[0], c.nextElsewhere ? 0 : 1) << "the host heard of a lost match while it plays another";
+        EXPECT_EQ(ends[2], c.nextElsewhere ? 0 : 1);
+        EXPECT_EQ(links->linkedCount(), c.nextElsewhere ? 1u : 0u);
+        for (auto& player : players) player->disconnect();
+        newcomer.disconnect();
+        io.run_for(std::chrono::milliseconds(20));
+    }
+}
+
 // A room its game server closed unplayed on its own ("RoomClosed" {room}, by that server's id for
 // it) is forgotten and told once, by this master's id: its players play nowhere, and nothing
 // more of it counts, neither a result, a second word of its close, nor the link's loss.
@@ -577,7 +654,7 @@ TEST_F(GameServerLinksTest, ARoomItsGameServerClosedOnItsOwnIsForgottenAndNothin
 // game server answers its link's calls in order, so once a ping sent after the close is answered
 // the room counts as closed. A ping sent before it proves nothing; a room the game server said it
 // spared stays past any ping; one whose close is unanswered when the link breaks is forgotten,
-// not counted as a lost match.
+// not counted as a lost match, also when a close for its other player was answered spared first.
 TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPingsAnswerOvertakesIt) {
     enum class Then { PingsGoOn, LinkBreaks };
     struct Case {
@@ -585,11 +662,14 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
         bool answers;
         Then then;
         bool forgotten;
+        // A close for the host, who is in the room, goes first and is answered spared.
+        bool hostSpared;
     };
     const Case cases[] = {
-        {"never answered, pinged on", false, Then::PingsGoOn, true},
-        {"answered spared, pinged on", true, Then::PingsGoOn, false},
-        {"never answered, the link breaks", false, Then::LinkBreaks, true},
+        {"never answered, pinged on", false, Then::PingsGoOn, true, false},
+        {"answered spared, pinged on", true, Then::PingsGoOn, false, false},
+        {"never answered, the link breaks", false, Then::LinkBreaks, true, false},
+        {"spared for the host, never answered for the guest, the link breaks", false, Then::LinkBreaks, true, true},
     };
     std::vector<std::uint64_t> closed;
     std::vector<MatchResult> lost;
@@ -606,12 +686,14 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
         const std::uint32_t host = ++uid, guest = ++uid;
         const IGameRooms::Opened room = open(host, guest);
         ASSERT_TRUE(room.ok);
-        const std::size_t closes = gameServer.closes.size();
+        gameServer.sparesRoomsOf = c.hostSpared ? std::set<double>{static_cast<double>(host)} : std::set<double>{};
+        const std::size_t closes = gameServer.closes.size() + (c.hostSpared ? 2 : 1);
         const int pings = gameServer.pings;
         // The ping goes out just before the close, and its answer comes after it.
         step(1);
+        if (c.hostSpared) links->closeRoomFor(room.roomId, host);
         links->closeRoomFor(room.roomId, guest);
-        ASSERT_TRUE(runUntil([&] { return gameServer.closes.size() == closes + 1 && gameServer.pings == pings + 1; }));
+        ASSERT_TRUE(runUntil([&] { return gameServer.closes.size() == closes && gameServer.pings == pings + 1; }));
         io.run_for(std::chrono::milliseconds(50));
         EXPECT_TRUE(links->playing(host)) << "forgotten on a ping sent before the close";
         EXPECT_TRUE(closed.empty());
@@ -630,6 +712,8 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
         EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId});
         EXPECT_TRUE(lost.empty()) << "a room being closed counted as a lost match";
         EXPECT_FALSE(links->playing(host));
+        // Linked again for the next case.
+        gameServer.hung = false;
     }
 }
 

@@ -497,6 +497,60 @@ TEST_F(GameServerTest, ARoomTheMasterCancelsClosesUnplayedOnceAndAGoneOrStartedO
     }
 }
 
+// A player that comes for its seat after the room closed unplayed (the master cancelled it, its
+// opponent went on or left before the start) is refused as before and hears "OpponentLeft" once,
+// as a seated one did: a refused join alone leaves its device waiting for the match. The one whose
+// going on closed the room, a join naming another user, one after the join time and one with the
+// ticket used already hear nothing.
+TEST_F(GameServerTest, AJoinToASeatWhoseRoomClosedUnplayedIsToldTheOpponentLeft) {
+    enum class Close { ByTheMaster, ForTheHostGoneOn, HostLeftBeforeTheStart };
+    enum class Comes { Guest, Host, GuestNamingAnother, GuestAfterTheJoinTime, GuestTwice };
+    struct Case {
+        const char* name;
+        Close close;
+        Comes comes;
+        // How often the late one hears "OpponentLeft".
+        int opponentLeft;
+    };
+    const Case cases[] = {
+        {"cancelled by the master, the guest comes", Close::ByTheMaster, Comes::Guest, 1},
+        {"closed for the host gone on, the guest comes", Close::ForTheHostGoneOn, Comes::Guest, 1},
+        {"closed for the host gone on, the host comes", Close::ForTheHostGoneOn, Comes::Host, 0},
+        {"the host left before the start, the guest comes", Close::HostLeftBeforeTheStart, Comes::Guest, 1},
+        {"the guest's ticket under another user", Close::ByTheMaster, Comes::GuestNamingAnother, 0},
+        {"the guest after the join time", Close::ByTheMaster, Comes::GuestAfterTheJoinTime, 0},
+        {"the guest a second time", Close::ByTheMaster, Comes::GuestTwice, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startRole({});
+        clockMs = 0;
+        const GameRole::Seats seats = game->openRoom(HOST, GUEST);
+        if (c.close == Close::HostLeftBeforeTheStart) {
+            auto host = client();
+            host->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
+            ASSERT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+            host->disconnect();
+            client()->waitUntil([&] { return game->roomCount() == 0; }, 10);
+        } else {
+            ASSERT_TRUE(game->cancelRoom(seats.roomId, c.close == Close::ForTheHostGoneOn ? HOST : 0));
+        }
+        ASSERT_EQ(game->roomCount(), 0u);
+        if (c.comes == Comes::GuestAfterTheJoinTime) clockMs = 61 * 1000;
+        auto join = [&](std::uint32_t uid, const std::string& ticket) {
+            auto late = client();
+            late->send("GameJoin", joining(uid, ticket), std::string("cmd:1"));
+            EXPECT_EQ(late->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND) << "seated in a closed room";
+            long heard = 0;
+            while (auto message = late->next(0.2)) heard += message->function == "OpponentLeft";
+            return heard;
+        };
+        if (c.comes == Comes::GuestTwice) EXPECT_EQ(join(GUEST, seats.tickets[1]), 1);
+        const bool host = c.comes == Comes::Host;
+        EXPECT_EQ(join(c.comes == Comes::GuestNamingAnother ? HOST : host ? HOST : GUEST, seats.tickets[host ? 0 : 1]), c.opponentLeft);
+    }
+}
+
 // On a game server's link, "CloseRoom" closes a room that link's master opened; a close for a
 // room that is gone, for no room, or for another master's room changes nothing, is not answered
 // and costs the link nothing.

@@ -177,9 +177,11 @@ TEST(ServerMessageParse, TheRecordShortcutTakesOnlyPlainRecordMessagesAndReadsTh
 
 TEST(ServerMessageParse, MaskHidesCredentialsAtAnyDepth) {
     const Value message = Json::parse(R"({"f":"Login","args":{"email":"a@b","password":"5f4dcc3b",
-        "nested":[{"serviceid":"guest-secret","token":"t0k","ticket":"seat-t1cket"}]}})").value;
+        "nested":[{"serviceid":"guest-secret","token":"t0k","ticket":"seat-t1cket"}],
+        "tickets":["host-t1cket","guest-t1cket"]}})").value;
     const std::string masked = Json::stringify(maskedForLog(message));
-    for (const char* secret : {"5f4dcc3b", "guest-secret", "t0k", "seat-t1cket"}) EXPECT_EQ(masked.find(secret), std::string::npos);
+    for (const char* secret : {"5f4dcc3b", "guest-secret", "t0k", "seat-t1cket", "host-t1cket", "guest-t1cket"})
+        EXPECT_EQ(masked.find(secret), std::string::npos) << secret;
     // The original is untouched.
     EXPECT_EQ(message.get("args").get("password").toText(), "5f4dcc3b");
 }
