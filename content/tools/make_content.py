@@ -361,6 +361,16 @@ assert SUSURRA_STAGNANT == (1, 1) and SUSURRA_SPREAD == (1, 1)
 # per-turn values, and which hits the harder-hitting passives reach (every hit, or the blade
 # gems' only, as a timed turn lands many more hits).
 CONTROL_TURNS = {"emily": (2, 1), "ki": (2, 1)}
+# Undertow's drain and Maelstrom's shield (duel of moves, timed duel). In a duel of moves the
+# drain weighs on the dear casters (the knight, Mudruk) and hardly on Susurra, whose spells cost
+# little, while the shield answers her many small stings: three battles of five went to Susurra
+# with a drain of 20 and a shield of 10, and to Emily against Mudruk. A lighter drain and a
+# heavier shield lift her against Susurra three to four points and leave her pair with Mudruk
+# near 60 %: the knight answers her drain and shield as Mudruk does, and a drain of 5 dropped her
+# ten points against him; a shield of 20 lifted her ten to fourteen against each foe probed
+# (seeds 27000000-27954799).
+EMILY_DRAINS = (15, EMILY_DRAIN)
+EMILY_SHIELDS = (12, 10)
 # Rooted's timed sting weighs heavily: 6 took her from 47 % to 54 % of her timed battles and left
 # Emily at a third against her; half a point more than 5 brings her pairs with Padrya and Ki in.
 SUSURRA_STINGS = (SUSURRA_STING, 5.5)
@@ -408,6 +418,10 @@ SPARK_TRAP_SECONDS = (5, 7)
 SPARK_TRAP_DAMAGE = (3, 2)
 SPARK_MERGED = (5, 2)
 PADRYA_BOLT, PADRYA_HEART = 14, 16
+# Padrya wins 55 to 61 % against Tarkin in a duel of moves, but each of her values
+# weighs on her pair with Spark, already near 40 %, about as much: a bolt of 13 there took her two
+# to three points down against Tarkin and one to two against Spark, a tithe of 0.9 fire one against
+# Tarkin and three against Mudruk, 3 heated gems ten against everyone (seeds 27000000-27954799).
 SOL_LIGHT = 1
 
 # Emily, the tidecaller: slows and drowns the board, outlasts with heals.
@@ -417,15 +431,16 @@ hero(E, "Emily, the Tidecaller", "Harbour coat", "A harbour witch who bends the 
          spell(E, "offensive", "offensive", "Frost Lance", "Seven ice bolts strike the foe for 11 damage and dull a patch of gems.",
                [("water", 8)], [{"actions": [act("ACTION_DAMAGE_ICE_STRIKE", value=11),
                                              act("DRAIN_BLOCKS_COLOR", width=3, height=3, drainOnRefill="false")]}]),
-         spell(E, "control", "control", "Undertow", "For %s turns the foe's gems fall slowly, the bottom rows are flooded and the board flows sideways; drains %d %% of the foe's mana." % (timed_text(*CONTROL_TURNS[E]), EMILY_DRAIN),
+         spell(E, "control", "control", "Undertow", "For %s turns the foe's gems fall slowly, the bottom rows are flooded and the board flows sideways; drains %s of the foe's mana." % (timed_text(*CONTROL_TURNS[E]), timed_text(*["%d %%" % n for n in EMILY_DRAINS])),
                [("air", 8)], per_duel(*[{"target": "opponent", "limits": turns(n, "player"),
                                          "effectStyle": {"effectType": "negative", "effectTarget": "board"},
                                          "actions": [act("ACTION_SLOW_BLOCKS", percent=50), act("ACTION_COVER_BOTTOM_ROWS"),
                                                      act("ACTION_CHANGE_REFILL_DIRECTION", x=1, y=0)]} for n in CONTROL_TURNS[E]]) +
-                             [{"actions": [act("ACTION_DRAIN_MANA", percentOfRemaining=EMILY_DRAIN)]}]),
-         spell(E, "ultimate", "ultimate", "Maelstrom", "A storm strikes for 22 damage, heals Emily for %d," % EMILY_ULT_HEAL + " and raises a 10-point shield.",
-               [("water", 10), ("air", 8)], [{"actions": [act("ACTION_DAMAGE_AIR_STRIKE", value=22), act("ACTION_HEAL", value=EMILY_ULT_HEAL),
-                                                          act("ACTION_SHIELD_VISUAL"), act("ACTION_INCREASE_SHIELD", value=10)]}]),
+                             per_duel(*[{"actions": [act("ACTION_DRAIN_MANA", percentOfRemaining=n)]} for n in EMILY_DRAINS])),
+         spell(E, "ultimate", "ultimate", "Maelstrom", "A storm strikes for 22 damage, heals Emily for %d," % EMILY_ULT_HEAL + " and raises a shield of %s." % timed_text(*EMILY_SHIELDS),
+               [("water", 10), ("air", 8)], per_duel(*[{"actions": [act("ACTION_DAMAGE_AIR_STRIKE", value=22), act("ACTION_HEAL", value=EMILY_ULT_HEAL),
+                                                                    act("ACTION_SHIELD_VISUAL"), act("ACTION_INCREASE_SHIELD", value=shield)]}
+                                                       for shield in EMILY_SHIELDS])),
          spell(E, "passive", "passive", "Tidal Patience", "Heals %d at the end of each of Emily's turns" % EMILY_REGEN + " and starts her spells a little charged.",
                [], [{"actions": [act("ACTION_HEAL_OVER_TURNS", value=EMILY_REGEN, limit=-1),
                                  act("ACTION_CHARGE_SPELL_WITH_MANA", percentOfMax=20)]}]),

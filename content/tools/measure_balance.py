@@ -36,10 +36,14 @@ FIRST_LOW, FIRST_HIGH = 0.45, 0.55
 # that took one mechanism away at a time (Susurra's root heal, sting and grove, Tarkin's amplifier
 # and erased blades), and the two added last (both levels: whole tables, then single matchups) for the
 # values of one level only (Tarkin's steal, the knight's reflection and Phasmus' drain in the duel
-# of moves; Spark's merge, Mudruk's store, Ki's dodge and Susurra's sting in the timed duel).
+# of moves; Spark's merge, Mudruk's store, Ki's dodge and Susurra's sting in the timed duel), and the
+# last (the duel of moves: single matchups and heroes' rows, one whole table) for Emily's drain and
+# shield there and the probes of Susurra's sting, Tarkin's steal and hollow gems, Padrya's tithe,
+# bolt, heated gems and starting fire, Mudruk's store and Landslide, the knight's reflection,
+# Phasmus' drain and Emily's Undertow turns and heal.
 TUNING_SEEDS = ("1000000-1584499, 5000000-5017999, 5100000-5117999, 8300000-8303599, 9100000-9339999, "
                 "9600000-9839999, 10000000-10035999, 11000000-11239999, 12000000-12239999, 13000000-13017999, "
-                "14000000-14007199, 15000000-15999999, 23000000-23215999 and 23500000-23590799")
+                "14000000-14007199, 15000000-15999999, 23000000-23215999, 23500000-23590799 and 27000000-27954799")
 
 
 def battles(runner, level, left, right, first_seed, count, first=None, pvp=False):

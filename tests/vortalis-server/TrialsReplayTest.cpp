@@ -276,7 +276,7 @@ TEST(TrialsReplay, TheEdgesOfABattlesTurnsAreReplayedAsTheDevicePlayedThem) {
         // The computer deciding for the user picks the cell of sol's ultimate as it casts, so
         // the cell goes out ahead of the cast, whose first blow then ends the battle: the replay
         // takes the cell inside the cast, as the device did, not after the battle's end.
-        {"a cast that ends the battle with the cell chosen for it", 1, "bot-tide", 39006, 5, "point cast"},
+        {"a cast that ends the battle with the cell chosen for it", 1, "bot-tide", 39016, 5, "point cast"},
         {"the same in the timed duel", 2, "bot-tide", 39012, 5, "point cast"},
         // The bot's cast ends the battle while its next swap still waits for its delay: past
         // the log's last record the replay's bot waits for its delay too.

@@ -367,6 +367,21 @@ struct EffectCase {
 
 void wounded(Probe& probe) { probe.casterPlayer->forceHealth(50); }
 
+// Emily's Undertow: the given share of the foe's mana drained, a row flooded, a lasting effect on the foe.
+void undertow(const Moments& m, std::vector<std::string>& failures, double share) {
+    EXPECT_THAT_(m.before.foe.totalMana() > 0, "the foe held no mana to drain");
+    EXPECT_THAT_(std::abs(m.after.foe.totalMana() - (1 - share) * m.before.foe.totalMana()) < 1e-6, "not the share of the mana drained");
+    EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 7, "no row flooded");
+    EXPECT_THAT_(m.after.foe.abilities == m.before.foe.abilities + 1, "no lasting effect on the foe");
+}
+
+// Emily's Maelstrom: 22 damage, a heal of 6 and the given shield.
+void maelstrom(const Moments& m, std::vector<std::string>& failures, double shield) {
+    EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 22, "no 22 damage");
+    EXPECT_THAT_(m.after.caster.health == m.before.caster.health + 6, "no heal of 6");
+    EXPECT_THAT_(m.after.caster.shield == m.before.caster.shield + shield, "not the shield");
+}
+
 // Padrya's tithe: fire from the start, the given fire in each bar that takes it at her turns, none in the foe's.
 void fireTithe(Probe& probe, const Moments& m, std::vector<std::string>& failures, int perTurn) {
     EXPECT_THAT_(m.built.caster.totalMana() == 0 && m.before.caster.totalMana() > 0, "no starting fire");
@@ -409,18 +424,14 @@ const EffectCase CASES[] = {
     // ---- Emily
     {"emily offensive: 11 damage", "emily", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 11, "no 11 damage"); }},
-    {"emily control: slow, flood and drain 20 % of the foe's mana for 2 turns", "emily", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) {
-         EXPECT_THAT_(std::abs(m.after.foe.totalMana() - 0.8 * m.before.foe.totalMana()) < 1e-6, "no fifth of the mana drained");
-         EXPECT_THAT_(m.after.board.changedFrom(m.before.board) >= 7, "no row flooded");
-         EXPECT_THAT_(m.after.foe.abilities == m.before.foe.abilities + 1, "no lasting effect on the foe");
-     }},
-    {"emily ultimate: 22 damage, heal 6, shield 10", "emily", "sol", 2,
-     [](Probe&, const Moments& m, auto& failures) {
-         EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 22, "no 22 damage");
-         EXPECT_THAT_(m.after.caster.health == m.before.caster.health + 6, "no heal of 6");
-         EXPECT_THAT_(m.after.caster.shield == m.before.caster.shield + 10, "no shield of 10");
-     }, wounded},
+    {"emily control: slow, flood and drain 15 % of the foe's mana", "emily", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { undertow(m, failures, 0.15); }, nullptr, "level-multiplayer-moves"},
+    {"emily control in a timed duel: slow, flood and drain 20 % of the foe's mana", "emily", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { undertow(m, failures, 0.2); }},
+    {"emily ultimate: 22 damage, heal 6, shield 12", "emily", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) { maelstrom(m, failures, 12); }, wounded, "level-multiplayer-moves"},
+    {"emily ultimate in a timed duel: 22 damage, heal 6, shield 10", "emily", "sol", 2,
+     [](Probe&, const Moments& m, auto& failures) { maelstrom(m, failures, 10); }, wounded},
     {"emily passive: heals 1 per own turn, starts charged", "emily", "sol", NO_CAST,
      [](Probe& probe, const Moments& m, auto& failures) {
          for (const SpellPtr& spell : probe.casterPlayer->spells())
