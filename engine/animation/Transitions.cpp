@@ -86,6 +86,11 @@ struct Recent {
     }
 };
 
+std::uint64_t& registryVersion() {
+    static std::uint64_t version = 0;
+    return version;
+}
+
 Recent& recent() {
     static Recent names;
     return names;
@@ -146,6 +151,7 @@ bool Transitions::isBuiltIn(PlainTransition function) {
 
 void Transitions::registerTransition(std::string_view name, TransitionFunction function) {
     recent().clear();
+    ++registryVersion();
     auto& transitions = registry();
     auto existing = transitions.find(name);
     if (existing != transitions.end())
@@ -156,8 +162,11 @@ void Transitions::registerTransition(std::string_view name, TransitionFunction f
 
 void Transitions::resetToDefaults() {
     recent().clear();
+    ++registryVersion();
     registry() = defaults();
 }
+
+std::uint64_t Transitions::version() { return registryVersion(); }
 
 double Transitions::linear(double ratio) { return ratio; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -48,6 +49,9 @@ public:
     static void registerTransition(std::string_view name, TransitionFunction function);
     // Back to the built-in set only.
     static void resetToDefaults();
+    // Goes up with every registration and reset: an easing looked up before is stale once it
+    // moved (TransitionLookup).
+    static std::uint64_t version();
 
     // The curves themselves.
     static double linear(double ratio);

@@ -24,6 +24,12 @@ Tween::Tween(ConstructionToken, AnimationTarget target, ITweenTarget* named, dou
     setTransition(transition);
 }
 
+Tween::Tween(ConstructionToken, AnimationTarget target, ITweenTarget* named, double time,
+             const TransitionLookup& transition)
+    : _target(std::move(target)), _named(named), _totalTime(time > MIN_DURATION ? time : MIN_DURATION) {
+    setTransition(transition);
+}
+
 bool Tween::addNamed(int id, double endValue) {
     for (std::size_t index = 0; index < _properties.size(); ++index) {
         Property& property = _properties[index];
@@ -130,6 +136,20 @@ bool Tween::setTransition(std::string_view name) {
     else
         _transitionName.assign(Transitions::LINEAR);
     return found;
+}
+
+bool Tween::setTransition(const TransitionLookup& lookup) {
+    if (!lookup.current()) return setTransition(std::string_view(lookup.name()));
+    _plainTransition = lookup._plain;
+    if (lookup._plain)
+        _transitionFunction = nullptr;
+    else
+        _transitionFunction = *lookup._function;
+    if (lookup._found)
+        _transitionName.assign(lookup.name());
+    else
+        _transitionName.assign(Transitions::LINEAR);
+    return lookup._found;
 }
 
 void Tween::setTransition(TransitionFunction function) {

@@ -13,6 +13,7 @@
 #include "engine/animation/IAnimatable.h"
 #include "engine/animation/ITweenTarget.h"
 #include "engine/animation/RecyclingAllocator.h"
+#include "engine/animation/TransitionLookup.h"
 #include "engine/animation/Transitions.h"
 
 namespace engine {
@@ -41,10 +42,18 @@ public:
         // Recycled memory: the board makes and drops dozens of tweens every move.
         return makeRecycledShared<Tween>(ConstructionToken{}, AnimationTarget(target), named, time, transition);
     }
+    // The same with an easing looked up before, as setTransition(TransitionLookup) takes it.
+    template <class T>
+    static std::shared_ptr<Tween> create(const std::shared_ptr<T>& target, double time, const TransitionLookup& transition) {
+        ITweenTarget* named = nullptr;
+        if constexpr (std::is_convertible_v<T*, ITweenTarget*>) named = target.get();
+        return makeRecycledShared<Tween>(ConstructionToken{}, AnimationTarget(target), named, time, transition);
+    }
     // A tween of fields and accessors only, bound to no target.
     static std::shared_ptr<Tween> create(double time, std::string_view transition = Transitions::LINEAR);
 
     Tween(ConstructionToken, AnimationTarget target, ITweenTarget* named, double time, std::string_view transition);
+    Tween(ConstructionToken, AnimationTarget target, ITweenTarget* named, double time, const TransitionLookup& transition);
 
     // Each returns false, and animates nothing, when the property cannot be animated: an unknown
     // name, a tween without a named target, an expired field, a missing getter or setter.
@@ -91,6 +100,8 @@ public:
 
     // False for an unknown name, which leaves the tween linear.
     bool setTransition(std::string_view name);
+    // The same as setTransition(lookup.name()), without the lookup while it is current.
+    bool setTransition(const TransitionLookup& lookup);
     void setTransition(TransitionFunction function);
     // The easing's name; empty for one given as a function.
     const std::string& transition() const { return _transitionName; }

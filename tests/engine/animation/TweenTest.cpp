@@ -100,6 +100,53 @@ TEST(Tween, EasingIsTheOneNamedOrGivenWhenSet) {
     EXPECT_DOUBLE_EQ(target->x, 12.5);
 }
 
+TEST(Tween, AnEasingLookedUpBeforeEasesAsItsNameDoesNow) {
+    // A lookup made once and handed to many tweens must give each the curve its name stands for
+    // when the tween is made: the one found, until an easing is registered or the set reset.
+    Transitions::registerTransition("tenth", [](double) { return 0.1; });
+    const TransitionLookup easeIn(Transitions::EASE_IN);
+    const TransitionLookup tenth("tenth");
+    const TransitionLookup unknown("easeSideways");
+    const TransitionLookup none;
+    struct Case {
+        const char* name;
+        const TransitionLookup& lookup;
+        double expectedX;  // halfway through a run from 0 to 100
+        std::string_view transition;
+        bool found;
+    };
+    const auto check = [](const Case& c) {
+        SCOPED_TRACE(c.name);
+        for (bool created : {true, false}) {
+            auto target = std::make_shared<TweenTestTarget>();
+            auto tween = created ? Tween::create(target, 1.0, c.lookup) : Tween::create(target, 1.0, Transitions::EASE_OUT);
+            if (!created) {
+                EXPECT_EQ(tween->setTransition(c.lookup), c.found);
+            }
+            ASSERT_TRUE(tween->animate(TweenProperties::X, 100));
+            tween->advanceTime(0.5);
+            EXPECT_DOUBLE_EQ(target->x, c.expectedX) << (created ? "made with it" : "set afterwards");
+            EXPECT_EQ(tween->transition(), c.transition);
+        }
+    };
+    for (const Case& c : {Case{"built-in", easeIn, 12.5, Transitions::EASE_IN, true},
+                          Case{"registered closure", tenth, 10, "tenth", true},
+                          Case{"unknown name is linear", unknown, 50, Transitions::LINEAR, false},
+                          Case{"made by default is linear", none, 50, Transitions::LINEAR, false}})
+        check(c);
+
+    Transitions::registerTransition(Transitions::EASE_IN, [](double) { return 0.3; });
+    Transitions::registerTransition("easeSideways", &quarterOf);
+    for (const Case& c : {Case{"built-in replaced after the lookup", easeIn, 30, Transitions::EASE_IN, true},
+                          Case{"name registered after the lookup", unknown, 25, "easeSideways", true}})
+        check(c);
+
+    Transitions::resetToDefaults();
+    for (const Case& c : {Case{"built-in restored", easeIn, 12.5, Transitions::EASE_IN, true},
+                          Case{"closure dropped by the reset", tenth, 50, Transitions::LINEAR, false}})
+        check(c);
+}
+
 TEST(Tween, AnEasingThatReleasesTheTargetStopsTheTweenBeforeItWrites) {
     // The easing runs between the check of the target and the writes; one that lets the target
     // go must stop the tween there (a sanitizer build sees any write into the freed target).

@@ -41,6 +41,10 @@ Animation::Animation(ConstructionToken, std::string_view id, double duration, do
       _easing(easing),
       _callback(std::move(callback)) {}
 
+Animation::Animation(ConstructionToken, const std::string& id, double duration, double delay,
+                     const engine::TransitionLookup& easing, const std::function<void()>& callback)
+    : _id(id), _duration(duration), _delay(delay), _easing(easing), _callback(callback) {}
+
 Animation::~Animation() { kill(); }
 
 double Animation::lookupSqrt(int n) {
@@ -51,7 +55,7 @@ double Animation::lookupSqrt(int n) {
 std::shared_ptr<Animation> Animation::getAnimation(std::shared_ptr<engine::DisplayObject> target,
                                                    AnimationProperties properties,
                                                    const std::shared_ptr<engine::Juggler>& clock) {
-    auto instance = create(_id, _duration, _delay, _easing, _callback);
+    auto instance = engine::makeRecycledShared<Animation>(ConstructionToken{}, _id, _duration, _delay, _easing, _callback);
     instance->_slowModeValue = _slowModeValue;
     instance->_clock = clock;
 
@@ -133,7 +137,7 @@ void Animation::clean() {
     _targetBlock = nullptr;
     _properties = {};
     _chain.reset();
-    _easing.clear();
+    _easing = {};
     _callback = nullptr;
     _completionListener = nullptr;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/animation/ITweenTarget.h"
+#include "engine/animation/TransitionLookup.h"
 #include "engine/animation/Juggler.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/Point.h"
@@ -54,6 +55,9 @@ public:
                                              std::function<void()> callback = nullptr);
     Animation(ConstructionToken, std::string_view id, double duration, double delay, std::string_view easing,
               std::function<void()> callback);
+    // An instance of a prototype: its easing as the prototype looked it up.
+    Animation(ConstructionToken, const std::string& id, double duration, double delay,
+              const engine::TransitionLookup& easing, const std::function<void()>& callback);
     ~Animation() override;
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
@@ -79,8 +83,8 @@ public:
     void setDuration(double seconds) { _duration = seconds; }
     double delay() const { return _delay; }
     void setDelay(double seconds) { _delay = seconds; }
-    const std::string& easing() const { return _easing; }
-    void setEasing(std::string_view easing) { _easing = std::string(easing); }
+    const std::string& easing() const { return _easing.name(); }
+    void setEasing(std::string_view easing) { _easing = engine::TransitionLookup(easing); }
     double slowModeValue() const { return _slowModeValue; }
     void setSlowModeValue(double factor) { _slowModeValue = factor; }
     const std::shared_ptr<engine::DisplayObject>& target() const { return _target; }
@@ -127,7 +131,8 @@ private:
     std::string _id;
     double _duration;
     double _delay;
-    std::string _easing;
+    // Looked up once by the prototype: every drop and swap of a gem builds a tween with it.
+    engine::TransitionLookup _easing;
     std::function<void()> _callback;
     CompletionListener _completionListener;
     double _slowModeValue = 1;
