@@ -125,20 +125,13 @@ std::size_t AnimationController::queuedCount() const {
 AnimationController::Running& AnimationController::runningOf(std::string_view id) {
     auto list = findById(_running, id);
     if (list != _running.end()) return list->items;
-    _running.push_back({std::string(id), takeSpare(_spareRunning), ++_lastBatch});
+    _running.push_back({std::string(id), takeSpare(_spareRunning), takeSpare(_spareRunning), ++_lastBatch});
     return _running.back().items;
 }
 
 AnimationController::BatchNumber AnimationController::runningBatch(std::string_view id) const {
     auto list = findById(_running, id);
     return list == _running.end() ? 0 : list->batch;
-}
-
-AnimationController::Running& AnimationController::finishedOf(std::string_view id) {
-    auto list = findById(_finished, id);
-    if (list != _finished.end()) return list->items;
-    _finished.push_back({std::string(id), takeSpare(_spareRunning)});
-    return _finished.back().items;
 }
 
 void AnimationController::startBatch() {
@@ -264,22 +257,18 @@ void AnimationController::onAnimationComplete(Animation& finishedAnimation) {
                               [&](const auto& animation) { return animation.get() == &finishedAnimation; });
     if (found == list->items.end()) throw Match3Error(RUNNING_WILD);
 
-    // Held to the end: the id below is the animation's own.
     const std::shared_ptr<Animation> animation = std::move(*found);
     animation->setCompletionListener(nullptr);
     list->items.erase(found);
-    const std::string_view id = animation->id();
-    finishedOf(id).push_back(animation);
+    list->finished.push_back(animation);
     if (!list->items.empty()) return;
 
     // The id's lists are forgotten before anyone hears of the end, so a listener that starts a
     // new batch of the same id starts a fresh batch of its own.
     const BatchNumber ending = list->batch;
     giveBack(_spareRunning, std::move(list->items));
+    Running finished = std::move(list->finished);
     _running.erase(list);
-    auto finishedList = findById(_finished, id);
-    Running finished = std::move(finishedList->items);
-    _finished.erase(finishedList);
 
     // Held for both notices: a listener may clean the engine, and with it the settings record.
     std::shared_ptr<engine::EventDispatcher> dispatcher = engineDispatcher();

@@ -82,15 +82,20 @@ private:
     struct ById {
         std::string id;
         std::vector<T> items;
-        // Only the running lists number their batch.
-        BatchNumber batch = 0;
     };
     using Running = std::vector<std::shared_ptr<Animation>>;
+    // One id's running batch, with those of its animations that have ended, kept until the last
+    // one ends and the batch is reported: a completion finds both in one look.
+    struct RunningBatch {
+        std::string id;
+        Running items;
+        Running finished;
+        BatchNumber batch = 0;
+    };
 
     void queue(std::string_view id, std::shared_ptr<engine::DisplayObject> target, AnimationProperties properties);
     // The list of that id, made when missing.
     Running& runningOf(std::string_view id);
-    Running& finishedOf(std::string_view id);
     // Drops superseded animations from the list; `firstNew`, the index of the first one just
     // added, follows the erasures before it.
     void applySequencing(std::string_view id, Running& running, std::size_t& firstNew);
@@ -111,8 +116,7 @@ private:
     engine::EventDispatcher* _bus;
     AnimationFactory _factory;
     std::vector<ById<Queued>> _batch;
-    std::vector<ById<std::shared_ptr<Animation>>> _running;
-    std::vector<ById<std::shared_ptr<Animation>>> _finished;
+    std::vector<RunningBatch> _running;
     // Emptied lists kept for their room: every move fills and empties a few lists of each kind,
     // which would otherwise allocate again every time.
     std::vector<ById<Queued>> _spareBatch;
