@@ -236,6 +236,17 @@ std::vector<SwapToMatch>& AdvancedAI::MatchSearch::records() {
     return *_records;
 }
 
+std::vector<SwapToMatch>& AdvancedAI::MatchSearch::bySingleMatch() {
+    std::vector<SwapToMatch>& sorted = records();
+    if (_bySingleMatch) return sorted;
+    // Later rules, and the fallback, see this order too.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const SwapToMatch& a, const SwapToMatch& b) {
+        return SwapToMatch::compareByNumberOfBlocksInSingleMatch(a, b) > 0;
+    });
+    _bySingleMatch = true;
+    return sorted;
+}
+
 const SwapToMatch* AdvancedAI::findNeededMana(const std::vector<SwapToMatch>& records, const Player& player) {
     std::vector<std::string_view> needed;
     for (std::string_view type : ManaNames::MANA_TYPES) {
@@ -321,19 +332,15 @@ void AdvancedAI::requestSolution() {
 
 AdvancedAI::Decision AdvancedAI::computeRule(const Rule& rule, MatchSearch& matches, const std::vector<Swap>& swaps,
                                              CarriedSpecials& specials, const Player& player) const {
-    if (rule.type == MATCH) return computeMatch(rule, matches.records(), player);
+    if (rule.type == MATCH) return computeMatch(rule, matches.bySingleMatch(), player);
     if (rule.type == SWAP) return computeSwap(rule, swaps, specials, player);
     if (rule.type == SPELL) return computeSpell(rule, player);
     return {};
 }
 
-AdvancedAI::Decision AdvancedAI::computeMatch(const Rule& rule, std::vector<SwapToMatch>& records,
+AdvancedAI::Decision AdvancedAI::computeMatch(const Rule& rule, const std::vector<SwapToMatch>& records,
                                               const Player& player) const {
     if (records.empty()) return {};
-    // Later rules see this order too.
-    std::stable_sort(records.begin(), records.end(), [](const SwapToMatch& a, const SwapToMatch& b) {
-        return SwapToMatch::compareByNumberOfBlocksInSingleMatch(a, b) > 0;
-    });
     if (!rule.param) return {};
     const std::string& param = *rule.param;
     auto answer = [](const SwapToMatch* record) {

@@ -155,15 +155,19 @@ private:
         MatchSearch(const std::vector<Swap>& swaps, IGameEngine& engine) : _swaps(swaps), _engine(engine) {}
         // The swaps that form groups, the most gems first (equal ones in evaluation order).
         std::vector<SwapToMatch>& records();
+        // The same, then stably by the biggest single group, as every match rule reads them:
+        // sorted at the first such rule only, since sorting them again by that key keeps them.
+        std::vector<SwapToMatch>& bySingleMatch();
 
     private:
         const std::vector<Swap>& _swaps;
         IGameEngine& _engine;
         std::optional<std::vector<SwapToMatch>> _records;
+        bool _bySingleMatch = false;
     };
     Decision computeRule(const Rule& rule, MatchSearch& matches, const std::vector<Swap>& swaps,
                          CarriedSpecials& specials, const Player& player) const;
-    Decision computeMatch(const Rule& rule, std::vector<SwapToMatch>& records, const Player& player) const;
+    Decision computeMatch(const Rule& rule, const std::vector<SwapToMatch>& records, const Player& player) const;
     Decision computeSwap(const Rule& rule, const std::vector<Swap>& swaps, CarriedSpecials& specials,
                          const Player& player) const;
     Decision computeSpell(const Rule& rule, const Player& player) const;
