@@ -88,6 +88,8 @@ void raiseIfAsked(bool allowThrowError, std::string_view message) {
 }
 }  // namespace
 
+bool Debug::shows(int level) { return passesMask(level); }
+
 void Debug::log(std::string_view text, std::string_view channel, int level) {
     if (!passesMask(level)) return;
     writeDebugLine(text);

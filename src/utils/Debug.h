@@ -131,6 +131,10 @@ public:
 
     static int logLevel();
     static void logLevel(int mask);
+    // Whether a line of that level passes the mask. A line on a hot path whose text costs (a
+    // number printed, a record written out) is built only then: headless battles, benchmarks
+    // and the server's replays drop the normal level.
+    static bool shows(int logLevel = LOG_LEVEL_NORMAL);
     static bool logToConsole();
     static void logToConsole(bool on);
     static bool logToInAppConsole();

@@ -192,9 +192,11 @@ void Player::castSpell(const SpellPtr& spell, bool force) {
         if (!spellAbilities.empty()) {
             if (!abilities || !abilities->checkImmunity(useType, self)) {
                 const std::vector<bool> table = casting->buildDependecyTable();
-                std::string tableText;
-                for (bool entry : table) tableText += std::string(tableText.empty() ? "" : ",") + (entry ? "true" : "false");
-                Debug::log("cast spel dependency map: [" + tableText + "]", LOG_CHANNEL);
+                if (Debug::shows()) {
+                    std::string tableText;
+                    for (bool entry : table) tableText += std::string(tableText.empty() ? "" : ",") + (entry ? "true" : "false");
+                    Debug::log("cast spel dependency map: [" + tableText + "]", LOG_CHANNEL);
+                }
                 for (std::size_t i = 0; i < spellAbilities.size(); ++i) {
                     const AbilityPtr& ability = spellAbilities[i];
                     if (!ability || i >= table.size() || !table[i]) continue;
@@ -365,7 +367,8 @@ double Player::receiveDamage(double value, double valueBeforeModifiers, const Da
     const auto self = shared_from_this();
     if (_absorbDamage) {
         _absorbedDamageValues.push_back({value, damageTypes});
-        Debug::log("absorb damage value: " + engine::NumberText::format(value) + " type: " + typesText(damageTypes), LOG_CHANNEL);
+        if (Debug::shows())
+            Debug::log("absorb damage value: " + engine::NumberText::format(value) + " type: " + typesText(damageTypes), LOG_CHANNEL);
         if (_view) _view->showAbsorbedDamage();
         value = 0;
     }
@@ -383,9 +386,13 @@ double Player::receiveDamage(double value, double valueBeforeModifiers, const Da
         playSound("BLOCKED");
     }
     if (_health <= 0) dispatchEventWith(HP_CHECK);
-    std::string line = "damage by: " + fixed2(value) + " current: " + fixed2(_health) + "/" + fixed2(_maxHealth);
-    if (shieldTaken > 0) line += " [shield absorb: " + engine::NumberText::format(shieldTaken) + "]";
-    Debug::log(line, LOG_CHANNEL);
+    // Every hit of every cascade comes here: the line's numbers are printed only for a log that
+    // shows it.
+    if (Debug::shows()) {
+        std::string line = "damage by: " + fixed2(value) + " current: " + fixed2(_health) + "/" + fixed2(_maxHealth);
+        if (shieldTaken > 0) line += " [shield absorb: " + engine::NumberText::format(shieldTaken) + "]";
+        Debug::log(line, LOG_CHANNEL);
+    }
     abilities = _minigame ? _minigame->abilitiesController() : nullptr;
     if (abilities) {
         abilities->updateLimits(AbilityNames::LIMIT_STRIKES, self, 1, damageTypes);
@@ -408,22 +415,23 @@ double Player::heal(double value, const std::optional<std::string>& useType) {
         value = _minigame->abilitiesController()->updateModifiers(self, ModifierTypes::CONDITION_HEAL, value, useTypeList(useType));
     _health = std::min(_maxHealth, _health + value);
     refreshView();
-    Debug::log("heal by: " + fixed2(value) + " current: " + fixed2(_health) + "/" + engine::NumberText::format(_maxHealth),
-               LOG_CHANNEL);
+    if (Debug::shows())
+        Debug::log("heal by: " + fixed2(value) + " current: " + fixed2(_health) + "/" + engine::NumberText::format(_maxHealth),
+                   LOG_CHANNEL);
     tutorialEvent(HEAL);
     return value;
 }
 
 double Player::increaseShield(double value) {
     _shield += value;
-    Debug::log("increaseShield by: " + fixed2(value) + " current: " + fixed2(_shield), LOG_CHANNEL);
+    if (Debug::shows()) Debug::log("increaseShield by: " + fixed2(value) + " current: " + fixed2(_shield), LOG_CHANNEL);
     refreshView();
     return value;
 }
 
 double Player::decreaseShield(double value) {
     value = std::min(value, _shield);
-    Debug::log("decreaseShield by: " + fixed2(value) + " current: " + fixed2(_shield), LOG_CHANNEL);
+    if (Debug::shows()) Debug::log("decreaseShield by: " + fixed2(value) + " current: " + fixed2(_shield), LOG_CHANNEL);
     _shield -= value;
     refreshView();
     return value;
@@ -512,7 +520,8 @@ void Player::setProperty(std::string_view name, double value) {
         attachment->clean();
     }
     value = std::max(value, PlayerPropertyNames::propertyMin(name));
-    Debug::log("player property [" + _id + "] " + std::string(name) + " : " + engine::NumberText::format(value), LOG_CHANNEL);
+    if (Debug::shows())
+        Debug::log("player property [" + _id + "] " + std::string(name) + " : " + engine::NumberText::format(value), LOG_CHANNEL);
     _propertyValues[std::string(name)] = value;
     if (_minigame && _minigame->hud()) _minigame->hud()->updatePlayerPropertyIcons();
 }

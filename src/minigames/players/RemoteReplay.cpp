@@ -31,10 +31,6 @@ using Guard = RemoteRecordGuard;
 
 std::string recordText(const engine::Value& record) { return engine::Json::stringify(record); }
 
-// Whether the log takes the lines that carry a whole record: written out as JSON for a line the
-// log would drop (as a battle device's log does), every applied record cost its text.
-bool logsRecords() { return (Debug::logLevel() & Debug::LOG_LEVEL_NORMAL) != 0; }
-
 std::string gemText(const BlockPtr& gem) { return gem ? gem->toString() : std::string("null"); }
 
 }  // namespace
@@ -111,7 +107,7 @@ void RemoteReplay::applyRemoteData() {
         _orders.erase(_orders.begin());
         _remoteDataStack.erase(_remoteDataStack.begin());
         _latestAtArrival.erase(_latestAtArrival.begin());
-        if (logsRecords()) Debug::logHtml("Apply Remote Data: " + recordText(record), MULTIPLAYER, MULTIPLAYER);
+        if (Debug::shows()) Debug::logHtml("Apply Remote Data: " + recordText(record), MULTIPLAYER, MULTIPLAYER);
         if (apply(record, order == _endOfGameOrder) == Outcome::Stop) return;
     }
 }
@@ -123,7 +119,7 @@ void RemoteReplay::holdHead(double seconds) {
     // Its seconds are the battle's: a pause holds the record as it holds the clock it waits for.
     const auto& clock = JugglerController::instance().gameplay();
     if (!clock) return;
-    if (logsRecords())
+    if (Debug::shows())
         Debug::logHtml("Remote Data held " + engine::NumberText::format(seconds) + " s: " + recordText(_remoteDataStack.front()),
                        MULTIPLAYER, MULTIPLAYER);
     _heldHeadRetry = clock->delayCall(

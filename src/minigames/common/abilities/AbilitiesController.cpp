@@ -37,10 +37,6 @@ void removeFirst(AbilityList& list, const AbilityPtr& ability) {
     if (at != list.end()) list.erase(at);
 }
 
-// The pass logs run on every hit and every destroyed group; their text is built only when a
-// normal-level line would be shown.
-bool normalLinesShown() { return (Debug::logLevel() & Debug::LOG_LEVEL_NORMAL) != 0; }
-
 std::string twoDecimals(double number) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", number);
@@ -423,7 +419,7 @@ double modifierSum(const std::vector<AbilityModifier>& modifiers, const std::vec
     for (const AbilityModifier& modifier : modifiers) {
         if (additive ? !modifier.isAddMidifier() : !modifier.isMultiplyMidifier()) continue;
         double value = modifier.getModifyValue(propertyNames, levelOf);
-        if (normalLinesShown()) {
+        if (Debug::shows()) {
             Debug::log(std::string(label) + modifier.toString() + " modify: " + engine::Value(value).toText(),
                        Debug::LOG_CHANNEL_MINIGAME);
         }
@@ -456,7 +452,7 @@ double AbilitiesController::updateModifiers(const std::shared_ptr<Player>& playe
         // Matching calls nothing outside the registry, so the live list is safe here.
         for (const AbilityPtr& ability : record->abilities.activeAbilities()) {
             if (!checkConditions(ability->conditions(), conditionName, subTypes)) continue;
-            if (normalLinesShown()) {
+            if (Debug::shows()) {
                 Debug::log("Modifiers, Condition is valid: " + conditionsToString(ability->conditions()) +
                                " with params: " + subTypesToString(subTypes),
                            Debug::LOG_CHANNEL_MINIGAME);
@@ -465,7 +461,7 @@ double AbilitiesController::updateModifiers(const std::shared_ptr<Player>& playe
             // In a battle with one player there is no opponent to read: the modifiers then take
             // their plain values, as for a player without properties.
             std::shared_ptr<Player> propertyPlayer = fromOpponent ? otherOfCurrentPair(player.get()) : player;
-            if (normalLinesShown()) {
+            if (Debug::shows()) {
                 Debug::log(std::string(fromOpponent ? "Property Target opponent: " : "Property Target player: ") +
                                (propertyPlayer ? propertyPlayer->id() : std::string("null")),
                            Debug::LOG_CHANNEL_MINIGAME);
@@ -482,7 +478,7 @@ double AbilitiesController::updateModifiers(const std::shared_ptr<Player>& playe
     }
     double factor = 1 + std::max(-1.0, multiplier);
     double result = value * factor + addend;
-    if (result != value && normalLinesShown()) {
+    if (result != value && Debug::shows()) {
         Debug::log("Modifiers, Value changed from: " + twoDecimals(value) + " to: " + twoDecimals(result) +
                        " by multiply: " + twoDecimals(factor) + " and add: " + twoDecimals(addend),
                    Debug::LOG_CHANNEL_MINIGAME);
@@ -490,14 +486,14 @@ double AbilitiesController::updateModifiers(const std::shared_ptr<Player>& playe
     for (const AbilityPtr& ability : matched) {
         const std::vector<SkillActionPtr> actions = ability->actions();
         if (ability->triggerType() == TriggerTypeNames::TRIGGER_IMMEDIATE) {
-            if (normalLinesShown()) Debug::log("Modifiers, Actions execute: " + actionsText(*ability), Debug::LOG_CHANNEL_MINIGAME);
+            if (Debug::shows()) Debug::log("Modifiers, Actions execute: " + actionsText(*ability), Debug::LOG_CHANNEL_MINIGAME);
             for (const SkillActionPtr& action : actions) {
                 action->execute(nullptr, engine::Value::object({{"useType", ability->abilityUseType()},
                                                                 {"value", result},
                                                                 {"owner", engine::Value::native(player)}}));
             }
         } else {
-            if (normalLinesShown()) Debug::log("Modifiers, Actions activate: " + actionsText(*ability), Debug::LOG_CHANNEL_MINIGAME);
+            if (Debug::shows()) Debug::log("Modifiers, Actions activate: " + actionsText(*ability), Debug::LOG_CHANNEL_MINIGAME);
             for (const SkillActionPtr& action : actions) action->activate(nullptr);
         }
     }

@@ -29,10 +29,6 @@ bool AbilityModifier::isAddMidifier() const { return _operator == "+" || _operat
 bool AbilityModifier::isMultiplyMidifier() const { return _operator == "*" || _operator == "/"; }
 
 namespace {
-// Every hit and every destroyed group asks for modifier values; the log text is built only when
-// a normal-level line would be shown.
-bool normalLinesShown() { return (Debug::logLevel() & Debug::LOG_LEVEL_NORMAL) != 0; }
-
 double numberOrZero(const engine::Value& value) {
     double number = value.toNumber();
     return std::isnan(number) ? 0 : number;
@@ -55,13 +51,13 @@ double AbilityModifier::getModifyValue(const std::vector<std::string>& propertyN
             if (!entry) continue;
             double level = levelOf(name);
             if (level == 0) continue;
-            if (normalLinesShown()) {
+            if (Debug::shows()) {
                 Debug::log("AbilityModifier: playerPropertyParam - " + name, Debug::LOG_CHANNEL_MINIGAME);
             }
             return levelTableValue(*entry, level);
         }
     }
-    if (normalLinesShown()) Debug::log("AbilityModifier: param  ", Debug::LOG_CHANNEL_MINIGAME);
+    if (Debug::shows()) Debug::log("AbilityModifier: param  ", Debug::LOG_CHANNEL_MINIGAME);
     return _param;
 }
 

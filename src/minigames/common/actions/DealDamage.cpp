@@ -37,10 +37,6 @@ constexpr std::string_view DODGE_ROLL = "dodgeRoll";
 // A key of the impact ring's completion listener, so each hit keeps one registration.
 const int IMPACT_RING_DONE_TAG = 0;
 
-// The log lines are only built when they can be shown: a hit is on the hot path of every
-// cascade, and most builds log nothing at this level.
-bool logging() { return (Debug::logLevel() & Debug::LOG_LEVEL_NORMAL) != 0; }
-
 // Inside a joined text a missing part reads "null", whether it was absent or none.
 std::string textOf(const engine::Value& value) { return value.isNullish() ? std::string("null") : value.toText(); }
 
@@ -114,7 +110,7 @@ void DealDamage::execute(const Callback& callback, const engine::Value& data) {
     if (const engine::Value* percent = given(data, _params, PERCENT_OF_REMAINING))
         baseDamage = percent->toNumber() / 100 * damaged->health();
 
-    const bool log = logging();
+    const bool log = Debug::shows();
     if (log)
         Debug::log(" x-------\nDealDamage value: " + engine::NumberText::format(baseDamage) +
                        ", useType: " + textOf(useType) + ", type: " + textOf(type) +

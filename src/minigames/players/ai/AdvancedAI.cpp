@@ -202,6 +202,10 @@ std::vector<Swap> AdvancedAI::findAllAvailableSwaps(IGameEngine& engine) {
 std::vector<SwapToMatch> AdvancedAI::findAllAvailableMatches(std::vector<Swap>& swaps, IGameEngine& engine,
                                                              const RandomSource& random) {
     VectorUtils::shuffleVector(swaps, [&random] { return draw(random); });
+    return evaluateSwaps(swaps, engine);
+}
+
+std::vector<SwapToMatch> AdvancedAI::evaluateSwaps(const std::vector<Swap>& swaps, IGameEngine& engine) {
     std::vector<SwapToMatch> records;
     IEngineSettings* settings = engine.engineSettings();
     if (!settings || !settings->refillLogic()) return records;
@@ -215,6 +219,32 @@ std::vector<SwapToMatch> AdvancedAI::findAllAvailableMatches(std::vector<Swap>& 
         if (!groups.empty()) records.emplace_back(swaps[pair], std::move(groups));
     });
     return records;
+}
+
+std::vector<SwapToMatch>& AdvancedAI::MatchSearch::records() {
+    if (_records) return *_records;
+    {
+        // The search runs on this device alone: its trial swaps must leave the gems' move order
+        // as both devices have it.
+        IEngineSettings* settings = _engine.engineSettings();
+        const MoveOrderKeeper keeper(settings ? settings->logicManager().get() : nullptr);
+        _records = evaluateSwaps(_swaps, _engine);
+    }
+    std::stable_sort(_records->begin(), _records->end(), [](const SwapToMatch& a, const SwapToMatch& b) {
+        return SwapToMatch::compareByNumberOfBlocks(a, b) > 0;
+    });
+    return *_records;
+}
+
+std::vector<SwapToMatch>& AdvancedAI::MatchSearch::bySingleMatch() {
+    std::vector<SwapToMatch>& sorted = records();
+    if (_bySingleMatch) return sorted;
+    // Later rules, and the fallback, see this order too.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const SwapToMatch& a, const SwapToMatch& b) {
+        return SwapToMatch::compareByNumberOfBlocksInSingleMatch(a, b) > 0;
+    });
+    _bySingleMatch = true;
+    return sorted;
 }
 
 const SwapToMatch* AdvancedAI::findNeededMana(const std::vector<SwapToMatch>& records, const Player& player) {
@@ -262,26 +292,19 @@ void AdvancedAI::requestSolution() {
     if (!engine || !player || !engine->engineSettings()) return;
     const double startMs = engine::Clock::source().msSinceStart();
 
-    std::vector<Swap> swaps;
-    std::vector<SwapToMatch> records;
-    {
-        // The search runs on this device alone: its trial swaps must leave the gems' move order
-        // as both devices have it.
-        const MoveOrderKeeper keeper(engine->engineSettings()->logicManager().get());
-        swaps = findAllAvailableSwaps(*engine);
-        if (!_refusedSwaps.empty())
-            std::erase_if(swaps, [this](const Swap& swap) {
-                return std::any_of(_refusedSwaps.begin(), _refusedSwaps.end(),
-                                   [&swap](const RefusedSwap& refused) { return refused.matches(swap); });
-            });
-        records = findAllAvailableMatches(swaps, *engine, _random);
-    }
-    std::stable_sort(records.begin(), records.end(), [](const SwapToMatch& a, const SwapToMatch& b) {
-        return SwapToMatch::compareByNumberOfBlocks(a, b) > 0;
-    });
+    std::vector<Swap> swaps = findAllAvailableSwaps(*engine);
+    if (!_refusedSwaps.empty())
+        std::erase_if(swaps, [this](const Swap& swap) {
+            return std::any_of(_refusedSwaps.begin(), _refusedSwaps.end(),
+                               [&swap](const RefusedSwap& refused) { return refused.matches(swap); });
+        });
+    VectorUtils::shuffleVector(swaps, [this] { return draw(); });
+    MatchSearch matches(swaps, *engine);
 
     if (negativeBoardEffect() && draw() < MISS_MATCH_PROBABILITY) {
         logAi("AI miss match.");
+        // The records are of the swaps' first order: they are searched before the miss shuffles.
+        std::vector<SwapToMatch>& records = matches.records();
         if (auto miss = missSwap(swaps, records)) scheduleMove(*miss);
         return;
     }
@@ -290,7 +313,7 @@ void AdvancedAI::requestSolution() {
     CarriedSpecials specials;
     for (const Rule& rule : _priorities) {
         if (draw() + modifier > rule.probability) continue;
-        Decision decision = computeRule(rule, records, swaps, specials, *player);
+        Decision decision = computeRule(rule, matches, swaps, specials, *player);
         if (!decision.found()) continue;
         const double elapsed = engine::Clock::source().msSinceStart() - startMs;
         logAi("AI solution type: " + rule.text + " time: " + engine::NumberText::format(elapsed));
@@ -303,26 +326,21 @@ void AdvancedAI::requestSolution() {
     }
 
     logAi("AI solution type: ANY");
-    Decision decision = fallback(records, swaps);
+    Decision decision = fallback(matches.records(), swaps);
     if (decision.move) scheduleMove(*decision.move);
 }
 
-AdvancedAI::Decision AdvancedAI::computeRule(const Rule& rule, std::vector<SwapToMatch>& records,
-                                             const std::vector<Swap>& swaps, CarriedSpecials& specials,
-                                             const Player& player) const {
-    if (rule.type == MATCH) return computeMatch(rule, records, player);
+AdvancedAI::Decision AdvancedAI::computeRule(const Rule& rule, MatchSearch& matches, const std::vector<Swap>& swaps,
+                                             CarriedSpecials& specials, const Player& player) const {
+    if (rule.type == MATCH) return computeMatch(rule, matches.bySingleMatch(), player);
     if (rule.type == SWAP) return computeSwap(rule, swaps, specials, player);
     if (rule.type == SPELL) return computeSpell(rule, player);
     return {};
 }
 
-AdvancedAI::Decision AdvancedAI::computeMatch(const Rule& rule, std::vector<SwapToMatch>& records,
+AdvancedAI::Decision AdvancedAI::computeMatch(const Rule& rule, const std::vector<SwapToMatch>& records,
                                               const Player& player) const {
     if (records.empty()) return {};
-    // Later rules see this order too.
-    std::stable_sort(records.begin(), records.end(), [](const SwapToMatch& a, const SwapToMatch& b) {
-        return SwapToMatch::compareByNumberOfBlocksInSingleMatch(a, b) > 0;
-    });
     if (!rule.param) return {};
     const std::string& param = *rule.param;
     auto answer = [](const SwapToMatch* record) {

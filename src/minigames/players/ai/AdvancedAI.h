@@ -113,6 +113,8 @@ public:
     // for each that forms a group, in shuffled order.
     static std::vector<SwapToMatch> findAllAvailableMatches(std::vector<Swap>& swaps, IGameEngine& engine,
                                                            const RandomSource& random = {});
+    // The same without the shuffle: the first 161 swaps as they stand.
+    static std::vector<SwapToMatch> evaluateSwaps(const std::vector<Swap>& swaps, IGameEngine& engine);
     // The record that pays the player the most mana its spells still need; nullptr when none
     // pays any. Equal sums: the earlier record.
     static const SwapToMatch* findNeededMana(const std::vector<SwapToMatch>& records, const Player& player);
@@ -145,9 +147,27 @@ private:
         void readFrom(const std::vector<Swap>& swaps);
         bool carried(std::string_view special) const;
     };
-    Decision computeRule(const Rule& rule, std::vector<SwapToMatch>& records, const std::vector<Swap>& swaps,
+    // A decision's records, searched when a rule first reads them: a decision that casts a spell
+    // or plays a swap rule's pair never needs them, and the search takes no draw, so the draws
+    // come in the same order either way. The swaps' evaluation order is drawn before.
+    class MatchSearch {
+    public:
+        MatchSearch(const std::vector<Swap>& swaps, IGameEngine& engine) : _swaps(swaps), _engine(engine) {}
+        // The swaps that form groups, the most gems first (equal ones in evaluation order).
+        std::vector<SwapToMatch>& records();
+        // The same, then stably by the biggest single group, as every match rule reads them:
+        // sorted at the first such rule only, since sorting them again by that key keeps them.
+        std::vector<SwapToMatch>& bySingleMatch();
+
+    private:
+        const std::vector<Swap>& _swaps;
+        IGameEngine& _engine;
+        std::optional<std::vector<SwapToMatch>> _records;
+        bool _bySingleMatch = false;
+    };
+    Decision computeRule(const Rule& rule, MatchSearch& matches, const std::vector<Swap>& swaps,
                          CarriedSpecials& specials, const Player& player) const;
-    Decision computeMatch(const Rule& rule, std::vector<SwapToMatch>& records, const Player& player) const;
+    Decision computeMatch(const Rule& rule, const std::vector<SwapToMatch>& records, const Player& player) const;
     Decision computeSwap(const Rule& rule, const std::vector<Swap>& swaps, CarriedSpecials& specials,
                          const Player& player) const;
     Decision computeSpell(const Rule& rule, const Player& player) const;
