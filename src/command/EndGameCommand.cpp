@@ -115,6 +115,7 @@ void EndGameCommand::execute(const engine::Value& args) {
     _resultPending = true;
     ++_battleNumber;
     _host = host;
+    _endedOnConnection = _link ? _link->gameServerConnection() : nullptr;
     _config = host->gameConfig();
     _won = DataUtils::booleanValue(args, "won", false);
     _concede = DataUtils::booleanValue(args, "concede", false);
@@ -504,8 +505,13 @@ void EndGameCommand::addRewards(const engine::Value& entries, bool shown) {
 
 void EndGameCommand::gameEndPushHandler(const engine::Value& data) {
     // A word heard while a battle runs is that battle's host's to take (the master's no-contest
-    // ends it there); it is no verdict on the battle that ended before.
+    // ends it there); it is no verdict on the battle that ended before. Nor is one heard on
+    // another match's game-server connection: that match's battle, still loading, or its
+    // preparation screen takes it.
     if (battleRunning(_controllerFactory.get())) return;
+    if (const auto connection = _link ? _link->gameServerConnection() : nullptr;
+        connection && connection != _endedOnConnection.lock())
+        return;
     _verdictHeard = true;
     if (DataUtils::booleanValue(data, NO_CONTEST, false)) {
         // The battle ended here first (its game-server link broke, or the opponent was counted

@@ -43,7 +43,10 @@ class IMatchFlowLink;
 // verdict says, when the verdict comes; a no-contest heard after the verdict takes it back, and
 // a battle with no verdict at all counts neither. The play's own statistics (chains, damage,
 // turns) count at the end, unless the match is already known to be nobody's then. A "GameEnd"
-// heard while another battle runs is that battle's host's, never a verdict on this one.
+// heard while another battle runs is that battle's host's, never a verdict on this one; nor is
+// one heard while a newer match holds the game-server connection (its battle still loading, or
+// its room joined on the preparation screen): the master tells nobody of a room it has gone on
+// from, so that word is the newer match's.
 //
 // One long-lived instance for the whole run; the first execution without arguments only
 // subscribes the reward push.
@@ -144,6 +147,8 @@ private:
     std::shared_ptr<IMatchFlowLink> _link;
     std::shared_ptr<ControllerFactory> _controllerFactory;
     std::weak_ptr<BattleSceneController> _host;
+    // The game-server connection the ended battle was played on (none: expired).
+    std::weak_ptr<const void> _endedOnConnection;
     std::shared_ptr<GameConfig> _config;
     bool _won = false;
     bool _concede = false;

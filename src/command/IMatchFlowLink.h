@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ public:
     virtual void tutorialLevelWon(const std::string& levelTypeId) { (void)levelTypeId; }
     // The match's game server is known lost: its connection is closed and dropped.
     virtual void dropGameServer() {}
+    // The game-server connection as it stands, to tell one match's from the next; nullptr when
+    // there is none.
+    virtual std::shared_ptr<const void> gameServerConnection() const { return nullptr; }
 };
 
 }  // namespace vortalis

@@ -70,6 +70,11 @@ void ServerMatchFlowLink::stopListening(engine::ListenerId id) {
 
 void ServerMatchFlowLink::dropGameServer() { RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER); }
 
+std::shared_ptr<const void> ServerMatchFlowLink::gameServerConnection() const {
+    auto& link = RemotingManager::instance();
+    return link.hasServer(RemotingManager::GAME_SERVER) ? link.getServer(RemotingManager::GAME_SERVER) : nullptr;
+}
+
 bool ServerMatchFlowLink::hasChatConnection() const { return RemotingManager::instance().hasServer(CHAT_SERVER); }
 
 void ServerMatchFlowLink::queuePopup(std::string_view popupTypeId, const engine::Value& data, std::string_view layer) {

@@ -28,6 +28,7 @@ public:
     bool isTutorialLevel(const std::string& levelTypeId) const override;
     void tutorialLevelWon(const std::string& levelTypeId) override;
     void dropGameServer() override;
+    std::shared_ptr<const void> gameServerConnection() const override;
 
 private:
     std::map<engine::ListenerId, std::string> _listeners;

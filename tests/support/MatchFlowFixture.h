@@ -107,6 +107,7 @@ public:
     }
     void tutorialLevelWon(const std::string& levelTypeId) override { journal.push_back("tutorial won " + levelTypeId); }
     void dropGameServer() override { journal.push_back("drop GS"); }
+    std::shared_ptr<const void> gameServerConnection() const override { return gameServer; }
 
     // A server push to whoever listens to that function.
     void push(std::string_view function, const engine::Value& data) {
@@ -140,6 +141,8 @@ public:
         std::string layer;
     };
     engine::Value signedInUserId = 4711;
+    // The game-server connection as the server link holds it now (none: nullptr).
+    std::shared_ptr<const void> gameServer;
     bool chatConnected = true;
     std::string tutorialLevel = "level-tutorial";
     std::vector<std::string> journal;

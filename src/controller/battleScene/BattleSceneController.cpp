@@ -1,5 +1,6 @@
 #include "controller/battleScene/BattleSceneController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -165,6 +166,7 @@ void BattleSceneController::init(const engine::Value& data) {
                      textOf(_gameConfig->gameData(), GameConfig::LEVEL_TYPE_ID) + "'");
     _environment.init(levelBehavior ? levelBehavior->background() : std::nullopt);
     _view = _services.makeView(std::string(_environment.getBackgroundTexture()));
+    _handOver = MatchHandOver::fromSceneData(data);
     if (_services.rootClock) JugglerController::instance().attachBattleClocks(*_services.rootClock);
 }
 
@@ -191,6 +193,9 @@ void BattleSceneController::setSceneAsset(std::shared_ptr<engine::Image> image) 
     listenOnServer(ON_GAME_END, [weak](engine::Event& event) {
         if (auto self = weak.lock()) self->onGameEndHandler(event.data());
     });
+    // From here this host hears the server link itself; what came while the assets loaded waits
+    // for the battle to be built.
+    if (auto handOver = std::exchange(_handOver, nullptr)) _wordsBeforeListening = handOver->take();
     if (!_view) return;
     _view->createView();
     auto base = _view->baseView();
@@ -232,10 +237,14 @@ std::shared_ptr<BaseView> BattleSceneController::currentView() const { return _v
 // ---- Building the battle ----------------------------------------------------------------------
 
 void BattleSceneController::initBattle() {
-    if (!_gameConfig || !_view) return;
-    if (!level()) return;
-    createBattle();
-    if (!_battleManager) return;
+    if (_gameConfig && _view && level()) {
+        createBattle();
+        if (_battleManager) startBattle();
+    }
+    applyWordsBeforeListening();
+}
+
+void BattleSceneController::startBattle() {
     const engine::Value& gameData = _gameConfig->gameData();
     if (textOf(gameData, GameConfig::GAME_TYPE) == GameConfig::MULTI_PLAYER) {
         if (!textOf(gameData, GameConfig::AI_TYPE_ID).empty())
@@ -883,6 +892,21 @@ void BattleSceneController::onOpponentLeftHandler() {
     });
 }
 
+void BattleSceneController::applyWordsBeforeListening() {
+    for (const auto& word : std::exchange(_wordsBeforeListening, {})) {
+        if (!listeningOnServer(word.type)) continue;
+        Debug::log("Heard while the battle loaded: " + word.type, LOG_CHANNEL);
+        if (word.type == ON_OPPONENT_LEFT) onOpponentLeftHandler();
+        else if (word.type == GAME_SERVER_CLOSE) onGameServerClosedHandler();
+        else if (word.type == ON_GAME_END) onGameEndHandler(word.data);
+    }
+}
+
+bool BattleSceneController::listeningOnServer(std::string_view type) const {
+    return std::any_of(_serverListeners.begin(), _serverListeners.end(),
+                       [type](const auto& entry) { return entry.first == type; });
+}
+
 void BattleSceneController::onGameServerClosedHandler() {
     // Only a battle played through the game server has a link there to lose; in any other
     // battle a closing game server is the opponent leaving, as it always was.
@@ -1110,6 +1134,8 @@ void BattleSceneController::clean() {
     removeBusListeners();
     for (const auto& [type, id] : _serverListeners) RemotingManager::instance().removeEventListener(id);
     _serverListeners.clear();
+    _handOver.reset();
+    _wordsBeforeListening.clear();
     const bool pvp = _remoteSession != nullptr;
     cleanRelay();
     auto& sounds = SoundManager::instance();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controller/BaseController.h"
+#include "controller/battleScene/MatchHandOver.h"
 #include "controller/environment/EnvironmentController.h"
 #include "engine/animation/DelayedCall.h"
 #include "engine/core/Value.h"
@@ -67,6 +68,12 @@ struct GameData;
 // players with "onGameEnd" {"winner": 0, "noContest": true}. Heard while the battle runs, that
 // ends it as a match nobody won (no win, no loss), and the game-server connection, which would
 // otherwise wait on the hung server for ever, is closed at once.
+//
+// The battle's assets load between the match finder's hand-over and setSceneAsset; what the
+// servers said meanwhile comes in the scene data's MatchHandOver. setSceneAsset takes it as it
+// starts listening itself, and initBattle, once the battle is built (a PvP battle waiting for
+// "GameStart"), acts on each word in arrival order as if it had come then: the first of
+// "onOpponentLeft" and "GSclose" counts, and a no contest ends the battle as nobody's.
 //
 // The battle's objects are the controller's: the board instance (shared, since abilities and
 // delayed calls reach it) goes first in clean, then the HUD and the battle manager, then the
@@ -189,6 +196,8 @@ private:
     };
 
     bool setupBattleConfig();
+    // The start the configuration's kind of battle calls for, on a created battle.
+    void startBattle();
     bool initMinigame(std::int32_t seed, const std::string& layoutName, const engine::Value& blocks,
                       const engine::Value& skills, const engine::Value& boardCover = {},
                       const engine::Value& predefinedBlocks = {},
@@ -211,6 +220,10 @@ private:
     void onOpponentLeftHandler();
     void onGameServerClosedHandler();
     void onGameEndHandler(const engine::Value& data);
+    // The words the hand-over kept, each through the handler that hears it now, while it still
+    // listens (the first of the opponent-left words stops the other).
+    void applyWordsBeforeListening();
+    bool listeningOnServer(std::string_view type) const;
     // The game server counts a player whose link to it is gone as having left the match (its
     // loss), whoever the opponent: the device ends the battle as lost by the lost link.
     void onOwnGameServerLinkLost();
@@ -240,6 +253,8 @@ private:
     std::vector<std::pair<std::string, engine::ListenerId>> _serverListeners;
     std::vector<engine::ListenerId> _battleListeners;
     std::unique_ptr<RemoteSessionSettings> _remoteSession;
+    std::shared_ptr<MatchHandOver> _handOver;
+    std::vector<MatchHandOver::Word> _wordsBeforeListening;
     std::string _openingLines;
     std::shared_ptr<MakeMoveCommand> _makeMoveCommand;
     std::shared_ptr<CastSpellCommand> _castSpellCommand;

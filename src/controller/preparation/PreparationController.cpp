@@ -10,6 +10,7 @@
 #include "config/SceneConfig.h"
 #include "controller/JugglerController.h"
 #include "controller/battleScene/BattleSceneAssetsHelper.h"
+#include "controller/battleScene/MatchHandOver.h"
 #include "controller/preparation/PreparationMatchFinder.h"
 #include "engine/core/Json.h"
 #include "engine/core/UnseededRandom.h"
@@ -396,9 +397,12 @@ void PreparationController::handOver() {
     bus().executeShowViewCommand(ControllerConfig::PRELOADER_CONTROLLER, LayerNames::PRELOADER_LAYER,
                                  engine::Value::object({{"viewData", cover}}));
     bus().executeCleanControllerCommand(ControllerConfig::MAIN_HUD_CONTROLLER);
-    bus().executeChangeSceneCommand(
-        SceneConfig::BATTLE_SCENE,
-        engine::Value::object({{std::string(GameConfig::SCENE_DATA_KEY), GameConfig::toValue(_gameConfig)}, {"transition", false}}));
+    engine::Value sceneData =
+        engine::Value::object({{std::string(GameConfig::SCENE_DATA_KEY), GameConfig::toValue(_gameConfig)}, {"transition", false}});
+    // A match found through the servers: what they say while the battle loads goes with it.
+    if (const auto handOver = _matchFinder ? _matchFinder->matchHandOver() : nullptr)
+        sceneData.set(std::string(MatchHandOver::SCENE_DATA_KEY), engine::Value::native(handOver));
+    bus().executeChangeSceneCommand(SceneConfig::BATTLE_SCENE, sceneData);
 }
 
 void PreparationController::rememberChoices() const {

@@ -8,6 +8,7 @@
 #include "config/GameConfig.h"
 #include "config/LayerNames.h"
 #include "controller/battleScene/BattleSceneAssetsHelper.h"
+#include "controller/battleScene/MatchHandOver.h"
 #include "engine/animation/Juggler.h"
 #include "engine/core/Json.h"
 #include "events/CustomEventDispatcher.h"
@@ -435,12 +436,16 @@ void PreparationMatchFinder::handOver() {
     if (_state == State::Cancelled || _state == State::Started) return;
     _state = State::Started;
     clean();
+    // This finder hears nothing more, and the battle host nothing before its assets are in:
+    // the hand-over keeps what the servers say in between for the battle.
+    _matchHandOver = MatchHandOver::listen();
     if (_hooks.startBattle) {
         _hooks.startBattle();
         return;
     }
     CustomEventDispatcher::instance().executeChangeSceneCommand(
         "battleScene", engine::Value::object({{std::string(GameConfig::SCENE_DATA_KEY), GameConfig::toValue(_config)},
+                                              {std::string(MatchHandOver::SCENE_DATA_KEY), engine::Value::native(_matchHandOver)},
                                               {"transition", false}}));
 }
 

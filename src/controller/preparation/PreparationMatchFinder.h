@@ -18,6 +18,7 @@ class Juggler;
 namespace vortalis {
 
 class GameConfig;
+class MatchHandOver;
 
 // Finds the human opponent of a battle being prepared and fills the game configuration for the
 // battle host. It is the preparation screen's half that talks to the servers; the screen's
@@ -69,8 +70,9 @@ class PreparationMatchFinder : public std::enable_shared_from_this<PreparationMa
 public:
     struct Hooks {
         // The configuration is complete: hand over to the battle (the loading screen with the
-        // hero's picture, the side bar cleaned, "battleScene" with the configuration). Empty:
-        // the finder changes to "battleScene" with {"gameConfig", "transition": false} itself.
+        // hero's picture, the side bar cleaned, "battleScene" with the configuration and
+        // matchHandOver()). Empty: the finder changes to "battleScene" with {"gameConfig",
+        // "matchHandOver", "transition": false} itself.
         std::function<void()> startBattle;
         // The opponent left before the battle and the player closed the popup, or the
         // quick-fight search ended without a match: leave the screen (the finder has already
@@ -122,6 +124,9 @@ public:
     // Challenge road: this side's "SendData" went out / the opponent's final data is here.
     bool dataSent() const noexcept { return _dataSent; }
     bool opponentDataReceived() const noexcept { return _opponentData.has_value(); }
+    // Made by the hand-over (state Started): what the servers say until the battle host listens,
+    // for the battle scene's data under MatchHandOver::SCENE_DATA_KEY. It outlives clean().
+    const std::shared_ptr<MatchHandOver>& matchHandOver() const noexcept { return _matchHandOver; }
 
 private:
     struct Token {};
@@ -162,6 +167,7 @@ private:
     bool _opened = false;
     bool _dataSent = false;
     std::optional<engine::Value> _opponentData;
+    std::shared_ptr<MatchHandOver> _matchHandOver;
     bool _exitCheckScheduled = false;
     std::vector<std::pair<std::string, engine::ListenerId>> _serverListeners;
     engine::ListenerId _searchEndedListener = 0;

@@ -343,6 +343,16 @@ protected:
         return hero;
     }
     static engine::Value verdict(double winner) { return engine::Value::object({{"winner", winner}, {"r", 0}}); }
+    // A battle against a server bot won and confirmed, its result shown and closed.
+    void winConfirmedBattle(const HeroComponent& hero) {
+        ASSERT_TRUE(enterBattle(serverBotConfig()));
+        CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND, engine::Value::object({{"won", true}}));
+        link->push(EndGameCommand::ON_GAME_END, verdict(4711));
+        step(EndGameCommand::RESULT_WAIT_LIMIT + 1);
+        ASSERT_TRUE(resultShown());
+        link->closePopups();
+        ASSERT_EQ(hero.wins, 1);
+    }
 };
 
 TEST_F(LifetimeResult, CountsTheVerdictOnceAndNothingForAMatchFoundNobodys) {
@@ -385,19 +395,43 @@ TEST_F(LifetimeResult, CountsTheVerdictOnceAndNothingForAMatchFoundNobodys) {
 // counted win stays.
 TEST_F(LifetimeResult, ANoContestWhileTheNextBattleRunsLeavesTheLastOnesCount) {
     HeroComponent& hero = heldHero();
-    ASSERT_TRUE(enterBattle(serverBotConfig()));
-    CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND, engine::Value::object({{"won", true}}));
-    link->push(EndGameCommand::ON_GAME_END, verdict(4711));
-    step(EndGameCommand::RESULT_WAIT_LIMIT + 1);
-    ASSERT_TRUE(resultShown());
-    link->closePopups();
-    ASSERT_EQ(hero.wins, 1);
+    winConfirmedBattle(hero);
+    if (HasFatalFailure()) return;
 
     auto next = enterBattle(serverBotConfig());
     ASSERT_TRUE(next && next->battleManager() && !next->battleManager()->gameEnded());
     link->push(EndGameCommand::ON_GAME_END, noContest());
     EXPECT_EQ(hero.wins, 1);
     EXPECT_EQ(link->count("drop GS"), 0) << "the running battle's host takes the master's word";
+}
+
+// Nor is a no-contest heard while a newer match holds the game-server connection, its battle
+// still loading or its room joined on the preparation screen: that match takes it, and the
+// connection stays. Once no newer room is held, the master's late word is the last battle's.
+TEST_F(LifetimeResult, ANoContestOnTheNextMatchsConnectionLeavesTheLastBattlesCount) {
+    const struct {
+        const char* name;
+        bool newerRoomHeld;
+        int wins;
+        int drops;
+    } cases[] = {
+        {"the next match's room is held, its battle loading", true, 1, 0},
+        {"no room since: the last battle is found nobody's", false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link->journal.clear();
+        HeroComponent& hero = heldHero();
+        link->gameServer = std::make_shared<int>(1);
+        winConfirmedBattle(hero);
+        if (HasFatalFailure()) return;
+        // The battle's scene is gone with its connection.
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        link->gameServer = c.newerRoomHeld ? std::make_shared<int>(2) : nullptr;
+        link->push(EndGameCommand::ON_GAME_END, noContest());
+        EXPECT_EQ(hero.wins, c.wins);
+        EXPECT_EQ(link->count("drop GS"), c.drops);
+    }
 }
 
 }  // namespace

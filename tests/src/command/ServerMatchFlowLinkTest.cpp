@@ -57,4 +57,19 @@ TEST_F(ServerMatchFlowLinkTest, TheSignedInUserIdIsANumberWhenItIsOne) {
     EXPECT_FALSE(link.hasChatConnection());
 }
 
+// The end of a battle tells its own match's game-server connection from the next match's.
+TEST_F(ServerMatchFlowLinkTest, TheGameServerConnectionIsTheOneOfTheMatchHoldingIt) {
+    ServerMatchFlowLink link;
+    auto& server = RemotingManager::instance();
+    EXPECT_EQ(link.gameServerConnection(), nullptr);
+    ASSERT_TRUE(server.createServer(RemotingManager::GAME_SERVER, "127.0.0.1", 9));
+    const auto first = link.gameServerConnection();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(link.gameServerConnection(), first) << "the same while it lives";
+    server.clearServer(RemotingManager::GAME_SERVER);
+    EXPECT_EQ(link.gameServerConnection(), nullptr);
+    ASSERT_TRUE(server.createServer(RemotingManager::GAME_SERVER, "127.0.0.1", 9));
+    EXPECT_NE(link.gameServerConnection(), first) << "the next match's is another";
+}
+
 }  // namespace

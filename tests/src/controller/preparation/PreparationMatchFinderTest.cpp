@@ -12,6 +12,7 @@
 #include "manager/ChallengeManager.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
+#include "tests/support/QuickFightConfig.h"
 #include "tests/support/RepositoryRoot.h"
 #include "tests/support/ScriptedFrameServer.h"
 #include "utils/Debug.h"
@@ -58,22 +59,6 @@ protected:
         Debug::reset();
     }
 
-    // A quick fight from the timed tile, as the preparation screen hands it over.
-    std::shared_ptr<GameConfig> quickFight() {
-        auto config = std::make_shared<GameConfig>();
-        const engine::Value& data = config->gameData();
-        data.set("gameType", GameConfig::MULTI_PLAYER);
-        data.set("fightType", "quickFight");
-        data.set("aiTypeId", nullptr);
-        data.set("login", "anna");
-        data.set("levelTypeId", "level-multiplayer-time");
-        data.set("battleType", GameConfig::BATTLE_TYPE_TIME);
-        data.set("battleMode", GameConfig::BATTLE_MODE_RANKED);
-        data.set("player", "emily");
-        data.set("skin", nullptr);
-        data.set("aura", "aura-ConcentrationAura");
-        return config;
-    }
     std::shared_ptr<PreparationMatchFinder> makeFinder(std::shared_ptr<GameConfig> config) {
         this->config = config;
         finder = PreparationMatchFinder::create(config, hooks, rootClock);
@@ -112,7 +97,7 @@ protected:
     void joinQuickFight(std::int32_t type = GameConfig::BATTLE_TYPE_TIME) {
         const std::size_t waits = master.countOf("WaitingAdd");
         const std::size_t joins = game.countOf("GameJoin");
-        makeFinder(quickFight());
+        makeFinder(quickFightConfig());
         finder->open();
         finder->playerReady();
         pump([&] { return master.countOf("WaitingAdd") > waits; });
@@ -333,7 +318,7 @@ TEST_F(PreparationMatchFinderTest, ACancelledSearchNeverStartsABattle) {
         SCOPED_TRACE(c.name);
         const std::size_t removes = master.countOf("WaitingRemove");
         const std::size_t joins = game.countOf("GameJoin");
-        makeFinder(quickFight());
+        makeFinder(quickFightConfig());
         finder->open();
         finder->playerReady();
         pump([&] { return master.countOf("WaitingAdd") > 0; });
@@ -361,7 +346,7 @@ TEST_F(PreparationMatchFinderTest, TheChallengeRoadStartsOnlyOnceBothFinalChoice
         SCOPED_TRACE(readyFirst ? "the player ready first" : "the opponent's data first");
         battleStarts = 0;
         RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
-        auto challenge = quickFight();
+        auto challenge = quickFightConfig();
         challenge->gameData().set("serverConfig", engine::Value::object({{"ip", "127.0.0.1"}, {"port", game.port()}, {"ticket", "t"}}));
         makeFinder(challenge);
         const std::size_t joins = game.countOf("GameJoin");
