@@ -47,8 +47,8 @@ hints=0
 swapped=no
 for _ in $(seq 1 900); do
     [ -e "$shared/swapped" ] && break
-    if [ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ]; then
-        hints=$(grep -c "hint a match" "$out/game.log")
+    if [ "$(grep -c "hint a " "$out/game.log")" -gt "$hints" ]; then
+        hints=$(grep -c "hint a " "$out/game.log")
         sleep 0.3
         if swapOnce; then
             swapped=yes

@@ -27,7 +27,7 @@ waitFor "initScene: battleScene"
 # player's first turn, however slow the machine: the board is dimmed in the computer's.
 waitFor "play: Fight" 60
 reshapeNow 1152 720
-waitFor "hint a match" 120
+waitFor "hint a " 120
 sleep 0.5
 screenshot dropTall.png
 reshape 1280 720

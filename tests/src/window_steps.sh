@@ -277,9 +277,9 @@ reshape() {
 # computer may move first, or a turn run out: up to a minute and a half.
 awaitTheHint() {
     local hints
-    hints=$(grep -c "hint a match" "$out/game.log")
+    hints=$(grep -c "hint a " "$out/game.log")
     for _ in $(seq 1 900); do
-        [ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ] && return 0
+        [ "$(grep -c "hint a " "$out/game.log")" -gt "$hints" ] && return 0
         sleep 0.1
     done
     fail "the player's turn never came"

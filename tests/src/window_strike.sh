@@ -23,7 +23,7 @@ xdotool key grave
 waitFor "play: Fight" 60
 # On the player's turn, when the board's hint marks it (the computer may move first), every
 # spell made ready: made so before, it would have let the computer cast its own for ever.
-waitFor "hint a match" 120
+waitFor "hint a " 120
 console "/match3spellReady on"
 xdotool key grave
 sleep 0.3

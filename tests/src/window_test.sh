@@ -53,14 +53,14 @@ screenshot battle.png
 # The duel goes on. The computer may move first, and a turn may run out: the board's hint marks the player's turn
 # with the gems at rest. A gem the opponent froze or locked does not move: another swap on the
 # same board, then on the next turn.
-hints=$(grep -c "hint a match" "$out/game.log")
+hints=$(grep -c "hint a " "$out/game.log")
 moved=no
 for attempt in 1 2 3 4; do
     for _ in $(seq 1 300); do
-        [ "$(grep -c "hint a match" "$out/game.log")" -gt "$hints" ] && break
+        [ "$(grep -c "hint a " "$out/game.log")" -gt "$hints" ] && break
         sleep 0.1
     done
-    hints=$(grep -c "hint a match" "$out/game.log")
+    hints=$(grep -c "hint a " "$out/game.log")
     sleep 0.3
     swapOnce && { moved=yes; break; }
 done
