@@ -91,7 +91,7 @@ DamageKnifeStrike::~DamageKnifeStrike() { _runs.cancelAll(); }
 namespace {
 
 void feedTrail(engine::ParticleSystem& trail, const engine::DisplayObject& knife) {
-    trail.setEmitterPosition(knife.x(), knife.y());
+    ActionVisuals::emitAt(trail, {knife.x(), knife.y()});
     trail.populate(TRAIL_BURST);
 }
 
@@ -164,6 +164,8 @@ void DamageKnifeStrike::execute(const Callback&, const engine::Value& data) {
     trail.gravityX = 0;
     trail.gravityY = 200;
     run->keep(run->trail);
+    // Its particles go with the knives they trail when the window changes shape.
+    ActionVisuals::keepOnStage(minigame, run->trail, run->targetAnchor);
 
     std::weak_ptr<Run> weak = run;
     // Without a clock no knife would ever fly; the hit still comes.
