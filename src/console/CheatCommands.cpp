@@ -334,9 +334,20 @@ void match3change(CheatManager& m, const Argument& argument) {
     dispatchToListeners(m, CHEAT_CHANGE_BLOCK, Value(typeId), "no battle is running");
 }
 
-// "on" arms the hold for the next data-driven strike; "off" disarms it and lets a held battle run on.
+// "on" arms the hold for the next strike that can be held, "on" and an action's name for the next
+// strike of that action; "off" disarms it and lets a held battle run on.
 void match3holdStrike(CheatManager& m, const Argument& argument) {
-    flag(m, StrikeHold::armed, "match3holdStrike", argument);
+    const auto words = wordsOf(argument);
+    const std::string only = words.size() > 1 && words[0] != OFF ? words[1] : std::string();
+    if (!only.empty() && std::find(StrikeHold::ACTIONS.begin(), StrikeHold::ACTIONS.end(), only) == StrikeHold::ACTIONS.end()) {
+        std::string known;
+        for (const auto action : StrikeHold::ACTIONS) known += (known.empty() ? "" : ", ") + std::string(action);
+        m.consoleError("No strike of " + only + " can be held; name one of " + known + ".");
+        return;
+    }
+    StrikeHold::only = only;
+    flag(m, StrikeHold::armed, "match3holdStrike", words.empty() ? argument : Argument(words[0]));
+    if (!only.empty() && StrikeHold::armed) m.consoleLog("match3holdStrike waits for " + only);
     if (!StrikeHold::armed) CustomEventDispatcher::instance().dispatchEventWith(StrikeHold::BATTLE_RESUME);
 }
 
@@ -733,8 +744,8 @@ const std::vector<CheatCommands::Entry>& CheatCommands::entries() {
         {"match3aiLevel", "Sets match3 minigame AI level ", "match3aiLevel -1/0/1/2/3"},
         {"match3kozakAI", "Sets match3 minigame in very hard AI mode  ", "match3kozakAI on/off"},
         {"match3spellReady", "Sets match3 minigame in spells  always ready mode", "match3spellReady on/off"},
-        {"match3holdStrike", "Pauses the battle halfway through the next data-driven strike's flight; off lets it run on",
-         "match3holdStrike on/off"},
+        {"match3holdStrike", "Pauses the battle halfway through the next strike's flight (of the action named); off lets it run on",
+         "match3holdStrike on/off [ACTION_DAMAGE_STRIKEBASE/ACTION_DAMAGE_KNIFE_STRIKE/ACTION_DAMAGE_ELECTRIC_STRIKE/ACTION_PROJECTILE_TOSS]"},
         {"match3shuffle", "Shuffles the board", "match3shuffle"},
         {"match3end", "Ends game with given result win/lose", "match3end win/lose"},
         {"devTrigger", "trigger to do something if dev needs.", std::nullopt},

@@ -317,26 +317,57 @@ double distance(const std::pair<double, double>& a, const std::pair<double, doub
     return std::hypot(a.first - b.first, a.second - b.second);
 }
 
-// The real program in a window (tests/src/window_strike.sh): Tarkin's ultimate, cast by its key,
-// is held halfway to Emily's body while the window is made 4:3, then let go: the bolt lands on
-// her where the 4:3 layout put her, not where she stood when it left.
-TEST(GameProgramRun, AWindowThatChangesShapeUnderAStrikeInTheAirHasItLandOnItsTargetsNewPlace) {
+// A hero's strike in the air when the window changes shape, and how far the 4:3 layout moves
+// what it flies at from where the 16:9 one had it.
+struct StrikeCase {
+    const char* name;
+    const char* hero;
+    // The action whose strike is held; empty: the first to set off.
+    const char* action;
+    // How the player casts: the spell's key, or a click on its button (window pixels at 16:9).
+    const char* cast;
+    double targetMoves;
+};
+const StrikeCase kStrikeCases[] = {
+    // Tarkin's ultimate: a void bolt at Emily's body, which goes down with the heroes.
+    {"voidBolt", "tarkin", "", "key r", 116},
+    // Ki's offensive: knives gathered about him thrown at her body, the first held in the air.
+    {"knives", "ki", "ACTION_DAMAGE_KNIFE_STRIKE", "key q", 116},
+    // Spark's offensive, its button clicked: a bomb tossed from his hand to the screen's middle.
+    {"bomb", "spark", "ACTION_PROJECTILE_TOSS", "click 52 667", 96},
+    // The same spell's lightning, from beside his bar to her bar, which stays at the top.
+    {"electric", "spark", "ACTION_DAMAGE_ELECTRIC_STRIKE", "key q", 0},
+};
+
+void PrintTo(const StrikeCase& c, std::ostream* out) { *out << c.name; }
+
+class GameProgramStrikeRun : public testing::TestWithParam<StrikeCase> {};
+
+// The real program in a window (tests/src/window_strike.sh): the hero's spell, cast by real
+// input, is held halfway while the window is made 4:3, then let go: it lands on its target
+// where the 4:3 layout put it, not where it stood when the strike left.
+TEST_P(GameProgramStrikeRun, AWindowThatChangesShapeUnderAStrikeInTheAirHasItLandOnItsTargetsNewPlace) {
+    const StrikeCase& c = GetParam();
     if (!windowToolsInstalled())
         GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
     TempFolder scratch;
     const std::string out = scratch.path().string();
-    const int status = runWindowScript("window_strike.sh", out, "window-strike");
-    ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "see " << LocalFolders::buildRoot() << "/window-strike";
+    const std::string kept = std::string("window-strike-") + c.name;
+    const std::string environment = std::string("strikeHero=") + c.hero + " strikeAction=" + c.action +
+                                    " strikeCast='" + c.cast + "'";
+    const int status = runWindowScript("window_strike.sh", out, kept, {}, environment);
+    ASSERT_EQ(status, 0) << readFile(out + "/failure.txt") << "see " << LocalFolders::buildRoot() << "/" << kept;
     const std::string log = readFile(out + "/game.log");
     const auto held = loggedPoint(log, "Strike held in flight at");
     const auto aimed = loggedPoint(log, ", aimed at");
     const auto landed = loggedPoint(log, "Strike held in flight landed at");
     const auto target = loggedPoint(log, ", its target at");
     ASSERT_TRUE(held && aimed && landed && target) << log;
-    // The shape moved her: a bolt that kept its first course would land this far from her.
-    EXPECT_GT(distance(*aimed, *target), 40) << "the change of shape did not move the target";
+    // The shape moved the target as far as the layout says: a strike that kept its first
+    // course would land that far from it.
+    EXPECT_NEAR(distance(*aimed, *target), c.targetMoves, 12) << "the change of shape did not move the target so";
     EXPECT_LT(distance(*landed, *target), 12) << "landed at " << landed->first << ", " << landed->second
-                                              << "; she stands at " << target->first << ", " << target->second;
+                                              << "; the target stands at " << target->first << ", " << target->second;
     std::string error;
     for (const auto& [picture, width] : {std::pair{"strikeHeldWide.png", 1280}, {"strikeHeldNarrow.png", 960},
                                          {"strikeLanded.png", 960}}) {
@@ -344,6 +375,9 @@ TEST(GameProgramRun, AWindowThatChangesShapeUnderAStrikeInTheAirHasItLandOnItsTa
         EXPECT_EQ(shot.width, width) << picture << error;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, GameProgramStrikeRun, testing::ValuesIn(kStrikeCases),
+                         [](const testing::TestParamInfo<StrikeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vortalis::test

@@ -38,11 +38,12 @@ inline bool windowToolsInstalled() {
 
 // Runs tests/src/SCRIPT on a 1280 x 720 virtual display with the game, its scratch folder `out`
 // and ports of its own; `whileRunning` is called every 50 ms until the script ends (to answer
-// its questions). Then keeps the pictures and logs beside the build, in KEPT, for a look by
+// its questions); `environment` ("NAME=value ...", quoted as the shell reads it) chooses among
+// a script's cases. Then keeps the pictures and logs beside the build, in KEPT, for a look by
 // eye whatever the outcome. Gives the script's exit status.
 inline int runWindowScript(const std::string& script, const std::string& out, const std::string& kept,
-                           const std::function<void()>& whileRunning = {}) {
-    const std::string windowed = "xvfb-run -a -s '-screen 0 1280x720x24' bash " + repositoryRoot() + "tests/src/" +
+                           const std::function<void()>& whileRunning = {}, const std::string& environment = {}) {
+    const std::string windowed = environment + " xvfb-run -a -s '-screen 0 1280x720x24' bash " + repositoryRoot() + "tests/src/" +
                                  script + " " + gameExecutable() + " " + out + gameArguments() + " >" + out +
                                  "/xvfb.log 2>&1";
     std::atomic<bool> finished{false};

@@ -19,6 +19,7 @@
 #include "manager/TutorialManager.h"
 #include "minigames/BattleManager.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/common/actions/StrikeHold.h"
 #include "server/RemotingManager.h"
 #include "socialTemplate/resources/AccountCache.h"
 #include "socialTemplate/resources/components/HeroComponent.h"
@@ -269,6 +270,42 @@ TEST(CheatCommands, BattleFlagsAreOnForAnythingButOff) {
     for (const auto& [word, level] : levels) {
         f.run(std::string("/match3aiLevel ") + word);
         EXPECT_EQ(BattleManager::MODE_AI_LEVEL, level) << word;
+    }
+}
+
+// The strike hold, armed for the knives before each line, is armed again for the next strike or
+// for the next of the action named; a name no strike answers to is refused and leaves the hold
+// as it was; "off" disarms it, forgets the name and lets a held battle go on.
+TEST(CheatCommands, TheStrikeHoldWaitsForTheActionItNames) {
+    struct HoldCase {
+        const char* line;
+        bool armed;
+        const char* only;
+        bool refused;
+    };
+    const HoldCase cases[] = {
+        {"/match3holdStrike on", true, "", false},
+        {"/match3holdStrike on ACTION_PROJECTILE_TOSS", true, "ACTION_PROJECTILE_TOSS", false},
+        {"/match3holdStrike on ACTION_DAMAGE_SLASH", true, "ACTION_DAMAGE_KNIFE_STRIKE", true},
+        {"/match3holdStrike off ACTION_PROJECTILE_TOSS", false, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CommandsFixture f;
+        f.hear(StrikeHold::BATTLE_RESUME);
+        StrikeHold::armed = true;
+        StrikeHold::only = "ACTION_DAMAGE_KNIFE_STRIKE";
+        f.run(c.line);
+        EXPECT_EQ(StrikeHold::armed, c.armed);
+        EXPECT_EQ(StrikeHold::only, c.only);
+        EXPECT_EQ(f.heardLast().size(), c.armed ? 0u : 1u) << "the battle goes on once the hold is off";
+        const auto errors = ConsoleFixture::errorLines();
+        ASSERT_EQ(errors.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_NE(errors[0].find("ACTION_DAMAGE_ELECTRIC_STRIKE"), std::string::npos) << errors[0];
+        }
+        StrikeHold::armed = false;
+        StrikeHold::only.clear();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "minigames/common/actions/DamageElectricStrike.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DealDamage.h"
+#include "minigames/common/actions/StrikeHold.h"
 #include "minigames/common/actions/StrikeOpening.h"
 #include "minigames/common/actions/StrikeRun.h"
 #include "minigames/common/actions/StrikeSupport.h"
@@ -165,6 +167,13 @@ void drawBolt(engine::DisplayObjectContainer& holder, engine::ParticleSystem* sp
     }
 }
 
+// The bolt's far end, where it strikes, in the holder's layer.
+engine::Point boltEnd(const engine::DisplayObjectContainer& holder) {
+    engine::Point end = holder.localToGlobal({TEMPLATE_LENGTH * BOLT_SCALE, 0});
+    if (const auto* layer = holder.parent()) end = layer->globalToLocal(end);
+    return end;
+}
+
 }  // namespace
 
 void DamageElectricStrike::execute(const Callback&, const engine::Value& data) {
@@ -224,8 +233,21 @@ void DamageElectricStrike::execute(const Callback&, const engine::Value& data) {
     }
     // The hit keeps its own call rather than the collapse's completion, so it lands on time
     // also when there is nothing to draw on. The run's end releases the holder and its bolts.
-    run->keep(StrikeShow::after(HIT_TIME, landPlainHit(_runs, run, ActionSupport::USE_OFFENSIVE)));
+    std::function<void()> hit = landPlainHit(_runs, run, ActionSupport::USE_OFFENSIVE);
     std::weak_ptr<engine::DisplayObjectContainer> weakHolder = holder;
+    if (StrikeHold::claim(ActionNames::ACTION_DAMAGE_ELECTRIC_STRIKE)) {
+        std::weak_ptr<PlainStrikeRun> weakRun = run;
+        run->keep(ActionVisuals::delayedCall(HIT_TIME / 2, [weakHolder, target] {
+            if (const auto heldHolder = weakHolder.lock()) StrikeHold::pause(boltEnd(*heldHolder), target);
+        }));
+        hit = [hit, weakHolder, weakRun] {
+            const auto heldHolder = weakHolder.lock();
+            const auto heldRun = weakRun.lock();
+            if (heldHolder && heldRun) StrikeHold::landed(boltEnd(*heldHolder), heldRun->opening.opponent->hpBarStartPoint());
+            hit();
+        };
+    }
+    run->keep(StrikeShow::after(HIT_TIME, std::move(hit)));
     std::weak_ptr<engine::ParticleSystem> weakSparks = sparks;
     for (int k = 1; k <= LATER_BOLTS; ++k) {
         run->keep(ActionVisuals::delayedCall(k * BOLT_INTERVAL, [weakHolder, weakSparks] {

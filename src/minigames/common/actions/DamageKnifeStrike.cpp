@@ -20,6 +20,7 @@
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DealDamage.h"
+#include "minigames/common/actions/StrikeHold.h"
 #include "minigames/common/actions/StrikeOpening.h"
 #include "minigames/common/actions/StrikeRun.h"
 #include "minigames/common/actions/StrikeSupport.h"
@@ -55,6 +56,29 @@ struct DamageKnifeStrike::Run : PlainStrikeRun {
     int knivesReady = 0;
     bool hitLanded = false;
     bool showOver = false;
+    bool launchedAny = false;
+    // Paused by the developers' hold once the first knife was halfway: the knife that lands
+    // farthest from where its target then stands is reported for them all.
+    bool held = false;
+    double worstMiss = -1;
+    engine::Point worstLanding;
+    engine::Point worstTarget;
+
+    // Where the knives are aimed at this moment: the enemy's target bone, else its bar.
+    engine::Point targetNow() const {
+        std::optional<engine::Point> bone;
+        if (const ICharacterAnimation* enemy = StrikeShow::heroOf(opening.opponent))
+            bone = StrikeShow::bonePoint(*enemy, enemy->targetBone());
+        return bone.value_or(opening.opponent->hpBarStartPoint());
+    }
+    void noteLanding(const engine::Point& at) {
+        const engine::Point now = targetNow();
+        const double miss = engine::Point::distance(at, now);
+        if (miss <= worstMiss) return;
+        worstMiss = miss;
+        worstLanding = at;
+        worstTarget = now;
+    }
 };
 
 DamageKnifeStrike::DamageKnifeStrike(const engine::Value& params, MinigameManager* minigame)
@@ -67,7 +91,7 @@ DamageKnifeStrike::~DamageKnifeStrike() { _runs.cancelAll(); }
 namespace {
 
 void feedTrail(engine::ParticleSystem& trail, const engine::DisplayObject& knife) {
-    trail.setEmitterPosition(knife.x(), knife.y());
+    ActionVisuals::emitAt(trail, {knife.x(), knife.y()});
     trail.populate(TRAIL_BURST);
 }
 
@@ -140,6 +164,8 @@ void DamageKnifeStrike::execute(const Callback&, const engine::Value& data) {
     trail.gravityX = 0;
     trail.gravityY = 200;
     run->keep(run->trail);
+    // Its particles go with the knives they trail when the window changes shape.
+    ActionVisuals::keepOnStage(minigame, run->trail, run->targetAnchor);
 
     std::weak_ptr<Run> weak = run;
     // Without a clock no knife would ever fly; the hit still comes.
@@ -222,13 +248,24 @@ void DamageKnifeStrike::launchKnife(const std::shared_ptr<Run>& run,
     if (!clock) return;
     std::weak_ptr<Run> weak = run;
     std::weak_ptr<engine::DisplayObject> weakKnife = knife;
+    if (!run->launchedAny && StrikeHold::claim(ActionNames::ACTION_DAMAGE_KNIFE_STRIKE))
+        run->keep(ActionVisuals::delayedCall(FLIGHT_TIME / 2, [weak, weakKnife] {
+            auto held = weak.lock();
+            auto heldKnife = weakKnife.lock();
+            if (!held || !heldKnife) return;
+            held->held = true;
+            StrikeHold::pause({heldKnife->x(), heldKnife->y()}, held->target);
+        }));
+    run->launchedAny = true;
     auto flight = engine::Tween::create(knife, FLIGHT_TIME, engine::Transitions::EASE_ACCEL);
     flight->moveTo(run->target.x, run->target.y);
     followWithTrail(*flight, run, knife);
     flight->onComplete([this, weak, weakKnife] {
         auto held = weak.lock();
         if (!held) return;
-        removeProjectile(held, weakKnife.lock());
+        auto heldKnife = weakKnife.lock();
+        if (held->held && heldKnife) held->noteLanding({heldKnife->x(), heldKnife->y()});
+        removeProjectile(held, heldKnife);
     });
     clock->add(flight);
 }
@@ -240,6 +277,7 @@ void DamageKnifeStrike::removeProjectile(const std::shared_ptr<Run>& run,
         std::erase(run->projectiles, knife);
     }
     if (!run->projectiles.empty()) return;
+    if (run->held && run->worstMiss >= 0) StrikeHold::landed(run->worstLanding, run->worstTarget);
     run->showOver = true;
     ActionVisuals::retireEmitter(run->trail);
     if (run->hitLanded) _runs.finish(*run);

@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "config/particle/PexConfigs.h"
-#include "engine/core/NumberText.h"
 #include "engine/core/UnseededRandom.h"
 #include "engine/particles/ParticleSystem.h"
-#include "events/CustomEventDispatcher.h"
 #include "minigames/MinigameManager.h"
 #include "minigames/SoundProxy.h"
 #include "minigames/StageAnchors.h"
@@ -25,7 +23,6 @@
 #include "minigames/interfaces/ICharacterAnimation.h"
 #include "minigames/interfaces/IPlayerView.h"
 #include "minigames/players/Player.h"
-#include "utils/Debug.h"
 
 namespace vortalis {
 
@@ -78,11 +75,6 @@ void shapeSliceOrb(engine::ParticleSystem& orb) {
 ICharacterAnimation* animationOf(const std::weak_ptr<IPlayerView>& view) {
     auto held = view.lock();
     return held ? held->getAnim() : nullptr;
-}
-
-std::string pointText(const engine::Point& point) {
-    return "(" + engine::NumberText::format(std::round(point.x)) + ", " + engine::NumberText::format(std::round(point.y)) +
-           ")";
 }
 
 void playNamedSound(MinigameManager* minigame, const std::string& name) {
@@ -324,28 +316,22 @@ void DamageStrikeBase::fly(const std::shared_ptr<Run>& run) {
     run->flight->carry(run->trail);
     run->flight->carry(run->projectile);
     run->keep(run->flight);
-    if (StrikeHold::armed) holdHalfway(run, target);
+    if (StrikeHold::claim(ActionNames::ACTION_DAMAGE_STRIKEBASE)) holdHalfway(run, target);
 }
 
 void DamageStrikeBase::holdHalfway(const std::shared_ptr<Run>& run, const engine::Point& target) {
-    StrikeHold::armed = false;
     std::weak_ptr<Run> weak = run;
     // On the gameplay clock, as the flight: it pauses at the same share of the way on any machine.
     run->holdWait = ActionVisuals::delayedCall(run->travelTime / 2, [weak, target] {
         auto held = weak.lock();
         if (!held || !held->launched) return;
         held->held = true;
-        Debug::log("Strike held in flight at " + pointText(held->projectilePoint) + ", aimed at " + pointText(target),
-                   Debug::LOG_CHANNEL_MINIGAME);
-        CustomEventDispatcher::instance().dispatchEventWith(StrikeHold::BATTLE_PAUSE);
+        StrikeHold::pause(held->projectilePoint, target);
     });
 }
 
 void DamageStrikeBase::arrive(const std::shared_ptr<Run>& run) {
-    if (run->held)
-        Debug::log("Strike held in flight landed at " + pointText(run->projectilePoint) + ", its target at " +
-                       pointText(run->target()),
-                   Debug::LOG_CHANNEL_MINIGAME);
+    if (run->held) StrikeHold::landed(run->projectilePoint, run->target());
     playNamedSound(run->minigame, run->impactSound);
     if (_dealDamage)
         _dealDamage->execute(nullptr, engine::Value::object({{std::string(ActionSupport::VALUE), run->damage},

@@ -14,6 +14,8 @@
 #include "minigames/common/actions/ActionSupport.h"
 #include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/EndOfTurnHold.h"
+#include "minigames/common/actions/StrikeHold.h"
+#include "minigames/common/actions/StrikeSupport.h"
 #include "minigames/interfaces/ICharacterAnimation.h"
 #include "minigames/interfaces/IEffectsController.h"
 #include "minigames/interfaces/IPlayerView.h"
@@ -33,8 +35,11 @@ struct ProjectileToss::Run {
     std::shared_ptr<engine::DisplayObject> bomb;
     std::shared_ptr<ActionVisuals::CurveFlight> flight;
     engine::DelayedCallHandle pending;
+    engine::DelayedCallHandle holdWait;
     bool cancelled = false;
     bool finished = false;
+    // Paused halfway by the developers' hold: its landing is reported.
+    bool held = false;
 
     void playSound(std::string_view name) const {
         if (const auto board = minigame.lock(); board && board->soundProxy()) board->soundProxy()->playSoundByName(name, true);
@@ -100,8 +105,7 @@ void ProjectileToss::launch(const std::shared_ptr<Run>& run) {
     run->bomb->setPosition(run->start.x, run->start.y);
     ActionPictures::show(run->minigame.lock().get(), run->bomb);
 
-    const engine::Point centre{static_cast<double>(LayoutHelper::getCenterX()),
-                               static_cast<double>(LayoutHelper::getCenterY())};
+    const engine::Point centre = StrikeSupport::screenCentre();
     auto path = std::make_shared<SmoothCurve>(std::make_shared<engine::Point>(run->start),
                                               std::make_shared<engine::Point>(centre));
     path->pushControl(std::make_shared<engine::Point>(
@@ -125,10 +129,18 @@ void ProjectileToss::launch(const std::shared_ptr<Run>& run) {
         ActionVisuals::keepOnStage(*board, run->flight, run->startAnchor, StageAnchors::middle);
         ActionVisuals::keepOnStage(*board, run->bomb, StageAnchors::middle);
     }
+    if (StrikeHold::claim(ActionNames::ACTION_PROJECTILE_TOSS))
+        run->holdWait = ActionVisuals::delayedCall(FLIGHT_TIME / 2, [weak = std::weak_ptr<Run>(run)] {
+            const auto alive = weak.lock();
+            if (!alive || alive->cancelled || !alive->bomb) return;
+            alive->held = true;
+            StrikeHold::pause(engine::Point{alive->bomb->x(), alive->bomb->y()}, StrikeSupport::screenCentre());
+        });
 }
 
 void ProjectileToss::land(const std::shared_ptr<Run>& run) {
     if (run->cancelled) return;
+    if (run->held) StrikeHold::landed(engine::Point{run->bomb->x(), run->bomb->y()}, StrikeSupport::screenCentre());
     run->playSound(DROP_SOUND);
     engine::Juggler* clock = ActionPictures::gameplayAnimClock();
     // Without the animation clock nothing would ever release the lock: burst at once.
@@ -170,6 +182,7 @@ void ProjectileToss::clean() {
         run->cancelled = true;
         if (run->flight) run->flight->cancel();
         ActionVisuals::cancelDelayedCall(run->pending);
+        ActionVisuals::cancelDelayedCall(run->holdWait);
         ActionPictures::retire(run->bomb);
     }
     _runs.clear();

@@ -34,6 +34,7 @@
 #include "minigames/common/actions/CoverBottomBoard.h"
 #include "minigames/common/actions/DamageFireStrike.h"
 #include "minigames/common/actions/DamageHeatStrike.h"
+#include "minigames/common/actions/ActionVisuals.h"
 #include "minigames/common/actions/DamageKnifeStrike.h"
 #include "minigames/common/actions/DamageLeafStrike.h"
 #include "minigames/common/actions/DamagePlasmaStrike.h"
@@ -564,8 +565,19 @@ TEST(EffectsController, SharedEmittersParticlesGoWithTheirPartOfTheScreen) {
     LayoutHelper::setStageSize(1024, 576);
 }
 
+// The shown heights of the first particle of each emitter a strike added (from `first` on).
+std::vector<double> trailHeights(const EffectsBattle& fx, int first) {
+    std::vector<double> heights;
+    for (int i = first; i < fx.top().numChildren(); ++i) {
+        const auto emitter = std::dynamic_pointer_cast<engine::ParticleSystem>(fx.top().getChildAt(i));
+        if (emitter && emitter->numParticles() > 0) heights.push_back(emitter->y() + emitter->particleAt(0).y);
+    }
+    return heights;
+}
+
 // The knives gather about the caster and fly at the enemy's body; the window changes shape
-// while they gather: every knife lands on the body where the hero now stands.
+// while they gather: every knife lands on the body where the hero now stands, and their trail's
+// fire goes down with them, what burns already and what is born after.
 TEST(EffectsController, KnivesGatheringWhenTheShapeChangesLandOnTheMovedBody) {
     EffectsBattle fx;
     const auto anchors = followedStage(fx);
@@ -580,8 +592,23 @@ TEST(EffectsController, KnivesGatheringWhenTheShapeChangesLandOnTheMovedBody) {
     for (int i = before; i < fx.top().numChildren(); ++i)
         if (!std::dynamic_pointer_cast<engine::ParticleSystem>(fx.top().getChildAt(i))) knives.push_back(fx.top().getChildAt(i));
     ASSERT_EQ(knives.size(), static_cast<std::size_t>(DamageKnifeStrike::NUMBER_OF_PROJECTILES));
+    const std::vector<double> burning = trailHeights(fx, before);
+    ASSERT_EQ(burning.size(), 1u) << "one trail for all the knives";
+    const double feet = StageAnchors::heroFeet();
     LayoutHelper::setStageSize(1024, 768);
     anchors->relayout();
+    const std::vector<double> moved = trailHeights(fx, before);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_NEAR(moved[0] - burning[0], StageAnchors::heroFeet() - feet, 1e-6);
+    fx.advance(0.02);
+    std::shared_ptr<engine::ParticleSystem> trail;
+    for (int i = before; i < fx.top().numChildren() && !trail; ++i)
+        trail = std::dynamic_pointer_cast<engine::ParticleSystem>(fx.top().getChildAt(i));
+    ASSERT_TRUE(trail);
+    const engine::Point born = ActionVisuals::emissionOf(*trail);
+    double nearest = 1e9;
+    for (const auto& knife : knives) nearest = std::min(nearest, engine::Point::distance(born, {knife->x(), knife->y()}));
+    EXPECT_LT(nearest, 1e-6) << "the fire is born at a knife";
     fx.advance(DamageKnifeStrike::HIT_TIME);
     const engine::Point body = enemy->position() + engine::Point{-30, -120};
     for (const auto& knife : knives) {
@@ -633,16 +660,6 @@ std::shared_ptr<engine::DisplayObject> movingHead(const EffectsBattle& fx, doubl
     for (auto piece = before.rbegin(); piece != before.rend(); ++piece)
         if (engine::Point::distance(headOf(*piece->first), piece->second) > 1) return piece->first;
     return nullptr;
-}
-
-// The shown heights of the first particle of each emitter a strike added (from `first` on).
-std::vector<double> trailHeights(const EffectsBattle& fx, int first) {
-    std::vector<double> heights;
-    for (int i = first; i < fx.top().numChildren(); ++i) {
-        const auto emitter = std::dynamic_pointer_cast<engine::ParticleSystem>(fx.top().getChildAt(i));
-        if (emitter && emitter->numParticles() > 0) heights.push_back(emitter->y() + emitter->particleAt(0).y);
-    }
-    return heights;
 }
 
 struct FlownStrike {
