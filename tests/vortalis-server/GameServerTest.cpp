@@ -76,6 +76,15 @@ protected:
     static Value joining(std::uint32_t uid, const std::string& ticket, const std::string& data = "{}") {
         return Value::object({{"uid", uid}, {"data", data}, {"ticket", ticket}});
     }
+    // A client of its own that brought the seat's ticket, its join answered with `code` (0: seated).
+    std::unique_ptr<LoopbackClient> joined(std::uint32_t uid, const std::string& ticket, int code = 0) {
+        auto seat = client();
+        seat->send("GameJoin", joining(uid, ticket), std::string("cmd:1"));
+        const auto answer = seat->nextOf("GameJoin");
+        EXPECT_TRUE(answer) << "the join of user " << uid << " was not answered";
+        if (answer) EXPECT_EQ(answer->args.get("r").toNumber(), code) << "the join of user " << uid;
+        return seat;
+    }
 
     Players startedRoom(const std::string& hostData = "{}", const std::string& guestData = "{}") {
         return startedIn(game->openRoom(HOST, GUEST).tickets, hostData, guestData);
@@ -386,20 +395,14 @@ TEST_F(GameServerTest, ASeatGoesOnlyToTheConnectionWithItsTicketAndOnlyOnce) {
         for (const auto& line : logLines) EXPECT_EQ(line.find(seats.tickets[0]), std::string::npos) << line;
     }
     // The honest players still take their seats and play.
-    auto host = client();
+    auto host = joined(HOST, seats.tickets[0]);
     auto guest = client();
-    host->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
-    EXPECT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
     // Used once, the ticket seats nobody else, not even in a later room of the same players.
     const auto later = game->openRoom(HOST, GUEST);
-    auto replayer = client();
     logLines.clear();
-    replayer->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
-    EXPECT_EQ(replayer->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND);
+    joined(HOST, seats.tickets[0], ResultCode::USER_NOTFOUND);
     EXPECT_TRUE(logged("with a wrong, used or expired ticket"));
-    auto laterHost = client();
-    laterHost->send("GameJoin", joining(HOST, later.tickets[0]), std::string("cmd:1"));
-    EXPECT_EQ(laterHost->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+    auto laterHost = joined(HOST, later.tickets[0]);
 
     guest->send("GameJoin", joining(GUEST, seats.tickets[1]), std::string("cmd:1"));
     for (auto* side : {host.get(), guest.get()}) EXPECT_TRUE(side->nextOf("GameInit"));
@@ -416,9 +419,7 @@ TEST_F(GameServerTest, ASeatTicketExpiresWithTheJoinTime) {
     clockMs = 0;
     const auto seats = game->openRoom(HOST, GUEST);
     clockMs = 61'000;
-    auto late = client();
-    late->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
-    EXPECT_EQ(late->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND);
+    joined(HOST, seats.tickets[0], ResultCode::USER_NOTFOUND);
     EXPECT_TRUE(logged("with a wrong, used or expired ticket"));
 }
 
@@ -460,11 +461,8 @@ TEST_F(GameServerTest, ARoomTheMasterCancelsClosesUnplayedOnceAndAGoneOrStartedO
             // (A bot's room starts as its player joins.)
             seats = c.before == Before::BotRoomUnjoined ? game->openBotRoom(HOST, ServerBot{"bot-ember", "Ember", "", ""}, 1)
                                                         : game->openRoom(HOST, GUEST);
-            host = client();
-            if (c.before != Before::NobodyJoined && c.before != Before::BotRoomUnjoined) {
-                host->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
-                ASSERT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
-            }
+            const bool hostJoins = c.before != Before::NobodyJoined && c.before != Before::BotRoomUnjoined;
+            host = hostJoins ? joined(HOST, seats.tickets[0]) : client();
         }
         if (c.before == Before::JoinTimeRanOut) host->waitUntil([&] { return game->roomCount() == 0; }, 10);
         if (c.before == Before::CancelledBefore) {
@@ -488,12 +486,8 @@ TEST_F(GameServerTest, ARoomTheMasterCancelsClosesUnplayedOnceAndAGoneOrStartedO
         EXPECT_EQ(game->roomCount(), 0u);
         EXPECT_FALSE(game->playing(HOST));
         EXPECT_TRUE(results.empty()) << "an unplayed room has no result";
-        {
-            auto late = client();
-            const bool bot = c.before == Before::BotRoomUnjoined;
-            late->send("GameJoin", joining(bot ? HOST : GUEST, seats.tickets[bot ? 0 : 1]), std::string("cmd:1"));
-            EXPECT_EQ(late->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND) << "seated in a closed room";
-        }
+        const bool bot = c.before == Before::BotRoomUnjoined;
+        joined(bot ? HOST : GUEST, seats.tickets[bot ? 0 : 1], ResultCode::USER_NOTFOUND);
     }
 }
 
@@ -527,10 +521,7 @@ TEST_F(GameServerTest, AJoinToASeatWhoseRoomClosedUnplayedIsToldTheOpponentLeft)
         clockMs = 0;
         const GameRole::Seats seats = game->openRoom(HOST, GUEST);
         if (c.close == Close::HostLeftBeforeTheStart) {
-            auto host = client();
-            host->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
-            ASSERT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
-            host->disconnect();
+            joined(HOST, seats.tickets[0])->disconnect();
             client()->waitUntil([&] { return game->roomCount() == 0; }, 10);
         } else {
             ASSERT_TRUE(game->cancelRoom(seats.roomId, c.close == Close::ForTheHostGoneOn ? HOST : 0));
@@ -538,9 +529,7 @@ TEST_F(GameServerTest, AJoinToASeatWhoseRoomClosedUnplayedIsToldTheOpponentLeft)
         ASSERT_EQ(game->roomCount(), 0u);
         if (c.comes == Comes::GuestAfterTheJoinTime) clockMs = 61 * 1000;
         auto join = [&](std::uint32_t uid, const std::string& ticket) {
-            auto late = client();
-            late->send("GameJoin", joining(uid, ticket), std::string("cmd:1"));
-            EXPECT_EQ(late->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND) << "seated in a closed room";
+            auto late = joined(uid, ticket, ResultCode::USER_NOTFOUND);
             long heard = 0;
             while (auto message = late->next(0.2)) heard += message->function == "OpponentLeft";
             return heard;
@@ -626,11 +615,8 @@ TEST_F(GameServerTest, ALinksCloseForAPlayerGoneOnSparesARoomThatPlayerJoinedOrT
             host = std::move(players.host);
             guest = std::move(players.guest);
         } else if (c.joined != Joined::Nobody) {
-            auto& seat = c.joined == Joined::TheOther ? host : guest;
-            seat = client();
-            const std::uint32_t uid = c.joined == Joined::TheOther ? HOST : GUEST;
-            seat->send("GameJoin", joining(uid, tickets[c.joined == Joined::TheOther ? 0 : 1]), std::string("cmd:1"));
-            ASSERT_EQ(seat->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+            const bool hostJoins = c.joined == Joined::TheOther;
+            (hostJoins ? host : guest) = joined(hostJoins ? HOST : GUEST, tickets[hostJoins ? 0 : 1]);
         }
         const std::size_t before = game->roomCount();
         // The guest has gone on.
@@ -697,9 +683,7 @@ TEST_F(GameServerTest, ARoomClosedUnplayedOnItsOwnIsToldToTheLinkThatOpenedItOnc
             host = std::move(players.host);
             guest = std::move(players.guest);
         } else if (c.then != Then::NobodyJoins) {
-            host = client();
-            host->send("GameJoin", joining(HOST, tickets[0]), std::string("cmd:1"));
-            ASSERT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+            host = joined(HOST, tickets[0]);
         }
         if (c.then == Then::GuestLeavesBeforeTheStart) {
             guest = client();
