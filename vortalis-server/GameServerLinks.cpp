@@ -41,8 +41,8 @@ public:
     struct Room {
         std::uint64_t remoteId = 0;
         std::array<std::uint32_t, 2> players{};
-        // Asked to close for a player gone on, not answered yet: no match of it is lost with
-        // the link.
+        // Asked to close for a player gone on, not answered yet: a ping's answer that overtakes
+        // the close counts it closed.
         bool closing = false;
     };
 
@@ -142,12 +142,10 @@ public:
         _pending.clear();
         _closes.clear();
         _pingsSent = _pingsAnswered = 0;
+        // A room still being closed for a player gone on goes the same way: its game server may
+        // have spared it (its match started) and then hung, and the players in it would wait on
+        // it for ever. Had it closed the room, the word that nobody won it is true all the same.
         for (const auto& [id, room] : lost) {
-            // Most likely closed already; no result of it can come now either way.
-            if (room.closing) {
-                forgotten(id);
-                continue;
-            }
             MatchResult result;
             result.roomId = id;
             result.players = room.players;

@@ -29,8 +29,8 @@ namespace vortalis::server {
 // game server told to close it; one closed for a player gone on (closeRoomFor) only once its
 // game server says it closed it, or, from a game server that answers no close, once a later
 // ping's answer has overtaken the close's; one its game server closed on its own when it says
-// so ("RoomClosed" {room}). Each of those is told (onRoomClosed), and so is a room lost with its
-// link while it was being closed, which does not count as a lost match.
+// so ("RoomClosed" {room}). Each of those is told (onRoomClosed). A room whose close is still
+// unanswered when its link breaks is lost with it like any other: its match may have started.
 //
 // A proven link is pinged ("LinkPing" {ts}, which the game server answers) a few times in every
 // `silenceSeconds` of the master's clock; a link that has sent nothing at all for that long (a

@@ -537,6 +537,45 @@ TEST_F(GameServerLinksTest, TheMasterRecordsALostMatchUngrantedAndFreesItsPlayer
     EXPECT_EQ(storage->matchesOf(uids[1]).size(), 1u);
 }
 
+// A match whose game server spared it from a close for a player gone on (it had started) and then
+// hung before it answered is lost like any other: the player still in it, whose device would wait
+// on the hung game server for ever, and the one gone on hear once that nobody won, and the match
+// is stored as nobody's.
+TEST_F(GameServerLinksTest, AMatchLostWhileItsCloseIsUnansweredIsToldToItsPlayersOnce) {
+    MasterOnLinks onLinks;
+    ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
+    links->start();
+    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+    auto& players = onLinks.players;
+    const Value quickFight = Value::object({{"type", 2}, {"mode", 0}});
+    for (auto& player : players) ASSERT_EQ(player->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
+    for (auto& player : players) ASSERT_TRUE(player->nextOf("GameJoin", 30)) << "not matched";
+
+    // The guest asks for its next duel; the game server hangs before it answers the close.
+    gameServer.hung = true;
+    ASSERT_EQ(players[1]->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
+    io.run_for(std::chrono::milliseconds(50));
+    step(SILENCE_SECONDS + 1);
+    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 0; }));
+    int ends[2] = {};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+        io.run_for(std::chrono::milliseconds(1));
+        for (int k = 0; k < 2; ++k)
+            for (auto& inbox = players[k]->inbox(); !inbox.empty(); inbox.pop_front())
+                if (inbox.front().function == "GameEnd") {
+                    ++ends[k];
+                    EXPECT_TRUE(inbox.front().args.get("noContest").toBoolean());
+                }
+    }
+    EXPECT_EQ(ends[0], 1) << "the player still in the match";
+    EXPECT_EQ(ends[1], 1) << "the player gone on";
+    const auto stored = onLinks.storage->matchesOf(onLinks.uids[0]);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].winner, 0u);
+    EXPECT_EQ(onLinks.master->roomsHeld(), 0u);
+}
+
 // The word that a lost match ends without a result names no room, and a device takes it for the
 // battle it plays: a player who went on from a match before its result came (its device done
 // with it) and plays another room hears it of that room only, while the other player of the lost
@@ -653,15 +692,17 @@ TEST_F(GameServerLinksTest, ARoomItsGameServerClosedOnItsOwnIsForgottenAndNothin
 // such a room unless its match has started, and says nothing) does not hold the room for ever: the
 // game server answers its link's calls in order, so once a ping sent after the close is answered
 // the room counts as closed. A ping sent before it proves nothing; a room the game server said it
-// spared stays past any ping; one whose close is unanswered when the link breaks is forgotten,
-// not counted as a lost match, also when a close for its other player was answered spared first.
+// spared stays past any ping; one whose close is unanswered when the link breaks is lost with it
+// once, as its other rooms are (its match may have started), also when a close for its other
+// player was answered spared first.
 TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPingsAnswerOvertakesIt) {
     enum class Then { PingsGoOn, LinkBreaks };
     struct Case {
         const char* name;
         bool answers;
         Then then;
-        bool forgotten;
+        // Forgotten on a ping's answer, or lost with the link.
+        bool gone;
         // A close for the host, who is in the room, goes first and is answered spared.
         bool hostSpared;
     };
@@ -683,6 +724,7 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
         gameServer.answersNoCloses = !c.answers;
         gameServer.sparesRooms = c.answers;
         closed.clear();
+        lost.clear();
         const std::uint32_t host = ++uid, guest = ++uid;
         const IGameRooms::Opened room = open(host, guest);
         ASSERT_TRUE(room.ok);
@@ -702,15 +744,17 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
             step(1);
             ASSERT_TRUE(runUntil([&] { return gameServer.pings == pings + 2; }));
             runUntil([&] { return !links->playing(host); }, 0.2);
-            EXPECT_EQ(links->playing(host), !c.forgotten);
-            EXPECT_EQ(closed, c.forgotten ? std::vector<std::uint64_t>{room.roomId} : std::vector<std::uint64_t>{});
-            if (!c.forgotten) links->closeRoom(room.roomId);
+            EXPECT_EQ(links->playing(host), !c.gone);
+            EXPECT_EQ(closed, c.gone ? std::vector<std::uint64_t>{room.roomId} : std::vector<std::uint64_t>{});
+            if (!c.gone) links->closeRoom(room.roomId);
             continue;
         }
         gameServer.hung = true;
         step(SILENCE_SECONDS + 1);
-        EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId});
-        EXPECT_TRUE(lost.empty()) << "a room being closed counted as a lost match";
+        EXPECT_TRUE(closed.empty()) << "a room whose match may have started was forgotten with its link";
+        ASSERT_EQ(lost.size(), 1u);
+        EXPECT_EQ(lost[0].roomId, room.roomId);
+        EXPECT_EQ(lost[0].players, (std::array<std::uint32_t, 2>{host, guest}));
         EXPECT_FALSE(links->playing(host));
         // Linked again for the next case.
         gameServer.hung = false;
