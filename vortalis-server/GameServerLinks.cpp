@@ -24,8 +24,10 @@ struct GameServerLinks::PendingOpen {
     Value args;
     std::array<std::uint32_t, 2> players{};
     OnOpened opened;
-    // How the game server asked first failed, once another has been asked.
-    std::optional<IGameRooms::Opened> firstFailure;
+    // The game servers that could not open it, and how, once another has been asked.
+    std::vector<const Link*> failedOn;
+    std::string failures;
+    bool retryable = false;
 };
 
 class GameServerLinks::Link : public IConnectionHandler {
@@ -366,32 +368,33 @@ bool GameServerLinks::playing(std::uint32_t uid) const {
     return std::any_of(_links.begin(), _links.end(), [uid](const auto& link) { return link->playing(uid); });
 }
 
-GameServerLinks::Link* GameServerLinks::leastLoaded(const Link* besides) const {
+GameServerLinks::Link* GameServerLinks::leastLoaded(const std::vector<const Link*>& besides) const {
     Link* least = nullptr;
     for (const auto& link : _links)
-        if (link.get() != besides && link->linked() && (!least || link->load() < least->load())) least = link.get();
+        if (std::find(besides.begin(), besides.end(), link.get()) == besides.end() && link->linked() &&
+            (!least || link->load() < least->load()))
+            least = link.get();
     return least;
 }
 
 void GameServerLinks::notOpened(PendingOpen pending, Opened failed, const Link* asked) {
-    // Once on another game server: one that refused or was lost says nothing of the others. A
-    // second failure is told, so that nobody waits on a room that goes round the servers.
-    Link* other = pending.firstFailure || !*_alive ? nullptr : leastLoaded(asked);
-    if (other) {
+    // Once on each other game server: one that refused or was lost says nothing of the others.
+    // When every one has failed it is told, so that nobody waits on a room that goes round them.
+    pending.failedOn.push_back(asked);
+    pending.failures += (pending.failures.empty() ? "" : ", then ") + failed.failure;
+    // One that was lost may come back and take it.
+    pending.retryable = pending.retryable || failed.retryable;
+    if (Link* other = *_alive ? leastLoaded(pending.failedOn) : nullptr) {
         ServerLog::warning(failed.failure + "; asking " + other->name());
-        pending.firstFailure = failed;
         return other->send(std::move(pending));
     }
-    if (pending.firstFailure) {
-        failed.failure = pending.firstFailure->failure + ", then " + failed.failure;
-        // The one lost may come back and take it.
-        failed.retryable = failed.retryable || pending.firstFailure->retryable;
-    }
+    failed.failure = pending.failures;
+    failed.retryable = pending.retryable;
     pending.opened(failed);
 }
 
 void GameServerLinks::open(const char* function, Value args, std::array<std::uint32_t, 2> players, OnOpened opened) {
-    Link* least = leastLoaded(nullptr);
+    Link* least = leastLoaded({});
     if (!least) {
         Opened failed;
         failed.failure = "no game server is linked";
@@ -402,7 +405,7 @@ void GameServerLinks::open(const char* function, Value args, std::array<std::uin
         });
         return;
     }
-    least->send(PendingOpen{function, std::move(args), players, std::move(opened), std::nullopt});
+    least->send(PendingOpen{function, std::move(args), players, std::move(opened), {}, {}, false});
 }
 
 void GameServerLinks::openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) {

@@ -20,10 +20,11 @@ namespace vortalis::server {
 // to each configured game server, made again a second after it breaks. A room goes to the linked
 // game server holding the fewest of this master's undecided rooms (the earliest in the list on a
 // tie), and its clients are named the address the game server gave on linking. A room that game
-// server refuses, or is lost before it answers, is asked once of the least loaded other linked
-// one; the open fails when there is none or it cannot open the room either (a failure that may
-// pass when either was lost). A link that breaks takes its rooms with it: each ends without a
-// result (onMatchLost), its players are playing no more here, and a result can no longer come.
+// server refuses, or is lost before it answers, is asked of the least loaded other linked one,
+// and so on, each game server once; the open fails when every linked one has failed it (a failure
+// that may pass when any of them was lost). A link that breaks takes its rooms with it: each ends
+// without a result (onMatchLost), its players are playing no more here, and a result can no
+// longer come.
 //
 // A room the master no longer wants (see IGameRooms::closeRoom) is forgotten here at once and its
 // game server told to close it; one closed for a player gone on (closeRoomFor) only once its
@@ -77,9 +78,9 @@ private:
 
     void open(const char* function, engine::Value args, std::array<std::uint32_t, 2> players, OnOpened opened);
     // The linked game server holding the fewest rooms, other than `besides`; null when none is.
-    Link* leastLoaded(const Link* besides) const;
-    // `asked` could not open the room: another linked game server is asked once, else the
-    // failure is told.
+    Link* leastLoaded(const std::vector<const Link*>& besides) const;
+    // `asked` could not open the room: the least loaded linked game server not asked yet is
+    // asked, else the failure is told.
     void notOpened(PendingOpen pending, Opened failed, const Link* asked);
 
     asio::io_context& _io;

@@ -121,20 +121,26 @@ protected:
 
     // Links to a second game server too, listed after the first: rooms go to the first while
     // both hold as many.
-    void linkBoth() {
+    void linkBoth() { linkServers({&secondServer}); }
+    // Links to the first game server and to `others`, listed in that order, the clients of the
+    // k-th told to join at port 4000 + k.
+    void linkServers(const std::vector<FakeGameServer*>& others) {
         Listener::Options options;
         options.role = "GL";
         options.pingSeconds = 3600;
         options.idleSeconds = 7200;
-        secondServer.clientPort = 4001;
-        secondListener = std::make_unique<Listener>(io, options, secondServer);
-        std::string error;
-        ASSERT_TRUE(secondListener->listen(error)) << error;
-        links = std::make_unique<GameServerLinks>(
-            io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}, {"127.0.0.1", secondListener->port()}}, "s",
-            linkOptions());
+        std::vector<GameServerLinks::Address> addresses{{"127.0.0.1", gameListener->port()}};
+        otherListeners.clear();
+        for (FakeGameServer* other : others) {
+            other->clientPort = 4000 + static_cast<int>(addresses.size());
+            otherListeners.push_back(std::make_unique<Listener>(io, options, *other));
+            std::string error;
+            ASSERT_TRUE(otherListeners.back()->listen(error)) << error;
+            addresses.push_back({"127.0.0.1", otherListeners.back()->port()});
+        }
+        links = std::make_unique<GameServerLinks>(io, addresses, "s", linkOptions());
         links->start();
-        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 2; }));
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == addresses.size(); }));
     }
     // A master whose rooms go over `links`, with two players signed in on it.
     struct MasterOnLinks {
@@ -192,7 +198,8 @@ protected:
     FakeGameServer gameServer;
     std::unique_ptr<Listener> gameListener;
     FakeGameServer secondServer;
-    std::unique_ptr<Listener> secondListener;
+    FakeGameServer thirdServer;
+    std::vector<std::unique_ptr<Listener>> otherListeners;
     double nowMs = 1000;
     std::unique_ptr<GameServerLinks> links;
 };
@@ -258,45 +265,65 @@ TEST_F(GameServerLinksTest, ASilentLinkIsClosedOnceTheSilenceIsOverAndItsMatches
     }
 }
 
-// A room the game server asked first cannot open, refused or lost before it answered, is asked
-// once of the other: it opens there, or the open fails once, each game server asked once. With no
-// other game server the failure is told at once.
-TEST_F(GameServerLinksTest, ARoomTheFirstGameServerCannotOpenIsAskedOnceOfTheOther) {
+// A room the game server asked first cannot open, refused or lost before it answered, is asked of
+// each other linked game server once, the least loaded first: it opens on one, or the open fails
+// once every one has failed it, told once. With no other game server the failure is told at once.
+TEST_F(GameServerLinksTest, ARoomTheFirstGameServerCannotOpenIsAskedOfEachOtherOnceTheLeastLoadedFirst) {
     using Rooms = FakeGameServer::Rooms;
     struct Case {
         const char* name;
-        bool twoServers;
+        // The game servers linked, in this order; of three, the third holds fewer rooms than the
+        // second.
+        int servers;
         Rooms first;
         Rooms second;
+        Rooms third;
         bool botRoom;
-        bool opens;
+        // The port of the game server that opened it (4000 and its place in the list); 0: none.
+        int openedAt;
         // When it fails: whether that may pass.
         bool retryable;
+        // How often each game server was asked for it.
+        std::array<int, 3> asked;
     };
     const Case cases[] = {
-        {"refused: opened by the other", true, Rooms::Refuses, Rooms::Opens, false, true, false},
-        {"lost: opened by the other", true, Rooms::DropsTheLink, Rooms::Opens, false, true, false},
-        {"a bot's room refused: opened by the other", true, Rooms::Refuses, Rooms::Opens, true, true, false},
-        {"refused by both", true, Rooms::Refuses, Rooms::Refuses, false, false, false},
-        {"refused, then lost with the other", true, Rooms::Refuses, Rooms::DropsTheLink, false, false, true},
-        {"lost, then refused by the other", true, Rooms::DropsTheLink, Rooms::Refuses, false, false, true},
-        {"refused with no other game server", false, Rooms::Refuses, Rooms::Opens, false, false, false},
-        {"lost with no other game server", false, Rooms::DropsTheLink, Rooms::Opens, false, false, true},
+        {"refused: opened by the other", 2, Rooms::Refuses, Rooms::Opens, Rooms::Opens, false, 4001, false, {1, 1, 0}},
+        {"lost: opened by the other", 2, Rooms::DropsTheLink, Rooms::Opens, Rooms::Opens, false, 4001, false, {1, 1, 0}},
+        {"a bot's room refused: opened by the other", 2, Rooms::Refuses, Rooms::Opens, Rooms::Opens, true, 4001, false, {1, 1, 0}},
+        {"refused by both", 2, Rooms::Refuses, Rooms::Refuses, Rooms::Opens, false, 0, false, {1, 1, 0}},
+        {"refused, then lost with the other", 2, Rooms::Refuses, Rooms::DropsTheLink, Rooms::Opens, false, 0, true, {1, 1, 0}},
+        {"lost, then refused by the other", 2, Rooms::DropsTheLink, Rooms::Refuses, Rooms::Opens, false, 0, true, {1, 1, 0}},
+        {"refused with no other game server", 1, Rooms::Refuses, Rooms::Opens, Rooms::Opens, false, 0, false, {1, 0, 0}},
+        {"lost with no other game server", 1, Rooms::DropsTheLink, Rooms::Opens, Rooms::Opens, false, 0, true, {1, 0, 0}},
+        {"of three, refused by the first two asked, opened by the last", 3, Rooms::Refuses, Rooms::Opens, Rooms::Refuses, false, 4001,
+         false, {1, 1, 1}},
+        {"of three, lost with the first, refused by the least loaded, opened by the last", 3, Rooms::DropsTheLink, Rooms::Opens,
+         Rooms::Refuses, false, 4001, false, {1, 1, 1}},
+        {"of three, refused by the first, opened by the least loaded other", 3, Rooms::Refuses, Rooms::Opens, Rooms::Opens, false, 4002,
+         false, {1, 0, 1}},
+        {"of three, refused by every one", 3, Rooms::Refuses, Rooms::Refuses, Rooms::Refuses, false, 0, false, {1, 1, 1}},
+        {"of three, refused by two, lost with the last", 3, Rooms::Refuses, Rooms::DropsTheLink, Rooms::Refuses, false, 0, true,
+         {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gameServer = FakeGameServer{};
-        secondServer = FakeGameServer{};
+        FakeGameServer* servers[] = {&gameServer, &secondServer, &thirdServer};
+        for (FakeGameServer* server : servers) *server = FakeGameServer{};
+        ASSERT_NO_FATAL_FAILURE(linkServers(std::vector<FakeGameServer*>(servers + 1, servers + c.servers)));
+        if (c.servers == 3) {
+            // The first holds none (its two rooms closed), the second two, the third one.
+            std::vector<IGameRooms::Opened> held;
+            for (std::uint32_t k = 0; k < 5; ++k) held.push_back(open(100 + 2 * k, 101 + 2 * k));
+            for (const std::size_t onFirst : {0u, 3u}) {
+                ASSERT_EQ(held[onFirst].port, 4000);
+                links->closeRoom(held[onFirst].roomId);
+            }
+        }
         gameServer.rooms = c.first;
         secondServer.rooms = c.second;
-        if (c.twoServers) {
-            linkBoth();
-        } else {
-            links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
-                                                      linkOptions());
-            links->start();
-            ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
-        }
+        thirdServer.rooms = c.third;
+        int askedBefore[3];
+        for (int k = 0; k < 3; ++k) askedBefore[k] = servers[k]->asked;
         std::vector<IGameRooms::Opened> told;
         auto opened = [&](const IGameRooms::Opened& room) { told.push_back(room); };
         if (c.botRoom) {
@@ -307,13 +334,11 @@ TEST_F(GameServerLinksTest, ARoomTheFirstGameServerCannotOpenIsAskedOnceOfTheOth
         ASSERT_TRUE(runUntil([&] { return !told.empty(); }));
         io.run_for(std::chrono::milliseconds(50));
         ASSERT_EQ(told.size(), 1u) << "told once";
-        EXPECT_EQ(told[0].ok, c.opens) << told[0].failure;
-        EXPECT_EQ(gameServer.asked, 1);
-        EXPECT_EQ(secondServer.asked, c.twoServers ? 1 : 0);
-        EXPECT_EQ(links->playing(7), c.opens);
-        if (c.opens) {
-            EXPECT_EQ(told[0].port, 4001) << "its clients are sent to the game server that opened it";
-            EXPECT_EQ(secondServer.opened, 1);
+        EXPECT_EQ(told[0].ok, c.openedAt != 0) << told[0].failure;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(servers[k]->asked - askedBefore[k], c.asked[k]) << "game server " << k + 1;
+        EXPECT_EQ(links->playing(7), told[0].ok);
+        if (told[0].ok) {
+            EXPECT_EQ(told[0].port, c.openedAt) << "its clients are sent to the game server that opened it";
         } else {
             EXPECT_EQ(told[0].retryable, c.retryable) << told[0].failure;
         }
