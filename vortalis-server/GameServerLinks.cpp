@@ -117,7 +117,9 @@ public:
             _ip = message.args.get("ip").toText();
             _port = static_cast<std::uint16_t>(message.args.get("port").toInt32());
         }
-        if (answerLinkCalls(*connection, message, _owner._secret)) return;
+        // Its results are answered: the game server tells its players a winner only once this
+        // master has it.
+        if (answerLinkCalls(*connection, message, _owner._secret, Value::object({{"takesResults", true}}))) return;
         if (f == "LinkOpen") {
             if (message.args.get("r").toInt32() != 0) return connection->close("the game server refused the link");
             _linked = true;
@@ -126,7 +128,7 @@ public:
             return;
         }
         if (f == "OpenRoom" || f == "OpenBotRoom") return opened(message);
-        if (f == "MatchEnded") return matchEnded(message.args.get("result"));
+        if (f == "MatchEnded") return matchEnded(message);
         if (f == "CloseRoom") return closeAnswered(message);
         if (f == "RoomClosed") return roomClosed(message.args.get("room"));
         ServerLog::warning(name() + " sent " + f + ", which a master does not take");
@@ -260,21 +262,27 @@ private:
         if (_owner.onRoomClosed) _owner.onRoomClosed(roomId);
     }
 
-    void matchEnded(const Value& value) {
-        MatchResult result = matchResultFrom(value);
+    // "MatchEnded" {result}; asked with an id, answered {taken}: its players hear the winner
+    // from the game server only once it is taken here.
+    void matchEnded(const ServerMessage& message) {
+        const bool taken = takeResult(matchResultFrom(message.args.get("result")));
+        if (message.id && _connection) _connection->reply(message, Value::object({{"taken", taken}}));
+    }
+    bool takeResult(MatchResult result) {
         const auto room = std::find_if(_rooms.begin(), _rooms.end(), [&](const auto& entry) { return entry.second.remoteId == result.roomId; });
         if (room == _rooms.end()) {
             ServerLog::warning(name() + " ended its room " + std::to_string(result.roomId) + ", which this master did not open there");
-            return;
+            return false;
         }
         // The players are the ones this master seated, whatever the result names.
         if (result.players != room->second.players) {
             ServerLog::warning(name() + " ended its room " + std::to_string(result.roomId) + " with other players than it was opened for");
-            return;
+            return false;
         }
         result.roomId = room->first;
         _rooms.erase(room);
         if (_owner.onMatchEnded) _owner.onMatchEnded(result);
+        return true;
     }
 
     GameServerLinks& _owner;

@@ -5,6 +5,7 @@
 
 #include <asio.hpp>
 
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     std::set<double> sparesRoomsOf;
     // The ids of the rooms the master closed, in order.
     std::vector<double> closes;
+    // Whether the master's "LinkOpen" said it answers results, and its answers by request id.
+    bool takesResults = false;
+    std::map<std::string, bool> resultsTaken;
 
     // The master's link, to send it results.
     std::shared_ptr<Connection> link;
@@ -70,6 +74,11 @@ public:
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
         if (message.function == "LinkPing") ++pings;
         if (hung) return;
+        if (message.function == "LinkOpen") takesResults = message.args.get("takesResults").toBoolean();
+        if (message.function == "MatchEnded") {
+            if (message.id) resultsTaken[*message.id] = message.args.get("taken").toBoolean();
+            return;
+        }
         if (message.function == "OpenRoom" || message.function == "OpenBotRoom") {
             ++asked;
             if (rooms == Rooms::Refuses) return connection->refuse(message, ResultCode::FAILED, "no rooms here");
@@ -479,8 +488,10 @@ TEST_F(GameServerLinksTest, ARoomClosedForAPlayerGoneOnIsForgottenOnlyOnceItsGam
     result.players = {9, 10};
     result.winner = 9;
     result.reason = "won";
-    gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}));
-    ASSERT_TRUE(runUntil([&] { return !ended.empty(); }));
+    gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}), std::string("result:1"));
+    ASSERT_TRUE(runUntil([&] { return !ended.empty() && gameServer.resultsTaken.count("result:1"); }));
+    EXPECT_TRUE(gameServer.takesResults) << "the master did not say it answers results";
+    EXPECT_TRUE(gameServer.resultsTaken["result:1"]) << "a result taken was answered as not";
     EXPECT_EQ(ended[0].roomId, spared.roomId);
     EXPECT_EQ(ended[0].winner, 9u);
     EXPECT_FALSE(links->playing(9));
@@ -698,11 +709,13 @@ TEST_F(GameServerLinksTest, ARoomItsGameServerClosedOnItsOwnIsForgottenAndNothin
     late.winner = 7;
     gameServer.link->send("RoomClosed", Value::object({{"room", 1}, {"r", 0}}));
     gameServer.link->send("RoomClosed", Value::object({{"room", 99}, {"r", 0}}));
-    gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(late)}, {"r", 0}}));
+    gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(late)}, {"r", 0}}), std::string("result:1"));
     links->closeRoomFor(gone.roomId, 8);
     io.run_for(std::chrono::milliseconds(100));
     EXPECT_EQ(closed.size(), 1u);
     EXPECT_TRUE(ended.empty()) << "a result taken for a closed room";
+    ASSERT_EQ(gameServer.resultsTaken.count("result:1"), 1u) << "the result was not answered";
+    EXPECT_FALSE(gameServer.resultsTaken["result:1"]) << "a result for a closed room was answered as taken";
     EXPECT_TRUE(gameServer.closes.empty()) << "a room gone was asked to close";
     EXPECT_TRUE(links->playing(9)) << "another room went with it";
     EXPECT_EQ(links->linkedCount(), 1u);

@@ -46,7 +46,10 @@ protected:
         options.randseed = [this] { return randseed; };
         options.endSeconds = 2;
         game = std::make_unique<GameRole>(io, *replays, options);
-        game->onMatchEnded = [this](const MatchResult& result) { results.push_back(result); };
+        game->onMatchEnded = [this](const MatchResult& result, const GameRole::Counts& counts) {
+            results.push_back(result);
+            counts(true);
+        };
         Listener::Options listen;
         listen.role = "GS";
         listen.limits = limits;
@@ -120,13 +123,15 @@ protected:
         Listener listener;
         bool listening = false;
     };
-    // A master's link to a game server's link role on that port, proven with the secret.
-    std::unique_ptr<LoopbackClient> linkedMaster(std::uint16_t port, const std::string& secret) {
+    // A master's link to a game server's link role on that port, proven with the secret; one that
+    // `takesResults` says it answers the results it is sent.
+    std::unique_ptr<LoopbackClient> linkedMaster(std::uint16_t port, const std::string& secret, bool takesResults = false) {
         auto link = std::make_unique<LoopbackClient>(io, port);
         const auto challenge = link->nextOf("LinkChallenge");
         EXPECT_TRUE(challenge);
-        link->send("LinkOpen", Value::object({{"proof", linkProof(secret, challenge ? challenge->args.get("challenge").toText() : "")}}),
-                   std::string("link:0"));
+        Value open = Value::object({{"proof", linkProof(secret, challenge ? challenge->args.get("challenge").toText() : "")}});
+        if (takesResults) open.set("takesResults", true);
+        link->send("LinkOpen", open, std::string("link:0"));
         EXPECT_EQ(link->nextOf("LinkOpen")->args.get("r").toNumber(), 0);
         return link;
     }
@@ -769,6 +774,71 @@ TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {
             EXPECT_EQ(results[0].forfeited, HOST) << results[0].reason;
             EXPECT_EQ(results[0].winner, GUEST);
             EXPECT_TRUE(logged("forfeits: its GameEnd names user"));
+        }
+    }
+}
+
+// The players of a match decided in a room a master's link opened hear its winner only once that
+// master has the result: a master that takes results answers it, and they hear the winner then (or,
+// refused, that nobody won); one whose link breaks before it answers, or before the match is
+// decided, has ended the room as nobody's, and so do they hear it, once. A master that answers no
+// result (an older one) has it as it is sent.
+TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
+    enum class Master { Takes, Refuses, BreaksBeforeAnswering, BreaksBeforeTheEnd, AnswersNoResults };
+    struct Case {
+        const char* name;
+        Master master;
+        bool noContest;
+    };
+    const Case cases[] = {
+        {"taken", Master::Takes, false},
+        {"refused", Master::Refuses, true},
+        {"the link breaks before the master answers", Master::BreaksBeforeAnswering, true},
+        {"the link breaks before the match ends", Master::BreaksBeforeTheEnd, true},
+        {"a master that answers no result", Master::AnswersNoResults, false},
+    };
+    const std::string secret = "link secret";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startRole({});
+        LinkSide side(io, *game, secret, listener->port());
+        ASSERT_TRUE(side.listening);
+        auto master = linkedMaster(side.listener.port(), secret, c.master != Master::AnswersNoResults);
+        const auto [room, tickets] = openOverLink(*master, "link:1");
+        ASSERT_FALSE(room.isNullish());
+        Players players = startedIn(tickets);
+        LoopbackClient* sides[2] = {players.host.get(), players.guest.get()};
+        if (c.master == Master::BreaksBeforeTheEnd) {
+            master->disconnect();
+            players.host->waitUntil([&] { return logged("is not cancelled: its match has started"); }, 10);
+            ASSERT_TRUE(logged("is not cancelled: its match has started")) << "the link's loss was not heard";
+        }
+        for (auto* player : sides) {
+            player->send("GameEnd", Value::object({{"winner", HOST}, {"battleData", Value::object()}}), std::string("cmd:9"));
+            const auto reply = player->nextOf("GameEnd");
+            ASSERT_TRUE(reply && reply->args.get("id").toText() == "cmd:9");
+        }
+        if (c.master != Master::BreaksBeforeTheEnd) {
+            const auto sent = master->nextOf("MatchEnded", 20);
+            ASSERT_TRUE(sent);
+            EXPECT_EQ(sent->args.get("result").get("room").toNumber(), room.toNumber());
+            EXPECT_EQ(sent->id.has_value(), c.master != Master::AnswersNoResults);
+            if (sent->id) {
+                EXPECT_FALSE(players.host->nextOf("GameEnd", 0.2)) << "told before its master had it";
+                if (c.master == Master::BreaksBeforeAnswering) master->disconnect();
+                else master->send("MatchEnded", Value::object({{"taken", c.master == Master::Takes}, {"r", 0}}), *sent->id);
+            }
+        }
+        for (auto* player : sides) {
+            int ends = 0;
+            bool noContest = false;
+            while (auto message = player->next(ends == 0 ? 20 : 0.2)) {
+                if (message->function != "GameEnd") continue;
+                ++ends;
+                noContest = message->args.get("noContest").toBoolean();
+            }
+            EXPECT_EQ(ends, 1);
+            EXPECT_EQ(noContest, c.noContest);
         }
     }
 }
