@@ -15,6 +15,12 @@ using engine::net::ServerMessage;
 namespace {
 
 constexpr double RETRY_SECONDS = 1;
+// How long a room may stand on a game server without a word of it before the master asks after
+// it: the join time game servers give their rooms, and a grace for the link.
+double askAfterMs() {
+    static const double afterMs = (GameRole::Options{}.joinSeconds + 30) * 1000;
+    return afterMs;
+}
 
 }  // namespace
 
@@ -46,6 +52,8 @@ public:
         // Asked to close for a player gone on, not answered yet: a ping's answer that overtakes
         // the close counts it closed.
         bool closing = false;
+        // When, on the master's clock, it is next asked after (see askAfterRooms).
+        double askAtMs = 0;
     };
 
     std::string name() const { return "game server " + _address.host + ":" + std::to_string(_address.port); }
@@ -104,6 +112,26 @@ public:
     void check(double now, double silenceMs) {
         // Its own reference: a close forgets the link's connection.
         if (auto connection = _connection; connection && _silence.check(*connection, now, silenceMs, _linked, name())) ++_pingsSent;
+        askAfterRooms(now);
+    }
+
+    // A game server older than ours never says "RoomClosed": a room it closed unplayed (its join
+    // time ran out, a player left before the start) stayed here until the link broke, its players
+    // held as seated. Past its join time a room still open there has both players in it, so a
+    // close on behalf of its host, who has joined it, spares any room still open (started or
+    // not) and is answered "closed" only for one that is gone. Asked again each while, since a
+    // room both joined may still close unplayed. A game server that answers no close at all
+    // closes only rooms not started on it, and is not asked again: such a close proves nothing.
+    void askAfterRooms(double now) {
+        if (!linked() || !_answersCloses) return;
+        for (auto& [roomId, room] : _rooms) {
+            if (now < room.askAtMs || room.closing) continue;
+            room.askAtMs = now + askAfterMs();
+            const std::string id = "close:" + std::to_string(++_nextRequest);
+            _closes.emplace(id, Close{roomId, _pingsSent, true});
+            _connection->send("CloseRoom", Value::object({{"room", static_cast<double>(room.remoteId)}, {"uid", room.players[0]}, {"r", 0}}),
+                              id);
+        }
     }
 
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
@@ -146,6 +174,7 @@ public:
         _pending.clear();
         _closes.clear();
         _pingsSent = _pingsAnswered = 0;
+        _answersCloses = true;
         // A room still being closed for a player gone on goes the same way: its game server may
         // have spared it (its match started) and then hung, and the players in it would wait on
         // it for ever. Had it closed the room, the word that nobody won it is true all the same.
@@ -198,7 +227,8 @@ private:
             room.tickets[seat] = tickets.at(seat).isString() ? tickets.at(seat).string() : std::string();
         room.ip = _ip;
         room.port = _port;
-        _rooms[room.roomId] = Room{static_cast<std::uint64_t>(message.args.get("room").number()), pending.players};
+        _rooms[room.roomId] = Room{static_cast<std::uint64_t>(message.args.get("room").number()), pending.players, false,
+                                   _owner._options.clockMs() + askAfterMs()};
         pending.opened(room);
     }
 
@@ -206,18 +236,20 @@ private:
         const auto found = message.id ? _closes.find(*message.id) : _closes.end();
         if (found == _closes.end()) return;
         const std::uint64_t roomId = found->second.roomId;
+        const bool asked = found->second.asked;
         _closes.erase(found);
         const auto room = _rooms.find(roomId);
         if (room == _rooms.end()) return;
         if (message.args.get("closed").toBoolean()) {
-            ServerLog::info(name() + " closed room " + std::to_string(roomId) + " unplayed");
+            ServerLog::info(name() + " closed room " + std::to_string(roomId) + " unplayed" + (asked ? ", it says when asked after it" : ""));
             _rooms.erase(room);
             forgotten(roomId);
             return;
         }
         // Its match has started, or the player is in it: it is played, and its result comes,
         // unless a close for its other player, not answered yet, closes it after all.
-        room->second.closing = std::any_of(_closes.begin(), _closes.end(), [roomId](const auto& close) { return close.second.roomId == roomId; });
+        room->second.closing = std::any_of(_closes.begin(), _closes.end(),
+                                           [roomId](const auto& close) { return close.second.roomId == roomId && !close.second.asked; });
     }
 
     // The game server answers its link's calls in order, pings included: a close that a ping
@@ -232,7 +264,13 @@ private:
                 continue;
             }
             const std::uint64_t roomId = close->second.roomId;
+            const bool asked = close->second.asked;
             close = _closes.erase(close);
+            if (asked) {
+                // It answers no close: the room may be playing there, and asking proves nothing.
+                _answersCloses = false;
+                continue;
+            }
             const auto room = _rooms.find(roomId);
             if (room == _rooms.end() || !room->second.closing) continue;
             ServerLog::warning(name() + " did not answer the close of room " + std::to_string(roomId) +
@@ -303,12 +341,16 @@ private:
         std::uint64_t roomId = 0;
         // The pings sent before the close.
         std::uint64_t pingsBefore = 0;
+        // Asked after a room past its join time (askAfterRooms), for no player gone on.
+        bool asked = false;
     };
-    // request id -> the room asked to close for a player gone on
+    // request id -> the room asked to close for a player gone on, or asked after
     std::map<std::string, Close> _closes;
     // On this connection.
     std::uint64_t _pingsSent = 0;
     std::uint64_t _pingsAnswered = 0;
+    // False once an asked close went unanswered: asking this game server proves nothing.
+    bool _answersCloses = true;
 };
 
 std::optional<std::vector<GameServerLinks::Address>> GameServerLinks::parseAddresses(const std::string& text, std::string& error) {

@@ -30,8 +30,11 @@ namespace vortalis::server {
 // game server told to close it; one closed for a player gone on (closeRoomFor) only once its
 // game server says it closed it, or, from a game server that answers no close, once a later
 // ping's answer has overtaken the close's; one its game server closed on its own when it says
-// so ("RoomClosed" {room}). Each of those is told (onRoomClosed). A room whose close is still
-// unanswered when its link breaks is lost with it like any other: its match may have started.
+// so ("RoomClosed" {room}), or, from an older one that never says so, when a close on behalf of
+// its host, asked once the room is past its join time and again each while, is answered closed
+// (one still open there has both players in it and is spared, started or not). Each of those is
+// told (onRoomClosed). A room whose close is still unanswered when its link breaks is lost with
+// it like any other: its match may have started.
 //
 // A proven link is pinged ("LinkPing" {ts}, which the game server answers) a few times in every
 // `silenceSeconds` of the master's clock; a link that has sent nothing at all for that long (a

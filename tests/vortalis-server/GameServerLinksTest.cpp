@@ -799,6 +799,69 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
     }
 }
 
+// A room its game server never says a word of (an older one sends no "RoomClosed") is asked after
+// once it is past its join time, by a close on behalf of its host, who is in any room still open
+// there: one gone there is forgotten then and not before; one still open (started, or both
+// choosing) is spared, asked again after another while, and its result taken when it comes. A game
+// server that answers no close at all is asked once and never again, and its room kept.
+TEST_F(GameServerLinksTest, ARoomNeverToldOfIsAskedAfterPastItsJoinTimeAndForgottenOnlyWhenGone) {
+    enum class There { Gone, StillOpen, AnswersNoCloses };
+    struct Case {
+        const char* name;
+        There there;
+    };
+    std::vector<std::uint64_t> closed;
+    std::vector<MatchResult> ended;
+    links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
+    links->onMatchEnded = [&](const MatchResult& result) { ended.push_back(result); };
+    links->start();
+    std::uint32_t uid = 200;
+    for (const Case& c : {Case{"gone there", There::Gone}, Case{"still open there", There::StillOpen},
+                          Case{"a game server that answers no close", There::AnswersNoCloses}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        gameServer.sparesRooms = c.there == There::StillOpen;
+        gameServer.answersNoCloses = c.there == There::AnswersNoCloses;
+        closed.clear();
+        ended.clear();
+        const std::uint32_t host = ++uid, guest = ++uid;
+        const IGameRooms::Opened room = open(host, guest);
+        ASSERT_TRUE(room.ok);
+        const double remoteId = gameServer.opened;
+        const std::size_t closesBefore = gameServer.closes.size();
+        // Stepped a tenth of the silence at a time, every ping answered.
+        auto stepTo = [&](double seconds) {
+            for (double at = 0; at < seconds; at += SILENCE_SECONDS / 10) {
+                const int pings = gameServer.pings;
+                step(SILENCE_SECONDS / 10);
+                runUntil([&] { return gameServer.pings > pings; }, 0.5);
+                io.run_for(std::chrono::milliseconds(5));
+            }
+        };
+        stepTo(GameRole::Options{}.joinSeconds);
+        EXPECT_EQ(gameServer.closes.size(), closesBefore) << "asked within its join time";
+        EXPECT_TRUE(links->playing(host));
+        stepTo(60);
+        ASSERT_EQ(gameServer.closes.size(), closesBefore + 1) << "never asked after";
+        EXPECT_EQ(gameServer.closes.back(), remoteId) << "by its id there";
+        io.run_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(links->playing(host), c.there != There::Gone);
+        EXPECT_EQ(closed, c.there == There::Gone ? std::vector<std::uint64_t>{room.roomId} : std::vector<std::uint64_t>{});
+        stepTo(120);
+        EXPECT_EQ(gameServer.closes.size(), closesBefore + (c.there == There::StillOpen ? 2 : 1)) << "asked again, or not";
+        EXPECT_EQ(links->playing(host), c.there != There::Gone);
+        if (c.there == There::Gone) continue;
+        MatchResult result;
+        result.roomId = static_cast<std::uint64_t>(remoteId);
+        result.players = {host, guest};
+        result.winner = host;
+        gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}));
+        ASSERT_TRUE(runUntil([&] { return !ended.empty(); })) << "the result of a room spared was not taken";
+        EXPECT_EQ(ended[0].roomId, room.roomId);
+        EXPECT_TRUE(closed.empty());
+    }
+}
+
 // A master on a link to a game server of ours: a room whose join time runs out there, with a
 // player seated or with nobody, closes, the one seated hearing "OpponentLeft" once, and the master
 // holds nothing of it any more: the two are free to play, and are matched again.
