@@ -121,9 +121,10 @@ public:
     // close on behalf of its host, who has joined it, spares any room still open (started or
     // not) and is answered "closed" only for one that is gone. Asked again each while, since a
     // room both joined may still close unplayed. A game server that answers no close at all
-    // closes only rooms not started on it, and is not asked again: such a close proves nothing.
+    // closes rooms not started on it, and is not asked at all (its answer to a first close of no
+    // room tells), nor again once an asked close goes unanswered: such a close proves nothing.
     void askAfterRooms(double now) {
-        if (!linked() || !_answersCloses) return;
+        if (!linked() || _answersCloses != true) return;
         for (auto& [roomId, room] : _rooms) {
             if (now < room.askAtMs || room.closing) continue;
             room.askAtMs = now + askAfterMs();
@@ -152,11 +153,16 @@ public:
             if (message.args.get("r").toInt32() != 0) return connection->close("the game server refused the link");
             _linked = true;
             ServerLog::info(name() + " linked; its clients join at " + _ip + ":" + std::to_string(_port));
+            // Whether it answers closes at all, by a close of no room: rooms are asked after only
+            // on a game server that does (see askAfterRooms).
+            _probePingsBefore = _pingsSent;
+            connection->send("CloseRoom", Value::object({{"room", 0}, {"uid", 0}, {"r", 0}}), std::string(PROBE));
             if (_owner.onAvailable) _owner.onAvailable();
             return;
         }
         if (f == "OpenRoom" || f == "OpenBotRoom") return opened(message);
         if (f == "MatchEnded") return matchEnded(message);
+        if (f == "CloseRoom" && message.id == PROBE) return void(_answersCloses = true);
         if (f == "CloseRoom") return closeAnswered(message);
         if (f == "RoomClosed") return roomClosed(message.args.get("room"));
         ServerLog::warning(name() + " sent " + f + ", which a master does not take");
@@ -174,7 +180,7 @@ public:
         _pending.clear();
         _closes.clear();
         _pingsSent = _pingsAnswered = 0;
-        _answersCloses = true;
+        _answersCloses.reset();
         // A room still being closed for a player gone on goes the same way: its game server may
         // have spared it (its match started) and then hung, and the players in it would wait on
         // it for ever. Had it closed the room, the word that nobody won it is true all the same.
@@ -258,6 +264,7 @@ private:
     // as closed rather than waiting for ever.
     void pingAnswered() {
         ++_pingsAnswered;
+        if (!_answersCloses && _probePingsBefore < _pingsAnswered) _answersCloses = false;
         for (auto close = _closes.begin(); close != _closes.end();) {
             if (close->second.pingsBefore >= _pingsAnswered) {
                 ++close;
@@ -349,8 +356,11 @@ private:
     // On this connection.
     std::uint64_t _pingsSent = 0;
     std::uint64_t _pingsAnswered = 0;
-    // False once an asked close went unanswered: asking this game server proves nothing.
-    bool _answersCloses = true;
+    // Whether the game server answers closes, once its answer to the probe, or a ping's that
+    // overtook the probe or an asked close, has told.
+    std::optional<bool> _answersCloses;
+    std::uint64_t _probePingsBefore = 0;
+    static constexpr const char* PROBE = "close:probe";
 };
 
 std::optional<std::vector<GameServerLinks::Address>> GameServerLinks::parseAddresses(const std::string& text, std::string& error) {

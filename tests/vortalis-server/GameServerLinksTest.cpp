@@ -86,6 +86,11 @@ public:
             if (holding) return void(_held.emplace_back(connection, message));
             return open(*connection, message);
         }
+        if (message.function == "CloseRoom" && message.args.get("room").toNumber() == 0) {
+            // Whether it answers closes: it says so by answering.
+            if (message.id && !answersNoCloses) connection->reply(message, Value::object({{"closed", true}}));
+            return;
+        }
         if (message.function == "CloseRoom") {
             closes.push_back(message.args.get("room").toNumber());
             // A close for a player gone on asks; the one that spares rooms keeps them all.
@@ -803,25 +808,37 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
 // once it is past its join time, by a close on behalf of its host, who is in any room still open
 // there: one gone there is forgotten then and not before; one still open (started, or both
 // choosing) is spared, asked again after another while, and its result taken when it comes. A game
-// server that answers no close at all is asked once and never again, and its room kept.
+// server that answers no close at all (it closes rooms not started) is never asked, or, found so by
+// an asked close, never again, and its room is kept.
 TEST_F(GameServerLinksTest, ARoomNeverToldOfIsAskedAfterPastItsJoinTimeAndForgottenOnlyWhenGone) {
-    enum class There { Gone, StillOpen, AnswersNoCloses };
+    enum class There { Gone, StillOpen, AnswersNoMoreCloses, AnswersNoCloses };
     struct Case {
         const char* name;
         There there;
+        // The closes it is asked by the end.
+        std::size_t asked;
+    };
+    const Case cases[] = {
+        {"gone there", There::Gone, 1},
+        {"still open there", There::StillOpen, 2},
+        {"on a game server that stopped answering closes", There::AnswersNoMoreCloses, 1},
+        {"on a game server that answers no close", There::AnswersNoCloses, 0},
     };
     std::vector<std::uint64_t> closed;
     std::vector<MatchResult> ended;
-    links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
-    links->onMatchEnded = [&](const MatchResult& result) { ended.push_back(result); };
-    links->start();
     std::uint32_t uid = 200;
-    for (const Case& c : {Case{"gone there", There::Gone}, Case{"still open there", There::StillOpen},
-                          Case{"a game server that answers no close", There::AnswersNoCloses}}) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        gameServer = FakeGameServer{};
+        gameServer.answersNoCloses = c.there == There::AnswersNoCloses;
+        links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                                  linkOptions());
+        links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
+        links->onMatchEnded = [&](const MatchResult& result) { ended.push_back(result); };
+        links->start();
         ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
         gameServer.sparesRooms = c.there == There::StillOpen;
-        gameServer.answersNoCloses = c.there == There::AnswersNoCloses;
+        gameServer.answersNoCloses = c.there == There::AnswersNoCloses || c.there == There::AnswersNoMoreCloses;
         closed.clear();
         ended.clear();
         const std::uint32_t host = ++uid, guest = ++uid;
@@ -842,13 +859,13 @@ TEST_F(GameServerLinksTest, ARoomNeverToldOfIsAskedAfterPastItsJoinTimeAndForgot
         EXPECT_EQ(gameServer.closes.size(), closesBefore) << "asked within its join time";
         EXPECT_TRUE(links->playing(host));
         stepTo(60);
-        ASSERT_EQ(gameServer.closes.size(), closesBefore + 1) << "never asked after";
-        EXPECT_EQ(gameServer.closes.back(), remoteId) << "by its id there";
+        ASSERT_EQ(gameServer.closes.size(), closesBefore + std::min<std::size_t>(c.asked, 1)) << "asked after, or not";
+        if (c.asked > 0) EXPECT_EQ(gameServer.closes.back(), remoteId) << "by its id there";
         io.run_for(std::chrono::milliseconds(50));
         EXPECT_EQ(links->playing(host), c.there != There::Gone);
         EXPECT_EQ(closed, c.there == There::Gone ? std::vector<std::uint64_t>{room.roomId} : std::vector<std::uint64_t>{});
         stepTo(120);
-        EXPECT_EQ(gameServer.closes.size(), closesBefore + (c.there == There::StillOpen ? 2 : 1)) << "asked again, or not";
+        EXPECT_EQ(gameServer.closes.size(), closesBefore + c.asked) << "asked again, or not";
         EXPECT_EQ(links->playing(host), c.there != There::Gone);
         if (c.there == There::Gone) continue;
         MatchResult result;
