@@ -1,5 +1,6 @@
 #include "GameLinkRole.h"
 
+#include <utility>
 #include <vector>
 
 #include "Credentials.h"
@@ -53,13 +54,15 @@ MatchResult matchResultFrom(const Value& value) {
 
 GameLinkRole::GameLinkRole(GameRole& game, std::string secret, std::string ip, std::uint16_t port)
     : _game(game), _gate(std::move(secret), "a master"), _ip(std::move(ip)), _port(port) {
-    _game.onMatchEnded = [this](const MatchResult& result) { matchEnded(result); };
+    _game.onMatchEnded = [this](const MatchResult& result, GameRole::Counts counts) { matchEnded(result, std::move(counts)); };
     _game.onRoomClosed = [this](std::uint64_t roomId) { roomClosed(roomId); };
 }
 
 GameLinkRole::~GameLinkRole() {
     _game.onMatchEnded = nullptr;
     _game.onRoomClosed = nullptr;
+    // Their players are told by nobody else.
+    for (auto& [id, sent] : std::exchange(_sentResults, {})) sent.counts(false);
 }
 
 void GameLinkRole::onOpened(const std::shared_ptr<Connection>& connection) {
@@ -67,8 +70,11 @@ void GameLinkRole::onOpened(const std::shared_ptr<Connection>& connection) {
 }
 
 void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
+    // Kept only for a link the gate proves; one it does not is closed and forgotten.
+    if (message.function == "LinkOpen" && message.args.get("takesResults").toBoolean()) _takesResults.insert(connection->number());
     if (!_gate.admit(connection, message)) return;
     const std::string& f = message.function;
+    if (f == "MatchEnded" && message.id) return resultTaken(*connection, message);
     if (f == "OpenRoom" || f == "OpenBotRoom") {
         GameRole::Seats seats;
         if (f == "OpenRoom") {
@@ -93,6 +99,15 @@ void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, cons
 
 void GameLinkRole::onClosed(const std::shared_ptr<Connection>& connection) {
     _gate.closed(*connection);
+    _takesResults.erase(connection->number());
+    // Results that master never answered: it has ended their rooms without them.
+    std::vector<GameRole::Counts> unanswered;
+    std::erase_if(_sentResults, [&](auto& sent) {
+        if (sent.second.link != connection->number()) return false;
+        unanswered.push_back(std::move(sent.second.counts));
+        return true;
+    });
+    for (const auto& counts : unanswered) counts(false);
     std::vector<std::uint64_t> lost;
     std::erase_if(_roomLinks, [&](const auto& room) {
         auto link = room.second.lock();
@@ -127,15 +142,31 @@ void GameLinkRole::closeRoom(const std::shared_ptr<Connection>& connection, cons
     if (message.id) connection->reply(message, Value::object({{"closed", closed}}));
 }
 
-void GameLinkRole::matchEnded(const MatchResult& result) {
+void GameLinkRole::matchEnded(const MatchResult& result, GameRole::Counts counts) {
     const auto found = _roomLinks.find(result.roomId);
     auto link = found == _roomLinks.end() ? nullptr : found->second.lock();
     if (found != _roomLinks.end()) _roomLinks.erase(found);
     if (!link || !link->isOpen()) {
         ServerLog::warning("room " + std::to_string(result.roomId) + " ended, but the link of the master that opened it is gone");
-        return;
+        return counts(false);
     }
-    link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}));
+    const Value args = Value::object({{"result", matchResultValue(result)}, {"r", 0}});
+    if (!_takesResults.count(link->number())) {
+        // A master that answers no result: it has it as far as anyone here can know.
+        link->send("MatchEnded", args);
+        return counts(true);
+    }
+    const std::string id = "result:" + std::to_string(++_nextResult);
+    _sentResults.emplace(id, SentResult{link->number(), std::move(counts)});
+    link->send("MatchEnded", args, id);
+}
+
+void GameLinkRole::resultTaken(const Connection& connection, const ServerMessage& message) {
+    const auto sent = _sentResults.find(*message.id);
+    if (sent == _sentResults.end() || sent->second.link != connection.number()) return;
+    const GameRole::Counts counts = std::move(sent->second.counts);
+    _sentResults.erase(sent);
+    counts(message.args.get("taken").toBoolean());
 }
 
 void GameLinkRole::roomClosed(std::uint64_t roomId) {

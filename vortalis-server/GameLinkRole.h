@@ -24,14 +24,18 @@ MatchResult matchResultFrom(const engine::Value& value);
 // HMAC of the challenge under the secret. A wrong proof, or any call before the proof, closes the
 // link. Then "OpenRoom" {host, guest} and "OpenBotRoom" {player, type, bot {heroId, name, aura,
 // skin}} open a room in the game role and reply {room, tickets}; the room's decided match goes
-// back as "MatchEnded" {result} on the link that opened it. "CloseRoom" {room}, unanswered,
+// back as "MatchEnded" {result} on the link that opened it; a master that said "takesResults" in
+// its "LinkOpen" is asked it with an id and answers {taken}, and only then do the room's players
+// hear the winner (see GameRole::onMatchEnded): a result still on its way when the link breaks
+// is one that master never had, and has ended the room without. "CloseRoom" {room}, unanswered,
 // closes a room that link opened and its master no longer wants, unless its match has started;
 // asked with an id and a "uid", for a player gone on, it is answered {closed}. A room that closes
 // unplayed on its own (its join time ran out, a player left before the match started) is told
 // to the link that opened it as "RoomClosed" {room}. "LinkPing" is answered at once: the
 // master counts a link that stays silent as lost. A link that closes takes the rooms it opened
-// that have not started with it; a result whose link is gone is logged and lost: its master is
-// gone with it (or ended the room without a result when the link broke).
+// that have not started with it; a result whose link is gone, or still unanswered then, is logged
+// and lost, and its players hear that nobody won: its master is gone with it (or ended the room
+// without a result when the link broke).
 class GameLinkRole : public IConnectionHandler {
 public:
     // Takes the game role's results. `secret` must not be empty.
@@ -46,7 +50,9 @@ public:
 
 private:
     void closeRoom(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
-    void matchEnded(const MatchResult& result);
+    void matchEnded(const MatchResult& result, GameRole::Counts counts);
+    // The master's answer to a result it was sent.
+    void resultTaken(const Connection& connection, const engine::net::ServerMessage& message);
     void roomClosed(std::uint64_t roomId);
 
     GameRole& _game;
@@ -55,6 +61,15 @@ private:
     std::uint16_t _port;
     // room -> the link of the master that opened it
     std::map<std::uint64_t, std::weak_ptr<Connection>> _roomLinks;
+    // The links whose masters answer the results they are sent.
+    std::set<std::uint64_t> _takesResults;
+    struct SentResult {
+        std::uint64_t link = 0;
+        GameRole::Counts counts;
+    };
+    // request id -> a result sent and not answered yet
+    std::map<std::string, SentResult> _sentResults;
+    std::uint64_t _nextResult = 0;
 };
 
 }  // namespace vortalis::server

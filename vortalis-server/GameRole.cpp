@@ -579,9 +579,7 @@ void GameRole::decide(std::uint64_t roomId, const ReplayVerdict& verdict) {
         if (!result.forfeited) ServerLog::warning("room " + std::to_string(roomId) + " undecided: " + verdict.reason);
     }
     ServerLog::info("room " + std::to_string(roomId) + " ended: winner " + std::to_string(result.winner));
-    for (const auto& weak : room.connections)
-        if (auto player = weak.lock()) player->send("GameEnd", Value::object({{"winner", result.winner}, {"r", 0}}));
-    if (onMatchEnded) onMatchEnded(result);
+    announce(room, result, Value::object({{"winner", result.winner}, {"r", 0}}));
     closeRoom(roomId);
 }
 
@@ -657,10 +655,21 @@ void GameRole::decideBot(std::uint64_t roomId, const ReplayVerdict& verdict, boo
     }
     ServerLog::info("room " + std::to_string(roomId) + " ended: " +
                     (result.winner == uid ? "user " + std::to_string(uid) : std::string("the bot")) + " won");
-    if (auto player = room.connections[0].lock())
-        player->send("GameEnd", Value::object({{"winner", result.winner == uid ? uid : 0u}, {"r", 0}}));
-    if (onMatchEnded) onMatchEnded(result);
+    announce(room, result, Value::object({{"winner", result.winner == uid ? uid : 0u}, {"r", 0}}));
     closeRoom(roomId);
+}
+
+void GameRole::announce(const Room& room, const MatchResult& result, const Value& word) {
+    // A winner its players heard while the master that keeps results never had it would stand
+    // against that master's word that nobody won, and earn nothing: they hear what counts.
+    Counts tell = [connections = room.connections, word, roomId = result.roomId](bool counts) {
+        if (!counts) ServerLog::warning("room " + std::to_string(roomId) + "'s result counts nowhere: its players hear that nobody won");
+        const Value heard = counts ? word : Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}});
+        for (const auto& weak : connections)
+            if (auto player = weak.lock()) player->send("GameEnd", heard);
+    };
+    if (!onMatchEnded) return tell(true);
+    onMatchEnded(result, std::move(tell));
 }
 
 void GameRole::closeRoom(std::uint64_t roomId) {

@@ -127,8 +127,12 @@ public:
     // tests call it after stepping their clock.
     void checkBounds();
 
-    // Every decided match, once.
-    std::function<void(const MatchResult&)> onMatchEnded;
+    // Every decided match, once. Its players hear the winner only once `counts` is called with
+    // true (whoever keeps the result has it); with false the result counts nowhere (the master it
+    // was for is gone, and has ended the room as nobody's), and they hear "GameEnd" with
+    // "noContest" instead. Without a taker they hear the winner at once.
+    using Counts = std::function<void(bool counts)>;
+    std::function<void(const MatchResult&, Counts counts)> onMatchEnded;
     // Every room that closed unplayed on its own, once: its join time ran out before both
     // players joined, or a player left it before its match started. Not a room cancelRoom
     // closed: the master that asked knows.
@@ -171,6 +175,8 @@ private:
     // A bot room's end: the player's log checked against the room, then replayed.
     void settleBot(Room& room);
     void decideBot(std::uint64_t roomId, const ReplayVerdict& verdict, bool replayed);
+    // The decided match to whoever takes it, and its players' "GameEnd" `word` once it counts.
+    void announce(const Room& room, const MatchResult& result, const engine::Value& word);
     void closeRoom(std::uint64_t roomId);
     // closeRoom for a room that was not played and that nobody asked to close, and the word of it.
     void closeOnItsOwn(std::uint64_t roomId);

@@ -5,7 +5,9 @@ namespace vortalis::server {
 LocalGameRooms::LocalGameRooms(GameRole& game, std::string ip, std::uint16_t port)
     : _game(game), _ip(std::move(ip)), _port(port) {
     // The role's results and checks go through whoever holds these rooms, read at each call.
-    _game.onMatchEnded = [this](const MatchResult& result) {
+    // A result in this very process is the master's as it is handed over.
+    _game.onMatchEnded = [this](const MatchResult& result, const GameRole::Counts& counts) {
+        counts(true);
         if (onMatchEnded) onMatchEnded(result);
     };
     _game.onRoomClosed = [this](std::uint64_t roomId) {

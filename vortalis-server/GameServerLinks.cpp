@@ -15,6 +15,12 @@ using engine::net::ServerMessage;
 namespace {
 
 constexpr double RETRY_SECONDS = 1;
+// How long a room may stand on a game server without a word of it before the master asks after
+// it: the join time game servers give their rooms, and a grace for the link.
+double askAfterMs() {
+    static const double afterMs = (GameRole::Options{}.joinSeconds + 30) * 1000;
+    return afterMs;
+}
 
 }  // namespace
 
@@ -24,8 +30,10 @@ struct GameServerLinks::PendingOpen {
     Value args;
     std::array<std::uint32_t, 2> players{};
     OnOpened opened;
-    // How the game server asked first failed, once another has been asked.
-    std::optional<IGameRooms::Opened> firstFailure;
+    // The game servers that could not open it, and how, once another has been asked.
+    std::vector<const Link*> failedOn;
+    std::string failures;
+    bool retryable = false;
 };
 
 class GameServerLinks::Link : public IConnectionHandler {
@@ -41,9 +49,11 @@ public:
     struct Room {
         std::uint64_t remoteId = 0;
         std::array<std::uint32_t, 2> players{};
-        // Asked to close for a player gone on, not answered yet: no match of it is lost with
-        // the link.
+        // Asked to close for a player gone on, not answered yet: a ping's answer that overtakes
+        // the close counts it closed.
         bool closing = false;
+        // When, on the master's clock, it is next asked after (see askAfterRooms).
+        double askAtMs = 0;
     };
 
     std::string name() const { return "game server " + _address.host + ":" + std::to_string(_address.port); }
@@ -102,6 +112,27 @@ public:
     void check(double now, double silenceMs) {
         // Its own reference: a close forgets the link's connection.
         if (auto connection = _connection; connection && _silence.check(*connection, now, silenceMs, _linked, name())) ++_pingsSent;
+        askAfterRooms(now);
+    }
+
+    // A game server older than ours never says "RoomClosed": a room it closed unplayed (its join
+    // time ran out, a player left before the start) stayed here until the link broke, its players
+    // held as seated. Past its join time a room still open there has both players in it, so a
+    // close on behalf of its host, who has joined it, spares any room still open (started or
+    // not) and is answered "closed" only for one that is gone. Asked again each while, since a
+    // room both joined may still close unplayed. A game server that answers no close at all
+    // closes rooms not started on it, and is not asked at all (its answer to a first close of no
+    // room tells), nor again once an asked close goes unanswered: such a close proves nothing.
+    void askAfterRooms(double now) {
+        if (!linked() || _answersCloses != true) return;
+        for (auto& [roomId, room] : _rooms) {
+            if (now < room.askAtMs || room.closing) continue;
+            room.askAtMs = now + askAfterMs();
+            const std::string id = "close:" + std::to_string(++_nextRequest);
+            _closes.emplace(id, Close{roomId, _pingsSent, true});
+            _connection->send("CloseRoom", Value::object({{"room", static_cast<double>(room.remoteId)}, {"uid", room.players[0]}, {"r", 0}}),
+                              id);
+        }
     }
 
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
@@ -115,16 +146,23 @@ public:
             _ip = message.args.get("ip").toText();
             _port = static_cast<std::uint16_t>(message.args.get("port").toInt32());
         }
-        if (answerLinkCalls(*connection, message, _owner._secret)) return;
+        // Its results are answered: the game server tells its players a winner only once this
+        // master has it.
+        if (answerLinkCalls(*connection, message, _owner._secret, Value::object({{"takesResults", true}}))) return;
         if (f == "LinkOpen") {
             if (message.args.get("r").toInt32() != 0) return connection->close("the game server refused the link");
             _linked = true;
             ServerLog::info(name() + " linked; its clients join at " + _ip + ":" + std::to_string(_port));
+            // Whether it answers closes at all, by a close of no room: rooms are asked after only
+            // on a game server that does (see askAfterRooms).
+            _probePingsBefore = _pingsSent;
+            connection->send("CloseRoom", Value::object({{"room", 0}, {"uid", 0}, {"r", 0}}), std::string(PROBE));
             if (_owner.onAvailable) _owner.onAvailable();
             return;
         }
         if (f == "OpenRoom" || f == "OpenBotRoom") return opened(message);
-        if (f == "MatchEnded") return matchEnded(message.args.get("result"));
+        if (f == "MatchEnded") return matchEnded(message);
+        if (f == "CloseRoom" && message.id == PROBE) return void(_answersCloses = true);
         if (f == "CloseRoom") return closeAnswered(message);
         if (f == "RoomClosed") return roomClosed(message.args.get("room"));
         ServerLog::warning(name() + " sent " + f + ", which a master does not take");
@@ -142,12 +180,11 @@ public:
         _pending.clear();
         _closes.clear();
         _pingsSent = _pingsAnswered = 0;
+        _answersCloses.reset();
+        // A room still being closed for a player gone on goes the same way: its game server may
+        // have spared it (its match started) and then hung, and the players in it would wait on
+        // it for ever. Had it closed the room, the word that nobody won it is true all the same.
         for (const auto& [id, room] : lost) {
-            // Most likely closed already; no result of it can come now either way.
-            if (room.closing) {
-                forgotten(id);
-                continue;
-            }
             MatchResult result;
             result.roomId = id;
             result.players = room.players;
@@ -196,7 +233,8 @@ private:
             room.tickets[seat] = tickets.at(seat).isString() ? tickets.at(seat).string() : std::string();
         room.ip = _ip;
         room.port = _port;
-        _rooms[room.roomId] = Room{static_cast<std::uint64_t>(message.args.get("room").number()), pending.players};
+        _rooms[room.roomId] = Room{static_cast<std::uint64_t>(message.args.get("room").number()), pending.players, false,
+                                   _owner._options.clockMs() + askAfterMs()};
         pending.opened(room);
     }
 
@@ -204,18 +242,20 @@ private:
         const auto found = message.id ? _closes.find(*message.id) : _closes.end();
         if (found == _closes.end()) return;
         const std::uint64_t roomId = found->second.roomId;
+        const bool asked = found->second.asked;
         _closes.erase(found);
         const auto room = _rooms.find(roomId);
         if (room == _rooms.end()) return;
         if (message.args.get("closed").toBoolean()) {
-            ServerLog::info(name() + " closed room " + std::to_string(roomId) + " unplayed");
+            ServerLog::info(name() + " closed room " + std::to_string(roomId) + " unplayed" + (asked ? ", it says when asked after it" : ""));
             _rooms.erase(room);
             forgotten(roomId);
             return;
         }
         // Its match has started, or the player is in it: it is played, and its result comes,
         // unless a close for its other player, not answered yet, closes it after all.
-        room->second.closing = std::any_of(_closes.begin(), _closes.end(), [roomId](const auto& close) { return close.second.roomId == roomId; });
+        room->second.closing = std::any_of(_closes.begin(), _closes.end(),
+                                           [roomId](const auto& close) { return close.second.roomId == roomId && !close.second.asked; });
     }
 
     // The game server answers its link's calls in order, pings included: a close that a ping
@@ -224,13 +264,20 @@ private:
     // as closed rather than waiting for ever.
     void pingAnswered() {
         ++_pingsAnswered;
+        if (!_answersCloses && _probePingsBefore < _pingsAnswered) _answersCloses = false;
         for (auto close = _closes.begin(); close != _closes.end();) {
             if (close->second.pingsBefore >= _pingsAnswered) {
                 ++close;
                 continue;
             }
             const std::uint64_t roomId = close->second.roomId;
+            const bool asked = close->second.asked;
             close = _closes.erase(close);
+            if (asked) {
+                // It answers no close: the room may be playing there, and asking proves nothing.
+                _answersCloses = false;
+                continue;
+            }
             const auto room = _rooms.find(roomId);
             if (room == _rooms.end() || !room->second.closing) continue;
             ServerLog::warning(name() + " did not answer the close of room " + std::to_string(roomId) +
@@ -260,21 +307,27 @@ private:
         if (_owner.onRoomClosed) _owner.onRoomClosed(roomId);
     }
 
-    void matchEnded(const Value& value) {
-        MatchResult result = matchResultFrom(value);
+    // "MatchEnded" {result}; asked with an id, answered {taken}: its players hear the winner
+    // from the game server only once it is taken here.
+    void matchEnded(const ServerMessage& message) {
+        const bool taken = takeResult(matchResultFrom(message.args.get("result")));
+        if (message.id && _connection) _connection->reply(message, Value::object({{"taken", taken}}));
+    }
+    bool takeResult(MatchResult result) {
         const auto room = std::find_if(_rooms.begin(), _rooms.end(), [&](const auto& entry) { return entry.second.remoteId == result.roomId; });
         if (room == _rooms.end()) {
             ServerLog::warning(name() + " ended its room " + std::to_string(result.roomId) + ", which this master did not open there");
-            return;
+            return false;
         }
         // The players are the ones this master seated, whatever the result names.
         if (result.players != room->second.players) {
             ServerLog::warning(name() + " ended its room " + std::to_string(result.roomId) + " with other players than it was opened for");
-            return;
+            return false;
         }
         result.roomId = room->first;
         _rooms.erase(room);
         if (_owner.onMatchEnded) _owner.onMatchEnded(result);
+        return true;
     }
 
     GameServerLinks& _owner;
@@ -295,12 +348,19 @@ private:
         std::uint64_t roomId = 0;
         // The pings sent before the close.
         std::uint64_t pingsBefore = 0;
+        // Asked after a room past its join time (askAfterRooms), for no player gone on.
+        bool asked = false;
     };
-    // request id -> the room asked to close for a player gone on
+    // request id -> the room asked to close for a player gone on, or asked after
     std::map<std::string, Close> _closes;
     // On this connection.
     std::uint64_t _pingsSent = 0;
     std::uint64_t _pingsAnswered = 0;
+    // Whether the game server answers closes, once its answer to the probe, or a ping's that
+    // overtook the probe or an asked close, has told.
+    std::optional<bool> _answersCloses;
+    std::uint64_t _probePingsBefore = 0;
+    static constexpr const char* PROBE = "close:probe";
 };
 
 std::optional<std::vector<GameServerLinks::Address>> GameServerLinks::parseAddresses(const std::string& text, std::string& error) {
@@ -368,32 +428,33 @@ bool GameServerLinks::playing(std::uint32_t uid) const {
     return std::any_of(_links.begin(), _links.end(), [uid](const auto& link) { return link->playing(uid); });
 }
 
-GameServerLinks::Link* GameServerLinks::leastLoaded(const Link* besides) const {
+GameServerLinks::Link* GameServerLinks::leastLoaded(const std::vector<const Link*>& besides) const {
     Link* least = nullptr;
     for (const auto& link : _links)
-        if (link.get() != besides && link->linked() && (!least || link->load() < least->load())) least = link.get();
+        if (std::find(besides.begin(), besides.end(), link.get()) == besides.end() && link->linked() &&
+            (!least || link->load() < least->load()))
+            least = link.get();
     return least;
 }
 
 void GameServerLinks::notOpened(PendingOpen pending, Opened failed, const Link* asked) {
-    // Once on another game server: one that refused or was lost says nothing of the others. A
-    // second failure is told, so that nobody waits on a room that goes round the servers.
-    Link* other = pending.firstFailure || !*_alive ? nullptr : leastLoaded(asked);
-    if (other) {
+    // Once on each other game server: one that refused or was lost says nothing of the others.
+    // When every one has failed it is told, so that nobody waits on a room that goes round them.
+    pending.failedOn.push_back(asked);
+    pending.failures += (pending.failures.empty() ? "" : ", then ") + failed.failure;
+    // One that was lost may come back and take it.
+    pending.retryable = pending.retryable || failed.retryable;
+    if (Link* other = *_alive ? leastLoaded(pending.failedOn) : nullptr) {
         ServerLog::warning(failed.failure + "; asking " + other->name());
-        pending.firstFailure = failed;
         return other->send(std::move(pending));
     }
-    if (pending.firstFailure) {
-        failed.failure = pending.firstFailure->failure + ", then " + failed.failure;
-        // The one lost may come back and take it.
-        failed.retryable = failed.retryable || pending.firstFailure->retryable;
-    }
+    failed.failure = pending.failures;
+    failed.retryable = pending.retryable;
     pending.opened(failed);
 }
 
 void GameServerLinks::open(const char* function, Value args, std::array<std::uint32_t, 2> players, OnOpened opened) {
-    Link* least = leastLoaded(nullptr);
+    Link* least = leastLoaded({});
     if (!least) {
         Opened failed;
         failed.failure = "no game server is linked";
@@ -404,7 +465,7 @@ void GameServerLinks::open(const char* function, Value args, std::array<std::uin
         });
         return;
     }
-    least->send(PendingOpen{function, std::move(args), players, std::move(opened), std::nullopt});
+    least->send(PendingOpen{function, std::move(args), players, std::move(opened), {}, {}, false});
 }
 
 void GameServerLinks::openRoom(std::uint32_t host, std::uint32_t guest, OnOpened opened) {

@@ -20,17 +20,21 @@ namespace vortalis::server {
 // to each configured game server, made again a second after it breaks. A room goes to the linked
 // game server holding the fewest of this master's undecided rooms (the earliest in the list on a
 // tie), and its clients are named the address the game server gave on linking. A room that game
-// server refuses, or is lost before it answers, is asked once of the least loaded other linked
-// one; the open fails when there is none or it cannot open the room either (a failure that may
-// pass when either was lost). A link that breaks takes its rooms with it: each ends without a
-// result (onMatchLost), its players are playing no more here, and a result can no longer come.
+// server refuses, or is lost before it answers, is asked of the least loaded other linked one,
+// and so on, each game server once; the open fails when every linked one has failed it (a failure
+// that may pass when any of them was lost). A link that breaks takes its rooms with it: each ends
+// without a result (onMatchLost), its players are playing no more here, and a result can no
+// longer come.
 //
 // A room the master no longer wants (see IGameRooms::closeRoom) is forgotten here at once and its
 // game server told to close it; one closed for a player gone on (closeRoomFor) only once its
 // game server says it closed it, or, from a game server that answers no close, once a later
 // ping's answer has overtaken the close's; one its game server closed on its own when it says
-// so ("RoomClosed" {room}). Each of those is told (onRoomClosed), and so is a room lost with its
-// link while it was being closed, which does not count as a lost match.
+// so ("RoomClosed" {room}), or, from an older one that never says so, when a close on behalf of
+// its host, asked once the room is past its join time and again each while, is answered closed
+// (one still open there has both players in it and is spared, started or not). Each of those is
+// told (onRoomClosed). A room whose close is still unanswered when its link breaks is lost with
+// it like any other: its match may have started.
 //
 // A proven link is pinged ("LinkPing" {ts}, which the game server answers) a few times in every
 // `silenceSeconds` of the master's clock; a link that has sent nothing at all for that long (a
@@ -77,9 +81,9 @@ private:
 
     void open(const char* function, engine::Value args, std::array<std::uint32_t, 2> players, OnOpened opened);
     // The linked game server holding the fewest rooms, other than `besides`; null when none is.
-    Link* leastLoaded(const Link* besides) const;
-    // `asked` could not open the room: another linked game server is asked once, else the
-    // failure is told.
+    Link* leastLoaded(const std::vector<const Link*>& besides) const;
+    // `asked` could not open the room: the least loaded linked game server not asked yet is
+    // asked, else the failure is told.
     void notOpened(PendingOpen pending, Opened failed, const Link* asked);
 
     asio::io_context& _io;

@@ -49,7 +49,8 @@ void watchLinks(asio::steady_timer& timer, const LinkWatch& watch, std::weak_ptr
     });
 }
 
-bool answerLinkCalls(Connection& connection, const engine::net::ServerMessage& message, const std::string& secret) {
+bool answerLinkCalls(Connection& connection, const engine::net::ServerMessage& message, const std::string& secret,
+                     engine::Value more) {
     const std::string& f = message.function;
     if (f == "LinkPing") return true;
     if (f == "Ping") {
@@ -62,7 +63,8 @@ bool answerLinkCalls(Connection& connection, const engine::net::ServerMessage& m
         connection.close("its challenge is no text");
         return true;
     }
-    connection.send("LinkOpen", engine::Value::object({{"proof", linkProof(secret, challenge.string())}}), std::string("link:0"));
+    more.set("proof", linkProof(secret, challenge.string()));
+    connection.send("LinkOpen", more, std::string("link:0"));
     return true;
 }
 

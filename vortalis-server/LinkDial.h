@@ -36,8 +36,9 @@ void watchLinks(asio::steady_timer& timer, const LinkWatch& watch, std::weak_ptr
 
 // The dialling side's answers to what every link of ours says on its own: the keep-alive's
 // reply ("LinkPing"), the peer's "Ping", and the "LinkChallenge", answered by "LinkOpen" with the
-// proof of `secret`. True when `message` was one of those.
-bool answerLinkCalls(Connection& connection, const engine::net::ServerMessage& message, const std::string& secret);
+// proof of `secret` and `more` keys beside it. True when `message` was one of those.
+bool answerLinkCalls(Connection& connection, const engine::net::ServerMessage& message, const std::string& secret,
+                     engine::Value more = engine::Value::object());
 
 // How long a dialled link has said nothing, on its owner's clock. The other side answers
 // "LinkPing" (the connection swallows a "Pong", so the link's own call is asked instead); a link

@@ -5,6 +5,7 @@
 
 #include <asio.hpp>
 
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     std::set<double> sparesRoomsOf;
     // The ids of the rooms the master closed, in order.
     std::vector<double> closes;
+    // Whether the master's "LinkOpen" said it answers results, and its answers by request id.
+    bool takesResults = false;
+    std::map<std::string, bool> resultsTaken;
 
     // The master's link, to send it results.
     std::shared_ptr<Connection> link;
@@ -70,12 +74,22 @@ public:
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
         if (message.function == "LinkPing") ++pings;
         if (hung) return;
+        if (message.function == "LinkOpen") takesResults = message.args.get("takesResults").toBoolean();
+        if (message.function == "MatchEnded") {
+            if (message.id) resultsTaken[*message.id] = message.args.get("taken").toBoolean();
+            return;
+        }
         if (message.function == "OpenRoom" || message.function == "OpenBotRoom") {
             ++asked;
             if (rooms == Rooms::Refuses) return connection->refuse(message, ResultCode::FAILED, "no rooms here");
             if (rooms == Rooms::DropsTheLink) return connection->close("the game server goes away");
             if (holding) return void(_held.emplace_back(connection, message));
             return open(*connection, message);
+        }
+        if (message.function == "CloseRoom" && message.args.get("room").toNumber() == 0) {
+            // Whether it answers closes: it says so by answering.
+            if (message.id && !answersNoCloses) connection->reply(message, Value::object({{"closed", true}}));
+            return;
         }
         if (message.function == "CloseRoom") {
             closes.push_back(message.args.get("room").toNumber());
@@ -121,20 +135,26 @@ protected:
 
     // Links to a second game server too, listed after the first: rooms go to the first while
     // both hold as many.
-    void linkBoth() {
+    void linkBoth() { linkServers({&secondServer}); }
+    // Links to the first game server and to `others`, listed in that order, the clients of the
+    // k-th told to join at port 4000 + k.
+    void linkServers(const std::vector<FakeGameServer*>& others) {
         Listener::Options options;
         options.role = "GL";
         options.pingSeconds = 3600;
         options.idleSeconds = 7200;
-        secondServer.clientPort = 4001;
-        secondListener = std::make_unique<Listener>(io, options, secondServer);
-        std::string error;
-        ASSERT_TRUE(secondListener->listen(error)) << error;
-        links = std::make_unique<GameServerLinks>(
-            io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}, {"127.0.0.1", secondListener->port()}}, "s",
-            linkOptions());
+        std::vector<GameServerLinks::Address> addresses{{"127.0.0.1", gameListener->port()}};
+        otherListeners.clear();
+        for (FakeGameServer* other : others) {
+            other->clientPort = 4000 + static_cast<int>(addresses.size());
+            otherListeners.push_back(std::make_unique<Listener>(io, options, *other));
+            std::string error;
+            ASSERT_TRUE(otherListeners.back()->listen(error)) << error;
+            addresses.push_back({"127.0.0.1", otherListeners.back()->port()});
+        }
+        links = std::make_unique<GameServerLinks>(io, addresses, "s", linkOptions());
         links->start();
-        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 2; }));
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == addresses.size(); }));
     }
     // A master whose rooms go over `links`, with two players signed in on it.
     struct MasterOnLinks {
@@ -192,7 +212,8 @@ protected:
     FakeGameServer gameServer;
     std::unique_ptr<Listener> gameListener;
     FakeGameServer secondServer;
-    std::unique_ptr<Listener> secondListener;
+    FakeGameServer thirdServer;
+    std::vector<std::unique_ptr<Listener>> otherListeners;
     double nowMs = 1000;
     std::unique_ptr<GameServerLinks> links;
 };
@@ -258,45 +279,65 @@ TEST_F(GameServerLinksTest, ASilentLinkIsClosedOnceTheSilenceIsOverAndItsMatches
     }
 }
 
-// A room the game server asked first cannot open, refused or lost before it answered, is asked
-// once of the other: it opens there, or the open fails once, each game server asked once. With no
-// other game server the failure is told at once.
-TEST_F(GameServerLinksTest, ARoomTheFirstGameServerCannotOpenIsAskedOnceOfTheOther) {
+// A room the game server asked first cannot open, refused or lost before it answered, is asked of
+// each other linked game server once, the least loaded first: it opens on one, or the open fails
+// once every one has failed it, told once. With no other game server the failure is told at once.
+TEST_F(GameServerLinksTest, ARoomTheFirstGameServerCannotOpenIsAskedOfEachOtherOnceTheLeastLoadedFirst) {
     using Rooms = FakeGameServer::Rooms;
     struct Case {
         const char* name;
-        bool twoServers;
+        // The game servers linked, in this order; of three, the third holds fewer rooms than the
+        // second.
+        int servers;
         Rooms first;
         Rooms second;
+        Rooms third;
         bool botRoom;
-        bool opens;
+        // The port of the game server that opened it (4000 and its place in the list); 0: none.
+        int openedAt;
         // When it fails: whether that may pass.
         bool retryable;
+        // How often each game server was asked for it.
+        std::array<int, 3> asked;
     };
     const Case cases[] = {
-        {"refused: opened by the other", true, Rooms::Refuses, Rooms::Opens, false, true, false},
-        {"lost: opened by the other", true, Rooms::DropsTheLink, Rooms::Opens, false, true, false},
-        {"a bot's room refused: opened by the other", true, Rooms::Refuses, Rooms::Opens, true, true, false},
-        {"refused by both", true, Rooms::Refuses, Rooms::Refuses, false, false, false},
-        {"refused, then lost with the other", true, Rooms::Refuses, Rooms::DropsTheLink, false, false, true},
-        {"lost, then refused by the other", true, Rooms::DropsTheLink, Rooms::Refuses, false, false, true},
-        {"refused with no other game server", false, Rooms::Refuses, Rooms::Opens, false, false, false},
-        {"lost with no other game server", false, Rooms::DropsTheLink, Rooms::Opens, false, false, true},
+        {"refused: opened by the other", 2, Rooms::Refuses, Rooms::Opens, Rooms::Opens, false, 4001, false, {1, 1, 0}},
+        {"lost: opened by the other", 2, Rooms::DropsTheLink, Rooms::Opens, Rooms::Opens, false, 4001, false, {1, 1, 0}},
+        {"a bot's room refused: opened by the other", 2, Rooms::Refuses, Rooms::Opens, Rooms::Opens, true, 4001, false, {1, 1, 0}},
+        {"refused by both", 2, Rooms::Refuses, Rooms::Refuses, Rooms::Opens, false, 0, false, {1, 1, 0}},
+        {"refused, then lost with the other", 2, Rooms::Refuses, Rooms::DropsTheLink, Rooms::Opens, false, 0, true, {1, 1, 0}},
+        {"lost, then refused by the other", 2, Rooms::DropsTheLink, Rooms::Refuses, Rooms::Opens, false, 0, true, {1, 1, 0}},
+        {"refused with no other game server", 1, Rooms::Refuses, Rooms::Opens, Rooms::Opens, false, 0, false, {1, 0, 0}},
+        {"lost with no other game server", 1, Rooms::DropsTheLink, Rooms::Opens, Rooms::Opens, false, 0, true, {1, 0, 0}},
+        {"of three, refused by the first two asked, opened by the last", 3, Rooms::Refuses, Rooms::Opens, Rooms::Refuses, false, 4001,
+         false, {1, 1, 1}},
+        {"of three, lost with the first, refused by the least loaded, opened by the last", 3, Rooms::DropsTheLink, Rooms::Opens,
+         Rooms::Refuses, false, 4001, false, {1, 1, 1}},
+        {"of three, refused by the first, opened by the least loaded other", 3, Rooms::Refuses, Rooms::Opens, Rooms::Opens, false, 4002,
+         false, {1, 0, 1}},
+        {"of three, refused by every one", 3, Rooms::Refuses, Rooms::Refuses, Rooms::Refuses, false, 0, false, {1, 1, 1}},
+        {"of three, refused by two, lost with the last", 3, Rooms::Refuses, Rooms::DropsTheLink, Rooms::Refuses, false, 0, true,
+         {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gameServer = FakeGameServer{};
-        secondServer = FakeGameServer{};
+        FakeGameServer* servers[] = {&gameServer, &secondServer, &thirdServer};
+        for (FakeGameServer* server : servers) *server = FakeGameServer{};
+        ASSERT_NO_FATAL_FAILURE(linkServers(std::vector<FakeGameServer*>(servers + 1, servers + c.servers)));
+        if (c.servers == 3) {
+            // The first holds none (its two rooms closed), the second two, the third one.
+            std::vector<IGameRooms::Opened> held;
+            for (std::uint32_t k = 0; k < 5; ++k) held.push_back(open(100 + 2 * k, 101 + 2 * k));
+            for (const std::size_t onFirst : {0u, 3u}) {
+                ASSERT_EQ(held[onFirst].port, 4000);
+                links->closeRoom(held[onFirst].roomId);
+            }
+        }
         gameServer.rooms = c.first;
         secondServer.rooms = c.second;
-        if (c.twoServers) {
-            linkBoth();
-        } else {
-            links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
-                                                      linkOptions());
-            links->start();
-            ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
-        }
+        thirdServer.rooms = c.third;
+        int askedBefore[3];
+        for (int k = 0; k < 3; ++k) askedBefore[k] = servers[k]->asked;
         std::vector<IGameRooms::Opened> told;
         auto opened = [&](const IGameRooms::Opened& room) { told.push_back(room); };
         if (c.botRoom) {
@@ -307,13 +348,11 @@ TEST_F(GameServerLinksTest, ARoomTheFirstGameServerCannotOpenIsAskedOnceOfTheOth
         ASSERT_TRUE(runUntil([&] { return !told.empty(); }));
         io.run_for(std::chrono::milliseconds(50));
         ASSERT_EQ(told.size(), 1u) << "told once";
-        EXPECT_EQ(told[0].ok, c.opens) << told[0].failure;
-        EXPECT_EQ(gameServer.asked, 1);
-        EXPECT_EQ(secondServer.asked, c.twoServers ? 1 : 0);
-        EXPECT_EQ(links->playing(7), c.opens);
-        if (c.opens) {
-            EXPECT_EQ(told[0].port, 4001) << "its clients are sent to the game server that opened it";
-            EXPECT_EQ(secondServer.opened, 1);
+        EXPECT_EQ(told[0].ok, c.openedAt != 0) << told[0].failure;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(servers[k]->asked - askedBefore[k], c.asked[k]) << "game server " << k + 1;
+        EXPECT_EQ(links->playing(7), told[0].ok);
+        if (told[0].ok) {
+            EXPECT_EQ(told[0].port, c.openedAt) << "its clients are sent to the game server that opened it";
         } else {
             EXPECT_EQ(told[0].retryable, c.retryable) << told[0].failure;
         }
@@ -454,8 +493,10 @@ TEST_F(GameServerLinksTest, ARoomClosedForAPlayerGoneOnIsForgottenOnlyOnceItsGam
     result.players = {9, 10};
     result.winner = 9;
     result.reason = "won";
-    gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}));
-    ASSERT_TRUE(runUntil([&] { return !ended.empty(); }));
+    gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}), std::string("result:1"));
+    ASSERT_TRUE(runUntil([&] { return !ended.empty() && gameServer.resultsTaken.count("result:1"); }));
+    EXPECT_TRUE(gameServer.takesResults) << "the master did not say it answers results";
+    EXPECT_TRUE(gameServer.resultsTaken["result:1"]) << "a result taken was answered as not";
     EXPECT_EQ(ended[0].roomId, spared.roomId);
     EXPECT_EQ(ended[0].winner, 9u);
     EXPECT_FALSE(links->playing(9));
@@ -535,6 +576,45 @@ TEST_F(GameServerLinksTest, TheMasterRecordsALostMatchUngrantedAndFreesItsPlayer
     ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
     queueBoth();
     EXPECT_EQ(storage->matchesOf(uids[1]).size(), 1u);
+}
+
+// A match whose game server spared it from a close for a player gone on (it had started) and then
+// hung before it answered is lost like any other: the player still in it, whose device would wait
+// on the hung game server for ever, and the one gone on hear once that nobody won, and the match
+// is stored as nobody's.
+TEST_F(GameServerLinksTest, AMatchLostWhileItsCloseIsUnansweredIsToldToItsPlayersOnce) {
+    MasterOnLinks onLinks;
+    ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
+    links->start();
+    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+    auto& players = onLinks.players;
+    const Value quickFight = Value::object({{"type", 2}, {"mode", 0}});
+    for (auto& player : players) ASSERT_EQ(player->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
+    for (auto& player : players) ASSERT_TRUE(player->nextOf("GameJoin", 30)) << "not matched";
+
+    // The guest asks for its next duel; the game server hangs before it answers the close.
+    gameServer.hung = true;
+    ASSERT_EQ(players[1]->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
+    io.run_for(std::chrono::milliseconds(50));
+    step(SILENCE_SECONDS + 1);
+    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 0; }));
+    int ends[2] = {};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+        io.run_for(std::chrono::milliseconds(1));
+        for (int k = 0; k < 2; ++k)
+            for (auto& inbox = players[k]->inbox(); !inbox.empty(); inbox.pop_front())
+                if (inbox.front().function == "GameEnd") {
+                    ++ends[k];
+                    EXPECT_TRUE(inbox.front().args.get("noContest").toBoolean());
+                }
+    }
+    EXPECT_EQ(ends[0], 1) << "the player still in the match";
+    EXPECT_EQ(ends[1], 1) << "the player gone on";
+    const auto stored = onLinks.storage->matchesOf(onLinks.uids[0]);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].winner, 0u);
+    EXPECT_EQ(onLinks.master->roomsHeld(), 0u);
 }
 
 // The word that a lost match ends without a result names no room, and a device takes it for the
@@ -634,11 +714,13 @@ TEST_F(GameServerLinksTest, ARoomItsGameServerClosedOnItsOwnIsForgottenAndNothin
     late.winner = 7;
     gameServer.link->send("RoomClosed", Value::object({{"room", 1}, {"r", 0}}));
     gameServer.link->send("RoomClosed", Value::object({{"room", 99}, {"r", 0}}));
-    gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(late)}, {"r", 0}}));
+    gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(late)}, {"r", 0}}), std::string("result:1"));
     links->closeRoomFor(gone.roomId, 8);
     io.run_for(std::chrono::milliseconds(100));
     EXPECT_EQ(closed.size(), 1u);
     EXPECT_TRUE(ended.empty()) << "a result taken for a closed room";
+    ASSERT_EQ(gameServer.resultsTaken.count("result:1"), 1u) << "the result was not answered";
+    EXPECT_FALSE(gameServer.resultsTaken["result:1"]) << "a result for a closed room was answered as taken";
     EXPECT_TRUE(gameServer.closes.empty()) << "a room gone was asked to close";
     EXPECT_TRUE(links->playing(9)) << "another room went with it";
     EXPECT_EQ(links->linkedCount(), 1u);
@@ -653,15 +735,17 @@ TEST_F(GameServerLinksTest, ARoomItsGameServerClosedOnItsOwnIsForgottenAndNothin
 // such a room unless its match has started, and says nothing) does not hold the room for ever: the
 // game server answers its link's calls in order, so once a ping sent after the close is answered
 // the room counts as closed. A ping sent before it proves nothing; a room the game server said it
-// spared stays past any ping; one whose close is unanswered when the link breaks is forgotten,
-// not counted as a lost match, also when a close for its other player was answered spared first.
+// spared stays past any ping; one whose close is unanswered when the link breaks is lost with it
+// once, as its other rooms are (its match may have started), also when a close for its other
+// player was answered spared first.
 TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPingsAnswerOvertakesIt) {
     enum class Then { PingsGoOn, LinkBreaks };
     struct Case {
         const char* name;
         bool answers;
         Then then;
-        bool forgotten;
+        // Forgotten on a ping's answer, or lost with the link.
+        bool gone;
         // A close for the host, who is in the room, goes first and is answered spared.
         bool hostSpared;
     };
@@ -683,6 +767,7 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
         gameServer.answersNoCloses = !c.answers;
         gameServer.sparesRooms = c.answers;
         closed.clear();
+        lost.clear();
         const std::uint32_t host = ++uid, guest = ++uid;
         const IGameRooms::Opened room = open(host, guest);
         ASSERT_TRUE(room.ok);
@@ -702,18 +787,95 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
             step(1);
             ASSERT_TRUE(runUntil([&] { return gameServer.pings == pings + 2; }));
             runUntil([&] { return !links->playing(host); }, 0.2);
-            EXPECT_EQ(links->playing(host), !c.forgotten);
-            EXPECT_EQ(closed, c.forgotten ? std::vector<std::uint64_t>{room.roomId} : std::vector<std::uint64_t>{});
-            if (!c.forgotten) links->closeRoom(room.roomId);
+            EXPECT_EQ(links->playing(host), !c.gone);
+            EXPECT_EQ(closed, c.gone ? std::vector<std::uint64_t>{room.roomId} : std::vector<std::uint64_t>{});
+            if (!c.gone) links->closeRoom(room.roomId);
             continue;
         }
         gameServer.hung = true;
         step(SILENCE_SECONDS + 1);
-        EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId});
-        EXPECT_TRUE(lost.empty()) << "a room being closed counted as a lost match";
+        EXPECT_TRUE(closed.empty()) << "a room whose match may have started was forgotten with its link";
+        ASSERT_EQ(lost.size(), 1u);
+        EXPECT_EQ(lost[0].roomId, room.roomId);
+        EXPECT_EQ(lost[0].players, (std::array<std::uint32_t, 2>{host, guest}));
         EXPECT_FALSE(links->playing(host));
         // Linked again for the next case.
         gameServer.hung = false;
+    }
+}
+
+// A room its game server never says a word of (an older one sends no "RoomClosed") is asked after
+// once it is past its join time, by a close on behalf of its host, who is in any room still open
+// there: one gone there is forgotten then and not before; one still open (started, or both
+// choosing) is spared, asked again after another while, and its result taken when it comes. A game
+// server that answers no close at all (it closes rooms not started) is never asked, or, found so by
+// an asked close, never again, and its room is kept.
+TEST_F(GameServerLinksTest, ARoomNeverToldOfIsAskedAfterPastItsJoinTimeAndForgottenOnlyWhenGone) {
+    enum class There { Gone, StillOpen, AnswersNoMoreCloses, AnswersNoCloses };
+    struct Case {
+        const char* name;
+        There there;
+        // The closes it is asked by the end.
+        std::size_t asked;
+    };
+    const Case cases[] = {
+        {"gone there", There::Gone, 1},
+        {"still open there", There::StillOpen, 2},
+        {"on a game server that stopped answering closes", There::AnswersNoMoreCloses, 1},
+        {"on a game server that answers no close", There::AnswersNoCloses, 0},
+    };
+    std::vector<std::uint64_t> closed;
+    std::vector<MatchResult> ended;
+    std::uint32_t uid = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameServer = FakeGameServer{};
+        gameServer.answersNoCloses = c.there == There::AnswersNoCloses;
+        links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                                  linkOptions());
+        links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
+        links->onMatchEnded = [&](const MatchResult& result) { ended.push_back(result); };
+        links->start();
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        gameServer.sparesRooms = c.there == There::StillOpen;
+        gameServer.answersNoCloses = c.there == There::AnswersNoCloses || c.there == There::AnswersNoMoreCloses;
+        closed.clear();
+        ended.clear();
+        const std::uint32_t host = ++uid, guest = ++uid;
+        const IGameRooms::Opened room = open(host, guest);
+        ASSERT_TRUE(room.ok);
+        const double remoteId = gameServer.opened;
+        const std::size_t closesBefore = gameServer.closes.size();
+        // Stepped a tenth of the silence at a time, every ping answered.
+        auto stepTo = [&](double seconds) {
+            for (double at = 0; at < seconds; at += SILENCE_SECONDS / 10) {
+                const int pings = gameServer.pings;
+                step(SILENCE_SECONDS / 10);
+                runUntil([&] { return gameServer.pings > pings; }, 0.5);
+                io.run_for(std::chrono::milliseconds(5));
+            }
+        };
+        stepTo(GameRole::Options{}.joinSeconds);
+        EXPECT_EQ(gameServer.closes.size(), closesBefore) << "asked within its join time";
+        EXPECT_TRUE(links->playing(host));
+        stepTo(60);
+        ASSERT_EQ(gameServer.closes.size(), closesBefore + std::min<std::size_t>(c.asked, 1)) << "asked after, or not";
+        if (c.asked > 0) EXPECT_EQ(gameServer.closes.back(), remoteId) << "by its id there";
+        io.run_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(links->playing(host), c.there != There::Gone);
+        EXPECT_EQ(closed, c.there == There::Gone ? std::vector<std::uint64_t>{room.roomId} : std::vector<std::uint64_t>{});
+        stepTo(120);
+        EXPECT_EQ(gameServer.closes.size(), closesBefore + c.asked) << "asked again, or not";
+        EXPECT_EQ(links->playing(host), c.there != There::Gone);
+        if (c.there == There::Gone) continue;
+        MatchResult result;
+        result.roomId = static_cast<std::uint64_t>(remoteId);
+        result.players = {host, guest};
+        result.winner = host;
+        gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}));
+        ASSERT_TRUE(runUntil([&] { return !ended.empty(); })) << "the result of a room spared was not taken";
+        EXPECT_EQ(ended[0].roomId, room.roomId);
+        EXPECT_TRUE(closed.empty());
     }
 }
 

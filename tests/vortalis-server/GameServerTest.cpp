@@ -46,7 +46,10 @@ protected:
         options.randseed = [this] { return randseed; };
         options.endSeconds = 2;
         game = std::make_unique<GameRole>(io, *replays, options);
-        game->onMatchEnded = [this](const MatchResult& result) { results.push_back(result); };
+        game->onMatchEnded = [this](const MatchResult& result, const GameRole::Counts& counts) {
+            results.push_back(result);
+            counts(true);
+        };
         Listener::Options listen;
         listen.role = "GS";
         listen.limits = limits;
@@ -75,6 +78,15 @@ protected:
     // The "GameJoin" arguments of a seat.
     static Value joining(std::uint32_t uid, const std::string& ticket, const std::string& data = "{}") {
         return Value::object({{"uid", uid}, {"data", data}, {"ticket", ticket}});
+    }
+    // A client of its own that brought the seat's ticket, its join answered with `code` (0: seated).
+    std::unique_ptr<LoopbackClient> joined(std::uint32_t uid, const std::string& ticket, int code = 0) {
+        auto seat = client();
+        seat->send("GameJoin", joining(uid, ticket), std::string("cmd:1"));
+        const auto answer = seat->nextOf("GameJoin");
+        EXPECT_TRUE(answer) << "the join of user " << uid << " was not answered";
+        if (answer) EXPECT_EQ(answer->args.get("r").toNumber(), code) << "the join of user " << uid;
+        return seat;
     }
 
     Players startedRoom(const std::string& hostData = "{}", const std::string& guestData = "{}") {
@@ -111,13 +123,15 @@ protected:
         Listener listener;
         bool listening = false;
     };
-    // A master's link to a game server's link role on that port, proven with the secret.
-    std::unique_ptr<LoopbackClient> linkedMaster(std::uint16_t port, const std::string& secret) {
+    // A master's link to a game server's link role on that port, proven with the secret; one that
+    // `takesResults` says it answers the results it is sent.
+    std::unique_ptr<LoopbackClient> linkedMaster(std::uint16_t port, const std::string& secret, bool takesResults = false) {
         auto link = std::make_unique<LoopbackClient>(io, port);
         const auto challenge = link->nextOf("LinkChallenge");
         EXPECT_TRUE(challenge);
-        link->send("LinkOpen", Value::object({{"proof", linkProof(secret, challenge ? challenge->args.get("challenge").toText() : "")}}),
-                   std::string("link:0"));
+        Value open = Value::object({{"proof", linkProof(secret, challenge ? challenge->args.get("challenge").toText() : "")}});
+        if (takesResults) open.set("takesResults", true);
+        link->send("LinkOpen", open, std::string("link:0"));
         EXPECT_EQ(link->nextOf("LinkOpen")->args.get("r").toNumber(), 0);
         return link;
     }
@@ -386,20 +400,14 @@ TEST_F(GameServerTest, ASeatGoesOnlyToTheConnectionWithItsTicketAndOnlyOnce) {
         for (const auto& line : logLines) EXPECT_EQ(line.find(seats.tickets[0]), std::string::npos) << line;
     }
     // The honest players still take their seats and play.
-    auto host = client();
+    auto host = joined(HOST, seats.tickets[0]);
     auto guest = client();
-    host->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
-    EXPECT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
     // Used once, the ticket seats nobody else, not even in a later room of the same players.
     const auto later = game->openRoom(HOST, GUEST);
-    auto replayer = client();
     logLines.clear();
-    replayer->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
-    EXPECT_EQ(replayer->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND);
+    joined(HOST, seats.tickets[0], ResultCode::USER_NOTFOUND);
     EXPECT_TRUE(logged("with a wrong, used or expired ticket"));
-    auto laterHost = client();
-    laterHost->send("GameJoin", joining(HOST, later.tickets[0]), std::string("cmd:1"));
-    EXPECT_EQ(laterHost->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+    auto laterHost = joined(HOST, later.tickets[0]);
 
     guest->send("GameJoin", joining(GUEST, seats.tickets[1]), std::string("cmd:1"));
     for (auto* side : {host.get(), guest.get()}) EXPECT_TRUE(side->nextOf("GameInit"));
@@ -416,9 +424,7 @@ TEST_F(GameServerTest, ASeatTicketExpiresWithTheJoinTime) {
     clockMs = 0;
     const auto seats = game->openRoom(HOST, GUEST);
     clockMs = 61'000;
-    auto late = client();
-    late->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
-    EXPECT_EQ(late->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND);
+    joined(HOST, seats.tickets[0], ResultCode::USER_NOTFOUND);
     EXPECT_TRUE(logged("with a wrong, used or expired ticket"));
 }
 
@@ -460,11 +466,8 @@ TEST_F(GameServerTest, ARoomTheMasterCancelsClosesUnplayedOnceAndAGoneOrStartedO
             // (A bot's room starts as its player joins.)
             seats = c.before == Before::BotRoomUnjoined ? game->openBotRoom(HOST, ServerBot{"bot-ember", "Ember", "", ""}, 1)
                                                         : game->openRoom(HOST, GUEST);
-            host = client();
-            if (c.before != Before::NobodyJoined && c.before != Before::BotRoomUnjoined) {
-                host->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
-                ASSERT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
-            }
+            const bool hostJoins = c.before != Before::NobodyJoined && c.before != Before::BotRoomUnjoined;
+            host = hostJoins ? joined(HOST, seats.tickets[0]) : client();
         }
         if (c.before == Before::JoinTimeRanOut) host->waitUntil([&] { return game->roomCount() == 0; }, 10);
         if (c.before == Before::CancelledBefore) {
@@ -488,12 +491,8 @@ TEST_F(GameServerTest, ARoomTheMasterCancelsClosesUnplayedOnceAndAGoneOrStartedO
         EXPECT_EQ(game->roomCount(), 0u);
         EXPECT_FALSE(game->playing(HOST));
         EXPECT_TRUE(results.empty()) << "an unplayed room has no result";
-        {
-            auto late = client();
-            const bool bot = c.before == Before::BotRoomUnjoined;
-            late->send("GameJoin", joining(bot ? HOST : GUEST, seats.tickets[bot ? 0 : 1]), std::string("cmd:1"));
-            EXPECT_EQ(late->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND) << "seated in a closed room";
-        }
+        const bool bot = c.before == Before::BotRoomUnjoined;
+        joined(bot ? HOST : GUEST, seats.tickets[bot ? 0 : 1], ResultCode::USER_NOTFOUND);
     }
 }
 
@@ -527,10 +526,7 @@ TEST_F(GameServerTest, AJoinToASeatWhoseRoomClosedUnplayedIsToldTheOpponentLeft)
         clockMs = 0;
         const GameRole::Seats seats = game->openRoom(HOST, GUEST);
         if (c.close == Close::HostLeftBeforeTheStart) {
-            auto host = client();
-            host->send("GameJoin", joining(HOST, seats.tickets[0]), std::string("cmd:1"));
-            ASSERT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
-            host->disconnect();
+            joined(HOST, seats.tickets[0])->disconnect();
             client()->waitUntil([&] { return game->roomCount() == 0; }, 10);
         } else {
             ASSERT_TRUE(game->cancelRoom(seats.roomId, c.close == Close::ForTheHostGoneOn ? HOST : 0));
@@ -538,9 +534,7 @@ TEST_F(GameServerTest, AJoinToASeatWhoseRoomClosedUnplayedIsToldTheOpponentLeft)
         ASSERT_EQ(game->roomCount(), 0u);
         if (c.comes == Comes::GuestAfterTheJoinTime) clockMs = 61 * 1000;
         auto join = [&](std::uint32_t uid, const std::string& ticket) {
-            auto late = client();
-            late->send("GameJoin", joining(uid, ticket), std::string("cmd:1"));
-            EXPECT_EQ(late->nextOf("GameJoin")->args.get("r").toNumber(), ResultCode::USER_NOTFOUND) << "seated in a closed room";
+            auto late = joined(uid, ticket, ResultCode::USER_NOTFOUND);
             long heard = 0;
             while (auto message = late->next(0.2)) heard += message->function == "OpponentLeft";
             return heard;
@@ -626,11 +620,8 @@ TEST_F(GameServerTest, ALinksCloseForAPlayerGoneOnSparesARoomThatPlayerJoinedOrT
             host = std::move(players.host);
             guest = std::move(players.guest);
         } else if (c.joined != Joined::Nobody) {
-            auto& seat = c.joined == Joined::TheOther ? host : guest;
-            seat = client();
-            const std::uint32_t uid = c.joined == Joined::TheOther ? HOST : GUEST;
-            seat->send("GameJoin", joining(uid, tickets[c.joined == Joined::TheOther ? 0 : 1]), std::string("cmd:1"));
-            ASSERT_EQ(seat->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+            const bool hostJoins = c.joined == Joined::TheOther;
+            (hostJoins ? host : guest) = joined(hostJoins ? HOST : GUEST, tickets[hostJoins ? 0 : 1]);
         }
         const std::size_t before = game->roomCount();
         // The guest has gone on.
@@ -697,9 +688,7 @@ TEST_F(GameServerTest, ARoomClosedUnplayedOnItsOwnIsToldToTheLinkThatOpenedItOnc
             host = std::move(players.host);
             guest = std::move(players.guest);
         } else if (c.then != Then::NobodyJoins) {
-            host = client();
-            host->send("GameJoin", joining(HOST, tickets[0]), std::string("cmd:1"));
-            ASSERT_EQ(host->nextOf("GameJoin")->args.get("r").toNumber(), 0);
+            host = joined(HOST, tickets[0]);
         }
         if (c.then == Then::GuestLeavesBeforeTheStart) {
             guest = client();
@@ -785,6 +774,71 @@ TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {
             EXPECT_EQ(results[0].forfeited, HOST) << results[0].reason;
             EXPECT_EQ(results[0].winner, GUEST);
             EXPECT_TRUE(logged("forfeits: its GameEnd names user"));
+        }
+    }
+}
+
+// The players of a match decided in a room a master's link opened hear its winner only once that
+// master has the result: a master that takes results answers it, and they hear the winner then (or,
+// refused, that nobody won); one whose link breaks before it answers, or before the match is
+// decided, has ended the room as nobody's, and so do they hear it, once. A master that answers no
+// result (an older one) has it as it is sent.
+TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
+    enum class Master { Takes, Refuses, BreaksBeforeAnswering, BreaksBeforeTheEnd, AnswersNoResults };
+    struct Case {
+        const char* name;
+        Master master;
+        bool noContest;
+    };
+    const Case cases[] = {
+        {"taken", Master::Takes, false},
+        {"refused", Master::Refuses, true},
+        {"the link breaks before the master answers", Master::BreaksBeforeAnswering, true},
+        {"the link breaks before the match ends", Master::BreaksBeforeTheEnd, true},
+        {"a master that answers no result", Master::AnswersNoResults, false},
+    };
+    const std::string secret = "link secret";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startRole({});
+        LinkSide side(io, *game, secret, listener->port());
+        ASSERT_TRUE(side.listening);
+        auto master = linkedMaster(side.listener.port(), secret, c.master != Master::AnswersNoResults);
+        const auto [room, tickets] = openOverLink(*master, "link:1");
+        ASSERT_FALSE(room.isNullish());
+        Players players = startedIn(tickets);
+        LoopbackClient* sides[2] = {players.host.get(), players.guest.get()};
+        if (c.master == Master::BreaksBeforeTheEnd) {
+            master->disconnect();
+            players.host->waitUntil([&] { return logged("is not cancelled: its match has started"); }, 10);
+            ASSERT_TRUE(logged("is not cancelled: its match has started")) << "the link's loss was not heard";
+        }
+        for (auto* player : sides) {
+            player->send("GameEnd", Value::object({{"winner", HOST}, {"battleData", Value::object()}}), std::string("cmd:9"));
+            const auto reply = player->nextOf("GameEnd");
+            ASSERT_TRUE(reply && reply->args.get("id").toText() == "cmd:9");
+        }
+        if (c.master != Master::BreaksBeforeTheEnd) {
+            const auto sent = master->nextOf("MatchEnded", 20);
+            ASSERT_TRUE(sent);
+            EXPECT_EQ(sent->args.get("result").get("room").toNumber(), room.toNumber());
+            EXPECT_EQ(sent->id.has_value(), c.master != Master::AnswersNoResults);
+            if (sent->id) {
+                EXPECT_FALSE(players.host->nextOf("GameEnd", 0.2)) << "told before its master had it";
+                if (c.master == Master::BreaksBeforeAnswering) master->disconnect();
+                else master->send("MatchEnded", Value::object({{"taken", c.master == Master::Takes}, {"r", 0}}), *sent->id);
+            }
+        }
+        for (auto* player : sides) {
+            int ends = 0;
+            bool noContest = false;
+            while (auto message = player->next(ends == 0 ? 20 : 0.2)) {
+                if (message->function != "GameEnd") continue;
+                ++ends;
+                noContest = message->args.get("noContest").toBoolean();
+            }
+            EXPECT_EQ(ends, 1);
+            EXPECT_EQ(noContest, c.noContest);
         }
     }
 }

@@ -121,7 +121,10 @@ protected:
             options.botDraw = [] { return 0.0; };
         };
         ASSERT_TRUE(server->start());
-        server->game->onMatchEnded = [this](const MatchResult& result) { server->master->matchEnded(result); };
+        server->game->onMatchEnded = [this](const MatchResult& result, const GameRole::Counts& counts) {
+            counts(true);
+            server->master->matchEnded(result);
+        };
         game = server->game.get();
         storage = server->storage.get();
     }
