@@ -964,6 +964,10 @@ popup("popup-challengeSent", "challengeSent", message=("CHALLENGE-SENT-POPUP-MES
       ok="BUTTON-OK")
 popup("popup-opponentLeft", "base", ("OPPONENT-LEFT-POPUP-HEADER", "Opponent left"),
       ("OPPONENT-LEFT-POPUP-MESSAGE", "Your opponent left the duel. The win is yours."), "BUTTON-OK")
+# The master called the duel no contest before it started (its game server was lost).
+popup("popup-noContest", "base", ("NO-CONTEST-POPUP-HEADER", "No contest"),
+      ("NO-CONTEST-POPUP-MESSAGE", "The duel could not be played: its game server was lost. Nobody won or lost, and you can start a new duel."),
+      "BUTTON-OK")
 popup("popup-opponentDisconnected", "opponentDisconnected", message=("OPPONENT-DISCONNECTED-POPUP-MESSAGE", "${opponentName} went offline."),
       ok="BUTTON-OK")
 popup("popup-challengeBlocked", "challengeBlocked", ("CHALLENGE-BLOCKED-POPUP-HEADER", "Cannot challenge"),
