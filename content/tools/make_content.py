@@ -391,9 +391,13 @@ HARDER_HITS_REACH = {"knight": ("ANY", "swords"), "mudruk": ("ANY", "swords")}
 # the very one Phasmus' Ink Tempest swallows and throws back, and it lost him that matchup.
 # The knight's reflection in a duel of moves weighs most against Tarkin (a quarter left him near
 # 41 %, 40 % brought him to 48 %, 35 % lifted him over Emily). Mudruk's timed store: 38 % won him
-# three battles of five against Sol, 32 % dropped him to 40 % against Tarkin.
+# three battles of five against Sol, 32 % dropped him to 40 % against Tarkin. His spells cost less
+# than they did (cost_scale.json) and his store returns less: dear spells weighed most against the
+# foes who take mana (Emily drained him, Tarkin stole from him: in both duels she won three battles
+# of five against him). A cheaper Mudruk won five to six points more against Emily and Tarkin and
+# about one more against Spark; a smaller store took two to five points from each of his pairs (seeds 29000000-29035999 and 30000000-30035999).
 KNIGHT_REFLECT = (0.3, 0.2)
-MUDRUK_RETURN = (50, 35)
+MUDRUK_RETURN = (35, 26)
 # Ki's dodge per gale gem on the board: a timed turn's many small hits let it weigh more; 0.5
 # there won him three battles of five against Susurra.
 KI_DODGE = (2, 0.3)
@@ -415,8 +419,13 @@ SPARK_TRAP_SECONDS = (5, 7)
 # Tarkin's heavier lash on seeds 15000000-15999999); with three he still won near 60 % against
 # Tarkin, with two 55 % (seeds 23000000-23215999). His springs' values and the traps' damage
 # moved little; a timed Booby Traps of 4 seconds took him 15 to 20 points down against everyone.
-SPARK_TRAP_DAMAGE = (3, 2)
-SPARK_MERGED = (5, 2)
+# In a duel of moves Phasmus, Emily and Mudruk beat him three battles of five and more: 8 merged
+# gems lift him six points against Phasmus and three against Emily and hardly move his pairs with
+# Padrya, Susurra and Tarkin, while springs wound by 20 damage a move lifted him against all alike
+# (nine points against Padrya). In a timed duel a trap of 1 feeds Mudruk's store less (seeds
+# 29000000-29035999 and 30000000-30035999).
+SPARK_TRAP_DAMAGE = (3, 1)
+SPARK_MERGED = (8, 2)
 PADRYA_BOLT, PADRYA_HEART = 14, 16
 # Padrya wins 55 to 61 % against Tarkin in a duel of moves, but each of her values
 # weighs on her pair with Spark, already near 40 %, about as much: a bolt of 13 there took her two
@@ -964,6 +973,10 @@ popup("popup-challengeSent", "challengeSent", message=("CHALLENGE-SENT-POPUP-MES
       ok="BUTTON-OK")
 popup("popup-opponentLeft", "base", ("OPPONENT-LEFT-POPUP-HEADER", "Opponent left"),
       ("OPPONENT-LEFT-POPUP-MESSAGE", "Your opponent left the duel. The win is yours."), "BUTTON-OK")
+# The master called the duel no contest before it started (its game server was lost).
+popup("popup-noContest", "base", ("NO-CONTEST-POPUP-HEADER", "No contest"),
+      ("NO-CONTEST-POPUP-MESSAGE", "The duel could not be played: its game server was lost. Nobody won or lost, and you can start a new duel."),
+      "BUTTON-OK")
 popup("popup-opponentDisconnected", "opponentDisconnected", message=("OPPONENT-DISCONNECTED-POPUP-MESSAGE", "${opponentName} went offline."),
       ok="BUTTON-OK")
 popup("popup-challengeBlocked", "challengeBlocked", ("CHALLENGE-BLOCKED-POPUP-HEADER", "Cannot challenge"),

@@ -40,10 +40,16 @@ FIRST_LOW, FIRST_HIGH = 0.45, 0.55
 # last (the duel of moves: single matchups and heroes' rows, one whole table) for Emily's drain and
 # shield there and the probes of Susurra's sting, Tarkin's steal and hollow gems, Padrya's tithe,
 # bolt, heated gems and starting fire, Mudruk's store and Landslide, the knight's reflection,
-# Phasmus' drain and Emily's Undertow turns and heal.
+# Phasmus' drain and Emily's Undertow turns and heal. The next five (the duel of moves on the
+# 29 millions, the timed duel on the 30 millions and 29700000-29735999: whole tables, then single
+# heroes' rows) for Mudruk's costs and store and Spark's merge and timed traps, and the probes of
+# Mudruk's Landslide and rage, Spark's springs and trap seconds, Padrya's tithe, heart and heated
+# gems, Phasmus' drain, Emily's shield and drain, Tarkin's steal, the knight's reflection and
+# Susurra's timed sting.
 TUNING_SEEDS = ("1000000-1584499, 5000000-5017999, 5100000-5117999, 8300000-8303599, 9100000-9339999, "
                 "9600000-9839999, 10000000-10035999, 11000000-11239999, 12000000-12239999, 13000000-13017999, "
-                "14000000-14007199, 15000000-15999999, 23000000-23215999, 23500000-23590799 and 27000000-27954799")
+                "14000000-14007199, 15000000-15999999, 23000000-23215999, 23500000-23590799, 27000000-27954799, "
+                "29000000-29035999, 29200000-29235999, 29700000-29735999, 30000000-30035999 and 30200000-30235999")
 
 
 def battles(runner, level, left, right, first_seed, count, first=None, pvp=False):

@@ -408,6 +408,15 @@ void trapsHurt(const Moments& m, std::vector<std::string>& failures, double dama
     for (double each : m.foeTurn.board.traps) EXPECT_THAT_(each == damage, "a trap of another damage");
 }
 
+// Mudruk's Stone Wall: what the foe's spell dealt him is stored, and the given share of it is
+// hurled back only as the foe's third turn begins, with the rage his blows carry (`rage`).
+void hurledBack(const Moments& m, std::vector<std::string>& failures, double share, double rage) {
+    const double taken = lost(m.after.caster, m.foeTurn.caster);
+    EXPECT_THAT_(taken > 0, "the foe's spell did not land");
+    EXPECT_THAT_(lost(m.foeTurn.foe, m.later.foe) == 0, "hurled back before the foe's third turn");
+    EXPECT_THAT_(std::abs(lost(m.later.foe, m.foeThirdTurn.foe) - share * taken - rage) < 1e-6, "not the share of it hurled back");
+}
+
 // Tarkin's Rewrite: the share of each foe bar's size taken (a bar holding less is emptied), mana
 // gained, a gem rewritten.
 void rewrite(const Moments& m, std::vector<std::string>& failures, double share) {
@@ -607,8 +616,8 @@ const EffectCase CASES[] = {
      }},
     {"spark control in a moves duel: the traps hurt for 3", "spark", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) { trapsHurt(m, failures, 3); }, nullptr, "level-multiplayer-moves"},
-    {"spark control in a timed duel: the traps hurt for 2", "spark", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) { trapsHurt(m, failures, 2); }},
+    {"spark control in a timed duel: the traps hurt for 1", "spark", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { trapsHurt(m, failures, 1); }},
     {"spark control in a moves duel: 1 more move", "spark", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.after.movesLeft == m.before.movesLeft + 1, "no move"); },
      nullptr, "level-multiplayer-moves"},
@@ -673,15 +682,13 @@ const EffectCase CASES[] = {
                       "nothing struck back");
      },
      nullptr, "level-multiplayer-time", "none", "none", 0},
-    {"mudruk control: the damage he takes is stored and hurled back as the foe's third turn begins", "mudruk", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) {
-         const double taken = lost(m.after.caster, m.foeTurn.caster);
-         EXPECT_THAT_(taken > 0, "the foe's spell did not land");
-         EXPECT_THAT_(lost(m.foeTurn.foe, m.later.foe) == 0, "hurled back before the foe's third turn");
-         // 35 % of it in a timed duel.
-         EXPECT_THAT_(std::abs(lost(m.later.foe, m.foeThirdTurn.foe) - 0.35 * taken) < 1e-6, "not 35 % of it hurled back");
-     },
+    {"mudruk control: the damage he takes is stored and 26 % hurled back as the foe's third turn begins", "mudruk", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { hurledBack(m, failures, 0.26, 0); },
      nullptr, "level-multiplayer-time", "none", "none", 0},
+    // Every blow of his carries his rage in a duel of moves, the hurl too.
+    {"mudruk control in a moves duel: 35 % of the damage he takes hurled back, 1 harder", "mudruk", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { hurledBack(m, failures, 0.35, 1); },
+     nullptr, "level-multiplayer-moves", "none", "none", 0},
     {"phasmus ultimate against susurra's thorn gale: the prick swallowed, the leaves land", "phasmus", "susurra", 2,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) == 10, "not only the prick swallowed");
