@@ -53,4 +53,9 @@ void unpremultiply(std::vector<std::uint8_t>& rgba) {
     }
 }
 
+void alphaCoversColor(std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        rgba[i + 3] = std::max({rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]});
+}
+
 }  // namespace engine::PixelConversion

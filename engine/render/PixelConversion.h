@@ -18,6 +18,9 @@ void toRgbaBytes(const std::uint32_t* argb, std::size_t pixelCount, std::uint8_t
 // In place, for engine bytes: a fully transparent pixel becomes transparent black.
 void premultiply(std::vector<std::uint8_t>& rgba);
 void unpremultiply(std::vector<std::uint8_t>& rgba);
+// In place, for premultiplied engine bytes: each alpha raised to at least the pixel's brightest
+// channel, the least opacity that colour can have.
+void alphaCoversColor(std::vector<std::uint8_t>& rgba);
 
 }  // namespace PixelConversion
 

@@ -21,6 +21,12 @@ SDL_BlendFactor sdlBlendFactor(std::uint32_t glFactor) {
 SdlBlendChoice sdlBlendModeFor(const BlendMode& mode, bool customSupported, bool opaqueOutput) {
     using namespace BlendFactor;
     const BlendMode::Factors f = mode.factors(true);
+    // SDL's add leaves the destination's alpha alone: in a picture that starts transparent an
+    // added glow would stay invisible. Where composed modes exist its alpha adds up as well.
+    if (f == BlendMode::Factors{ONE, ONE} && !opaqueOutput && customSupported) {
+        return {SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                           SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD)};
+    }
     const BlendMode::Factors builtIn[] = {{ONE, ONE_MINUS_SRC_ALPHA}, {ONE, ONE}, {ONE, ZERO},
                                           {DST_COLOR, ONE_MINUS_SRC_ALPHA}, {DST_COLOR, ZERO}};
     const SDL_BlendMode sdlBuiltIn[] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_NONE, SDL_BLENDMODE_MUL,

@@ -15,7 +15,9 @@ namespace engine {
 // alpha instead, because SDL's built-in modes, the only ones every SDL renderer (the software
 // one included) supports, are defined for straight alpha. The mapping:
 // - normal, add and none, and custom factors equal to theirs, use SDL's blend, add and none,
-//   which are exactly their straight-alpha forms;
+//   which are exactly their straight-alpha forms in colour; SDL's add keeps the destination's
+//   alpha, so in an offscreen picture add is composed (its alpha adds up) where the renderer
+//   can, and the software renderer's pictures have their alpha raised afterwards (SdlRenderer);
 // - multiply uses SDL's "mul" (exact for opaque pixels; the vertex colour is premultiplied by
 //   the vertex alpha so an object's alpha stays exact too), and (DST_COLOR, ZERO) uses "mod";
 // - any other pair becomes an SDL custom mode where the renderer supports one: the source

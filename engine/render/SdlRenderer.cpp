@@ -931,6 +931,9 @@ bool SdlRenderer::renderOffscreen(PixelBuffer& picture, const Matrix& rootToPict
     const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(),
                                            picture.width * 4) == 0;
     if (!read) log(sdlError("Cannot read an offscreen picture"));
+    // Without composed modes an add raised the colour but not the alpha (see SdlBlendMode): an
+    // added glow on transparent pixels would read as nothing.
+    if (read && !_customBlendModes) PixelConversion::alphaCoversColor(picture.rgba);
     releaseTarget(target);
     restore();
     return read;

@@ -167,6 +167,40 @@ TEST_F(FilterFixture, AGlowSpreadsBeyondTheObject) {
     EXPECT_THAT(pixelAt(picture, 32, 5), NearColor(Rgba{0, 0, 0, 255}, 0));
 }
 
+TEST_F(FilterFixture, WhatIsAddedIntoAPictureShowsAndGlows) {
+    // An added child lands on the picture's transparent pixels: its colour must come with its
+    // opacity, or the glow has nothing to spread and the child itself drops out.
+    struct Case {
+        double resolution;
+        int haloRow;  // above the line, within the glow's reach
+    };
+    for (const auto [resolution, haloRow] : {Case{1, 26}, Case{0.25, 19}}) {
+        SCOPED_TRACE(resolution);
+        root->removeChildren();
+        auto holder = DisplayObjectContainer::create();
+        root->addChild(holder);
+        auto glow = GlowFilter::create(0x0000FF, 1, 1, 4);
+        glow->setResolution(resolution);
+        holder->setFilter(glow);
+        auto line = addQuad(*holder, 8, 28, 48, 8, 0xFFFFFF);
+        line->setBlendMode(BlendMode::of(BlendMode::Kind::Add));
+
+        const PixelBuffer picture = frame();
+        const Rgba middle = pixelAt(picture, 32, 29);
+        EXPECT_GT(middle.r, 200) << "the added line itself";
+        const Rgba halo = pixelAt(picture, 32, haloRow);
+        EXPECT_GT(halo.b, 60) << "its glow above it";
+        EXPECT_LT(halo.r, 40);
+        EXPECT_THAT(pixelAt(picture, 32, 4), NearColor(Rgba{0, 0, 0, 255}, 0));
+    }
+
+    RenderTexture target(renderer, 16, 16);
+    auto added = Quad::create(16, 16, 0xFFFFFF);
+    added->setBlendMode(BlendMode::of(BlendMode::Kind::Add));
+    target.draw(*added);
+    EXPECT_THAT(pixelAt(target.readPixels(), 8, 8), NearColor(Rgba{255, 255, 255, 255}, 0)) << "kept pictures too";
+}
+
 TEST_F(FilterFixture, AFilterThatBreaksItsPictureIsNotDrawn) {
     std::vector<std::string> logged;
     SdlRenderer::setLogSink([&](std::string_view line) { logged.emplace_back(line); });

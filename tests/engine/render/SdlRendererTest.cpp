@@ -72,8 +72,13 @@ TEST_F(RendererFixture, BlendModeChoiceWithCustomModes) {
     EXPECT_EQ(screen.mode, SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
                                                       SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                                       SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD));
-    // The built-in pairs stay built-in even where custom modes exist.
-    EXPECT_EQ(sdlBlendModeFor(BlendMode::of(BlendMode::Kind::Add), true).mode, SDL_BLENDMODE_ADD);
+    // The built-in pairs stay built-in even where custom modes exist, but for add into an
+    // offscreen picture, whose alpha must add up as well (SDL's add keeps it).
+    EXPECT_EQ(sdlBlendModeFor(BlendMode::of(BlendMode::Kind::Add), true, true).mode, SDL_BLENDMODE_ADD);
+    EXPECT_EQ(sdlBlendModeFor(BlendMode::of(BlendMode::Kind::Normal), true).mode, SDL_BLENDMODE_BLEND);
+    EXPECT_EQ(sdlBlendModeFor(BlendMode::of(BlendMode::Kind::Add), true).mode,
+              SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD));
 }
 
 TEST_F(RendererFixture, TintAndAlphaMultiplyDownTheTree) {
