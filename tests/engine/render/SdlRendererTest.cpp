@@ -241,7 +241,9 @@ TEST_F(RendererFixture, OpaquePicturesAreCopiedAndTheRestBlended) {
         const PixelBuffer picture = frame(0x646464);
         EXPECT_EQ(renderer->statistics().opaqueCopies, c.copied ? 1 : 0);
         EXPECT_THAT(pixelAt(picture, 10, 10), NearColor(c.expected, 2));
-        if (c.cornerAlpha == 0) EXPECT_THAT(pixelAt(picture, 1, 1), NearColor(Rgba{100, 100, 100, 255}, 2)) << "shows through";
+        if (c.cornerAlpha == 0) {
+            EXPECT_THAT(pixelAt(picture, 1, 1), NearColor(Rgba{100, 100, 100, 255}, 2)) << "shows through";
+        }
         EXPECT_THAT(pixelAt(picture, 40, 40), NearColor(Rgba{100, 100, 100, 255}, 0)) << "nothing beside it";
     }
 }

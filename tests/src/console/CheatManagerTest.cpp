@@ -122,8 +122,9 @@ TEST(CheatManager, LongPressOnTheTopLeftCorner) {
         console.nowMs += c.heldMs;
         console.mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
         EXPECT_EQ(ConsoleFixture::panel().visible(), c.turnsOver);
-        if (c.overAButton)
+        if (c.overAButton) {
             EXPECT_EQ(heard, (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
+        }
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(DebugTest, LevelMaskDecidesWhatIsWritten) {
             }
         };
         // Whoever builds a costly line only when it shows must be told what the line's call does.
-        if (c.call == Call::Log || c.call == Call::LogHtml) EXPECT_EQ(Debug::shows(c.level), c.written);
+        if (c.call == Call::Log || c.call == Call::LogHtml) { EXPECT_EQ(Debug::shows(c.level), c.written); }
         run();
         EXPECT_EQ(!_capture.output().empty(), c.written);
         EXPECT_EQ(!consoleLines().empty(), c.written);

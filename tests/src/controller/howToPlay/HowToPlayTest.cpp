@@ -126,8 +126,8 @@ TEST_F(HowToPlay, EachPageShowsItsOwnTexts) {
         EXPECT_NE(textOf(*page, "header"), "TUTORIAL-SCREEN-HEADER-" + std::to_string(n)) << "a text of the strings file";
         EXPECT_EQ(textOf(*page, "swordsGem") != "<none>", n == 1);
         EXPECT_EQ(textOf(*page, "mega") != "<none>", n == 4);
-        if (n == 1) EXPECT_EQ(textOf(*page, "waterGem"), Text::byKey("TUTORIAL-WATER-GEM"));
-        if (n == 4) EXPECT_EQ(textOf(*page, "lesser"), Text::byKey("TUTORIAL-LESSER-EFFECT"));
+        if (n == 1) { EXPECT_EQ(textOf(*page, "waterGem"), Text::byKey("TUTORIAL-WATER-GEM")); }
+        if (n == 4) { EXPECT_EQ(textOf(*page, "lesser"), Text::byKey("TUTORIAL-LESSER-EFFECT")); }
     }
     controller->clean();
 }

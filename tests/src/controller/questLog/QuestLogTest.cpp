@@ -181,7 +181,7 @@ TEST_F(QuestLog, EachRendererDrawsWhatItsRecordSaysAndForgetsThePreviousOne) {
         card->validate();
         EXPECT_EQ(tile->isGrey(), c.grey);
         EXPECT_EQ(tile->showsProgress(), c.grey);
-        if (c.grey) EXPECT_NEAR(tile->barWidth(), c.gridBar, 0.01);
+        if (c.grey) { EXPECT_NEAR(tile->barWidth(), c.gridBar, 0.01); }
         EXPECT_EQ(card->isGrey(), c.grey);
         EXPECT_EQ(card->showsProgress(), c.grey);
         EXPECT_EQ(card->showsDescription(), !c.grey);

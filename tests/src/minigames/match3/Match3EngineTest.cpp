@@ -374,7 +374,7 @@ TEST_F(EngineTest, EveryGemOnTheBoardOwnsItsPartsAndSharesOnlyItsTypesRecordThro
             if (standard && standard->sharesRecord()) {
                 const auto [known, added] = typeRecords.try_emplace(gem->blockData()->typeId, gem->blockData().get());
                 EXPECT_EQ(known->second, gem->blockData().get());
-                if (added) EXPECT_TRUE(seen.insert(gem->blockData().get()).second);
+                if (added) { EXPECT_TRUE(seen.insert(gem->blockData().get()).second); }
             } else {
                 EXPECT_EQ(gem->blockData().use_count(), 1);
                 EXPECT_TRUE(seen.insert(gem->blockData().get()).second);

@@ -166,7 +166,7 @@ TEST_F(UiBuilderTest, EveryNodeKindBuildsToItsMappedType) {
         EXPECT_EQ(std::dynamic_pointer_cast<engine::HorizontalLayout>(layoutObject) != nullptr, c.horizontal);
         EXPECT_EQ(std::dynamic_pointer_cast<engine::TiledRowsLayout>(layoutObject) != nullptr, c.tiledRows);
         EXPECT_EQ(std::dynamic_pointer_cast<engine::TiledColumnsLayout>(layoutObject) != nullptr, c.tiledCols);
-        if (!c.vertical && !c.horizontal && !c.tiledRows && !c.tiledCols) EXPECT_FALSE(layoutObject);
+        if (!c.vertical && !c.horizontal && !c.tiledRows && !c.tiledCols) { EXPECT_FALSE(layoutObject); }
     }
     auto vertical = std::dynamic_pointer_cast<engine::VerticalLayout>(child<engine::LayoutGroup>(root, "scaledClip")->layout());
     EXPECT_DOUBLE_EQ(vertical->gap(), 4) << "only the parameters named after the layout type are read";
