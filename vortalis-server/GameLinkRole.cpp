@@ -66,7 +66,8 @@ GameLinkRole::~GameLinkRole() {
 }
 
 void GameLinkRole::onOpened(const std::shared_ptr<Connection>& connection) {
-    _gate.opened(*connection, Value::object({{"ip", _ip}, {"port", _port}}));
+    // Its join time too: a master asks after a room it has heard nothing of only past it.
+    _gate.opened(*connection, Value::object({{"ip", _ip}, {"port", _port}, {"joinSeconds", _game.joinSeconds()}}));
 }
 
 void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {

@@ -15,12 +15,9 @@ using engine::net::ServerMessage;
 namespace {
 
 constexpr double RETRY_SECONDS = 1;
-// How long a room may stand on a game server without a word of it before the master asks after
-// it: the join time game servers give their rooms, and a grace for the link.
-double askAfterMs() {
-    static const double afterMs = (GameRole::Options{}.joinSeconds + 30) * 1000;
-    return afterMs;
-}
+// How long past its join time a room may stand on a game server without a word of it before the
+// master asks after it: the link's own delays.
+constexpr double ASK_GRACE_SECONDS = 30;
 
 }  // namespace
 
@@ -145,6 +142,9 @@ public:
             // The address its clients are to join it at comes with the challenge.
             _ip = message.args.get("ip").toText();
             _port = static_cast<std::uint16_t>(message.args.get("port").toInt32());
+            // And its rooms' join time; one older than that says none and gives the default.
+            const Value join = message.args.get("joinSeconds");
+            _joinSeconds = join.isNumber() && join.number() > 0 ? join.number() : GameRole::DEFAULT_JOIN_SECONDS;
         }
         // Its results are answered: the game server tells its players a winner only once this
         // master has it.
@@ -203,6 +203,7 @@ public:
 private:
     void connected(const std::shared_ptr<asio::ip::tcp::socket>& socket) {
         _connection = std::make_shared<Connection>(std::move(*socket), *this, ConnectionLimits::forLink(), "GL", _number);
+        _joinSeconds = GameRole::DEFAULT_JOIN_SECONDS;
         // A connection taken by a process that then says nothing is as silent as a hung link.
         _silence.heard(_owner._options.clockMs());
         _connection->start();
@@ -303,6 +304,10 @@ private:
         forgotten(roomId);
     }
 
+    // How long a room may stand here without a word of it before it is asked after: its game
+    // server's join time and a grace.
+    double askAfterMs() const { return (_joinSeconds + ASK_GRACE_SECONDS) * 1000; }
+
     void forgotten(std::uint64_t roomId) {
         if (_owner.onRoomClosed) _owner.onRoomClosed(roomId);
     }
@@ -339,6 +344,7 @@ private:
     bool _closing = false;
     std::string _ip;
     std::uint16_t _port = 0;
+    double _joinSeconds = GameRole::DEFAULT_JOIN_SECONDS;
     std::uint64_t _nextRequest = 0;
     LinkSilence _silence;
     // this master's room id -> the room

@@ -31,8 +31,9 @@ namespace vortalis::server {
 // game server says it closed it, or, from a game server that answers no close, once a later
 // ping's answer has overtaken the close's; one its game server closed on its own when it says
 // so ("RoomClosed" {room}), or, from an older one that never says so, when a close on behalf of
-// its host, asked once the room is past its join time and again each while, is answered closed
-// (one still open there has both players in it and is spared, started or not). Each of those is
+// its host, asked once the room is past its game server's join time (told on linking; one that
+// does not say gives the default) and a grace, and again each while, is answered closed (one
+// still open there has both players in it and is spared, started or not). Each of those is
 // told (onRoomClosed). A room whose close is still unanswered when its link breaks is lost with
 // it like any other: its match may have started.
 //

@@ -43,6 +43,8 @@ public:
     Rooms rooms = Rooms::Opens;
     // Where it tells the master its clients join it.
     int clientPort = 4000;
+    // The join time it tells the master its rooms have; none, as older game servers said.
+    std::optional<double> joinSeconds;
     int closed = 0;
     int pings = 0;
     // The rooms asked of it, and those it opened.
@@ -68,8 +70,10 @@ public:
 
     void onOpened(const std::shared_ptr<Connection>& connection) override {
         link = connection;
-        if (!neverChallenges && !hung)
-            connection->send("LinkChallenge", Value::object({{"challenge", "c"}, {"ip", "127.0.0.1"}, {"port", clientPort}, {"r", 0}}));
+        if (neverChallenges || hung) return;
+        Value challenge = Value::object({{"challenge", "c"}, {"ip", "127.0.0.1"}, {"port", clientPort}, {"r", 0}});
+        if (joinSeconds) challenge.set("joinSeconds", *joinSeconds);
+        connection->send("LinkChallenge", challenge);
     }
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
         if (message.function == "LinkPing") ++pings;
@@ -876,6 +880,52 @@ TEST_F(GameServerLinksTest, ARoomNeverToldOfIsAskedAfterPastItsJoinTimeAndForgot
         ASSERT_TRUE(runUntil([&] { return !ended.empty(); })) << "the result of a room spared was not taken";
         EXPECT_EQ(ended[0].roomId, room.roomId);
         EXPECT_TRUE(closed.empty());
+    }
+}
+
+// A room is asked after once it has stood the join time its game server told on linking, and a
+// grace, and not before; a game server that tells none is taken to give the default join time.
+TEST_F(GameServerLinksTest, ARoomIsAskedAfterOnlyPastTheJoinTimeItsGameServerTold) {
+    constexpr double GRACE_SECONDS = 30;
+    struct Case {
+        const char* name;
+        std::optional<double> told;
+        double joinSeconds;
+    };
+    const Case cases[] = {
+        {"tells none", std::nullopt, GameRole::DEFAULT_JOIN_SECONDS},
+        {"tells a longer one", 200, 200},
+        {"tells a shorter one", 9, 9},
+    };
+    std::uint32_t uid = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameServer = FakeGameServer{};
+        gameServer.joinSeconds = c.told;
+        links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                                  linkOptions());
+        std::vector<std::uint64_t> closed;
+        links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
+        links->start();
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        const std::uint32_t host = ++uid, guest = ++uid;
+        const IGameRooms::Opened room = open(host, guest);
+        ASSERT_TRUE(room.ok);
+        // A second at a time, every ping answered.
+        auto stepTo = [&, at = 0.0](double seconds) mutable {
+            for (; at < seconds; ++at) {
+                const int pings = gameServer.pings;
+                step(1);
+                runUntil([&] { return gameServer.pings > pings; }, 0.5);
+                io.run_for(std::chrono::milliseconds(2));
+            }
+        };
+        stepTo(c.joinSeconds + GRACE_SECONDS - 1);
+        EXPECT_TRUE(gameServer.closes.empty()) << "asked within the join time and its grace";
+        stepTo(c.joinSeconds + GRACE_SECONDS + 1);
+        ASSERT_EQ(gameServer.closes.size(), 1u) << "not asked past the join time and its grace";
+        ASSERT_TRUE(runUntil([&] { return !closed.empty(); }));
+        EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId});
     }
 }
 

@@ -679,6 +679,13 @@ TEST_F(GameServerTest, ARoomClosedUnplayedOnItsOwnIsToldToTheLinkThatOpenedItOnc
         startRole(options);
         LinkSide side(io, *game, secret, listener->port());
         ASSERT_TRUE(side.listening);
+        {
+            // The master hears the join time it is to allow a room it hears nothing of.
+            LoopbackClient dialled(io, side.listener.port());
+            const auto challenge = dialled.nextOf("LinkChallenge");
+            ASSERT_TRUE(challenge);
+            EXPECT_EQ(challenge->args.get("joinSeconds").toNumber(), options.joinSeconds);
+        }
         auto master = linkedMaster(side.listener.port(), secret);
         const auto [room, tickets] = openOverLink(*master, "link:1");
         ASSERT_FALSE(room.isNullish());
@@ -965,6 +972,18 @@ TEST(RoomBounds, ComeFromTheLongestTurnOfTheLevelsAndAreSettings) {
     EXPECT_GE(game->idleSeconds, 2 * turn);
     EXPECT_GE(game->roomSeconds, runner::RunnerOptions{}.maxTurns * turn);
 
+    // A room's whole bound starts at its opening: a longer join time lengthens it alike.
+    EXPECT_EQ(GameRole::boundsOfTurn(30, 300).roomSeconds - GameRole::boundsOfTurn(30).roomSeconds, 300 - GameRole::DEFAULT_JOIN_SECONDS);
+    EXPECT_EQ(GameRole::boundsOfLevels("[]", error, 300)->roomSeconds, GameRole::boundsOfTurn(GameRole::DEFAULT_TURN_SECONDS, 300).roomSeconds);
+
+    EXPECT_EQ(parseSettings({}).settings->joinSeconds, GameRole::DEFAULT_JOIN_SECONDS);
+    EXPECT_EQ(parseSettings({"--join-time", "150"}).settings->joinSeconds, 150);
+    for (const char* bad : {"0", "-5", "soon", "7200"}) {
+        const auto parsed = parseSettings({"--join-time", bad});
+        EXPECT_FALSE(parsed.settings) << bad;
+        EXPECT_NE(parsed.message.find("--join-time"), std::string::npos) << parsed.message;
+    }
+    EXPECT_NE(settingsUsage().find("--join-time"), std::string::npos);
     EXPECT_EQ(parseSettings({}).settings->roomIdleSeconds, 0) << "0: from the levels";
     EXPECT_EQ(parseSettings({"--room-idle", "90"}).settings->roomIdleSeconds, 90);
     EXPECT_EQ(parseSettings({"--room-length", "3600"}).settings->roomSeconds, 3600);
