@@ -18,6 +18,13 @@ constexpr double RETRY_SECONDS = 1;
 // How long past its join time a room may stand on a game server without a word of it before the
 // master asks after it: the link's own delays.
 constexpr double ASK_GRACE_SECONDS = 30;
+// How long after its opening a room released unanswered (see pingAnswered) may still bring its
+// result: a game server decides every room within its whole bound, which game servers that
+// answer no close do not tell; theirs is the default.
+double releasedForMs() {
+    static const double forMs = (GameRole::Options{}.roomSeconds + ASK_GRACE_SECONDS) * 1000;
+    return forMs;
+}
 
 }  // namespace
 
@@ -51,6 +58,7 @@ public:
         bool closing = false;
         // When, on the master's clock, it is next asked after (see askAfterRooms).
         double askAtMs = 0;
+        double openedAtMs = 0;
     };
 
     std::string name() const { return "game server " + _address.host + ":" + std::to_string(_address.port); }
@@ -110,6 +118,16 @@ public:
         // Its own reference: a close forgets the link's connection.
         if (auto connection = _connection; connection && _silence.check(*connection, now, silenceMs, _linked, name())) ++_pingsSent;
         askAfterRooms(now);
+        for (auto room = _released.begin(); room != _released.end();) {
+            if (now < room->second.openedAtMs + releasedForMs()) {
+                ++room;
+                continue;
+            }
+            const std::uint64_t roomId = room->first;
+            room = _released.erase(room);
+            ServerLog::debug(name() + " never sent a result of room " + std::to_string(roomId) + "; it closed unplayed");
+            forgotten(roomId);
+        }
     }
 
     // A game server older than ours never says "RoomClosed": a room it closed unplayed (its join
@@ -172,18 +190,21 @@ public:
         if (connection != _connection) return;
         _connection.reset();
         _linked = false;
-        if (!_rooms.empty())
-            ServerLog::warning(name() + " lost with " + std::to_string(_rooms.size()) + " undecided rooms; they end without a result");
         auto lost = std::move(_rooms);
         _rooms.clear();
+        lost.merge(_released);
+        _released.clear();
+        if (!lost.empty())
+            ServerLog::warning(name() + " lost with " + std::to_string(lost.size()) + " undecided rooms; they end without a result");
         auto pending = std::move(_pending);
         _pending.clear();
         _closes.clear();
         _pingsSent = _pingsAnswered = 0;
         _answersCloses.reset();
-        // A room still being closed for a player gone on goes the same way: its game server may
-        // have spared it (its match started) and then hung, and the players in it would wait on
-        // it for ever. Had it closed the room, the word that nobody won it is true all the same.
+        // A room still being closed for a player gone on, or released, goes the same way: its
+        // game server may have spared it (its match started) and then hung, and the players in it
+        // would wait on it for ever. Had it closed the room, the word that nobody won it is true
+        // all the same.
         for (const auto& [id, room] : lost) {
             MatchResult result;
             result.roomId = id;
@@ -234,8 +255,9 @@ private:
             room.tickets[seat] = tickets.at(seat).isString() ? tickets.at(seat).string() : std::string();
         room.ip = _ip;
         room.port = _port;
+        const double now = _owner._options.clockMs();
         _rooms[room.roomId] = Room{static_cast<std::uint64_t>(message.args.get("room").number()), pending.players, false,
-                                   _owner._options.clockMs() + askAfterMs()};
+                                   now + askAfterMs(), now};
         pending.opened(room);
     }
 
@@ -261,8 +283,10 @@ private:
 
     // The game server answers its link's calls in order, pings included: a close that a ping
     // sent after it has overtaken is never answered (a game server that answers no close, as
-    // older ones did; they closed such a room unless its match had started). The room counts
-    // as closed rather than waiting for ever.
+    // older ones did; they closed such a room unless its match had started). Its players are
+    // free rather than held for ever, but the room is released, not forgotten: a match that had
+    // started still sends its result, which is taken (and, lost with the link, it is lost as any
+    // other room); once no result can come any more, it is forgotten as closed.
     void pingAnswered() {
         ++_pingsAnswered;
         if (!_answersCloses && _probePingsBefore < _pingsAnswered) _answersCloses = false;
@@ -281,10 +305,10 @@ private:
             }
             const auto room = _rooms.find(roomId);
             if (room == _rooms.end() || !room->second.closing) continue;
-            ServerLog::warning(name() + " did not answer the close of room " + std::to_string(roomId) +
-                               "; it counts as closed, and a result of it that comes is not taken");
-            _rooms.erase(room);
-            forgotten(roomId);
+            ServerLog::info(name() + " did not answer the close of room " + std::to_string(roomId) +
+                            "; its players are free, and its result is taken should its match have started");
+            _released.insert(_rooms.extract(room));
+            if (_owner.onRoomReleased) _owner.onRoomReleased(roomId);
         }
     }
 
@@ -319,8 +343,12 @@ private:
         if (message.id && _connection) _connection->reply(message, Value::object({{"taken", taken}}));
     }
     bool takeResult(MatchResult result) {
-        const auto room = std::find_if(_rooms.begin(), _rooms.end(), [&](const auto& entry) { return entry.second.remoteId == result.roomId; });
-        if (room == _rooms.end()) {
+        auto held = [&](std::map<std::uint64_t, Room>& rooms) {
+            return std::find_if(rooms.begin(), rooms.end(), [&](const auto& entry) { return entry.second.remoteId == result.roomId; });
+        };
+        auto& rooms = held(_rooms) != _rooms.end() ? _rooms : _released;
+        const auto room = held(rooms);
+        if (room == rooms.end()) {
             ServerLog::warning(name() + " ended its room " + std::to_string(result.roomId) + ", which this master did not open there");
             return false;
         }
@@ -330,7 +358,7 @@ private:
             return false;
         }
         result.roomId = room->first;
-        _rooms.erase(room);
+        rooms.erase(room);
         if (_owner.onMatchEnded) _owner.onMatchEnded(result);
         return true;
     }
@@ -349,6 +377,8 @@ private:
     LinkSilence _silence;
     // this master's room id -> the room
     std::map<std::uint64_t, Room> _rooms;
+    // The same for rooms released (see pingAnswered): held for their result alone.
+    std::map<std::uint64_t, Room> _released;
     std::map<std::string, PendingOpen> _pending;
     struct Close {
         std::uint64_t roomId = 0;
