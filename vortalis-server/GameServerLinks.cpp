@@ -163,10 +163,13 @@ public:
             // And its rooms' join time; one older than that says none and gives the default.
             const Value join = message.args.get("joinSeconds");
             _joinSeconds = join.isNumber() && join.number() > 0 ? join.number() : GameRole::DEFAULT_JOIN_SECONDS;
+            _countsResults = message.args.get("countsResults").toBoolean();
         }
         // Its results are answered: the game server tells its players a winner only once this
-        // master has it.
-        if (answerLinkCalls(*connection, message, _owner._secret, Value::object({{"takesResults", true}}))) return;
+        // master has it. One that tells whether a result taken counts is awaited (see matchCounted).
+        Value open = Value::object({{"takesResults", true}});
+        if (_countsResults) open.set("awaitsCounted", true);
+        if (answerLinkCalls(*connection, message, _owner._secret, open)) return;
         if (f == "LinkOpen") {
             if (message.args.get("r").toInt32() != 0) return connection->close("the game server refused the link");
             _linked = true;
@@ -180,6 +183,7 @@ public:
         }
         if (f == "OpenRoom" || f == "OpenBotRoom") return opened(message);
         if (f == "MatchEnded") return matchEnded(message);
+        if (f == "MatchCounted") return matchCounted(message.args);
         if (f == "CloseRoom" && message.id == PROBE) return void(_answersCloses = true);
         if (f == "CloseRoom") return closeAnswered(message);
         if (f == "RoomClosed") return roomClosed(message.args.get("room"));
@@ -194,6 +198,9 @@ public:
         _rooms.clear();
         lost.merge(_released);
         _released.clear();
+        // A result taken whose word never came: its game server may have told its players that
+        // nobody won, and nothing is granted of it.
+        for (auto& [remoteId, counting] : std::exchange(_counting, {})) lost[counting.roomId] = Room{remoteId, counting.result.players};
         if (!lost.empty())
             ServerLog::warning(name() + " lost with " + std::to_string(lost.size()) + " undecided rooms; they end without a result");
         auto pending = std::move(_pending);
@@ -225,6 +232,7 @@ private:
     void connected(const std::shared_ptr<asio::ip::tcp::socket>& socket) {
         _connection = std::make_shared<Connection>(std::move(*socket), *this, ConnectionLimits::forLink(), "GL", _number);
         _joinSeconds = GameRole::DEFAULT_JOIN_SECONDS;
+        _countsResults = false;
         // A connection taken by a process that then says nothing is as silent as a hung link.
         _silence.heard(_owner._options.clockMs());
         _connection->start();
@@ -337,12 +345,35 @@ private:
     }
 
     // "MatchEnded" {result}; asked with an id, answered {taken}: its players hear the winner
-    // from the game server only once it is taken here.
+    // from the game server only once it is taken here. From a game server that tells whether it
+    // counts, the result taken waits for that word.
     void matchEnded(const ServerMessage& message) {
-        const bool taken = takeResult(matchResultFrom(message.args.get("result")));
+        const bool taken = takeResult(matchResultFrom(message.args.get("result")), _countsResults && message.id);
         if (message.id && _connection) _connection->reply(message, Value::object({{"taken", taken}}));
     }
-    bool takeResult(MatchResult result) {
+    // "MatchCounted" {room, counts}: the game server told the players of a result taken here its
+    // winner, which is granted now, or had told them that nobody won before the answer came (a
+    // master held up past the game server's wait): then nobody won here either.
+    void matchCounted(const Value& args) {
+        const Value remote = args.get("room");
+        const auto found = remote.isNumber() ? _counting.find(static_cast<std::uint64_t>(remote.number())) : _counting.end();
+        if (found == _counting.end()) {
+            ServerLog::warning(name() + " counted its room " + remote.toText() + ", whose result this master is not holding");
+            return;
+        }
+        MatchResult result = std::move(found->second.result);
+        _counting.erase(found);
+        if (args.get("counts").toBoolean()) {
+            if (_owner.onMatchEnded) _owner.onMatchEnded(result);
+            return;
+        }
+        MatchResult lost;
+        lost.roomId = result.roomId;
+        lost.players = result.players;
+        lost.reason = "no contest: " + name() + " told its players that nobody won before this master took the result";
+        if (_owner.onMatchLost) _owner.onMatchLost(lost);
+    }
+    bool takeResult(MatchResult result, bool awaitCount) {
         auto held = [&](std::map<std::uint64_t, Room>& rooms) {
             return std::find_if(rooms.begin(), rooms.end(), [&](const auto& entry) { return entry.second.remoteId == result.roomId; });
         };
@@ -357,9 +388,11 @@ private:
             ServerLog::warning(name() + " ended its room " + std::to_string(result.roomId) + " with other players than it was opened for");
             return false;
         }
+        const std::uint64_t remoteId = room->second.remoteId;
         result.roomId = room->first;
         rooms.erase(room);
-        if (_owner.onMatchEnded) _owner.onMatchEnded(result);
+        if (awaitCount) _counting[remoteId] = Counting{result.roomId, std::move(result)};
+        else if (_owner.onMatchEnded) _owner.onMatchEnded(result);
         return true;
     }
 
@@ -379,6 +412,13 @@ private:
     std::map<std::uint64_t, Room> _rooms;
     // The same for rooms released (see pingAnswered): held for their result alone.
     std::map<std::uint64_t, Room> _released;
+    // The game server's room id -> a result taken, until it tells whether it counts.
+    struct Counting {
+        std::uint64_t roomId = 0;
+        MatchResult result;
+    };
+    std::map<std::uint64_t, Counting> _counting;
+    bool _countsResults = false;
     std::map<std::string, PendingOpen> _pending;
     struct Close {
         std::uint64_t roomId = 0;

@@ -26,6 +26,12 @@ namespace vortalis::server {
 // without a result (onMatchLost), its players are playing no more here, and a result can no
 // longer come.
 //
+// A result ("MatchEnded", asked with an id) is answered {taken} by whether this master holds the
+// room. From a game server that says "countsResults" on linking, one taken is granted only once
+// it says "MatchCounted" {room, counts} (it told the players the winner then): with counts false
+// (it had given up on the answer and told them nobody won) the match is lost, as it is when the
+// link breaks before the word.
+//
 // A room the master no longer wants (see IGameRooms::closeRoom) is forgotten here at once and its
 // game server told to close it; one closed for a player gone on (closeRoomFor) only once its
 // game server says it closed it. From a game server that answers no close, such a room is

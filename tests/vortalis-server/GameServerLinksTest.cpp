@@ -45,6 +45,9 @@ public:
     int clientPort = 4000;
     // The join time it tells the master its rooms have; none, as older game servers said.
     std::optional<double> joinSeconds;
+    // Says it tells whether a result taken counts, and whether the master said it awaits that.
+    bool countsResults = false;
+    bool awaitsCounted = false;
     int closed = 0;
     int pings = 0;
     // The rooms asked of it, and those it opened.
@@ -73,12 +76,16 @@ public:
         if (neverChallenges || hung) return;
         Value challenge = Value::object({{"challenge", "c"}, {"ip", "127.0.0.1"}, {"port", clientPort}, {"r", 0}});
         if (joinSeconds) challenge.set("joinSeconds", *joinSeconds);
+        if (countsResults) challenge.set("countsResults", true);
         connection->send("LinkChallenge", challenge);
     }
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
         if (message.function == "LinkPing") ++pings;
         if (hung) return;
-        if (message.function == "LinkOpen") takesResults = message.args.get("takesResults").toBoolean();
+        if (message.function == "LinkOpen") {
+            takesResults = message.args.get("takesResults").toBoolean();
+            awaitsCounted = message.args.get("awaitsCounted").toBoolean();
+        }
         if (message.function == "MatchEnded") {
             if (message.id) resultsTaken[*message.id] = message.args.get("taken").toBoolean();
             return;
@@ -512,6 +519,68 @@ TEST_F(GameServerLinksTest, ARoomClosedForAPlayerGoneOnIsForgottenOnlyOnceItsGam
     EXPECT_EQ(ended[0].roomId, spared.roomId);
     EXPECT_EQ(ended[0].winner, 9u);
     EXPECT_FALSE(links->playing(9));
+}
+
+// From a game server that tells whether a result taken counts, the master takes a result (and
+// answers it so) but grants it only once told it counts: told it does not (the game server told
+// the players nobody won before the answer came), or lost with the link before the word, the
+// match ends without a result, once. From one that does not say so, a result taken is granted
+// at once, as before.
+TEST_F(GameServerLinksTest, AResultTakenCountsOnlyOnceItsGameServerSaysSo) {
+    enum class Word { Counts, DoesNotCount, LinkBreaksFirst, NoneFromAnOlderOne };
+    struct Case {
+        const char* name;
+        Word word;
+        bool granted;
+    };
+    const Case cases[] = {
+        {"it counts", Word::Counts, true},
+        {"it does not count", Word::DoesNotCount, false},
+        {"the link breaks before the word", Word::LinkBreaksFirst, false},
+        {"a game server that says no word", Word::NoneFromAnOlderOne, true},
+    };
+    std::uint32_t uid = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameServer = FakeGameServer{};
+        gameServer.countsResults = c.word != Word::NoneFromAnOlderOne;
+        links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                                  linkOptions());
+        std::vector<MatchResult> ended, lost;
+        links->onMatchEnded = [&](const MatchResult& result) { ended.push_back(result); };
+        links->onMatchLost = [&](const MatchResult& result) { lost.push_back(result); };
+        const std::shared_ptr<void> unlink(nullptr, [&](void*) { links.reset(); });
+        links->start();
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        EXPECT_EQ(gameServer.awaitsCounted, gameServer.countsResults) << "the master's opening words";
+        const std::uint32_t host = ++uid, guest = ++uid;
+        const IGameRooms::Opened room = open(host, guest);
+        ASSERT_TRUE(room.ok);
+        MatchResult result;
+        result.roomId = static_cast<std::uint64_t>(gameServer.opened);
+        result.players = {host, guest};
+        result.winner = guest;
+        gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}), std::string("result:1"));
+        ASSERT_TRUE(runUntil([&] { return gameServer.resultsTaken.count("result:1") > 0; }));
+        EXPECT_TRUE(gameServer.resultsTaken["result:1"]) << "a result for a room held was not taken";
+        EXPECT_FALSE(links->playing(host));
+        io.run_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(ended.size(), c.word == Word::NoneFromAnOlderOne ? 1u : 0u) << "granted before the word";
+        if (c.word == Word::Counts || c.word == Word::DoesNotCount)
+            gameServer.link->send("MatchCounted", Value::object({{"room", result.roomId}, {"counts", c.word == Word::Counts}, {"r", 0}}));
+        if (c.word == Word::LinkBreaksFirst) {
+            gameServer.hung = true;
+            step(SILENCE_SECONDS + 1);
+        }
+        runUntil([&] { return ended.size() + lost.size() > 0; }, 5);
+        io.run_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(ended.size(), c.granted ? 1u : 0u);
+        ASSERT_EQ(lost.size(), c.granted ? 0u : 1u);
+        const MatchResult& told = c.granted ? ended[0] : lost[0];
+        EXPECT_EQ(told.roomId, room.roomId);
+        EXPECT_EQ(told.winner, c.granted ? guest : 0u);
+        EXPECT_EQ(told.players, result.players);
+    }
 }
 
 // A master on such a link whose quick-fight pair's room opens after one of the two left the
