@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Credentials.h"
+#include "LinkDial.h"
 #include "ServerLog.h"
 #include "server/commands/ServerArgs.h"
 
@@ -52,26 +53,52 @@ MatchResult matchResultFrom(const Value& value) {
     return result;
 }
 
-GameLinkRole::GameLinkRole(GameRole& game, std::string secret, std::string ip, std::uint16_t port)
-    : _game(game), _gate(std::move(secret), "a master"), _ip(std::move(ip)), _port(port) {
+GameLinkRole::GameLinkRole(GameRole& game, std::string secret, std::string ip, std::uint16_t port, Options options)
+    : _game(game), _gate(std::move(secret), "a master"), _ip(std::move(ip)), _port(port), _options(options), _checkTimer(game.io()) {
     _game.onMatchEnded = [this](const MatchResult& result, GameRole::Counts counts) { matchEnded(result, std::move(counts)); };
     _game.onRoomClosed = [this](std::uint64_t roomId) { roomClosed(roomId); };
+    LinkWatch watch;
+    watch.checkSeconds = _options.checkSeconds;
+    watchLinks(_checkTimer, watch, _alive, [this] { checkResults(); });
 }
 
 GameLinkRole::~GameLinkRole() {
+    *_alive = false;
+    _checkTimer.cancel();
     _game.onMatchEnded = nullptr;
     _game.onRoomClosed = nullptr;
     // Their players are told by nobody else.
-    for (auto& [id, sent] : std::exchange(_sentResults, {})) sent.counts(false);
+    for (auto& [id, sent] : std::exchange(_sentResults, {}))
+        if (!sent.givenUp) sent.counts(false);
+}
+
+void GameLinkRole::checkResults() {
+    const double now = _game.nowMs();
+    std::vector<GameRole::Counts> givenUp;
+    for (auto& [id, sent] : _sentResults) {
+        if (!sent.bounded || sent.givenUp || now - sent.sentAtMs < _options.resultWaitSeconds * 1000) continue;
+        ServerLog::warning("the master has not answered the result of room " + std::to_string(sent.roomId) + " for " +
+                           std::to_string(static_cast<long long>((now - sent.sentAtMs) / 1000)) +
+                           " s; its players hear that nobody won, and a late answer is told it does not count");
+        sent.givenUp = true;
+        givenUp.push_back(sent.counts);
+    }
+    for (const auto& counts : givenUp) counts(false);
 }
 
 void GameLinkRole::onOpened(const std::shared_ptr<Connection>& connection) {
-    _gate.opened(*connection, Value::object({{"ip", _ip}, {"port", _port}}));
+    // Its join time too: a master asks after a room it has heard nothing of only past it. And
+    // that it tells whether a result taken counts (see resultTaken).
+    _gate.opened(*connection,
+                 Value::object({{"ip", _ip}, {"port", _port}, {"joinSeconds", _game.joinSeconds()}, {"countsResults", true}}));
 }
 
 void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
     // Kept only for a link the gate proves; one it does not is closed and forgotten.
-    if (message.function == "LinkOpen" && message.args.get("takesResults").toBoolean()) _takesResults.insert(connection->number());
+    if (message.function == "LinkOpen" && message.args.get("takesResults").toBoolean()) {
+        _takesResults.insert(connection->number());
+        if (message.args.get("awaitsCounted").toBoolean()) _awaitsCounted.insert(connection->number());
+    }
     if (!_gate.admit(connection, message)) return;
     const std::string& f = message.function;
     if (f == "MatchEnded" && message.id) return resultTaken(*connection, message);
@@ -100,11 +127,13 @@ void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, cons
 void GameLinkRole::onClosed(const std::shared_ptr<Connection>& connection) {
     _gate.closed(*connection);
     _takesResults.erase(connection->number());
-    // Results that master never answered: it has ended their rooms without them.
+    _awaitsCounted.erase(connection->number());
+    // Results that master never answered: it has ended their rooms without them. Those given up
+    // on were told so already.
     std::vector<GameRole::Counts> unanswered;
     std::erase_if(_sentResults, [&](auto& sent) {
         if (sent.second.link != connection->number()) return false;
-        unanswered.push_back(std::move(sent.second.counts));
+        if (!sent.second.givenUp) unanswered.push_back(std::move(sent.second.counts));
         return true;
     });
     for (const auto& counts : unanswered) counts(false);
@@ -157,16 +186,25 @@ void GameLinkRole::matchEnded(const MatchResult& result, GameRole::Counts counts
         return counts(true);
     }
     const std::string id = "result:" + std::to_string(++_nextResult);
-    _sentResults.emplace(id, SentResult{link->number(), std::move(counts)});
+    _sentResults.emplace(id, SentResult{link->number(), std::move(counts), result.roomId, _game.nowMs(),
+                                        _awaitsCounted.count(link->number()) > 0, false});
     link->send("MatchEnded", args, id);
 }
 
-void GameLinkRole::resultTaken(const Connection& connection, const ServerMessage& message) {
+void GameLinkRole::resultTaken(Connection& connection, const ServerMessage& message) {
     const auto sent = _sentResults.find(*message.id);
     if (sent == _sentResults.end() || sent->second.link != connection.number()) return;
-    const GameRole::Counts counts = std::move(sent->second.counts);
+    const SentResult answered = std::move(sent->second);
     _sentResults.erase(sent);
-    counts(message.args.get("taken").toBoolean());
+    const bool taken = message.args.get("taken").toBoolean();
+    // A master that awaits the word grants what it took only once told; one given up on hears
+    // that its players were told nobody won.
+    const bool counts = taken && !answered.givenUp;
+    if (answered.bounded && taken) {
+        if (answered.givenUp) ServerLog::warning("the master took the result of room " + std::to_string(answered.roomId) + " too late; it does not count");
+        connection.send("MatchCounted", Value::object({{"room", static_cast<double>(answered.roomId)}, {"counts", counts}, {"r", 0}}));
+    }
+    if (!answered.givenUp) answered.counts(counts);
 }
 
 void GameLinkRole::roomClosed(std::uint64_t roomId) {

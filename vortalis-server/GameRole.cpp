@@ -61,19 +61,18 @@ constexpr RelayedFunction RELAYED[] = {{"MakeMove", "move", true}, {"CastSpell",
 // What a turn may take beyond its time and the peer's grace: the board settling after its
 // last move or cast.
 constexpr double SETTLE_SECONDS = 10;
-// The join time, within the whole bound of a room.
-constexpr double JOIN_SECONDS = 60;
 
 }  // namespace
 
-GameRole::Bounds GameRole::boundsOfTurn(double longestTurnSeconds) {
+GameRole::Bounds GameRole::boundsOfTurn(double longestTurnSeconds, double joinSeconds) {
     const double turn = longestTurnSeconds + BattleManager::PEER_TURN_GRACE + SETTLE_SECONDS;
     // A quiet player's next record (the end of its own turn) may come after the other's whole
     // turn and its own; one more turn is the margin for the link.
-    return Bounds{3 * turn, JOIN_SECONDS + runner::RunnerOptions{}.maxTurns * turn};
+    return Bounds{3 * turn, joinSeconds + runner::RunnerOptions{}.maxTurns * turn};
 }
 
-std::optional<GameRole::Bounds> GameRole::boundsOfLevels(const std::string& descriptionsJson, std::string& error) {
+std::optional<GameRole::Bounds> GameRole::boundsOfLevels(const std::string& descriptionsJson, std::string& error,
+                                                         double joinSeconds) {
     const Value descriptions = engine::Json::parse(descriptionsJson).value;
     if (!descriptions.isArray()) {
         error = "the descriptions are no list";
@@ -86,7 +85,7 @@ std::optional<GameRole::Bounds> GameRole::boundsOfLevels(const std::string& desc
         const Value limit = level.get("timeLimit");
         longest = std::max(longest, limit.isNumber() && limit.toNumber() > 0 ? limit.toNumber() : DEFAULT_TURN_SECONDS);
     }
-    return boundsOfTurn(longest > 0 ? longest : DEFAULT_TURN_SECONDS);
+    return boundsOfTurn(longest > 0 ? longest : DEFAULT_TURN_SECONDS, joinSeconds);
 }
 
 struct GameRole::Room {

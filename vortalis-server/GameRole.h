@@ -52,6 +52,9 @@ class GameRole : public IConnectionHandler {
 public:
     // A level's turn time when it names none, as the game plays it.
     static constexpr double DEFAULT_TURN_SECONDS = 60;
+    // How long a room waits for both players unless told otherwise; a master assumes it of a
+    // game server that does not say its own.
+    static constexpr double DEFAULT_JOIN_SECONDS = 60;
     struct Bounds {
         double idleSeconds = 0;
         double roomSeconds = 0;
@@ -59,15 +62,16 @@ public:
     // The bounds honest players never reach on levels whose longest turn is this long: a turn
     // lasts at most its time, the grace a late peer gets and the board's settling; a player
     // sends a record at least once in every two turns (its own turn's end); and a match the
-    // replay can decide has at most the replay's number of turns.
-    static Bounds boundsOfTurn(double longestTurnSeconds);
+    // replay can decide has at most the replay's number of turns, after the room's join time.
+    static Bounds boundsOfTurn(double longestTurnSeconds, double joinSeconds = DEFAULT_JOIN_SECONDS);
     // The same for the longest turn of the levels in the game's descriptions; nothing, with why
     // not in `error`, when they are no list.
-    static std::optional<Bounds> boundsOfLevels(const std::string& descriptionsJson, std::string& error);
+    static std::optional<Bounds> boundsOfLevels(const std::string& descriptionsJson, std::string& error,
+                                                double joinSeconds = DEFAULT_JOIN_SECONDS);
 
     struct Options {
         // A room whose players have not both joined by then is closed.
-        double joinSeconds = 60;
+        double joinSeconds = DEFAULT_JOIN_SECONDS;
         // After the first "GameEnd", how long the other player has to send its own.
         double endSeconds = 10;
         // A running room in which a player has sent no record this long, and a room open this
@@ -119,6 +123,9 @@ public:
     // `movedOn` went on to something else, false too once that player has taken its seat.
     bool cancelRoom(std::uint64_t roomId, std::uint32_t movedOn = 0);
     std::size_t roomCount() const { return _rooms.size(); }
+    double joinSeconds() const { return _options.joinSeconds; }
+    // Now on the role's clock, in milliseconds.
+    double nowMs() const { return _options.clockMs(); }
     bool holdsRoom(std::uint64_t roomId) const { return _rooms.count(roomId) > 0; }
     // The player holds a seat of an open room that it has neither left nor ended.
     bool playing(std::uint32_t uid) const;

@@ -66,6 +66,11 @@ public:
     // join time ran out, a player left before its match started), or by closeRoomFor. No result
     // can come for it any more. Not told of a room closeRoom closed, which is forgotten at once.
     std::function<void(std::uint64_t roomId)> onRoomClosed;
+    // A room closed for a player gone on whose game server does not say whether it closed it
+    // (an older one, which closes it unless its match has started): its players hold its seats
+    // no more, but its result is still taken if it comes. Told once; onRoomClosed follows when
+    // no result can come any more.
+    std::function<void(std::uint64_t roomId)> onRoomReleased;
     // The check of what a player joins a room with, for rooms in this very process (rooms on
     // another process make their own from the shared database).
     std::function<std::string(std::uint32_t uid, const engine::Value& data)> checkChoices;

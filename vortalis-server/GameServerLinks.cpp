@@ -15,11 +15,15 @@ using engine::net::ServerMessage;
 namespace {
 
 constexpr double RETRY_SECONDS = 1;
-// How long a room may stand on a game server without a word of it before the master asks after
-// it: the join time game servers give their rooms, and a grace for the link.
-double askAfterMs() {
-    static const double afterMs = (GameRole::Options{}.joinSeconds + 30) * 1000;
-    return afterMs;
+// How long past its join time a room may stand on a game server without a word of it before the
+// master asks after it: the link's own delays.
+constexpr double ASK_GRACE_SECONDS = 30;
+// How long after its opening a room released unanswered (see pingAnswered) may still bring its
+// result: a game server decides every room within its whole bound, which game servers that
+// answer no close do not tell; theirs is the default.
+double releasedForMs() {
+    static const double forMs = (GameRole::Options{}.roomSeconds + ASK_GRACE_SECONDS) * 1000;
+    return forMs;
 }
 
 }  // namespace
@@ -54,6 +58,7 @@ public:
         bool closing = false;
         // When, on the master's clock, it is next asked after (see askAfterRooms).
         double askAtMs = 0;
+        double openedAtMs = 0;
     };
 
     std::string name() const { return "game server " + _address.host + ":" + std::to_string(_address.port); }
@@ -113,6 +118,16 @@ public:
         // Its own reference: a close forgets the link's connection.
         if (auto connection = _connection; connection && _silence.check(*connection, now, silenceMs, _linked, name())) ++_pingsSent;
         askAfterRooms(now);
+        for (auto room = _released.begin(); room != _released.end();) {
+            if (now < room->second.openedAtMs + releasedForMs()) {
+                ++room;
+                continue;
+            }
+            const std::uint64_t roomId = room->first;
+            room = _released.erase(room);
+            ServerLog::debug(name() + " never sent a result of room " + std::to_string(roomId) + "; it closed unplayed");
+            forgotten(roomId);
+        }
     }
 
     // A game server older than ours never says "RoomClosed": a room it closed unplayed (its join
@@ -145,10 +160,16 @@ public:
             // The address its clients are to join it at comes with the challenge.
             _ip = message.args.get("ip").toText();
             _port = static_cast<std::uint16_t>(message.args.get("port").toInt32());
+            // And its rooms' join time; one older than that says none and gives the default.
+            const Value join = message.args.get("joinSeconds");
+            _joinSeconds = join.isNumber() && join.number() > 0 ? join.number() : GameRole::DEFAULT_JOIN_SECONDS;
+            _countsResults = message.args.get("countsResults").toBoolean();
         }
         // Its results are answered: the game server tells its players a winner only once this
-        // master has it.
-        if (answerLinkCalls(*connection, message, _owner._secret, Value::object({{"takesResults", true}}))) return;
+        // master has it. One that tells whether a result taken counts is awaited (see matchCounted).
+        Value open = Value::object({{"takesResults", true}});
+        if (_countsResults) open.set("awaitsCounted", true);
+        if (answerLinkCalls(*connection, message, _owner._secret, open)) return;
         if (f == "LinkOpen") {
             if (message.args.get("r").toInt32() != 0) return connection->close("the game server refused the link");
             _linked = true;
@@ -162,6 +183,7 @@ public:
         }
         if (f == "OpenRoom" || f == "OpenBotRoom") return opened(message);
         if (f == "MatchEnded") return matchEnded(message);
+        if (f == "MatchCounted") return matchCounted(message.args);
         if (f == "CloseRoom" && message.id == PROBE) return void(_answersCloses = true);
         if (f == "CloseRoom") return closeAnswered(message);
         if (f == "RoomClosed") return roomClosed(message.args.get("room"));
@@ -172,18 +194,24 @@ public:
         if (connection != _connection) return;
         _connection.reset();
         _linked = false;
-        if (!_rooms.empty())
-            ServerLog::warning(name() + " lost with " + std::to_string(_rooms.size()) + " undecided rooms; they end without a result");
         auto lost = std::move(_rooms);
         _rooms.clear();
+        lost.merge(_released);
+        _released.clear();
+        // A result taken whose word never came: its game server may have told its players that
+        // nobody won, and nothing is granted of it.
+        for (auto& [remoteId, counting] : std::exchange(_counting, {})) lost[counting.roomId] = Room{remoteId, counting.result.players};
+        if (!lost.empty())
+            ServerLog::warning(name() + " lost with " + std::to_string(lost.size()) + " undecided rooms; they end without a result");
         auto pending = std::move(_pending);
         _pending.clear();
         _closes.clear();
         _pingsSent = _pingsAnswered = 0;
         _answersCloses.reset();
-        // A room still being closed for a player gone on goes the same way: its game server may
-        // have spared it (its match started) and then hung, and the players in it would wait on
-        // it for ever. Had it closed the room, the word that nobody won it is true all the same.
+        // A room still being closed for a player gone on, or released, goes the same way: its
+        // game server may have spared it (its match started) and then hung, and the players in it
+        // would wait on it for ever. Had it closed the room, the word that nobody won it is true
+        // all the same.
         for (const auto& [id, room] : lost) {
             MatchResult result;
             result.roomId = id;
@@ -203,6 +231,8 @@ public:
 private:
     void connected(const std::shared_ptr<asio::ip::tcp::socket>& socket) {
         _connection = std::make_shared<Connection>(std::move(*socket), *this, ConnectionLimits::forLink(), "GL", _number);
+        _joinSeconds = GameRole::DEFAULT_JOIN_SECONDS;
+        _countsResults = false;
         // A connection taken by a process that then says nothing is as silent as a hung link.
         _silence.heard(_owner._options.clockMs());
         _connection->start();
@@ -233,8 +263,9 @@ private:
             room.tickets[seat] = tickets.at(seat).isString() ? tickets.at(seat).string() : std::string();
         room.ip = _ip;
         room.port = _port;
+        const double now = _owner._options.clockMs();
         _rooms[room.roomId] = Room{static_cast<std::uint64_t>(message.args.get("room").number()), pending.players, false,
-                                   _owner._options.clockMs() + askAfterMs()};
+                                   now + askAfterMs(), now};
         pending.opened(room);
     }
 
@@ -260,8 +291,10 @@ private:
 
     // The game server answers its link's calls in order, pings included: a close that a ping
     // sent after it has overtaken is never answered (a game server that answers no close, as
-    // older ones did; they closed such a room unless its match had started). The room counts
-    // as closed rather than waiting for ever.
+    // older ones did; they closed such a room unless its match had started). Its players are
+    // free rather than held for ever, but the room is released, not forgotten: a match that had
+    // started still sends its result, which is taken (and, lost with the link, it is lost as any
+    // other room); once no result can come any more, it is forgotten as closed.
     void pingAnswered() {
         ++_pingsAnswered;
         if (!_answersCloses && _probePingsBefore < _pingsAnswered) _answersCloses = false;
@@ -280,10 +313,10 @@ private:
             }
             const auto room = _rooms.find(roomId);
             if (room == _rooms.end() || !room->second.closing) continue;
-            ServerLog::warning(name() + " did not answer the close of room " + std::to_string(roomId) +
-                               "; it counts as closed, and a result of it that comes is not taken");
-            _rooms.erase(room);
-            forgotten(roomId);
+            ServerLog::info(name() + " did not answer the close of room " + std::to_string(roomId) +
+                            "; its players are free, and its result is taken should its match have started");
+            _released.insert(_rooms.extract(room));
+            if (_owner.onRoomReleased) _owner.onRoomReleased(roomId);
         }
     }
 
@@ -303,19 +336,50 @@ private:
         forgotten(roomId);
     }
 
+    // How long a room may stand here without a word of it before it is asked after: its game
+    // server's join time and a grace.
+    double askAfterMs() const { return (_joinSeconds + ASK_GRACE_SECONDS) * 1000; }
+
     void forgotten(std::uint64_t roomId) {
         if (_owner.onRoomClosed) _owner.onRoomClosed(roomId);
     }
 
     // "MatchEnded" {result}; asked with an id, answered {taken}: its players hear the winner
-    // from the game server only once it is taken here.
+    // from the game server only once it is taken here. From a game server that tells whether it
+    // counts, the result taken waits for that word.
     void matchEnded(const ServerMessage& message) {
-        const bool taken = takeResult(matchResultFrom(message.args.get("result")));
+        const bool taken = takeResult(matchResultFrom(message.args.get("result")), _countsResults && message.id);
         if (message.id && _connection) _connection->reply(message, Value::object({{"taken", taken}}));
     }
-    bool takeResult(MatchResult result) {
-        const auto room = std::find_if(_rooms.begin(), _rooms.end(), [&](const auto& entry) { return entry.second.remoteId == result.roomId; });
-        if (room == _rooms.end()) {
+    // "MatchCounted" {room, counts}: the game server told the players of a result taken here its
+    // winner, which is granted now, or had told them that nobody won before the answer came (a
+    // master held up past the game server's wait): then nobody won here either.
+    void matchCounted(const Value& args) {
+        const Value remote = args.get("room");
+        const auto found = remote.isNumber() ? _counting.find(static_cast<std::uint64_t>(remote.number())) : _counting.end();
+        if (found == _counting.end()) {
+            ServerLog::warning(name() + " counted its room " + remote.toText() + ", whose result this master is not holding");
+            return;
+        }
+        MatchResult result = std::move(found->second.result);
+        _counting.erase(found);
+        if (args.get("counts").toBoolean()) {
+            if (_owner.onMatchEnded) _owner.onMatchEnded(result);
+            return;
+        }
+        MatchResult lost;
+        lost.roomId = result.roomId;
+        lost.players = result.players;
+        lost.reason = "no contest: " + name() + " told its players that nobody won before this master took the result";
+        if (_owner.onMatchLost) _owner.onMatchLost(lost);
+    }
+    bool takeResult(MatchResult result, bool awaitCount) {
+        auto held = [&](std::map<std::uint64_t, Room>& rooms) {
+            return std::find_if(rooms.begin(), rooms.end(), [&](const auto& entry) { return entry.second.remoteId == result.roomId; });
+        };
+        auto& rooms = held(_rooms) != _rooms.end() ? _rooms : _released;
+        const auto room = held(rooms);
+        if (room == rooms.end()) {
             ServerLog::warning(name() + " ended its room " + std::to_string(result.roomId) + ", which this master did not open there");
             return false;
         }
@@ -324,9 +388,11 @@ private:
             ServerLog::warning(name() + " ended its room " + std::to_string(result.roomId) + " with other players than it was opened for");
             return false;
         }
+        const std::uint64_t remoteId = room->second.remoteId;
         result.roomId = room->first;
-        _rooms.erase(room);
-        if (_owner.onMatchEnded) _owner.onMatchEnded(result);
+        rooms.erase(room);
+        if (awaitCount) _counting[remoteId] = Counting{result.roomId, std::move(result)};
+        else if (_owner.onMatchEnded) _owner.onMatchEnded(result);
         return true;
     }
 
@@ -339,10 +405,20 @@ private:
     bool _closing = false;
     std::string _ip;
     std::uint16_t _port = 0;
+    double _joinSeconds = GameRole::DEFAULT_JOIN_SECONDS;
     std::uint64_t _nextRequest = 0;
     LinkSilence _silence;
     // this master's room id -> the room
     std::map<std::uint64_t, Room> _rooms;
+    // The same for rooms released (see pingAnswered): held for their result alone.
+    std::map<std::uint64_t, Room> _released;
+    // The game server's room id -> a result taken, until it tells whether it counts.
+    struct Counting {
+        std::uint64_t roomId = 0;
+        MatchResult result;
+    };
+    std::map<std::uint64_t, Counting> _counting;
+    bool _countsResults = false;
     std::map<std::string, PendingOpen> _pending;
     struct Close {
         std::uint64_t roomId = 0;

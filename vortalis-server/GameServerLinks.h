@@ -26,15 +26,25 @@ namespace vortalis::server {
 // without a result (onMatchLost), its players are playing no more here, and a result can no
 // longer come.
 //
+// A result ("MatchEnded", asked with an id) is answered {taken} by whether this master holds the
+// room. From a game server that says "countsResults" on linking, one taken is granted only once
+// it says "MatchCounted" {room, counts} (it told the players the winner then): with counts false
+// (it had given up on the answer and told them nobody won) the match is lost, as it is when the
+// link breaks before the word.
+//
 // A room the master no longer wants (see IGameRooms::closeRoom) is forgotten here at once and its
 // game server told to close it; one closed for a player gone on (closeRoomFor) only once its
-// game server says it closed it, or, from a game server that answers no close, once a later
-// ping's answer has overtaken the close's; one its game server closed on its own when it says
+// game server says it closed it. From a game server that answers no close, such a room is
+// released once a later ping's answer has overtaken the close's (onRoomReleased): its players
+// are free, but the game server closed it only if its match had not started, so its result is
+// still taken until the room's whole bound has passed, when it is forgotten as closed. One its
+// game server closed on its own when it says
 // so ("RoomClosed" {room}), or, from an older one that never says so, when a close on behalf of
-// its host, asked once the room is past its join time and again each while, is answered closed
-// (one still open there has both players in it and is spared, started or not). Each of those is
-// told (onRoomClosed). A room whose close is still unanswered when its link breaks is lost with
-// it like any other: its match may have started.
+// its host, asked once the room is past its game server's join time (told on linking; one that
+// does not say gives the default) and a grace, and again each while, is answered closed (one
+// still open there has both players in it and is spared, started or not). Each of those is
+// told (onRoomClosed). A room whose close is still unanswered when its link breaks, or that is
+// released, is lost with it like any other: its match may have started.
 //
 // A proven link is pinged ("LinkPing" {ts}, which the game server answers) a few times in every
 // `silenceSeconds` of the master's clock; a link that has sent nothing at all for that long (a

@@ -127,6 +127,8 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
     _game.onMatchEnded = [this](const MatchResult& result) { matchEnded(result); };
     _game.onMatchLost = [this](const MatchResult& result) { matchLost(result); };
     _game.onRoomClosed = [this](std::uint64_t roomId) { roomClosed(roomId); };
+    // Its players are free; its battle type stays for a result that may come.
+    _game.onRoomReleased = [this](std::uint64_t roomId) { _toldRooms.erase(roomId); };
     _game.onAvailable = [this] { matchQueues(); };
     if (!_options.after) {
         _options.after = [&io = _game.io()](double seconds, std::function<void()> call) -> std::function<void()> {
@@ -152,6 +154,7 @@ MasterRole::~MasterRole() {
     _game.onMatchEnded = nullptr;
     _game.onMatchLost = nullptr;
     _game.onRoomClosed = nullptr;
+    _game.onRoomReleased = nullptr;
     _game.onAvailable = nullptr;
 }
 

@@ -97,6 +97,10 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
         if (!number(value, 0, 3600, n)) return "is a number of seconds from 0 (no bots) to 3600";
         s.botWaitSeconds = n;
     }
+    else if (name == "join-time") {
+        if (!number(value, 1, 3600, n)) return "is a number of seconds from 1 to 3600";
+        s.joinSeconds = n;
+    }
     else if (name == "room-idle" || name == "room-length") {
         if (!number(value, 0, 7 * 24 * 3600, n) || (n > 0 && n < 1))
             return "is a number of seconds from 1 to 604800, or 0 (from the game's turn limits)";
@@ -188,6 +192,9 @@ std::string settingsUsage() {
            "  --replay-seconds S           a replay that takes longer is undecided (default 30)\n"
            "  --bot-wait S                 a player alone in a quick fight (moves or timed) this long\n"
            "                               plays a server bot (default 15; 0: never)\n"
+           "  --join-time S                a room whose two players have not both joined S seconds\n"
+           "                               after it opened closes unplayed (default 60); a game\n"
+           "                               server tells its masters its own\n"
            "  --room-idle S                a running match in which a player sends no record this\n"
            "                               long counts as that player's leaving (its loss; default\n"
            "                               0: three of the longest turns of the game's levels)\n"

@@ -70,6 +70,9 @@ struct ServerSettings {
     double replaySeconds = 30;
     // A player alone in the quick-fight queue this long plays a server bot; 0: never.
     double botWaitSeconds = DEFAULT_BOT_WAIT_SECONDS;
+    // A room whose two players have not both joined this long after the master opened it closes
+    // unplayed; the game server tells its masters, which ask after a room only past it.
+    double joinSeconds = 60;
     // A running room in which a player has sent no record this long, and a room open this
     // long at all, are decided as if that player had left; 0: from the game's turn limits.
     double roomIdleSeconds = 0;

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     const std::string publicHost = settings.publicHost.empty() ? settings.host : settings.publicHost;
     const bool playsMaster = settings.plays(ServerRoleKind::Master), playsGame = settings.plays(ServerRoleKind::Game);
     ReplayService replays(io, *content, settings.replayWorkers, settings.replaySeconds);
-    auto bounds = GameRole::boundsOfLevels(descriptions.str(), error);
+    auto bounds = GameRole::boundsOfLevels(descriptions.str(), error, settings.joinSeconds);
     if (!bounds) {
         ServerLog::error(error);
         return 2;
@@ -131,9 +131,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<GameLinkRole> gameLink;
     if (playsGame) {
         GameRole::Options gameOptions;
+        gameOptions.joinSeconds = settings.joinSeconds;
         gameOptions.idleSeconds = settings.roomIdleSeconds > 0 ? settings.roomIdleSeconds : bounds->idleSeconds;
         gameOptions.roomSeconds = settings.roomSeconds > 0 ? settings.roomSeconds : bounds->roomSeconds;
-        ServerLog::info("rooms: a player quiet for " + std::to_string(static_cast<long long>(gameOptions.idleSeconds)) +
+        ServerLog::info("rooms: both players join within " + std::to_string(static_cast<long long>(gameOptions.joinSeconds)) +
+                        " s; a player quiet for " + std::to_string(static_cast<long long>(gameOptions.idleSeconds)) +
                         " s, or a room open for " + std::to_string(static_cast<long long>(gameOptions.roomSeconds)) +
                         " s, is decided as a player leaving");
         game = std::make_unique<GameRole>(io, replays, gameOptions);

@@ -43,6 +43,11 @@ public:
     Rooms rooms = Rooms::Opens;
     // Where it tells the master its clients join it.
     int clientPort = 4000;
+    // The join time it tells the master its rooms have; none, as older game servers said.
+    std::optional<double> joinSeconds;
+    // Says it tells whether a result taken counts, and whether the master said it awaits that.
+    bool countsResults = false;
+    bool awaitsCounted = false;
     int closed = 0;
     int pings = 0;
     // The rooms asked of it, and those it opened.
@@ -68,13 +73,19 @@ public:
 
     void onOpened(const std::shared_ptr<Connection>& connection) override {
         link = connection;
-        if (!neverChallenges && !hung)
-            connection->send("LinkChallenge", Value::object({{"challenge", "c"}, {"ip", "127.0.0.1"}, {"port", clientPort}, {"r", 0}}));
+        if (neverChallenges || hung) return;
+        Value challenge = Value::object({{"challenge", "c"}, {"ip", "127.0.0.1"}, {"port", clientPort}, {"r", 0}});
+        if (joinSeconds) challenge.set("joinSeconds", *joinSeconds);
+        if (countsResults) challenge.set("countsResults", true);
+        connection->send("LinkChallenge", challenge);
     }
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
         if (message.function == "LinkPing") ++pings;
         if (hung) return;
-        if (message.function == "LinkOpen") takesResults = message.args.get("takesResults").toBoolean();
+        if (message.function == "LinkOpen") {
+            takesResults = message.args.get("takesResults").toBoolean();
+            awaitsCounted = message.args.get("awaitsCounted").toBoolean();
+        }
         if (message.function == "MatchEnded") {
             if (message.id) resultsTaken[*message.id] = message.args.get("taken").toBoolean();
             return;
@@ -125,6 +136,8 @@ protected:
         // The listener's own pings would make the master talk; only the master's are looked at.
         options.pingSeconds = 3600;
         options.idleSeconds = 7200;
+        // A test steps the master's clock through hours of pings in moments.
+        options.limits.messagesPerSecond = options.limits.burst = 1e6;
         gameListener = std::make_unique<Listener>(io, options, gameServer);
         std::string error;
         ASSERT_TRUE(gameListener->listen(error)) << error;
@@ -181,6 +194,12 @@ protected:
             m.uids[k] = m.players[k]->registerAccount(k == 0 ? "ann" : "bob").get("uid").toUint32();
             ASSERT_NE(m.uids[k], 0u);
         }
+    }
+    // The same once the links are up.
+    void startLinkedMaster(MasterOnLinks& m) {
+        ASSERT_NO_FATAL_FAILURE(startMaster(m));
+        links->start();
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
     }
     GameServerLinks::Options linkOptions() {
         GameServerLinks::Options options;
@@ -502,14 +521,74 @@ TEST_F(GameServerLinksTest, ARoomClosedForAPlayerGoneOnIsForgottenOnlyOnceItsGam
     EXPECT_FALSE(links->playing(9));
 }
 
+// From a game server that tells whether a result taken counts, the master takes a result (and
+// answers it so) but grants it only once told it counts: told it does not (the game server told
+// the players nobody won before the answer came), or lost with the link before the word, the
+// match ends without a result, once. From one that does not say so, a result taken is granted
+// at once, as before.
+TEST_F(GameServerLinksTest, AResultTakenCountsOnlyOnceItsGameServerSaysSo) {
+    enum class Word { Counts, DoesNotCount, LinkBreaksFirst, NoneFromAnOlderOne };
+    struct Case {
+        const char* name;
+        Word word;
+        bool granted;
+    };
+    const Case cases[] = {
+        {"it counts", Word::Counts, true},
+        {"it does not count", Word::DoesNotCount, false},
+        {"the link breaks before the word", Word::LinkBreaksFirst, false},
+        {"a game server that says no word", Word::NoneFromAnOlderOne, true},
+    };
+    std::uint32_t uid = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameServer = FakeGameServer{};
+        gameServer.countsResults = c.word != Word::NoneFromAnOlderOne;
+        links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                                  linkOptions());
+        std::vector<MatchResult> ended, lost;
+        links->onMatchEnded = [&](const MatchResult& result) { ended.push_back(result); };
+        links->onMatchLost = [&](const MatchResult& result) { lost.push_back(result); };
+        const std::shared_ptr<void> unlink(nullptr, [&](void*) { links.reset(); });
+        links->start();
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        EXPECT_EQ(gameServer.awaitsCounted, gameServer.countsResults) << "the master's opening words";
+        const std::uint32_t host = ++uid, guest = ++uid;
+        const IGameRooms::Opened room = open(host, guest);
+        ASSERT_TRUE(room.ok);
+        MatchResult result;
+        result.roomId = static_cast<std::uint64_t>(gameServer.opened);
+        result.players = {host, guest};
+        result.winner = guest;
+        gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}), std::string("result:1"));
+        ASSERT_TRUE(runUntil([&] { return gameServer.resultsTaken.count("result:1") > 0; }));
+        EXPECT_TRUE(gameServer.resultsTaken["result:1"]) << "a result for a room held was not taken";
+        EXPECT_FALSE(links->playing(host));
+        io.run_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(ended.size(), c.word == Word::NoneFromAnOlderOne ? 1u : 0u) << "granted before the word";
+        if (c.word == Word::Counts || c.word == Word::DoesNotCount)
+            gameServer.link->send("MatchCounted", Value::object({{"room", result.roomId}, {"counts", c.word == Word::Counts}, {"r", 0}}));
+        if (c.word == Word::LinkBreaksFirst) {
+            gameServer.hung = true;
+            step(SILENCE_SECONDS + 1);
+        }
+        runUntil([&] { return ended.size() + lost.size() > 0; }, 5);
+        io.run_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(ended.size(), c.granted ? 1u : 0u);
+        ASSERT_EQ(lost.size(), c.granted ? 0u : 1u);
+        const MatchResult& told = c.granted ? ended[0] : lost[0];
+        EXPECT_EQ(told.roomId, room.roomId);
+        EXPECT_EQ(told.winner, c.granted ? guest : 0u);
+        EXPECT_EQ(told.players, result.players);
+    }
+}
+
 // A master on such a link whose quick-fight pair's room opens after one of the two left the
 // search closes the room on the game server at once, tells neither of it, and puts the other back
 // in the queue: the two are matched in a new room when the first asks again.
 TEST_F(GameServerLinksTest, ARoomOpenedAfterAPlayerLeftIsClosedOnTheGameServerAndTheOtherWaitsOn) {
     MasterOnLinks onLinks;
-    ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
-    links->start();
-    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(startLinkedMaster(onLinks));
     auto& players = onLinks.players;
     gameServer.holding = true;
     for (auto& player : players) ASSERT_EQ(player->call("WaitingAdd", Value::object({{"type", 1}, {"mode", 1}})).get("r").toNumber(), 0);
@@ -539,9 +618,7 @@ TEST_F(GameServerLinksTest, ARoomOpenedAfterAPlayerLeftIsClosedOnTheGameServerAn
 // is granted, and both are matched again at once.
 TEST_F(GameServerLinksTest, TheMasterRecordsALostMatchUngrantedAndFreesItsPlayers) {
     MasterOnLinks onLinks;
-    ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
-    links->start();
-    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(startLinkedMaster(onLinks));
     auto& players = onLinks.players;
     const auto& uids = onLinks.uids;
     IStorage* storage = onLinks.storage.get();
@@ -584,9 +661,7 @@ TEST_F(GameServerLinksTest, TheMasterRecordsALostMatchUngrantedAndFreesItsPlayer
 // is stored as nobody's.
 TEST_F(GameServerLinksTest, AMatchLostWhileItsCloseIsUnansweredIsToldToItsPlayersOnce) {
     MasterOnLinks onLinks;
-    ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
-    links->start();
-    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(startLinkedMaster(onLinks));
     auto& players = onLinks.players;
     const Value quickFight = Value::object({{"type", 2}, {"mode", 0}});
     for (auto& player : players) ASSERT_EQ(player->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
@@ -614,6 +689,42 @@ TEST_F(GameServerLinksTest, AMatchLostWhileItsCloseIsUnansweredIsToldToItsPlayer
     const auto stored = onLinks.storage->matchesOf(onLinks.uids[0]);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].winner, 0u);
+    EXPECT_EQ(onLinks.master->roomsHeld(), 0u);
+}
+
+// A master on a game server that answers no close: the guest of a started match asks for its next
+// duel, the close for it goes unanswered and a later ping's answer frees both players, and the
+// match's result, which the game server then sends, is still taken: stored with its winner and
+// granted, and the master holds nothing of the room any more.
+TEST_F(GameServerLinksTest, AStartedMatchsResultIsTakenAfterItsUnansweredCloseFreedItsPlayers) {
+    gameServer.answersNoCloses = true;
+    MasterOnLinks onLinks;
+    ASSERT_NO_FATAL_FAILURE(startLinkedMaster(onLinks));
+    auto& players = onLinks.players;
+    const auto& uids = onLinks.uids;
+    const Value quickFight = Value::object({{"type", 1}, {"mode", 1}});
+    for (auto& player : players) ASSERT_EQ(player->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
+    for (auto& player : players) ASSERT_TRUE(player->nextOf("GameJoin", 30)) << "not matched";
+
+    ASSERT_EQ(players[1]->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
+    ASSERT_TRUE(runUntil([&] { return gameServer.closes.size() == 1; }));
+    const int pings = gameServer.pings;
+    step(1);
+    ASSERT_TRUE(runUntil([&] { return gameServer.pings > pings; }));
+    ASSERT_TRUE(runUntil([&] { return !links->playing(uids[0]); })) << "its players are held by a close never answered";
+
+    MatchResult result;
+    result.roomId = 1;
+    result.players = {uids[0], uids[1]};
+    result.winner = uids[0];
+    result.reason = "won";
+    gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}), std::string("result:1"));
+    ASSERT_TRUE(runUntil([&] { return gameServer.resultsTaken.count("result:1") > 0; }));
+    EXPECT_TRUE(gameServer.resultsTaken["result:1"]) << "the started match's result was dropped";
+    const auto stored = onLinks.storage->matchesOf(uids[0]);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].winner, uids[0]);
+    EXPECT_TRUE(players[0]->nextOf("UpdateWinCount", 30)) << "the winner was granted nothing";
     EXPECT_EQ(onLinks.master->roomsHeld(), 0u);
 }
 
@@ -732,45 +843,55 @@ TEST_F(GameServerLinksTest, ARoomItsGameServerClosedOnItsOwnIsForgottenAndNothin
 }
 
 // A close for a player gone on that its game server does not answer (an older one, which closes
-// such a room unless its match has started, and says nothing) does not hold the room for ever: the
-// game server answers its link's calls in order, so once a ping sent after the close is answered
-// the room counts as closed. A ping sent before it proves nothing; a room the game server said it
-// spared stays past any ping; one whose close is unanswered when the link breaks is lost with it
-// once, as its other rooms are (its match may have started), also when a close for its other
-// player was answered spared first.
-TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPingsAnswerOvertakesIt) {
-    enum class Then { PingsGoOn, LinkBreaks };
+// such a room unless its match has started, and says nothing) does not hold the room's players
+// for ever: the game server answers its link's calls in order, so once a ping sent after the
+// close is answered the room is released, its players free. A ping sent before it proves
+// nothing. A released room's match may have started there: its result is still taken when it
+// comes, until the room's whole bound has passed, when it is forgotten as closed and a result no
+// longer taken. A room the game server said it spared stays held past any ping; one whose close
+// is unanswered, or that is released, when the link breaks is lost with it once, as its other
+// rooms are, also when a close for its other player was answered spared first.
+TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersReleasesTheRoomOnceALaterPingsAnswerOvertakesIt) {
+    enum class Then { ItsResultComes, NoResultWithinItsBound, LinkBreaks, ReleasedThenLinkBreaks };
     struct Case {
         const char* name;
         bool answers;
         Then then;
-        // Forgotten on a ping's answer, or lost with the link.
-        bool gone;
         // A close for the host, who is in the room, goes first and is answered spared.
         bool hostSpared;
     };
     const Case cases[] = {
-        {"never answered, pinged on", false, Then::PingsGoOn, true, false},
-        {"answered spared, pinged on", true, Then::PingsGoOn, false, false},
-        {"never answered, the link breaks", false, Then::LinkBreaks, true, false},
-        {"spared for the host, never answered for the guest, the link breaks", false, Then::LinkBreaks, true, true},
+        {"never answered, its result comes later", false, Then::ItsResultComes, false},
+        {"answered spared, its result comes later", true, Then::ItsResultComes, false},
+        {"never answered, no result within its whole bound", false, Then::NoResultWithinItsBound, false},
+        {"never answered, the link breaks", false, Then::LinkBreaks, false},
+        {"never answered, released, the link breaks", false, Then::ReleasedThenLinkBreaks, false},
+        {"spared for the host, never answered for the guest, the link breaks", false, Then::LinkBreaks, true},
     };
-    std::vector<std::uint64_t> closed;
-    std::vector<MatchResult> lost;
+    std::vector<std::uint64_t> closed, released;
+    std::vector<MatchResult> lost, ended;
     links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
+    links->onRoomReleased = [&](std::uint64_t roomId) { released.push_back(roomId); };
     links->onMatchLost = [&](const MatchResult& result) { lost.push_back(result); };
+    links->onMatchEnded = [&](const MatchResult& result) { ended.push_back(result); };
+    // Gone before what its callbacks fill, however the test ends.
+    const std::shared_ptr<void> unlink(nullptr, [&](void*) { links.reset(); });
     links->start();
     std::uint32_t uid = 100;
+    int results = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
         gameServer.answersNoCloses = !c.answers;
         gameServer.sparesRooms = c.answers;
         closed.clear();
+        released.clear();
         lost.clear();
+        ended.clear();
         const std::uint32_t host = ++uid, guest = ++uid;
         const IGameRooms::Opened room = open(host, guest);
         ASSERT_TRUE(room.ok);
+        const double remoteId = gameServer.opened;
         gameServer.sparesRoomsOf = c.hostSpared ? std::set<double>{static_cast<double>(host)} : std::set<double>{};
         const std::size_t closes = gameServer.closes.size() + (c.hostSpared ? 2 : 1);
         const int pings = gameServer.pings;
@@ -780,16 +901,42 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersLastsUntilALaterPings
         links->closeRoomFor(room.roomId, guest);
         ASSERT_TRUE(runUntil([&] { return gameServer.closes.size() == closes && gameServer.pings == pings + 1; }));
         io.run_for(std::chrono::milliseconds(50));
-        EXPECT_TRUE(links->playing(host)) << "forgotten on a ping sent before the close";
+        EXPECT_TRUE(links->playing(host)) << "released on a ping sent before the close";
         EXPECT_TRUE(closed.empty());
+        EXPECT_TRUE(released.empty());
 
-        if (c.then == Then::PingsGoOn) {
+        if (c.then != Then::LinkBreaks) {
             step(1);
             ASSERT_TRUE(runUntil([&] { return gameServer.pings == pings + 2; }));
             runUntil([&] { return !links->playing(host); }, 0.2);
-            EXPECT_EQ(links->playing(host), !c.gone);
-            EXPECT_EQ(closed, c.gone ? std::vector<std::uint64_t>{room.roomId} : std::vector<std::uint64_t>{});
-            if (!c.gone) links->closeRoom(room.roomId);
+            EXPECT_EQ(links->playing(host), c.answers) << "its players are held, or free";
+            EXPECT_EQ(released, c.answers ? std::vector<std::uint64_t>{} : std::vector<std::uint64_t>{room.roomId});
+            EXPECT_TRUE(closed.empty()) << "forgotten though its match may have started there";
+        }
+        if (c.then == Then::NoResultWithinItsBound) {
+            // Pinged on, each ping answered, until the whole bound of a room has passed.
+            const double boundSeconds = GameRole::Options{}.roomSeconds + 30;
+            for (double at = 2; at < boundSeconds + SILENCE_SECONDS / 2; at += SILENCE_SECONDS / 2) {
+                const int before = gameServer.pings;
+                step(SILENCE_SECONDS / 2);
+                ASSERT_TRUE(runUntil([&] { return gameServer.pings > before; }, 5));
+            }
+            EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId}) << "held past its whole bound";
+        }
+        if (c.then == Then::ItsResultComes || c.then == Then::NoResultWithinItsBound) {
+            MatchResult result;
+            result.roomId = static_cast<std::uint64_t>(remoteId);
+            result.players = {host, guest};
+            result.winner = host;
+            const std::string id = "result:" + std::to_string(++results);
+            gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}), id);
+            ASSERT_TRUE(runUntil([&] { return gameServer.resultsTaken.count(id) > 0; }));
+            const bool taken = c.then == Then::ItsResultComes;
+            EXPECT_EQ(gameServer.resultsTaken[id], taken) << "a started match's result dropped, or a closed room's taken";
+            ASSERT_EQ(ended.size(), taken ? 1u : 0u);
+            if (taken) EXPECT_EQ(ended[0].roomId, room.roomId);
+            EXPECT_FALSE(links->playing(host));
+            EXPECT_TRUE(lost.empty());
             continue;
         }
         gameServer.hung = true;
@@ -879,6 +1026,52 @@ TEST_F(GameServerLinksTest, ARoomNeverToldOfIsAskedAfterPastItsJoinTimeAndForgot
     }
 }
 
+// A room is asked after once it has stood the join time its game server told on linking, and a
+// grace, and not before; a game server that tells none is taken to give the default join time.
+TEST_F(GameServerLinksTest, ARoomIsAskedAfterOnlyPastTheJoinTimeItsGameServerTold) {
+    constexpr double GRACE_SECONDS = 30;
+    struct Case {
+        const char* name;
+        std::optional<double> told;
+        double joinSeconds;
+    };
+    const Case cases[] = {
+        {"tells none", std::nullopt, GameRole::DEFAULT_JOIN_SECONDS},
+        {"tells a longer one", 200, 200},
+        {"tells a shorter one", 9, 9},
+    };
+    std::uint32_t uid = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameServer = FakeGameServer{};
+        gameServer.joinSeconds = c.told;
+        links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                                  linkOptions());
+        std::vector<std::uint64_t> closed;
+        links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
+        links->start();
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        const std::uint32_t host = ++uid, guest = ++uid;
+        const IGameRooms::Opened room = open(host, guest);
+        ASSERT_TRUE(room.ok);
+        // A second at a time, every ping answered.
+        auto stepTo = [&, at = 0.0](double seconds) mutable {
+            for (; at < seconds; ++at) {
+                const int pings = gameServer.pings;
+                step(1);
+                runUntil([&] { return gameServer.pings > pings; }, 0.5);
+                io.run_for(std::chrono::milliseconds(2));
+            }
+        };
+        stepTo(c.joinSeconds + GRACE_SECONDS - 1);
+        EXPECT_TRUE(gameServer.closes.empty()) << "asked within the join time and its grace";
+        stepTo(c.joinSeconds + GRACE_SECONDS + 1);
+        ASSERT_EQ(gameServer.closes.size(), 1u) << "not asked past the join time and its grace";
+        ASSERT_TRUE(runUntil([&] { return !closed.empty(); }));
+        EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId});
+    }
+}
+
 // A master on a link to a game server of ours: a room whose join time runs out there, with a
 // player seated or with nobody, closes, the one seated hearing "OpponentLeft" once, and the master
 // holds nothing of it any more: the two are free to play, and are matched again.
@@ -900,9 +1093,7 @@ TEST_F(GameServerLinksTest, ARoomWhoseJoinTimeRunsOutOnTheGameServerIsForgottenB
     links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", linkListener.port()}}, "s",
                                               this->linkOptions());
     MasterOnLinks onLinks;
-    ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
-    links->start();
-    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(startLinkedMaster(onLinks));
     auto& players = onLinks.players;
     for (const bool oneSeated : {true, false}) {
         SCOPED_TRACE(oneSeated ? "one seated" : "nobody seated");

@@ -106,10 +106,11 @@ protected:
         return players;
     }
 
-    // The game server's side of master links, listening on a port of its own.
+    // The game server's side of master links, listening on a port of its own; its waits for
+    // results are looked at when the test calls checkResults.
     struct LinkSide {
         LinkSide(asio::io_context& io, GameRole& game, const std::string& secret, std::uint16_t gamePort)
-            : role(game, secret, "127.0.0.1", gamePort), listener(io, options(), role) {
+            : role(game, secret, "127.0.0.1", gamePort, GameLinkRole::Options{RESULT_WAIT_SECONDS, 0}), listener(io, options(), role) {
             std::string error;
             listening = listener.listen(error);
             EXPECT_TRUE(listening) << error;
@@ -119,18 +120,23 @@ protected:
             options.role = "GL";
             return options;
         }
+        static constexpr double RESULT_WAIT_SECONDS = 20;
         GameLinkRole role;
         Listener listener;
         bool listening = false;
     };
     // A master's link to a game server's link role on that port, proven with the secret; one that
-    // `takesResults` says it answers the results it is sent.
-    std::unique_ptr<LoopbackClient> linkedMaster(std::uint16_t port, const std::string& secret, bool takesResults = false) {
+    // `takesResults` says it answers the results it is sent, and one that also `awaitsCounted`
+    // that it grants a result it took only once told it counts.
+    std::unique_ptr<LoopbackClient> linkedMaster(std::uint16_t port, const std::string& secret, bool takesResults = false,
+                                                 bool awaitsCounted = false) {
         auto link = std::make_unique<LoopbackClient>(io, port);
         const auto challenge = link->nextOf("LinkChallenge");
         EXPECT_TRUE(challenge);
+        if (challenge) EXPECT_TRUE(challenge->args.get("countsResults").toBoolean()) << "the game server does not say it counts results";
         Value open = Value::object({{"proof", linkProof(secret, challenge ? challenge->args.get("challenge").toText() : "")}});
         if (takesResults) open.set("takesResults", true);
+        if (awaitsCounted) open.set("awaitsCounted", true);
         link->send("LinkOpen", open, std::string("link:0"));
         EXPECT_EQ(link->nextOf("LinkOpen")->args.get("r").toNumber(), 0);
         return link;
@@ -679,6 +685,13 @@ TEST_F(GameServerTest, ARoomClosedUnplayedOnItsOwnIsToldToTheLinkThatOpenedItOnc
         startRole(options);
         LinkSide side(io, *game, secret, listener->port());
         ASSERT_TRUE(side.listening);
+        {
+            // The master hears the join time it is to allow a room it hears nothing of.
+            LoopbackClient dialled(io, side.listener.port());
+            const auto challenge = dialled.nextOf("LinkChallenge");
+            ASSERT_TRUE(challenge);
+            EXPECT_EQ(challenge->args.get("joinSeconds").toNumber(), options.joinSeconds);
+        }
         auto master = linkedMaster(side.listener.port(), secret);
         const auto [room, tickets] = openOverLink(*master, "link:1");
         ASSERT_FALSE(room.isNullish());
@@ -782,28 +795,40 @@ TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {
 // master has the result: a master that takes results answers it, and they hear the winner then (or,
 // refused, that nobody won); one whose link breaks before it answers, or before the match is
 // decided, has ended the room as nobody's, and so do they hear it, once. A master that answers no
-// result (an older one) has it as it is sent.
+// result (an older one) has it as it is sent. A master that awaits the word on a result it took is
+// told it counts as its players hear the winner; one that hangs with its link open past the result
+// wait (on the role's stepped clock) leaves its players told, then and not before, that nobody won,
+// and its late taking is told it does not count. A master that takes results but awaits no word
+// (an older one) grants as it answers, so it is waited for however long it hangs.
 TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
-    enum class Master { Takes, Refuses, BreaksBeforeAnswering, BreaksBeforeTheEnd, AnswersNoResults };
+    enum class Master { Takes, Refuses, BreaksBeforeAnswering, BreaksBeforeTheEnd, AnswersNoResults, AwaitsTheWord, AwaitsNoWord };
     struct Case {
         const char* name;
         Master master;
+        // It answers only after the result wait has passed.
+        bool hangs;
         bool noContest;
+        // The "MatchCounted" it is told: none, or whether the result counts.
+        std::optional<bool> counted;
     };
     const Case cases[] = {
-        {"taken", Master::Takes, false},
-        {"refused", Master::Refuses, true},
-        {"the link breaks before the master answers", Master::BreaksBeforeAnswering, true},
-        {"the link breaks before the match ends", Master::BreaksBeforeTheEnd, true},
-        {"a master that answers no result", Master::AnswersNoResults, false},
+        {"taken", Master::Takes, false, false, std::nullopt},
+        {"refused", Master::Refuses, false, true, std::nullopt},
+        {"the link breaks before the master answers", Master::BreaksBeforeAnswering, false, true, std::nullopt},
+        {"the link breaks before the match ends", Master::BreaksBeforeTheEnd, false, true, std::nullopt},
+        {"a master that answers no result", Master::AnswersNoResults, false, false, std::nullopt},
+        {"a master that awaits the word, taken in time", Master::AwaitsTheWord, false, false, true},
+        {"a master that awaits the word hangs past the wait, then takes it", Master::AwaitsTheWord, true, true, false},
+        {"a master that awaits no word hangs past the wait, then takes it", Master::AwaitsNoWord, true, false, std::nullopt},
     };
     const std::string secret = "link secret";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startRole({});
+        clockMs = 0;
         LinkSide side(io, *game, secret, listener->port());
         ASSERT_TRUE(side.listening);
-        auto master = linkedMaster(side.listener.port(), secret, c.master != Master::AnswersNoResults);
+        auto master = linkedMaster(side.listener.port(), secret, c.master != Master::AnswersNoResults, c.master == Master::AwaitsTheWord);
         const auto [room, tickets] = openOverLink(*master, "link:1");
         ASSERT_FALSE(room.isNullish());
         Players players = startedIn(tickets);
@@ -825,9 +850,24 @@ TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
             EXPECT_EQ(sent->id.has_value(), c.master != Master::AnswersNoResults);
             if (sent->id) {
                 EXPECT_FALSE(players.host->nextOf("GameEnd", 0.2)) << "told before its master had it";
+                if (c.hangs) {
+                    clockMs += (LinkSide::RESULT_WAIT_SECONDS - 1) * 1000;
+                    side.role.checkResults();
+                    EXPECT_FALSE(players.host->nextOf("GameEnd", 0.2)) << "given up on before the result wait";
+                    clockMs += 1000;
+                    side.role.checkResults();
+                }
                 if (c.master == Master::BreaksBeforeAnswering) master->disconnect();
-                else master->send("MatchEnded", Value::object({{"taken", c.master == Master::Takes}, {"r", 0}}), *sent->id);
+                else master->send("MatchEnded", Value::object({{"taken", c.master != Master::Refuses}, {"r", 0}}), *sent->id);
             }
+        }
+        if (c.counted) {
+            const auto word = master->nextOf("MatchCounted", 5);
+            ASSERT_TRUE(word) << "the master was not told whether its result counts";
+            EXPECT_EQ(word->args.get("room").toNumber(), room.toNumber());
+            EXPECT_EQ(word->args.get("counts").toBoolean(), *c.counted);
+        } else if (c.master != Master::BreaksBeforeAnswering && c.master != Master::BreaksBeforeTheEnd) {
+            EXPECT_FALSE(master->nextOf("MatchCounted", 0.2)) << "a master that awaits no word was told one";
         }
         for (auto* player : sides) {
             int ends = 0;
@@ -965,6 +1005,18 @@ TEST(RoomBounds, ComeFromTheLongestTurnOfTheLevelsAndAreSettings) {
     EXPECT_GE(game->idleSeconds, 2 * turn);
     EXPECT_GE(game->roomSeconds, runner::RunnerOptions{}.maxTurns * turn);
 
+    // A room's whole bound starts at its opening: a longer join time lengthens it alike.
+    EXPECT_EQ(GameRole::boundsOfTurn(30, 300).roomSeconds - GameRole::boundsOfTurn(30).roomSeconds, 300 - GameRole::DEFAULT_JOIN_SECONDS);
+    EXPECT_EQ(GameRole::boundsOfLevels("[]", error, 300)->roomSeconds, GameRole::boundsOfTurn(GameRole::DEFAULT_TURN_SECONDS, 300).roomSeconds);
+
+    EXPECT_EQ(parseSettings({}).settings->joinSeconds, GameRole::DEFAULT_JOIN_SECONDS);
+    EXPECT_EQ(parseSettings({"--join-time", "150"}).settings->joinSeconds, 150);
+    for (const char* bad : {"0", "-5", "soon", "7200"}) {
+        const auto parsed = parseSettings({"--join-time", bad});
+        EXPECT_FALSE(parsed.settings) << bad;
+        EXPECT_NE(parsed.message.find("--join-time"), std::string::npos) << parsed.message;
+    }
+    EXPECT_NE(settingsUsage().find("--join-time"), std::string::npos);
     EXPECT_EQ(parseSettings({}).settings->roomIdleSeconds, 0) << "0: from the levels";
     EXPECT_EQ(parseSettings({"--room-idle", "90"}).settings->roomIdleSeconds, 90);
     EXPECT_EQ(parseSettings({"--room-length", "3600"}).settings->roomSeconds, 3600);
