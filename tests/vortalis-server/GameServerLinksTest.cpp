@@ -773,7 +773,7 @@ TEST_F(GameServerLinksTest, ALostMatchIsNotToldToItsPlayerWhoPlaysAnotherRoomNow
         gameServer.hung = true;
         for (int k = 1; k <= 4; ++k) {
             step(SILENCE_SECONDS / 3);
-            if (c.nextElsewhere) ASSERT_TRUE(runUntil([&] { return secondServer.pings == k; }));
+            if (c.nextElsewhere) { ASSERT_TRUE(runUntil([&] { return secondServer.pings == k; })); }
             io.run_for(std::chrono::milliseconds(20));
         }
         LoopbackClient* heard[] = {players[0].get(), players[1].get(), &newcomer};
@@ -934,7 +934,7 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersReleasesTheRoomOnceAL
             const bool taken = c.then == Then::ItsResultComes;
             EXPECT_EQ(gameServer.resultsTaken[id], taken) << "a started match's result dropped, or a closed room's taken";
             ASSERT_EQ(ended.size(), taken ? 1u : 0u);
-            if (taken) EXPECT_EQ(ended[0].roomId, room.roomId);
+            if (taken) { EXPECT_EQ(ended[0].roomId, room.roomId); }
             EXPECT_FALSE(links->playing(host));
             EXPECT_TRUE(lost.empty());
             continue;
@@ -1007,7 +1007,7 @@ TEST_F(GameServerLinksTest, ARoomNeverToldOfIsAskedAfterPastItsJoinTimeAndForgot
         EXPECT_TRUE(links->playing(host));
         stepTo(60);
         ASSERT_EQ(gameServer.closes.size(), closesBefore + std::min<std::size_t>(c.asked, 1)) << "asked after, or not";
-        if (c.asked > 0) EXPECT_EQ(gameServer.closes.back(), remoteId) << "by its id there";
+        if (c.asked > 0) { EXPECT_EQ(gameServer.closes.back(), remoteId) << "by its id there"; }
         io.run_for(std::chrono::milliseconds(50));
         EXPECT_EQ(links->playing(host), c.there != There::Gone);
         EXPECT_EQ(closed, c.there == There::Gone ? std::vector<std::uint64_t>{room.roomId} : std::vector<std::uint64_t>{});

@@ -85,7 +85,7 @@ protected:
         seat->send("GameJoin", joining(uid, ticket), std::string("cmd:1"));
         const auto answer = seat->nextOf("GameJoin");
         EXPECT_TRUE(answer) << "the join of user " << uid << " was not answered";
-        if (answer) EXPECT_EQ(answer->args.get("r").toNumber(), code) << "the join of user " << uid;
+        if (answer) { EXPECT_EQ(answer->args.get("r").toNumber(), code) << "the join of user " << uid; }
         return seat;
     }
 
@@ -133,7 +133,9 @@ protected:
         auto link = std::make_unique<LoopbackClient>(io, port);
         const auto challenge = link->nextOf("LinkChallenge");
         EXPECT_TRUE(challenge);
-        if (challenge) EXPECT_TRUE(challenge->args.get("countsResults").toBoolean()) << "the game server does not say it counts results";
+        if (challenge) {
+            EXPECT_TRUE(challenge->args.get("countsResults").toBoolean()) << "the game server does not say it counts results";
+        }
         Value open = Value::object({{"proof", linkProof(secret, challenge ? challenge->args.get("challenge").toText() : "")}});
         if (takesResults) open.set("takesResults", true);
         if (awaitsCounted) open.set("awaitsCounted", true);
@@ -545,7 +547,7 @@ TEST_F(GameServerTest, AJoinToASeatWhoseRoomClosedUnplayedIsToldTheOpponentLeft)
             while (auto message = late->next(0.2)) heard += message->function == "OpponentLeft";
             return heard;
         };
-        if (c.comes == Comes::GuestTwice) EXPECT_EQ(join(GUEST, seats.tickets[1]), 1);
+        if (c.comes == Comes::GuestTwice) { EXPECT_EQ(join(GUEST, seats.tickets[1]), 1); }
         const bool host = c.comes == Comes::Host;
         EXPECT_EQ(join(c.comes == Comes::GuestNamingAnother ? HOST : host ? HOST : GUEST, seats.tickets[host ? 0 : 1]), c.opponentLeft);
     }

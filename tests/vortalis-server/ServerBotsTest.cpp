@@ -1349,7 +1349,7 @@ TEST_F(QuickFightQueueTest, ARoomAPlayerHasJoinedIsNeverClosedByWhatItDoesOnTheM
         EXPECT_EQ(server->game->roomCount(), roomsBefore) << logText;
         EXPECT_TRUE(server->game->playing(mover.uid));
         for (auto& seat : seats)
-            if (seat) EXPECT_EQ(opponentLeft(*seat), 0);
+            if (seat) { EXPECT_EQ(opponentLeft(*seat), 0); }
         for (Player* p : {&pair[1], &third}) p->master->disconnect();
     }
 }

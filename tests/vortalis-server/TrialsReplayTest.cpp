@@ -544,7 +544,7 @@ TEST_F(TrialsThroughServerTest, OnlyAWinTheReplayFindsMovesTheTrialOn) {
         EXPECT_EQ(reply.get("r").toNumber(), 0);
         EXPECT_EQ(reply.get("result").get("won").toBoolean(), c.granted) << logText;
         EXPECT_EQ(currentLevel(), c.granted ? "emily-2" : "") << logText;
-        if (c.logged) EXPECT_NE(logText.find(c.logged), std::string::npos) << logText;
+        if (c.logged) { EXPECT_NE(logText.find(c.logged), std::string::npos) << logText; }
     }
 }
 

@@ -115,7 +115,7 @@ TEST(EmailConnectCommand, ARefusalOrACancelStoresNothing) {
         EXPECT_EQ(fixture.results, std::vector<bool>{false});
         const auto& shown = fixture.popups->genericPopups;
         EXPECT_EQ(shown.empty() ? std::string() : shown[0].second, c.message);
-        if (!shown.empty()) EXPECT_EQ(shown[0].first, "ERROR-HEADER");
+        if (!shown.empty()) { EXPECT_EQ(shown[0].first, "ERROR-HEADER"); }
         EXPECT_TRUE(fixture.popups->messageBoxes.empty());
         EXPECT_TRUE(fixture.saved("email").isNull());
         EXPECT_EQ(fixture.saved("previousSession").toNumber(), 3);

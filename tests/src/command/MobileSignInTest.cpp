@@ -79,10 +79,10 @@ TEST(MobileSignIn, TheDecisionTablePicksOneWayToSignIn) {
         const auto& first = master.allReceived().front();
         const Value service = first.args.get("service");
         EXPECT_EQ(first.function + " " + (service.isUndefined() ? std::string("email") : service.toText()), c.request);
-        if (first.function == "Login") EXPECT_EQ(first.args.get("email").toText(), "a@b.c");
+        if (first.function == "Login") { EXPECT_EQ(first.args.get("email").toText(), "a@b.c"); }
         EXPECT_EQ(cache.linkAccounts().value_or(""), c.link);
-        if (c.gameCenter) EXPECT_EQ(fixture.saved("gamecenter").get("serviceId").toText(), "gc-id");
-        if (c.googlePlay) EXPECT_EQ(fixture.saved("google").get("login").toText(), "Ann");
+        if (c.gameCenter) { EXPECT_EQ(fixture.saved("gamecenter").get("serviceId").toText(), "gc-id"); }
+        if (c.googlePlay) { EXPECT_EQ(fixture.saved("google").get("login").toText(), "Ann"); }
         for (const char* secret : {"guest-credential", "gc-id", "gp-id", "facebook-id", "gamecenter-id", "google-id"})
             EXPECT_FALSE(fixture.log.anywhereContains(secret)) << secret;
     }

@@ -70,7 +70,7 @@ TEST_F(TutorialRoadTest, TheShortTutorialIsABattleAgainstTheComputerEndingOnTheM
     EXPECT_EQ(stepsTriggered(), script);
     EXPECT_FALSE(host->tutorial()->paused()) << "the script ends with the battle running";
     EXPECT_EQ(link->lastCall("TutorialCompletion") != nullptr, won);
-    if (won) EXPECT_EQ(link->lastCall("TutorialCompletion")->get("id").toText(), "level-tutorial-07");
+    if (won) { EXPECT_EQ(link->lastCall("TutorialCompletion")->get("id").toText(), "level-tutorial-07"); }
     EXPECT_EQ(link->count("tutorial won level-tutorial-07"), 0) << "the short tutorial moves no progress";
     EXPECT_EQ(link->lastCall("CompleteBotMatch"), nullptr);
 

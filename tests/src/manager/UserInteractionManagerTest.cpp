@@ -80,7 +80,7 @@ TEST_F(UserInteractionManagerTest, EachTriggerFiresOnceOnItsOccurrenceAndIsSaved
         c.occur();
         EXPECT_EQ(drainDefaultLayer(), c.popups) << "once, however often it occurs";
         EXPECT_EQ(engine::Json::stringify(triggers.serialize()), c.flags);
-        if (!c.popups.empty()) EXPECT_EQ(saved(), c.flags) << "saved when it fired";
+        if (!c.popups.empty()) { EXPECT_EQ(saved(), c.flags) << "saved when it fired"; }
     }
 }
 

@@ -30,7 +30,7 @@ TEST(LoadQueuedAssets, ALoadOutOfPollsIsStoppedWhileOneWithPollsToSpareArrives) 
         EXPECT_FALSE(assets.isLoading());
         EXPECT_TRUE(engine::SlicedWork::instance().empty());
         EXPECT_EQ(assets.getObject("rules").isObject(), c.arrives);
-        if (c.arrives) EXPECT_EQ(assets.getObject("rules").get("turns").toNumber(), 7);
+        if (c.arrives) { EXPECT_EQ(assets.getObject("rules").get("turns").toNumber(), 7); }
         EXPECT_FALSE(engine::SlicedWork::instance().isDriven()) << "the frame loop's flag is put back";
     }
 }

@@ -124,7 +124,7 @@ TEST_F(PlayScreens, EachPlayTileRunsItsRoadByTapAndByKeyboard) {
             }
             EXPECT_EQ(commands->names, c.commands);
             EXPECT_EQ(ChallengeManager::status, c.status) << "set before the scene changes";
-            if (*c.scene) EXPECT_EQ(commands->data.back().get("sceneName").toText(), c.scene);
+            if (*c.scene) { EXPECT_EQ(commands->data.back().get("sceneName").toText(), c.scene); }
             if (c.index == 0) {
                 EXPECT_EQ(commands->data[0].get("tutorialLevelId").toText(), "level-tutorial-01");
             }

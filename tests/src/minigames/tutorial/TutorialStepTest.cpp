@@ -100,7 +100,7 @@ TEST(TutorialStepFactory, BuildsEveryListAnewAndNothingForUnknownNames) {
         ASSERT_FALSE(first->empty());
         EXPECT_NE(first->front(), second->front()) << "no list is shared";
         for (const auto& step : *first)
-            if (step->continueButton()) EXPECT_TRUE(step->additionalGraphics()) << "a continue needs its card";
+            if (step->continueButton()) { EXPECT_TRUE(step->additionalGraphics()) << "a continue needs its card"; }
     }
     for (const std::optional<std::string>& name : {std::optional<std::string>(), std::optional<std::string>("steps-100"),
                                                    std::optional<std::string>("")})

@@ -195,7 +195,7 @@ TEST_F(PopupFactoryFixture, EveryPopupOfTheGameDataOpensWithItsLayoutAndClosesBy
         ASSERT_TRUE(popup) << "the game data names a popup type the program cannot show";
         EXPECT_EQ(popup->layoutProblems(), "");
         draw(description->typeId());
-        if (auto header = popup->headerField()) EXPECT_EQ(header->text().find("KEY#"), std::string::npos);
+        if (auto header = popup->headerField()) { EXPECT_EQ(header->text().find("KEY#"), std::string::npos); }
         for (const auto& label : popup->messageLabels()) EXPECT_EQ(label->text().find("KEY#"), std::string::npos);
         for (const auto& button : popup->buttons()) EXPECT_EQ(button->label().find("KEY#"), std::string::npos);
 

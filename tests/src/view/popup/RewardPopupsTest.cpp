@@ -242,8 +242,8 @@ TEST_F(RewardPopups, TheDailyRewardOnItsFirstDayAndAfter) {
         EXPECT_EQ(text(*popup, "headerContainer", "title"), c.header);
         EXPECT_EQ(shows(*popup, "shardsText"), c.shards);
         EXPECT_EQ(shows(*popup, "auraTexts"), !c.shards);
-        if (c.shards) EXPECT_EQ(text(*popup, "shardsText", "shards"), "20");
-        if (!c.shards) EXPECT_EQ(text(*popup, "auraTexts", "type"), "Tourney plate");
+        if (c.shards) { EXPECT_EQ(text(*popup, "shardsText", "shards"), "20"); }
+        if (!c.shards) { EXPECT_EQ(text(*popup, "auraTexts", "type"), "Tourney plate"); }
         EXPECT_EQ(popup->flyIn(), nullptr) << "opened on the menus: nothing flies";
         EXPECT_FALSE(shows(*popup, "dailyChestProgress")) << "no progress without its widget";
         popup->closePopup();

@@ -367,7 +367,7 @@ TEST(StrikeBaseLaunch, AnArmedHoldPausesTheBattleHalfwayThroughTheNextFlightOnce
         action.execute(nullptr, json("{}"));
         strike.runUntil(3);
         ASSERT_EQ(pauses.size(), armed ? 1u : 0u);
-        if (armed) EXPECT_NEAR(pauses[0], 1, ON_TIME);
+        if (armed) { EXPECT_NEAR(pauses[0], 1, ON_TIME); }
         ASSERT_EQ(strike.hits.size(), 2u);
         EXPECT_NEAR(strike.hits[0].at, 2, ON_TIME);
         EXPECT_NEAR(strike.hits[1].at, 2.5, ON_TIME);
