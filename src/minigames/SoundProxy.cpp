@@ -198,17 +198,14 @@ void SoundProxy::scheduleRootCall(std::function<void()> call, double delay) {
     _pendingCall = clock->delayCall(std::move(call), delay);
 }
 
-void SoundProxy::playEffect(std::string_view name, bool duplicate) {
-    SoundManager::instance().playSound(engine::Value::object({
-        {"name", name},
-        {"sceneName", SCENE_NAME},
-        {"duplicate", duplicate},
-        {"transform", volumeOf(AccountCache::instance().soundsTransform())},
-    }));
-}
+void SoundProxy::playEffect(std::string_view name, bool duplicate) { playSoundByName(name, duplicate); }
 
 std::shared_ptr<SoundObject> SoundProxy::playSoundByName(std::string_view name, bool duplicate) {
-    return SoundManager::instance().playSound(engine::Value::object({
+    SoundManager& sounds = SoundManager::instance();
+    // A battle nothing plays (headless, the server's replays) has no source of sounds: the
+    // request, a thousand of them a battle, would find nothing and change nothing.
+    if (!sounds.couldPlayByName(name)) return nullptr;
+    return sounds.playSound(engine::Value::object({
         {"name", name},
         {"sceneName", SCENE_NAME},
         {"duplicate", duplicate},

@@ -322,6 +322,14 @@ bool SoundManager::isMute(std::string_view group) const { return flagIn(_muteTab
 
 bool SoundManager::checkSound(std::string_view name) const { return countSounds(name) > 0; }
 
+bool SoundManager::couldPlayByName(std::string_view name) const {
+    if (name.empty()) return false;
+    if (_assetSource) return true;
+    if (name == TABLE_ALL) return !_registry.empty();
+    return std::any_of(_registry.begin(), _registry.end(),
+                       [name](const std::shared_ptr<SoundObject>& sound) { return sound->soundName() == name; });
+}
+
 std::vector<std::shared_ptr<SoundObject>> SoundManager::getSoundsByName(std::string_view name) const {
     if (name == TABLE_ALL) return _registry;
     std::vector<std::shared_ptr<SoundObject>> found;

@@ -78,6 +78,10 @@ public:
     // The table itself: {"group": {…}, "name": {…}, "id": {…}, "*": bool}.
     const engine::Value& muteArray() const { return _muteTable; }
     bool checkSound(std::string_view name) const;
+    // Whether a request of this name without "url", "soundObject" or "delay" can do anything at
+    // all: a source to find the sound, or an object of the name to restart or replace. Without
+    // either, playSound of it returns nothing and changes nothing.
+    bool couldPlayByName(std::string_view name) const;
     std::vector<std::shared_ptr<SoundObject>> getSoundsByName(std::string_view name) const;
     std::vector<std::shared_ptr<SoundObject>> getSoundsByGroup(std::string_view group) const;
     std::shared_ptr<SoundObject> getSoundByID(std::int32_t id) const;

@@ -90,7 +90,10 @@ void CollectMana::beforeGroupDestroy(const BlockList& group, bool byMatch) {
     double multiplier = 0;
     for (const auto& gem : group) {
         if (gem->hasProperty(BlockProperties::ADD_MANA)) {
-            const engine::Value param = gem->getPropertyParam(BlockProperties::ADD_MANA);
+            // Read where the gem's record holds it: getPropertyParam copies a shared record's.
+            const std::shared_ptr<BlockData>& gemRecord = gem->blockData();
+            const engine::Value param =
+                gemRecord ? gemRecord->blockPropertyParams.get(BlockProperties::ADD_MANA) : engine::Value();
             std::vector<engine::Value> records;
             if (param.isArray())
                 for (std::size_t i = 0; i < param.size(); ++i) records.push_back(param.at(i));

@@ -17,15 +17,25 @@ bool contains(const std::vector<T>& list, const T& item) {
 }  // namespace
 
 SwapToMatch::SwapToMatch(Swap swap, GroupList groups) : _swap(std::move(swap)), _groups(std::move(groups)) {
+    std::size_t gems = 0;
+    for (const BlockList& group : _groups) gems += group.size();
+    _blocks.reserve(gems);
+    // Gems share their type's record until one writes to it: a record's properties, once read,
+    // add nothing the second time. The computer makes a record for each swap that groups.
+    constexpr std::size_t REMEMBERED = 8;
+    const BlockData* read[REMEMBERED] = {};
+    std::size_t readCount = 0;
     for (const BlockList& group : _groups) {
         _biggestMatch = std::max(_biggestMatch, static_cast<int>(group.size()));
         for (const BlockPtr& gem : group) {
             if (!gem || contains(_blocks, gem)) continue;
             _blocks.push_back(gem);
             if (!contains(_types, gem->type())) _types.push_back(gem->type());
-            if (const auto& data = gem->blockData())
-                for (const std::string& property : data->blockProperties)
-                    if (!contains(_properties, property)) _properties.push_back(property);
+            const auto& data = gem->blockData();
+            if (!data || std::find(read, read + readCount, data.get()) != read + readCount) continue;
+            if (readCount < REMEMBERED) read[readCount++] = data.get();
+            for (const std::string& property : data->blockProperties)
+                if (!contains(_properties, property)) _properties.push_back(property);
         }
     }
 }

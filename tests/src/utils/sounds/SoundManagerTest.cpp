@@ -1,6 +1,8 @@
 #include "utils/sounds/SoundManager.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "SoundTestFixture.h"
 #include "engine/storage/LocalStorage.h"
@@ -139,6 +141,50 @@ TEST_F(SoundManagerTest, DuplicateThatCannotBeCreatedStillDropsTheOld) {
     auto duplicate = request({{"name", "GemSwap"}, {"sceneName", "common"}, {"duplicate", true}});
     EXPECT_FALSE(manager().playSound(duplicate));
     EXPECT_FALSE(manager().checkSound("GemSwap"));
+}
+
+// The battle asks couldPlayByName before building a request: a false answer must mean that the
+// request would have returned nothing and changed nothing, a true one that it does something.
+struct PlayableCase {
+    const char* name;
+    bool withSource;
+    std::vector<std::string> playedBefore;
+    std::string asked;
+    bool playable;
+};
+
+TEST_F(SoundManagerTest, APlayByNameDoesSomethingOnlyWithASourceOrAnObjectOfTheName) {
+    const PlayableCase cases[] = {
+        {"a source", true, {}, "GemSwap", true},
+        {"a source, the name not in its scene", true, {}, "Nowhere", true},
+        {"no source, nothing played", false, {}, "GemSwap", false},
+        {"no source, an object of the name", false, {"GemSwap"}, "GemSwap", true},
+        {"no source, only other names", false, {"GemDrop"}, "GemSwap", false},
+        {"no source, every name asked", false, {"GemDrop"}, "*", true},
+        {"no name", true, {"GemSwap"}, "", false},
+    };
+    for (const auto& c : cases) {
+        for (bool duplicate : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (duplicate ? ", a duplicate" : ""));
+            SoundManager::resetInstance();
+            listen();
+            for (const std::string& name : c.playedBefore) manager().playSound(battleSound(name));
+            if (!c.withSource) manager().setAssetSource(nullptr);
+            EXPECT_EQ(manager().couldPlayByName(c.asked), c.playable);
+            const auto before = manager().getSoundsByName("*");
+            auto asked = battleSound(c.asked);
+            asked.set("duplicate", duplicate);
+            const bool played = manager().playSound(asked) != nullptr;
+            const bool changed = played || manager().getSoundsByName("*") != before;
+            if (!c.playable) {
+                EXPECT_FALSE(changed);
+            } else if (!c.withSource) {
+                EXPECT_TRUE(changed);
+            } else if (c.asked == "GemSwap") {
+                EXPECT_TRUE(played);
+            }
+        }
+    }
 }
 
 TEST_F(SoundManagerTest, OnlyTheValueTrueMakesADuplicate) {

@@ -796,6 +796,10 @@ void Match3RefillLogic::visitAvailableSwaps(const SwapVisitor& visit) {
     ILogicManager* board = logic();
     if (!record || !board) return;
     const bool freeMoves = record->freeMoves();
+    if (!freeMoves) {
+        BoardMirror* mirror = searchMirror();
+        if (mirror && visitMirroredSwaps(*mirror, board->blockList(), visit)) return;
+    }
     // A gem paired once is never a partner again, so each pair comes once.
     ServedGems& served = _servedGems;
     served.clear(board->blockList().size());
@@ -822,6 +826,44 @@ void Match3RefillLogic::visitAvailableSwaps(const SwapVisitor& visit) {
         }
         if (paired) served.insert(block.get());
     }
+}
+
+bool Match3RefillLogic::visitMirroredSwaps(const BoardMirror& mirror, const BlockList& gems, const SwapVisitor& visit) {
+    // Where every gem in a cell, and every gem of the list, is the clean gem of its slot, a gem
+    // and its slot name each other: the walk below is the objects' walk, with the gems paired
+    // so far kept by slot and the cells' and edges' flags read from the mirror.
+    for (std::uint32_t slot = 0; slot < mirror.size(); ++slot)
+        if ((mirror.hot(slot).gem & (BoardMirror::HAS_GEM | BoardMirror::CLEAN)) == BoardMirror::HAS_GEM) return false;
+    for (const auto& block : gems) {
+        std::uint32_t slot = 0;
+        if (block && !mirror.cleanSlotOf(*block, slot)) return false;
+    }
+    std::vector<std::uint8_t>& served = _servedSlots;
+    served.assign(mirror.size(), 0);
+    for (const auto& block : gems) {
+        std::uint32_t slot = 0;
+        if (!block || !mirror.cleanSlotOf(*block, slot)) continue;
+        const BoardMirror::Hot& own = mirror.hot(slot);
+        if ((own.gem & BoardMirror::HELD) || (own.cell & BoardMirror::CELL_BLOCKS_MOVEMENT)) continue;
+        bool paired = false;
+        for (const BoardMirror::Link* link = mirror.linksBegin(slot); link != mirror.linksEnd(slot); ++link) {
+            const std::uint32_t to = link->to;
+            const BoardMirror::Hot& next = mirror.hot(to);
+            if (!(next.gem & BoardMirror::HAS_GEM) || served[to] || (next.cell & BoardMirror::LOCKED) ||
+                (next.cell & BoardMirror::CELL_BLOCKS_MOVEMENT))
+                continue;
+            const BlockPtr& other = mirror.cell(to)->block();
+            if (!other || other == block) continue;
+            // A held partner may still move when it is held by STATIC alone.
+            if ((next.gem & BoardMirror::HELD) && (other->propertyMask() & BlockPropertyBits::BLOCK_MOVEMENT) != 0)
+                continue;
+            if (!link->edge || !link->swapAndMatch || !link->allowMovement) continue;
+            visit(block, other);
+            paired = true;
+        }
+        if (paired) served[slot] = 1;
+    }
+    return true;
 }
 
 void Match3RefillLogic::ServedGems::clear(std::size_t most) {

@@ -147,6 +147,9 @@ private:
                                 BoardMirror* mirror);
     // The logic manager's search mirror; fetched once per search.
     BoardMirror* searchMirror();
+    // visitAvailableSwaps over the mirror; false, having visited nothing, where the mirror does
+    // not hold every gem of the list as a clean slot's.
+    bool visitMirroredSwaps(const BoardMirror& mirror, const BlockList& gems, const SwapVisitor& visit);
     // The group the move makes: the moving gem's (now in the partner's cell), else the partner's.
     BlockList groupOfMove(const Move& move);
 
@@ -169,6 +172,8 @@ private:
     std::shared_ptr<BlockList> _spareAnnounced;
     // The gems visitAvailableSwaps has paired, kept for the next search.
     ServedGems _servedGems;
+    // The same by mirror slot, for the walk over the mirror.
+    std::vector<std::uint8_t> _servedSlots;
     // The tried edges of validate, kept: the engine runs it after every refill and settle.
     TriedEdges _tried;
     MoveSearchMemo _memo;

@@ -79,6 +79,26 @@ TEST(SwapToMatch, DistinctGemsPropertiesAndTypes) {
     EXPECT_EQ(SwapToMatch::compareByNumberOfBlocksInSingleMatch(record, smaller), 0);
 }
 
+// Gems of a type share its record until one is written to: the record's properties are each
+// gem's own only until then.
+TEST(SwapToMatch, AGemGivenAPropertyOfItsOwnAddsItBesideItsTypesShare) {
+    GemSetFixture gems;
+    auto board = BoardFixture::fromText("RRRRRRRRRR\n..........");
+    BlockList row;
+    for (int column = 0; column < 10; ++column) row.push_back(board.block(column, 0));
+    // The last gem's, past the records a match remembers having read.
+    const char* own[] = {"", "MATCH_ALL", "", "AUTO_DESTROY", "", "", "", "", "", "STATIC"};
+    for (int column = 0; column < 10; ++column)
+        if (*own[column]) row[column]->addProperty(own[column]);
+    for (int column = 1; column < 9; ++column)
+        if (!*own[column]) row[column]->addProperty("BOMB_" + std::to_string(column));
+    SwapToMatch record(Swap(row[0], row[1]), {row});
+    std::vector<std::string> expected = {"ADD_MANA", "MATCH_ALL", "BOMB_2", "AUTO_DESTROY"};
+    for (int column = 4; column < 9; ++column) expected.push_back("BOMB_" + std::to_string(column));
+    expected.push_back("STATIC");
+    EXPECT_EQ(record.properties(), expected);
+}
+
 TEST(SwapToMatch, WildGemsCountOnlyByTheirOwnType) {
     GemSetFixture gems;
     auto board = BoardFixture::fromText("RWR\n...");

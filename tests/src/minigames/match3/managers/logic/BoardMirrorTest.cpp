@@ -11,6 +11,7 @@
 #include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/managers/objects/NodeProperties.h"
+#include "minigames/match3/managers/objects/Path.h"
 #include "tests/support/Match3EngineFixture.h"
 
 namespace vortalis::test {
@@ -200,6 +201,15 @@ const std::pair<const char*, Disturbance> kDisturbances[] = {
     {"locked", [](EngineFixture& b, int c, int r) { b.node(c, r)->setLocked(true); }},
     {"blockMovement", [](EngineFixture& b, int c, int r) { b.node(c, r)->setProperty(NodeProperties::BLOCK_MOVEMENT); }},
     {"static", [](EngineFixture& b, int c, int r) { b.block(c, r)->addProperty(BlockProperties::STATIC); }},
+    {"held still", [](EngineFixture& b, int c, int r) { b.block(c, r)->addProperty(BlockProperties::BLOCK_MOVEMENT); }},
+    {"edge closed to movement",
+     [](EngineFixture& b, int c, int r) {
+         b.logic().getPathBetweenNodes(b.node(c, r).get(), b.node(c, r == 0 ? 1 : r - 1).get())->setAllowMovement(false);
+     }},
+    {"edge closed to swaps",
+     [](EngineFixture& b, int c, int r) {
+         b.logic().getPathBetweenNodes(b.node(c, r).get(), b.node(c == 0 ? 1 : c - 1, r).get())->setSwapAndMatch(false);
+     }},
     {"match none", [](EngineFixture& b, int c, int r) { b.block(c, r)->addProperty(BlockProperties::MATCH_NONE); }},
     {"wildcard", [](EngineFixture& b, int c, int r) { b.block(c, r)->addProperty(BlockProperties::MATCH_ALL); }},
     {"names its neighbour",
