@@ -10,55 +10,28 @@
 #include "controller/preparation/PreparationMatchFinder.h"
 #include "manager/ChallengeManager.h"
 #include "server/RemotingManager.h"
-#include "tests/support/MatchFlowFixture.h"
 #include "tests/support/QuickFightConfig.h"
 #include "tests/support/SceneFlowFixture.h"
-#include "tests/support/ScriptedFrameServer.h"
+#include "tests/support/ScriptedServersFixture.h"
 
 namespace vortalis::test {
 namespace {
 
-class MatchHandOverTest : public MatchFlowFixture {
+class MatchHandOverTest : public ScriptedServersFixture {
 protected:
     void SetUp() override {
-        MatchFlowFixture::SetUp();
-        RemotingManager::resetInstance();
-        RemoteUserData::userId = "41";
+        ScriptedServersFixture::SetUp();
         ChallengeManager::status = std::string(ChallengeManager::IN_MENU);
-        controllers->registerController(ControllerConfig::BATTLE_SCENE_CONTROLLER, [this] {
-            BattleSceneController::Services services;
-            services.rootClock = rootClock;
-            services.levelLayout = [](const std::string& name) { return readFile(repositoryRoot() + "/content/levels/" + name + ".xml"); };
-            services.showPopup = [this](std::string_view type, std::string_view layer) -> std::shared_ptr<engine::EventDispatcher> {
-                shownPopups.push_back(std::string(type) + " " + std::string(layer));
-                return popup = std::make_shared<engine::EventDispatcher>();
-            };
-            return std::make_shared<BattleSceneController>(services);
-        });
         // The battle's own group and the heroes' animations load until the test ends them.
         loader->slowGroups = {"battleScene", "heroSpineScene"};
         scenes->setAssetLoader(loader);
-        ASSERT_TRUE(RemotingManager::instance().createServer(RemotingManager::MASTER_SERVER, "127.0.0.1", master.port()));
-        pump([&] { return master.clientCount() == 1; });
+        ASSERT_TRUE(RemotingManager::instance().createServer(RemotingManager::MASTER_SERVER, "127.0.0.1", masterServer.port()));
+        pump([&] { return masterServer.clientCount() == 1; });
     }
     void TearDown() override {
         if (finder) finder->clean();
         finder.reset();
-        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
-        RemotingManager::resetInstance();
-        MatchFlowFixture::TearDown();
-    }
-
-    void pump(const std::function<bool()>& done, double seconds = 5) {
-        pumpUntil(done, [] { RemotingManager::instance().poll(); }, {&game, &master}, seconds);
-    }
-    void stepFor(double seconds) {
-        for (double passed = 0; passed < seconds; passed += FRAME) {
-            step();
-            RemotingManager::instance().poll();
-            game.pump();
-            master.pump();
-        }
+        ScriptedServersFixture::TearDown();
     }
 
     // A quick fight matched and initialised by the scripted servers, against a person or a
@@ -67,21 +40,21 @@ protected:
     void handOverQuickFight(bool againstBot) {
         finder = PreparationMatchFinder::create(quickFightConfig(), {}, rootClock);
         finder->open();
-        const std::size_t waits = master.countOf("WaitingAdd");
+        const std::size_t waits = masterServer.countOf("WaitingAdd");
         finder->playerReady();
-        pump([&] { return master.countOf("WaitingAdd") > waits; });
-        const std::size_t joins = game.countOf("GameJoin");
-        master.send(master.clientCount() - 1, "GameJoin",
-                    engine::Value::object({{"ip", "127.0.0.1"}, {"port", game.port()}, {"type", GameConfig::BATTLE_TYPE_TIME},
-                                           {"mode", 0}, {"ticket", "0123456789abcdef0123456789abcdef"}}));
-        pump([&] { return game.countOf("GameJoin") > joins; });
-        game.send(game.clientCount() - 1, "GameInit",
-                  againstBot ? engine::Value::object({{"uid1", 41}, {"uid2", "bot-ember"}, {"turn", 41},
-                                                      {"data1", R"({"login":"anna","botname":"Rex"})"},
-                                                      {"data2", R"({"player":"bot-ember","aura":"aura-ConcentrationAura"})"},
-                                                      {"randseed", 7}})
-                             : engine::Value::object({{"uid1", 41}, {"uid2", 42}, {"turn", 42}, {"data1", "{}"},
-                                                      {"data2", R"({"login":"bert","player":"ki"})"}, {"randseed", 7}}));
+        pump([&] { return masterServer.countOf("WaitingAdd") > waits; });
+        const std::size_t joins = gameServer.countOf("GameJoin");
+        masterServer.send(masterServer.clientCount() - 1, "GameJoin",
+                          engine::Value::object({{"ip", "127.0.0.1"}, {"port", gameServer.port()}, {"type", GameConfig::BATTLE_TYPE_TIME},
+                                                 {"mode", 0}, {"ticket", "0123456789abcdef0123456789abcdef"}}));
+        pump([&] { return gameServer.countOf("GameJoin") > joins; });
+        gameServer.send(gameServer.clientCount() - 1, "GameInit",
+                        againstBot ? engine::Value::object({{"uid1", 41}, {"uid2", "bot-ember"}, {"turn", 41},
+                                                            {"data1", R"({"login":"anna","botname":"Rex"})"},
+                                                            {"data2", R"({"player":"bot-ember","aura":"aura-ConcentrationAura"})"},
+                                                            {"randseed", 7}})
+                                   : engine::Value::object({{"uid1", 41}, {"uid2", 42}, {"turn", 42}, {"data1", "{}"},
+                                                            {"data2", R"({"login":"bert","player":"ki"})"}, {"randseed", 7}}));
         pump([&] { return finder->state() == PreparationMatchFinder::State::Started; });
     }
 
@@ -89,20 +62,17 @@ protected:
     enum class Word { NoContest, OpponentLeft, LinkClosed };
     void say(Word word) {
         if (word == Word::NoContest)
-            master.send(master.clientCount() - 1, "GameEnd", engine::Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
+            masterServer.send(masterServer.clientCount() - 1, "GameEnd",
+                              engine::Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
         else if (word == Word::OpponentLeft)
-            game.send(game.clientCount() - 1, "OpponentLeft", engine::Value::object({{"r", 0}}));
+            gameServer.send(gameServer.clientCount() - 1, "OpponentLeft", engine::Value::object({{"r", 0}}));
         else
-            game.closeClient(game.clientCount() - 1);
+            gameServer.closeClient(gameServer.clientCount() - 1);
         stepFor(0.2);
     }
 
     std::shared_ptr<FakeSceneAssetLoader> loader = std::make_shared<FakeSceneAssetLoader>(std::make_shared<Journal>());
-    ScriptedFrameServer game;
-    ScriptedFrameServer master;
     std::shared_ptr<PreparationMatchFinder> finder;
-    std::shared_ptr<engine::EventDispatcher> popup;
-    std::vector<std::string> shownPopups;
 };
 
 TEST_F(MatchHandOverTest, WhatTheServersSayWhileTheBattleLoadsReachesTheBattleOnce) {
