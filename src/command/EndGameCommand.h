@@ -46,10 +46,10 @@ class IMatchFlowLink;
 // that ended the battle itself (the game server decided the match before this device's end; the
 // battle host passes it as the argument "verdict") is the verdict at once, and nothing is
 // claimed of the decided room. A "GameEnd" heard while another battle runs is that battle's
-// host's, never a verdict on this one; nor is
-// one heard while a newer match holds the game-server connection (its battle still loading, or
-// its room joined on the preparation screen): the master tells nobody of a room it has gone on
-// from, so that word is the newer match's.
+// host's, never a verdict on this one; nor is one heard while a newer match holds the
+// game-server connection (its battle still loading, or its room joined on the preparation
+// screen): the master tells nobody of a room it has gone on from, so that word is the newer
+// match's.
 //
 // One long-lived instance for the whole run; the first execution without arguments only
 // subscribes the reward push.
