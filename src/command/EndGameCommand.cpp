@@ -122,6 +122,9 @@ void EndGameCommand::execute(const engine::Value& args) {
     _opponentLeft = DataUtils::booleanValue(args, "opponentLeft", false);
     _byDisconnect = DataUtils::booleanValue(args, "byDisconnect", false);
     _noContest = DataUtils::booleanValue(args, NO_CONTEST, false);
+    // The game server decided the match before this device ended it: its result is the end.
+    const engine::Value verdict = DataUtils::safeValue(args, BattleSceneController::VERDICT);
+    if (verdict.isObject()) _won = wonBy(verdict);
     _verdictHeard = false;
     _lifetimeResultAwaited = false;
     _lifetimeResultCounted.reset();
@@ -153,6 +156,7 @@ void EndGameCommand::execute(const engine::Value& args) {
                                                         GameConfig::BATTLE_MODE_RANKED},
                                          {"aura", DataUtils::safeValue(gameData, GameConfig::AURA)}});
     if (_noContest) _resultData.set(std::string(NO_CONTEST), true);
+    if (verdict.isObject()) takeVerdict(verdict);
     if (const auto& gameplay = JugglerController::instance().gameplay(); gameplay && !_noContest) {
         std::weak_ptr<EndGameCommand> weak = weak_from_this();
         gameplay->delayCall(
@@ -322,7 +326,8 @@ void EndGameCommand::finish() {
                   withMode(own({{"type", typeName}, {"player", DataUtils::safeValue(opponent, GameConfig::PLAYER)}}), false));
         }
         popupSync();
-        if (_link)
+        // A room decided already would refuse a claim.
+        if (_link && !_verdictHeard)
             _link->callServer(GAME_SERVER, "GameEnd",
                               engine::Value::object({{"winner", _won ? ownUserId() : DataUtils::safeValue(opponent, GameConfig::ID)},
                                                      {"battleData", _battleData}}));
@@ -349,7 +354,7 @@ void EndGameCommand::finish() {
             trackOwnResult();
             trackTypeEnd(false);
             listenForGameEnd();
-            if (_link)
+            if (_link && !_verdictHeard)
                 _link->callServer(GAME_SERVER, "GameEnd",
                                   engine::Value::object({{"winner", _won ? ownUserId()
                                                                          : engine::Value(unsignedOf(textOf(
@@ -512,6 +517,15 @@ void EndGameCommand::gameEndPushHandler(const engine::Value& data) {
     if (const auto connection = _link ? _link->gameServerConnection() : nullptr;
         connection && connection != _endedOnConnection.lock())
         return;
+    takeVerdict(data);
+}
+
+bool EndGameCommand::wonBy(const engine::Value& verdict) const {
+    const engine::Value winner = DataUtils::safeValue(verdict, "winner");
+    return !winner.isNullish() && winner.looseEquals(ownUserId());
+}
+
+void EndGameCommand::takeVerdict(const engine::Value& data) {
     _verdictHeard = true;
     if (DataUtils::booleanValue(data, NO_CONTEST, false)) {
         // The battle ended here first (its game-server link broke, or the opponent was counted
@@ -529,8 +543,7 @@ void EndGameCommand::gameEndPushHandler(const engine::Value& data) {
         showResult();
         return;
     }
-    const engine::Value winner = DataUtils::safeValue(data, "winner");
-    _won = !winner.isNullish() && winner.looseEquals(ownUserId());
+    _won = wonBy(data);
     if (_lifetimeResultAwaited) countLifetimeResult(_won);
     if (_resultData.isObject()) _resultData.set("result", _won);
     Debug::log(std::string("onGameEnd: won: ") + (_won ? "true" : "false"), LOG_CHANNEL);

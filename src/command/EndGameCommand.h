@@ -43,10 +43,13 @@ class IMatchFlowLink;
 // verdict says, when the verdict comes; a no-contest heard after the verdict takes it back, and
 // a battle with no verdict at all counts neither. The play's own statistics (chains, damage,
 // turns) count at the end, unless the match is already known to be nobody's then. A "GameEnd"
-// heard while another battle runs is that battle's host's, never a verdict on this one; nor is
-// one heard while a newer match holds the game-server connection (its battle still loading, or
-// its room joined on the preparation screen): the master tells nobody of a room it has gone on
-// from, so that word is the newer match's.
+// that ended the battle itself (the game server decided the match before this device's end; the
+// battle host passes it as the argument "verdict") is the verdict at once, and nothing is
+// claimed of the decided room. A "GameEnd" heard while another battle runs is that battle's
+// host's, never a verdict on this one; nor is one heard while a newer match holds the
+// game-server connection (its battle still loading, or its room joined on the preparation
+// screen): the master tells nobody of a room it has gone on from, so that word is the newer
+// match's.
 //
 // One long-lived instance for the whole run; the first execution without arguments only
 // subscribes the reward push.
@@ -137,6 +140,9 @@ private:
     void popupQueueEmptyHandler(engine::Event& event);
     void rewardPushHandler(const engine::Value& data);
     void gameEndPushHandler(const engine::Value& data);
+    // The ended battle's "GameEnd": a no contest, or the result it counts and shows.
+    void takeVerdict(const engine::Value& data);
+    bool wonBy(const engine::Value& verdict) const;
     void addRewards(const engine::Value& entries, bool shown);
     void check();
     void showResult();

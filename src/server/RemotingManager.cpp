@@ -47,7 +47,7 @@ bool RemotingManager::createServer(std::string_view role, const std::string& hos
         const std::string name(role);
         Link link;
         link.connection = std::make_shared<ServerConnection>(name);
-        link.connection->serverResponseCallback([this](const Value& message) { responseHandler(message); });
+        link.connection->serverResponseCallback([this, name](const Value& message) { responseHandler(message, name); });
         auto* connection = link.connection.get();
         link.listeners.push_back(connection->addEventListener(ServerConnection::CONNECT, [this, name] { onConnect(name); }));
         link.listeners.push_back(connection->addEventListener(
@@ -219,19 +219,19 @@ void RemotingManager::onSecurityError(const std::string& role, const Value& data
     showConnectionError(found->second.connection->toString() + " SecurityError: " + data.get("errorID").toText());
 }
 
-void RemotingManager::responseHandler(const Value& message) {
+void RemotingManager::responseHandler(const Value& message, std::string_view source) {
     const std::string function = message.get("f").toText();
     Debug::log("Receive: " + dumpForLog(message),
                function == "LoginExternal" ? Debug::LOG_CHANNEL_LOGIN_RESPONSE : Debug::LOG_CHANNEL_REMOTING,
                Debug::LOG_LEVEL_NORMAL);
     if (_paused) {
-        _responseQueue.push_back(message);
+        _responseQueue.push_back({message, std::string(source)});
         return;
     }
-    route(message);
+    route(message, std::string(source));
 }
 
-void RemotingManager::route(const Value& message) {
+void RemotingManager::route(const Value& message, const std::string& source) {
     const Value* args = message.find("args");
     if (!args) {
         logError("Invalid server response format: '" + dumpForLog(message));
@@ -255,7 +255,7 @@ void RemotingManager::route(const Value& message) {
             showConnectionError(key.value_or("Error code " + std::to_string(result)));
             return;
         }
-        ServerEvent event(message);
+        ServerEvent event(message, source);
         dispatchServerEvent(event);
         return;
     }
@@ -286,10 +286,10 @@ void RemotingManager::pause() { _paused = true; }
 void RemotingManager::resume() {
     _paused = false;
     while (!_responseQueue.empty() && !_paused) {
-        Value message = std::move(_responseQueue.front());
+        Received received = std::move(_responseQueue.front());
         _responseQueue.pop_front();
-        logRemote("RM: release from queue  data: " + dumpForLog(message));
-        route(message);
+        logRemote("RM: release from queue  data: " + dumpForLog(received.message));
+        route(received.message, received.source);
     }
     if (_reconnectPopupPutOff && !_paused) {
         _reconnectPopupPutOff = false;

@@ -76,7 +76,8 @@ public:
     bool sendCommand(AbstractCommand& command);
     bool hasCommand(std::string_view key) const { return _commands.count(std::string(key)) > 0; }
 
-    void responseHandler(const engine::Value& message);
+    // A message from the connection of that role (empty: from no connection, as tests give it).
+    void responseHandler(const engine::Value& message, std::string_view source = {});
     void pause();
     void resume();
     bool paused() const noexcept { return _paused; }
@@ -90,7 +91,7 @@ public:
     void poll();
 
 private:
-    void route(const engine::Value& message);
+    void route(const engine::Value& message, const std::string& source);
     bool send(const std::shared_ptr<AbstractCommand>& command);
     void showConnectionError(const std::string& detail);
     void showReconnectPopup();
@@ -114,7 +115,11 @@ private:
         std::optional<std::string> id;
     };
     std::map<std::string, std::vector<PendingSend>, std::less<>> _sendQueues;
-    std::deque<engine::Value> _responseQueue;
+    struct Received {
+        engine::Value message;
+        std::string source;
+    };
+    std::deque<Received> _responseQueue;
     bool _paused = false;
     bool _reconnectPopupShown = false;
     bool _reconnectPopupPutOff = false;

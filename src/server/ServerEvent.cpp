@@ -1,13 +1,22 @@
 #include "server/ServerEvent.h"
 
+#include <utility>
+
 #include "utils/DataUtils.h"
 
 namespace vortalis {
 
 using engine::Value;
 
-ServerEvent::ServerEvent(const Value& message)
-    : engine::Event("on" + message.get("f").toText(), false, message.get("args")), _result(resultOf(message.get("args"))) {}
+ServerEvent::ServerEvent(const Value& message, std::string source)
+    : engine::Event("on" + message.get("f").toText(), false, message.get("args")),
+      _result(resultOf(message.get("args"))),
+      _source(std::move(source)) {}
+
+std::string_view ServerEvent::sourceOf(const engine::Event& event) {
+    const auto* server = dynamic_cast<const ServerEvent*>(&event);
+    return server ? std::string_view(server->source()) : std::string_view();
+}
 
 std::int32_t ServerEvent::resultOf(const Value& args) { return DataUtils::intValue(args, "r", 0); }
 

@@ -36,6 +36,9 @@
 #include "utils/assets/CustomAssetManager.h"
 #include "engine/display/Texture.h"
 #include "server/RemoteUserData.h"
+#include "socialTemplate/resources/components/HeroComponent.h"
+#include "socialTemplate/resources/components/ResourceItem.h"
+#include "socialTemplate/resources/dataBank/ResourceManager.h"
 #include "utils/GameAssetManager.h"
 #include "view/GameView.h"
 #include "engine/animation/Juggler.h"
@@ -255,6 +258,15 @@ protected:
         data.set("login", "anna");
         config->remotePlayerGameData().set("aura", "aura-FuryAura");
         return config;
+    }
+
+    // The hero the battles are played with, held and with a clean lifetime record.
+    HeroComponent& heldHero(const std::string& typeId = "emily") {
+        ResourceManager* store = ResourceManager::instance();
+        if (!store->getResourceCountByTypeId(typeId)) store->addResourceItemByDesc(store->getResourceDescriptionByTypeId(typeId));
+        HeroComponent& hero = *store->getResourceItemByTypeId(typeId)->heroComponent();
+        hero.wins = hero.losts = 0;
+        return hero;
     }
 
     // The scene change to "battleScene" (its assets load at once here).

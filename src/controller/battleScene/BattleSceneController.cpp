@@ -54,6 +54,7 @@
 #include "minigames/ui/EmotePanel.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
+#include "server/ServerEvent.h"
 #include "server/commands/CastSpellCommand.h"
 #include "server/commands/DoEmoteCommand.h"
 #include "server/commands/GameReadyToStartCommand.h"
@@ -191,7 +192,8 @@ void BattleSceneController::setSceneAsset(std::shared_ptr<engine::Image> image) 
         if (auto self = weak.lock()) self->onGameServerClosedHandler();
     });
     listenOnServer(ON_GAME_END, [weak](engine::Event& event) {
-        if (auto self = weak.lock()) self->onGameEndHandler(event.data());
+        if (auto self = weak.lock())
+            self->onGameEndHandler(event.data(), ServerEvent::sourceOf(event) == RemotingManager::GAME_SERVER);
     });
     // From here this host hears the server link itself; what came while the assets loaded waits
     // for the battle to be built.
@@ -894,11 +896,15 @@ void BattleSceneController::onOpponentLeftHandler() {
 
 void BattleSceneController::applyWordsBeforeListening() {
     for (const auto& word : std::exchange(_wordsBeforeListening, {})) {
-        if (!listeningOnServer(word.type)) continue;
         Debug::log("Heard while the battle loaded: " + word.type, LOG_CHANNEL);
+        // The server link's answer to a lost master or chat link, as the host hears it live.
+        if (word.type == PAUSE) pause();
+        else if (word.type == MatchHandOver::RECONNECT) reconnect();
+        if (!listeningOnServer(word.type)) continue;
         if (word.type == ON_OPPONENT_LEFT) onOpponentLeftHandler();
         else if (word.type == GAME_SERVER_CLOSE) onGameServerClosedHandler();
-        else if (word.type == ON_GAME_END) onGameEndHandler(word.data);
+        // The hand-over keeps only this match's words: a result among them came on its game server.
+        else if (word.type == ON_GAME_END) onGameEndHandler(word.data, true);
     }
 }
 
@@ -920,17 +926,29 @@ void BattleSceneController::onGameServerClosedHandler() {
     onOwnGameServerLinkLost();
 }
 
-void BattleSceneController::onGameEndHandler(const engine::Value& data) {
-    // Only the master's word on a lost game server ends a running battle; any other "GameEnd"
-    // answers this device's own end of the battle, which the end of battle hears itself.
-    if (!DataUtils::booleanValue(data, NO_CONTEST, false) || (!againstPerson() && !againstServerBot())) return;
+void BattleSceneController::onGameEndHandler(const engine::Value& data, bool fromOwnGameServer) {
+    // A "GameEnd" heard after this device's own end is the verdict the end of battle awaits and
+    // hears itself. Before it, a no contest (the master's word on a lost game server) or the
+    // match's own game server's result (its room decided without this device's claim, e.g. a
+    // bot room past its time bound) ends the battle: nothing of the room is left to play for.
+    if (!againstPerson() && !againstServerBot()) return;
     if (!_battleManager || _battleManager->gameEnded()) return;
-    Debug::warning("The master says the match's game server was lost: the battle ends and nobody won it");
+    const bool noContest = DataUtils::booleanValue(data, NO_CONTEST, false);
+    if (!noContest && !fromOwnGameServer) return;
+    if (noContest) Debug::warning("The master says the match's game server was lost: the battle ends and nobody won it");
+    else Debug::warning("The game server has decided the match: the battle ends with its result");
     stopListeningOnServer(GAME_SERVER_CLOSE);
     stopListeningOnServer(ON_OPPONENT_LEFT);
     stopListeningOnServer(ON_GAME_END);
     if (auto pending = _lostLinkCheck.lock()) pending->cancel();
     _lostLinkCheck.reset();
+    if (!noContest) {
+        const engine::Value winner = DataUtils::safeValue(data, "winner");
+        const bool won = !winner.isNullish() && winner.looseEquals(DataUtils::safeValue(_gameConfig->gameData(), GameConfig::ID));
+        CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND,
+                                                         engine::Value::object({{"won", won}, {std::string(VERDICT), data}}));
+        return;
+    }
     // A hung server keeps the socket open: nothing of this match may go there or wait on it.
     RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
     CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND,

@@ -67,13 +67,18 @@ struct GameData;
 // A game server that hangs closes nothing: the master, which watches its link, tells both
 // players with "onGameEnd" {"winner": 0, "noContest": true}. Heard while the battle runs, that
 // ends it as a match nobody won (no win, no loss), and the game-server connection, which would
-// otherwise wait on the hung server for ever, is closed at once.
+// otherwise wait on the hung server for ever, is closed at once. A result ("onGameEnd" with its
+// winner) from the match's own game server before this device ended the battle (the room was
+// decided without it, e.g. a bot room past its time bound) ends it as that result says, the
+// result being its verdict; after this device's end, the result is the end of battle's to hear.
 //
 // The battle's assets load between the match finder's hand-over and setSceneAsset; what the
 // servers said meanwhile comes in the scene data's MatchHandOver. setSceneAsset takes it as it
 // starts listening itself, and initBattle, once the battle is built (a PvP battle waiting for
 // "GameStart"), acts on each word in arrival order as if it had come then: the first of
-// "onOpponentLeft" and "GSclose" counts, and a no contest ends the battle as nobody's.
+// "onOpponentLeft" and "GSclose" counts, a no contest ends the battle as nobody's, the game
+// server's result ends it with that result, a "pause" of the server link holds it behind the
+// reconnect popup, and a reconnect (the player signed in again meanwhile) ends it as lost.
 //
 // The battle's objects are the controller's: the board instance (shared, since abilities and
 // delayed calls reach it) goes first in clean, then the HUD and the battle manager, then the
@@ -131,6 +136,9 @@ public:
     static constexpr std::string_view ON_GAME_END = "onGameEnd";
     // The key of the master's "GameEnd" of a match whose game server was lost before it decided.
     static constexpr std::string_view NO_CONTEST = "noContest";
+    // The argument of "endGameCommand" that carries the game server's result when that result
+    // ends the battle: it is the battle's verdict.
+    static constexpr std::string_view VERDICT = "verdict";
     static constexpr std::string_view OPPONENT_LEFT_POPUP = "popup-opponentLeft";
     static constexpr std::string_view PLAYER_1_BATTLE_ID = "player-1-battleId";
     static constexpr std::string_view PLAYER_2_BATTLE_ID = "player-2-battleId";
@@ -219,7 +227,7 @@ private:
     void onRemoteEmote(const engine::Value& args);
     void onOpponentLeftHandler();
     void onGameServerClosedHandler();
-    void onGameEndHandler(const engine::Value& data);
+    void onGameEndHandler(const engine::Value& data, bool fromOwnGameServer);
     // The words the hand-over kept, each through the handler that hears it now, while it still
     // listens (the first of the opponent-left words stops the other).
     void applyWordsBeforeListening();

@@ -3,14 +3,27 @@
 #include <utility>
 
 #include "controller/battleScene/BattleSceneController.h"
+#include "events/CustomEventDispatcher.h"
 #include "server/RemotingManager.h"
+#include "server/ServerEvent.h"
 #include "utils/DataUtils.h"
 #include "utils/Debug.h"
 
 namespace vortalis {
 
+namespace {
+
+// The game-server connection the server link holds now; none: nullptr.
+std::shared_ptr<const void> heldGameServer() {
+    auto& link = RemotingManager::instance();
+    return link.hasServer(RemotingManager::GAME_SERVER) ? link.getServer(RemotingManager::GAME_SERVER) : nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<MatchHandOver> MatchHandOver::listen() {
     auto handOver = std::make_shared<MatchHandOver>(Token{});
+    handOver->_gameServer = heldGameServer();
     std::weak_ptr<MatchHandOver> weak = handOver;
     // The words the battle host acts on from its own listening on; nothing else of the game
     // server comes before the host's "GameReadyToStart".
@@ -20,10 +33,27 @@ std::shared_ptr<MatchHandOver> MatchHandOver::listen() {
             RemotingManager::instance().addEventListener(type, [weak, type = std::string(type)](engine::Event& event) {
                 auto self = weak.lock();
                 if (!self || !self->listening()) return;
+                if (!self->thisMatchs(type, ServerEvent::sourceOf(event), event.data())) {
+                    Debug::log("The battle is loading: \"" + type + "\" of another room or connection is not kept for it",
+                               BattleSceneController::LOG_CHANNEL);
+                    return;
+                }
                 Debug::log("The battle is loading: \"" + type + "\" is kept for it", BattleSceneController::LOG_CHANNEL);
                 self->_words.push_back({type, event.data()});
             }));
     }
+    // A lost master or chat link: the server link pauses the game ("pause") behind its reconnect
+    // popup, whose sign-in ends by reconnecting the live controllers. The battle host hears both
+    // only once it lives; until then they are kept with the rest, in order.
+    auto& bus = CustomEventDispatcher::instance();
+    handOver->_busListeners.push_back(bus.addEventListener(BattleSceneController::PAUSE, [weak](engine::Event&) {
+        if (auto self = weak.lock(); self && self->listening()) self->keep(BattleSceneController::PAUSE);
+    }));
+    handOver->_busListeners.push_back(bus.addEventListener(CustomEventDispatcher::UPDATE_GAME_MANAGER, [weak](engine::Event& event) {
+        auto self = weak.lock();
+        if (self && self->listening() && event.data().get(CustomEventDispatcher::COMMAND_NAME).toText() == RECONNECT)
+            self->keep(RECONNECT);
+    }));
     return handOver;
 }
 
@@ -33,6 +63,20 @@ std::shared_ptr<MatchHandOver> MatchHandOver::fromSceneData(const engine::Value&
 
 MatchHandOver::~MatchHandOver() { stopListening(); }
 
+void MatchHandOver::keep(std::string_view type) {
+    Debug::log("The battle is loading: \"" + std::string(type) + "\" is kept for it", BattleSceneController::LOG_CHANNEL);
+    _words.push_back({std::string(type), engine::Value()});
+}
+
+bool MatchHandOver::thisMatchs(std::string_view type, std::string_view source, const engine::Value& data) const {
+    // "GSclose" is raised for the connection the link holds as it closes.
+    const auto own = _gameServer.lock();
+    const bool ownConnection = own && own == heldGameServer();
+    if (type == BattleSceneController::GAME_SERVER_CLOSE) return ownConnection;
+    if (source == RemotingManager::GAME_SERVER && ownConnection) return true;
+    return type == BattleSceneController::ON_GAME_END && DataUtils::booleanValue(data, BattleSceneController::NO_CONTEST, false);
+}
+
 std::vector<MatchHandOver::Word> MatchHandOver::take() {
     stopListening();
     return std::exchange(_words, {});
@@ -41,6 +85,8 @@ std::vector<MatchHandOver::Word> MatchHandOver::take() {
 void MatchHandOver::stopListening() {
     for (const engine::ListenerId id : _listeners) RemotingManager::instance().removeEventListener(id);
     _listeners.clear();
+    for (const engine::ListenerId id : _busListeners) CustomEventDispatcher::instance().removeEventListener(id);
+    _busListeners.clear();
 }
 
 }  // namespace vortalis

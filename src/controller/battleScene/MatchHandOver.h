@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/CommandConfig.h"
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 
@@ -20,17 +21,29 @@ namespace vortalis {
 //   sceneData.set(SCENE_DATA_KEY, Value::native(handOver));
 //   auto words = MatchHandOver::fromSceneData(data)->take();   // the host, as it starts listening
 //
-// It hears only from listen() on, so nothing of an earlier room is in it (that room's
-// game-server link is gone, and the master tells no player of a room it has gone on from). The
-// words are taken once: take() hands them over in arrival order and stops listening; a second
-// take() gets none, so no battle acts on a word twice. Dropped untaken, it stops listening.
+// It also keeps the server link's answer to a lost master or chat link, which the host hears
+// only once it lives: the bus event "pause" (the game held behind the reconnect popup) and the
+// reconnect of the live controllers once the player has signed in again (RECONNECT), so that the
+// battle, once built, is held and then lost by the lost link as a running one is.
+//
+// It hears only from listen() on, and keeps only what is this match's: the words of the
+// game-server connection held at listen() (its "GSclose", its "onOpponentLeft" and its
+// "onGameEnd", a result or a no contest), and of any other connection only the master's
+// "onGameEnd" calling a match no contest, the one word of another connection the battle host
+// itself takes. So no late word of an earlier room, nor one of a connection opened since, can
+// end the new battle. The words are taken once: take() hands them over in arrival order and
+// stops listening; a second take() gets none, so no battle acts on a word twice. Dropped
+// untaken, it stops listening.
 class MatchHandOver {
 public:
     // The key of the scene data of "battleScene" that carries it.
     static constexpr std::string_view SCENE_DATA_KEY = "matchHandOver";
+    // The word of the live controllers' reconnect: the command of that name ran.
+    static constexpr std::string_view RECONNECT = CommandConfig::RECONNECT_ACTIVE_CONTROLLERS_COMMAND;
 
     struct Word {
-        // The server link's event: "onOpponentLeft", "GSclose" or "onGameEnd".
+        // The server link's event ("onOpponentLeft", "GSclose" or "onGameEnd"), the bus event
+        // "pause", or RECONNECT.
         std::string type;
         engine::Value data;
     };
@@ -54,9 +67,15 @@ public:
 
 private:
     void stopListening();
+    void keep(std::string_view type);
+    // Whether a word of that kind and source belongs to this match.
+    bool thisMatchs(std::string_view type, std::string_view source, const engine::Value& data) const;
 
     std::vector<Word> _words;
+    // The match's game-server connection, as it stood at listen().
+    std::weak_ptr<const void> _gameServer;
     std::vector<engine::ListenerId> _listeners;
+    std::vector<engine::ListenerId> _busListeners;
 };
 
 }  // namespace vortalis

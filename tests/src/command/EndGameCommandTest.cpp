@@ -334,14 +334,6 @@ TEST_F(LostGameServerEnd, AfterTheDevicesOwnEndTheResultWaitsForTheVerdict) {
 // all; a battle this device decides alone counts at its end.
 class LifetimeResult : public LostGameServerEnd {
 protected:
-    // The hero the battles are played with, held and with a clean record.
-    HeroComponent& heldHero() {
-        ResourceManager* store = ResourceManager::instance();
-        if (!store->getResourceCountByTypeId("emily")) store->addResourceItemByDesc(store->getResourceDescriptionByTypeId("emily"));
-        HeroComponent& hero = *store->getResourceItemByTypeId("emily")->heroComponent();
-        hero.wins = hero.losts = 0;
-        return hero;
-    }
     static engine::Value verdict(double winner) { return engine::Value::object({{"winner", winner}, {"r", 0}}); }
     // A battle against a server bot won and confirmed, its result shown and closed.
     void winConfirmedBattle(const HeroComponent& hero) {

@@ -10,39 +10,19 @@
 #include "minigames/players/RemoteReplay.h"
 #include "minigames/ui/EmotePanel.h"
 #include "server/RemotingManager.h"
-#include "tests/support/MatchFlowFixture.h"
-#include "tests/support/ScriptedFrameServer.h"
+#include "tests/support/ScriptedServersFixture.h"
 
 namespace vortalis::test {
 namespace {
 
-class BattleSceneControllerPvpTest : public MatchFlowFixture {
+class BattleSceneControllerPvpTest : public ScriptedServersFixture {
 protected:
     void SetUp() override {
-        MatchFlowFixture::SetUp();
-        RemotingManager::resetInstance();
-        RemoteUserData::userId = "41";
-        makePopup = [this](std::string_view type, std::string_view layer) -> std::shared_ptr<engine::EventDispatcher> {
-            shownPopups.push_back(std::string(type) + " " + std::string(layer));
-            return popup = std::make_shared<engine::EventDispatcher>();
-        };
-        // The battle host with the popup double.
-        controllers->registerController(ControllerConfig::BATTLE_SCENE_CONTROLLER, [this] {
-            BattleSceneController::Services services;
-            services.rootClock = rootClock;
-            services.levelLayout = [](const std::string& name) { return readFile(repositoryRoot() + "/content/levels/" + name + ".xml"); };
-            services.showPopup = makePopup;
-            return std::make_shared<BattleSceneController>(services);
-        });
+        ScriptedServersFixture::SetUp();
         // The master server's link decides whether the opponent's leaving is this device's win.
         ASSERT_TRUE(RemotingManager::instance().createServer(RemotingManager::MASTER_SERVER, "127.0.0.1", masterServer.port()));
         ASSERT_TRUE(RemotingManager::instance().createServer(RemotingManager::GAME_SERVER, "127.0.0.1", gameServer.port()));
         pump([&] { return gameServer.clientCount() == 1 && masterServer.clientCount() == 1; });
-    }
-    void TearDown() override {
-        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
-        RemotingManager::resetInstance();
-        MatchFlowFixture::TearDown();
     }
 
     // A quick fight as the match finder leaves it: this device's hero and the opponent's, the
@@ -70,18 +50,6 @@ protected:
         return config;
     }
 
-    void pump(const std::function<bool()>& done, double seconds = 5) {
-        pumpUntil(done, [] { RemotingManager::instance().poll(); }, {&gameServer, &masterServer}, seconds);
-    }
-    // Steps the battle's clocks and the link together.
-    void stepFor(double seconds) {
-        for (double passed = 0; passed < seconds; passed += FRAME) {
-            step();
-            RemotingManager::instance().poll();
-            gameServer.pump();
-            masterServer.pump();
-        }
-    }
     bool started(BattleSceneController& host) {
         return runUntil([&] { return host.battleManager()->playerManager()->turnUnderWay(); }, 15);
     }
@@ -164,11 +132,6 @@ protected:
         if (!c.masterLostToo) reconnectGameServer();
     }
 
-    ScriptedFrameServer gameServer;
-    ScriptedFrameServer masterServer;
-    std::function<std::shared_ptr<engine::EventDispatcher>(std::string_view, std::string_view)> makePopup;
-    std::shared_ptr<engine::EventDispatcher> popup;
-    std::vector<std::string> shownPopups;
 };
 
 // Started by the game server on either device, the battle's first turn opens on the board the

@@ -576,24 +576,27 @@ TEST_F(Preparation, AMatchTheMasterCallsNoContestIsToldAndLeftBeforeItStarts) {
 // what the servers say meanwhile goes with the battle's scene data, in the order it came.
 TEST_F(Preparation, WhatTheServersSayAfterTheHandOverGoesWithTheBattle) {
     RemoteUserData::userId = "41";
-    auto push = [](const char* function, engine::Value args) {
-        ServerEvent event(engine::Value::object({{"f", function}, {"args", std::move(args)}}));
+    // As the server link raises them, from the connection of that role.
+    auto push = [](std::string_view source, const char* function, engine::Value args) {
+        ServerEvent event(engine::Value::object({{"f", function}, {"args", std::move(args)}}), std::string(source));
         RemotingManager::instance().dispatchServerEvent(event);
     };
     RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
     open(configFor(Road::Person));
     controller->next();
     ready();
-    push("GameJoin", engine::Value::object({{"ip", "127.0.0.1"}, {"port", 9}, {"ticket", "t"}, {"type", 2}, {"mode", 1}}));
+    push(RemotingManager::MASTER_SERVER, "GameJoin",
+         engine::Value::object({{"ip", "127.0.0.1"}, {"port", 9}, {"ticket", "t"}, {"type", 2}, {"mode", 1}}));
     auto commands = recordCommands();
-    push("GameInit", engine::Value::object({{"uid1", 41}, {"uid2", 42}, {"turn", 42}, {"data1", "{}"},
-                                            {"data2", R"({"login":"bert","player":"ki"})"}, {"randseed", 7}}));
+    push(RemotingManager::GAME_SERVER, "GameInit",
+         engine::Value::object({{"uid1", 41}, {"uid2", 42}, {"turn", 42}, {"data1", "{}"},
+                                {"data2", R"({"login":"bert","player":"ki"})"}, {"randseed", 7}}));
     ASSERT_FALSE(commands->names.empty());
     ASSERT_EQ(commands->names.back(), "changeSceneCommand") << "on to the battle";
     const auto handOver = MatchHandOver::fromSceneData(commands->data.back());
     ASSERT_TRUE(handOver) << "the battle's scene data carries the hand-over";
-    push("OpponentLeft", engine::Value::object({{"r", 0}}));
-    push("GameEnd", engine::Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
+    push(RemotingManager::GAME_SERVER, "OpponentLeft", engine::Value::object({{"r", 0}}));
+    push(RemotingManager::MASTER_SERVER, "GameEnd", engine::Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
     const auto words = handOver->take();
     ASSERT_EQ(words.size(), 2u);
     EXPECT_EQ(words[0].type, "onOpponentLeft");
