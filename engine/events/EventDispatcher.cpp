@@ -52,6 +52,8 @@ std::unique_ptr<Record, Deleter> makeRecord() {
 
 struct EventDispatcher::TypeList {
     std::vector<std::unique_ptr<Record, RecordDeleter>> records;
+    // Holds a record marked removed and not yet erased: a compaction visits only such lists.
+    bool hasRemoved = false;
 };
 
 struct EventDispatcher::Table {
@@ -122,20 +124,36 @@ struct EventDispatcher::Table {
         for (auto& [type, list] : others) visit(list);
     }
 
+    void markRemoved(TypeList& list, Record& record) {
+        record.removed = true;
+        record.removedAt = s_sequence++;
+        list.hasRemoved = true;
+        needsCompaction = true;
+    }
+
     void compactIfIdle() {
         if (dispatchDepth > 0 || !needsCompaction) return;
         needsCompaction = false;
+        // Only the marked lists: the board's engine dispatcher hears many types and cleans up
+        // after every gem's and animation's end, which leaves removed records in one or two.
         const auto removed = [](const auto& r) { return r->removed; };
-        if (hasFirst) {
+        if (hasFirst && first.hasRemoved) {
+            first.hasRemoved = false;
             std::erase_if(first.records, removed);
             hasFirst = !first.records.empty();
         }
         bool erased = false;
         for (auto it = others.begin(); it != others.end();) {
-            auto& records = it->second.records;
-            std::erase_if(records, removed);
-            erased = erased || records.empty();
-            it = records.empty() ? others.erase(it) : std::next(it);
+            TypeList& list = it->second;
+            if (!list.hasRemoved) {
+                ++it;
+                continue;
+            }
+            list.hasRemoved = false;
+            std::erase_if(list.records, removed);
+            const bool empty = list.records.empty();
+            erased = erased || empty;
+            it = empty ? others.erase(it) : std::next(it);
         }
         // The recent finds may name an erased list.
         if (erased) recent.fill({});
@@ -170,12 +188,6 @@ ListenerId EventDispatcher::addRecord(std::string_view type, const ListenerKey* 
     return records.back()->id;
 }
 
-void EventDispatcher::markRemoved(Table& t, Record& record) {
-    record.removed = true;
-    record.removedAt = s_sequence++;
-    t.needsCompaction = true;
-}
-
 bool EventDispatcher::removeEventListener(ListenerId id) {
     if (!_table || id == 0) return false;
     bool found = false;
@@ -183,7 +195,7 @@ bool EventDispatcher::removeEventListener(ListenerId id) {
         for (auto& r : list.records) {
             if (found) return;
             if (r->id == id && !r->removed) {
-                markRemoved(*_table, *r);
+                _table->markRemoved(list, *r);
                 found = true;
             }
         }
@@ -198,7 +210,7 @@ bool EventDispatcher::removeEventListener(std::string_view type, const ListenerK
     if (!list) return false;
     for (auto& r : list->records) {
         if (r->keyed && !r->removed && r->key == key) {
-            markRemoved(*_table, *r);
+            _table->markRemoved(*list, *r);
             _table->compactIfIdle();
             return true;
         }
@@ -212,7 +224,7 @@ std::size_t EventDispatcher::removeEventListenersOf(const void* owner) {
     _table->forEach([&](TypeList& list) {
         for (auto& r : list.records) {
             if (r->keyed && !r->removed && r->key.owner == owner) {
-                markRemoved(*_table, *r);
+                _table->markRemoved(list, *r);
                 ++count;
             }
         }
@@ -226,7 +238,7 @@ void EventDispatcher::removeEventListeners(std::string_view type) {
     TypeList* list = _table->find(type);
     if (!list) return;
     for (auto& r : list->records) {
-        if (!r->removed) markRemoved(*_table, *r);
+        if (!r->removed) _table->markRemoved(*list, *r);
     }
     _table->compactIfIdle();
 }
@@ -235,7 +247,7 @@ void EventDispatcher::removeEventListeners() {
     if (!_table) return;
     _table->forEach([&](TypeList& list) {
         for (auto& r : list.records) {
-            if (!r->removed) markRemoved(*_table, *r);
+            if (!r->removed) _table->markRemoved(list, *r);
         }
     });
     _table->compactIfIdle();

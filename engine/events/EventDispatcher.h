@@ -240,7 +240,6 @@ private:
 
     ListenerId addRecord(std::string_view type, const ListenerKey* key, EventListener listener);
     Table& table();
-    void markRemoved(Table& table, Record& record);
 
     std::shared_ptr<Table> _table;  // created with the first listener; shared with running dispatches
 };
