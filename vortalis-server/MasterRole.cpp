@@ -465,7 +465,7 @@ void MasterRole::openBotMatch(const std::shared_ptr<Connection>& player, std::in
                           }
                           _roomTypes[room.roomId] = type;
                           _toldRooms[room.roomId] = {uid, 0};
-                          connection->send("GameJoin", gameJoin(room, type, mode, 0));
+                          tellRoom(*connection, room, type, mode, 0);
                           ServerLog::info("account " + std::to_string(uid) + " waited alone: matched with the bot " + heroId);
                       });
 }
@@ -473,6 +473,11 @@ void MasterRole::openBotMatch(const std::shared_ptr<Connection>& player, std::in
 Value MasterRole::gameJoin(const IGameRooms::Opened& room, std::int32_t type, std::int32_t mode, int seat) {
     return Value::object({{"ip", room.ip}, {"port", room.port}, {"type", type}, {"mode", mode},
                           {"ticket", room.tickets[static_cast<std::size_t>(seat)]}, {"r", 0}});
+}
+
+void MasterRole::tellRoom(Connection& player, const IGameRooms::Opened& room, std::int32_t type, std::int32_t mode, int seat) {
+    _latestToldRoom[player.userId] = room.roomId;
+    player.send("GameJoin", gameJoin(room, type, mode, seat));
 }
 
 void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::shared_ptr<Connection>& guest,
@@ -494,7 +499,7 @@ void MasterRole::openMatch(const std::shared_ptr<Connection>& host, const std::s
                 // Each player's "ticket" is its own: the game server seats only the connection
                 // that brings it.
                 for (std::size_t seat = 0; seat < 2; ++seat)
-                    still[seat]->send("GameJoin", gameJoin(room, type, mode, static_cast<int>(seat)));
+                    tellRoom(*still[seat], room, type, mode, static_cast<int>(seat));
                 ServerLog::info("matched " + who);
                 return;
             }
@@ -716,10 +721,16 @@ void MasterRole::matchLost(const MatchResult& result) {
     // ends its battle and drops that link on this word ("noContest"), or, when the link broke
     // and the client ended the battle as lost by it, shows the match as nobody's. The word names
     // no room, so a player told of a room since (it went on from this one before the result
-    // came) does not hear it: its device would end the battle it plays in that one.
+    // came) does not hear it: its device would end the battle it plays in that one, or take
+    // back the counted result of the one it played there.
     for (const std::uint32_t uid : result.players)
-        if (auto connection = uid == 0 || toldOfARoom(uid) ? nullptr : signedInConnection(uid))
+        if (auto connection = uid == 0 || toldOfAnotherRoom(uid, result.roomId) ? nullptr : signedInConnection(uid))
             connection->send("GameEnd", Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
+}
+
+bool MasterRole::toldOfAnotherRoom(std::uint32_t uid, std::uint64_t roomId) const {
+    const auto latest = _latestToldRoom.find(uid);
+    return toldOfARoom(uid) || (latest != _latestToldRoom.end() && latest->second != roomId);
 }
 
 bool MasterRole::toldOfARoom(std::uint32_t uid) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -190,6 +191,11 @@ private:
     // The player holds a seat of a room it was told of that is not decided yet (at most one:
     // going on from a room gives up its seat there).
     bool toldOfARoom(std::uint32_t uid) const;
+    // The player was told of a room after `roomId`, or holds a seat of another undecided one:
+    // a word naming no room would reach the battle or result of that one.
+    bool toldOfAnotherRoom(std::uint32_t uid, std::uint64_t roomId) const;
+    // Sends "GameJoin" for its seat of the room and remembers it as the player's latest room.
+    void tellRoom(Connection& player, const IGameRooms::Opened& room, std::int32_t type, std::int32_t mode, int seat);
     // Pairs the players waiting in every queue, oldest first.
     void matchQueues();
     // The room's battle type when this result is the first for a room this master opened; it
@@ -210,6 +216,8 @@ private:
     // on to something else (a bot's seat is 0): the room is then closed for it, unless the game
     // server finds it started or that player in it.
     std::map<std::uint64_t, std::array<std::uint32_t, 2>> _toldRooms;
+    // The room each player was told of last, decided or not.
+    std::unordered_map<std::uint32_t, std::uint64_t> _latestToldRoom;
     // The latest rooms decided, with how: a room is decided once, by its replay.
     std::map<std::uint64_t, MatchResult> _decided;
     // The master connection of each signed-in account, for its pushes.

@@ -729,16 +729,20 @@ TEST_F(GameServerLinksTest, AStartedMatchsResultIsTakenAfterItsUnansweredCloseFr
 }
 
 // The word that a lost match ends without a result names no room, and a device takes it for the
-// battle it plays: a player who went on from a match before its result came (its device done
-// with it) and plays another room hears it of that room only, while the other player of the lost
-// one hears it once.
+// battle it plays, or for the one it played last: a player who went on from a match before its
+// result came (its device done with it) and plays another room, or has played it to its end,
+// hears it of that room only, while the other player of the lost one hears it once.
 TEST_F(GameServerLinksTest, ALostMatchIsNotToldToItsPlayerWhoPlaysAnotherRoomNow) {
     struct Case {
         const char* name;
         // The player's next room is on another game server, which stays; else on the lost one.
         bool nextElsewhere;
+        // That next room's result has come before the first game server is lost.
+        bool nextDecided;
     };
-    for (const Case& c : {Case{"the next room on the lost game server too", false}, Case{"the next room on another game server", true}}) {
+    for (const Case& c : {Case{"the next room on the lost game server too", false, false},
+                          Case{"the next room on another game server", true, false},
+                          Case{"the next room on another game server, decided", true, true}}) {
         SCOPED_TRACE(c.name);
         gameServer = FakeGameServer{};
         secondServer = FakeGameServer{};
@@ -752,7 +756,8 @@ TEST_F(GameServerLinksTest, ALostMatchIsNotToldToItsPlayerWhoPlaysAnotherRoomNow
         ASSERT_NO_FATAL_FAILURE(startMaster(onLinks));
         auto& players = onLinks.players;
         LoopbackClient newcomer(io, onLinks.listener->port());
-        ASSERT_NE(newcomer.registerAccount("cid").get("uid").toUint32(), 0u);
+        const std::uint32_t newcomerUid = newcomer.registerAccount("cid").get("uid").toUint32();
+        ASSERT_NE(newcomerUid, 0u);
         const Value quickFight = Value::object({{"type", 2}, {"mode", 0}});
         for (auto& player : players) ASSERT_EQ(player->call("WaitingAdd", quickFight).get("r").toNumber(), 0);
         for (auto& player : players) ASSERT_TRUE(player->nextOf("GameJoin", 30)) << "not matched";
@@ -767,6 +772,16 @@ TEST_F(GameServerLinksTest, ALostMatchIsNotToldToItsPlayerWhoPlaysAnotherRoomNow
             const auto join = player->nextOf("GameJoin", 30);
             ASSERT_TRUE(join) << "the next duel was not matched";
             EXPECT_EQ(join->args.get("port").toNumber(), c.nextElsewhere ? 4001 : 4000);
+        }
+        if (c.nextDecided) {
+            MatchResult next;
+            next.roomId = 1;
+            next.players = {onLinks.uids[0], newcomerUid};
+            next.winner = onLinks.uids[0];
+            next.reason = "won";
+            secondServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(next)}, {"r", 0}}), std::string("result:1"));
+            ASSERT_TRUE(runUntil([&] { return secondServer.resultsTaken.count("result:1") > 0; }));
+            ASSERT_TRUE(secondServer.resultsTaken["result:1"]) << "the next room's result was not taken";
         }
 
         // The first game server hangs; the other answers every ping.
