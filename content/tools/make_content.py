@@ -409,6 +409,9 @@ SPARK_DAMAGE_PER_SPEED_STEP = 10
 # moves only: in a timed duel they lasted as long as the clock ran, worth nearly twenty points
 # against Susurra's grove and Tarkin's rewritten boards and little against the others, so there
 # his turn gets the seconds instead.
+# In a timed duel 6.5 seconds took him four points down against Susurra and lifted Mudruk to 61 %
+# against him; one fused gem instead of three, no traps or a slower spring moved his pair with
+# Susurra by no more than the noise (seeds 31000000-31907999 and 32900000-32927199).
 SPARK_TRAP_SECONDS = (5, 7)
 # What his traps hurt for and how many gems Overclock merges into its amplifier (duel of moves,
 # timed duel). In a timed duel the amplifier, matched again and again while the clock runs, was
@@ -432,6 +435,14 @@ PADRYA_BOLT, PADRYA_HEART = 14, 16
 # to three points down against Tarkin and one to two against Spark, a tithe of 0.9 fire one against
 # Tarkin and three against Mudruk, 3 heated gems ten against everyone (seeds 27000000-27954799).
 SOL_LIGHT = 1
+# Sunspark's damage (duel of moves, timed duel). Sol fell behind in the timed duel, most against
+# Mudruk (60 %). Each of his levers lifted him against Susurra at least as much as against
+# Mudruk: 14 there takes Mudruk to 57 % against him and lifts him four points against the others,
+# five against Susurra; a light of 1.25 lifted him five to six points against all alike, and a
+# Solar Flare of 2 for each gale gem fourteen against Susurra, whose board keeps its gale gems,
+# and eight against Mudruk. Mudruk's own levers moved all his pairs alike: his timed rage alone is worth
+# 25 points against every foe, a store of 20 % two to three (seeds 31000000-31907999).
+SOL_SPARK = (12, 14)
 
 # Emily, the tidecaller: slows and drowns the board, outlasts with heals.
 E = "emily"
@@ -577,8 +588,8 @@ hero(KN, "Sir Bastan, the Oathbound Knight", "Tourney plate", "A knight of the o
 # Sol, the sunspeaker: shapes which gems fall and burns whole colours away.
 S = "sol"
 hero(S, "Sol, the Sunspeaker", "Dawn mantle", "A priest of the noon sun who decides which gems may fall.", HP, ["fire", "air"], [
-    spell(S, "offensive", "offensive", "Sunspark", "Three plasma bolts strike for 12 damage.",
-          [("fire", 8)], [{"actions": [act("ACTION_DAMAGE_PLASMA_STRIKE", value=12)]}]),
+    spell(S, "offensive", "offensive", "Sunspark", "Three plasma bolts strike for %s damage." % timed_text(*SOL_SPARK),
+          [("fire", 8)], per_duel(*[{"actions": [act("ACTION_DAMAGE_PLASMA_STRIKE", value=n)]} for n in SOL_SPARK])),
     spell(S, "control", "control", "Sunward", "For 2 turns ember gems fall twice as often for Sol, glow, and hold their place against the foe's blasts.",
           [("air", 8)], [{"limits": turns(2, "opponent"), "effectStyle": {"effectType": "positive", "effectTarget": "board"},
                           "actions": [act("ACTION_CHANGE_BLOCK_PROBABILITY", type="fire", value=2),

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,8 +171,18 @@ public:
         for (double time = 0; time < limit && !_device->finished(); time += 1.0 / 30) {
             if (done()) return true;
             _device->step();
+            if (_watchingGap && !firstGap && emptyCells() > 0) firstGap = moment();
         }
         return done();
+    }
+    // From now on, the battle is taken as it is after the first step that leaves a cell without
+    // a gem: what a merge leaves before the board refills.
+    void watchFirstGap() { _watchingGap = true; }
+    int emptyCells() const {
+        int n = 0;
+        for (const auto& column : _device->minigame().engine()->engineSettings()->gridHelper().grid())
+            for (const NodePtr& cell : column) n += cell && !cell->block();
+        return n;
     }
     void wait(double seconds) {
         run([] { return false; }, seconds);
@@ -272,6 +283,7 @@ public:
     std::shared_ptr<Player> casterPlayer;
     std::shared_ptr<Player> foePlayer;
     Moment atBuild;
+    std::optional<Moment> firstGap;
 
 private:
     SideState side(const Player& player) const {
@@ -297,6 +309,7 @@ private:
     std::unique_ptr<BattleDevice> _device;
     DeviceInstances::Entered _entered;
     engine::ListenerId _chooser = 0;
+    bool _watchingGap = false;
 };
 
 std::string describe(const Moment& before, const Moment& after) {
@@ -406,6 +419,14 @@ void coldPresence(const Moments& m, std::vector<std::string>& failures, double d
 void trapsHurt(const Moments& m, std::vector<std::string>& failures, double damage) {
     EXPECT_THAT_(m.foeTurn.board.traps.size() == 3, "not 3 traps in the foe's turn");
     for (double each : m.foeTurn.board.traps) EXPECT_THAT_(each == damage, "a trap of another damage");
+}
+
+// Spark's Overclock: `gems` gems merged into one amplifier, the others gone until the board refills.
+void overclockMerges(Probe& probe, const Moments& m, std::vector<std::string>& failures, int gems) {
+    EXPECT_THAT_(probe.firstGap.has_value(), "no gem left the board");
+    if (!probe.firstGap) return;
+    EXPECT_THAT_(probe.firstGap->board.count("") == gems - 1, "not the merged gems gone");
+    EXPECT_THAT_(probe.firstGap->board.count("block-amplifier") == m.before.board.count("block-amplifier") + 1, "no amplifier");
 }
 
 // Mudruk's Stone Wall: what the foe's spell dealt him is stored, and the given share of it is
@@ -573,8 +594,11 @@ const EffectCase CASES[] = {
     {"knight passive: blows land 1 harder", "knight", "sol", NO_CAST,
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.before.caster.property("steadfast-value") == 1, "not steadfast"); }},
     // ---- Sol
-    {"sol offensive: 12 damage (+1 light)", "sol", "emily", 0,
-     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 13, "no 13 damage"); }},
+    {"sol offensive in a moves duel: 12 damage (+1 light)", "sol", "emily", 0,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 13, "not 13 damage"); },
+     nullptr, "level-multiplayer-moves"},
+    {"sol offensive in a timed duel: 14 damage (+1 light)", "sol", "emily", 0,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 15, "not 15 damage"); }},
     {"sol control: ember gems glow and hold for 2 turns", "sol", "emily", 1,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(m.after.board.marked("SKIP_EFFECT") > 0, "no ember gem holds");
@@ -638,6 +662,12 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 18, "no 18 damage");
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities, "free swaps in a timed duel");
      }},
+    {"spark ultimate in a moves duel: 8 gems merged into an amplifier", "spark", "sol", 2,
+     [](Probe& probe, const Moments& m, auto& failures) { overclockMerges(probe, m, failures, 8); },
+     [](Probe& probe) { probe.watchFirstGap(); }, "level-multiplayer-moves"},
+    {"spark ultimate in a timed duel: 2 gems merged into an amplifier", "spark", "sol", 2,
+     [](Probe& probe, const Moments& m, auto& failures) { overclockMerges(probe, m, failures, 2); },
+     [](Probe& probe) { probe.watchFirstGap(); }},
     // ---- Susurra
     {"susurra offensive: a prick and leaves for 13 damage, 1 heal per root gem", "susurra", "sol", 0,
      [](Probe&, const Moments& m, auto& failures) {
@@ -696,8 +726,8 @@ const EffectCase CASES[] = {
      nullptr, "level-multiplayer-time", "none", "none", 0},
     {"phasmus ultimate: the foe's next blow swallowed, the one after it lands", "phasmus", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
-         // Sunspark twice: the first swallowed whole, the second taken whole (12, and 1 of Sol's light).
-         EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) == 13, "not the second blow alone taken");
+         // Sunspark twice: the first swallowed whole, the second taken whole (14, and 1 of Sol's light).
+         EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) == 15, "not the second blow alone taken");
      },
      nullptr, "level-multiplayer-time", "none", "none", 0, NO_CAST, [](Probe& probe) { probe.castBy(probe.foePlayer, 0); }},
     {"phasmus ultimate and offensive: the blow swallowed, then thrown back", "phasmus", "sol", 2,
@@ -742,11 +772,12 @@ const EffectCase CASES[] = {
     {"ward: the first hit gives a shield of 15 % of health", "sol", "knight", 0,
      [](Probe& probe, const Moments& m, auto& failures) {
          const double shield = 0.15 * probe.foePlayer->maxHealth();
-         // Sol's bolts land on the shield the first of them raised, and leave a little of it.
+         // Sol's bolts of a duel of moves (12) land on the shield the first of them raised, and
+         // leave a little of it.
          EXPECT_THAT_(m.after.foe.health == m.before.foe.health, "the hit was not taken by the shield");
          EXPECT_THAT_(m.after.foe.shield > 0 && m.after.foe.shield < shield - 12, "not a shield of 15 %");
      },
-     nullptr, "level-multiplayer-time", "none", "aura-WardAura"},
+     nullptr, "level-multiplayer-moves", "none", "aura-WardAura"},
     {"concentration: the first hit taken fills 75 % of every spell", "sol", "knight", 0,
      [](Probe& probe, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) > 0, "no hit");
