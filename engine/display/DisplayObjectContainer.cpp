@@ -32,10 +32,18 @@ int DisplayObjectContainer::checkedIndex(int index, int size) const {
 }
 
 void DisplayObjectContainer::announce(DisplayObject& child, std::string_view bubbling, std::string_view stageWide) {
-    Event plain{bubbling, true};
-    child.dispatchEvent(plain);
-    // A listener may have taken the child away already: then the stage event is not its any more.
-    if (child._parent != this || !stage()) return;
+    // The child is below this container, so the event bubbles and reaches only listeners on the
+    // way up; where there are none (a gem's parts, added and removed for every gem a refill
+    // makes), it is not made at all.
+    bool heard = false;
+    for (const DisplayObject* o = &child; o && !heard; o = o->_parent) heard = o->hasEventListener(bubbling);
+    if (heard) {
+        Event plain{bubbling, true};
+        child.dispatchEvent(plain);
+        // A listener may have taken the child away already: then the stage event is not its any more.
+        if (child._parent != this) return;
+    }
+    if (!stage()) return;
     Event onStage{stageWide};
     if (auto* container = child.asContainer()) {
         container->broadcastEvent(onStage);

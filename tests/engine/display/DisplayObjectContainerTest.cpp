@@ -123,6 +123,15 @@ TEST(DisplayObjectContainer, StageEventsReachTheWholeSubtree) {
     offStage->addChild(branch);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"branch:added:branch", "offStage:added:branch"}));
     EXPECT_EQ(leaf->stage(), nullptr);
+    // Where nothing on the way up hears the plain events, the stage-wide ones still come.
+    auto quietStage = Stage::create(64, 64);
+    auto quiet = named("quiet");
+    EventLog stageOnly;
+    stageOnly.watch(*quiet, Event::ADDED_TO_STAGE);
+    stageOnly.watch(*quiet, Event::REMOVED_FROM_STAGE);
+    quietStage->addChild(quiet);
+    quiet->removeFromParent();
+    EXPECT_EQ(stageOnly.lines, (std::vector<std::string>{"quiet:addedToStage:quiet", "quiet:removedFromStage:quiet"}));
 }
 
 TEST(DisplayObjectContainer, BubblingStopsWhereAListenerSaysSo) {
