@@ -76,7 +76,7 @@ void GameLinkRole::checkResults() {
     const double now = _game.nowMs();
     std::vector<GameRole::Counts> givenUp;
     for (auto& [id, sent] : _sentResults) {
-        if (!sent.bounded || sent.givenUp || now - sent.sentAtMs < _options.resultWaitSeconds * 1000) continue;
+        if (sent.givenUp || now - sent.sentAtMs < _options.resultWaitSeconds * 1000) continue;
         ServerLog::warning("the master has not answered the result of room " + std::to_string(sent.roomId) + " for " +
                            std::to_string(static_cast<long long>((now - sent.sentAtMs) / 1000)) +
                            " s; its players hear that nobody won, and a late answer is told it does not count");
@@ -198,9 +198,10 @@ void GameLinkRole::resultTaken(Connection& connection, const ServerMessage& mess
     _sentResults.erase(sent);
     const bool taken = message.args.get("taken").toBoolean();
     // A master that awaits the word grants what it took only once told; one given up on hears
-    // that its players were told nobody won.
+    // that its players were told nobody won. An older master granted as it answered: it is told
+    // nothing it would not read.
     const bool counts = taken && !answered.givenUp;
-    if (answered.bounded && taken) {
+    if (answered.awaitsCounted && taken) {
         if (answered.givenUp) ServerLog::warning("the master took the result of room " + std::to_string(answered.roomId) + " too late; it does not count");
         connection.send("MatchCounted", Value::object({{"room", static_cast<double>(answered.roomId)}, {"counts", counts}, {"r", 0}}));
     }

@@ -36,7 +36,9 @@ MatchResult matchResultFrom(const engine::Value& value);
 // later is told "MatchCounted" {counts: false}, so that nothing is granted of a match its players
 // were told was nobody's. A taken result in time is told "MatchCounted" {counts: true} as its
 // players hear the winner. A master that takes results but awaits no word (an older one) grants
-// as it answers, and is waited for as long as it takes. "CloseRoom" {room}, unanswered,
+// as it answers; it is awaited as long, and then its players hear that nobody won all the same
+// (it may still grant a late answer: it reads no word that would stop it, and holding the
+// players on a hung master has no end). "CloseRoom" {room}, unanswered,
 // closes a room that link opened and its master no longer wants, unless its match has started;
 // asked with an id and a "uid", for a player gone on, it is answered {closed}. A room that closes
 // unplayed on its own (its join time ran out, a player left before the match started) is told
@@ -67,8 +69,8 @@ public:
     void onMessage(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message) override;
     void onClosed(const std::shared_ptr<Connection>& connection) override;
 
-    // Gives up on every result a master that awaits "MatchCounted" has left unanswered for the
-    // result wait: its players hear that nobody won.
+    // Gives up on every result a master has left unanswered for the result wait: its players
+    // hear that nobody won.
     void checkResults();
 
 private:
@@ -95,9 +97,9 @@ private:
         std::uint64_t link = 0;
         GameRole::Counts counts;
         std::uint64_t roomId = 0;
-        // On the game role's clock; only a master that awaits "MatchCounted" is given up on.
+        // On the game role's clock.
         double sentAtMs = 0;
-        bool bounded = false;
+        bool awaitsCounted = false;
         // Its players heard that nobody won: a later {taken} is told it does not count.
         bool givenUp = false;
     };

@@ -801,7 +801,7 @@ TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {
 // told it counts as its players hear the winner; one that hangs with its link open past the result
 // wait (on the role's stepped clock) leaves its players told, then and not before, that nobody won,
 // and its late taking is told it does not count. A master that takes results but awaits no word
-// (an older one) grants as it answers, so it is waited for however long it hangs.
+// (an older one) is given up on the same, and told no word it would not read.
 TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
     enum class Master { Takes, Refuses, BreaksBeforeAnswering, BreaksBeforeTheEnd, AnswersNoResults, AwaitsTheWord, AwaitsNoWord };
     struct Case {
@@ -821,7 +821,7 @@ TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
         {"a master that answers no result", Master::AnswersNoResults, false, false, std::nullopt},
         {"a master that awaits the word, taken in time", Master::AwaitsTheWord, false, false, true},
         {"a master that awaits the word hangs past the wait, then takes it", Master::AwaitsTheWord, true, true, false},
-        {"a master that awaits no word hangs past the wait, then takes it", Master::AwaitsNoWord, true, false, std::nullopt},
+        {"a master that awaits no word hangs past the wait, then takes it", Master::AwaitsNoWord, true, true, std::nullopt},
     };
     const std::string secret = "link secret";
     for (const Case& c : cases) {
