@@ -87,10 +87,12 @@ void GameLinkRole::checkResults() {
 }
 
 void GameLinkRole::onOpened(const std::shared_ptr<Connection>& connection) {
-    // Its join time too: a master asks after a room it has heard nothing of only past it. And
-    // that it tells whether a result taken counts (see resultTaken).
-    _gate.opened(*connection,
-                 Value::object({{"ip", _ip}, {"port", _port}, {"joinSeconds", _game.joinSeconds()}, {"countsResults", true}}));
+    // Its join time too: a master asks after a room it has heard nothing of only past it; its
+    // rooms' whole bound, past which a room it could not close has been decided here; and that
+    // it tells whether a result taken counts (see resultTaken).
+    Value challenge = Value::object({{"ip", _ip}, {"port", _port}, {"joinSeconds", _game.joinSeconds()}, {"countsResults", true}});
+    if (_game.roomSeconds() > 0) challenge.set("roomSeconds", _game.roomSeconds());
+    _gate.opened(*connection, challenge);
 }
 
 void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {

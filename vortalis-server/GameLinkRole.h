@@ -19,8 +19,9 @@ MatchResult matchResultFrom(const engine::Value& value);
 
 // The game server's side of its links to masters in other processes (GameServerLinks is the
 // master's). A link is trusted only once it proves it knows the shared secret: on opening the
-// game server pushes "LinkChallenge" {challenge, ip, port, joinSeconds} (a fresh random
-// challenge, the address clients reach this game server on and its rooms' join time); the master
+// game server pushes "LinkChallenge" {challenge, ip, port, joinSeconds, roomSeconds} (a fresh
+// random challenge, the address clients reach this game server on, its rooms' join time and their
+// whole bound, this one left out when there is none); the master
 // answers "LinkOpen" {proof}, the
 // HMAC of the challenge under the secret. A wrong proof, or any call before the proof, closes the
 // link. Then "OpenRoom" {host, guest} and "OpenBotRoom" {player, type, bot {heroId, name, aura,

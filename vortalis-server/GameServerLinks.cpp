@@ -15,16 +15,6 @@ using engine::net::ServerMessage;
 namespace {
 
 constexpr double RETRY_SECONDS = 1;
-// How long past its join time a room may stand on a game server without a word of it before the
-// master asks after it: the link's own delays.
-constexpr double ASK_GRACE_SECONDS = 30;
-// How long after its opening a room released unanswered (see pingAnswered) may still bring its
-// result: a game server decides every room within its whole bound, which game servers that
-// answer no close do not tell; theirs is the default.
-double releasedForMs() {
-    static const double forMs = (GameRole::Options{}.roomSeconds + ASK_GRACE_SECONDS) * 1000;
-    return forMs;
-}
 
 }  // namespace
 
@@ -164,6 +154,9 @@ public:
             const Value join = message.args.get("joinSeconds");
             _joinSeconds = join.isNumber() && join.number() > 0 ? join.number() : GameRole::DEFAULT_JOIN_SECONDS;
             _countsResults = message.args.get("countsResults").toBoolean();
+            // And its rooms' whole bound, by which a released room is decided there.
+            const Value length = message.args.get("roomSeconds");
+            _roomSeconds = length.isNumber() && length.number() > 0 ? length.number() : _owner.defaultRoomSeconds();
         }
         // Its results are answered: the game server tells its players a winner only once this
         // master has it. One that tells whether a result taken counts is awaited (see matchCounted).
@@ -232,6 +225,7 @@ private:
     void connected(const std::shared_ptr<asio::ip::tcp::socket>& socket) {
         _connection = std::make_shared<Connection>(std::move(*socket), *this, ConnectionLimits::forLink(), "GL", _number);
         _joinSeconds = GameRole::DEFAULT_JOIN_SECONDS;
+        _roomSeconds = _owner.defaultRoomSeconds();
         _countsResults = false;
         // A connection taken by a process that then says nothing is as silent as a hung link.
         _silence.heard(_owner._options.clockMs());
@@ -338,7 +332,10 @@ private:
 
     // How long a room may stand here without a word of it before it is asked after: its game
     // server's join time and a grace.
-    double askAfterMs() const { return (_joinSeconds + ASK_GRACE_SECONDS) * 1000; }
+    double askAfterMs() const { return (_joinSeconds + _owner._options.graceSeconds) * 1000; }
+    // How long after its opening a room released unanswered (see pingAnswered) may still bring
+    // its result: a game server decides every room within its whole bound.
+    double releasedForMs() const { return (_roomSeconds + _owner._options.graceSeconds) * 1000; }
 
     void forgotten(std::uint64_t roomId) {
         if (_owner.onRoomClosed) _owner.onRoomClosed(roomId);
@@ -406,6 +403,7 @@ private:
     std::string _ip;
     std::uint16_t _port = 0;
     double _joinSeconds = GameRole::DEFAULT_JOIN_SECONDS;
+    double _roomSeconds = GameRole::Options{}.roomSeconds;
     std::uint64_t _nextRequest = 0;
     LinkSilence _silence;
     // this master's room id -> the room
@@ -465,7 +463,8 @@ std::optional<std::vector<GameServerLinks::Address>> GameServerLinks::parseAddre
 }
 
 GameServerLinks::GameServerLinks(asio::io_context& io, std::vector<Address> servers, std::string secret, Options options)
-    : _io(io), _secret(std::move(secret)), _options(options.completed()), _checkTimer(io) {
+    : _io(io), _secret(std::move(secret)), _options(options), _checkTimer(io) {
+    static_cast<LinkWatch&>(_options) = options.completed();
     for (auto& address : servers) _links.push_back(std::make_unique<Link>(*this, std::move(address), _links.size() + 1));
 }
 
@@ -483,6 +482,10 @@ void GameServerLinks::start() {
 void GameServerLinks::checkLinks() {
     const double now = _options.clockMs();
     for (auto& link : _links) link->check(now, _options.silenceSeconds * 1000);
+}
+
+double GameServerLinks::defaultRoomSeconds() const {
+    return _options.roomSeconds > 0 ? _options.roomSeconds : GameRole::Options{}.roomSeconds;
 }
 
 std::size_t GameServerLinks::linkedCount() const {

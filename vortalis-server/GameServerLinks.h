@@ -37,7 +37,8 @@ namespace vortalis::server {
 // game server says it closed it. From a game server that answers no close, such a room is
 // released once a later ping's answer has overtaken the close's (onRoomReleased): its players
 // are free, but the game server closed it only if its match had not started, so its result is
-// still taken until the room's whole bound has passed, when it is forgotten as closed. One its
+// still taken until the room's whole bound (the one its game server told on linking, else
+// `Options::roomSeconds`) and the grace have passed, when it is forgotten as closed. One its
 // game server closed on its own when it says
 // so ("RoomClosed" {room}), or, from an older one that never says so, when a close on behalf of
 // its host, asked once the room is past its game server's join time (told on linking; one that
@@ -52,7 +53,16 @@ namespace vortalis::server {
 // took the connection and never challenged) is closed and counts as broken.
 class GameServerLinks : public IGameRooms {
 public:
-    using Options = LinkWatch;
+    struct Options : LinkWatch {
+        // How long past its game server's join time a room may stand without a word of it before
+        // it is asked after, and past its whole bound a released room may still bring its
+        // result: the link's own delays.
+        double graceSeconds = DEFAULT_GRACE_SECONDS;
+        // A room's whole bound on a game server that does not tell its own (see GameRole's
+        // Options); 0: the game's default.
+        double roomSeconds = 0;
+    };
+    static constexpr double DEFAULT_GRACE_SECONDS = 30;
     struct Address {
         std::string host;
         std::uint16_t port = 0;
@@ -95,6 +105,7 @@ private:
     // `asked` could not open the room: the least loaded linked game server not asked yet is
     // asked, else the failure is told.
     void notOpened(PendingOpen pending, Opened failed, const Link* asked);
+    double defaultRoomSeconds() const;
 
     asio::io_context& _io;
     std::string _secret;

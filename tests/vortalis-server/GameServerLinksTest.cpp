@@ -45,6 +45,8 @@ public:
     int clientPort = 4000;
     // The join time it tells the master its rooms have; none, as older game servers said.
     std::optional<double> joinSeconds;
+    // The same for its rooms' whole bound.
+    std::optional<double> roomSeconds;
     // Says it tells whether a result taken counts, and whether the master said it awaits that.
     bool countsResults = false;
     bool awaitsCounted = false;
@@ -76,6 +78,7 @@ public:
         if (neverChallenges || hung) return;
         Value challenge = Value::object({{"challenge", "c"}, {"ip", "127.0.0.1"}, {"port", clientPort}, {"r", 0}});
         if (joinSeconds) challenge.set("joinSeconds", *joinSeconds);
+        if (roomSeconds) challenge.set("roomSeconds", *roomSeconds);
         if (countsResults) challenge.set("countsResults", true);
         connection->send("LinkChallenge", challenge);
     }
@@ -966,6 +969,64 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersReleasesTheRoomOnceAL
     }
 }
 
+// A released room is held for its result as long as a room lasts on its game server: the whole
+// bound that game server told on linking, else the one this master is given for game servers that
+// tell none (else the game's default), and the grace after it; forgotten as closed then, and not a
+// moment before.
+TEST_F(GameServerLinksTest, AReleasedRoomIsHeldForItsResultAsLongAsItsGameServersRoomsLast) {
+    struct Case {
+        const char* name;
+        std::optional<double> told;
+        double given;
+        double graceSeconds;
+        double boundSeconds;
+    };
+    const Case cases[] = {
+        {"told by its game server", 600, 0, 30, 600},
+        {"told, past a length the master is given", 400, 3000, 30, 400},
+        {"the length the master is given", std::nullopt, 900, 30, 900},
+        {"the length the master is given, a shorter grace", std::nullopt, 900, 5, 900},
+    };
+    std::uint32_t uid = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameServer = FakeGameServer{};
+        gameServer.answersNoCloses = true;
+        gameServer.roomSeconds = c.told;
+        GameServerLinks::Options options = linkOptions();
+        options.roomSeconds = c.given;
+        options.graceSeconds = c.graceSeconds;
+        links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                                  options);
+        std::vector<std::uint64_t> closed, released;
+        links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
+        links->onRoomReleased = [&](std::uint64_t roomId) { released.push_back(roomId); };
+        links->start();
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        const double openedAt = nowMs / 1000;
+        const std::uint32_t host = ++uid, guest = ++uid;
+        const IGameRooms::Opened room = open(host, guest);
+        ASSERT_TRUE(room.ok);
+        // Pinged on, each ping answered: the first ping's answer comes after the close.
+        auto stepTo = [&](double seconds) {
+            while (nowMs / 1000 < openedAt + seconds) {
+                const int pings = gameServer.pings;
+                step(std::min(SILENCE_SECONDS / 2, openedAt + seconds - nowMs / 1000));
+                ASSERT_TRUE(runUntil([&] { return gameServer.pings > pings; }, 5));
+                io.run_for(std::chrono::milliseconds(2));
+            }
+        };
+        links->closeRoomFor(room.roomId, guest);
+        ASSERT_TRUE(runUntil([&] { return gameServer.closes.size() == 1; }));
+        stepTo(1);
+        ASSERT_TRUE(runUntil([&] { return !released.empty(); }));
+        stepTo(c.boundSeconds + c.graceSeconds - 1);
+        EXPECT_TRUE(closed.empty()) << "forgotten while its match may still be decided there";
+        stepTo(c.boundSeconds + c.graceSeconds + 1);
+        EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId}) << "held past its game server's rooms' bound";
+    }
+}
+
 // A room its game server never says a word of (an older one sends no "RoomClosed") is asked after
 // once it is past its join time, by a close on behalf of its host, who is in any room still open
 // there: one gone there is forgotten then and not before; one still open (started, or both
@@ -1041,27 +1102,32 @@ TEST_F(GameServerLinksTest, ARoomNeverToldOfIsAskedAfterPastItsJoinTimeAndForgot
     }
 }
 
-// A room is asked after once it has stood the join time its game server told on linking, and a
-// grace, and not before; a game server that tells none is taken to give the default join time.
+// A room is asked after once it has stood the join time its game server told on linking, and the
+// master's grace, and not before; a game server that tells none is taken to give the default join
+// time.
 TEST_F(GameServerLinksTest, ARoomIsAskedAfterOnlyPastTheJoinTimeItsGameServerTold) {
-    constexpr double GRACE_SECONDS = 30;
     struct Case {
         const char* name;
         std::optional<double> told;
         double joinSeconds;
+        double graceSeconds;
     };
     const Case cases[] = {
-        {"tells none", std::nullopt, GameRole::DEFAULT_JOIN_SECONDS},
-        {"tells a longer one", 200, 200},
-        {"tells a shorter one", 9, 9},
+        {"tells none", std::nullopt, GameRole::DEFAULT_JOIN_SECONDS, GameServerLinks::DEFAULT_GRACE_SECONDS},
+        {"tells a longer one", 200, 200, GameServerLinks::DEFAULT_GRACE_SECONDS},
+        {"tells a shorter one", 9, 9, GameServerLinks::DEFAULT_GRACE_SECONDS},
+        {"a shorter grace", std::nullopt, GameRole::DEFAULT_JOIN_SECONDS, 5},
+        {"a longer grace", 9, 9, 100},
     };
     std::uint32_t uid = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gameServer = FakeGameServer{};
         gameServer.joinSeconds = c.told;
+        GameServerLinks::Options options = linkOptions();
+        options.graceSeconds = c.graceSeconds;
         links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
-                                                  linkOptions());
+                                                  options);
         std::vector<std::uint64_t> closed;
         links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
         links->start();
@@ -1078,9 +1144,9 @@ TEST_F(GameServerLinksTest, ARoomIsAskedAfterOnlyPastTheJoinTimeItsGameServerTol
                 io.run_for(std::chrono::milliseconds(2));
             }
         };
-        stepTo(c.joinSeconds + GRACE_SECONDS - 1);
+        stepTo(c.joinSeconds + c.graceSeconds - 1);
         EXPECT_TRUE(gameServer.closes.empty()) << "asked within the join time and its grace";
-        stepTo(c.joinSeconds + GRACE_SECONDS + 1);
+        stepTo(c.joinSeconds + c.graceSeconds + 1);
         ASSERT_EQ(gameServer.closes.size(), 1u) << "not asked past the join time and its grace";
         ASSERT_TRUE(runUntil([&] { return !closed.empty(); }));
         EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId});

@@ -7,6 +7,7 @@
 #include "Credentials.h"
 #include "GameLinkRole.h"
 #include "GameRole.h"
+#include "GameServerLinks.h"
 #include "Listener.h"
 #include "LoadBalancerRole.h"
 #include "support/LoopbackClient.h"
@@ -688,11 +689,13 @@ TEST_F(GameServerTest, ARoomClosedUnplayedOnItsOwnIsToldToTheLinkThatOpenedItOnc
         LinkSide side(io, *game, secret, listener->port());
         ASSERT_TRUE(side.listening);
         {
-            // The master hears the join time it is to allow a room it hears nothing of.
+            // The master hears the join time it is to allow a room it hears nothing of, and how
+            // long a room lasts at most.
             LoopbackClient dialled(io, side.listener.port());
             const auto challenge = dialled.nextOf("LinkChallenge");
             ASSERT_TRUE(challenge);
             EXPECT_EQ(challenge->args.get("joinSeconds").toNumber(), options.joinSeconds);
+            EXPECT_EQ(challenge->args.get("roomSeconds").toNumber(), options.roomSeconds);
         }
         auto master = linkedMaster(side.listener.port(), secret);
         const auto [room, tickets] = openOverLink(*master, "link:1");
@@ -1019,6 +1022,31 @@ TEST(RoomBounds, ComeFromTheLongestTurnOfTheLevelsAndAreSettings) {
         EXPECT_NE(parsed.message.find("--join-time"), std::string::npos) << parsed.message;
     }
     EXPECT_NE(settingsUsage().find("--join-time"), std::string::npos);
+    // The game server's wait for its master's answer to a result, and the master's grace past a
+    // game server's join time and room length: the defaults the roles have, the range, the help.
+    struct WaitCase {
+        const char* option;
+        double ServerSettings::*field;
+        double roleDefault;
+        const char* good;
+        double goodValue;
+        std::vector<const char*> bad;
+    };
+    const WaitCase waits[] = {
+        {"--result-wait", &ServerSettings::resultWaitSeconds, GameLinkRole::Options{}.resultWaitSeconds, "45", 45, {"0", "-1", "soon", "7200"}},
+        {"--room-grace", &ServerSettings::roomGraceSeconds, GameServerLinks::DEFAULT_GRACE_SECONDS, "0", 0, {"-1", "later", "7200"}},
+    };
+    for (const WaitCase& w : waits) {
+        SCOPED_TRACE(w.option);
+        EXPECT_EQ((*parseSettings({}).settings).*w.field, w.roleDefault);
+        EXPECT_EQ((*parseSettings({w.option, w.good}).settings).*w.field, w.goodValue);
+        for (const char* bad : w.bad) {
+            const auto parsed = parseSettings({w.option, bad});
+            EXPECT_FALSE(parsed.settings) << bad;
+            EXPECT_NE(parsed.message.find(w.option), std::string::npos) << parsed.message;
+        }
+        EXPECT_NE(settingsUsage().find(w.option), std::string::npos);
+    }
     EXPECT_EQ(parseSettings({}).settings->roomIdleSeconds, 0) << "0: from the levels";
     EXPECT_EQ(parseSettings({"--room-idle", "90"}).settings->roomIdleSeconds, 90);
     EXPECT_EQ(parseSettings({"--room-length", "3600"}).settings->roomSeconds, 3600);
