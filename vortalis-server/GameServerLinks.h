@@ -29,8 +29,12 @@ namespace vortalis::server {
 // A result ("MatchEnded", asked with an id) is answered {taken} by whether this master holds the
 // room. From a game server that says "countsResults" on linking, one taken is granted only once
 // it says "MatchCounted" {room, counts} (it told the players the winner then): with counts false
-// (it had given up on the answer and told them nobody won) the match is lost, as it is when the
-// link breaks before the word.
+// (it had given up on the answer and told them nobody won) the match is lost. The link can break
+// after the players heard the winner and before the word came: from a game server that says
+// "answersAskCounted", such a result is held, and on the next link asked after ("AskCounted"
+// {room, players}, answered {known, counts}); it is granted if they heard the winner, else lost,
+// and lost too when that game server is not linked again within the grace. From any other, a
+// link that breaks before the word loses the match.
 //
 // A room the master no longer wants (see IGameRooms::closeRoom) is forgotten here at once and its
 // game server told to close it; one closed for a player gone on (closeRoomFor) only once its

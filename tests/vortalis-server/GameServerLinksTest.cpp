@@ -50,6 +50,11 @@ public:
     // Says it tells whether a result taken counts, and whether the master said it awaits that.
     bool countsResults = false;
     bool awaitsCounted = false;
+    // Says it answers "AskCounted", with what its players heard (nothing: it does not know the
+    // room), and the asks it had.
+    bool answersAskCounted = false;
+    std::optional<bool> toldCounts;
+    std::vector<Value> asksCounted;
     int closed = 0;
     int pings = 0;
     // The rooms asked of it, and those it opened.
@@ -80,6 +85,7 @@ public:
         if (joinSeconds) challenge.set("joinSeconds", *joinSeconds);
         if (roomSeconds) challenge.set("roomSeconds", *roomSeconds);
         if (countsResults) challenge.set("countsResults", true);
+        if (answersAskCounted) challenge.set("answersAskCounted", true);
         connection->send("LinkChallenge", challenge);
     }
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
@@ -92,6 +98,10 @@ public:
         if (message.function == "MatchEnded") {
             if (message.id) resultsTaken[*message.id] = message.args.get("taken").toBoolean();
             return;
+        }
+        if (message.function == "AskCounted") {
+            asksCounted.push_back(message.args);
+            return connection->reply(message, Value::object({{"known", toldCounts.has_value()}, {"counts", toldCounts.value_or(false)}}));
         }
         if (message.function == "OpenRoom" || message.function == "OpenBotRoom") {
             ++asked;
@@ -528,25 +538,38 @@ TEST_F(GameServerLinksTest, ARoomClosedForAPlayerGoneOnIsForgottenOnlyOnceItsGam
 // answers it so) but grants it only once told it counts: told it does not (the game server told
 // the players nobody won before the answer came), or lost with the link before the word, the
 // match ends without a result, once. From one that does not say so, a result taken is granted
-// at once, as before.
+// at once, as before. A game server that says it answers "AskCounted" may have told the players
+// the winner as the link broke: the result is held, neither granted nor lost, and asked after (its
+// room there and its players) once linked again; it goes as the players were told, and is lost
+// when the game server does not know it, or is not linked again within the grace (not a second
+// before).
 TEST_F(GameServerLinksTest, AResultTakenCountsOnlyOnceItsGameServerSaysSo) {
     enum class Word { Counts, DoesNotCount, LinkBreaksFirst, NoneFromAnOlderOne };
+    enum class Asked { Never, TheyHeardTheWinner, TheyHeardNobodyWon, NotKnown, NotLinkedAgain };
     struct Case {
         const char* name;
         Word word;
+        Asked asked;
         bool granted;
     };
     const Case cases[] = {
-        {"it counts", Word::Counts, true},
-        {"it does not count", Word::DoesNotCount, false},
-        {"the link breaks before the word", Word::LinkBreaksFirst, false},
-        {"a game server that says no word", Word::NoneFromAnOlderOne, true},
+        {"it counts", Word::Counts, Asked::Never, true},
+        {"it does not count", Word::DoesNotCount, Asked::Never, false},
+        {"the link breaks before the word", Word::LinkBreaksFirst, Asked::Never, false},
+        {"a game server that says no word", Word::NoneFromAnOlderOne, Asked::Never, true},
+        {"the link breaks before the word, they heard the winner", Word::LinkBreaksFirst, Asked::TheyHeardTheWinner, true},
+        {"the link breaks before the word, they heard nobody won", Word::LinkBreaksFirst, Asked::TheyHeardNobodyWon, false},
+        {"the link breaks before the word, not known there", Word::LinkBreaksFirst, Asked::NotKnown, false},
+        {"the link breaks before the word, not linked again", Word::LinkBreaksFirst, Asked::NotLinkedAgain, false},
     };
     std::uint32_t uid = 400;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gameServer = FakeGameServer{};
         gameServer.countsResults = c.word != Word::NoneFromAnOlderOne;
+        gameServer.answersAskCounted = c.asked != Asked::Never;
+        if (c.asked == Asked::TheyHeardTheWinner || c.asked == Asked::TheyHeardNobodyWon)
+            gameServer.toldCounts = c.asked == Asked::TheyHeardTheWinner;
         links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
                                                   linkOptions());
         std::vector<MatchResult> ended, lost;
@@ -571,9 +594,29 @@ TEST_F(GameServerLinksTest, AResultTakenCountsOnlyOnceItsGameServerSaysSo) {
         EXPECT_EQ(ended.size(), c.word == Word::NoneFromAnOlderOne ? 1u : 0u) << "granted before the word";
         if (c.word == Word::Counts || c.word == Word::DoesNotCount)
             gameServer.link->send("MatchCounted", Value::object({{"room", result.roomId}, {"counts", c.word == Word::Counts}, {"r", 0}}));
-        if (c.word == Word::LinkBreaksFirst) {
+        if (c.word == Word::LinkBreaksFirst && c.asked == Asked::Never) {
             gameServer.hung = true;
             step(SILENCE_SECONDS + 1);
+        }
+        if (c.asked != Asked::Never) {
+            // Dropped by the game server, which comes back (or takes the connection and says
+            // nothing any more).
+            gameServer.hung = c.asked == Asked::NotLinkedAgain;
+            gameServer.link->close("the link breaks");
+            ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 0; }));
+            if (c.asked == Asked::NotLinkedAgain) {
+                runUntil([&] { return gameServer.closed > 0 && gameServer.link && gameServer.link->isOpen(); }, 3);
+                step(GameServerLinks::DEFAULT_GRACE_SECONDS - 1);
+                io.run_for(std::chrono::milliseconds(50));
+                EXPECT_TRUE(ended.empty() && lost.empty()) << "given up on within the grace";
+                step(2);
+            } else {
+                ASSERT_TRUE(runUntil([&] { return gameServer.asksCounted.size() == 1; }));
+                const Value& ask = gameServer.asksCounted[0];
+                EXPECT_EQ(ask.get("room").toNumber(), result.roomId);
+                EXPECT_EQ(ask.get("players").at(0).toNumber(), host);
+                EXPECT_EQ(ask.get("players").at(1).toNumber(), guest);
+            }
         }
         runUntil([&] { return ended.size() + lost.size() > 0; }, 5);
         io.run_for(std::chrono::milliseconds(50));
