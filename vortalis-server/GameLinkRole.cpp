@@ -76,21 +76,40 @@ void GameLinkRole::checkResults() {
     const double now = _game.nowMs();
     std::vector<GameRole::Counts> givenUp;
     for (auto& [id, sent] : _sentResults) {
-        if (!sent.bounded || sent.givenUp || now - sent.sentAtMs < _options.resultWaitSeconds * 1000) continue;
+        if (sent.givenUp || now - sent.sentAtMs < _options.resultWaitSeconds * 1000) continue;
         ServerLog::warning("the master has not answered the result of room " + std::to_string(sent.roomId) + " for " +
                            std::to_string(static_cast<long long>((now - sent.sentAtMs) / 1000)) +
                            " s; its players hear that nobody won, and a late answer is told it does not count");
         sent.givenUp = true;
+        told(sent, false);
         givenUp.push_back(sent.counts);
     }
     for (const auto& counts : givenUp) counts(false);
+    std::erase_if(_counted, [&](const auto& counted) { return now - counted.second.atMs > _options.keepCountedSeconds * 1000; });
+}
+
+void GameLinkRole::told(const SentResult& sent, bool counts) {
+    if (sent.awaitsCounted) _counted[sent.roomId] = Counted{sent.players, counts, _game.nowMs()};
+}
+
+void GameLinkRole::askCounted(Connection& connection, const ServerMessage& message) {
+    const Value room = message.args.get("room");
+    const auto found = room.isNumber() ? _counted.find(static_cast<std::uint64_t>(room.number())) : _counted.end();
+    // Room ids start again with the process: the players tell a room of an earlier run apart.
+    const Value players = message.args.get("players");
+    auto seated = [&](std::size_t side) { return players.at(side).isNumber() && players.at(side).number() == found->second.players[side]; };
+    const bool known = found != _counted.end() && seated(0) && seated(1);
+    connection.reply(message, Value::object({{"known", known}, {"counts", known && found->second.counts}}));
 }
 
 void GameLinkRole::onOpened(const std::shared_ptr<Connection>& connection) {
-    // Its join time too: a master asks after a room it has heard nothing of only past it. And
-    // that it tells whether a result taken counts (see resultTaken).
-    _gate.opened(*connection,
-                 Value::object({{"ip", _ip}, {"port", _port}, {"joinSeconds", _game.joinSeconds()}, {"countsResults", true}}));
+    // Its join time too: a master asks after a room it has heard nothing of only past it; its
+    // rooms' whole bound, past which a room it could not close has been decided here; that it
+    // tells whether a result taken counts (see resultTaken), and what it told (askCounted).
+    Value challenge = Value::object(
+        {{"ip", _ip}, {"port", _port}, {"joinSeconds", _game.joinSeconds()}, {"countsResults", true}, {"answersAskCounted", true}});
+    if (_game.roomSeconds() > 0) challenge.set("roomSeconds", _game.roomSeconds());
+    _gate.opened(*connection, challenge);
 }
 
 void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) {
@@ -121,6 +140,7 @@ void GameLinkRole::onMessage(const std::shared_ptr<Connection>& connection, cons
                                                          {"tickets", Value::array({Value(seats.tickets[0]), Value(seats.tickets[1])})}}));
     }
     if (f == "CloseRoom") return closeRoom(connection, message);
+    if (f == "AskCounted" && message.id) return askCounted(*connection, message);
     connection->refuse(message, ResultCode::FAILED, "a game link has no function \"" + f + "\"");
 }
 
@@ -133,7 +153,9 @@ void GameLinkRole::onClosed(const std::shared_ptr<Connection>& connection) {
     std::vector<GameRole::Counts> unanswered;
     std::erase_if(_sentResults, [&](auto& sent) {
         if (sent.second.link != connection->number()) return false;
-        if (!sent.second.givenUp) unanswered.push_back(std::move(sent.second.counts));
+        if (sent.second.givenUp) return true;
+        told(sent.second, false);
+        unanswered.push_back(std::move(sent.second.counts));
         return true;
     });
     for (const auto& counts : unanswered) counts(false);
@@ -186,7 +208,7 @@ void GameLinkRole::matchEnded(const MatchResult& result, GameRole::Counts counts
         return counts(true);
     }
     const std::string id = "result:" + std::to_string(++_nextResult);
-    _sentResults.emplace(id, SentResult{link->number(), std::move(counts), result.roomId, _game.nowMs(),
+    _sentResults.emplace(id, SentResult{link->number(), std::move(counts), result.roomId, result.players, _game.nowMs(),
                                         _awaitsCounted.count(link->number()) > 0, false});
     link->send("MatchEnded", args, id);
 }
@@ -198,10 +220,12 @@ void GameLinkRole::resultTaken(Connection& connection, const ServerMessage& mess
     _sentResults.erase(sent);
     const bool taken = message.args.get("taken").toBoolean();
     // A master that awaits the word grants what it took only once told; one given up on hears
-    // that its players were told nobody won.
+    // that its players were told nobody won. An older master granted as it answered: it is told
+    // nothing it would not read.
     const bool counts = taken && !answered.givenUp;
-    if (answered.bounded && taken) {
+    if (answered.awaitsCounted && taken) {
         if (answered.givenUp) ServerLog::warning("the master took the result of room " + std::to_string(answered.roomId) + " too late; it does not count");
+        told(answered, counts);
         connection.send("MatchCounted", Value::object({{"room", static_cast<double>(answered.roomId)}, {"counts", counts}, {"r", 0}}));
     }
     if (!answered.givenUp) answered.counts(counts);

@@ -124,6 +124,8 @@ public:
     bool cancelRoom(std::uint64_t roomId, std::uint32_t movedOn = 0);
     std::size_t roomCount() const { return _rooms.size(); }
     double joinSeconds() const { return _options.joinSeconds; }
+    // A room's whole bound, 0 when there is none.
+    double roomSeconds() const { return _options.roomSeconds; }
     // Now on the role's clock, in milliseconds.
     double nowMs() const { return _options.clockMs(); }
     bool holdsRoom(std::uint64_t roomId) const { return _rooms.count(roomId) > 0; }

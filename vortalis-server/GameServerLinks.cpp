@@ -15,16 +15,6 @@ using engine::net::ServerMessage;
 namespace {
 
 constexpr double RETRY_SECONDS = 1;
-// How long past its join time a room may stand on a game server without a word of it before the
-// master asks after it: the link's own delays.
-constexpr double ASK_GRACE_SECONDS = 30;
-// How long after its opening a room released unanswered (see pingAnswered) may still bring its
-// result: a game server decides every room within its whole bound, which game servers that
-// answer no close do not tell; theirs is the default.
-double releasedForMs() {
-    static const double forMs = (GameRole::Options{}.roomSeconds + ASK_GRACE_SECONDS) * 1000;
-    return forMs;
-}
 
 }  // namespace
 
@@ -118,6 +108,15 @@ public:
         // Its own reference: a close forgets the link's connection.
         if (auto connection = _connection; connection && _silence.check(*connection, now, silenceMs, _linked, name())) ++_pingsSent;
         askAfterRooms(now);
+        for (auto doubted = _doubted.begin(); doubted != _doubted.end();) {
+            if (now < doubted->second.untilMs) {
+                ++doubted;
+                continue;
+            }
+            MatchResult result = std::move(doubted->second.counting.result);
+            doubted = _doubted.erase(doubted);
+            lostUntold(std::move(result), "was not linked again in time to say whether the result this master took counts");
+        }
         for (auto room = _released.begin(); room != _released.end();) {
             if (now < room->second.openedAtMs + releasedForMs()) {
                 ++room;
@@ -164,6 +163,10 @@ public:
             const Value join = message.args.get("joinSeconds");
             _joinSeconds = join.isNumber() && join.number() > 0 ? join.number() : GameRole::DEFAULT_JOIN_SECONDS;
             _countsResults = message.args.get("countsResults").toBoolean();
+            _answersAskCounted = message.args.get("answersAskCounted").toBoolean();
+            // And its rooms' whole bound, by which a released room is decided there.
+            const Value length = message.args.get("roomSeconds");
+            _roomSeconds = length.isNumber() && length.number() > 0 ? length.number() : _owner.defaultRoomSeconds();
         }
         // Its results are answered: the game server tells its players a winner only once this
         // master has it. One that tells whether a result taken counts is awaited (see matchCounted).
@@ -178,12 +181,14 @@ public:
             // on a game server that does (see askAfterRooms).
             _probePingsBefore = _pingsSent;
             connection->send("CloseRoom", Value::object({{"room", 0}, {"uid", 0}, {"r", 0}}), std::string(PROBE));
+            askCounted();
             if (_owner.onAvailable) _owner.onAvailable();
             return;
         }
         if (f == "OpenRoom" || f == "OpenBotRoom") return opened(message);
         if (f == "MatchEnded") return matchEnded(message);
         if (f == "MatchCounted") return matchCounted(message.args);
+        if (f == "AskCounted") return countedAnswered(message);
         if (f == "CloseRoom" && message.id == PROBE) return void(_answersCloses = true);
         if (f == "CloseRoom") return closeAnswered(message);
         if (f == "RoomClosed") return roomClosed(message.args.get("room"));
@@ -198,9 +203,15 @@ public:
         _rooms.clear();
         lost.merge(_released);
         _released.clear();
-        // A result taken whose word never came: its game server may have told its players that
-        // nobody won, and nothing is granted of it.
-        for (auto& [remoteId, counting] : std::exchange(_counting, {})) lost[counting.roomId] = Room{remoteId, counting.result.players};
+        // A result taken whose word never came: its game server may have told its players the
+        // winner, or that nobody won. One that keeps what it told is asked on the next link
+        // (see askCounted); of any other, nothing is granted.
+        const double now = _owner._options.clockMs();
+        for (auto& [remoteId, counting] : std::exchange(_counting, {})) {
+            if (_answersAskCounted) _doubted[remoteId] = Doubted{std::move(counting), now + _owner._options.graceSeconds * 1000};
+            else lost[counting.roomId] = Room{remoteId, counting.result.players};
+        }
+        _counts.clear();
         if (!lost.empty())
             ServerLog::warning(name() + " lost with " + std::to_string(lost.size()) + " undecided rooms; they end without a result");
         auto pending = std::move(_pending);
@@ -232,7 +243,9 @@ private:
     void connected(const std::shared_ptr<asio::ip::tcp::socket>& socket) {
         _connection = std::make_shared<Connection>(std::move(*socket), *this, ConnectionLimits::forLink(), "GL", _number);
         _joinSeconds = GameRole::DEFAULT_JOIN_SECONDS;
+        _roomSeconds = _owner.defaultRoomSeconds();
         _countsResults = false;
+        _answersAskCounted = false;
         // A connection taken by a process that then says nothing is as silent as a hung link.
         _silence.heard(_owner._options.clockMs());
         _connection->start();
@@ -338,7 +351,10 @@ private:
 
     // How long a room may stand here without a word of it before it is asked after: its game
     // server's join time and a grace.
-    double askAfterMs() const { return (_joinSeconds + ASK_GRACE_SECONDS) * 1000; }
+    double askAfterMs() const { return (_joinSeconds + _owner._options.graceSeconds) * 1000; }
+    // How long after its opening a room released unanswered (see pingAnswered) may still bring
+    // its result: a game server decides every room within its whole bound.
+    double releasedForMs() const { return (_roomSeconds + _owner._options.graceSeconds) * 1000; }
 
     void forgotten(std::uint64_t roomId) {
         if (_owner.onRoomClosed) _owner.onRoomClosed(roomId);
@@ -367,12 +383,56 @@ private:
             if (_owner.onMatchEnded) _owner.onMatchEnded(result);
             return;
         }
+        lostUntold(std::move(result), "told its players that nobody won before this master took the result");
+    }
+    // A result taken whose word was lost with the last link: the game server is asked what the
+    // room's players heard, and the match goes as they were told. A game server that no longer
+    // tells (an older one came up in its place) says nothing of it: lost.
+    void askCounted() {
+        for (auto doubted = _doubted.begin(); doubted != _doubted.end();) {
+            if (!_answersAskCounted) {
+                MatchResult result = std::move(doubted->second.counting.result);
+                doubted = _doubted.erase(doubted);
+                lostUntold(std::move(result), "no longer says whether the result this master took counts");
+                continue;
+            }
+            const std::string id = "counted:" + std::to_string(++_nextRequest);
+            _counts[id] = doubted->first;
+            const auto& players = doubted->second.counting.result.players;
+            _connection->send("AskCounted",
+                              Value::object({{"room", static_cast<double>(doubted->first)},
+                                             {"players", Value::array({Value(players[0]), Value(players[1])})},
+                                             {"r", 0}}),
+                              id);
+            ++doubted;
+        }
+    }
+    void countedAnswered(const ServerMessage& message) {
+        const auto asked = message.id ? _counts.find(*message.id) : _counts.end();
+        if (asked == _counts.end()) return;
+        const auto doubted = _doubted.find(asked->second);
+        _counts.erase(asked);
+        if (doubted == _doubted.end()) return;
+        MatchResult result = std::move(doubted->second.counting.result);
+        _doubted.erase(doubted);
+        const bool known = message.args.get("r").toInt32() == 0 && message.args.get("known").toBoolean();
+        if (known && message.args.get("counts").toBoolean()) {
+            ServerLog::info(name() + " told the players of room " + std::to_string(result.roomId) + " its winner before the link broke");
+            if (_owner.onMatchEnded) _owner.onMatchEnded(result);
+            return;
+        }
+        lostUntold(std::move(result), known ? "told its players that nobody won before the link broke"
+                                             : "no longer knows whether the result this master took counts");
+    }
+    // Nobody won it here either.
+    void lostUntold(MatchResult result, const std::string& why) {
         MatchResult lost;
         lost.roomId = result.roomId;
         lost.players = result.players;
-        lost.reason = "no contest: " + name() + " told its players that nobody won before this master took the result";
+        lost.reason = "no contest: " + name() + " " + why;
         if (_owner.onMatchLost) _owner.onMatchLost(lost);
     }
+
     bool takeResult(MatchResult result, bool awaitCount) {
         auto held = [&](std::map<std::uint64_t, Room>& rooms) {
             return std::find_if(rooms.begin(), rooms.end(), [&](const auto& entry) { return entry.second.remoteId == result.roomId; });
@@ -406,6 +466,7 @@ private:
     std::string _ip;
     std::uint16_t _port = 0;
     double _joinSeconds = GameRole::DEFAULT_JOIN_SECONDS;
+    double _roomSeconds = GameRole::Options{}.roomSeconds;
     std::uint64_t _nextRequest = 0;
     LinkSilence _silence;
     // this master's room id -> the room
@@ -419,6 +480,16 @@ private:
     };
     std::map<std::uint64_t, Counting> _counting;
     bool _countsResults = false;
+    // Whether it answers "AskCounted", and the results taken whose word the link broke before:
+    // held until the next link says, or the grace is over.
+    bool _answersAskCounted = false;
+    struct Doubted {
+        Counting counting;
+        double untilMs = 0;
+    };
+    std::map<std::uint64_t, Doubted> _doubted;
+    // request id -> the game server's room id asked after
+    std::map<std::string, std::uint64_t> _counts;
     std::map<std::string, PendingOpen> _pending;
     struct Close {
         std::uint64_t roomId = 0;
@@ -465,7 +536,8 @@ std::optional<std::vector<GameServerLinks::Address>> GameServerLinks::parseAddre
 }
 
 GameServerLinks::GameServerLinks(asio::io_context& io, std::vector<Address> servers, std::string secret, Options options)
-    : _io(io), _secret(std::move(secret)), _options(options.completed()), _checkTimer(io) {
+    : _io(io), _secret(std::move(secret)), _options(options), _checkTimer(io) {
+    static_cast<LinkWatch&>(_options) = options.completed();
     for (auto& address : servers) _links.push_back(std::make_unique<Link>(*this, std::move(address), _links.size() + 1));
 }
 
@@ -483,6 +555,10 @@ void GameServerLinks::start() {
 void GameServerLinks::checkLinks() {
     const double now = _options.clockMs();
     for (auto& link : _links) link->check(now, _options.silenceSeconds * 1000);
+}
+
+double GameServerLinks::defaultRoomSeconds() const {
+    return _options.roomSeconds > 0 ? _options.roomSeconds : GameRole::Options{}.roomSeconds;
 }
 
 std::size_t GameServerLinks::linkedCount() const {

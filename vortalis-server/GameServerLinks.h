@@ -29,15 +29,20 @@ namespace vortalis::server {
 // A result ("MatchEnded", asked with an id) is answered {taken} by whether this master holds the
 // room. From a game server that says "countsResults" on linking, one taken is granted only once
 // it says "MatchCounted" {room, counts} (it told the players the winner then): with counts false
-// (it had given up on the answer and told them nobody won) the match is lost, as it is when the
-// link breaks before the word.
+// (it had given up on the answer and told them nobody won) the match is lost. The link can break
+// after the players heard the winner and before the word came: from a game server that says
+// "answersAskCounted", such a result is held, and on the next link asked after ("AskCounted"
+// {room, players}, answered {known, counts}); it is granted if they heard the winner, else lost,
+// and lost too when that game server is not linked again within the grace. From any other, a
+// link that breaks before the word loses the match.
 //
 // A room the master no longer wants (see IGameRooms::closeRoom) is forgotten here at once and its
 // game server told to close it; one closed for a player gone on (closeRoomFor) only once its
 // game server says it closed it. From a game server that answers no close, such a room is
 // released once a later ping's answer has overtaken the close's (onRoomReleased): its players
 // are free, but the game server closed it only if its match had not started, so its result is
-// still taken until the room's whole bound has passed, when it is forgotten as closed. One its
+// still taken until the room's whole bound (the one its game server told on linking, else
+// `Options::roomSeconds`) and the grace have passed, when it is forgotten as closed. One its
 // game server closed on its own when it says
 // so ("RoomClosed" {room}), or, from an older one that never says so, when a close on behalf of
 // its host, asked once the room is past its game server's join time (told on linking; one that
@@ -52,7 +57,16 @@ namespace vortalis::server {
 // took the connection and never challenged) is closed and counts as broken.
 class GameServerLinks : public IGameRooms {
 public:
-    using Options = LinkWatch;
+    struct Options : LinkWatch {
+        // How long past its game server's join time a room may stand without a word of it before
+        // it is asked after, and past its whole bound a released room may still bring its
+        // result: the link's own delays.
+        double graceSeconds = DEFAULT_GRACE_SECONDS;
+        // A room's whole bound on a game server that does not tell its own (see GameRole's
+        // Options); 0: the game's default.
+        double roomSeconds = 0;
+    };
+    static constexpr double DEFAULT_GRACE_SECONDS = 30;
     struct Address {
         std::string host;
         std::uint16_t port = 0;
@@ -95,6 +109,7 @@ private:
     // `asked` could not open the room: the least loaded linked game server not asked yet is
     // asked, else the failure is told.
     void notOpened(PendingOpen pending, Opened failed, const Link* asked);
+    double defaultRoomSeconds() const;
 
     asio::io_context& _io;
     std::string _secret;

@@ -35,6 +35,13 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
         field = n;
         return std::nullopt;
     };
+    auto seconds = [&](double& field, double low, double high) -> std::optional<std::string> {
+        if (!number(value, low, high, n))
+            return "is a number of seconds from " + std::to_string(static_cast<long long>(low)) + " to " +
+                   std::to_string(static_cast<long long>(high));
+        field = n;
+        return std::nullopt;
+    };
     if (name == "roles") {
         static const std::pair<const char*, ServerRoleKind> NAMES[] = {
             {"balancer", ServerRoleKind::Balancer}, {"master", ServerRoleKind::Master},       {"chat", ServerRoleKind::Chat},
@@ -97,10 +104,9 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
         if (!number(value, 0, 3600, n)) return "is a number of seconds from 0 (no bots) to 3600";
         s.botWaitSeconds = n;
     }
-    else if (name == "join-time") {
-        if (!number(value, 1, 3600, n)) return "is a number of seconds from 1 to 3600";
-        s.joinSeconds = n;
-    }
+    else if (name == "join-time") return seconds(s.joinSeconds, 1, 3600);
+    else if (name == "result-wait") return seconds(s.resultWaitSeconds, 1, 3600);
+    else if (name == "room-grace") return seconds(s.roomGraceSeconds, 0, 3600);
     else if (name == "room-idle" || name == "room-length") {
         if (!number(value, 0, 7 * 24 * 3600, n) || (n > 0 && n < 1))
             return "is a number of seconds from 1 to 604800, or 0 (from the game's turn limits)";
@@ -195,6 +201,14 @@ std::string settingsUsage() {
            "  --join-time S                a room whose two players have not both joined S seconds\n"
            "                               after it opened closes unplayed (default 60); a game\n"
            "                               server tells its masters its own\n"
+           "  --result-wait S              a game server whose master has not taken a match's result\n"
+           "                               S seconds after it was sent tells the players that nobody\n"
+           "                               won (default 20; keep it below the 60 s a device waits for\n"
+           "                               its verdict, less the room's 10 s wait for the second end)\n"
+           "  --room-grace S               a master asks after a room it has heard nothing of S\n"
+           "                               seconds past its game server's join time, and forgets a\n"
+           "                               room it could not close S seconds past the room's length\n"
+           "                               (default 30)\n"
            "  --room-idle S                a running match in which a player sends no record this\n"
            "                               long counts as that player's leaving (its loss; default\n"
            "                               0: three of the longest turns of the game's levels)\n"

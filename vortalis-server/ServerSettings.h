@@ -73,6 +73,12 @@ struct ServerSettings {
     // A room whose two players have not both joined this long after the master opened it closes
     // unplayed; the game server tells its masters, which ask after a room only past it.
     double joinSeconds = 60;
+    // A game server tells the players that nobody won a match whose result its master has not
+    // taken this long after it was sent.
+    double resultWaitSeconds = 20;
+    // A master asks after a room it has heard nothing of this long past its game server's join
+    // time, and forgets a room it could not close this long past the room's length.
+    double roomGraceSeconds = 30;
     // A running room in which a player has sent no record this long, and a room open this
     // long at all, are decided as if that player had left; 0: from the game's turn limits.
     double roomIdleSeconds = 0;

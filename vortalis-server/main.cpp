@@ -140,7 +140,9 @@ int main(int argc, char** argv) {
                         " s, is decided as a player leaving");
         game = std::make_unique<GameRole>(io, replays, gameOptions);
         if (linkedGame) {
-            gameLink = std::make_unique<GameLinkRole>(*game, settings.linkSecret, publicHost, settings.gamePort);
+            GameLinkRole::Options linkOptions;
+            linkOptions.resultWaitSeconds = settings.resultWaitSeconds;
+            gameLink = std::make_unique<GameLinkRole>(*game, settings.linkSecret, publicHost, settings.gamePort, linkOptions);
             game->checkChoices = [&storage](std::uint32_t uid, const engine::Value& data) { return unheldChoiceOf(*storage, uid, data); };
         }
     }
@@ -175,6 +177,10 @@ int main(int argc, char** argv) {
             }
             GameServerLinks::Options linkOptions;
             linkOptions.silenceSeconds = settings.linkSilenceSeconds;
+            linkOptions.graceSeconds = settings.roomGraceSeconds;
+            // A game server that does not tell its rooms' length is taken to play them as this
+            // process would.
+            linkOptions.roomSeconds = settings.roomSeconds > 0 ? settings.roomSeconds : bounds->roomSeconds;
             gameServers = std::make_unique<GameServerLinks>(io, std::move(*addresses), settings.linkSecret, linkOptions);
             master = std::make_unique<MasterRole>(*storage, *gameServers, std::move(*economy), masterOptions);
             gameServers->start();

@@ -45,9 +45,16 @@ public:
     int clientPort = 4000;
     // The join time it tells the master its rooms have; none, as older game servers said.
     std::optional<double> joinSeconds;
+    // The same for its rooms' whole bound.
+    std::optional<double> roomSeconds;
     // Says it tells whether a result taken counts, and whether the master said it awaits that.
     bool countsResults = false;
     bool awaitsCounted = false;
+    // Says it answers "AskCounted", with what its players heard (nothing: it does not know the
+    // room), and the asks it had.
+    bool answersAskCounted = false;
+    std::optional<bool> toldCounts;
+    std::vector<Value> asksCounted;
     int closed = 0;
     int pings = 0;
     // The rooms asked of it, and those it opened.
@@ -76,7 +83,9 @@ public:
         if (neverChallenges || hung) return;
         Value challenge = Value::object({{"challenge", "c"}, {"ip", "127.0.0.1"}, {"port", clientPort}, {"r", 0}});
         if (joinSeconds) challenge.set("joinSeconds", *joinSeconds);
+        if (roomSeconds) challenge.set("roomSeconds", *roomSeconds);
         if (countsResults) challenge.set("countsResults", true);
+        if (answersAskCounted) challenge.set("answersAskCounted", true);
         connection->send("LinkChallenge", challenge);
     }
     void onMessage(const std::shared_ptr<Connection>& connection, const ServerMessage& message) override {
@@ -89,6 +98,10 @@ public:
         if (message.function == "MatchEnded") {
             if (message.id) resultsTaken[*message.id] = message.args.get("taken").toBoolean();
             return;
+        }
+        if (message.function == "AskCounted") {
+            asksCounted.push_back(message.args);
+            return connection->reply(message, Value::object({{"known", toldCounts.has_value()}, {"counts", toldCounts.value_or(false)}}));
         }
         if (message.function == "OpenRoom" || message.function == "OpenBotRoom") {
             ++asked;
@@ -525,25 +538,38 @@ TEST_F(GameServerLinksTest, ARoomClosedForAPlayerGoneOnIsForgottenOnlyOnceItsGam
 // answers it so) but grants it only once told it counts: told it does not (the game server told
 // the players nobody won before the answer came), or lost with the link before the word, the
 // match ends without a result, once. From one that does not say so, a result taken is granted
-// at once, as before.
+// at once, as before. A game server that says it answers "AskCounted" may have told the players
+// the winner as the link broke: the result is held, neither granted nor lost, and asked after (its
+// room there and its players) once linked again; it goes as the players were told, and is lost
+// when the game server does not know it, or is not linked again within the grace (not a second
+// before).
 TEST_F(GameServerLinksTest, AResultTakenCountsOnlyOnceItsGameServerSaysSo) {
     enum class Word { Counts, DoesNotCount, LinkBreaksFirst, NoneFromAnOlderOne };
+    enum class Asked { Never, TheyHeardTheWinner, TheyHeardNobodyWon, NotKnown, NotLinkedAgain };
     struct Case {
         const char* name;
         Word word;
+        Asked asked;
         bool granted;
     };
     const Case cases[] = {
-        {"it counts", Word::Counts, true},
-        {"it does not count", Word::DoesNotCount, false},
-        {"the link breaks before the word", Word::LinkBreaksFirst, false},
-        {"a game server that says no word", Word::NoneFromAnOlderOne, true},
+        {"it counts", Word::Counts, Asked::Never, true},
+        {"it does not count", Word::DoesNotCount, Asked::Never, false},
+        {"the link breaks before the word", Word::LinkBreaksFirst, Asked::Never, false},
+        {"a game server that says no word", Word::NoneFromAnOlderOne, Asked::Never, true},
+        {"the link breaks before the word, they heard the winner", Word::LinkBreaksFirst, Asked::TheyHeardTheWinner, true},
+        {"the link breaks before the word, they heard nobody won", Word::LinkBreaksFirst, Asked::TheyHeardNobodyWon, false},
+        {"the link breaks before the word, not known there", Word::LinkBreaksFirst, Asked::NotKnown, false},
+        {"the link breaks before the word, not linked again", Word::LinkBreaksFirst, Asked::NotLinkedAgain, false},
     };
     std::uint32_t uid = 400;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gameServer = FakeGameServer{};
         gameServer.countsResults = c.word != Word::NoneFromAnOlderOne;
+        gameServer.answersAskCounted = c.asked != Asked::Never;
+        if (c.asked == Asked::TheyHeardTheWinner || c.asked == Asked::TheyHeardNobodyWon)
+            gameServer.toldCounts = c.asked == Asked::TheyHeardTheWinner;
         links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
                                                   linkOptions());
         std::vector<MatchResult> ended, lost;
@@ -568,9 +594,29 @@ TEST_F(GameServerLinksTest, AResultTakenCountsOnlyOnceItsGameServerSaysSo) {
         EXPECT_EQ(ended.size(), c.word == Word::NoneFromAnOlderOne ? 1u : 0u) << "granted before the word";
         if (c.word == Word::Counts || c.word == Word::DoesNotCount)
             gameServer.link->send("MatchCounted", Value::object({{"room", result.roomId}, {"counts", c.word == Word::Counts}, {"r", 0}}));
-        if (c.word == Word::LinkBreaksFirst) {
+        if (c.word == Word::LinkBreaksFirst && c.asked == Asked::Never) {
             gameServer.hung = true;
             step(SILENCE_SECONDS + 1);
+        }
+        if (c.asked != Asked::Never) {
+            // Dropped by the game server, which comes back (or takes the connection and says
+            // nothing any more).
+            gameServer.hung = c.asked == Asked::NotLinkedAgain;
+            gameServer.link->close("the link breaks");
+            ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 0; }));
+            if (c.asked == Asked::NotLinkedAgain) {
+                runUntil([&] { return gameServer.closed > 0 && gameServer.link && gameServer.link->isOpen(); }, 3);
+                step(GameServerLinks::DEFAULT_GRACE_SECONDS - 1);
+                io.run_for(std::chrono::milliseconds(50));
+                EXPECT_TRUE(ended.empty() && lost.empty()) << "given up on within the grace";
+                step(2);
+            } else {
+                ASSERT_TRUE(runUntil([&] { return gameServer.asksCounted.size() == 1; }));
+                const Value& ask = gameServer.asksCounted[0];
+                EXPECT_EQ(ask.get("room").toNumber(), result.roomId);
+                EXPECT_EQ(ask.get("players").at(0).toNumber(), host);
+                EXPECT_EQ(ask.get("players").at(1).toNumber(), guest);
+            }
         }
         runUntil([&] { return ended.size() + lost.size() > 0; }, 5);
         io.run_for(std::chrono::milliseconds(50));
@@ -966,6 +1012,64 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersReleasesTheRoomOnceAL
     }
 }
 
+// A released room is held for its result as long as a room lasts on its game server: the whole
+// bound that game server told on linking, else the one this master is given for game servers that
+// tell none (else the game's default), and the grace after it; forgotten as closed then, and not a
+// moment before.
+TEST_F(GameServerLinksTest, AReleasedRoomIsHeldForItsResultAsLongAsItsGameServersRoomsLast) {
+    struct Case {
+        const char* name;
+        std::optional<double> told;
+        double given;
+        double graceSeconds;
+        double boundSeconds;
+    };
+    const Case cases[] = {
+        {"told by its game server", 600, 0, 30, 600},
+        {"told, past a length the master is given", 400, 3000, 30, 400},
+        {"the length the master is given", std::nullopt, 900, 30, 900},
+        {"the length the master is given, a shorter grace", std::nullopt, 900, 5, 900},
+    };
+    std::uint32_t uid = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameServer = FakeGameServer{};
+        gameServer.answersNoCloses = true;
+        gameServer.roomSeconds = c.told;
+        GameServerLinks::Options options = linkOptions();
+        options.roomSeconds = c.given;
+        options.graceSeconds = c.graceSeconds;
+        links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                                  options);
+        std::vector<std::uint64_t> closed, released;
+        links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
+        links->onRoomReleased = [&](std::uint64_t roomId) { released.push_back(roomId); };
+        links->start();
+        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        const double openedAt = nowMs / 1000;
+        const std::uint32_t host = ++uid, guest = ++uid;
+        const IGameRooms::Opened room = open(host, guest);
+        ASSERT_TRUE(room.ok);
+        // Pinged on, each ping answered: the first ping's answer comes after the close.
+        auto stepTo = [&](double seconds) {
+            while (nowMs / 1000 < openedAt + seconds) {
+                const int pings = gameServer.pings;
+                step(std::min(SILENCE_SECONDS / 2, openedAt + seconds - nowMs / 1000));
+                ASSERT_TRUE(runUntil([&] { return gameServer.pings > pings; }, 5));
+                io.run_for(std::chrono::milliseconds(2));
+            }
+        };
+        links->closeRoomFor(room.roomId, guest);
+        ASSERT_TRUE(runUntil([&] { return gameServer.closes.size() == 1; }));
+        stepTo(1);
+        ASSERT_TRUE(runUntil([&] { return !released.empty(); }));
+        stepTo(c.boundSeconds + c.graceSeconds - 1);
+        EXPECT_TRUE(closed.empty()) << "forgotten while its match may still be decided there";
+        stepTo(c.boundSeconds + c.graceSeconds + 1);
+        EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId}) << "held past its game server's rooms' bound";
+    }
+}
+
 // A room its game server never says a word of (an older one sends no "RoomClosed") is asked after
 // once it is past its join time, by a close on behalf of its host, who is in any room still open
 // there: one gone there is forgotten then and not before; one still open (started, or both
@@ -1041,27 +1145,32 @@ TEST_F(GameServerLinksTest, ARoomNeverToldOfIsAskedAfterPastItsJoinTimeAndForgot
     }
 }
 
-// A room is asked after once it has stood the join time its game server told on linking, and a
-// grace, and not before; a game server that tells none is taken to give the default join time.
+// A room is asked after once it has stood the join time its game server told on linking, and the
+// master's grace, and not before; a game server that tells none is taken to give the default join
+// time.
 TEST_F(GameServerLinksTest, ARoomIsAskedAfterOnlyPastTheJoinTimeItsGameServerTold) {
-    constexpr double GRACE_SECONDS = 30;
     struct Case {
         const char* name;
         std::optional<double> told;
         double joinSeconds;
+        double graceSeconds;
     };
     const Case cases[] = {
-        {"tells none", std::nullopt, GameRole::DEFAULT_JOIN_SECONDS},
-        {"tells a longer one", 200, 200},
-        {"tells a shorter one", 9, 9},
+        {"tells none", std::nullopt, GameRole::DEFAULT_JOIN_SECONDS, GameServerLinks::DEFAULT_GRACE_SECONDS},
+        {"tells a longer one", 200, 200, GameServerLinks::DEFAULT_GRACE_SECONDS},
+        {"tells a shorter one", 9, 9, GameServerLinks::DEFAULT_GRACE_SECONDS},
+        {"a shorter grace", std::nullopt, GameRole::DEFAULT_JOIN_SECONDS, 5},
+        {"a longer grace", 9, 9, 100},
     };
     std::uint32_t uid = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gameServer = FakeGameServer{};
         gameServer.joinSeconds = c.told;
+        GameServerLinks::Options options = linkOptions();
+        options.graceSeconds = c.graceSeconds;
         links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
-                                                  linkOptions());
+                                                  options);
         std::vector<std::uint64_t> closed;
         links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
         links->start();
@@ -1078,9 +1187,9 @@ TEST_F(GameServerLinksTest, ARoomIsAskedAfterOnlyPastTheJoinTimeItsGameServerTol
                 io.run_for(std::chrono::milliseconds(2));
             }
         };
-        stepTo(c.joinSeconds + GRACE_SECONDS - 1);
+        stepTo(c.joinSeconds + c.graceSeconds - 1);
         EXPECT_TRUE(gameServer.closes.empty()) << "asked within the join time and its grace";
-        stepTo(c.joinSeconds + GRACE_SECONDS + 1);
+        stepTo(c.joinSeconds + c.graceSeconds + 1);
         ASSERT_EQ(gameServer.closes.size(), 1u) << "not asked past the join time and its grace";
         ASSERT_TRUE(runUntil([&] { return !closed.empty(); }));
         EXPECT_EQ(closed, std::vector<std::uint64_t>{room.roomId});

@@ -7,6 +7,7 @@
 #include "Credentials.h"
 #include "GameLinkRole.h"
 #include "GameRole.h"
+#include "GameServerLinks.h"
 #include "Listener.h"
 #include "LoadBalancerRole.h"
 #include "support/LoopbackClient.h"
@@ -135,6 +136,7 @@ protected:
         EXPECT_TRUE(challenge);
         if (challenge) {
             EXPECT_TRUE(challenge->args.get("countsResults").toBoolean()) << "the game server does not say it counts results";
+            EXPECT_TRUE(challenge->args.get("answersAskCounted").toBoolean()) << "the game server does not say it tells what it counted";
         }
         Value open = Value::object({{"proof", linkProof(secret, challenge ? challenge->args.get("challenge").toText() : "")}});
         if (takesResults) open.set("takesResults", true);
@@ -688,11 +690,13 @@ TEST_F(GameServerTest, ARoomClosedUnplayedOnItsOwnIsToldToTheLinkThatOpenedItOnc
         LinkSide side(io, *game, secret, listener->port());
         ASSERT_TRUE(side.listening);
         {
-            // The master hears the join time it is to allow a room it hears nothing of.
+            // The master hears the join time it is to allow a room it hears nothing of, and how
+            // long a room lasts at most.
             LoopbackClient dialled(io, side.listener.port());
             const auto challenge = dialled.nextOf("LinkChallenge");
             ASSERT_TRUE(challenge);
             EXPECT_EQ(challenge->args.get("joinSeconds").toNumber(), options.joinSeconds);
+            EXPECT_EQ(challenge->args.get("roomSeconds").toNumber(), options.roomSeconds);
         }
         auto master = linkedMaster(side.listener.port(), secret);
         const auto [room, tickets] = openOverLink(*master, "link:1");
@@ -801,9 +805,20 @@ TEST_F(GameServerTest, TheReplayNotTheClientsNamesTheWinner) {
 // told it counts as its players hear the winner; one that hangs with its link open past the result
 // wait (on the role's stepped clock) leaves its players told, then and not before, that nobody won,
 // and its late taking is told it does not count. A master that takes results but awaits no word
-// (an older one) grants as it answers, so it is waited for however long it hangs.
+// (an older one) is given up on the same, and told no word it would not read. A master that
+// awaits the word and lost its link before hearing it asks on its next link what the players of
+// the room heard: it is told that, for those players alone, until the word's keeping is over.
 TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
-    enum class Master { Takes, Refuses, BreaksBeforeAnswering, BreaksBeforeTheEnd, AnswersNoResults, AwaitsTheWord, AwaitsNoWord };
+    enum class Master {
+        Takes,
+        Refuses,
+        BreaksBeforeAnswering,
+        BreaksBeforeTheEnd,
+        AnswersNoResults,
+        AwaitsTheWord,
+        AwaitsTheWordBreaksBeforeAnswering,
+        AwaitsNoWord
+    };
     struct Case {
         const char* name;
         Master master;
@@ -812,16 +827,20 @@ TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
         bool noContest;
         // The "MatchCounted" it is told: none, or whether the result counts.
         std::optional<bool> counted;
+        // What a master asking on a later link is told the players heard; nothing: not known.
+        std::optional<bool> askedCounts;
     };
     const Case cases[] = {
-        {"taken", Master::Takes, false, false, std::nullopt},
-        {"refused", Master::Refuses, false, true, std::nullopt},
-        {"the link breaks before the master answers", Master::BreaksBeforeAnswering, false, true, std::nullopt},
-        {"the link breaks before the match ends", Master::BreaksBeforeTheEnd, false, true, std::nullopt},
-        {"a master that answers no result", Master::AnswersNoResults, false, false, std::nullopt},
-        {"a master that awaits the word, taken in time", Master::AwaitsTheWord, false, false, true},
-        {"a master that awaits the word hangs past the wait, then takes it", Master::AwaitsTheWord, true, true, false},
-        {"a master that awaits no word hangs past the wait, then takes it", Master::AwaitsNoWord, true, false, std::nullopt},
+        {"taken", Master::Takes, false, false, std::nullopt, std::nullopt},
+        {"refused", Master::Refuses, false, true, std::nullopt, std::nullopt},
+        {"the link breaks before the master answers", Master::BreaksBeforeAnswering, false, true, std::nullopt, std::nullopt},
+        {"the link breaks before the match ends", Master::BreaksBeforeTheEnd, false, true, std::nullopt, std::nullopt},
+        {"a master that answers no result", Master::AnswersNoResults, false, false, std::nullopt, std::nullopt},
+        {"a master that awaits the word, taken in time", Master::AwaitsTheWord, false, false, true, true},
+        {"a master that awaits the word hangs past the wait, then takes it", Master::AwaitsTheWord, true, true, false, false},
+        {"a master that awaits the word, the link breaks before it answers", Master::AwaitsTheWordBreaksBeforeAnswering, false, true,
+         std::nullopt, false},
+        {"a master that awaits no word hangs past the wait, then takes it", Master::AwaitsNoWord, true, true, std::nullopt, std::nullopt},
     };
     const std::string secret = "link secret";
     for (const Case& c : cases) {
@@ -830,7 +849,9 @@ TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
         clockMs = 0;
         LinkSide side(io, *game, secret, listener->port());
         ASSERT_TRUE(side.listening);
-        auto master = linkedMaster(side.listener.port(), secret, c.master != Master::AnswersNoResults, c.master == Master::AwaitsTheWord);
+        const bool awaits = c.master == Master::AwaitsTheWord || c.master == Master::AwaitsTheWordBreaksBeforeAnswering;
+        const bool breaksBeforeAnswering = c.master == Master::BreaksBeforeAnswering || c.master == Master::AwaitsTheWordBreaksBeforeAnswering;
+        auto master = linkedMaster(side.listener.port(), secret, c.master != Master::AnswersNoResults, awaits);
         const auto [room, tickets] = openOverLink(*master, "link:1");
         ASSERT_FALSE(room.isNullish());
         Players players = startedIn(tickets);
@@ -859,7 +880,7 @@ TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
                     clockMs += 1000;
                     side.role.checkResults();
                 }
-                if (c.master == Master::BreaksBeforeAnswering) master->disconnect();
+                if (breaksBeforeAnswering) master->disconnect();
                 else master->send("MatchEnded", Value::object({{"taken", c.master != Master::Refuses}, {"r", 0}}), *sent->id);
             }
         }
@@ -868,7 +889,7 @@ TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
             ASSERT_TRUE(word) << "the master was not told whether its result counts";
             EXPECT_EQ(word->args.get("room").toNumber(), room.toNumber());
             EXPECT_EQ(word->args.get("counts").toBoolean(), *c.counted);
-        } else if (c.master != Master::BreaksBeforeAnswering && c.master != Master::BreaksBeforeTheEnd) {
+        } else if (!breaksBeforeAnswering && c.master != Master::BreaksBeforeTheEnd) {
             EXPECT_FALSE(master->nextOf("MatchCounted", 0.2)) << "a master that awaits no word was told one";
         }
         for (auto* player : sides) {
@@ -882,6 +903,21 @@ TEST_F(GameServerTest, ADecidedMatchIsToldToItsPlayersAsItsMasterTookIt) {
             EXPECT_EQ(ends, 1);
             EXPECT_EQ(noContest, c.noContest);
         }
+        auto asking = linkedMaster(side.listener.port(), secret, true, true);
+        auto ask = [&](std::uint32_t first, std::uint32_t second) {
+            asking->send("AskCounted", Value::object({{"room", room}, {"players", Value::array({Value(first), Value(second)})}, {"r", 0}}),
+                         std::string("counted:1"));
+            const auto answer = asking->nextOf("AskCounted", 5);
+            EXPECT_TRUE(answer) << "not answered";
+            return answer ? answer->args : Value::object();
+        };
+        const Value heard = ask(HOST, GUEST);
+        EXPECT_EQ(heard.get("known").toBoolean(), c.askedCounts.has_value()) << "what its players were told";
+        EXPECT_EQ(heard.get("counts").toBoolean(), c.askedCounts.value_or(false)) << "what its players were told";
+        EXPECT_FALSE(ask(GUEST, HOST).get("known").toBoolean()) << "told of other players";
+        clockMs += (GameLinkRole::Options{}.keepCountedSeconds + 1) * 1000;
+        side.role.checkResults();
+        EXPECT_FALSE(ask(HOST, GUEST).get("known").toBoolean()) << "kept past its keeping";
     }
 }
 
@@ -1019,6 +1055,31 @@ TEST(RoomBounds, ComeFromTheLongestTurnOfTheLevelsAndAreSettings) {
         EXPECT_NE(parsed.message.find("--join-time"), std::string::npos) << parsed.message;
     }
     EXPECT_NE(settingsUsage().find("--join-time"), std::string::npos);
+    // The game server's wait for its master's answer to a result, and the master's grace past a
+    // game server's join time and room length: the defaults the roles have, the range, the help.
+    struct WaitCase {
+        const char* option;
+        double ServerSettings::*field;
+        double roleDefault;
+        const char* good;
+        double goodValue;
+        std::vector<const char*> bad;
+    };
+    const WaitCase waits[] = {
+        {"--result-wait", &ServerSettings::resultWaitSeconds, GameLinkRole::Options{}.resultWaitSeconds, "45", 45, {"0", "-1", "soon", "7200"}},
+        {"--room-grace", &ServerSettings::roomGraceSeconds, GameServerLinks::DEFAULT_GRACE_SECONDS, "0", 0, {"-1", "later", "7200"}},
+    };
+    for (const WaitCase& w : waits) {
+        SCOPED_TRACE(w.option);
+        EXPECT_EQ((*parseSettings({}).settings).*w.field, w.roleDefault);
+        EXPECT_EQ((*parseSettings({w.option, w.good}).settings).*w.field, w.goodValue);
+        for (const char* bad : w.bad) {
+            const auto parsed = parseSettings({w.option, bad});
+            EXPECT_FALSE(parsed.settings) << bad;
+            EXPECT_NE(parsed.message.find(w.option), std::string::npos) << parsed.message;
+        }
+        EXPECT_NE(settingsUsage().find(w.option), std::string::npos);
+    }
     EXPECT_EQ(parseSettings({}).settings->roomIdleSeconds, 0) << "0: from the levels";
     EXPECT_EQ(parseSettings({"--room-idle", "90"}).settings->roomIdleSeconds, 90);
     EXPECT_EQ(parseSettings({"--room-length", "3600"}).settings->roomSeconds, 3600);
