@@ -397,7 +397,13 @@ HARDER_HITS_REACH = {"knight": ("ANY", "swords"), "mudruk": ("ANY", "swords")}
 # of five against him). A cheaper Mudruk won five to six points more against Emily and Tarkin and
 # about one more against Spark; a smaller store took two to five points from each of his pairs (seeds 29000000-29035999 and 30000000-30035999).
 KNIGHT_REFLECT = (0.3, 0.2)
-MUDRUK_RETURN = (35, 26)
+MUDRUK_RETURN = (35, 36)
+# The turns Stone Wall freezes its block and holds the ember gems (duel of moves, timed duel). In a
+# timed duel two turns of wall weighed most on Spark and Sol (Mudruk near 60 % against both) and
+# least on Tarkin, who beat him: one turn there, with a store of 36 % in place of 26 %, takes him
+# three to six points down against Spark and Sol and four up against Tarkin; the ember vines alone
+# for one turn moved none of them (seeds 33100000-33709599).
+MUDRUK_WALL_TURNS = (2, 1)
 # Ki's dodge per gale gem on the board: a timed turn's many small hits let it weigh more; 0.5
 # there won him three battles of five against Susurra.
 KI_DODGE = (2, 0.3)
@@ -412,7 +418,9 @@ SPARK_DAMAGE_PER_SPEED_STEP = 10
 # In a timed duel 6.5 seconds took him four points down against Susurra and lifted Mudruk to 61 %
 # against him; one fused gem instead of three, no traps or a slower spring moved his pair with
 # Susurra by no more than the noise (seeds 31000000-31907999 and 32900000-32927199).
-SPARK_TRAP_SECONDS = (5, 7)
+# A quarter second less there takes him about two points down against Susurra and Tarkin and
+# less against the rest (seeds 33100000-33709599).
+SPARK_TRAP_SECONDS = (5, 6.75)
 # What his traps hurt for and how many gems Overclock merges into its amplifier (duel of moves,
 # timed duel). In a timed duel the amplifier, matched again and again while the clock runs, was
 # worth about thirty points against Susurra and Tarkin and half that against Mudruk, who beat him
@@ -498,10 +506,11 @@ M = "mudruk"
 hero(M, "Mudruk, the Mountain", "Granite hide", "A hill giant who buries the board and returns every blow.", HP + 10, ["earth", "fire"], [
     spell(M, "offensive", "offensive", "Boulder Cannon", "A cannon shot strikes for 10 damage and its shrapnel smashes 4 gems.",
           [("earth", 9)], [{"actions": [act("ACTION_DAMAGE_CANON_WITH_SHARPNEL_STRIKE", value=10, quantity=4)]}]),
-    spell(M, "control", "control", "Stone Wall", "For 2 turns a block of the foe's board is frozen and the foe's ember gems are held by vines; Mudruk stores the damage he takes until the foe's third turn begins, then hurls %s of it back." % timed_text(*["%d %%" % n for n in MUDRUK_RETURN]),
-          [("fire", 8)], [{"target": "opponent", "limits": turns(2, "player"),
-                           "effectStyle": {"effectType": "negative", "effectTarget": "board"},
-                           "actions": [act("ACTION_BLOCK_BOARD_AREA", width=2, height=3), act("ACTION_BLOCK_GEMS_BY_TYPE", type="fire")]},
+    spell(M, "control", "control", "Stone Wall", "For %s turns a block of the foe's board is frozen and the foe's ember gems are held by vines;" % timed_text(*MUDRUK_WALL_TURNS) + " Mudruk stores the damage he takes until the foe's third turn begins, then hurls %s of it back." % timed_text(*["%d %%" % n for n in MUDRUK_RETURN]),
+          [("fire", 8)], [*per_duel(*[{"target": "opponent", "limits": turns(n, "player"),
+                                       "effectStyle": {"effectType": "negative", "effectTarget": "board"},
+                                       "actions": [act("ACTION_BLOCK_BOARD_AREA", width=2, height=3), act("ACTION_BLOCK_GEMS_BY_TYPE", type="fire")]}
+                                      for n in MUDRUK_WALL_TURNS]),
                           *per_duel(*[{"limits": turns(3, "player"), "condition": [{"conditionName": "CONDITION_RECEIVE_DAMAGE", "conditionParams": {"type": "ANY"}}],
                                        "actions": [act("ACTION_GATHER_DAMAGE_AND_RETURN", percents=n)]} for n in MUDRUK_RETURN])]),
     spell(M, "ultimate", "ultimate", "Landslide", "The whole board comes down; then a blow that grows as the foe weakens (12 to 24 damage).",
@@ -611,7 +620,7 @@ SP = "spark"
 hero(SP, "Spark, the Tinker", "Copper goggles", "A gnome engineer with a bag of bombs and no patience.", HP - 5, ["air", "fire"], [
     spell(SP, "offensive", "offensive", "Zap Bomb", "Tosses a bomb and zaps the foe for 11 damage.",
           [("air", 8)], [{"actions": [act("ACTION_PROJECTILE_TOSS", type="spark"), act("ACTION_DAMAGE_ELECTRIC_STRIKE", value=11)]}]),
-    spell(SP, "control", "control", "Booby Traps", "Lights fuses on 3 gems that turn into bombs, hides 3 traps that hurt the foe for %s, blows up a chosen gem and gives Spark 1 more move (or %d seconds)." % (timed_text(*SPARK_TRAP_DAMAGE), SPARK_TRAP_SECONDS[1]),
+    spell(SP, "control", "control", "Booby Traps", "Lights fuses on 3 gems that turn into bombs, hides 3 traps that hurt the foe for %s, blows up a chosen gem and gives Spark 1 more move (or %g seconds)." % (timed_text(*SPARK_TRAP_DAMAGE), SPARK_TRAP_SECONDS[1]),
           [("fire", 8)], [{"limits": turns(1, "opponent"), "actions": [act("ACTION_DELAYED_CHANGE_BLOCKS", value=3, typeTo="bomb")]},
                           # The foe holds the traps, and a held effect lives in its holder's own turns: turned
                           # the other way round, the traps lay in Spark's turns and hurt only him.

@@ -438,6 +438,18 @@ void hurledBack(const Moments& m, std::vector<std::string>& failures, double sha
     EXPECT_THAT_(std::abs(lost(m.later.foe, m.foeThirdTurn.foe) - share * taken - rage) < 1e-6, "not the share of it hurled back");
 }
 
+// Mudruk's Stone Wall: the wall lies on the foe through `turns` of the foe's turns, and its
+// frozen block is free again as the caster's next turn begins.
+void wallHolds(const Moments& m, std::vector<std::string>& failures, int turns) {
+    const std::size_t held = m.before.foe.abilities + 1;
+    EXPECT_THAT_(m.foeTurn.foe.abilities == held, "no wall in the foe's turn");
+    const Moment& lastFoeTurn = turns == 2 ? m.foeTurnAgain : m.foeTurn;
+    const Moment& thawed = turns == 2 ? m.later : m.next;
+    EXPECT_THAT_(lastFoeTurn.foe.abilities == held, "the wall gone before the foe's last turn of it");
+    EXPECT_THAT_(thawed.foe.abilities == held - 1, "the wall outlasted its turns");
+    EXPECT_THAT_(thawed.board.changedFrom(lastFoeTurn.board) >= 6, "the block not freed when the wall ended");
+}
+
 // Tarkin's Rewrite: the share of each foe bar's size taken (a bar holding less is emptied), mana
 // gained, a gem rewritten.
 void rewrite(const Moments& m, std::vector<std::string>& failures, double share) {
@@ -516,6 +528,10 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(m.after.foe.abilities == m.before.foe.abilities + 1, "no effect on the foe");
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no gathering");
      }},
+    {"mudruk control in a moves duel: the block frozen for the foe's 2 turns", "mudruk", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { wallHolds(m, failures, 2); }, nullptr, "level-multiplayer-moves"},
+    {"mudruk control in a timed duel: the block frozen for the foe's 1 turn", "mudruk", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { wallHolds(m, failures, 1); }},
     {"mudruk ultimate: the board comes down, then 12 to 24 damage", "mudruk", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 13, "no blow");
@@ -647,8 +663,8 @@ const EffectCase CASES[] = {
      nullptr, "level-multiplayer-moves"},
     // The gem to blow up chosen at once: a choice left to the turn's time-up ends the turn the
     // seconds are added to.
-    {"spark control in a timed duel: 7 seconds more", "spark", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(std::abs(m.after.turnTime - m.before.turnTime - 7) < 1e-6, "not 7 seconds"); },
+    {"spark control in a timed duel: 6.75 seconds more", "spark", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(std::abs(m.after.turnTime - m.before.turnTime - 6.75) < 1e-6, "not 6.75 seconds"); },
      [](Probe& probe) { probe.chooseCellsAtOnce(); }},
     {"spark ultimate in a moves duel: an amplifier merged, 18 damage, free swaps this turn", "spark", "sol", 2,
      [](Probe&, const Moments& m, auto& failures) {
@@ -712,8 +728,8 @@ const EffectCase CASES[] = {
                       "nothing struck back");
      },
      nullptr, "level-multiplayer-time", "none", "none", 0},
-    {"mudruk control: the damage he takes is stored and 26 % hurled back as the foe's third turn begins", "mudruk", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) { hurledBack(m, failures, 0.26, 0); },
+    {"mudruk control: the damage he takes is stored and 36 % hurled back as the foe's third turn begins", "mudruk", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { hurledBack(m, failures, 0.36, 0); },
      nullptr, "level-multiplayer-time", "none", "none", 0},
     // Every blow of his carries his rage in a duel of moves, the hurl too.
     {"mudruk control in a moves duel: 35 % of the damage he takes hurled back, 1 harder", "mudruk", "sol", 1,
