@@ -85,10 +85,14 @@ void HeadlessTurnTimer::advanceTime(double seconds) {
     if (!_attached) return;
     const double passed = uncounted(seconds);
     // Most steps raise nothing (no whole second passes, the time has not run out) and so run no
-    // listener that could drop the timer: they take no hold on it.
-    if (wholeSecondsPassed(_totalGameTime, _totalGameTime + passed) == 0 &&
-        !(_turnStarted && ranOut(_runningTimeLeft - passed))) {
-        count(passed);
+    // listener that could drop the timer: they take no hold on it, and count as count() does
+    // without asking again which seconds passed.
+    const double total = _totalGameTime + passed;
+    const double timeLeft = _runningTimeLeft - passed;
+    if (wholeSecondsPassed(_totalGameTime, total) == 0 && !(_turnStarted && ranOut(timeLeft))) {
+        _totalGameTime = total;
+        _timeLeft = timeLeft;
+        _runningTimeLeft = timeLeft;
         return;
     }
     // The holder may clean the battle from inside a listener.

@@ -33,6 +33,7 @@ LongMatch::LongMatch(const engine::Value& conditions, const engine::Value& actio
         if (const auto shape = params.get("inLineType"); !shape.isUndefined()) _inLineType = shape.toText();
     }
     _checkInLine = _inLineType != "none";
+    _operatorKnown = knownComparator(_operator);
     engine::Value changeBlock;
     for (std::size_t i = 0; i < actions.size(); ++i)
         if (actions.at(i).get("actionName").toText() == ActionNames::ACTION_CHANGE_BLOCK) changeBlock = actions.at(i);
@@ -51,6 +52,12 @@ bool LongMatch::groupIsALine(const BlockList& group, std::string_view comparator
     return vortalis::groupIsALine(group, comparator, matchLength);
 }
 
+bool LongMatch::longEnoughToTry(const BlockList& group) const {
+    // Most groups are shorter than the match this observer waits for: a count compared by a known
+    // comparator logs nothing, so it may come before the shape's walk over every pair of gems.
+    return !_operatorKnown || compareCount(_operator, static_cast<long>(group.size()), _matchLength);
+}
+
 bool LongMatch::shapeHolds(const BlockList& group) const {
     if (!_checkInLine) return true;
     const bool line = groupIsALine(group, _operator, _matchLength);
@@ -59,7 +66,7 @@ bool LongMatch::shapeHolds(const BlockList& group) const {
 
 void LongMatch::beforeGroupDestroy(const BlockList& group, bool byMatch) {
     IGameEngine* board = engine();
-    if (!byMatch || !board || group.empty() || !shapeHolds(group)) return;
+    if (!byMatch || !board || group.empty() || !longEnoughToTry(group) || !shapeHolds(group)) return;
     const BlockPtr latest = board->findLatesMoved(group);
     if (!latest || !compareCount(_operator, static_cast<long>(group.size()), _matchLength)) return;
     const engine::Point target{latest->x(), latest->y()};
@@ -73,7 +80,7 @@ void LongMatch::beforeGroupDestroy(const BlockList& group, bool byMatch) {
 }
 
 void LongMatch::afterGroupDestroy(const BlockList& group, bool byMatch) {
-    if (!byMatch || !_action || group.empty() || !shapeHolds(group)) return;
+    if (!byMatch || !_action || group.empty() || !longEnoughToTry(group) || !shapeHolds(group)) return;
     if (!compareCount(_operator, static_cast<long>(group.size()), _matchLength)) return;
     engine::Value data = engine::Value::array();
     for (const auto& gem : group) data.push(engine::Value::native(gem));

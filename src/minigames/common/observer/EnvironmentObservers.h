@@ -31,6 +31,7 @@ public:
     static bool groupIsALine(const BlockList& group, std::string_view comparator, long matchLength);
 
 private:
+    bool longEnoughToTry(const BlockList& group) const;
     bool shapeHolds(const BlockList& group) const;
     IGameEngine* engine() const;
 
@@ -40,6 +41,7 @@ private:
     long _matchLength = 0;
     std::string _inLineType = "none";
     bool _checkInLine = false;
+    bool _operatorKnown = true;
     SkillActionPtr _action;
 };
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <limits>
-#include <map>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,30 +82,37 @@ CollectMana::CollectMana(MinigameManager* minigame) : _minigame(minigame) {}
 
 void CollectMana::beforeGroupDestroy(const BlockList& group, bool byMatch) {
     if (!_minigame) return;
-    // Types in the order first met, so a group's charges are scheduled in a fixed order.
-    std::vector<std::string> types;
-    std::map<std::string, double> manaByType;
-    std::map<std::string, BlockList> sourcesByType;
+    // Types in the order first met, so a group's charges are scheduled in a fixed order. A group
+    // pays a type or two: a list searched in place, and the gems' records read where they are.
+    struct TypeMana {
+        std::string type;
+        double mana = 0;
+        BlockList sources;
+    };
+    std::vector<TypeMana> byType;
     std::vector<std::string> gemTypeIds;
     double multiplier = 0;
+    const engine::Value absent;
     for (const auto& gem : group) {
         if (gem->hasProperty(BlockProperties::ADD_MANA)) {
             // Read where the gem's record holds it: getPropertyParam copies a shared record's.
             const std::shared_ptr<BlockData>& gemRecord = gem->blockData();
-            const engine::Value param =
-                gemRecord ? gemRecord->blockPropertyParams.get(BlockProperties::ADD_MANA) : engine::Value();
-            std::vector<engine::Value> records;
+            const engine::Value* found = gemRecord ? gemRecord->blockPropertyParams.find(BlockProperties::ADD_MANA) : nullptr;
+            const engine::Value& param = found ? *found : absent;
+            const auto collect = [&](const engine::Value& record) {
+                const engine::Value* given = record.find("type");
+                const std::string type = given ? textOr(*given, NO_MANA_TYPE) : std::string(NO_MANA_TYPE);
+                auto entry = std::find_if(byType.begin(), byType.end(),
+                                          [&type](const TypeMana& known) { return known.type == type; });
+                if (entry == byType.end()) entry = byType.insert(byType.end(), TypeMana{type, 0, {}});
+                entry->mana += amountOf(record, "value");
+                entry->sources.push_back(gem);
+                gemTypeIds.push_back(gemRecord ? gemRecord->typeId : std::string());
+            };
             if (param.isArray())
-                for (std::size_t i = 0; i < param.size(); ++i) records.push_back(param.at(i));
+                for (const engine::Value& record : param.asArray().entries) collect(record);
             else
-                records.push_back(param);
-            for (const auto& record : records) {
-                const std::string type = textOr(record.get("type"), NO_MANA_TYPE);
-                if (!manaByType.count(type)) types.push_back(type);
-                manaByType[type] += amountOf(record, "value");
-                sourcesByType[type].push_back(gem);
-                gemTypeIds.push_back(gem->blockData() ? gem->blockData()->typeId : std::string());
-            }
+                collect(param);
         }
         if (gem->hasProperty(BlockProperties::MULTI_MANA)) {
             const engine::Value factor = gem->getPropertyParam(BlockProperties::MULTI_MANA);
@@ -113,9 +120,9 @@ void CollectMana::beforeGroupDestroy(const BlockList& group, bool byMatch) {
         }
     }
     if (multiplier != 0)
-        for (auto& [type, total] : manaByType) total *= multiplier;
-    bool anyTyped = false;
-    for (const auto& type : types) anyTyped = anyTyped || type != NO_MANA_TYPE;
+        for (TypeMana& entry : byType) entry.mana *= multiplier;
+    const bool anyTyped =
+        std::any_of(byType.begin(), byType.end(), [](const TypeMana& entry) { return entry.type != NO_MANA_TYPE; });
     if (!anyTyped) return;
 
     const std::shared_ptr<Player> current = mover(_minigame);
@@ -128,7 +135,8 @@ void CollectMana::beforeGroupDestroy(const BlockList& group, bool byMatch) {
     if (byMatch && battleType == 1) matchFactor = MANA_MULTIPLIER_MOVES;
     if (byMatch && battleType == 2) matchFactor = MANA_MULTIPLIER_TIMED;
 
-    for (const auto& type : types) {
+    for (const TypeMana& entry : byType) {
+        const std::string& type = entry.type;
         std::size_t collecting = 0;
         SpellList targets;
         for (const auto& spell : receiver->spells()) {
@@ -137,15 +145,15 @@ void CollectMana::beforeGroupDestroy(const BlockList& group, bool byMatch) {
             if (spell->needsManaType(type)) targets.push_back(spell);
         }
         if (targets.empty()) continue;
-        const double share = manaByType[type] / static_cast<double>(collecting);
-        const BlockPtr delayGem = _minigame->engine() ? _minigame->engine()->findLatesMoved(sourcesByType[type]) : nullptr;
+        const double share = entry.mana / static_cast<double>(collecting);
+        const BlockPtr delayGem = _minigame->engine() ? _minigame->engine()->findLatesMoved(entry.sources) : nullptr;
         double delay = delayGem ? delayGem->destroyDelay() : 0;
         if (MinigameManager::SLOW_MODE) delay *= SLOW_MODE_FACTOR;
         // Where the mana flies from: each source gem, in the effects layer's coordinates.
         std::vector<engine::Point> sources;
         IEffectsController* effects = _minigame->effectsController();
         if (engine::DisplayObjectContainer* layer = effects ? effects->topLayer() : nullptr)
-            for (const auto& gem : sourcesByType[type]) sources.push_back(layer->globalToLocal(gem->globalCoordinates()));
+            for (const auto& gem : entry.sources) sources.push_back(layer->globalToLocal(gem->globalCoordinates()));
         for (const auto& spell : targets) {
             double modified = share;
             if (AbilitiesController* abilities = _minigame->abilitiesController())

@@ -16,7 +16,7 @@ namespace vortalis {
 
 namespace {
 
-enum class Kind { Amplifier, Bomb, Power, Plain };
+using Kind = MatchStats::Kind;
 
 Kind kindOf(const IBlock& gem) {
     if (BoardObserverContext::swapActionIs(gem, "amplifier")) return Kind::Amplifier;
@@ -25,11 +25,15 @@ Kind kindOf(const IBlock& gem) {
     return Kind::Plain;
 }
 
-std::string keyOf(std::string_view prefix, const std::string& type) { return std::string(prefix) + type; }
-
 }  // namespace
 
 MatchStats::MatchStats(MinigameManager* minigame, TrackEvent track) : _minigame(minigame), _track(std::move(track)) {}
+
+std::string_view MatchStats::keyOf(std::string_view prefix, std::string_view type) {
+    // Every destroyed gem names a key longer than a string keeps inside: written in one buffer.
+    _key.assign(prefix).append(type);
+    return _key;
+}
 
 void MatchStats::add(std::string_view key, double value, const std::string& player) {
     if (Stats* stats = _minigame ? _minigame->stats() : nullptr) stats->addStatValue(key, value, player);
@@ -56,9 +60,13 @@ void MatchStats::beforeGroupDestroy(const BlockList& group, bool byMatch) {
 
     add(StatNames::BLOCKS_DESTROYED_ANY, static_cast<double>(n), player);
     bool swords = false;
-    for (const auto& gem : group) {
+    // Each gem's kind is read once: a match reads it again below.
+    _kinds.clear();
+    for (const auto& gem : group) _kinds.push_back(kindOf(*gem));
+    for (std::size_t i = 0; i < n; ++i) {
+        const BlockPtr& gem = group[i];
         if (gem->type() == "swords") swords = true;
-        switch (kindOf(*gem)) {
+        switch (_kinds[i]) {
             case Kind::Amplifier:
                 sound(SoundProxy::AMPLIFIER_EXPLODE);
                 add(StatNames::BLOCKS_DESTROYED_AMPLIFIER, 1, player);
@@ -84,8 +92,9 @@ void MatchStats::beforeGroupDestroy(const BlockList& group, bool byMatch) {
         bigMatch(StatNames::MATCHES_DONE_5_NOT_STRAIGHT, "battlebomb", SoundProxy::BOMB_CREATE, type, player);
     }
     add(StatNames::MATCHES_DONE_ANY, 1, player);
-    for (const auto& gem : group) {
-        if (kindOf(*gem) == Kind::Power) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const BlockPtr& gem = group[i];
+        if (_kinds[i] == Kind::Power) {
             add(StatNames::BLOCKS_MATCHED_POWER, 1, player);
             add(keyOf(StatNames::BLOCKS_MATCHED_POWER_, gem->type()), 1, player);
         } else {

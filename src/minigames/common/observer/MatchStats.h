@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Value.h"
 #include "minigames/interfaces/IDestroyedGroupObserver.h"
@@ -18,6 +19,8 @@ public:
     // The analytics report: an event name and its "type" parameter.
     using TrackEvent = std::function<void(std::string_view eventName, std::string_view type)>;
 
+    enum class Kind { Amplifier, Bomb, Power, Plain };
+
     explicit MatchStats(MinigameManager* minigame, TrackEvent track = {});
 
     void beforeGroupDestroy(const BlockList& group, bool byMatch) override;
@@ -25,6 +28,7 @@ public:
     void clean() override;
 
 private:
+    std::string_view keyOf(std::string_view prefix, std::string_view type);
     void add(std::string_view key, double value, const std::string& player);
     void sound(std::string_view key, const engine::Value& data = engine::Value());
     void bigMatch(std::string_view key, std::string_view eventName, std::string_view soundKey, const std::string& type,
@@ -32,6 +36,8 @@ private:
 
     MinigameManager* _minigame;
     TrackEvent _track;
+    std::string _key;
+    std::vector<Kind> _kinds;
 };
 
 }  // namespace vortalis

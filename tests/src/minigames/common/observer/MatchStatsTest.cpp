@@ -8,6 +8,7 @@
 #include "minigames/common/observer/MatchStats.h"
 #include "minigames/common/observer/StatNames.h"
 #include "tests/support/BattleFixture.h"
+#include "tests/support/LogCapture.h"
 #include "minigames/match3/data/BlockProperties.h"
 #include "utils/Stats.h"
 
@@ -132,6 +133,18 @@ TEST(LineTest, CountIsComparedAfterEveryStep) {
     EXPECT_TRUE(groupIsALine(row(5), ">", 4));
     EXPECT_TRUE(groupIsALine({at(0, 0), at(0, 1), at(0, 2), at(0, 3)}, ">=", 4));
     EXPECT_FALSE(groupIsALine(row(5), "~", 1));
+}
+
+// A group's size may be compared before its shape only by a comparator that compares without a
+// word in the log.
+TEST(LineTest, AKnownComparatorComparesWithoutLogging) {
+    test::LogCapture log;
+    for (std::string_view comparator : {">=", "", ">", "<=", "<", "=", "==", "!=", "~", "=>", " =="}) {
+        SCOPED_TRACE(std::string(comparator));
+        log.clear();
+        compareCount(comparator, 3, 4);
+        EXPECT_EQ(knownComparator(comparator), log.output().empty());
+    }
 }
 
 }  // namespace
