@@ -955,10 +955,9 @@ void BattleSceneController::onGameEndHandler(const engine::Value& data) {
     if (auto pending = _lostLinkCheck.lock()) pending->cancel();
     _lostLinkCheck.reset();
     if (!noContest) {
-        const engine::Value winner = DataUtils::safeValue(data, "winner");
-        const bool won = !winner.isNullish() && winner.looseEquals(DataUtils::safeValue(_gameConfig->gameData(), GameConfig::ID));
+        // The end of battle reads who won from the verdict itself.
         CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND,
-                                                         engine::Value::object({{"won", won}, {std::string(VERDICT), data}}));
+                                                         engine::Value::object({{std::string(VERDICT), data}}));
         return;
     }
     // A hung server keeps the socket open: nothing of this match may go there or wait on it.

@@ -141,7 +141,8 @@ public:
     // The key of the master's "GameEnd" of a match whose game server was lost before it decided.
     static constexpr std::string_view NO_CONTEST = "noContest";
     // The argument of "endGameCommand" that carries the game server's result when that result
-    // ends the battle: it is the battle's verdict.
+    // ends the battle: it is the battle's verdict, and no "won" goes with it (who won is read
+    // from the verdict in one place, the end of battle).
     static constexpr std::string_view VERDICT = "verdict";
     static constexpr std::string_view OPPONENT_LEFT_POPUP = "popup-opponentLeft";
     static constexpr std::string_view PLAYER_1_BATTLE_ID = "player-1-battleId";
