@@ -122,7 +122,8 @@ void EndGameCommand::execute(const engine::Value& args) {
     _opponentLeft = DataUtils::booleanValue(args, "opponentLeft", false);
     _byDisconnect = DataUtils::booleanValue(args, "byDisconnect", false);
     _noContest = DataUtils::booleanValue(args, NO_CONTEST, false);
-    // The game server decided the match before this device ended it: its result is the end.
+    // The game server decided the match before this device ended it: its result is the end,
+    // and the only word on who won.
     const engine::Value verdict = DataUtils::safeValue(args, BattleSceneController::VERDICT);
     if (verdict.isObject()) _won = wonBy(verdict);
     _verdictHeard = false;

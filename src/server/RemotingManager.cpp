@@ -47,7 +47,9 @@ bool RemotingManager::createServer(std::string_view role, const std::string& hos
         const std::string name(role);
         Link link;
         link.connection = std::make_shared<ServerConnection>(name);
-        link.connection->serverResponseCallback([this, name](const Value& message) { responseHandler(message, name); });
+        std::weak_ptr<const void> from = link.connection;
+        link.connection->serverResponseCallback(
+            [this, name, from](const Value& message) { responseHandler(message, name, from); });
         auto* connection = link.connection.get();
         link.listeners.push_back(connection->addEventListener(ServerConnection::CONNECT, [this, name] { onConnect(name); }));
         link.listeners.push_back(connection->addEventListener(
@@ -219,19 +221,19 @@ void RemotingManager::onSecurityError(const std::string& role, const Value& data
     showConnectionError(found->second.connection->toString() + " SecurityError: " + data.get("errorID").toText());
 }
 
-void RemotingManager::responseHandler(const Value& message, std::string_view source) {
+void RemotingManager::responseHandler(const Value& message, std::string_view source, std::weak_ptr<const void> connection) {
     const std::string function = message.get("f").toText();
     Debug::log("Receive: " + dumpForLog(message),
                function == "LoginExternal" ? Debug::LOG_CHANNEL_LOGIN_RESPONSE : Debug::LOG_CHANNEL_REMOTING,
                Debug::LOG_LEVEL_NORMAL);
     if (_paused) {
-        _responseQueue.push_back({message, std::string(source)});
+        _responseQueue.push_back({message, std::string(source), std::move(connection)});
         return;
     }
-    route(message, std::string(source));
+    route(message, std::string(source), connection);
 }
 
-void RemotingManager::route(const Value& message, const std::string& source) {
+void RemotingManager::route(const Value& message, const std::string& source, const std::weak_ptr<const void>& connection) {
     const Value* args = message.find("args");
     if (!args) {
         logError("Invalid server response format: '" + dumpForLog(message));
@@ -255,7 +257,7 @@ void RemotingManager::route(const Value& message, const std::string& source) {
             showConnectionError(key.value_or("Error code " + std::to_string(result)));
             return;
         }
-        ServerEvent event(message, source);
+        ServerEvent event(message, source, connection);
         dispatchServerEvent(event);
         return;
     }
@@ -289,7 +291,7 @@ void RemotingManager::resume() {
         Received received = std::move(_responseQueue.front());
         _responseQueue.pop_front();
         logRemote("RM: release from queue  data: " + dumpForLog(received.message));
-        route(received.message, received.source);
+        route(received.message, received.source, received.connection);
     }
     if (_reconnectPopupPutOff && !_paused) {
         _reconnectPopupPutOff = false;

@@ -76,8 +76,9 @@ public:
     bool sendCommand(AbstractCommand& command);
     bool hasCommand(std::string_view key) const { return _commands.count(std::string(key)) > 0; }
 
-    // A message from the connection of that role (empty: from no connection, as tests give it).
-    void responseHandler(const engine::Value& message, std::string_view source = {});
+    // A message from that connection of its role (empty: from no connection, as tests give it).
+    void responseHandler(const engine::Value& message, std::string_view source = {},
+                         std::weak_ptr<const void> connection = {});
     void pause();
     void resume();
     bool paused() const noexcept { return _paused; }
@@ -91,7 +92,7 @@ public:
     void poll();
 
 private:
-    void route(const engine::Value& message, const std::string& source);
+    void route(const engine::Value& message, const std::string& source, const std::weak_ptr<const void>& connection);
     bool send(const std::shared_ptr<AbstractCommand>& command);
     void showConnectionError(const std::string& detail);
     void showReconnectPopup();
@@ -118,6 +119,7 @@ private:
     struct Received {
         engine::Value message;
         std::string source;
+        std::weak_ptr<const void> connection;
     };
     std::deque<Received> _responseQueue;
     bool _paused = false;

@@ -8,14 +8,20 @@ namespace vortalis {
 
 using engine::Value;
 
-ServerEvent::ServerEvent(const Value& message, std::string source)
+ServerEvent::ServerEvent(const Value& message, std::string source, std::weak_ptr<const void> connection)
     : engine::Event("on" + message.get("f").toText(), false, message.get("args")),
       _result(resultOf(message.get("args"))),
-      _source(std::move(source)) {}
+      _source(std::move(source)),
+      _connection(std::move(connection)) {}
 
 std::string_view ServerEvent::sourceOf(const engine::Event& event) {
     const auto* server = dynamic_cast<const ServerEvent*>(&event);
     return server ? std::string_view(server->source()) : std::string_view();
+}
+
+std::shared_ptr<const void> ServerEvent::connectionOf(const engine::Event& event) {
+    const auto* server = dynamic_cast<const ServerEvent*>(&event);
+    return server ? server->connection() : nullptr;
 }
 
 std::int32_t ServerEvent::resultOf(const Value& args) { return DataUtils::intValue(args, "r", 0); }

@@ -14,7 +14,9 @@ namespace vortalis {
 // A server message no command waited for (a push, or the reply to a request sent without an
 // id), raised on the remoting manager as "on" + its function name. `data` is the message's
 // "args" as received; `result` its "r" (0 when missing); `source` the role of the connection it
-// came on ("GS", "MS", ...), empty for one raised by hand.
+// came on ("GS", "MS", ...), empty for one raised by hand; `connection` that very connection
+// (none when raised by hand, or when it is gone), which tells one game server's words from
+// those of the connection of that role before or after it.
 class ServerEvent : public engine::Event {
 public:
     static constexpr std::int32_t RESULT_SUCCESS = 0;
@@ -50,13 +52,16 @@ public:
     static constexpr std::string_view ON_GAME_END = "onGameEnd";
 
     // From a whole message {"f", "args", ...}.
-    explicit ServerEvent(const engine::Value& message, std::string source = {});
+    explicit ServerEvent(const engine::Value& message, std::string source = {}, std::weak_ptr<const void> connection = {});
 
     std::unique_ptr<engine::Event> clone() const override { return std::make_unique<ServerEvent>(*this); }
     std::int32_t result() const noexcept { return _result; }
     const std::string& source() const noexcept { return _source; }
     // The source of an event raised on the remoting manager; empty for any other event.
     static std::string_view sourceOf(const engine::Event& event);
+    std::shared_ptr<const void> connection() const { return _connection.lock(); }
+    // The connection of an event raised on the remoting manager; none for any other event.
+    static std::shared_ptr<const void> connectionOf(const engine::Event& event);
 
     // The result code of a message's args ("r" as an integer; 0 when missing).
     static std::int32_t resultOf(const engine::Value& args);
@@ -66,6 +71,7 @@ public:
 private:
     std::int32_t _result = 0;
     std::string _source;
+    std::weak_ptr<const void> _connection;
 };
 
 }  // namespace vortalis

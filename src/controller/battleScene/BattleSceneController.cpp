@@ -54,7 +54,6 @@
 #include "minigames/ui/EmotePanel.h"
 #include "server/RemoteUserData.h"
 #include "server/RemotingManager.h"
-#include "server/ServerEvent.h"
 #include "server/commands/CastSpellCommand.h"
 #include "server/commands/DoEmoteCommand.h"
 #include "server/commands/GameReadyToStartCommand.h"
@@ -185,16 +184,30 @@ void BattleSceneController::setSceneAsset(std::shared_ptr<engine::Image> image) 
 #endif
     // "onOpponentLeft" is the game server telling of the peer's leaving; "GSclose" is this
     // device's own game-server link closing, which the server counts as this player leaving.
-    listenOnServer(ON_OPPONENT_LEFT, [weak](engine::Event&) {
-        if (auto self = weak.lock()) self->onOpponentLeftHandler();
-    });
-    listenOnServer(GAME_SERVER_CLOSE, [weak](engine::Event&) {
-        if (auto self = weak.lock()) self->onGameServerClosedHandler();
-    });
-    listenOnServer(ON_GAME_END, [weak](engine::Event& event) {
-        if (auto self = weak.lock())
-            self->onGameEndHandler(event.data(), ServerEvent::sourceOf(event) == RemotingManager::GAME_SERVER);
-    });
+    // Each is heard only from the match's own game-server connection (a no contest also from
+    // the master), as the hand-over kept them.
+    _gameServer = _handOver ? _handOver->gameServer() : MatchGameServer::held();
+    using WordHandler = void (*)(BattleSceneController&, const engine::Value&);
+    const auto thisMatchs = [weak](std::string_view type, WordHandler handler) {
+        return [weak, type, handler](engine::Event& event) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (!self->_gameServer.thisMatchs(type, event)) {
+                Debug::log("\"" + std::string(type) + "\" of another room or connection is not this battle's", LOG_CHANNEL);
+                return;
+            }
+            handler(*self, event.data());
+        };
+    };
+    listenOnServer(ON_OPPONENT_LEFT, thisMatchs(ON_OPPONENT_LEFT, [](BattleSceneController& self, const engine::Value&) {
+                       self.onOpponentLeftHandler();
+                   }));
+    listenOnServer(GAME_SERVER_CLOSE, thisMatchs(GAME_SERVER_CLOSE, [](BattleSceneController& self, const engine::Value&) {
+                       self.onGameServerClosedHandler();
+                   }));
+    listenOnServer(ON_GAME_END, thisMatchs(ON_GAME_END, [](BattleSceneController& self, const engine::Value& data) {
+                       self.onGameEndHandler(data);
+                   }));
     // From here this host hears the server link itself; what came while the assets loaded waits
     // for the battle to be built.
     if (auto handOver = std::exchange(_handOver, nullptr)) _wordsBeforeListening = handOver->take();
@@ -903,8 +916,7 @@ void BattleSceneController::applyWordsBeforeListening() {
         if (!listeningOnServer(word.type)) continue;
         if (word.type == ON_OPPONENT_LEFT) onOpponentLeftHandler();
         else if (word.type == GAME_SERVER_CLOSE) onGameServerClosedHandler();
-        // The hand-over keeps only this match's words: a result among them came on its game server.
-        else if (word.type == ON_GAME_END) onGameEndHandler(word.data, true);
+        else if (word.type == ON_GAME_END) onGameEndHandler(word.data);
     }
 }
 
@@ -926,15 +938,15 @@ void BattleSceneController::onGameServerClosedHandler() {
     onOwnGameServerLinkLost();
 }
 
-void BattleSceneController::onGameEndHandler(const engine::Value& data, bool fromOwnGameServer) {
-    // A "GameEnd" heard after this device's own end is the verdict the end of battle awaits and
-    // hears itself. Before it, a no contest (the master's word on a lost game server) or the
-    // match's own game server's result (its room decided without this device's claim, e.g. a
-    // bot room past its time bound) ends the battle: nothing of the room is left to play for.
+void BattleSceneController::onGameEndHandler(const engine::Value& data) {
+    // Only this match's "GameEnd" reaches here (MatchGameServer). Heard after this device's own
+    // end, it is the verdict the end of battle awaits and hears itself. Before it, a no contest
+    // (the master's word on a lost game server) or the match's own game server's result (its
+    // room decided without this device's claim, e.g. a bot room past its time bound) ends the
+    // battle: nothing of the room is left to play for.
     if (!againstPerson() && !againstServerBot()) return;
     if (!_battleManager || _battleManager->gameEnded()) return;
     const bool noContest = DataUtils::booleanValue(data, NO_CONTEST, false);
-    if (!noContest && !fromOwnGameServer) return;
     if (noContest) Debug::warning("The master says the match's game server was lost: the battle ends and nobody won it");
     else Debug::warning("The game server has decided the match: the battle ends with its result");
     stopListeningOnServer(GAME_SERVER_CLOSE);
@@ -943,10 +955,9 @@ void BattleSceneController::onGameEndHandler(const engine::Value& data, bool fro
     if (auto pending = _lostLinkCheck.lock()) pending->cancel();
     _lostLinkCheck.reset();
     if (!noContest) {
-        const engine::Value winner = DataUtils::safeValue(data, "winner");
-        const bool won = !winner.isNullish() && winner.looseEquals(DataUtils::safeValue(_gameConfig->gameData(), GameConfig::ID));
+        // The end of battle reads who won from the verdict itself.
         CustomEventDispatcher::instance().executeCommand(CommandConfig::END_GAME_COMMAND,
-                                                         engine::Value::object({{"won", won}, {std::string(VERDICT), data}}));
+                                                         engine::Value::object({{std::string(VERDICT), data}}));
         return;
     }
     // A hung server keeps the socket open: nothing of this match may go there or wait on it.

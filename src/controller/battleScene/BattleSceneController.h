@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controller/BaseController.h"
+#include "controller/battleScene/MatchGameServer.h"
 #include "controller/battleScene/MatchHandOver.h"
 #include "controller/environment/EnvironmentController.h"
 #include "engine/animation/DelayedCall.h"
@@ -63,7 +64,10 @@ struct GameData;
 // the battle as lost by the lost link a second later while the master link holds (when that
 // went too, the reconnect popup comes and reconnect() ends it the same way), and it never shows
 // the opponent leaving; in other battles it counts as the opponent leaving. Against a server
-// bot an "onOpponentLeft" is the lost room too. Only the first of the two events counts.
+// bot an "onOpponentLeft" is the lost room too. Only the first of the two events counts. Each
+// of these words ("onGameEnd" too) counts only from the match's own game-server connection
+// (MatchGameServer), the one handed over with the match, else the one held when this host began
+// to listen; of any other connection only a no contest.
 // A game server that hangs closes nothing: the master, which watches its link, tells both
 // players with "onGameEnd" {"winner": 0, "noContest": true}. Heard while the battle runs, that
 // ends it as a match nobody won (no win, no loss), and the game-server connection, which would
@@ -137,7 +141,8 @@ public:
     // The key of the master's "GameEnd" of a match whose game server was lost before it decided.
     static constexpr std::string_view NO_CONTEST = "noContest";
     // The argument of "endGameCommand" that carries the game server's result when that result
-    // ends the battle: it is the battle's verdict.
+    // ends the battle: it is the battle's verdict, and no "won" goes with it (who won is read
+    // from the verdict in one place, the end of battle).
     static constexpr std::string_view VERDICT = "verdict";
     static constexpr std::string_view OPPONENT_LEFT_POPUP = "popup-opponentLeft";
     static constexpr std::string_view PLAYER_1_BATTLE_ID = "player-1-battleId";
@@ -227,7 +232,7 @@ private:
     void onRemoteEmote(const engine::Value& args);
     void onOpponentLeftHandler();
     void onGameServerClosedHandler();
-    void onGameEndHandler(const engine::Value& data, bool fromOwnGameServer);
+    void onGameEndHandler(const engine::Value& data);
     // The words the hand-over kept, each through the handler that hears it now, while it still
     // listens (the first of the opponent-left words stops the other).
     void applyWordsBeforeListening();
@@ -263,6 +268,9 @@ private:
     std::unique_ptr<RemoteSessionSettings> _remoteSession;
     std::shared_ptr<MatchHandOver> _handOver;
     std::vector<MatchHandOver::Word> _wordsBeforeListening;
+    // The match's game-server connection: the one handed over with it, else the one held when
+    // this host began to listen. The match's words come from it alone.
+    MatchGameServer _gameServer;
     std::string _openingLines;
     std::shared_ptr<MakeMoveCommand> _makeMoveCommand;
     std::shared_ptr<CastSpellCommand> _castSpellCommand;

@@ -5,25 +5,14 @@
 #include "controller/battleScene/BattleSceneController.h"
 #include "events/CustomEventDispatcher.h"
 #include "server/RemotingManager.h"
-#include "server/ServerEvent.h"
 #include "utils/DataUtils.h"
 #include "utils/Debug.h"
 
 namespace vortalis {
 
-namespace {
-
-// The game-server connection the server link holds now; none: nullptr.
-std::shared_ptr<const void> heldGameServer() {
-    auto& link = RemotingManager::instance();
-    return link.hasServer(RemotingManager::GAME_SERVER) ? link.getServer(RemotingManager::GAME_SERVER) : nullptr;
-}
-
-}  // namespace
-
 std::shared_ptr<MatchHandOver> MatchHandOver::listen() {
     auto handOver = std::make_shared<MatchHandOver>(Token{});
-    handOver->_gameServer = heldGameServer();
+    handOver->_gameServer = MatchGameServer::held();
     std::weak_ptr<MatchHandOver> weak = handOver;
     // The words the battle host acts on from its own listening on; nothing else of the game
     // server comes before the host's "GameReadyToStart".
@@ -33,7 +22,7 @@ std::shared_ptr<MatchHandOver> MatchHandOver::listen() {
             RemotingManager::instance().addEventListener(type, [weak, type = std::string(type)](engine::Event& event) {
                 auto self = weak.lock();
                 if (!self || !self->listening()) return;
-                if (!self->thisMatchs(type, ServerEvent::sourceOf(event), event.data())) {
+                if (!self->_gameServer.thisMatchs(type, event)) {
                     Debug::log("The battle is loading: \"" + type + "\" of another room or connection is not kept for it",
                                BattleSceneController::LOG_CHANNEL);
                     return;
@@ -66,15 +55,6 @@ MatchHandOver::~MatchHandOver() { stopListening(); }
 void MatchHandOver::keep(std::string_view type) {
     Debug::log("The battle is loading: \"" + std::string(type) + "\" is kept for it", BattleSceneController::LOG_CHANNEL);
     _words.push_back({std::string(type), engine::Value()});
-}
-
-bool MatchHandOver::thisMatchs(std::string_view type, std::string_view source, const engine::Value& data) const {
-    // "GSclose" is raised for the connection the link holds as it closes.
-    const auto own = _gameServer.lock();
-    const bool ownConnection = own && own == heldGameServer();
-    if (type == BattleSceneController::GAME_SERVER_CLOSE) return ownConnection;
-    if (source == RemotingManager::GAME_SERVER && ownConnection) return true;
-    return type == BattleSceneController::ON_GAME_END && DataUtils::booleanValue(data, BattleSceneController::NO_CONTEST, false);
 }
 
 std::vector<MatchHandOver::Word> MatchHandOver::take() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/CommandConfig.h"
+#include "controller/battleScene/MatchGameServer.h"
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 
@@ -26,12 +27,11 @@ namespace vortalis {
 // reconnect of the live controllers once the player has signed in again (RECONNECT), so that the
 // battle, once built, is held and then lost by the lost link as a running one is.
 //
-// It hears only from listen() on, and keeps only what is this match's: the words of the
-// game-server connection held at listen() (its "GSclose", its "onOpponentLeft" and its
-// "onGameEnd", a result or a no contest), and of any other connection only the master's
-// "onGameEnd" calling a match no contest, the one word of another connection the battle host
-// itself takes. So no late word of an earlier room, nor one of a connection opened since, can
-// end the new battle. The words are taken once: take() hands them over in arrival order and
+// It hears only from listen() on, and keeps only what is this match's (MatchGameServer): the
+// words of the game-server connection held at listen() (its "GSclose", its "onOpponentLeft" and
+// its "onGameEnd", a result or a no contest), and of any other connection only an "onGameEnd"
+// calling the match no contest, as the battle host takes them once it listens. So no late word
+// of an earlier room, nor one of a connection opened since, can end the new battle. The words are taken once: take() hands them over in arrival order and
 // stops listening; a second take() gets none, so no battle acts on a word twice. Dropped
 // untaken, it stops listening.
 class MatchHandOver {
@@ -58,6 +58,9 @@ public:
 
     std::vector<Word> take();
     bool listening() const noexcept { return !_listeners.empty(); }
+    // The match's game-server connection, as it stood at listen(): the battle host takes the
+    // match's words from it alone.
+    const MatchGameServer& gameServer() const noexcept { return _gameServer; }
 
 private:
     struct Token {};
@@ -68,12 +71,9 @@ public:
 private:
     void stopListening();
     void keep(std::string_view type);
-    // Whether a word of that kind and source belongs to this match.
-    bool thisMatchs(std::string_view type, std::string_view source, const engine::Value& data) const;
 
     std::vector<Word> _words;
-    // The match's game-server connection, as it stood at listen().
-    std::weak_ptr<const void> _gameServer;
+    MatchGameServer _gameServer;
     std::vector<engine::ListenerId> _listeners;
     std::vector<engine::ListenerId> _busListeners;
 };

@@ -430,5 +430,64 @@ TEST_F(BattleSceneControllerPvpTest, TheMastersNoContestEndsTheBattleAsNobodysBe
     }
 }
 
+// Only game servers send a match's words, and only the match's own connection speaks for it: a
+// word of the master, of the game-server connection held before the match's (still queued behind
+// a pause when the link moved on), or of one opened since, leaves the battle waiting for its
+// "GameStart" as it was; the match's own ends it (the opponent's leaving, its result, its link
+// closing).
+TEST_F(BattleSceneControllerPvpTest, TakesTheMatchsWordsOnlyFromItsOwnGameServerConnection) {
+    enum class Speaker { Master, EarlierGameServer, LaterGameServer, OwnGameServer };
+    const struct {
+        const char* name;
+        Speaker speaker;
+        const char* word;  // "close": the speaker's connection closes
+        bool ends;
+    } cases[] = {
+        {"the master says the opponent left", Speaker::Master, "OpponentLeft", false},
+        {"an earlier connection says the opponent left", Speaker::EarlierGameServer, "OpponentLeft", false},
+        {"a connection opened since says the opponent left", Speaker::LaterGameServer, "OpponentLeft", false},
+        {"the match's game server says the opponent left", Speaker::OwnGameServer, "OpponentLeft", true},
+        {"an earlier connection tells a result", Speaker::EarlierGameServer, "GameEnd", false},
+        {"a connection opened since tells a result", Speaker::LaterGameServer, "GameEnd", false},
+        {"the match's game server tells its result", Speaker::OwnGameServer, "GameEnd", true},
+        {"a connection opened since closes", Speaker::LaterGameServer, "close", false},
+        {"the match's connection closes", Speaker::OwnGameServer, "close", true},
+    };
+    auto& server = RemotingManager::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shownPopups.clear();
+        link->closePopups();
+        const auto say = [&](ScriptedFrameServer& to, std::size_t client) {
+            if (std::string_view(c.word) == "close") return to.closeClient(client);
+            engine::Value args = engine::Value::object({{"r", 0}});
+            if (std::string_view(c.word) == "GameEnd") args.set("winner", 42);
+            to.send(client, c.word, args);
+        };
+        const std::size_t earlier = gameServer.clientCount() - 1;
+        if (c.speaker == Speaker::EarlierGameServer) {
+            // Heard while the link is paused, and released only once the match's connection is held.
+            server.pause();
+            say(gameServer, earlier);
+            pump([&] { return server.queuedResponseCount() == 1; });
+            reconnectGameServer();
+        }
+        auto host = enterBattle(pvpConfig(true));
+        ASSERT_NE(host->battleManager(), nullptr);
+        const std::size_t own = gameServer.clientCount() - 1;
+        if (c.speaker == Speaker::EarlierGameServer) server.resume();
+        if (c.speaker == Speaker::LaterGameServer) reconnectGameServer();
+        if (c.speaker == Speaker::Master) say(masterServer, masterServer.clientCount() - 1);
+        if (c.speaker == Speaker::LaterGameServer) say(gameServer, gameServer.clientCount() - 1);
+        if (c.speaker == Speaker::OwnGameServer) say(gameServer, own);
+        stepFor(RemoteReplay::OPPONENT_LEFT_CHECK_DELAY + 0.5);
+        const bool ended = host->battleManager()->gameEnded() || !shownPopups.empty();
+        EXPECT_EQ(ended, c.ends);
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
+        link->closePopups();
+        reconnectGameServer();
+    }
+}
+
 }  // namespace
 }  // namespace vortalis::test

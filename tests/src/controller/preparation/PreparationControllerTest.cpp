@@ -576,9 +576,11 @@ TEST_F(Preparation, AMatchTheMasterCallsNoContestIsToldAndLeftBeforeItStarts) {
 // what the servers say meanwhile goes with the battle's scene data, in the order it came.
 TEST_F(Preparation, WhatTheServersSayAfterTheHandOverGoesWithTheBattle) {
     RemoteUserData::userId = "41";
-    // As the server link raises them, from the connection of that role.
+    // As the server link raises them, from the connection it holds for that role.
     auto push = [](std::string_view source, const char* function, engine::Value args) {
-        ServerEvent event(engine::Value::object({{"f", function}, {"args", std::move(args)}}), std::string(source));
+        auto& link = RemotingManager::instance();
+        ServerEvent event(engine::Value::object({{"f", function}, {"args", std::move(args)}}), std::string(source),
+                          link.hasServer(source) ? link.getServer(source) : nullptr);
         RemotingManager::instance().dispatchServerEvent(event);
     };
     RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);

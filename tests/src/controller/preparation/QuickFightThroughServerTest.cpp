@@ -261,6 +261,9 @@ private:
     }
 
     void setUp() {
+        // A fresh client, whatever the test process's earlier tests left in the state it was
+        // forked with: a player still counted in a battle refuses every challenge unseen.
+        ChallengeManager::resetInstance();
         CustomEventDispatcher::resetInstance();
         JugglerController::resetInstance();
         JugglerController::instance().init();

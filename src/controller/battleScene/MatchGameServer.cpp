@@ -1,0 +1,37 @@
+#include "controller/battleScene/MatchGameServer.h"
+
+#include "controller/battleScene/BattleSceneController.h"
+#include "server/RemotingManager.h"
+#include "server/ServerEvent.h"
+#include "utils/DataUtils.h"
+
+namespace vortalis {
+
+namespace {
+
+std::shared_ptr<const void> heldConnection() {
+    auto& link = RemotingManager::instance();
+    return link.hasServer(RemotingManager::GAME_SERVER) ? link.getServer(RemotingManager::GAME_SERVER) : nullptr;
+}
+
+}  // namespace
+
+MatchGameServer MatchGameServer::held() {
+    MatchGameServer server;
+    server._connection = heldConnection();
+    return server;
+}
+
+bool MatchGameServer::stillHeld() const {
+    const auto own = _connection.lock();
+    return own && own == heldConnection();
+}
+
+bool MatchGameServer::thisMatchs(std::string_view type, const engine::Event& event) const {
+    if (type == BattleSceneController::GAME_SERVER_CLOSE) return stillHeld();
+    if (const auto own = _connection.lock(); own && ServerEvent::connectionOf(event) == own) return true;
+    return type == BattleSceneController::ON_GAME_END &&
+           DataUtils::booleanValue(event.data(), BattleSceneController::NO_CONTEST, false);
+}
+
+}  // namespace vortalis

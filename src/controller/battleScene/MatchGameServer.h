@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Value.h"
+#include "engine/events/Event.h"
+
+namespace vortalis {
+
+// The game-server connection of one match, as the server link held it when the match was handed
+// to its battle (or the battle began to listen, when nothing was handed over), and which words
+// of the server link are that match's. Only game servers send a match's words, and of those
+// only this connection's are the match's; a connection opened since is another match's, and one
+// held before it (whose words may still be queued behind a pause) an earlier room's. The one
+// word of another connection a battle takes is an "onGameEnd" calling the match no contest (the
+// master's word on a lost game server, which names no room and reaches only players whose
+// latest room it was).
+//
+// A value: copying keeps the same connection; none held at held(): no word of a game server is
+// the match's.
+class MatchGameServer {
+public:
+    static MatchGameServer held();
+
+    // Whether the server link still holds it ("GSclose" is raised for the held connection).
+    bool stillHeld() const;
+    // Whether an event of the server link of that type ("onOpponentLeft", "GSclose",
+    // "onGameEnd", or any relayed word) is this match's.
+    bool thisMatchs(std::string_view type, const engine::Event& event) const;
+
+private:
+    std::weak_ptr<const void> _connection;
+};
+
+}  // namespace vortalis
