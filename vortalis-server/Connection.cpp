@@ -67,7 +67,8 @@ void Connection::onRead(const asio::error_code& error, std::size_t bytes) {
     _lastHeard = std::chrono::steady_clock::now();
     _bodies.clear();
     const bool sane = _decoder.feed(std::string_view(_buffer.data(), bytes), _bodies);
-    for (const auto& body : _bodies) {
+    // The bodies point into the read buffer, which the next read (started below) overwrites.
+    for (const std::string_view body : _bodies) {
         if (_closed) return;
         handleBody(body);
     }
@@ -100,7 +101,7 @@ void Connection::strike(std::string_view why, bool tell) {
     if (tell) send("Error", engine::Value::object({{"r", ResultCode::FAILED}, {"message", std::string(why)}}));
 }
 
-void Connection::handleBody(const std::string& body) {
+void Connection::handleBody(std::string_view body) {
     if (!takeToken()) {
         strike("is over its message rate", true);
         return;

@@ -52,20 +52,39 @@ Value maskedAddress(const Value& email) {
 }  // namespace
 
 bool FrameDecoder::feed(std::string_view bytes, std::vector<std::string>& bodies) {
+    std::vector<std::string_view> views;
+    const bool sane = feed(bytes, views);
+    for (const std::string_view view : views) bodies.emplace_back(view);
+    return sane;
+}
+
+bool FrameDecoder::feed(std::string_view bytes, std::vector<std::string_view>& bodies) {
     if (_failed) return false;
     while (!bytes.empty()) {
         if (!_inBody) {
-            const std::size_t take = std::min(HEADER_SIZE - _header.size(), bytes.size());
-            _header.append(bytes.substr(0, take));
-            bytes.remove_prefix(take);
-            if (_header.size() < HEADER_SIZE) return true;
-            _expected = readLength(_header);
-            _header.clear();
+            if (_header.empty() && bytes.size() >= HEADER_SIZE) {
+                _expected = readLength(bytes);
+                bytes.remove_prefix(HEADER_SIZE);
+            } else {
+                const std::size_t take = std::min(HEADER_SIZE - _header.size(), bytes.size());
+                _header.append(bytes.substr(0, take));
+                bytes.remove_prefix(take);
+                if (_header.size() < HEADER_SIZE) return true;
+                _expected = readLength(_header);
+                _header.clear();
+            }
             if (_expected > _maxBody) {
                 _failed = true;
                 _refusedLength = _expected;
                 _body.clear();
                 return false;
+            }
+            // A frame whole in this read is handed out where it lies: the usual case, one
+            // message a read, costs no copy.
+            if (bytes.size() >= _expected) {
+                bodies.push_back(bytes.substr(0, _expected));
+                bytes.remove_prefix(_expected);
+                continue;
             }
             _inBody = true;
             _body.clear();
@@ -75,8 +94,11 @@ bool FrameDecoder::feed(std::string_view bytes, std::vector<std::string>& bodies
         _body.append(bytes.substr(0, take));
         bytes.remove_prefix(take);
         if (_body.size() == _expected) {
-            bodies.push_back(std::move(_body));
+            // Only a frame begun in an earlier read completes here, and only the first of a read
+            // can be one: a single copy kept for the view is enough.
+            _completed.swap(_body);
             _body.clear();
+            bodies.push_back(_completed);
             _inBody = false;
         }
     }
@@ -86,6 +108,7 @@ bool FrameDecoder::feed(std::string_view bytes, std::vector<std::string>& bodies
 void FrameDecoder::reset() {
     _header.clear();
     _body.clear();
+    _completed.clear();
     _expected = 0;
     _inBody = false;
     _failed = false;

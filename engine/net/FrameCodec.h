@@ -28,6 +28,10 @@ public:
     // Takes the bytes of one read; the frames they complete are appended to `bodies` in order.
     // Returns false once an oversized length has been seen (also on every later call).
     bool feed(std::string_view bytes, std::vector<std::string>& bodies);
+    // The same without copying: each body is a view into `bytes` where its frame lies whole in
+    // them, else into the decoder's own copy of the one frame that spanned earlier reads. The
+    // views stay valid until the next feed or reset, and while `bytes` does.
+    bool feed(std::string_view bytes, std::vector<std::string_view>& bodies);
 
     bool failed() const { return _failed; }
     // The length that made the decoder fail.
@@ -40,6 +44,8 @@ private:
     std::uint32_t _maxBody;
     std::string _header;
     std::string _body;
+    // The last frame completed from pieces, which a view of the latest feed may show.
+    std::string _completed;
     std::uint32_t _expected = 0;
     bool _inBody = false;
     bool _failed = false;
