@@ -133,7 +133,10 @@ void Connection::sendQuotedRecord(std::string_view function, std::string_view ke
     if (_closed) return;
     if (_forward)
         return _forward(function, engine::Value::object({{std::string(key), engine::Json::parse(quoted).value}, {"r", 0}}), std::nullopt);
-    queue(engine::net::quotedRecordMessageText(function, key, quoted));
+    // Every record of a match passes here: its text is made in a buffer kept for the next.
+    _recordText.clear();
+    engine::net::appendQuotedRecordMessageText(_recordText, function, key, quoted);
+    queue(_recordText);
 }
 
 void Connection::queue(std::string_view text) {

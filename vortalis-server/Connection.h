@@ -138,6 +138,7 @@ private:
     std::vector<std::string_view> _bodies;
     std::string _queued;
     std::string _writing;
+    std::string _recordText;
     bool _writeRunning = false;
     bool _closed = false;
     double _tokens;

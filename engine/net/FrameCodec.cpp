@@ -178,16 +178,20 @@ std::string messageText(std::string_view function, const Value& args, const std:
     return Json::stringify(message);
 }
 
+void appendQuotedRecordMessageText(std::string& out, std::string_view function, std::string_view key, std::string_view quoted) {
+    out.reserve(out.size() + function.size() + key.size() + quoted.size() + 32);
+    out += "{\"f\":";
+    Json::appendQuoted(out, function);
+    out += ",\"args\":{";
+    Json::appendQuoted(out, key);
+    out += ':';
+    out += quoted;
+    out += ",\"r\":0}}";
+}
+
 std::string quotedRecordMessageText(std::string_view function, std::string_view key, std::string_view quoted) {
     std::string text;
-    text.reserve(function.size() + key.size() + quoted.size() + 32);
-    text += "{\"f\":";
-    Json::appendQuoted(text, function);
-    text += ",\"args\":{";
-    Json::appendQuoted(text, key);
-    text += ':';
-    text += quoted;
-    text += ",\"r\":0}}";
+    appendQuotedRecordMessageText(text, function, key, quoted);
     return text;
 }
 

@@ -108,6 +108,8 @@ std::optional<RecordMessage> readRecordMessage(std::string_view body);
 
 // recordMessageText for a record given as its JSON string.
 std::string quotedRecordMessageText(std::string_view function, std::string_view key, std::string_view quoted);
+// The same text appended to `out`, for a writer that reuses one buffer for every record.
+void appendQuotedRecordMessageText(std::string& out, std::string_view function, std::string_view key, std::string_view quoted);
 
 // A copy of the value for a log line, with the values of every "password", "serviceid",
 // "token" and "ticket" key (at any depth) replaced by "***", and every "email" address
