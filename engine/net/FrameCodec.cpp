@@ -1,5 +1,6 @@
 #include "engine/net/FrameCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -47,6 +48,20 @@ Value maskedAddress(const Value& email) {
     std::size_t first = 1;
     while (first < at && (static_cast<unsigned char>(address[first]) & 0xC0) == 0x80) ++first;
     return Value(address.substr(0, first) + "***" + address.substr(at));
+}
+
+// A name of letters, digits and "_", which JSON writes as it is.
+bool plainNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Every record a game relays names its function and key plainly: they skip the escaping pass,
+// which cost more than the rest of the message's text.
+void appendName(std::string& out, std::string_view name) {
+    if (!std::all_of(name.begin(), name.end(), plainNameByte)) return Json::appendQuoted(out, name);
+    out += '"';
+    out += name;
+    out += '"';
 }
 
 }  // namespace
@@ -181,9 +196,9 @@ std::string messageText(std::string_view function, const Value& args, const std:
 void appendQuotedRecordMessageText(std::string& out, std::string_view function, std::string_view key, std::string_view quoted) {
     out.reserve(out.size() + function.size() + key.size() + quoted.size() + 32);
     out += "{\"f\":";
-    Json::appendQuoted(out, function);
+    appendName(out, function);
     out += ",\"args\":{";
-    Json::appendQuoted(out, key);
+    appendName(out, key);
     out += ':';
     out += quoted;
     out += ",\"r\":0}}";
@@ -270,9 +285,6 @@ public:
     }
 
 private:
-    static bool plainNameByte(char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    }
     std::string_view _rest;
 };
 
