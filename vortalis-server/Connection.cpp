@@ -67,7 +67,8 @@ void Connection::onRead(const asio::error_code& error, std::size_t bytes) {
     _lastHeard = std::chrono::steady_clock::now();
     _bodies.clear();
     const bool sane = _decoder.feed(std::string_view(_buffer.data(), bytes), _bodies);
-    for (const auto& body : _bodies) {
+    // The bodies point into the read buffer, which the next read (started below) overwrites.
+    for (const std::string_view body : _bodies) {
         if (_closed) return;
         handleBody(body);
     }
@@ -100,7 +101,7 @@ void Connection::strike(std::string_view why, bool tell) {
     if (tell) send("Error", engine::Value::object({{"r", ResultCode::FAILED}, {"message", std::string(why)}}));
 }
 
-void Connection::handleBody(const std::string& body) {
+void Connection::handleBody(std::string_view body) {
     if (!takeToken()) {
         strike("is over its message rate", true);
         return;
@@ -132,7 +133,10 @@ void Connection::sendQuotedRecord(std::string_view function, std::string_view ke
     if (_closed) return;
     if (_forward)
         return _forward(function, engine::Value::object({{std::string(key), engine::Json::parse(quoted).value}, {"r", 0}}), std::nullopt);
-    queue(engine::net::quotedRecordMessageText(function, key, quoted));
+    // Every record of a match passes here: its text is made in a buffer kept for the next.
+    _recordText.clear();
+    engine::net::appendQuotedRecordMessageText(_recordText, function, key, quoted);
+    queue(_recordText);
 }
 
 void Connection::queue(std::string_view text) {

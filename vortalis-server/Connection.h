@@ -122,7 +122,7 @@ public:
 private:
     void readMore();
     void onRead(const asio::error_code& error, std::size_t bytes);
-    void handleBody(const std::string& body);
+    void handleBody(std::string_view body);
     bool takeToken();
     void strike(std::string_view why, bool tell);
     void queue(std::string_view text);
@@ -135,10 +135,10 @@ private:
     std::uint64_t _number;
     std::string _peer;
     engine::net::FrameDecoder _decoder;
-    std::array<char, 16 * 1024> _buffer{};
-    std::vector<std::string> _bodies;
+    std::vector<std::string_view> _bodies;
     std::string _queued;
     std::string _writing;
+    std::string _recordText;
     bool _writeRunning = false;
     bool _closed = false;
     double _tokens;
@@ -146,6 +146,9 @@ private:
     std::chrono::steady_clock::time_point _lastHeard;
     int _strikes = 0;
     Forward _forward;
+    // Last, so that the fields every message touches lie together rather than on both sides
+    // of it: a loop holds a thousand connections.
+    std::array<char, 16 * 1024> _buffer{};
 };
 
 }  // namespace vortalis::server

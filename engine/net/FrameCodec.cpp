@@ -1,5 +1,6 @@
 #include "engine/net/FrameCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -49,23 +50,56 @@ Value maskedAddress(const Value& email) {
     return Value(address.substr(0, first) + "***" + address.substr(at));
 }
 
+// A name of letters, digits and "_", which JSON writes as it is.
+bool plainNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Every record a game relays names its function and key plainly: they skip the escaping pass,
+// which cost more than the rest of the message's text.
+void appendName(std::string& out, std::string_view name) {
+    if (!std::all_of(name.begin(), name.end(), plainNameByte)) return Json::appendQuoted(out, name);
+    out += '"';
+    out += name;
+    out += '"';
+}
+
 }  // namespace
 
 bool FrameDecoder::feed(std::string_view bytes, std::vector<std::string>& bodies) {
+    std::vector<std::string_view> views;
+    const bool sane = feed(bytes, views);
+    for (const std::string_view view : views) bodies.emplace_back(view);
+    return sane;
+}
+
+bool FrameDecoder::feed(std::string_view bytes, std::vector<std::string_view>& bodies) {
     if (_failed) return false;
     while (!bytes.empty()) {
         if (!_inBody) {
-            const std::size_t take = std::min(HEADER_SIZE - _header.size(), bytes.size());
-            _header.append(bytes.substr(0, take));
-            bytes.remove_prefix(take);
-            if (_header.size() < HEADER_SIZE) return true;
-            _expected = readLength(_header);
-            _header.clear();
+            if (_header.empty() && bytes.size() >= HEADER_SIZE) {
+                _expected = readLength(bytes);
+                bytes.remove_prefix(HEADER_SIZE);
+            } else {
+                const std::size_t take = std::min(HEADER_SIZE - _header.size(), bytes.size());
+                _header.append(bytes.substr(0, take));
+                bytes.remove_prefix(take);
+                if (_header.size() < HEADER_SIZE) return true;
+                _expected = readLength(_header);
+                _header.clear();
+            }
             if (_expected > _maxBody) {
                 _failed = true;
                 _refusedLength = _expected;
                 _body.clear();
                 return false;
+            }
+            // A frame whole in this read is handed out where it lies: the usual case, one
+            // message a read, costs no copy.
+            if (bytes.size() >= _expected) {
+                bodies.push_back(bytes.substr(0, _expected));
+                bytes.remove_prefix(_expected);
+                continue;
             }
             _inBody = true;
             _body.clear();
@@ -75,8 +109,11 @@ bool FrameDecoder::feed(std::string_view bytes, std::vector<std::string>& bodies
         _body.append(bytes.substr(0, take));
         bytes.remove_prefix(take);
         if (_body.size() == _expected) {
-            bodies.push_back(std::move(_body));
+            // Only a frame begun in an earlier read completes here, and only the first of a read
+            // can be one: a single copy kept for the view is enough.
+            _completed.swap(_body);
             _body.clear();
+            bodies.push_back(_completed);
             _inBody = false;
         }
     }
@@ -86,6 +123,7 @@ bool FrameDecoder::feed(std::string_view bytes, std::vector<std::string>& bodies
 void FrameDecoder::reset() {
     _header.clear();
     _body.clear();
+    _completed.clear();
     _expected = 0;
     _inBody = false;
     _failed = false;
@@ -155,16 +193,20 @@ std::string messageText(std::string_view function, const Value& args, const std:
     return Json::stringify(message);
 }
 
+void appendQuotedRecordMessageText(std::string& out, std::string_view function, std::string_view key, std::string_view quoted) {
+    out.reserve(out.size() + function.size() + key.size() + quoted.size() + 32);
+    out += "{\"f\":";
+    appendName(out, function);
+    out += ",\"args\":{";
+    appendName(out, key);
+    out += ':';
+    out += quoted;
+    out += ",\"r\":0}}";
+}
+
 std::string quotedRecordMessageText(std::string_view function, std::string_view key, std::string_view quoted) {
     std::string text;
-    text.reserve(function.size() + key.size() + quoted.size() + 32);
-    text += "{\"f\":";
-    Json::appendQuoted(text, function);
-    text += ",\"args\":{";
-    Json::appendQuoted(text, key);
-    text += ':';
-    text += quoted;
-    text += ",\"r\":0}}";
+    appendQuotedRecordMessageText(text, function, key, quoted);
     return text;
 }
 
@@ -243,9 +285,6 @@ public:
     }
 
 private:
-    static bool plainNameByte(char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    }
     std::string_view _rest;
 };
 

@@ -28,6 +28,10 @@ public:
     // Takes the bytes of one read; the frames they complete are appended to `bodies` in order.
     // Returns false once an oversized length has been seen (also on every later call).
     bool feed(std::string_view bytes, std::vector<std::string>& bodies);
+    // The same without copying: each body is a view into `bytes` where its frame lies whole in
+    // them, else into the decoder's own copy of the one frame that spanned earlier reads. The
+    // views stay valid until the next feed or reset, and while `bytes` does.
+    bool feed(std::string_view bytes, std::vector<std::string_view>& bodies);
 
     bool failed() const { return _failed; }
     // The length that made the decoder fail.
@@ -40,6 +44,8 @@ private:
     std::uint32_t _maxBody;
     std::string _header;
     std::string _body;
+    // The last frame completed from pieces, which a view of the latest feed may show.
+    std::string _completed;
     std::uint32_t _expected = 0;
     bool _inBody = false;
     bool _failed = false;
@@ -102,6 +108,8 @@ std::optional<RecordMessage> readRecordMessage(std::string_view body);
 
 // recordMessageText for a record given as its JSON string.
 std::string quotedRecordMessageText(std::string_view function, std::string_view key, std::string_view quoted);
+// The same text appended to `out`, for a writer that reuses one buffer for every record.
+void appendQuotedRecordMessageText(std::string& out, std::string_view function, std::string_view key, std::string_view quoted);
 
 // A copy of the value for a log line, with the values of every "password", "serviceid",
 // "token" and "ticket" key (at any depth) replaced by "***", and every "email" address

@@ -121,6 +121,7 @@ TEST(ServerMessageParse, RecordTextIsTheMessageTextOfItsValues) {
         {"escapes and control bytes", "DoEmote", "emote", "back\\slash \"quote\"\n\t\x01\x1f"},
         {"text above ASCII", "DoEmote", "emote", "caf\xc3\xa9 \xf0\x9f\x98\x80"},
         {"an empty record", "MakeMove", "move", ""},
+        {"a function and key that need escapes", "Make\"Move\\", "mo ve\n", "x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
