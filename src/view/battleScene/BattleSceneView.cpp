@@ -593,19 +593,22 @@ void BattleSceneView::onAddTooltip(const engine::Value& request) {
     if (!iconId.empty()) {
         if (auto picture = GameAssetManager::instance().getTexture(iconId)) column->addChild(engine::Image::create(picture));
     }
-    auto text = [](double width, double height, std::string content, double size) {
+    auto text = [](double width, double height, std::string content, double size,
+                   engine::VerticalAlign align = engine::VerticalAlign::Center) {
         engine::TextFormat format;
         format.font = std::string(TOOLTIP_FONT);
         format.size = size;
         format.color = 0xFFFFFF;
+        format.verticalAlign = align;
         return engine::TextField::create(width, height, std::move(content), format);
     };
     const std::string title = request.get("title").toText();
     if (!title.empty()) column->addChild(text(260, 30, title, 20));
     const std::string message = request.get("message").toText();
     if (!message.empty()) {
-        // The message grows downwards to hold its lines.
-        auto field = text(260, 2000, message, 18);
+        // The message grows downwards to hold its lines: set from the top of a field tall enough
+        // for any, then cut to them (centred, its lines would stand halfway down that field).
+        auto field = text(260, 2000, message, 18, engine::VerticalAlign::Top);
         const engine::Rectangle bounds = field->textBounds();
         field->setHeight(std::ceil(bounds.y + bounds.height) + 2);
         column->addChild(field);

@@ -11,6 +11,7 @@
 #include "engine/text/TextField.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Callout.h"
+#include "engine/ui/core/ValidationQueue.h"
 #include "minigames/LayoutHelper.h"
 #include "minigames/headless/HeadlessEffectsController.h"
 #include "minigames/players/spells/Spell.h"
@@ -288,6 +289,32 @@ TEST_F(BattleSceneViewTest, ATooltipPointsAtItsOriginAndClosesOnlyForIt) {
     ASSERT_TRUE(view->tooltip());
     bus.dispatchEventWith(BattleSceneView::CLEAN_TOOLTIP);
     EXPECT_FALSE(view->tooltip());
+}
+
+// A spell's long text: the callout opens above the button and holds just the message's lines,
+// whole on the stage (a field left centred in its tall measuring box stood far above the stage).
+TEST_F(BattleSceneViewTest, ALongTooltipStandsWholeOnTheStageAboveItsButton) {
+    buildScreen(0);
+    const std::shared_ptr<engine::DisplayObject> origin = spells[0].touchMask;
+    std::string message;
+    for (int sentence = 0; sentence < 6; ++sentence) message += "The foe's board is frozen for two turns and a store fills. ";
+    CustomEventDispatcher::instance().dispatchEventWith(
+        BattleSceneView::ADD_TOOLTIP, false,
+        engine::Value::object({{"origin", engine::Value::native(origin)},
+                               {"title", "Stone Wall"},
+                               {"message", message},
+                               {"direction", "vertical"}}));
+    ASSERT_TRUE(view->tooltip());
+    engine::ValidationQueue::instance().process();
+    const engine::Rectangle box = view->tooltip()->getBounds(stage.get());
+    const engine::Rectangle button = origin->getBounds(stage.get());
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.y + box.height, button.y + 1) << "above the button";
+    EXPECT_GE(box.x, 0);
+    EXPECT_LE(box.x + box.width, WIDTH);
+    // Title, lines and margin: about eleven lines of 18, far from the 2000 the message was set in.
+    EXPECT_LT(box.height, 400);
+    EXPECT_GT(box.height, 150);
 }
 
 }  // namespace
