@@ -7,8 +7,10 @@
 #include "config/ThemeNames.h"
 #include "engine/display/Mesh.h"
 #include "engine/display/Scale9Image.h"
+#include "engine/display/Sprite.h"
 #include "engine/ui/controls/Alert.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Callout.h"
 #include "engine/ui/controls/DefaultListItemRenderer.h"
 #include "engine/ui/controls/Label.h"
 #include "engine/ui/controls/List.h"
@@ -50,6 +52,33 @@ std::shared_ptr<engine::DisplayObject> scale9(std::string_view id, const engine:
 std::shared_ptr<engine::DisplayObject> image(std::string_view id, std::uint32_t fallback) {
     if (auto picture = texture(id)) return engine::Image::create(picture);
     return flat(fallback);
+}
+
+// The callout's pointer: the one picture, pointing down, turned to point away from the bubble on
+// each side and reaching 2 units into the bubble's rim, which its base covers.
+enum class Pointing { Down, Up, Left, Right };
+std::shared_ptr<engine::DisplayObject> calloutArrow(Pointing pointing) {
+    constexpr double OVERLAP = 2;
+    auto arrow = image("commonTooltipArrowBottom", 0x0A0F18);
+    const double length = arrow->height(), breadth = arrow->width();
+    switch (pointing) {
+        case Pointing::Down: arrow->setPosition(0, -OVERLAP); break;
+        case Pointing::Up:
+            arrow->setScaleY(-1);
+            arrow->setPosition(0, length + OVERLAP);
+            break;
+        case Pointing::Left:
+            arrow->setRotation(std::numbers::pi / 2);
+            arrow->setPosition(length + OVERLAP, 0);
+            break;
+        case Pointing::Right:
+            arrow->setRotation(-std::numbers::pi / 2);
+            arrow->setPosition(-OVERLAP, breadth);
+            break;
+    }
+    auto holder = engine::Sprite::create();
+    holder->addChild(arrow);
+    return holder;
 }
 
 // The four state skins of one of the rounded button colours ("buttonGreenUp" ...).
@@ -377,6 +406,18 @@ void VortalisTheme::setContainerStyles() {
     setDefaultStyle(engine::Panel::STYLE_KIND, [](Control& control) {
         static_cast<engine::Panel&>(control).setBackgroundSkin(
             scale9("frame_sharp_strong", {14, 14, 30, 29}, 0x222230));
+    });
+    // The battle's tooltips: the dark bubble with its gold rim, its pointer on the side facing
+    // the origin.
+    setDefaultStyle(engine::Callout::STYLE_KIND, [](Control& control) {
+        auto& callout = static_cast<engine::Callout&>(control);
+        callout.setBackgroundSkin(scale9("commonTooltipBackground", {15, 14, 8, 8}, 0x1C2636));
+        callout.setBottomArrowSkin(calloutArrow(Pointing::Down));
+        callout.setTopArrowSkin(calloutArrow(Pointing::Up));
+        callout.setLeftArrowSkin(calloutArrow(Pointing::Left));
+        callout.setRightArrowSkin(calloutArrow(Pointing::Right));
+        callout.setPadding(8);
+        callout.setStagePadding(4);
     });
     // A pill that stretches both ways, so one picture serves both axes.
     setDefaultStyle(engine::ScrollBar::STYLE_KIND, [](Control& control) {

@@ -25,6 +25,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/text/FontRegistry.h"
 #include "engine/ui/controls/List.h"
+#include "engine/ui/controls/Callout.h"
 #include "engine/ui/core/Theme.h"
 #include "engine/ui/core/ValidationQueue.h"
 #include "events/CustomEventDispatcher.h"
@@ -288,6 +289,40 @@ TEST_F(ScreensRender, ToastsSlideInOverTheMenuWithLegibleText) {
     const Rgba blue = pixelAt(second, 89 + 400, 576 - 20);
     EXPECT_GT(blue.b, blue.r + 60) << blue << " a private message is blue";
     EXPECT_GT(countNear(second, 89 + 100, 576 - 60, 89 + 830, 576 - 8, {255, 255, 255, 255}, 40), 300);
+}
+
+// The theme's callout, as the battle's tooltips show it: the dark bubble with its gold rim around
+// the content, its pointer on the side that faces the origin, above or beside it.
+TEST_F(ScreensRender, CalloutsShowTheThemesBubbleAndPointer) {
+    auto layer = root->getLayerByName("mainMenuLayer");
+    const auto showAt = [&](double x, double y, std::string_view direction) {
+        auto origin = engine::Quad::create(40, 40, 0xFFFFFF);
+        origin->setPosition(x, y);
+        layer->addChild(origin);
+        auto callout = engine::Callout::show(engine::Quad::create(160, 50, 0xE04040), origin, direction, false);
+        return std::pair{origin, callout};
+    };
+    auto [above, vertical] = showAt(200, 480, "vertical");
+    auto [beside, horizontal] = showAt(480, 250, "horizontal");
+    run(0.1);
+    const auto picture = draw("callouts");
+    ASSERT_FALSE(picture.isEmpty());
+    const Rgba bubble{28, 38, 54, 255}, gold{200, 160, 90, 255};
+    for (const auto& [origin, callout] : {std::pair{above, vertical}, std::pair{beside, horizontal}}) {
+        const engine::Rectangle box = callout->getBounds(stage.get());
+        const int left = static_cast<int>(box.x), top = static_cast<int>(box.y);
+        const int right = static_cast<int>(box.x + box.width), bottom = static_cast<int>(box.y + box.height);
+        EXPECT_GT(countNear(picture, left, top, right, bottom, bubble, 30), 400) << "the bubble around the content";
+        EXPECT_GT(countNear(picture, left, top, right, bottom, gold, 60), 200) << "its rim";
+    }
+    // The pointers between bubble and origin: below the first bubble, left of the second.
+    const engine::Rectangle first = vertical->getBounds(stage.get()), second = horizontal->getBounds(stage.get());
+    EXPECT_LE(first.y + first.height, 481);
+    EXPECT_GT(countNear(picture, 205, static_cast<int>(first.y + first.height) - 12, 235,
+                        static_cast<int>(first.y + first.height), gold, 60), 8) << "the pointer above the origin";
+    EXPECT_GE(second.x, 519);
+    EXPECT_GT(countNear(picture, static_cast<int>(second.x), 255, static_cast<int>(second.x) + 12, 285, gold, 60), 8)
+        << "the pointer beside the origin";
 }
 
 TEST_F(ScreensRender, TheThreeLoadingScreens) {
