@@ -93,6 +93,18 @@ std::string resultLine(const std::string& log) {
     return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
 }
 
+// How many gems the player of that user id matched, by the result its device sent the game
+// server as the battle ended; -1 when the log holds none.
+int gemsMatchedBy(const std::string& log, unsigned long uid) {
+    const auto sent = log.find("send: {\"f\":\"GameEnd\"");
+    if (sent == std::string::npos) return -1;
+    const auto player = log.find("\"userID\":" + std::to_string(uid) + ",", sent);
+    const std::string key = "\"gems-matched\":{\"sum\":";
+    const auto matched = player == std::string::npos ? player : log.find(key, player);
+    if (matched == std::string::npos) return -1;
+    return std::atoi(log.c_str() + matched + key.size());
+}
+
 TEST(GameProgramRun, TwoWindowsFindEachOtherThroughQuickFightAndTheOneWhoConcedesLoses) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh installs them)";
@@ -172,8 +184,12 @@ TEST(GameProgramRun, TwoWindowsFindEachOtherThroughQuickFightAndTheOneWhoConcede
     EXPECT_EQ(serverLog.find("forfeits"), std::string::npos) << serverLog;
     ASSERT_TRUE(std::regex_search(serverLog, ended, std::regex(R"(room \d+ ended: winner (\d+))"))) << serverLog;
     EXPECT_EQ(std::stoul(ended[1]), winner) << serverLog;
-    // One of them swapped on its turn, by real clicks, and the board took it.
-    EXPECT_TRUE(questions[0].moved || questions[1].moved);
+    // One of them swapped on its turn, by real clicks, and the board took it: the board's
+    // picture changed, or (when the gems that fell in happened to match the ones the line took,
+    // and the picture is as before but for the swapped-in gem) the swapper's device counted the
+    // line it matched.
+    EXPECT_TRUE(questions[0].moved || questions[1].moved || gemsMatchedBy(leaveLog, loser) >= 3)
+        << "matched: " << gemsMatchedBy(leaveLog, loser);
     // The pictures: each preparation screen with its green ready button and the hero standing
     // in the middle, each battle's board full of gems; the settings popup over the conceding
     // player's battle, its red concede button at the bottom left, then the question with its
