@@ -36,12 +36,12 @@ double HeadlessTurnTimer::uncounted(double seconds) {
     return passed;
 }
 
-void HeadlessTurnTimer::count(double seconds) {
-    const double total = _totalGameTime + seconds;
-    const long long passed = wholeSecondsPassed(_totalGameTime, total);
-    for (long long second = 0; second < passed; ++second)
+void HeadlessTurnTimer::count(double seconds) { count(seconds, wholeSecondsPassed(_totalGameTime, _totalGameTime + seconds)); }
+
+void HeadlessTurnTimer::count(double seconds, long long wholeSeconds) {
+    for (long long second = 0; second < wholeSeconds; ++second)
         CustomEventDispatcher::instance().dispatchEventWith(LIMIT_TIME_UPDATE);
-    _totalGameTime = total;
+    _totalGameTime += seconds;
     _timeLeft = _runningTimeLeft - seconds;
     _runningTimeLeft = _timeLeft;
 }
@@ -85,19 +85,12 @@ void HeadlessTurnTimer::advanceTime(double seconds) {
     if (!_attached) return;
     const double passed = uncounted(seconds);
     // Most steps raise nothing (no whole second passes, the time has not run out) and so run no
-    // listener that could drop the timer: they take no hold on it, and count as count() does
-    // without asking again which seconds passed.
-    const double total = _totalGameTime + passed;
-    const double timeLeft = _runningTimeLeft - passed;
-    if (wholeSecondsPassed(_totalGameTime, total) == 0 && !(_turnStarted && ranOut(timeLeft))) {
-        _totalGameTime = total;
-        _timeLeft = timeLeft;
-        _runningTimeLeft = timeLeft;
-        return;
-    }
+    // listener that could drop the timer: they take no hold on it.
+    const long long wholeSeconds = wholeSecondsPassed(_totalGameTime, _totalGameTime + passed);
+    if (wholeSeconds == 0 && !(_turnStarted && ranOut(_runningTimeLeft - passed))) return count(passed, 0);
     // The holder may clean the battle from inside a listener.
     const auto self = shared_from_this();
-    count(passed);
+    count(passed, wholeSeconds);
     if (_attached && _turnStarted && ranOut(_timeLeft)) dispatchEventWith(GameplayEvent::TIME_UP);
 }
 

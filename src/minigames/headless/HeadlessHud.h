@@ -54,6 +54,8 @@ private:
     // The gameplay time since the timer last counted, which it counts now.
     double uncounted(double seconds);
     void count(double seconds);
+    // The same, the whole seconds it passes already known.
+    void count(double seconds, long long wholeSeconds);
 
     // The time left in the turn, set by a start and an added time, lowered by every advance;
     // and what the latest advance computed.
