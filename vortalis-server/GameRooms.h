@@ -53,6 +53,23 @@ public:
     virtual asio::io_context& io() = 0;
     // Whether a room opened now has a game server to go to.
     virtual bool available() const { return true; }
+
+    // A result taken that waits for its game server's word whether it counts (see
+    // GameServerLinks): the game server's address as listed, its own id of the room, and the
+    // result named by this master's room id.
+    struct HeldTake {
+        std::string gameServer;
+        std::uint64_t remoteRoom = 0;
+        MatchResult result;
+    };
+    // A result taken before this process and held since (see onResultHeld) is taken again: it
+    // is decided as one whose word the link broke before, and then told as any other, named
+    // by the room id given back (one of this run). 0: these rooms ask no game server of it, and
+    // it stays held.
+    virtual std::uint64_t holdAgain(HeldTake take) {
+        static_cast<void>(take);
+        return 0;
+    }
     // A game server has become able to take rooms (none was, or one more is).
     std::function<void()> onAvailable;
 
@@ -71,6 +88,11 @@ public:
     // no more, but its result is still taken if it comes. Told once; onRoomClosed follows when
     // no result can come any more.
     std::function<void(std::uint64_t roomId)> onRoomReleased;
+    // Told before a take that awaits its game server's word is answered, so that the take,
+    // which acknowledges the result, can be kept where a restart finds it; told again once the
+    // match is decided, after onMatchEnded or onMatchLost, when nothing of it is held any more.
+    std::function<void(const HeldTake&)> onResultHeld;
+    std::function<void(const HeldTake&)> onResultSettled;
     // The check of what a player joins a room with, for rooms in this very process (rooms on
     // another process make their own from the shared database).
     std::function<std::string(std::uint32_t uid, const engine::Value& data)> checkChoices;

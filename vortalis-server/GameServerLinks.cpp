@@ -51,7 +51,9 @@ public:
         double openedAtMs = 0;
     };
 
-    std::string name() const { return "game server " + _address.host + ":" + std::to_string(_address.port); }
+    std::string name() const { return "game server " + key(); }
+    // How the results held of it are named where they outlive this process.
+    std::string key() const { return _address.host + ":" + std::to_string(_address.port); }
     bool linked() const { return _connection && _connection->isOpen() && _linked; }
     std::size_t load() const { return _rooms.size() + _pending.size(); }
     bool playing(std::uint32_t uid) const {
@@ -114,8 +116,9 @@ public:
                 continue;
             }
             MatchResult result = std::move(doubted->second.counting.result);
+            const std::uint64_t remoteId = doubted->first;
             doubted = _doubted.erase(doubted);
-            lostUntold(std::move(result), "was not linked again in time to say whether the result this master took counts");
+            unheard(remoteId, std::move(result), "was not linked again in time to say what the players heard");
         }
         for (auto room = _released.begin(); room != _released.end();) {
             if (now < room->second.openedAtMs + releasedForMs()) {
@@ -205,11 +208,12 @@ public:
         _released.clear();
         // A result taken whose word never came: its game server may have told its players the
         // winner, or that nobody won. One that keeps what it told is asked on the next link
-        // (see askCounted); of any other, nothing is granted.
+        // (see askCounted); of any other, the take stands (see unheard).
         const double now = _owner._options.clockMs();
+        std::map<std::uint64_t, Counting> unasked;
         for (auto& [remoteId, counting] : std::exchange(_counting, {})) {
             if (_answersAskCounted) _doubted[remoteId] = Doubted{std::move(counting), now + _owner._options.graceSeconds * 1000};
-            else lost[counting.roomId] = Room{remoteId, counting.result.players};
+            else unasked.emplace(remoteId, std::move(counting));
         }
         _counts.clear();
         if (!lost.empty())
@@ -230,6 +234,8 @@ public:
             result.reason = "no contest: " + name() + " was lost before it decided the match";
             if (_owner.onMatchLost) _owner.onMatchLost(result);
         }
+        for (auto& [remoteId, counting] : unasked)
+            unheard(remoteId, std::move(counting.result), "was lost before it said what the players heard, and cannot be asked");
         for (auto& [id, open] : pending) {
             Opened failed;
             failed.failure = name() + " was lost before it opened the room";
@@ -378,51 +384,76 @@ private:
             return;
         }
         MatchResult result = std::move(found->second.result);
+        const std::uint64_t remoteId = found->first;
         _counting.erase(found);
-        if (args.get("counts").toBoolean()) {
-            if (_owner.onMatchEnded) _owner.onMatchEnded(result);
-            return;
-        }
-        lostUntold(std::move(result), "told its players that nobody won before this master took the result");
+        decided(remoteId, std::move(result), args.get("counts").toBoolean(),
+                "told its players that nobody won before this master took the result");
     }
-    // A result taken whose word was lost with the last link: the game server is asked what the
-    // room's players heard, and the match goes as they were told. A game server that no longer
-    // tells (an older one came up in its place) says nothing of it: lost.
+    // A result taken whose word was lost with the last link (or with this master's last process):
+    // the game server is asked what the room's players heard, and the match goes as they were
+    // told.
     void askCounted() {
-        for (auto doubted = _doubted.begin(); doubted != _doubted.end();) {
-            if (!_answersAskCounted) {
-                MatchResult result = std::move(doubted->second.counting.result);
-                doubted = _doubted.erase(doubted);
-                lostUntold(std::move(result), "no longer says whether the result this master took counts");
-                continue;
-            }
-            const std::string id = "counted:" + std::to_string(++_nextRequest);
-            _counts[id] = doubted->first;
-            const auto& players = doubted->second.counting.result.players;
-            _connection->send("AskCounted",
-                              Value::object({{"room", static_cast<double>(doubted->first)},
-                                             {"players", Value::array({Value(players[0]), Value(players[1])})},
-                                             {"r", 0}}),
-                              id);
-            ++doubted;
+        std::vector<std::uint64_t> asked;
+        for (const auto& [remoteId, doubted] : _doubted) asked.push_back(remoteId);
+        for (const std::uint64_t remoteId : asked) askCounted(remoteId);
+    }
+    void askCounted(std::uint64_t remoteId) {
+        const auto doubted = _doubted.find(remoteId);
+        if (doubted == _doubted.end()) return;
+        if (!_answersAskCounted) {
+            MatchResult result = std::move(doubted->second.counting.result);
+            _doubted.erase(doubted);
+            return unheard(remoteId, std::move(result), "no longer says what the players heard");
         }
+        const std::string id = "counted:" + std::to_string(++_nextRequest);
+        _counts[id] = remoteId;
+        const auto& players = doubted->second.counting.result.players;
+        _connection->send("AskCounted",
+                          Value::object({{"room", static_cast<double>(remoteId)},
+                                         {"players", Value::array({Value(players[0]), Value(players[1])})},
+                                         {"r", 0}}),
+                          id);
     }
     void countedAnswered(const ServerMessage& message) {
         const auto asked = message.id ? _counts.find(*message.id) : _counts.end();
         if (asked == _counts.end()) return;
-        const auto doubted = _doubted.find(asked->second);
+        const std::uint64_t remoteId = asked->second;
+        const auto doubted = _doubted.find(remoteId);
         _counts.erase(asked);
         if (doubted == _doubted.end()) return;
         MatchResult result = std::move(doubted->second.counting.result);
         _doubted.erase(doubted);
         const bool known = message.args.get("r").toInt32() == 0 && message.args.get("known").toBoolean();
-        if (known && message.args.get("counts").toBoolean()) {
-            ServerLog::info(name() + " told the players of room " + std::to_string(result.roomId) + " its winner before the link broke");
-            if (_owner.onMatchEnded) _owner.onMatchEnded(result);
-            return;
-        }
-        lostUntold(std::move(result), known ? "told its players that nobody won before the link broke"
-                                             : "no longer knows whether the result this master took counts");
+        if (!known) return unheard(remoteId, std::move(result), "no longer knows what the players heard");
+        const bool counts = message.args.get("counts").toBoolean();
+        if (counts) ServerLog::info(name() + " told the players of room " + std::to_string(result.roomId) + " its winner before the link broke");
+        decided(remoteId, std::move(result), counts, "told its players that nobody won before the link broke");
+    }
+public:
+    // A result taken before this process, held since: asked after as one whose word the link
+    // broke before.
+    void holdAgain(HeldTake take) {
+        const std::uint64_t remoteId = take.remoteRoom;
+        const std::uint64_t roomId = take.result.roomId;
+        _doubted[remoteId] = Doubted{Counting{roomId, std::move(take.result)}, _owner._options.clockMs() + _owner._options.graceSeconds * 1000};
+        if (linked()) askCounted(remoteId);
+    }
+
+private:
+    // A result taken that awaited the word is decided, and held no more.
+    void decided(std::uint64_t remoteId, MatchResult result, bool counts, const std::string& whyNot) {
+        const HeldTake settled{key(), remoteId, result};
+        if (!counts) lostUntold(std::move(result), whyNot);
+        else if (_owner.onMatchEnded) _owner.onMatchEnded(result);
+        if (_owner.onResultSettled) _owner.onResultSettled(settled);
+    }
+    // No word of what the players heard can come. The game server tells them that nobody won
+    // only when the take did not reach it in time; else they heard the winner its replay
+    // decided. Nothing here tells a take lost on the way there from a word lost on the way back,
+    // and a game server that is gone told its players nothing after it went: the take stands.
+    void unheard(std::uint64_t remoteId, MatchResult result, const std::string& why) {
+        ServerLog::warning(name() + " " + why + "; room " + std::to_string(result.roomId) + " keeps the result this master took");
+        decided(remoteId, std::move(result), true, {});
     }
     // Nobody won it here either.
     void lostUntold(MatchResult result, const std::string& why) {
@@ -451,8 +482,13 @@ private:
         const std::uint64_t remoteId = room->second.remoteId;
         result.roomId = room->first;
         rooms.erase(room);
-        if (awaitCount) _counting[remoteId] = Counting{result.roomId, std::move(result)};
-        else if (_owner.onMatchEnded) _owner.onMatchEnded(result);
+        if (!awaitCount) {
+            if (_owner.onMatchEnded) _owner.onMatchEnded(result);
+            return true;
+        }
+        // Kept before the take is answered: the answer acknowledges it.
+        if (_owner.onResultHeld) _owner.onResultHeld(HeldTake{key(), remoteId, result});
+        _counting[remoteId] = Counting{result.roomId, std::move(result)};
         return true;
     }
 
@@ -574,6 +610,26 @@ void GameServerLinks::closeRoom(std::uint64_t roomId) {
 void GameServerLinks::closeRoomFor(std::uint64_t roomId, std::uint32_t movedOn) {
     for (auto& link : _links)
         if (link->closeRoomFor(roomId, movedOn)) return;
+}
+
+std::uint64_t GameServerLinks::holdAgain(HeldTake take) {
+    // This run's numbering: room ids start again with the process.
+    take.result.roomId = _nextRoom++;
+    const std::uint64_t roomId = take.result.roomId;
+    for (auto& link : _links)
+        if (link->key() == take.gameServer) {
+            link->holdAgain(std::move(take));
+            return roomId;
+        }
+    // Told from the loop, as any decided match is.
+    asio::post(_io, [this, take = std::move(take), alive = std::weak_ptr<bool>(_alive)] {
+        if (alive.expired()) return;
+        ServerLog::warning("game server " + take.gameServer + " is not listed any more; room " + std::to_string(take.result.roomId) +
+                           " keeps the result this master took of it");
+        if (onMatchEnded) onMatchEnded(take.result);
+        if (onResultSettled) onResultSettled(take);
+    });
+    return roomId;
 }
 
 bool GameServerLinks::playing(std::uint32_t uid) const {

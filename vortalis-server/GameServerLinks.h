@@ -32,9 +32,16 @@ namespace vortalis::server {
 // (it had given up on the answer and told them nobody won) the match is lost. The link can break
 // after the players heard the winner and before the word came: from a game server that says
 // "answersAskCounted", such a result is held, and on the next link asked after ("AskCounted"
-// {room, players}, answered {known, counts}); it is granted if they heard the winner, else lost,
-// and lost too when that game server is not linked again within the grace. From any other, a
-// link that breaks before the word loses the match.
+// {room, players}, answered {known, counts}); it is granted if they heard the winner and lost if
+// they heard nobody won. Without such a word the take stands, since the game server tells its
+// players that nobody won only when the take did not reach it in time: the result is granted
+// when that game server no longer knows the room (another run of it, other players), does not
+// answer asks, or is not linked again within the grace. A take lost on the way to a game server
+// that lives on unlinked, and told its players nobody won, is granted all the same: nothing here
+// tells it from the word lost on the way back, and the winner granted is the one its replay
+// decided. Each such take is told (onResultHeld) before it is answered, so that its master can
+// keep it where a restart finds it, and taken again from there (holdAgain) as one whose word the
+// link broke before.
 //
 // A room the master no longer wants (see IGameRooms::closeRoom) is forgotten here at once and its
 // game server told to close it; one closed for a player gone on (closeRoomFor) only once its
@@ -96,6 +103,9 @@ public:
     // "CloseRoom" {room, uid}, answered {closed}: the room is forgotten only once it is.
     void closeRoomFor(std::uint64_t roomId, std::uint32_t movedOn) override;
     bool playing(std::uint32_t uid) const override;
+    // Asked after on the next link to the game server it names; one no longer listed cannot
+    // say, and the take stands.
+    std::uint64_t holdAgain(HeldTake take) override;
     asio::io_context& io() override { return _io; }
     bool available() const override { return linkedCount() > 0; }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Credentials.h"
+#include "GameLinkRole.h"
 #include "GameRole.h"
 #include "MasterHub.h"
 #include "PaymentRole.h"
@@ -130,6 +131,10 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
     // Its players are free; its battle type stays for a result that may come.
     _game.onRoomReleased = [this](std::uint64_t roomId) { _toldRooms.erase(roomId); };
     _game.onAvailable = [this] { matchQueues(); };
+    _game.onResultHeld = [this](const IGameRooms::HeldTake& take) { holdResult(take); };
+    _game.onResultSettled = [this](const IGameRooms::HeldTake& take) {
+        _storage.releaseResult(_options.name, take.gameServer, take.remoteRoom);
+    };
     if (!_options.after) {
         _options.after = [&io = _game.io()](double seconds, std::function<void()> call) -> std::function<void()> {
             auto timer = std::make_shared<asio::steady_timer>(io);
@@ -145,6 +150,7 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
         _options.botDraw = [generator] { return std::uniform_real_distribution<double>(0, 1)(*generator); };
     }
     if (_options.tables) _economy.sellAuraUpgrades(*_options.tables, std::string(ConfigBehavior().defaultAura()));
+    takeHeldResults();
 }
 
 MasterRole::~MasterRole() {
@@ -156,6 +162,8 @@ MasterRole::~MasterRole() {
     _game.onRoomClosed = nullptr;
     _game.onRoomReleased = nullptr;
     _game.onAvailable = nullptr;
+    _game.onResultHeld = nullptr;
+    _game.onResultSettled = nullptr;
 }
 
 std::string MasterRole::unheldChoice(std::uint32_t uid, const Value& data) { return unheldChoiceOf(_storage, uid, data); }
@@ -687,6 +695,42 @@ std::optional<std::int32_t> MasterRole::decide(const MatchResult& result) {
     if (_decided.size() > DECIDED_KEPT) _decided.erase(_decided.begin());
     _storage.recordMatch(result);
     return type;
+}
+
+void MasterRole::holdResult(const IGameRooms::HeldTake& take) {
+    const auto type = _roomTypes.find(take.result.roomId);
+    _storage.holdResult(HeldResult{_options.name, take.gameServer, take.remoteRoom, type == _roomTypes.end() ? 0 : type->second,
+                                   engine::Json::stringify(matchResultValue(take.result))});
+}
+
+void MasterRole::takeHeldResults() {
+    for (const HeldResult& held : _storage.heldResults(_options.name)) {
+        const auto parsed = engine::Json::parse(held.result);
+        if (!parsed.ok()) {
+            ServerLog::error("the result held of room " + std::to_string(held.remoteRoom) + " on game server " + held.gameServer +
+                             " is unreadable (" + parsed.error + "); it stays as it is");
+            continue;
+        }
+        MatchResult result = matchResultFrom(parsed.value);
+        const auto stored = _storage.matchesOf(result.players[0]);
+        const bool decidedBefore = std::any_of(stored.begin(), stored.end(), [&](const MatchResult& match) {
+            return match.roomId == result.roomId && match.players == result.players && match.winner == result.winner &&
+                   match.forfeited == result.forfeited && match.turns == result.turns && match.reason == result.reason;
+        });
+        if (decidedBefore) {
+            _storage.releaseResult(_options.name, held.gameServer, held.remoteRoom);
+            continue;
+        }
+        const std::uint64_t roomId = _game.holdAgain(IGameRooms::HeldTake{held.gameServer, held.remoteRoom, result});
+        if (roomId == 0) {
+            ServerLog::warning("the result of room " + std::to_string(held.remoteRoom) + " on game server " + held.gameServer +
+                               " stays held: this master asks no game server of it");
+            continue;
+        }
+        ServerLog::info("room " + std::to_string(roomId) + " holds again the result taken of room " + std::to_string(held.remoteRoom) +
+                        " on game server " + held.gameServer + " before this master started");
+        _roomTypes[roomId] = held.battleType;
+    }
 }
 
 void MasterRole::roomClosed(std::uint64_t roomId) {

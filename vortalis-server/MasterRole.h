@@ -91,6 +91,10 @@ public:
         // by, unless the function it gives back is called first (then never). By default a timer
         // of the game role's loop; tests step one of their own.
         std::function<std::function<void()>(double seconds, std::function<void()> call)> after;
+        // How this master names itself in the database it may share with other masters: the
+        // results it holds for their game servers' word (IGameRooms::onResultHeld) are its own,
+        // taken again when it starts.
+        std::string name = "master";
     };
 
     // Rooms in the game role of this process, at `gameHost`:`gamePort`. Also makes itself the
@@ -201,6 +205,12 @@ private:
     // The room's battle type when this result is the first for a room this master opened; it
     // is then stored and counts as decided. Nothing, logged, otherwise.
     std::optional<std::int32_t> decide(const MatchResult& result);
+    // A take its rooms await a word of (IGameRooms::onResultHeld): kept in storage with its
+    // room's battle type.
+    void holdResult(const IGameRooms::HeldTake& take);
+    // Those kept by this master's last process, handed back to its rooms; one stored as decided
+    // already (the process ended between the two writes) is held no more.
+    void takeHeldResults();
 
     IStorage& _storage;
     std::unique_ptr<LocalGameRooms> _ownRooms;

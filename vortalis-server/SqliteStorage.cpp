@@ -98,6 +98,14 @@ const char* const SCHEMA[] = {
          reached INTEGER NOT NULL,
          PRIMARY KEY (board, uid));
        CREATE INDEX service_scores_order ON service_scores(board, score DESC, reached, uid);)",
+    R"(CREATE TABLE held_results (
+         id INTEGER PRIMARY KEY AUTOINCREMENT,
+         holder TEXT NOT NULL,
+         game_server TEXT NOT NULL,
+         remote_room INTEGER NOT NULL,
+         battle_type INTEGER NOT NULL,
+         result TEXT NOT NULL,
+         UNIQUE (holder, game_server, remote_room));)",
 };
 
 class Statement {
@@ -364,6 +372,28 @@ public:
             results.push_back(result);
         }
         return results;
+    }
+
+    void holdResult(const HeldResult& held) override {
+        Statement insert(_db, "INSERT OR REPLACE INTO held_results (holder, game_server, remote_room, battle_type, result) "
+                              "VALUES (?, ?, ?, ?, ?)");
+        insert.bind(1, held.holder).bind(2, held.gameServer).bind(3, static_cast<std::int64_t>(held.remoteRoom))
+            .bind(4, static_cast<std::int64_t>(held.battleType)).bind(5, held.result);
+        check(insert.step(), "hold a match result");
+    }
+    void releaseResult(const std::string& holder, const std::string& gameServer, std::uint64_t remoteRoom) override {
+        Statement remove(_db, "DELETE FROM held_results WHERE holder = ? AND game_server = ? AND remote_room = ?");
+        remove.bind(1, holder).bind(2, gameServer).bind(3, static_cast<std::int64_t>(remoteRoom));
+        check(remove.step(), "release a held match result");
+    }
+    std::vector<HeldResult> heldResults(const std::string& holder) override {
+        std::vector<HeldResult> held;
+        Statement select(_db, "SELECT game_server, remote_room, battle_type, result FROM held_results WHERE holder = ? ORDER BY id");
+        select.bind(1, holder);
+        while (select.step() == SQLITE_ROW)
+            held.push_back({holder, select.text(0), static_cast<std::uint64_t>(select.integer(1)),
+                            static_cast<std::int32_t>(select.integer(2)), select.text(3)});
+        return held;
     }
 
     std::vector<FriendLink> friendsOf(std::uint32_t uid) override {

@@ -67,6 +67,19 @@ struct ScoreRow {
     std::int64_t score = 0;
 };
 
+// A match result a master answered {taken} to a game server that tells whether it counts,
+// until that game server says what the room's players heard: the take acknowledged it, so it
+// must outlive the master's process. `holder` names the master, since several may share one
+// database; the game server's address and its own id of the room name the result there.
+struct HeldResult {
+    std::string holder;
+    std::string gameServer;
+    std::uint64_t remoteRoom = 0;
+    std::int32_t battleType = 0;
+    // The result as its game server sent it, as JSON text.
+    std::string result;
+};
+
 // Everything the master and game servers keep. Every write is durable when the call returns:
 // a reply sent after it never acknowledges what a crash could lose.
 class IStorage {
@@ -127,6 +140,13 @@ public:
 
     virtual void recordMatch(const MatchResult& result) = 0;
     virtual std::vector<MatchResult> matchesOf(std::uint32_t uid) = 0;
+
+    // A result held again for the same room of the same game server replaces the one held.
+    virtual void holdResult(const HeldResult& held) = 0;
+    // Nothing happens for a result not held.
+    virtual void releaseResult(const std::string& holder, const std::string& gameServer, std::uint64_t remoteRoom) = 0;
+    // The holder's results, in the order they were held.
+    virtual std::vector<HeldResult> heldResults(const std::string& holder) = 0;
 
     // The chat server's social graph: friendships are mutual and made only from a pending
     // request; adding one removes the requests between the two.

@@ -214,6 +214,20 @@ protected:
         links->start();
         ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
     }
+    // The two players of `m` matched in a quick fight whose result, won by `winner`, its game
+    // server sends and the master takes.
+    void matchAndTake(MasterOnLinks& m, MatchResult& result, std::uint32_t winner) {
+        for (auto& player : m.players)
+            ASSERT_EQ(player->call("WaitingAdd", Value::object({{"type", 1}, {"mode", 1}})).get("r").toNumber(), 0);
+        for (auto& player : m.players) ASSERT_TRUE(player->nextOf("GameJoin", 30)) << "not matched";
+        result.roomId = static_cast<std::uint64_t>(gameServer.opened);
+        result.players = {m.uids[0], m.uids[1]};
+        result.winner = winner;
+        result.reason = "replay";
+        gameServer.link->send("MatchEnded", Value::object({{"result", matchResultValue(result)}, {"r", 0}}), std::string("result:1"));
+        ASSERT_TRUE(runUntil([&] { return gameServer.resultsTaken.count("result:1") > 0; }));
+        ASSERT_TRUE(gameServer.resultsTaken["result:1"]) << "a result for a room held was not taken";
+    }
     GameServerLinks::Options linkOptions() {
         GameServerLinks::Options options;
         options.silenceSeconds = SILENCE_SECONDS;
@@ -536,13 +550,13 @@ TEST_F(GameServerLinksTest, ARoomClosedForAPlayerGoneOnIsForgottenOnlyOnceItsGam
 
 // From a game server that tells whether a result taken counts, the master takes a result (and
 // answers it so) but grants it only once told it counts: told it does not (the game server told
-// the players nobody won before the answer came), or lost with the link before the word, the
-// match ends without a result, once. From one that does not say so, a result taken is granted
-// at once, as before. A game server that says it answers "AskCounted" may have told the players
-// the winner as the link broke: the result is held, neither granted nor lost, and asked after (its
-// room there and its players) once linked again; it goes as the players were told, and is lost
-// when the game server does not know it, or is not linked again within the grace (not a second
-// before).
+// the players nobody won before the answer came), the match ends without a result, once. From
+// one that does not say so, a result taken is granted at once, as before. The link can break
+// before the word: from a game server that answers "AskCounted" the result is held, neither
+// granted nor lost, and asked after (its room there and its players) once linked again; it goes
+// as the players were told. With no such word (one that cannot be asked, does not know the room,
+// or is not linked again within the grace, and not a second before) the take stands: the game
+// server tells its players nobody won only when the take never reached it.
 TEST_F(GameServerLinksTest, AResultTakenCountsOnlyOnceItsGameServerSaysSo) {
     enum class Word { Counts, DoesNotCount, LinkBreaksFirst, NoneFromAnOlderOne };
     enum class Asked { Never, TheyHeardTheWinner, TheyHeardNobodyWon, NotKnown, NotLinkedAgain };
@@ -555,12 +569,13 @@ TEST_F(GameServerLinksTest, AResultTakenCountsOnlyOnceItsGameServerSaysSo) {
     const Case cases[] = {
         {"it counts", Word::Counts, Asked::Never, true},
         {"it does not count", Word::DoesNotCount, Asked::Never, false},
-        {"the link breaks before the word", Word::LinkBreaksFirst, Asked::Never, false},
+        // Nothing says the players heard otherwise than the winner the take let them hear.
+        {"the link breaks before the word, on one that cannot be asked", Word::LinkBreaksFirst, Asked::Never, true},
         {"a game server that says no word", Word::NoneFromAnOlderOne, Asked::Never, true},
         {"the link breaks before the word, they heard the winner", Word::LinkBreaksFirst, Asked::TheyHeardTheWinner, true},
         {"the link breaks before the word, they heard nobody won", Word::LinkBreaksFirst, Asked::TheyHeardNobodyWon, false},
-        {"the link breaks before the word, not known there", Word::LinkBreaksFirst, Asked::NotKnown, false},
-        {"the link breaks before the word, not linked again", Word::LinkBreaksFirst, Asked::NotLinkedAgain, false},
+        {"the link breaks before the word, not known there", Word::LinkBreaksFirst, Asked::NotKnown, true},
+        {"the link breaks before the word, not linked again within the grace", Word::LinkBreaksFirst, Asked::NotLinkedAgain, true},
     };
     std::uint32_t uid = 400;
     for (const Case& c : cases) {
@@ -608,7 +623,7 @@ TEST_F(GameServerLinksTest, AResultTakenCountsOnlyOnceItsGameServerSaysSo) {
                 runUntil([&] { return gameServer.closed > 0 && gameServer.link && gameServer.link->isOpen(); }, 3);
                 step(GameServerLinks::DEFAULT_GRACE_SECONDS - 1);
                 io.run_for(std::chrono::milliseconds(50));
-                EXPECT_TRUE(ended.empty() && lost.empty()) << "given up on within the grace";
+                EXPECT_TRUE(ended.empty() && lost.empty()) << "decided within the grace";
                 step(2);
             } else {
                 ASSERT_TRUE(runUntil([&] { return gameServer.asksCounted.size() == 1; }));
@@ -627,6 +642,113 @@ TEST_F(GameServerLinksTest, AResultTakenCountsOnlyOnceItsGameServerSaysSo) {
         EXPECT_EQ(told.winner, c.granted ? guest : 0u);
         EXPECT_EQ(told.players, result.players);
     }
+}
+
+// The take acknowledges a result, so it outlives the master's process: a master that ends (as
+// kill -9 ends it) between its take and the word whether it counts, and is started again on the
+// same database, asks on its first link what the room's players heard (its room there and its
+// players), and stores and grants the match as they were told; with no word from the game
+// server within the grace, the take stands. Once decided, nothing of it is held any more.
+TEST_F(GameServerLinksTest, AResultTakenOutlivesItsMastersProcessUntilItsGameServerSaysWhatThePlayersHeard) {
+    enum class After { TheyHeardTheWinner, TheyHeardNobodyWon, NotLinkedAgain };
+    struct Case {
+        const char* name;
+        After after;
+        bool granted;
+    };
+    const Case cases[] = {
+        {"they heard the winner", After::TheyHeardTheWinner, true},
+        {"they heard nobody won", After::TheyHeardNobodyWon, false},
+        {"the game server is not linked again within the grace", After::NotLinkedAgain, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameServer = FakeGameServer{};
+        gameServer.countsResults = gameServer.answersAskCounted = true;
+        if (c.after != After::NotLinkedAgain) gameServer.toldCounts = c.after == After::TheyHeardTheWinner;
+        links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                                  linkOptions());
+        MasterOnLinks onLinks;
+        ASSERT_NO_FATAL_FAILURE(startLinkedMaster(onLinks));
+        const auto& uids = onLinks.uids;
+        MatchResult result;
+        result.turns = 12;
+        result.heroes = {"hero_a", "hero_b"};
+        ASSERT_NO_FATAL_FAILURE(matchAndTake(onLinks, result, uids[1]));
+        EXPECT_EQ(onLinks.storage->heldResults(MasterRole::Options{}.name).size(), 1u) << "the take was answered unkept";
+
+        // The process ends with the take unanswered by the word; its database stays.
+        for (auto& player : onLinks.players) player.reset();
+        onLinks.listener.reset();
+        onLinks.master.reset();
+        links.reset();
+        onLinks.storage.reset();
+        ASSERT_TRUE(runUntil([&] { return gameServer.closed == 1; }));
+        gameServer.hung = c.after == After::NotLinkedAgain;
+        std::string error;
+        onLinks.storage = openSqliteStorage((onLinks.folder.path() / "master.sqlite").string(), error);
+        ASSERT_TRUE(onLinks.storage) << error;
+        auto economy = Economy::fromDescriptions("[]", error);
+        ASSERT_TRUE(economy) << error;
+        links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                                  linkOptions());
+        onLinks.master = std::make_unique<MasterRole>(*onLinks.storage, *links, std::move(*economy), MasterRole::Options{});
+        links->start();
+        IStorage& storage = *onLinks.storage;
+        if (c.after == After::NotLinkedAgain) {
+            runUntil([&] { return gameServer.link && gameServer.link->isOpen() && gameServer.closed == 1; }, 3);
+            step(GameServerLinks::DEFAULT_GRACE_SECONDS - 1);
+            io.run_for(std::chrono::milliseconds(50));
+            EXPECT_TRUE(storage.matchesOf(uids[0]).empty()) << "decided within the grace";
+            step(2);
+        } else {
+            ASSERT_TRUE(runUntil([&] { return gameServer.asksCounted.size() == 1; })) << "the restarted master never asked";
+            EXPECT_EQ(gameServer.asksCounted[0].get("room").toNumber(), result.roomId);
+            EXPECT_EQ(gameServer.asksCounted[0].get("players").at(0).toNumber(), uids[0]);
+            EXPECT_EQ(gameServer.asksCounted[0].get("players").at(1).toNumber(), uids[1]);
+        }
+        ASSERT_TRUE(runUntil([&] { return !storage.matchesOf(uids[0]).empty(); }, 5)) << "the match was never stored";
+        io.run_for(std::chrono::milliseconds(50));
+        const auto stored = storage.matchesOf(uids[0]);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].players, result.players);
+        EXPECT_EQ(stored[0].winner, c.granted ? uids[1] : 0u);
+        EXPECT_EQ(storage.progress(uids[1]).has_value(), c.granted) << "what the match earns";
+        EXPECT_TRUE(storage.heldResults(MasterRole::Options{}.name).empty()) << "still held once decided";
+
+        onLinks.master.reset();
+        links.reset();
+    }
+}
+
+// A game server that told a match's players the winner as its word to the master was lost, and
+// is then gone past the grace (it takes the link again and says nothing): the master stores and
+// grants the winner its replay decided and the players heard, and tells them no "GameEnd" with
+// "noContest" that would take that winner back on their devices.
+TEST_F(GameServerLinksTest, ATakenResultWhoseGameServerIsGoneForGoodIsGrantedAndNotTakenBack) {
+    gameServer.countsResults = gameServer.answersAskCounted = true;
+    MasterOnLinks onLinks;
+    ASSERT_NO_FATAL_FAILURE(startLinkedMaster(onLinks));
+    auto& players = onLinks.players;
+    const auto& uids = onLinks.uids;
+    MatchResult result;
+    ASSERT_NO_FATAL_FAILURE(matchAndTake(onLinks, result, uids[0]));
+    gameServer.hung = true;
+    gameServer.link->close("the game server goes");
+    ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 0; }));
+    runUntil([&] { return gameServer.closed > 0 && gameServer.link && gameServer.link->isOpen(); }, 3);
+    step(GameServerLinks::DEFAULT_GRACE_SECONDS + 1);
+    for (auto& player : players) {
+        bool granted = false;
+        while (auto message = player->next(2)) {
+            EXPECT_NE(message->function, "GameEnd") << "the winner the players heard was taken back";
+            if (message->function == "PlayerLevelProgressI") granted = true;
+        }
+        EXPECT_TRUE(granted) << "the match earned its player nothing";
+    }
+    const auto stored = onLinks.storage->matchesOf(uids[1]);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].winner, uids[0]);
 }
 
 // A master on such a link whose quick-fight pair's room opens after one of the two left the

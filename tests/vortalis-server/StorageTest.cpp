@@ -290,6 +290,38 @@ TEST_P(StorageTest, MatchesComeBackInTheOrderTheyEnded) {
     EXPECT_TRUE(store->matchesOf(999).empty());
 }
 
+// A taken result held for its game server's word: each master sees its own, in the order held,
+// across a reopen, until it releases them.
+TEST_P(StorageTest, HeldResultsStayPerHolderInTheOrderHeldUntilReleased) {
+    auto keyOf = [](const std::vector<HeldResult>& held) {
+        std::vector<std::string> keys;
+        for (const auto& one : held)
+            keys.push_back(one.gameServer + "/" + std::to_string(one.remoteRoom) + "/" + std::to_string(one.battleType) + "/" + one.result);
+        return keys;
+    };
+    store->holdResult({"m1", "10.0.0.5:5230", 7, 1, R"({"winner":3})"});
+    store->holdResult({"m1", "10.0.0.6:5230", 7, 0, R"({"winner":4})"});
+    store->holdResult({"m2", "10.0.0.5:5230", 7, 2, R"({"winner":5})"});
+    // The high bit of a room id survives the signed column.
+    store->holdResult({"m1", "10.0.0.5:5230", 0xF000000000000002ull, 2, "{}"});
+    // Held again: replaced, and last.
+    store->holdResult({"m1", "10.0.0.5:5230", 7, 2, R"({"winner":"it's"})"});
+    const std::vector<std::string> m1{"10.0.0.6:5230/7/0/{\"winner\":4}", "10.0.0.5:5230/17293822569102704642/2/{}",
+                                      "10.0.0.5:5230/7/2/{\"winner\":\"it's\"}"};
+    EXPECT_EQ(keyOf(store->heldResults("m1")), m1);
+    store.reset();
+    store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(keyOf(store->heldResults("m1")), m1);
+    store->releaseResult("m1", "10.0.0.5:5230", 7);
+    store->releaseResult("m1", "10.0.0.5:5230", 8);
+    store->releaseResult("m3", "10.0.0.6:5230", 7);
+    EXPECT_EQ(keyOf(store->heldResults("m1")), (std::vector<std::string>{m1[0], m1[1]}));
+    EXPECT_EQ(keyOf(store->heldResults("m2")), (std::vector<std::string>{"10.0.0.5:5230/7/2/{\"winner\":5}"}));
+    EXPECT_TRUE(store->heldResults("m3").empty());
+    for (const auto& held : store->heldResults("m1")) EXPECT_EQ(held.holder, "m1");
+}
+
 TEST_P(StorageTest, FriendsComeOnlyFromRequestsAndIgnoresStayPerAccount) {
     const std::uint32_t a = account("a"), b = account("b"), c = account("c"), d = account("d");
     store->addFriendRequest(c, a);
