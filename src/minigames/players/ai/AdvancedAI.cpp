@@ -193,8 +193,16 @@ std::vector<Swap> AdvancedAI::findAllAvailableSwaps(IGameEngine& engine) {
     if (!settings || !settings->refillLogic()) return swaps;
     // A gem pairs with at most its neighbours that were not paired before it: about two each.
     if (settings->logicManager()) swaps.reserve(settings->logicManager()->blockList().size() * 2);
-    settings->refillLogic()->visitAvailableSwaps([&swaps](const BlockPtr& moving, const BlockPtr& partner) {
-        if (Match3Engine::swappable(*moving) && Match3Engine::swappable(*partner)) swaps.emplace_back(moving, partner);
+    // The engine lists a gem's pairs one after another: whether it may be swapped is asked once
+    // for its run of pairs (the listing changes nothing a swap's answer reads).
+    const IBlock* moved = nullptr;
+    bool movedSwappable = false;
+    settings->refillLogic()->visitAvailableSwaps([&](const BlockPtr& moving, const BlockPtr& partner) {
+        if (moving.get() != moved) {
+            moved = moving.get();
+            movedSwappable = Match3Engine::swappable(*moving);
+        }
+        if (movedSwappable && Match3Engine::swappable(*partner)) swaps.emplace_back(moving, partner);
     });
     return swaps;
 }
