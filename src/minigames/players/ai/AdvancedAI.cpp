@@ -268,20 +268,30 @@ const SwapToMatch* AdvancedAI::findNeededMana(const std::vector<SwapToMatch>& re
     if (needed.empty()) return nullptr;
     const SwapToMatch* best = nullptr;
     double bestSum = 0;
+    // What a gem record's mana parameter pays towards the needed types, read once a record:
+    // the gems of a type share one, and most records' gems stand in many of the swaps.
+    std::vector<std::pair<const BlockData*, double>> paid;
+    const auto paidBy = [&](const BlockData* gemRecord) {
+        for (const auto& [known, pays] : paid)
+            if (known == gemRecord) return pays;
+        double pays = 0;
+        // A gem that pays several kinds of mana (a list) pays nothing that a needed type counts.
+        // Read where the record holds it: a record read out of a shared record is a copy.
+        const engine::Value* parameter = gemRecord ? gemRecord->blockPropertyParams.find(ADD_MANA) : nullptr;
+        if (parameter && parameter->isObject()) {
+            const auto type = parameter->get("type").toTextOrNull();
+            if (type && std::find(needed.begin(), needed.end(), *type) != needed.end()) {
+                const double value = parameter->get("value").toNumber();
+                if (std::isfinite(value)) pays = std::trunc(value);
+            }
+        }
+        paid.emplace_back(gemRecord, pays);
+        return pays;
+    };
     for (const SwapToMatch& record : records) {
         double sum = 0;
-        for (const BlockPtr& gem : record.blocks()) {
-            if (!gem->hasProperty(ADD_MANA)) continue;
-            // A gem that pays several kinds of mana (a list) pays nothing that a needed type counts.
-            // Read where the record holds it: a record read out of a shared record is a copy.
-            const std::shared_ptr<BlockData>& gemRecord = gem->blockData();
-            const engine::Value* parameter = gemRecord ? gemRecord->blockPropertyParams.find(ADD_MANA) : nullptr;
-            if (!parameter || !parameter->isObject()) continue;
-            const auto type = parameter->get("type").toTextOrNull();
-            if (!type || std::find(needed.begin(), needed.end(), *type) == needed.end()) continue;
-            const double value = parameter->get("value").toNumber();
-            if (std::isfinite(value)) sum += std::trunc(value);
-        }
+        for (const BlockPtr& gem : record.blocks())
+            if (gem->hasProperty(ADD_MANA)) sum += paidBy(gem->blockData().get());
         if (sum > bestSum) {
             bestSum = sum;
             best = &record;
