@@ -61,6 +61,27 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
+// A swap rule's specials, "a|b": every swap rule splits its parameter at every decision, and
+// a rule naming more than two fits no swap, so a third part only needs counting.
+struct RuleSpecials {
+    std::string_view part[2];
+    std::size_t count = 0;
+    explicit RuleSpecials(std::string_view text) {
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = text.find('|', start);
+            if (count < 2) part[count] = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            ++count;
+            if (end == std::string_view::npos) return;
+            start = end + 1;
+        }
+    }
+    std::size_t size() const { return count; }
+    const std::string_view* begin() const { return part; }
+    const std::string_view* end() const { return part + std::min<std::size_t>(count, 2); }
+    std::string_view operator[](std::size_t index) const { return part[index]; }
+};
+
 }  // namespace
 
 double AdvancedAI::draw(const RandomSource& random) { return random ? random() : engine::UnseededRandom::next(); }
@@ -428,7 +449,7 @@ AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector
     if (!rule.param) return {};
     // Every swap rule asks of most swaps: each gem's special is read once a decision.
     if (!specials.read) specials.readFrom(swaps);
-    const auto parts = split(*rule.param, '|');
+    const RuleSpecials parts(*rule.param);
     // Every special the rule names must be carried by some gem; most boards carry none of the
     // rarer ones. Such a rule finds nothing, but its shuffle's draws are taken all the same: a
     // shuffle takes one draw a swap, whatever they give, so the player's stream moves on as
