@@ -61,6 +61,27 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
+// A swap rule's specials, "a|b": every swap rule splits its parameter at every decision, and
+// a rule naming more than two fits no swap, so a third part only needs counting.
+struct RuleSpecials {
+    std::string_view part[2];
+    std::size_t count = 0;
+    explicit RuleSpecials(std::string_view text) {
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = text.find('|', start);
+            if (count < 2) part[count] = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            ++count;
+            if (end == std::string_view::npos) return;
+            start = end + 1;
+        }
+    }
+    std::size_t size() const { return count; }
+    const std::string_view* begin() const { return part; }
+    const std::string_view* end() const { return part + std::min<std::size_t>(count, 2); }
+    std::string_view operator[](std::size_t index) const { return part[index]; }
+};
+
 }  // namespace
 
 double AdvancedAI::draw(const RandomSource& random) { return random ? random() : engine::UnseededRandom::next(); }
@@ -193,8 +214,16 @@ std::vector<Swap> AdvancedAI::findAllAvailableSwaps(IGameEngine& engine) {
     if (!settings || !settings->refillLogic()) return swaps;
     // A gem pairs with at most its neighbours that were not paired before it: about two each.
     if (settings->logicManager()) swaps.reserve(settings->logicManager()->blockList().size() * 2);
-    settings->refillLogic()->visitAvailableSwaps([&swaps](const BlockPtr& moving, const BlockPtr& partner) {
-        if (Match3Engine::swappable(*moving) && Match3Engine::swappable(*partner)) swaps.emplace_back(moving, partner);
+    // The engine lists a gem's pairs one after another: whether it may be swapped is asked once
+    // for its run of pairs (the listing changes nothing a swap's answer reads).
+    const IBlock* moved = nullptr;
+    bool movedSwappable = false;
+    settings->refillLogic()->visitAvailableSwaps([&](const BlockPtr& moving, const BlockPtr& partner) {
+        if (moving.get() != moved) {
+            moved = moving.get();
+            movedSwappable = Match3Engine::swappable(*moving);
+        }
+        if (movedSwappable && Match3Engine::swappable(*partner)) swaps.emplace_back(moving, partner);
     });
     return swaps;
 }
@@ -260,20 +289,30 @@ const SwapToMatch* AdvancedAI::findNeededMana(const std::vector<SwapToMatch>& re
     if (needed.empty()) return nullptr;
     const SwapToMatch* best = nullptr;
     double bestSum = 0;
+    // What a gem record's mana parameter pays towards the needed types, read once a record:
+    // the gems of a type share one, and most records' gems stand in many of the swaps.
+    std::vector<std::pair<const BlockData*, double>> paid;
+    const auto paidBy = [&](const BlockData* gemRecord) {
+        for (const auto& [known, pays] : paid)
+            if (known == gemRecord) return pays;
+        double pays = 0;
+        // A gem that pays several kinds of mana (a list) pays nothing that a needed type counts.
+        // Read where the record holds it: a record read out of a shared record is a copy.
+        const engine::Value* parameter = gemRecord ? gemRecord->blockPropertyParams.find(ADD_MANA) : nullptr;
+        if (parameter && parameter->isObject()) {
+            const auto type = parameter->get("type").toTextOrNull();
+            if (type && std::find(needed.begin(), needed.end(), *type) != needed.end()) {
+                const double value = parameter->get("value").toNumber();
+                if (std::isfinite(value)) pays = std::trunc(value);
+            }
+        }
+        paid.emplace_back(gemRecord, pays);
+        return pays;
+    };
     for (const SwapToMatch& record : records) {
         double sum = 0;
-        for (const BlockPtr& gem : record.blocks()) {
-            if (!gem->hasProperty(ADD_MANA)) continue;
-            // A gem that pays several kinds of mana (a list) pays nothing that a needed type counts.
-            // Read where the record holds it: a record read out of a shared record is a copy.
-            const std::shared_ptr<BlockData>& gemRecord = gem->blockData();
-            const engine::Value* parameter = gemRecord ? gemRecord->blockPropertyParams.find(ADD_MANA) : nullptr;
-            if (!parameter || !parameter->isObject()) continue;
-            const auto type = parameter->get("type").toTextOrNull();
-            if (!type || std::find(needed.begin(), needed.end(), *type) == needed.end()) continue;
-            const double value = parameter->get("value").toNumber();
-            if (std::isfinite(value)) sum += std::trunc(value);
-        }
+        for (const BlockPtr& gem : record.blocks())
+            if (gem->hasProperty(ADD_MANA)) sum += paidBy(gem->blockData().get());
         if (sum > bestSum) {
             bestSum = sum;
             best = &record;
@@ -410,7 +449,7 @@ AdvancedAI::Decision AdvancedAI::computeSwap(const Rule& rule, const std::vector
     if (!rule.param) return {};
     // Every swap rule asks of most swaps: each gem's special is read once a decision.
     if (!specials.read) specials.readFrom(swaps);
-    const auto parts = split(*rule.param, '|');
+    const RuleSpecials parts(*rule.param);
     // Every special the rule names must be carried by some gem; most boards carry none of the
     // rarer ones. Such a rule finds nothing, but its shuffle's draws are taken all the same: a
     // shuffle takes one draw a swap, whatever they give, so the player's stream moves on as
