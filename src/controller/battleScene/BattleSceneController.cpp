@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "config/CommandConfig.h"
@@ -645,6 +646,13 @@ void BattleSceneController::startMultiplayer() {
     _makeMoveCommand = std::make_shared<MakeMoveCommand>(order);
     _castSpellCommand = std::make_shared<CastSpellCommand>(order);
     _doEmoteCommand = std::make_shared<DoEmoteCommand>(order);
+    // Only the match's game server relays the opponent's records: one of another connection
+    // (an earlier room's, queued behind a pause) would drive this board with another game.
+    for (BattleCommand* command :
+         std::initializer_list<BattleCommand*>{_makeMoveCommand.get(), _castSpellCommand.get(), _doEmoteCommand.get()})
+        command->hearOnly([gameServer = _gameServer](const std::shared_ptr<const void>& connection) {
+            return gameServer.speaksFor(connection);
+        });
     std::weak_ptr<BattleSceneController> weak = weak_from_this();
     _makeMoveCommand->registerCommand([weak](const engine::Value& args) {
         if (auto self = weak.lock()) self->onRemoteRecord(args, "move");

@@ -3,6 +3,8 @@
 // and the opponent leaving.
 #include "controller/battleScene/BattleSceneController.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "controller/battleScene/HeadlessBattleHud.h"
@@ -504,6 +506,52 @@ TEST_F(BattleSceneControllerPvpTest, TakesTheMatchsWordsOnlyFromItsOwnGameServer
         EXPECT_EQ(acted, c.acts);
         controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
         link->closePopups();
+        reconnectGameServer();
+    }
+}
+
+// The opponent's records reach the battle only through the match's own game-server connection:
+// a "MakeMove", "CastSpell" or "DoEmote" of the master, of the connection held before the match's
+// (queued behind a pause) or of one opened since is dropped with one warning, and the replay and
+// the emote panel never see it; the match's own is taken.
+TEST_F(BattleSceneControllerPvpTest, TakesTheOpponentsRecordsOnlyFromItsOwnGameServerConnection) {
+    const struct {
+        const char* name;
+        Speaker speaker;
+        const char* function;
+        bool taken;
+    } cases[] = {
+        {"the master relays a move", Speaker::Master, "MakeMove", false},
+        {"an earlier connection's move, released after a pause", Speaker::EarlierGameServer, "MakeMove", false},
+        {"an earlier connection's spell", Speaker::EarlierGameServer, "CastSpell", false},
+        {"a connection opened since relays a spell", Speaker::LaterGameServer, "CastSpell", false},
+        {"a connection opened since relays an emote", Speaker::LaterGameServer, "DoEmote", false},
+        {"the match's game server relays a move", Speaker::OwnGameServer, "MakeMove", true},
+        {"the match's game server relays a spell", Speaker::OwnGameServer, "CastSpell", true},
+        {"the match's game server relays an emote", Speaker::OwnGameServer, "DoEmote", true},
+    };
+    const auto dropLines = [&] {
+        return std::count_if(logLines.begin(), logLines.end(),
+                             [](const std::string& line) { return line.find("does not hear is dropped") != std::string::npos; });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string_view function = c.function;
+        const auto say = [&](ScriptedFrameServer& to, std::size_t client) {
+            // Held by the replay until the records before it come: it only joins the queue.
+            if (function == "MakeMove") return to.send(client, function, engine::Value::object({{"move", R"({"dataType":"moveCoordinates","type":"timeUp","order":5})"}}));
+            if (function == "CastSpell") return to.send(client, function, engine::Value::object({{"spell", R"({"dataType":"skillUseParameters","order":5})"}}));
+            to.send(client, function, engine::Value::object({{"emote", R"({"type":"thanks","variation":2,"dataType":"emo"})"}}));
+        };
+        const auto drops = dropLines();
+        auto host = enterAndHear(c.speaker, say);
+        ASSERT_NE(host->battleManager(), nullptr);
+        stepFor(0.5);
+        // A fresh battle's replay holds nothing of its own.
+        const bool taken = !host->battleManager()->remoteReplay()->queue().empty() || !hudOf(*host).remoteEmotes.empty();
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(dropLines() - drops, c.taken ? 0 : 1);
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
         reconnectGameServer();
     }
 }
