@@ -248,6 +248,11 @@ void RemotingManager::route(const Value& message, const std::string& source, con
     if (!command) {
         auto found = _commands.find(message.get("f").toText());
         if (found != _commands.end() && !found->second->isSingleCall()) command = found->second;
+        if (command && !command->hears(connection.lock())) {
+            Debug::warning("\"" + command->func() + "\" from a \"" + source +
+                           "\" connection its command does not hear is dropped");
+            return;
+        }
     }
     const auto key = ServerEvent::errorCodeToMessageKey(result);
     if (!command) {

@@ -25,10 +25,11 @@ class ServerEvent;
 // the queue of messages received while the app is paused, and the reconnect popup of a lost
 // master or chat connection.
 //
-// Routing of a message: a command filed under "args"."id", else one filed under "f", else
-// none. A command found gets the reply (a single-call one leaves the registry first); with none
-// found, result 0 is raised on this manager as "on" + "f" (a ServerEvent), any other result is
-// an error line and the connection-error box (with an OK button: a failure nothing waits for
+// Routing of a message: a command filed under "args"."id", else one filed under "f" (the
+// message dropped with a warning when that command does not hear the connection it came on),
+// else none. A command found gets the reply (a single-call one leaves the registry first); with
+// none found, result 0 is raised on this manager as "on" + "f" (a ServerEvent), any other result
+// is an error line and the connection-error box (with an OK button: a failure nothing waits for
 // must never lock the app behind a box it cannot close).
 //
 // Also raised here: role + "close" when the peer closed that role's connection, and

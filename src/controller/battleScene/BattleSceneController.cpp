@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "config/CommandConfig.h"
@@ -187,27 +188,9 @@ void BattleSceneController::setSceneAsset(std::shared_ptr<engine::Image> image) 
     // Each is heard only from the match's own game-server connection (a no contest also from
     // the master), as the hand-over kept them.
     _gameServer = _handOver ? _handOver->gameServer() : MatchGameServer::held();
-    using WordHandler = void (*)(BattleSceneController&, const engine::Value&);
-    const auto thisMatchs = [weak](std::string_view type, WordHandler handler) {
-        return [weak, type, handler](engine::Event& event) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!self->_gameServer.thisMatchs(type, event)) {
-                Debug::log("\"" + std::string(type) + "\" of another room or connection is not this battle's", LOG_CHANNEL);
-                return;
-            }
-            handler(*self, event.data());
-        };
-    };
-    listenOnServer(ON_OPPONENT_LEFT, thisMatchs(ON_OPPONENT_LEFT, [](BattleSceneController& self, const engine::Value&) {
-                       self.onOpponentLeftHandler();
-                   }));
-    listenOnServer(GAME_SERVER_CLOSE, thisMatchs(GAME_SERVER_CLOSE, [](BattleSceneController& self, const engine::Value&) {
-                       self.onGameServerClosedHandler();
-                   }));
-    listenOnServer(ON_GAME_END, thisMatchs(ON_GAME_END, [](BattleSceneController& self, const engine::Value& data) {
-                       self.onGameEndHandler(data);
-                   }));
+    listenToMatch(ON_OPPONENT_LEFT, [](BattleSceneController& self, const engine::Value&) { self.onOpponentLeftHandler(); });
+    listenToMatch(GAME_SERVER_CLOSE, [](BattleSceneController& self, const engine::Value&) { self.onGameServerClosedHandler(); });
+    listenToMatch(ON_GAME_END, [](BattleSceneController& self, const engine::Value& data) { self.onGameEndHandler(data); });
     // From here this host hears the server link itself; what came while the assets loaded waits
     // for the battle to be built.
     if (auto handOver = std::exchange(_handOver, nullptr)) _wordsBeforeListening = handOver->take();
@@ -663,6 +646,13 @@ void BattleSceneController::startMultiplayer() {
     _makeMoveCommand = std::make_shared<MakeMoveCommand>(order);
     _castSpellCommand = std::make_shared<CastSpellCommand>(order);
     _doEmoteCommand = std::make_shared<DoEmoteCommand>(order);
+    // Only the match's game server relays the opponent's records: one of another connection
+    // (an earlier room's, queued behind a pause) would drive this board with another game.
+    for (BattleCommand* command :
+         std::initializer_list<BattleCommand*>{_makeMoveCommand.get(), _castSpellCommand.get(), _doEmoteCommand.get()})
+        command->hearOnly([gameServer = _gameServer](const std::shared_ptr<const void>& connection) {
+            return gameServer.speaksFor(connection);
+        });
     std::weak_ptr<BattleSceneController> weak = weak_from_this();
     _makeMoveCommand->registerCommand([weak](const engine::Value& args) {
         if (auto self = weak.lock()) self->onRemoteRecord(args, "move");
@@ -756,11 +746,9 @@ void BattleSceneController::handShakeAndStart(const std::shared_ptr<Player>& fir
     Debug::log(std::string("opponentReady: ") + (_remoteSession->opponentReady ? "true" : "false"), LOG_CHANNEL);
     _remoteSession->first = first;
     _remoteSession->second = second;
-    std::weak_ptr<BattleSceneController> weak = weak_from_this();
-    // The listener first: the push cannot come before it.
-    listenOnServer(ON_GAME_START, [weak](engine::Event&) {
-        if (auto self = weak.lock()) self->onOpponentReadyHandler();
-    });
+    // The listener first: the push cannot come before it. The match's own start only: an
+    // earlier room's, released after a pause, would start this battle with nobody on the other side.
+    listenToMatch(ON_GAME_START, [](BattleSceneController& self, const engine::Value&) { self.onOpponentReadyHandler(); });
     std::make_shared<GameReadyToStartCommand>()->registerCommand();
 }
 
@@ -1139,6 +1127,19 @@ void BattleSceneController::listenOnBus(std::string_view type, std::function<voi
 void BattleSceneController::listenOnServer(std::string_view type, std::function<void(engine::Event&)> handler) {
     stopListeningOnServer(type);
     _serverListeners.emplace_back(std::string(type), RemotingManager::instance().addEventListener(type, std::move(handler)));
+}
+
+void BattleSceneController::listenToMatch(std::string_view type, WordHandler handler) {
+    std::weak_ptr<BattleSceneController> weak = weak_from_this();
+    listenOnServer(type, [weak, type, handler](engine::Event& event) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!self->_gameServer.thisMatchs(type, event)) {
+            Debug::log("\"" + std::string(type) + "\" of another room or connection is not this battle's", LOG_CHANNEL);
+            return;
+        }
+        handler(*self, event.data());
+    });
 }
 
 void BattleSceneController::stopListeningOnServer(std::string_view type) {

@@ -223,6 +223,9 @@ private:
     void listenToConsole();
     void removeBusListeners();
     void listenOnServer(std::string_view type, std::function<void(engine::Event&)> handler);
+    // As listenOnServer, for a word of the match: heard only when it is this match's (_gameServer).
+    using WordHandler = void (*)(BattleSceneController&, const engine::Value&);
+    void listenToMatch(std::string_view type, WordHandler handler);
     void stopListeningOnServer(std::string_view type);
     void handShakeAndStart(const std::shared_ptr<Player>& first, const std::shared_ptr<Player>& second);
     void onOpponentReadyHandler();

@@ -27,10 +27,17 @@ bool MatchGameServer::stillHeld() const {
     return own && own == heldConnection();
 }
 
+bool MatchGameServer::speaksFor(const std::shared_ptr<const void>& connection) const {
+    const auto own = _connection.lock();
+    return own && connection == own;
+}
+
 bool MatchGameServer::thisMatchs(std::string_view type, const engine::Event& event) const {
     if (type == BattleSceneController::GAME_SERVER_CLOSE) return stillHeld();
-    if (const auto own = _connection.lock(); own && ServerEvent::connectionOf(event) == own) return true;
-    return type == BattleSceneController::ON_GAME_END &&
+    if (speaksFor(ServerEvent::connectionOf(event))) return true;
+    // A game server speaks only for its own room: another game-server connection's no contest is
+    // an earlier or later room's word.
+    return type == BattleSceneController::ON_GAME_END && ServerEvent::sourceOf(event) != RemotingManager::GAME_SERVER &&
            DataUtils::booleanValue(event.data(), BattleSceneController::NO_CONTEST, false);
 }
 

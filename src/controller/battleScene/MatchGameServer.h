@@ -13,9 +13,9 @@ namespace vortalis {
 // of the server link are that match's. Only game servers send a match's words, and of those
 // only this connection's are the match's; a connection opened since is another match's, and one
 // held before it (whose words may still be queued behind a pause) an earlier room's. The one
-// word of another connection a battle takes is an "onGameEnd" calling the match no contest (the
-// master's word on a lost game server, which names no room and reaches only players whose
-// latest room it was).
+// word of another connection a battle takes is an "onGameEnd" calling the match no contest from
+// a connection that is no game server's (the master's word on a lost game server, which names
+// no room and reaches only players whose latest room it was).
 //
 // A value: copying keeps the same connection; none held at held(): no word of a game server is
 // the match's.
@@ -25,6 +25,9 @@ public:
 
     // Whether the server link still holds it ("GSclose" is raised for the held connection).
     bool stillHeld() const;
+    // Whether a message came on this match's connection (the relayed records are taken from it
+    // alone). None, or a connection gone: no.
+    bool speaksFor(const std::shared_ptr<const void>& connection) const;
     // Whether an event of the server link of that type ("onOpponentLeft", "GSclose",
     // "onGameEnd", or any relayed word) is this match's.
     bool thisMatchs(std::string_view type, const engine::Event& event) const;

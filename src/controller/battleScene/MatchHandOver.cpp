@@ -10,9 +10,9 @@
 
 namespace vortalis {
 
-std::shared_ptr<MatchHandOver> MatchHandOver::listen() {
+std::shared_ptr<MatchHandOver> MatchHandOver::listen(MatchGameServer gameServer) {
     auto handOver = std::make_shared<MatchHandOver>(Token{});
-    handOver->_gameServer = MatchGameServer::held();
+    handOver->_gameServer = std::move(gameServer);
     std::weak_ptr<MatchHandOver> weak = handOver;
     // The words the battle host acts on from its own listening on; nothing else of the game
     // server comes before the host's "GameReadyToStart".

@@ -18,7 +18,7 @@ namespace vortalis {
 // "onGameEnd" calling the match no contest would reach nobody, and the player would wait on the
 // loading screen for a room that is gone.
 //
-//   auto handOver = MatchHandOver::listen();   // the finder, as it hands the battle over
+//   auto handOver = MatchHandOver::listen(gameServer);   // the finder, as it hands the battle over
 //   sceneData.set(SCENE_DATA_KEY, Value::native(handOver));
 //   auto words = MatchHandOver::fromSceneData(data)->take();   // the host, as it starts listening
 //
@@ -28,8 +28,8 @@ namespace vortalis {
 // battle, once built, is held and then lost by the lost link as a running one is.
 //
 // It hears only from listen() on, and keeps only what is this match's (MatchGameServer): the
-// words of the game-server connection held at listen() (its "GSclose", its "onOpponentLeft" and
-// its "onGameEnd", a result or a no contest), and of any other connection only an "onGameEnd"
+// words of the game-server connection it is given (its "GSclose", its "onOpponentLeft" and
+// its "onGameEnd", a result or a no contest), and of any other connection only the master's "onGameEnd"
 // calling the match no contest, as the battle host takes them once it listens. So no late word
 // of an earlier room, nor one of a connection opened since, can end the new battle. The words are taken once: take() hands them over in arrival order and
 // stops listening; a second take() gets none, so no battle acts on a word twice. Dropped
@@ -48,7 +48,8 @@ public:
         engine::Value data;
     };
 
-    static std::shared_ptr<MatchHandOver> listen();
+    // For the match of that game-server connection (the match finder's); by default the one held now.
+    static std::shared_ptr<MatchHandOver> listen(MatchGameServer gameServer = MatchGameServer::held());
     // The one in the scene data; nullptr when there is none.
     static std::shared_ptr<MatchHandOver> fromSceneData(const engine::Value& sceneData);
 

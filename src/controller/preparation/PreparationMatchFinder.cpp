@@ -82,16 +82,16 @@ void PreparationMatchFinder::open() {
     _opened = true;
     std::weak_ptr<PreparationMatchFinder> weak = weak_from_this();
     for (const std::string_view type : {GAME_SERVER_CLOSE, ServerEvent::ON_OPPONENT_LEFT})
-        listenOnServer(type, [weak](engine::Event&) {
+        listenToMatch(type, [weak](engine::Event&) {
             if (auto self = weak.lock()) self->onOpponentGone();
         });
-    listenOnServer(ServerEvent::ON_GAME_END, [weak](engine::Event& event) {
+    listenToMatch(ServerEvent::ON_GAME_END, [weak](engine::Event& event) {
         if (auto self = weak.lock()) self->onGameEnd(event.data());
     });
     const engine::Value server = DataUtils::safeValue(_config->gameData(), GameConfig::SERVER_CONFIG);
     _challengeRoad = server.isObject();
     if (!_challengeRoad) return;
-    listenOnServer(ServerEvent::ON_SEND_DATA, [weak](engine::Event& event) {
+    listenToMatch(ServerEvent::ON_SEND_DATA, [weak](engine::Event& event) {
         if (auto self = weak.lock()) self->onOpponentData(event.data());
     });
     const engine::Value ticket = DataUtils::safeValue(server, "ticket");
@@ -157,6 +157,19 @@ void PreparationMatchFinder::listenOnServer(std::string_view type, std::function
     _serverListeners.emplace_back(std::string(type), RemotingManager::instance().addEventListener(type, std::move(handler)));
 }
 
+void PreparationMatchFinder::listenToMatch(std::string_view type, std::function<void(engine::Event&)> handler) {
+    std::weak_ptr<PreparationMatchFinder> weak = weak_from_this();
+    listenOnServer(type, [weak, type = std::string(type), handler = std::move(handler)](engine::Event& event) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!self->_gameServer.thisMatchs(type, event)) {
+            Debug::log("PREP \"" + type + "\" of another room or connection is not this match's", LOG_CHANNEL);
+            return;
+        }
+        handler(event);
+    });
+}
+
 void PreparationMatchFinder::stopListening(std::string_view type) {
     auto& link = RemotingManager::instance();
     std::erase_if(_serverListeners, [&](const auto& entry) {
@@ -209,11 +222,14 @@ void PreparationMatchFinder::openGameServer(const std::string& host, std::int32_
     }
     _state = State::Joining;
     std::weak_ptr<PreparationMatchFinder> weak = weak_from_this();
-    listenOnServer(ServerEvent::ON_GAME_INIT, [weak](engine::Event& event) {
+    listenToMatch(ServerEvent::ON_GAME_INIT, [weak](engine::Event& event) {
         if (auto self = weak.lock()) self->onGameInit(event.data());
     });
     // A connection that exists already is the match's: it is not replaced and nothing is sent.
-    if (!RemotingManager::instance().createServer(RemotingManager::GAME_SERVER, host, port)) return;
+    // From here the match's words come from that connection alone.
+    const bool created = RemotingManager::instance().createServer(RemotingManager::GAME_SERVER, host, port);
+    _gameServer = MatchGameServer::held();
+    if (!created) return;
     _dataSent = false;
     _opponentData.reset();
     std::make_shared<GameJoinCommand>(ownUserId(), _config->gameData(), ticket)->registerCommand();
@@ -438,7 +454,7 @@ void PreparationMatchFinder::handOver() {
     clean();
     // This finder hears nothing more, and the battle host nothing before its assets are in:
     // the hand-over keeps what the servers say in between for the battle.
-    _matchHandOver = MatchHandOver::listen();
+    _matchHandOver = MatchHandOver::listen(_gameServer);
     if (_hooks.startBattle) {
         _hooks.startBattle();
         return;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controller/battleScene/MatchGameServer.h"
 #include "engine/core/Value.h"
 #include "engine/events/EventDispatcher.h"
 
@@ -59,6 +60,13 @@ class MatchHandOver;
 // connection still exists it shows "popup-opponentLeft", and its close calls
 // hooks.leaveScreen. Without a master connection nothing is shown: the server link's reconnect
 // takes over.
+//
+// The match's words ("onGameInit", "onSendData", "onOpponentLeft", "GSclose", "onGameEnd") are
+// taken only from the game-server connection the finder opened (or found held) for the match,
+// by the battle's own rule (MatchGameServer): a word of the master, of an earlier game-server
+// connection (even one queued behind a pause) or of one opened since neither starts, ends nor
+// cancels the match; of another connection only the master's no contest counts. Before the
+// match has a connection no game server speaks for it.
 //
 // The master ends a room whose game server it lost with "onGameEnd" {"winner": 0, "noContest":
 // true}. Heard while this screen holds a room (joining it, or seated and choosing), the match is
@@ -136,6 +144,9 @@ public:
 
 private:
     void listenOnServer(std::string_view type, std::function<void(engine::Event&)> handler);
+    // As listenOnServer, for a word of the match (its game server's, or the master's no contest):
+    // heard only when it is this match's.
+    void listenToMatch(std::string_view type, std::function<void(engine::Event&)> handler);
     void stopListening(std::string_view type);
     void onSearchEnded();
     void onGameJoin(const engine::Value& data);
@@ -168,6 +179,9 @@ private:
     bool _dataSent = false;
     std::optional<engine::Value> _opponentData;
     std::shared_ptr<MatchHandOver> _matchHandOver;
+    // The match's game-server connection, from its opening on (none before: no game server's
+    // word is this match's while it has no room).
+    MatchGameServer _gameServer;
     bool _exitCheckScheduled = false;
     std::vector<std::pair<std::string, engine::ListenerId>> _serverListeners;
     engine::ListenerId _searchEndedListener = 0;

@@ -39,6 +39,12 @@ public:
     const std::string& responseFunc() const noexcept { return _func; }
     const engine::Value& args() const noexcept { return _args; }
     virtual bool isSingleCall() const { return false; }
+    // Whether a message of its name that came on that connection is its to hear (every one, but
+    // for a long-lived command told to hear only some).
+    virtual bool hears(const std::shared_ptr<const void>& connection) const {
+        (void)connection;
+        return true;
+    }
 
     // The number the next request id will carry.
     static std::int32_t commandCounter() noexcept { return _commandCounter; }

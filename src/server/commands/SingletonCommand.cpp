@@ -17,6 +17,7 @@ void SingletonCommand::unRegister() {
 
 void SingletonCommand::clean() {
     unRegister();
+    _hearing = nullptr;
     AbstractCommand::clean();
 }
 

@@ -3,6 +3,8 @@
 // and the opponent leaving.
 #include "controller/battleScene/BattleSceneController.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "controller/battleScene/HeadlessBattleHud.h"
@@ -86,6 +88,32 @@ protected:
         return {};
     }
     HeadlessBattleHud& hudOf(BattleSceneController& host) { return static_cast<HeadlessBattleHud&>(*host.hud()); }
+
+    // Who says a word to a battle that waits for its "GameStart": the master, the game-server
+    // connection held before the match's (heard while the link is paused, and released only once
+    // the match's connection is held), one opened since the match's, or the match's own.
+    enum class Speaker { Master, EarlierGameServer, LaterGameServer, OwnGameServer };
+    using Say = std::function<void(ScriptedFrameServer& server, std::size_t client)>;
+    std::shared_ptr<BattleSceneController> enterAndHear(Speaker speaker, const Say& say) {
+        auto& server = RemotingManager::instance();
+        if (speaker == Speaker::EarlierGameServer) {
+            server.pause();
+            say(gameServer, gameServer.clientCount() - 1);
+            pump([&] { return server.queuedResponseCount() == 1; });
+            reconnectGameServer();
+        }
+        auto host = enterBattle(pvpConfig(true));
+        if (!host->battleManager()) return host;
+        const std::size_t own = gameServer.clientCount() - 1;
+        if (speaker == Speaker::EarlierGameServer) server.resume();
+        if (speaker == Speaker::LaterGameServer) {
+            reconnectGameServer();
+            say(gameServer, gameServer.clientCount() - 1);
+        }
+        if (speaker == Speaker::Master) say(masterServer, masterServer.clientCount() - 1);
+        if (speaker == Speaker::OwnGameServer) say(gameServer, own);
+        return host;
+    }
 
     // A link that drops in a battle played through the game server, and what the device shows.
     // The game server counts a player whose own link to it is gone as having left (its loss) and
@@ -433,15 +461,14 @@ TEST_F(BattleSceneControllerPvpTest, TheMastersNoContestEndsTheBattleAsNobodysBe
 // Only game servers send a match's words, and only the match's own connection speaks for it: a
 // word of the master, of the game-server connection held before the match's (still queued behind
 // a pause when the link moved on), or of one opened since, leaves the battle waiting for its
-// "GameStart" as it was; the match's own ends it (the opponent's leaving, its result, its link
-// closing).
+// "GameStart" as it was; the match's own starts it or ends it (the opponent's leaving, its
+// result, its link closing). Of another connection only the master's no contest counts.
 TEST_F(BattleSceneControllerPvpTest, TakesTheMatchsWordsOnlyFromItsOwnGameServerConnection) {
-    enum class Speaker { Master, EarlierGameServer, LaterGameServer, OwnGameServer };
     const struct {
         const char* name;
         Speaker speaker;
-        const char* word;  // "close": the speaker's connection closes
-        bool ends;
+        const char* word;  // "close": the speaker's connection closes; "noContest": "GameEnd" calling it so
+        bool acts;  // the battle starts or ends
     } cases[] = {
         {"the master says the opponent left", Speaker::Master, "OpponentLeft", false},
         {"an earlier connection says the opponent left", Speaker::EarlierGameServer, "OpponentLeft", false},
@@ -452,8 +479,11 @@ TEST_F(BattleSceneControllerPvpTest, TakesTheMatchsWordsOnlyFromItsOwnGameServer
         {"the match's game server tells its result", Speaker::OwnGameServer, "GameEnd", true},
         {"a connection opened since closes", Speaker::LaterGameServer, "close", false},
         {"the match's connection closes", Speaker::OwnGameServer, "close", true},
+        {"an earlier connection starts the match", Speaker::EarlierGameServer, "GameStart", false},
+        {"a connection opened since starts the match", Speaker::LaterGameServer, "GameStart", false},
+        {"the match's game server starts it", Speaker::OwnGameServer, "GameStart", true},
+        {"an earlier connection calls it no contest", Speaker::EarlierGameServer, "noContest", false},
     };
-    auto& server = RemotingManager::instance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         shownPopups.clear();
@@ -462,29 +492,66 @@ TEST_F(BattleSceneControllerPvpTest, TakesTheMatchsWordsOnlyFromItsOwnGameServer
             if (std::string_view(c.word) == "close") return to.closeClient(client);
             engine::Value args = engine::Value::object({{"r", 0}});
             if (std::string_view(c.word) == "GameEnd") args.set("winner", 42);
+            if (std::string_view(c.word) == "noContest") {
+                args.set("winner", 0);
+                args.set("noContest", true);
+                return to.send(client, "GameEnd", args);
+            }
             to.send(client, c.word, args);
         };
-        const std::size_t earlier = gameServer.clientCount() - 1;
-        if (c.speaker == Speaker::EarlierGameServer) {
-            // Heard while the link is paused, and released only once the match's connection is held.
-            server.pause();
-            say(gameServer, earlier);
-            pump([&] { return server.queuedResponseCount() == 1; });
-            reconnectGameServer();
-        }
-        auto host = enterBattle(pvpConfig(true));
+        auto host = enterAndHear(c.speaker, say);
         ASSERT_NE(host->battleManager(), nullptr);
-        const std::size_t own = gameServer.clientCount() - 1;
-        if (c.speaker == Speaker::EarlierGameServer) server.resume();
-        if (c.speaker == Speaker::LaterGameServer) reconnectGameServer();
-        if (c.speaker == Speaker::Master) say(masterServer, masterServer.clientCount() - 1);
-        if (c.speaker == Speaker::LaterGameServer) say(gameServer, gameServer.clientCount() - 1);
-        if (c.speaker == Speaker::OwnGameServer) say(gameServer, own);
         stepFor(RemoteReplay::OPPONENT_LEFT_CHECK_DELAY + 0.5);
-        const bool ended = host->battleManager()->gameEnded() || !shownPopups.empty();
-        EXPECT_EQ(ended, c.ends);
+        const bool acted = host->battleStarted() || host->battleManager()->gameEnded() || !shownPopups.empty();
+        EXPECT_EQ(acted, c.acts);
         controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
         link->closePopups();
+        reconnectGameServer();
+    }
+}
+
+// The opponent's records reach the battle only through the match's own game-server connection:
+// a "MakeMove", "CastSpell" or "DoEmote" of the master, of the connection held before the match's
+// (queued behind a pause) or of one opened since is dropped with one warning, and the replay and
+// the emote panel never see it; the match's own is taken.
+TEST_F(BattleSceneControllerPvpTest, TakesTheOpponentsRecordsOnlyFromItsOwnGameServerConnection) {
+    const struct {
+        const char* name;
+        Speaker speaker;
+        const char* function;
+        bool taken;
+    } cases[] = {
+        {"the master relays a move", Speaker::Master, "MakeMove", false},
+        {"an earlier connection's move, released after a pause", Speaker::EarlierGameServer, "MakeMove", false},
+        {"an earlier connection's spell", Speaker::EarlierGameServer, "CastSpell", false},
+        {"a connection opened since relays a spell", Speaker::LaterGameServer, "CastSpell", false},
+        {"a connection opened since relays an emote", Speaker::LaterGameServer, "DoEmote", false},
+        {"the match's game server relays a move", Speaker::OwnGameServer, "MakeMove", true},
+        {"the match's game server relays a spell", Speaker::OwnGameServer, "CastSpell", true},
+        {"the match's game server relays an emote", Speaker::OwnGameServer, "DoEmote", true},
+    };
+    const auto dropLines = [&] {
+        return std::count_if(logLines.begin(), logLines.end(),
+                             [](const std::string& line) { return line.find("does not hear is dropped") != std::string::npos; });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string_view function = c.function;
+        const auto say = [&](ScriptedFrameServer& to, std::size_t client) {
+            // Held by the replay until the records before it come: it only joins the queue.
+            if (function == "MakeMove") return to.send(client, function, engine::Value::object({{"move", R"({"dataType":"moveCoordinates","type":"timeUp","order":5})"}}));
+            if (function == "CastSpell") return to.send(client, function, engine::Value::object({{"spell", R"({"dataType":"skillUseParameters","order":5})"}}));
+            to.send(client, function, engine::Value::object({{"emote", R"({"type":"thanks","variation":2,"dataType":"emo"})"}}));
+        };
+        const auto drops = dropLines();
+        auto host = enterAndHear(c.speaker, say);
+        ASSERT_NE(host->battleManager(), nullptr);
+        stepFor(0.5);
+        // A fresh battle's replay holds nothing of its own.
+        const bool taken = !host->battleManager()->remoteReplay()->queue().empty() || !hudOf(*host).remoteEmotes.empty();
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(dropLines() - drops, c.taken ? 0 : 1);
+        controllers->cleanControllerByName(ControllerConfig::BATTLE_SCENE_CONTROLLER);
         reconnectGameServer();
     }
 }

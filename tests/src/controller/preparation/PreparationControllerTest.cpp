@@ -110,6 +110,13 @@ protected:
         tapOn(*view()->readyButton());
         step(0.1);
     }
+    // A push as the server link raises it, from the connection it holds for that role.
+    static void push(std::string_view role, const char* function, engine::Value args) {
+        auto& link = RemotingManager::instance();
+        ServerEvent event(engine::Value::object({{"f", function}, {"args", std::move(args)}}), std::string(role),
+                          link.hasServer(role) ? link.getServer(role) : nullptr);
+        link.dispatchServerEvent(event);
+    }
 
     std::shared_ptr<PreparationController> controller;
     std::shared_ptr<engine::MemoryLocalStorage::Disk> disk = std::make_shared<engine::MemoryLocalStorage::Disk>();
@@ -516,10 +523,8 @@ TEST_F(Preparation, AMatchTheMasterCallsNoContestIsToldAndLeftBeforeItStarts) {
         {"quick fight: choosing before ready", false, Where::Choosing, false},
     };
     RemoteUserData::userId = "41";
-    auto push = [](const char* function, engine::Value args) {
-        ServerEvent event(engine::Value::object({{"f", function}, {"args", std::move(args)}}));
-        RemotingManager::instance().dispatchServerEvent(event);
-    };
+    const std::string_view game = RemotingManager::GAME_SERVER;
+    const std::string_view master = RemotingManager::MASTER_SERVER;
     const engine::Value gameServer = engine::Value::object({{"ip", "127.0.0.1"}, {"port", 9}, {"ticket", "t"}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -531,17 +536,17 @@ TEST_F(Preparation, AMatchTheMasterCallsNoContestIsToldAndLeftBeforeItStarts) {
         const auto finder = controller->matchFinder();
         ASSERT_NE(finder, nullptr);
         if (c.challenge)
-            push("GameInit", engine::Value::object({{"uid1", 41}, {"uid2", 42}, {"turn", 42}, {"data1", "{}"},
-                                                    {"data2", R"({"login":"bert","player":"ki"})"}, {"randseed", 7}}));
+            push(game, "GameInit", engine::Value::object({{"uid1", 41}, {"uid2", 42}, {"turn", 42}, {"data1", "{}"},
+                                                          {"data2", R"({"login":"bert","player":"ki"})"}, {"randseed", 7}}));
         if (c.where != Where::Choosing) {
             controller->next();
             ready();
         }
-        if (c.where == Where::Matched) push("GameJoin", gameServer);
+        if (c.where == Where::Matched) push(master, "GameJoin", gameServer);
         step(0.2);
         const auto stateBefore = finder->state();
         auto commands = recordCommands();
-        push("GameEnd", engine::Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
+        push(master, "GameEnd", engine::Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
         step(2.0);
         auto top = PopUpManager::getLayerPopupManager(LayerNames::TOP_POPUP_LAYER);
         ASSERT_TRUE(top);
@@ -560,8 +565,8 @@ TEST_F(Preparation, AMatchTheMasterCallsNoContestIsToldAndLeftBeforeItStarts) {
         ASSERT_EQ(popup->okButtons().size(), 1u);
         if (c.where == Where::Ready) draw("flow-no-contest");
         // What the hung server still sends starts nothing.
-        push("SendData", engine::Value::object({{"uid", 42}, {"data", R"({"login":"bert","player":"sol"})"}}));
-        push("GameInit", engine::Value::object({{"uid1", 41}, {"uid2", 42}, {"turn", 42}, {"data1", "{}"}, {"data2", "{}"}, {"randseed", 7}}));
+        push(game, "SendData", engine::Value::object({{"uid", 42}, {"data", R"({"login":"bert","player":"sol"})"}}));
+        push(game, "GameInit", engine::Value::object({{"uid1", 41}, {"uid2", 42}, {"turn", 42}, {"data1", "{}"}, {"data2", "{}"}, {"randseed", 7}}));
         step(0.2);
         EXPECT_TRUE(commands->names.empty()) << "no battle, no result, and the screen waits for the player";
         tapOn(*popup->okButtons().front());
@@ -576,13 +581,6 @@ TEST_F(Preparation, AMatchTheMasterCallsNoContestIsToldAndLeftBeforeItStarts) {
 // what the servers say meanwhile goes with the battle's scene data, in the order it came.
 TEST_F(Preparation, WhatTheServersSayAfterTheHandOverGoesWithTheBattle) {
     RemoteUserData::userId = "41";
-    // As the server link raises them, from the connection it holds for that role.
-    auto push = [](std::string_view source, const char* function, engine::Value args) {
-        auto& link = RemotingManager::instance();
-        ServerEvent event(engine::Value::object({{"f", function}, {"args", std::move(args)}}), std::string(source),
-                          link.hasServer(source) ? link.getServer(source) : nullptr);
-        RemotingManager::instance().dispatchServerEvent(event);
-    };
     RemotingManager::instance().clearServer(RemotingManager::GAME_SERVER);
     open(configFor(Road::Person));
     controller->next();

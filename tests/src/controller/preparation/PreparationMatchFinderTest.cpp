@@ -406,6 +406,110 @@ TEST_F(PreparationMatchFinderTest, TheOpponentLeavingGivesOneCheckAndOnePopupWho
     EXPECT_EQ(battleStarts, 0);
 }
 
+// Once the finder has opened the match's game-server connection, only that connection speaks for
+// the match: a word of the master, of the game-server connection held before it (heard while the
+// link was paused and released once the match's was open) or of one opened since neither seats
+// the player, starts the battle, nor ends or cancels the match; the match's own does, and of the
+// master its no contest.
+TEST_F(PreparationMatchFinderTest, TakesTheMatchsWordsOnlyFromItsOwnGameServerConnection) {
+    enum class Speaker { Master, EarlierGameServer, LaterGameServer, OwnGameServer };
+    const struct {
+        const char* name;
+        bool challenge;
+        // The match's own "GameInit" and this side's ready come before the word.
+        bool seatedAndReady;
+        Speaker speaker;
+        const char* word;  // "close": the speaker's connection closes
+        const char* outcome;  // "joining", "seated", "started", or the popup the player is shown
+    } cases[] = {
+        {"the master seats the player", true, false, Speaker::Master, "GameInit", "joining"},
+        {"an earlier connection seats the player", true, false, Speaker::EarlierGameServer, "GameInit", "joining"},
+        {"a connection opened since seats the player", true, false, Speaker::LaterGameServer, "GameInit", "joining"},
+        {"the match's game server seats the player", true, false, Speaker::OwnGameServer, "GameInit", "seated"},
+        {"the master brings the opponent's choices", true, true, Speaker::Master, "SendData", "seated"},
+        {"an earlier connection brings the opponent's choices", true, true, Speaker::EarlierGameServer, "SendData", "seated"},
+        {"a connection opened since brings the opponent's choices", true, true, Speaker::LaterGameServer, "SendData", "seated"},
+        {"the match's game server brings the opponent's choices", true, true, Speaker::OwnGameServer, "SendData", "started"},
+        {"the master says the opponent left", true, true, Speaker::Master, "OpponentLeft", "seated"},
+        {"an earlier connection says the opponent left", true, false, Speaker::EarlierGameServer, "OpponentLeft", "joining"},
+        {"a connection opened since says the opponent left", true, false, Speaker::LaterGameServer, "OpponentLeft", "joining"},
+        {"the match's game server says the opponent left", true, true, Speaker::OwnGameServer, "OpponentLeft", "popup-opponentLeft"},
+        {"a connection opened since closes", true, false, Speaker::LaterGameServer, "close", "joining"},
+        {"the match's connection closes", true, false, Speaker::OwnGameServer, "close", "popup-opponentLeft"},
+        {"an earlier connection calls the match no contest", true, false, Speaker::EarlierGameServer, "GameEnd", "joining"},
+        {"the master calls the match no contest", true, true, Speaker::Master, "GameEnd", "popup-noContest"},
+        {"quick fight: the master seats the player", false, false, Speaker::Master, "GameInit", "joining"},
+        {"quick fight: a connection opened since seats the player", false, false, Speaker::LaterGameServer, "GameInit", "joining"},
+        {"quick fight: a connection opened since says the opponent left", false, false, Speaker::LaterGameServer, "OpponentLeft", "joining"},
+        {"quick fight: the match's game server seats the player", false, false, Speaker::OwnGameServer, "GameInit", "started"},
+    };
+    auto& link = RemotingManager::instance();
+    const auto connectGameServer = [&] {
+        const std::size_t clients = game.clientCount();
+        ASSERT_TRUE(link.createServer(RemotingManager::GAME_SERVER, "127.0.0.1", game.port()));
+        pump([&] { return game.clientCount() > clients; });
+    };
+    const auto seat = init(41, 42, 42, "{}", R"({"login":"bert","player":"ki"})");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battleStarts = 0;
+        shownPopups.clear();
+        link.clearServer(RemotingManager::GAME_SERVER);
+        const std::string_view word = c.word;
+        const auto say = [&](ScriptedFrameServer& to, std::size_t client) {
+            if (word == "close") return to.closeClient(client);
+            if (word == "GameInit") return to.send(client, word, seat);
+            if (word == "SendData")
+                return to.send(client, word, engine::Value::object({{"uid", 42}, {"data", R"({"login":"bert","player":"sol"})"}}));
+            if (word == "GameEnd")
+                return to.send(client, word, engine::Value::object({{"winner", 0}, {"noContest", true}, {"r", 0}}));
+            to.send(client, word, engine::Value::object({{"r", 0}}));
+        };
+        const bool earlier = c.speaker == Speaker::EarlierGameServer;
+        if (earlier) {
+            connectGameServer();
+            link.pause();
+            say(game, game.clientCount() - 1);
+            pump([&] { return link.queuedResponseCount() == 1; });
+            link.clearServer(RemotingManager::GAME_SERVER);
+        }
+        const std::size_t joins = game.countOf("GameJoin");
+        if (c.challenge) {
+            auto challenge = quickFightConfig();
+            challenge->gameData().set("serverConfig", engine::Value::object({{"ip", "127.0.0.1"}, {"port", game.port()}, {"ticket", "t"}}));
+            makeFinder(challenge)->open();
+        } else {
+            const std::size_t waits = master.countOf("WaitingAdd");
+            makeFinder(quickFightConfig())->open();
+            finder->playerReady();
+            pump([&] { return master.countOf("WaitingAdd") > waits; });
+            master.send(0, "GameJoin", matchPush());
+        }
+        pump([&] { return game.countOf("GameJoin") > joins; });
+        const std::size_t own = game.clientCount() - 1;
+        if (c.seatedAndReady) {
+            game.send(own, "GameInit", seat);
+            // Behind a pause the match's own seating comes after the earlier connection's word.
+            pump([&] { return earlier ? link.queuedResponseCount() == 2 : finder->state() == State::Exchanging; });
+            finder->playerReady();
+        }
+        if (earlier) link.resume();
+        if (c.speaker == Speaker::LaterGameServer) {
+            link.clearServer(RemotingManager::GAME_SERVER);
+            connectGameServer();
+            say(game, game.clientCount() - 1);
+        }
+        if (c.speaker == Speaker::Master) say(master, master.clientCount() - 1);
+        if (c.speaker == Speaker::OwnGameServer) say(game, own);
+        stepClock(PreparationMatchFinder::OPPONENT_EXIT_CHECK_DELAY + 0.5);
+        std::string outcome = finder->state() == State::Exchanging ? "seated" : finder->state() == State::Joining ? "joining" : "other";
+        if (battleStarts > 0) outcome = "started";
+        if (!shownPopups.empty()) outcome = shownPopups.front().substr(0, shownPopups.front().find(' '));
+        EXPECT_EQ(outcome, c.outcome);
+        finder->clean();
+    }
+}
+
 TEST_F(PreparationMatchFinderTest, WithoutTheMasterServerTheOpponentLeavingShowsNothing) {
     joinQuickFight();
     RemotingManager::instance().clearServer(RemotingManager::MASTER_SERVER);
