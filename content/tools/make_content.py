@@ -383,7 +383,9 @@ PADRYA_TURN_FIRE = (1, 2)
 # levels. In a duel of moves a drain of 2 took him from 48 % to 58 % of his battles; a quarter
 # point more than 1 lifts him against Tarkin (his swallow takes Tarkin's erased blade) and costs
 # Spark a little.
-PHASMUS_DRAIN = (1.25, 2)
+# A half point more than 1 in a duel of moves lifted him against Padrya and Tarkin, who beat him
+# near 60 %, at the cost of two to three points against Mudruk (seeds 35200000-35353999).
+PHASMUS_DRAIN = (1.5, 2)
 HARDER_HITS_REACH = {"knight": ("ANY", "swords"), "mudruk": ("ANY", "swords")}
 # Hits turned back: a timed turn lands many more of them, so the stores and reflections that
 # answer each hit return less there. Mudruk's store is counted on the foe's turns and hurled back
@@ -409,7 +411,11 @@ MUDRUK_WALL_TURNS = (2, 1)
 KI_DODGE = (2, 0.3)
 # Spark's springs: the damage he takes for a move more in a duel of moves, and for a step of
 # faster gems in a timed duel.
-SPARK_DAMAGE_PER_MOVE = 25
+# In a duel of moves the springs paid most against Padrya: her opening of spells, 50 damage and
+# more, wound him two moves at 25 a move and one at 30. At 30, beside the bomb's burst, his pair
+# with Padrya comes two to four points down and his others move by a point or two
+# (seeds 35200000-35410799).
+SPARK_DAMAGE_PER_MOVE = 30
 SPARK_DAMAGE_PER_SPEED_STEP = 10
 # Booby Traps' seconds (duel of moves, timed duel). Overclock frees the turn's swaps in a duel of
 # moves only: in a timed duel they lasted as long as the clock ran, worth nearly twenty points
@@ -435,8 +441,15 @@ SPARK_TRAP_SECONDS = (5, 6.75)
 # Padrya, Susurra and Tarkin, while springs wound by 20 damage a move lifted him against all alike
 # (nine points against Padrya). In a timed duel a trap of 1 feeds Mudruk's store less (seeds
 # 29000000-29035999 and 30000000-30035999).
-SPARK_TRAP_DAMAGE = (3, 1)
+# In a duel of moves a trap of 2, with Zap Bomb's burst, took Phasmus from 58 % to 53 % against
+# him and hardly moved his pair with Padrya (seeds 35010000-35015999).
+SPARK_TRAP_DAMAGE = (2, 1)
 SPARK_MERGED = (8, 2)
+# Zap Bomb's zap, and in a duel of moves a burst before it: Phasmus' Ink Tempest swallows the
+# foe's next blow and throws it back, and the zap, cast first in Spark's turn, was that blow; the
+# small burst takes the swallow instead. Its 2 damage lift Spark two to five points against every
+# foe, which the springs' dearer moves take back (seeds 35200000-35410799).
+SPARK_ZAP, SPARK_BOMB_BURST = 11, 2
 PADRYA_BOLT, PADRYA_HEART = 14, 16
 # Padrya wins 55 to 61 % against Tarkin in a duel of moves, but each of her values
 # weighs on her pair with Spark, already near 40 %, about as much: a bolt of 13 there took her two
@@ -618,8 +631,10 @@ hero(S, "Sol, the Sunspeaker", "Dawn mantle", "A priest of the noon sun who deci
 # Spark, the tinker: bombs, fuses, traps and extra moves.
 SP = "spark"
 hero(SP, "Spark, the Tinker", "Copper goggles", "A gnome engineer with a bag of bombs and no patience.", HP - 5, ["air", "fire"], [
-    spell(SP, "offensive", "offensive", "Zap Bomb", "Tosses a bomb and zaps the foe for 11 damage.",
-          [("air", 8)], [{"actions": [act("ACTION_PROJECTILE_TOSS", type="spark"), act("ACTION_DAMAGE_ELECTRIC_STRIKE", value=11)]}]),
+    spell(SP, "offensive", "offensive", "Zap Bomb", "Tosses a bomb and zaps the foe for %d damage; in a duel of moves the bomb bursts for %d first." % (SPARK_ZAP, SPARK_BOMB_BURST),
+          [("air", 8)], per_duel({"actions": [act("ACTION_PROJECTILE_TOSS", type="spark"), act("ACTION_DEAL_DAMAGE", value=SPARK_BOMB_BURST, type="air"),
+                                              act("ACTION_DAMAGE_ELECTRIC_STRIKE", value=SPARK_ZAP)]},
+                                 {"actions": [act("ACTION_PROJECTILE_TOSS", type="spark"), act("ACTION_DAMAGE_ELECTRIC_STRIKE", value=SPARK_ZAP)]})),
     spell(SP, "control", "control", "Booby Traps", "Lights fuses on 3 gems that turn into bombs, hides 3 traps that hurt the foe for %s, blows up a chosen gem and gives Spark 1 more move (or %g seconds)." % (timed_text(*SPARK_TRAP_DAMAGE), SPARK_TRAP_SECONDS[1]),
           [("fire", 8)], [{"limits": turns(1, "opponent"), "actions": [act("ACTION_DELAYED_CHANGE_BLOCKS", value=3, typeTo="bomb")]},
                           # The foe holds the traps, and a held effect lives in its holder's own turns: turned

@@ -52,11 +52,15 @@ FIRST_LOW, FIRST_HIGH = 0.45, 0.55
 # The last (single matchups: Spark's row in the duel of moves, Spark's and Mudruk's rows in the
 # timed duel) for Mudruk's timed wall and store and Spark's timed trap seconds, and the probes of
 # Spark's traps, springs and merge in both duels and Susurra's timed sting.
+# The last six (the duel of moves: the three pairs of Spark, Padrya and Phasmus, then their rows and
+# whole tables) for Spark's bomb, traps and springs and Phasmus' drain there, and the probes of
+# Padrya's tithe, bolt, heated gems, burns and starting fire and of Phasmus' corrupted gems.
 TUNING_SEEDS = ("1000000-1584499, 5000000-5017999, 5100000-5117999, 8300000-8303599, 9100000-9339999, "
                 "9600000-9839999, 10000000-10035999, 11000000-11239999, 12000000-12239999, 13000000-13017999, "
                 "14000000-14007199, 15000000-15999999, 23000000-23215999, 23500000-23590799, 27000000-27954799, "
                 "29000000-29035999, 29200000-29235999, 29700000-29735999, 30000000-30035999, 30200000-30235999, "
-                "31000000-31907999, 32900000-32927199 and 33000000-33709599")
+                "31000000-31907999, 32900000-32927199, 33000000-33709599, 35000000-35002399, 35010000-35015999, "
+                "35100000-35117999, 35200000-35235999, 35300000-35353999 and 35400000-35410799")
 
 
 def battles(runner, level, left, right, first_seed, count, first=None, pvp=False):

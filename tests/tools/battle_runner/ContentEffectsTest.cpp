@@ -577,8 +577,8 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 20, "no 20 damage");
          EXPECT_THAT_(m.after.caster.abilities == m.before.caster.abilities + 1, "no absorb held");
      }},
-    {"phasmus passive: drains 1.25 at each foe turn, 3 gems corrupted", "phasmus", "sol", NO_CAST,
-     [](Probe&, const Moments& m, auto& failures) { coldPresence(m, failures, 1.25); }, nullptr, "level-multiplayer-moves"},
+    {"phasmus passive: drains 1.5 at each foe turn, 3 gems corrupted", "phasmus", "sol", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) { coldPresence(m, failures, 1.5); }, nullptr, "level-multiplayer-moves"},
     {"phasmus passive in a timed duel: drains 2 at each foe turn, 3 gems corrupted", "phasmus", "sol", NO_CAST,
      [](Probe&, const Moments& m, auto& failures) { coldPresence(m, failures, 2); }},
     // ---- Knight
@@ -641,8 +641,11 @@ const EffectCase CASES[] = {
      [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(m.foeTurn.hinted == 0, "the foe's moves hinted"); },
      nullptr, "level-multiplayer-time", "none", "none", NO_CAST, NO_CAST, [](Probe& probe) { probe.wait(5); }},
     // ---- Spark
-    {"spark offensive: 11 damage", "spark", "sol", 0,
-     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) >= 11, "no 11 damage"); }},
+    {"spark offensive in a timed duel: 11 damage", "spark", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 11, "not 11 damage"); }},
+    {"spark offensive in a moves duel: the bomb's burst of 2, then 11", "spark", "sol", 0,
+     [](Probe&, const Moments& m, auto& failures) { EXPECT_THAT_(lost(m.before.foe, m.after.foe) == 13, "not 2 + 11 damage"); },
+     nullptr, "level-multiplayer-moves"},
     {"spark control: fuses, traps and a chosen gem", "spark", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) {
          EXPECT_THAT_(m.after.board.changedFrom(m.before.board) + m.next.board.changedFrom(m.foeTurn.board) >= 3, "no gems marked");
@@ -654,8 +657,8 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(m.foeTurn.board.marked(",ADD_SELF_DAMAGE") == 3, "no 3 traps in the foe's turn");
          EXPECT_THAT_(m.next.board.marked(",ADD_SELF_DAMAGE") == 0, "traps left in Spark's turn");
      }},
-    {"spark control in a moves duel: the traps hurt for 3", "spark", "sol", 1,
-     [](Probe&, const Moments& m, auto& failures) { trapsHurt(m, failures, 3); }, nullptr, "level-multiplayer-moves"},
+    {"spark control in a moves duel: the traps hurt for 2", "spark", "sol", 1,
+     [](Probe&, const Moments& m, auto& failures) { trapsHurt(m, failures, 2); }, nullptr, "level-multiplayer-moves"},
     {"spark control in a timed duel: the traps hurt for 1", "spark", "sol", 1,
      [](Probe&, const Moments& m, auto& failures) { trapsHurt(m, failures, 1); }},
     {"spark control in a moves duel: 1 more move", "spark", "sol", 1,
@@ -752,12 +755,20 @@ const EffectCase CASES[] = {
          EXPECT_THAT_(lost(m.foeTurn.foe, m.next.foe) > 10, "nothing thrown back");
      },
      nullptr, "level-multiplayer-time", "none", "none", 0, 0},
-    {"spark passive: 25 damage taken give him a move in his next turn", "spark", "emily", NO_CAST,
+    {"spark passive: 30 damage taken give him a move in his next turn", "spark", "emily", NO_CAST,
      [](Probe&, const Moments& m, auto& failures) {
-         EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) >= 25, "the foe's spells did not land");
+         EXPECT_THAT_(lost(m.after.caster, m.foeTurn.caster) >= 30, "the foe's spells did not land");
          EXPECT_THAT_(m.next.movesLeft == m.before.movesLeft + 1, "no move more");
      },
-     // The ultimate alone deals less than 25: the offensive spell follows it.
+     // The ultimate alone deals less than 30: the offensive spell follows it.
+     nullptr, "level-multiplayer-moves", "none", "none", 2, NO_CAST, [](Probe& probe) { probe.castBy(probe.foePlayer, 0); }},
+    // Judgement and Falling Star deal 27: a move at 25 a move, none at 30.
+    {"spark passive: less than 30 damage taken winds no move", "spark", "knight", NO_CAST,
+     [](Probe&, const Moments& m, auto& failures) {
+         const double taken = lost(m.after.caster, m.foeTurn.caster);
+         EXPECT_THAT_(taken >= 25 && taken < 30, "the foe's spells did not deal 25 to 29");
+         EXPECT_THAT_(m.next.movesLeft == m.before.movesLeft, "a move more");
+     },
      nullptr, "level-multiplayer-moves", "none", "none", 2, NO_CAST, [](Probe& probe) { probe.castBy(probe.foePlayer, 0); }},
     // ---- Spells that cash in what an earlier one left on the board
     {"padrya control then ultimate: every heated gem bursts for 3", "padrya", "sol", 1,
