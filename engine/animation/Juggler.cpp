@@ -84,6 +84,8 @@ void Juggler::add(std::shared_ptr<IAnimatable> object) {
         kind = Kind::DelayedCall;
     else if (type == typeid(Juggler))
         kind = Kind::Clock;
+    else if (type == typeid(TweenWave))
+        kind = Kind::Wave;
     _slots.push_back(Slot{std::move(object), kind, true});
 }
 
@@ -237,6 +239,7 @@ void Juggler::advanceHeld(double seconds) {
         // These run no code of anyone's: no boundary needed, and the object goes on.
         if (kind == Kind::Tween && passQuietly(*static_cast<Tween*>(object))) continue;
         if (kind == Kind::DelayedCall && static_cast<DelayedCall*>(object)->passQuietly(seconds)) continue;
+        if (kind == Kind::Wave && static_cast<TweenWave*>(object)->passQuietly(seconds)) continue;
         if (kind == Kind::Clock) {
             // The slot holds the attached clock until this advance is over. Each of its objects
             // runs inside its own boundary, and a clock never finishes, so it needs none here.
@@ -253,7 +256,7 @@ void Juggler::advanceHeld(double seconds) {
         // The slot holds the object until compact, after this advance.
         bool finished = false;
         // One failing callback ends its own object's step only; the others still run.
-        const bool failed = ErrorBoundary::run(kind == Kind::Tween ? "tween" : "delayed call", [&] {
+        const bool failed = ErrorBoundary::run(kind == Kind::Tween || kind == Kind::Wave ? "tween" : "delayed call", [&] {
             if (kind == Kind::Tween) {
                 auto* tween = static_cast<Tween*>(object);
                 tween->advanceHeld(seconds);

@@ -15,6 +15,7 @@
 #include "engine/animation/IAnimatable.h"
 #include "engine/animation/PointerSet.h"
 #include "engine/animation/Tween.h"
+#include "engine/animation/TweenWave.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ namespace engine {
 // A clock reached a second time within its own advance (a cycle of attachments) is skipped, so
 // nothing moves twice in one frame; the cycle still holds both clocks until one side lets go.
 class Juggler final : public IAnimatable, public std::enable_shared_from_this<Juggler> {
-    enum class Kind : std::uint8_t { Other, Tween, DelayedCall, Clock };
+    enum class Kind : std::uint8_t { Other, Tween, DelayedCall, Clock, Wave };
     struct Slot {
         std::shared_ptr<IAnimatable> object;
         Kind kind;

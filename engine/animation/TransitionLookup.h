@@ -25,6 +25,7 @@ public:
 
 private:
     friend class Tween;
+    friend class TweenWave;
     std::string _name;
     const TransitionFunction* _function = nullptr;
     PlainTransition _plain = nullptr;

@@ -1,19 +1,15 @@
 #include "engine/animation/Tween.h"
 
+#include "engine/animation/TweenInterpolation.h"
+
 namespace engine {
 
 namespace {
 
-double interpolate(double startValue, double endValue, double progress) {
-    // Exact at both ends: start + (end - start) × 1 can miss the end by an ulp.
-    if (progress == 1) return endValue;
-    if (progress == 0) return startValue;
-    return startValue + (endValue - startValue) * progress;
-}
-
 double nonNegative(double seconds) { return seconds > 0 ? seconds : 0; }
 
 }  // namespace
+
 
 std::shared_ptr<Tween> Tween::create(double time, std::string_view transition) {
     return makeRecycledShared<Tween>(ConstructionToken{}, AnimationTarget(), nullptr, time, transition);
@@ -208,7 +204,7 @@ bool Tween::applyAtOnce() {
     for (std::size_t index = 0; index < count; ++index) {
         Property& property = _properties[index];
         ids[index] = property.id;
-        values[index] = interpolate(property.startValue, property.endValue, _progress);
+        values[index] = tweenInterpolate(property.startValue, property.endValue, _progress);
     }
     if (_named->setTweenProperties(ids.data(), values.data(), count)) return true;
     _writeAtOnce = false;
@@ -235,19 +231,19 @@ bool Tween::applyRatio(double ratio) {
                 if (index > 0 && !checkTarget()) return false;
                 if (!property.hasStart) property.startValue = _named->tweenProperty(property.id);
                 property.hasStart = true;
-                _named->setTweenProperty(property.id, interpolate(property.startValue, property.endValue, _progress));
+                _named->setTweenProperty(property.id, tweenInterpolate(property.startValue, property.endValue, _progress));
                 break;
             case Property::Kind::Field:
                 if (const auto field = property.field.lock()) {
                     if (!property.hasStart) property.startValue = *field;
                     property.hasStart = true;
-                    *field = interpolate(property.startValue, property.endValue, _progress);
+                    *field = tweenInterpolate(property.startValue, property.endValue, _progress);
                 }
                 break;
             case Property::Kind::Accessor:
                 if (!property.hasStart) property.startValue = property.accessors->getter();
                 property.hasStart = true;
-                property.accessors->setter(interpolate(property.startValue, property.endValue, _progress));
+                property.accessors->setter(tweenInterpolate(property.startValue, property.endValue, _progress));
                 break;
         }
     }

@@ -141,6 +141,8 @@ public:
 
 private:
     friend class Juggler;
+    // A wave's member leaving it continues as a tween of its own from where it is.
+    friend class TweenWave;
     // advanceTime for a caller that holds the tween until the call is over (a clock keeps what
     // it advances alive until its own advance ends), so the tween need not hold itself.
     void advanceHeld(double seconds);

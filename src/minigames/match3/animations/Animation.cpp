@@ -72,53 +72,116 @@ std::shared_ptr<Animation> Animation::getAnimation(std::shared_ptr<engine::Displ
     instance->_time = time;
     instance->_target = std::move(target);
     instance->_properties = std::move(properties);
-    instance->buildTween();
+    instance->buildPath();
     return instance;
 }
 
 void Animation::retarget(const engine::Point& position) {
     _properties.x = position.x;
     _properties.y = position.y;
-    buildTween();
+    _tween.reset();
+    buildPath();
+}
+
+void Animation::buildPath() {
+    if (!_target) return;
+    const bool hasVia = _properties.viaPoints && !_properties.viaPoints->empty();
+    if (!hasVia) {
+        _properties.viaPoints.reset();
+        return;
+    }
+    auto start = engine::makeRecycledShared<engine::Point>(engine::Point{_target->x(), _target->y()});
+    auto end = engine::makeRecycledShared<engine::Point>(
+        engine::Point{_properties.x.value_or(_target->x()), _properties.y.value_or(_target->y())});
+    _chain.emplace(std::move(start), std::move(end), _properties.viaPoints->size());
+    for (const auto& point : *_properties.viaPoints) _chain->pushControl(engine::makeRecycledShared<engine::Point>(point));
+    _distance = 0;
+}
+
+std::size_t Animation::plannedProperties(int* ids, double* ends) const {
+    if (!_target) return 0;
+    if (_properties.viaPoints && _chain) {
+        ids[0] = PROPERTY_DISTANCE;
+        ends[0] = _chain->length();
+        return 1;
+    }
+    std::size_t count = 0;
+    const auto plan = [&](std::string_view name, int shiftedId, const std::optional<double>& end) {
+        if (!end) return;
+        // A gem names its properties as every display object does (this instance's ids are the
+        // target's shifted by one); any other target is asked by name.
+        const int id = typeid(*_target) == typeid(Block) ? shiftedId : tweenPropertyId(name);
+        if (id == UNKNOWN_PROPERTY) return;
+        ids[count] = id;
+        ends[count] = *end;
+        ++count;
+    };
+    plan(engine::TweenProperties::X, engine::DisplayObject::PROPERTY_X + 1, _properties.x);
+    plan(engine::TweenProperties::Y, engine::DisplayObject::PROPERTY_Y + 1, _properties.y);
+    plan(engine::TweenProperties::ALPHA, engine::DisplayObject::PROPERTY_ALPHA + 1, _properties.alpha);
+    return count;
 }
 
 void Animation::buildTween() {
     _tween = engine::Tween::create(shared_from_this(), _time, _easing);
     _tween->setDelay(_delay);
+    _tween->setEndsOnly(_endsOnly);
     _tween->onComplete([this] { onTweenComplete(); });
-    if (!_target) return;
+    std::array<int, 3> ids;
+    std::array<double, 3> ends;
+    const std::size_t count = plannedProperties(ids.data(), ends.data());
+    for (std::size_t index = 0; index < count; ++index) _tween->animateProperty(ids[index], ends[index]);
+}
 
-    const bool hasVia = _properties.viaPoints && !_properties.viaPoints->empty();
-    if (hasVia) {
-        auto start = engine::makeRecycledShared<engine::Point>(engine::Point{_target->x(), _target->y()});
-        auto end = engine::makeRecycledShared<engine::Point>(
-            engine::Point{_properties.x.value_or(_target->x()), _properties.y.value_or(_target->y())});
-        _chain.emplace(std::move(start), std::move(end), _properties.viaPoints->size());
-        for (const auto& point : *_properties.viaPoints) _chain->pushControl(engine::makeRecycledShared<engine::Point>(point));
-        _distance = 0;
-        _tween->animateProperty(PROPERTY_DISTANCE, _chain->length());
-        return;
-    }
-    _properties.viaPoints.reset();
-    // A gem names its properties as every display object does (this instance's ids are the
-    // target's shifted by one); any other target is asked by name.
-    if (typeid(*_target) == typeid(Block)) {
-        if (_properties.x) _tween->animateProperty(engine::DisplayObject::PROPERTY_X + 1, *_properties.x);
-        if (_properties.y) _tween->animateProperty(engine::DisplayObject::PROPERTY_Y + 1, *_properties.y);
-        if (_properties.alpha) _tween->animateProperty(engine::DisplayObject::PROPERTY_ALPHA + 1, *_properties.alpha);
-        return;
-    }
-    if (_properties.x) _tween->animate(engine::TweenProperties::X, *_properties.x);
-    if (_properties.y) _tween->animate(engine::TweenProperties::Y, *_properties.y);
-    if (_properties.alpha) _tween->animate(engine::TweenProperties::ALPHA, *_properties.alpha);
+void Animation::setEndsOnly(bool endsOnly) {
+    _endsOnly = endsOnly;
+    if (_tween) _tween->setEndsOnly(endsOnly);
+}
+
+bool Animation::joinWave(const std::shared_ptr<engine::TweenWave>& wave) {
+    if (!wave || _tween || _wave.lock()) return false;
+    std::array<int, 3> ids;
+    std::array<double, 3> ends;
+    const std::size_t count = plannedProperties(ids.data(), ends.data());
+    const std::size_t member = wave->add(shared_from_this(), _time, ids.data(), ends.data(), count);
+    if (member == engine::TweenWave::NO_MEMBER) return false;
+    _wave = wave;
+    _waveMember = member;
+    return true;
+}
+
+void Animation::completeInWave(engine::ITweenTarget& member) {
+    // Only board animations join the waves the controller makes.
+    auto& animation = static_cast<Animation&>(member);
+    animation._wave.reset();
+    animation._waveMember = engine::TweenWave::NO_MEMBER;
+    animation.onTweenComplete();
+}
+
+void Animation::leaveWave() {
+    if (auto wave = _wave.lock()) wave->drop(_waveMember);
+    _wave.reset();
+    _waveMember = engine::TweenWave::NO_MEMBER;
 }
 
 void Animation::start() {
+    // Its wave is on the clock already.
+    if (_wave.lock()) return;
     auto clock = _clock.lock();
-    if (clock && _tween) clock->add(_tween);
+    if (!clock) return;
+    if (!_tween) buildTween();
+    clock->add(_tween);
 }
 
 void Animation::pause() {
+    if (auto wave = _wave.lock()) {
+        // Out of the wave, as the tween it would have been, off the clock.
+        _tween = wave->detach(_waveMember);
+        _wave.reset();
+        _waveMember = engine::TweenWave::NO_MEMBER;
+        if (_tween) _tween->onComplete([this] { onTweenComplete(); });
+        return;
+    }
     auto clock = _clock.lock();
     if (clock && _tween) clock->remove(_tween);
 }
@@ -126,6 +189,7 @@ void Animation::pause() {
 void Animation::resume() { start(); }
 
 void Animation::kill() {
+    leaveWave();
     if (!_tween) return;
     if (auto clock = _clock.lock()) clock->remove(_tween);
     _tween.reset();

@@ -11,6 +11,7 @@
 #include "engine/animation/TransitionLookup.h"
 #include "engine/animation/Juggler.h"
 #include "engine/animation/Tween.h"
+#include "engine/animation/TweenWave.h"
 #include "engine/core/Point.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/events/EventDispatcher.h"
@@ -65,16 +66,26 @@ public:
     // 0 below 1, else the square root of n capped at MAX_LOOKUP.
     static double lookupSqrt(int n);
 
-    // A new instance of this prototype for the target, its tween built but not on a clock.
+    // A new instance of this prototype for the target, its way worked out but not on a clock.
     std::shared_ptr<Animation> getAnimation(std::shared_ptr<engine::DisplayObject> target,
                                             AnimationProperties properties, const std::shared_ptr<engine::Juggler>& clock);
 
-    // Put the tween on the clock, take it off, put it back.
+    // Put the tween on the clock (built at the first start), take it off, put it back. An
+    // instance moved by a wave is on the clock with it; taken off, it leaves the wave as a tween
+    // of its own.
     void start();
     void pause();
     void resume();
-    // Takes the tween off the clock and drops it: the instance never completes.
+    // Takes the tween off the clock, or the instance out of its wave, and drops it: the
+    // instance never completes.
     void kill();
+    // Moved by the wave instead of a tween of its own, from the wave's first step: the wave must
+    // have this instance's easing and delay. False, with nothing changed, when it cannot join.
+    bool joinWave(const std::shared_ptr<engine::TweenWave>& wave);
+    // The end of a member of a wave of board animations.
+    static void completeInWave(engine::ITweenTarget& member);
+    // The tween, once built, writes only at its ends (Tween::setEndsOnly).
+    void setEndsOnly(bool endsOnly);
     // kill, and drops target, properties, easing and callback.
     void clean();
 
@@ -84,6 +95,7 @@ public:
     double delay() const { return _delay; }
     void setDelay(double seconds) { _delay = seconds; }
     const std::string& easing() const { return _easing.name(); }
+    const engine::TransitionLookup& easingLookup() const { return _easing; }
     void setEasing(std::string_view easing) { _easing = engine::TransitionLookup(easing); }
     double slowModeValue() const { return _slowModeValue; }
     void setSlowModeValue(double factor) { _slowModeValue = factor; }
@@ -91,8 +103,8 @@ public:
     void setTarget(std::shared_ptr<engine::DisplayObject> target) { _target = std::move(target); }
     const AnimationProperties& properties() const { return _properties; }
     void setProperties(AnimationProperties properties) { _properties = std::move(properties); }
-    // Sends an instance that is not on its clock yet to another end point: its tween is built
-    // again, as it was first built.
+    // Sends an instance that is not on its clock yet to another end point: its way is worked
+    // out again, as it was first.
     void retarget(const engine::Point& position);
     // The via-point list, moved out (empty without one); the tween has its own copy of the path.
     std::vector<engine::Point> takeViaPoints() {
@@ -101,6 +113,7 @@ public:
         _properties.viaPoints.reset();
         return points;
     }
+    // None before the first start, and none while a wave moves the instance.
     const std::shared_ptr<engine::Tween>& tween() const { return _tween; }
     void setTween(std::shared_ptr<engine::Tween> tween) { _tween = std::move(tween); }
     // The seconds the instance's tween runs (without its delay).
@@ -123,7 +136,12 @@ private:
     // shifted by one.
     static constexpr int PROPERTY_DISTANCE = 0;
 
+    // The via-point chain from where the target is now, when it travels one.
+    void buildPath();
     void buildTween();
+    // What the tween moves: ids (this instance's) and end values; at most three.
+    std::size_t plannedProperties(int* ids, double* ends) const;
+    void leaveWave();
     void onTweenComplete();
     // False once a gem target has left the cell it stood in at the animation's first step.
     bool targetStillPlaced();
@@ -140,7 +158,10 @@ private:
     std::shared_ptr<engine::DisplayObject> _target;
     AnimationProperties _properties;
     std::shared_ptr<engine::Tween> _tween;
+    std::weak_ptr<engine::TweenWave> _wave;
+    std::size_t _waveMember = engine::TweenWave::NO_MEMBER;
     std::weak_ptr<engine::Juggler> _clock;
+    bool _endsOnly = false;
     double _time = 0;
     std::optional<LineChain> _chain;
     double _distance = 0;

@@ -152,7 +152,7 @@ void AnimationController::startBatch() {
         const bool drawn = !_settings || _settings->boardDrawn();
         for (auto& entry : list.items) {
             running.push_back(prototype->getAnimation(std::move(entry.target), std::move(entry.properties), _clock));
-            if (!drawn && running.back()->tween()) running.back()->tween()->setEndsOnly(true);
+            running.back()->setEndsOnly(!drawn);
         }
         applySequencing(list.id, running, firstNew);
 
@@ -164,8 +164,7 @@ void AnimationController::startBatch() {
             }
             continue;
         }
-        // The new ones that sequencing kept, in the order they were queued.
-        for (std::size_t index = firstNew; index < running.size(); ++index) listenAndStart(running[index]);
+        startTogether(running, firstNew, drawn);
     }
     for (auto& list : batch) giveBack(_spareQueued, std::move(list.items));
     batch.clear();
@@ -204,6 +203,25 @@ void AnimationController::cleanAnimation(Animation& animation) {
 void AnimationController::listenAndStart(const std::shared_ptr<Animation>& animation) {
     animation->setCompletionListener([this](Animation& finished) { onAnimationComplete(finished); });
     animation->start();
+}
+
+void AnimationController::startTogether(const Running& running, std::size_t firstNew, bool drawn) {
+    if (firstNew >= running.size()) return;
+    // The new ones that sequencing kept, in the order they were queued, all moved by one wave:
+    // they start on the same step with their prototype's easing and delay.
+    const Animation& first = *running[firstNew];
+    auto wave = engine::TweenWave::create(first.easingLookup(), first.delay(), !drawn, &Animation::completeInWave);
+    std::size_t joined = firstNew;
+    while (joined < running.size() && running[joined]->delay() == first.delay() && running[joined]->joinWave(wave)) ++joined;
+    if (joined < running.size()) {
+        // Not all alike: each on a tween of its own, in the same order.
+        for (std::size_t index = firstNew; index < joined; ++index) running[index]->kill();
+        for (std::size_t index = firstNew; index < running.size(); ++index) listenAndStart(running[index]);
+        return;
+    }
+    for (std::size_t index = firstNew; index < running.size(); ++index)
+        running[index]->setCompletionListener([this](Animation& finished) { onAnimationComplete(finished); });
+    if (_clock) _clock->add(wave);
 }
 
 bool AnimationController::waitsForInitialDrop(const engine::DisplayObject* target) const {

@@ -100,6 +100,8 @@ private:
     // added, follows the erasures before it.
     void applySequencing(std::string_view id, Running& running, std::size_t& firstNew);
     void listenAndStart(const std::shared_ptr<Animation>& animation);
+    // Listens to and starts running[firstNew...] on one clock object.
+    void startTogether(const Running& running, std::size_t firstNew, bool drawn);
     void retire(const std::shared_ptr<Animation>& animation);
     // Cleans a finished or superseded animation, keeping its via-point list's room.
     void cleanAnimation(Animation& animation);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/RecyclingAllocator.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "minigames/match3/data/BlockData.h"
 #include "minigames/match3/data/BlockDataFactory.h"
@@ -134,7 +135,10 @@ BlockPtr AtlasBlockFactory::generateBlock(std::string_view typeId) {
     std::shared_ptr<Block> made;
     BlockPtr block;
     if (standard) {
-        made = std::make_shared<Block>(std::move(parts));
+        // Recycled memory: a refill makes a gem for every cell a match empties. The memory is
+        // handed on only once the last weak hold on the gone gem has let go, so such a hold
+        // finds its gem gone, never another in its place.
+        made = engine::makeRecycledShared<Block>(std::move(parts));
         made->setPartsPool(_partsPool);
         block = made;
     } else {
