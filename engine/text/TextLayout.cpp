@@ -25,6 +25,7 @@ void TextLayout::clear() {
     numLines = 0;
     fontSize = 0;
     bounds = {};
+    linesHeight = 0;
     font.reset();
     _lines.clear();
 }
@@ -52,6 +53,7 @@ void TextLayout::arrange(const BitmapFont& bitmapFont, double width, double heig
     const double scale = size / bitmapFont.size();
     const double containerWidth = boxWidth / scale, containerHeight = boxHeight / scale;
     const double textHeight = numLines * bitmapFont.lineHeight() + (numLines - 1) * format.leading;
+    linesHeight = textHeight * scale;
     double yOffset = 0;
     if (format.verticalAlign == VerticalAlign::Center)
         yOffset = (containerHeight - textHeight) / 2;

@@ -42,6 +42,9 @@ public:
     double fontSize = 0;  // the size used, after auto-scale
     // The union of the placed pictures in the box's space; (0, 0, 0, 0) when there is none.
     Rectangle bounds;
+    // The kept lines' whole height in the box's space: line heights and leading, not only the
+    // pixels (a last line without descenders has pictures shorter than the line a box must hold).
+    double linesHeight = 0;
     std::shared_ptr<const BitmapFont> font;
 
     double width() const { return bounds.width; }

@@ -607,10 +607,10 @@ void BattleSceneView::onAddTooltip(const engine::Value& request) {
     const std::string message = request.get("message").toText();
     if (!message.empty()) {
         // The message grows downwards to hold its lines: set from the top of a field tall enough
-        // for any, then cut to them (centred, its lines would stand halfway down that field).
+        // for any, then cut to them (centred, its lines would stand halfway down that field). Cut
+        // to the lines' height, not their pixels: a field shorter than its last line drops it.
         auto field = text(260, 2000, message, 18, engine::VerticalAlign::Top);
-        const engine::Rectangle bounds = field->textBounds();
-        field->setHeight(std::ceil(bounds.y + bounds.height) + 2);
+        field->setHeight(std::ceil(field->layout().linesHeight) + 2);
         column->addChild(field);
     }
     column->addChild(text(260, 10, {}, 16));

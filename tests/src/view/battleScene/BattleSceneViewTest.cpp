@@ -317,5 +317,37 @@ TEST_F(BattleSceneViewTest, ALongTooltipStandsWholeOnTheStageAboveItsButton) {
     EXPECT_GT(box.height, 150);
 }
 
+// The field a tooltip shows its message in, searched through the tooltip's tree.
+const engine::TextField* fieldShowing(engine::DisplayObject& node, const std::string& text) {
+    if (const auto* field = dynamic_cast<const engine::TextField*>(&node)) return field->text() == text ? field : nullptr;
+    auto* container = node.asContainer();
+    for (int i = 0; container && i < container->numChildren(); ++i)
+        if (const auto* found = fieldShowing(*container->getChildAt(i), text)) return found;
+    return nullptr;
+}
+
+TEST_F(BattleSceneViewTest, ATooltipKeepsEveryLineOfItsMessage) {
+    buildScreen(0);
+    const std::shared_ptr<engine::DisplayObject> origin = spells[0].touchMask;
+    // Its last line, "first.", has no letter below the line: its pixels end well above the
+    // line's foot, and a field cut to the pixels dropped it.
+    const std::string message = "Tosses a bomb and zaps the foe for 11 damage; in a duel of moves the bomb bursts for 2 first.";
+    CustomEventDispatcher::instance().dispatchEventWith(
+        BattleSceneView::ADD_TOOLTIP, false,
+        engine::Value::object({{"origin", engine::Value::native(origin)},
+                               {"title", "Zap Bomb"},
+                               {"message", message},
+                               {"direction", "vertical"}}));
+    ASSERT_TRUE(view->tooltip());
+    engine::ValidationQueue::instance().process();
+    const engine::TextField* field = fieldShowing(*view->tooltip(), message);
+    ASSERT_TRUE(field);
+    engine::TextFormat format = field->format();
+    const auto unbounded = engine::TextField::create(field->boxWidth(), 2000, message, format);
+    ASSERT_GT(unbounded->layout().numLines, 1);
+    EXPECT_EQ(field->layout().numLines, unbounded->layout().numLines);
+    EXPECT_EQ(field->layout().glyphs.size(), unbounded->layout().glyphs.size()) << "every word shown";
+}
+
 }  // namespace
 }  // namespace vortalis
