@@ -1134,11 +1134,7 @@ void BattleSceneController::listenToMatch(std::string_view type, WordHandler han
     listenOnServer(type, [weak, type, handler](engine::Event& event) {
         auto self = weak.lock();
         if (!self) return;
-        if (!self->_gameServer.thisMatchs(type, event)) {
-            Debug::log("\"" + std::string(type) + "\" of another room or connection is not this battle's", LOG_CHANNEL);
-            return;
-        }
-        handler(*self, event.data());
+        if (self->_gameServer.takes(type, event, "not this battle's", LOG_CHANNEL)) handler(*self, event.data());
     });
 }
 

@@ -4,6 +4,7 @@
 #include "server/RemotingManager.h"
 #include "server/ServerEvent.h"
 #include "utils/DataUtils.h"
+#include "utils/Debug.h"
 
 namespace vortalis {
 
@@ -39,6 +40,13 @@ bool MatchGameServer::thisMatchs(std::string_view type, const engine::Event& eve
     // an earlier or later room's word.
     return type == BattleSceneController::ON_GAME_END && ServerEvent::sourceOf(event) != RemotingManager::GAME_SERVER &&
            DataUtils::booleanValue(event.data(), BattleSceneController::NO_CONTEST, false);
+}
+
+bool MatchGameServer::takes(std::string_view type, const engine::Event& event, std::string_view hearer,
+                            std::string_view channel) const {
+    if (thisMatchs(type, event)) return true;
+    Debug::log("\"" + std::string(type) + "\" of another room or connection is " + std::string(hearer), channel);
+    return false;
 }
 
 }  // namespace vortalis

@@ -31,6 +31,9 @@ public:
     // Whether an event of the server link of that type ("onOpponentLeft", "GSclose",
     // "onGameEnd", or any relayed word) is this match's.
     bool thisMatchs(std::string_view type, const engine::Event& event) const;
+    // thisMatchs, with one log line for a word that is not: `hearer` says who dropped it and
+    // why it is not theirs ("not this battle's"), on the hearer's log channel.
+    bool takes(std::string_view type, const engine::Event& event, std::string_view hearer, std::string_view channel) const;
 
 private:
     std::weak_ptr<const void> _connection;

@@ -22,11 +22,8 @@ std::shared_ptr<MatchHandOver> MatchHandOver::listen(MatchGameServer gameServer)
             RemotingManager::instance().addEventListener(type, [weak, type = std::string(type)](engine::Event& event) {
                 auto self = weak.lock();
                 if (!self || !self->listening()) return;
-                if (!self->_gameServer.thisMatchs(type, event)) {
-                    Debug::log("The battle is loading: \"" + type + "\" of another room or connection is not kept for it",
-                               BattleSceneController::LOG_CHANNEL);
+                if (!self->_gameServer.takes(type, event, "not kept for the loading battle", BattleSceneController::LOG_CHANNEL))
                     return;
-                }
                 Debug::log("The battle is loading: \"" + type + "\" is kept for it", BattleSceneController::LOG_CHANNEL);
                 self->_words.push_back({type, event.data()});
             }));

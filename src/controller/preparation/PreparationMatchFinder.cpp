@@ -162,11 +162,7 @@ void PreparationMatchFinder::listenToMatch(std::string_view type, std::function<
     listenOnServer(type, [weak, type = std::string(type), handler = std::move(handler)](engine::Event& event) {
         auto self = weak.lock();
         if (!self) return;
-        if (!self->_gameServer.thisMatchs(type, event)) {
-            Debug::log("PREP \"" + type + "\" of another room or connection is not this match's", LOG_CHANNEL);
-            return;
-        }
-        handler(event);
+        if (self->_gameServer.takes(type, event, "not the preparing match's", LOG_CHANNEL)) handler(event);
     });
 }
 

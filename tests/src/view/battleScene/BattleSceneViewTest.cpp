@@ -74,6 +74,18 @@ protected:
         timer = view->createTimer(moves, 30, false);
         settings = view->createSettings();
     }
+    // What a spell button asks the view for when it is held: a tooltip pointing up from it.
+    static engine::Value tooltipRequest(const std::shared_ptr<engine::DisplayObject>& origin, std::string_view title,
+                                        std::string_view message) {
+        return engine::Value::object({{"origin", engine::Value::native(origin)},
+                                      {"title", std::string(title)},
+                                      {"message", std::string(message)},
+                                      {"direction", "vertical"}});
+    }
+    void openTooltip(const std::shared_ptr<engine::DisplayObject>& origin, std::string_view title, std::string_view message) {
+        CustomEventDispatcher::instance().dispatchEventWith(BattleSceneView::ADD_TOOLTIP, false,
+                                                            tooltipRequest(origin, title, message));
+    }
 
     std::unique_ptr<test::BattleFixture> battle;
     std::shared_ptr<BattleSceneView> view;
@@ -268,10 +280,7 @@ TEST_F(BattleSceneViewTest, ATooltipPointsAtItsOriginAndClosesOnlyForIt) {
     const std::shared_ptr<engine::DisplayObject> origin = spells[0].touchMask;
     const std::shared_ptr<engine::DisplayObject> other = spells[1].touchMask;
     auto request = [](const std::shared_ptr<engine::DisplayObject>& target) {
-        return engine::Value::object({{"origin", engine::Value::native(target)},
-                                      {"title", "Strike"},
-                                      {"message", "Deals damage to the foe."},
-                                      {"direction", "vertical"}});
+        return tooltipRequest(target, "Strike", "Deals damage to the foe.");
     };
     auto& bus = CustomEventDispatcher::instance();
     bus.dispatchEventWith(BattleSceneView::ADD_TOOLTIP, false, request(origin));
@@ -298,12 +307,7 @@ TEST_F(BattleSceneViewTest, ALongTooltipStandsWholeOnTheStageAboveItsButton) {
     const std::shared_ptr<engine::DisplayObject> origin = spells[0].touchMask;
     std::string message;
     for (int sentence = 0; sentence < 6; ++sentence) message += "The foe's board is frozen for two turns and a store fills. ";
-    CustomEventDispatcher::instance().dispatchEventWith(
-        BattleSceneView::ADD_TOOLTIP, false,
-        engine::Value::object({{"origin", engine::Value::native(origin)},
-                               {"title", "Stone Wall"},
-                               {"message", message},
-                               {"direction", "vertical"}}));
+    openTooltip(origin, "Stone Wall", message);
     ASSERT_TRUE(view->tooltip());
     engine::ValidationQueue::instance().process();
     const engine::Rectangle box = view->tooltip()->getBounds(stage.get());
@@ -332,12 +336,7 @@ TEST_F(BattleSceneViewTest, ATooltipKeepsEveryLineOfItsMessage) {
     // Its last line, "first.", has no letter below the line: its pixels end well above the
     // line's foot, and a field cut to the pixels dropped it.
     const std::string message = "Tosses a bomb and zaps the foe for 11 damage; in a duel of moves the bomb bursts for 2 first.";
-    CustomEventDispatcher::instance().dispatchEventWith(
-        BattleSceneView::ADD_TOOLTIP, false,
-        engine::Value::object({{"origin", engine::Value::native(origin)},
-                               {"title", "Zap Bomb"},
-                               {"message", message},
-                               {"direction", "vertical"}}));
+    openTooltip(origin, "Zap Bomb", message);
     ASSERT_TRUE(view->tooltip());
     engine::ValidationQueue::instance().process();
     const engine::TextField* field = fieldShowing(*view->tooltip(), message);
