@@ -91,6 +91,8 @@ std::string newGuestCredential() { return randomHex128(); }
 
 std::string newSeatTicket() { return randomHex128(); }
 
+std::string newTakeId() { return randomHex128(); }
+
 std::string linkProof(const std::string& secret, const std::string& challenge) {
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int size = 0;

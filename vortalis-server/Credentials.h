@@ -20,6 +20,9 @@ std::string newGuestCredential();
 // A fresh one-time seat ticket of a game room: 128 random bits as hex.
 std::string newSeatTicket();
 
+// A fresh identity of a result a master holds: 128 random bits as hex.
+std::string newTakeId();
+
 // What proves a link between server processes knows their shared secret: HMAC-SHA256 of the
 // challenge the other side drew, in hex. The secret itself never travels.
 std::string linkProof(const std::string& secret, const std::string& challenge);

@@ -132,9 +132,7 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
     _game.onRoomReleased = [this](std::uint64_t roomId) { _toldRooms.erase(roomId); };
     _game.onAvailable = [this] { matchQueues(); };
     _game.onResultHeld = [this](const IGameRooms::HeldTake& take) { holdResult(take); };
-    _game.onResultSettled = [this](const IGameRooms::HeldTake& take) {
-        _storage.releaseResult(_options.name, take.gameServer, take.remoteRoom);
-    };
+    _game.onResultSettled = [this](const IGameRooms::HeldTake& take) { resultSettled(take); };
     if (!_options.after) {
         _options.after = [&io = _game.io()](double seconds, std::function<void()> call) -> std::function<void()> {
             auto timer = std::make_shared<asio::steady_timer>(io);
@@ -693,14 +691,38 @@ std::optional<std::int32_t> MasterRole::decide(const MatchResult& result) {
     constexpr std::size_t DECIDED_KEPT = 4096;
     _decided.emplace(result.roomId, result);
     if (_decided.size() > DECIDED_KEPT) _decided.erase(_decided.begin());
-    _storage.recordMatch(result);
     return type;
+}
+
+bool MasterRole::settle(const MatchResult& result, const Progression::MatchGrants& grants) {
+    const auto held = _takes.find(result.roomId);
+    const std::string take = held == _takes.end() ? std::string() : held->second.id;
+    if (!_storage.settleMatch(result, take, grants.season, grants.writes)) {
+        ServerLog::error("room " + std::to_string(result.roomId) + ": the match and its grants were not stored" +
+                         (take.empty() ? std::string() : "; its result stays held for the next start"));
+        if (held != _takes.end()) held->second.unstored = true;
+        return false;
+    }
+    if (held != _takes.end()) _takes.erase(held);
+    for (const std::string& note : grants.notes) ServerLog::info(note);
+    return true;
 }
 
 void MasterRole::holdResult(const IGameRooms::HeldTake& take) {
     const auto type = _roomTypes.find(take.result.roomId);
+    const std::string id = newTakeId();
     _storage.holdResult(HeldResult{_options.name, take.gameServer, take.remoteRoom, type == _roomTypes.end() ? 0 : type->second,
-                                   engine::Json::stringify(matchResultValue(take.result))});
+                                   engine::Json::stringify(matchResultValue(take.result)), id});
+    _takes[take.result.roomId] = Take{id};
+}
+
+void MasterRole::resultSettled(const IGameRooms::HeldTake& take) {
+    const auto held = _takes.find(take.result.roomId);
+    if (held == _takes.end()) return;
+    const bool unstored = held->second.unstored;
+    _takes.erase(held);
+    // Decided without a match to store (a result refused): nothing holds it any more.
+    if (!unstored) _storage.releaseResult(_options.name, take.gameServer, take.remoteRoom);
 }
 
 void MasterRole::takeHeldResults() {
@@ -712,12 +734,8 @@ void MasterRole::takeHeldResults() {
             continue;
         }
         MatchResult result = matchResultFrom(parsed.value);
-        const auto stored = _storage.matchesOf(result.players[0]);
-        const bool decidedBefore = std::any_of(stored.begin(), stored.end(), [&](const MatchResult& match) {
-            return match.roomId == result.roomId && match.players == result.players && match.winner == result.winner &&
-                   match.forfeited == result.forfeited && match.turns == result.turns && match.reason == result.reason;
-        });
-        if (decidedBefore) {
+        // Settled in a write whose answer was lost: stored with its grants, only not released.
+        if (_storage.takeSettled(held.take)) {
             _storage.releaseResult(_options.name, held.gameServer, held.remoteRoom);
             continue;
         }
@@ -730,6 +748,7 @@ void MasterRole::takeHeldResults() {
         ServerLog::info("room " + std::to_string(roomId) + " holds again the result taken of room " + std::to_string(held.remoteRoom) +
                         " on game server " + held.gameServer + " before this master started");
         _roomTypes[roomId] = held.battleType;
+        _takes[roomId] = Take{held.take};
     }
 }
 
@@ -748,7 +767,9 @@ std::size_t MasterRole::roomsHeld() const {
 void MasterRole::matchEnded(const MatchResult& result) {
     const auto type = decide(result);
     if (!type) return;
-    for (const auto& push : _progression.matchEnded(result, *type)) {
+    const auto grants = _progression.grantsOf(result, *type);
+    if (!settle(result, grants)) return;
+    for (const auto& push : grants.pushes) {
         const auto found = _signedIn.find(push.uid);
         auto connection = found == _signedIn.end() ? nullptr : found->second.lock();
         // A player who left hears it at the next sign-in, from the login reply.
@@ -760,6 +781,7 @@ void MasterRole::matchLost(const MatchResult& result) {
     ServerLog::warning("room " + std::to_string(result.roomId) + " of accounts " + std::to_string(result.players[0]) + " and " +
                        std::to_string(result.players[1]) + " ends without a result: " + result.reason);
     if (!decide(result)) return;
+    settle(result, {});
     // Nothing is granted or taken: nobody won. Each player hears it from here, since the lost
     // game server says nothing: a hung one leaves the client's link to it open, and the client
     // ends its battle and drops that link on this word ("noContest"), or, when the link broke

@@ -203,13 +203,19 @@ private:
     // Pairs the players waiting in every queue, oldest first.
     void matchQueues();
     // The room's battle type when this result is the first for a room this master opened; it
-    // is then stored and counts as decided. Nothing, logged, otherwise.
+    // then counts as decided, to be stored by `settle`. Nothing, logged, otherwise.
     std::optional<std::int32_t> decide(const MatchResult& result);
+    // Stores a decided match with its grants and, when it was held, the release of its take, in
+    // one write; false, logged, when that write failed.
+    bool settle(const MatchResult& result, const Progression::MatchGrants& grants);
     // A take its rooms await a word of (IGameRooms::onResultHeld): kept in storage with its
-    // room's battle type.
+    // room's battle type and an identity of its own.
     void holdResult(const IGameRooms::HeldTake& take);
-    // Those kept by this master's last process, handed back to its rooms; one stored as decided
-    // already (the process ended between the two writes) is held no more.
+    // A held take decided (IGameRooms::onResultSettled): released, unless the match's own write
+    // did, or failed (then the next start settles it).
+    void resultSettled(const IGameRooms::HeldTake& take);
+    // Those kept by this master's last process, handed back to its rooms; one whose match is
+    // stored under its identity already is held no more.
     void takeHeldResults();
 
     IStorage& _storage;
@@ -230,6 +236,13 @@ private:
     std::unordered_map<std::uint32_t, std::uint64_t> _latestToldRoom;
     // The latest rooms decided, with how: a room is decided once, by its replay.
     std::map<std::uint64_t, MatchResult> _decided;
+    // The identity of each held take, by room, until it is settled; `unstored` once its
+    // match's write failed, so that the take stays held.
+    struct Take {
+        std::string id;
+        bool unstored = false;
+    };
+    std::map<std::uint64_t, Take> _takes;
     // The master connection of each signed-in account, for its pushes.
     std::map<std::uint32_t, std::weak_ptr<Connection>> _signedIn;
     Challenges _challenges;

@@ -107,6 +107,30 @@ const char* const SCHEMA[] = {
          battle_type BIGINT NOT NULL,
          result TEXT NOT NULL,
          UNIQUE (holder, game_server, remote_room));)",
+    // As in the SQLite file: a take held before takes had an identity gets one, and the latest
+    // stored match like it is taken for the one settled from it. A held text that does not read
+    // claims none.
+    R"(ALTER TABLE held_results ADD COLUMN take TEXT;
+       UPDATE held_results SET take = replace(gen_random_uuid()::TEXT, '-', '');
+       ALTER TABLE held_results ALTER COLUMN take SET NOT NULL, ADD UNIQUE (take);
+       ALTER TABLE matches ADD COLUMN take TEXT UNIQUE;
+       DO $$
+       DECLARE
+         held RECORD;
+         r JSON;
+       BEGIN
+         FOR held IN SELECT take, result FROM held_results ORDER BY id LOOP
+           BEGIN
+             r := held.result::JSON;
+             UPDATE matches SET take = held.take WHERE id = (SELECT MAX(id) FROM matches
+               WHERE take IS NULL AND room = (r->>'room')::NUMERIC AND host = (r->'players'->>0)::NUMERIC
+                 AND guest = (r->'players'->>1)::NUMERIC AND winner = (r->>'winner')::NUMERIC
+                 AND forfeited = (r->>'forfeited')::NUMERIC AND turns = (r->>'turns')::NUMERIC AND reason = r->>'reason');
+           EXCEPTION WHEN others THEN
+             NULL;
+           END;
+         END LOOP;
+       END $$;)",
 };
 
 // Every process that opens the database takes this lock before it looks at the schema, so
@@ -229,23 +253,10 @@ public:
     bool setProgress(std::uint32_t uid, const std::string& json, const std::map<std::string, StoredItem>& items,
                      std::int32_t season, const std::optional<RankingRow>& standing) override {
         return write<bool>("store a progression grant", false, [&](pqxx::work& t) {
-            if (standing) {
-                // "reached" orders equal ratings: whoever got there first stays ahead, so it
-                // moves only when the rating does.
-                t.exec_params0("INSERT INTO standings AS s (season, uid, rating, wins, losses, reached) VALUES "
-                               "($1, $2, $3, $4, $5, nextval('standings_reached')) "
-                               "ON CONFLICT (season, uid) DO UPDATE SET wins = excluded.wins, losses = excluded.losses, "
-                               "reached = CASE WHEN s.rating = excluded.rating THEN s.reached ELSE excluded.reached END, "
-                               "rating = excluded.rating",
-                               static_cast<std::int64_t>(season), id(uid), standing->rating, standing->wins, standing->losses);
-            }
-            t.exec_params0("INSERT INTO progress (uid, record) VALUES ($1, $2) ON CONFLICT (uid) DO UPDATE SET record = excluded.record",
-                           id(uid), json);
-            for (const auto& [itemUid, item] : items) t.exec_params0(UPSERT_ITEM, id(uid), itemUid, item.typeId, item.amount);
+            grant(t, ProgressGrant{uid, json, items, standing}, season);
             return true;
         });
     }
-
     std::vector<RankingRow> standings(std::int32_t season, std::int64_t offset, std::int64_t count) override {
         return read<std::vector<RankingRow>>("read standings", {}, [&](pqxx::work& t) {
             return rankingRows(t.exec_params("SELECT s.uid, a.login, s.rating, s.wins, s.losses FROM standings s "
@@ -305,11 +316,17 @@ public:
         });
     }
 
-    void recordMatch(const MatchResult& result) override {
-        run("store a match result",
-            "INSERT INTO matches (room, host, guest, winner, forfeited, reason, turns) VALUES ($1, $2, $3, $4, $5, $6, $7)",
-            static_cast<std::int64_t>(result.roomId), id(result.players[0]), id(result.players[1]), id(result.winner),
-            id(result.forfeited), result.reason, static_cast<std::int64_t>(result.turns));
+    bool settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
+                     const std::vector<ProgressGrant>& grants) override {
+        return write<bool>("store a decided match", false, [&](pqxx::work& t) {
+            t.exec_params0("INSERT INTO matches (room, host, guest, winner, forfeited, reason, turns, take) "
+                           "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+                           static_cast<std::int64_t>(result.roomId), id(result.players[0]), id(result.players[1]), id(result.winner),
+                           id(result.forfeited), result.reason, static_cast<std::int64_t>(result.turns), orNull(take));
+            for (const ProgressGrant& each : grants) grant(t, each, season);
+            if (!take.empty()) t.exec_params0("DELETE FROM held_results WHERE take = $1", take);
+            return true;
+        });
     }
     std::vector<MatchResult> matchesOf(std::uint32_t uid) override {
         return read<std::vector<MatchResult>>("read matches", {}, [&](pqxx::work& t) {
@@ -330,15 +347,16 @@ public:
             return results;
         });
     }
+    bool takeSettled(const std::string& take) override { return exists("SELECT 1 FROM matches WHERE take = $1", take); }
 
     void holdResult(const HeldResult& held) override {
         // A result held again is as new: it goes last, as the SQLite store's replacement does.
         run("hold a match result",
-            "INSERT INTO held_results (holder, game_server, remote_room, battle_type, result) VALUES ($1, $2, $3, $4, $5) "
+            "INSERT INTO held_results (holder, game_server, remote_room, battle_type, result, take) VALUES ($1, $2, $3, $4, $5, $6) "
             "ON CONFLICT (holder, game_server, remote_room) DO UPDATE SET id = DEFAULT, battle_type = excluded.battle_type, "
-            "result = excluded.result",
+            "result = excluded.result, take = excluded.take",
             held.holder, held.gameServer, static_cast<std::int64_t>(held.remoteRoom), static_cast<std::int64_t>(held.battleType),
-            held.result);
+            held.result, held.take);
     }
     void releaseResult(const std::string& holder, const std::string& gameServer, std::uint64_t remoteRoom) override {
         run("release a held match result", "DELETE FROM held_results WHERE holder = $1 AND game_server = $2 AND remote_room = $3", holder,
@@ -347,11 +365,11 @@ public:
     std::vector<HeldResult> heldResults(const std::string& holder) override {
         return read<std::vector<HeldResult>>("read held match results", {}, [&](pqxx::work& t) {
             std::vector<HeldResult> held;
-            for (const auto& row : t.exec_params("SELECT game_server, remote_room, battle_type, result FROM held_results "
+            for (const auto& row : t.exec_params("SELECT game_server, remote_room, battle_type, result, take FROM held_results "
                                                  "WHERE holder = $1 ORDER BY id",
                                                  holder))
                 held.push_back({holder, text(row[0]), static_cast<std::uint64_t>(integer(row[1])),
-                                static_cast<std::int32_t>(integer(row[2])), text(row[3])});
+                                static_cast<std::int32_t>(integer(row[2])), text(row[3]), text(row[4])});
             return held;
         });
     }
@@ -483,6 +501,24 @@ private:
             return fallback;
         }
     }
+    // One account's grant, inside the caller's transaction.
+    static void grant(pqxx::work& t, const ProgressGrant& given, std::int32_t season) {
+        if (given.standing) {
+            // "reached" orders equal ratings: whoever got there first stays ahead, so it moves
+            // only when the rating does.
+            t.exec_params0("INSERT INTO standings AS s (season, uid, rating, wins, losses, reached) VALUES "
+                           "($1, $2, $3, $4, $5, nextval('standings_reached')) "
+                           "ON CONFLICT (season, uid) DO UPDATE SET wins = excluded.wins, losses = excluded.losses, "
+                           "reached = CASE WHEN s.rating = excluded.rating THEN s.reached ELSE excluded.reached END, "
+                           "rating = excluded.rating",
+                           static_cast<std::int64_t>(season), id(given.uid), given.standing->rating, given.standing->wins,
+                           given.standing->losses);
+        }
+        t.exec_params0("INSERT INTO progress (uid, record) VALUES ($1, $2) ON CONFLICT (uid) DO UPDATE SET record = excluded.record",
+                       id(given.uid), given.record);
+        for (const auto& [itemUid, item] : given.items) t.exec_params0(UPSERT_ITEM, id(given.uid), itemUid, item.typeId, item.amount);
+    }
+
     template <typename Result, typename Body>
     Result attemptOnce(Body& body) {
         if (!_db || !_db->is_open()) _db = std::make_unique<pqxx::connection>(_connection);

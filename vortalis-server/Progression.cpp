@@ -118,11 +118,16 @@ Value Progression::record(std::uint32_t uid) {
     return Value::object();
 }
 
-bool Progression::store(std::uint32_t uid, Ledger& ledger, bool standing) {
+ProgressGrant Progression::written(std::uint32_t uid, const Ledger& ledger, bool standing) {
     std::optional<RankingRow> row;
     if (standing)
         row = RankingRow{uid, "", integer(ledger.record, "rating"), integer(ledger.record, "wins"), integer(ledger.record, "losses")};
-    return _storage.setProgress(uid, engine::Json::stringify(ledger.record), ledger.changed(), season(), row);
+    return ProgressGrant{uid, engine::Json::stringify(ledger.record), ledger.changed(), row};
+}
+
+bool Progression::store(std::uint32_t uid, Ledger& ledger, bool standing) {
+    const ProgressGrant write = written(uid, ledger, standing);
+    return _storage.setProgress(uid, write.record, write.items, season(), write.standing);
 }
 
 std::optional<Value> Progression::payServiceLink(std::uint32_t uid, const std::string& service) {
@@ -258,7 +263,35 @@ std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result
 std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result, std::int32_t battleType,
                                                        const std::function<void(Ledger&, std::vector<Push>&)>& extra) {
     std::vector<Push> pushes;
-    if (result.winner == 0) return pushes;
+    for (PlayerGrant& granted : gather(result, battleType, extra)) {
+        const ProgressGrant& write = granted.write;
+        if (!_storage.setProgress(write.uid, write.record, write.items, season(), write.standing)) {
+            // Nothing was granted, so nothing is told.
+            ServerLog::error("account " + std::to_string(write.uid) + ": the grant of room " + std::to_string(result.roomId) +
+                             " was not stored");
+            continue;
+        }
+        ServerLog::info(granted.note);
+        pushes.insert(pushes.end(), granted.told.begin(), granted.told.end());
+    }
+    return pushes;
+}
+
+Progression::MatchGrants Progression::grantsOf(const MatchResult& result, std::int32_t battleType) {
+    MatchGrants grants;
+    grants.season = season();
+    for (PlayerGrant& granted : gather(result, battleType, nullptr)) {
+        grants.writes.push_back(std::move(granted.write));
+        grants.pushes.insert(grants.pushes.end(), granted.told.begin(), granted.told.end());
+        grants.notes.push_back(std::move(granted.note));
+    }
+    return grants;
+}
+
+std::vector<Progression::PlayerGrant> Progression::gather(const MatchResult& result, std::int32_t battleType,
+                                                          const std::function<void(Ledger&, std::vector<Push>&)>& extra) {
+    std::vector<PlayerGrant> grants;
+    if (result.winner == 0) return grants;
     const bool ranked = battleType == RANKED_BATTLE_TYPE;
     const AuraUpgrades auras(_tables.get(), std::string(ConfigBehavior().defaultAura()));
     for (int side = 0; side < 2; ++side) {
@@ -341,18 +374,12 @@ std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result
         if (extra) extra(ledger, told);
 
         ledger.pay(SHARDS, paid + levelShards + heroShards);
-        if (!store(uid, ledger, ranked)) {
-            // Nothing was granted, so nothing is told.
-            ServerLog::error("account " + std::to_string(uid) + ": the grant of room " + std::to_string(result.roomId) +
-                             " was not stored");
-            continue;
-        }
-        ServerLog::info("account " + std::to_string(uid) + " granted for room " + std::to_string(result.roomId) + ": " +
-                        std::to_string(xp - xpBefore) + " xp, " + std::to_string(paid + levelShards + heroShards) +
-                        " shards" + (ranked ? ", " + std::to_string(change) + " points" : std::string()));
-        pushes.insert(pushes.end(), told.begin(), told.end());
+        grants.push_back({written(uid, ledger, ranked), std::move(told),
+                          "account " + std::to_string(uid) + " granted for room " + std::to_string(result.roomId) + ": " +
+                              std::to_string(xp - xpBefore) + " xp, " + std::to_string(paid + levelShards + heroShards) + " shards" +
+                              (ranked ? ", " + std::to_string(change) + " points" : std::string())});
     }
-    return pushes;
+    return grants;
 }
 
 }  // namespace vortalis::server

@@ -99,6 +99,16 @@ public:
     // its own grants to the player's write and its pushes after the others.
     std::vector<Push> matchEnded(const MatchResult& result, std::int32_t battleType,
                                  const std::function<void(Ledger&, std::vector<Push>&)>& extra);
+    // The same grants for a match between two players, gathered and not stored: the caller
+    // stores the writes (standings in `season`) in the match's own transaction, then sends the
+    // pushes and logs the notes, only once that is stored.
+    struct MatchGrants {
+        std::int32_t season = 0;
+        std::vector<ProgressGrant> writes;
+        std::vector<Push> pushes;
+        std::vector<std::string> notes;
+    };
+    MatchGrants grantsOf(const MatchResult& result, std::int32_t battleType);
 
     // Pays the reward of an account's first link to an outside service and gives the entries
     // paid ({"itemid", "amount"}), stored before it returns; nothing when the tables name no
@@ -142,7 +152,16 @@ private:
     // the rating and starts the placement again. The paid entries, or nothing when no season
     // ended.
     std::optional<engine::Value> closeSeason(Ledger& ledger, std::int32_t season, std::int32_t& closed);
+    static ProgressGrant written(std::uint32_t uid, const Ledger& ledger, bool standing);
     bool store(std::uint32_t uid, Ledger& ledger, bool standing);
+    // One player's grant of a match: the write, the pushes once it is stored, and the log line.
+    struct PlayerGrant {
+        ProgressGrant write;
+        std::vector<Push> told;
+        std::string note;
+    };
+    std::vector<PlayerGrant> gather(const MatchResult& result, std::int32_t battleType,
+                                    const std::function<void(Ledger&, std::vector<Push>&)>& extra);
     std::int32_t season() const;
     void listRankings(const std::shared_ptr<Connection>& connection, const engine::net::ServerMessage& message);
     // What the server counts for the account on a game-service board; nothing for a board it

@@ -106,6 +106,25 @@ const char* const SCHEMA[] = {
          battle_type INTEGER NOT NULL,
          result TEXT NOT NULL,
          UNIQUE (holder, game_server, remote_room));)",
+    // Each held take has an identity of its own, and the match settled from it is stored under
+    // it. A take held before then gets one now; the latest stored match like it (a restart
+    // found it so before) is taken for the one settled from it, so it is not granted again.
+    R"(ALTER TABLE held_results ADD COLUMN take TEXT NOT NULL DEFAULT '';
+       UPDATE held_results SET take = lower(hex(randomblob(16)));
+       CREATE UNIQUE INDEX held_results_take ON held_results(take);
+       ALTER TABLE matches ADD COLUMN take TEXT;
+       CREATE UNIQUE INDEX matches_take ON matches(take);
+       WITH held AS (
+         SELECT id, take, CASE WHEN json_valid(result) THEN result ELSE '{}' END AS r FROM held_results),
+       claimed AS (
+         SELECT held.id, held.take, (SELECT MAX(m.id) FROM matches m
+           WHERE m.room = json_extract(r, '$.room') AND m.host = json_extract(r, '$.players[0]')
+             AND m.guest = json_extract(r, '$.players[1]') AND m.winner = json_extract(r, '$.winner')
+             AND m.forfeited = json_extract(r, '$.forfeited') AND m.turns = json_extract(r, '$.turns')
+             AND m.reason = json_extract(r, '$.reason')) AS match
+         FROM held)
+       UPDATE matches SET take = (SELECT claimed.take FROM claimed WHERE claimed.match = matches.id ORDER BY claimed.id LIMIT 1)
+       WHERE id IN (SELECT match FROM claimed);)",
 };
 
 class Statement {
@@ -258,38 +277,8 @@ public:
     bool setProgress(std::uint32_t uid, const std::string& json, const std::map<std::string, StoredItem>& items,
                      std::int32_t season, const std::optional<RankingRow>& standing) override {
         if (!exec("BEGIN IMMEDIATE")) return false;
-        bool placed = true;
-        if (standing) {
-            // "reached" orders equal ratings: whoever got there first stays ahead, so it moves
-            // only when the rating does.
-            Statement upsert(_db, "INSERT INTO standings (season, uid, rating, wins, losses, reached) VALUES "
-                                  "(?1, ?2, ?3, ?4, ?5, (SELECT COALESCE(MAX(reached), 0) + 1 FROM standings)) "
-                                  "ON CONFLICT (season, uid) DO UPDATE SET wins = excluded.wins, losses = excluded.losses, "
-                                  "reached = CASE WHEN rating = excluded.rating THEN reached ELSE excluded.reached END, "
-                                  "rating = excluded.rating");
-            upsert.bind(1, static_cast<std::int64_t>(season)).bind(2, static_cast<std::int64_t>(uid)).bind(3, standing->rating)
-                .bind(4, standing->wins).bind(5, standing->losses);
-            placed = upsert.step() == SQLITE_DONE;
-        }
-        Statement upsert(_db, "INSERT INTO progress (uid, record) VALUES (?, ?) "
-                              "ON CONFLICT (uid) DO UPDATE SET record = excluded.record");
-        upsert.bind(1, static_cast<std::int64_t>(uid)).bind(2, json);
-        bool stored = placed && upsert.step() == SQLITE_DONE;
-        for (const auto& [itemUid, item] : items) {
-            if (!stored) break;
-            Statement change(_db, "INSERT INTO items (uid, item_uid, type_id, amount) VALUES (?, ?, ?, ?) "
-                                  "ON CONFLICT (uid, item_uid) DO UPDATE SET type_id = excluded.type_id, amount = excluded.amount");
-            change.bind(1, static_cast<std::int64_t>(uid)).bind(2, itemUid).bind(3, item.typeId).bind(4, item.amount);
-            stored = change.step() == SQLITE_DONE;
-        }
-        if (!stored) {
-            check(SQLITE_ERROR, "store a progression grant");
-            exec("ROLLBACK");
-            return false;
-        }
-        return exec("COMMIT");
+        return finish(grant(ProgressGrant{uid, json, items, standing}, season), "store a progression grant");
     }
-
     std::vector<RankingRow> standings(std::int32_t season, std::int64_t offset, std::int64_t count) override {
         Statement select(_db, "SELECT s.uid, a.login, s.rating, s.wins, s.losses FROM standings s JOIN accounts a ON a.uid = s.uid "
                               "WHERE s.season = ? ORDER BY s.rating DESC, s.reached, s.uid LIMIT ? OFFSET ?");
@@ -348,13 +337,23 @@ public:
         return rows;
     }
 
-    void recordMatch(const MatchResult& result) override {
-        Statement insert(_db, "INSERT INTO matches (room, host, guest, winner, forfeited, reason, turns) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    bool settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
+                     const std::vector<ProgressGrant>& grants) override {
+        if (!exec("BEGIN IMMEDIATE")) return false;
+        Statement insert(_db, "INSERT INTO matches (room, host, guest, winner, forfeited, reason, turns, take) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         insert.bind(1, static_cast<std::int64_t>(result.roomId)).bind(2, static_cast<std::int64_t>(result.players[0]))
             .bind(3, static_cast<std::int64_t>(result.players[1])).bind(4, static_cast<std::int64_t>(result.winner))
             .bind(5, static_cast<std::int64_t>(result.forfeited)).bind(6, result.reason)
-            .bind(7, static_cast<std::int64_t>(result.turns));
-        check(insert.step(), "store a match result");
+            .bind(7, static_cast<std::int64_t>(result.turns)).bindOrNull(8, take);
+        bool stored = insert.step() == SQLITE_DONE;
+        for (const ProgressGrant& each : grants) stored = stored && grant(each, season);
+        if (stored && !take.empty()) {
+            Statement release(_db, "DELETE FROM held_results WHERE take = ?");
+            release.bind(1, take);
+            stored = release.step() == SQLITE_DONE;
+        }
+        return finish(stored, "store a decided match");
     }
     std::vector<MatchResult> matchesOf(std::uint32_t uid) override {
         std::vector<MatchResult> results;
@@ -373,12 +372,17 @@ public:
         }
         return results;
     }
+    bool takeSettled(const std::string& take) override {
+        Statement select(_db, "SELECT 1 FROM matches WHERE take = ?");
+        select.bind(1, take);
+        return select.step() == SQLITE_ROW;
+    }
 
     void holdResult(const HeldResult& held) override {
-        Statement insert(_db, "INSERT OR REPLACE INTO held_results (holder, game_server, remote_room, battle_type, result) "
-                              "VALUES (?, ?, ?, ?, ?)");
+        Statement insert(_db, "INSERT OR REPLACE INTO held_results (holder, game_server, remote_room, battle_type, result, take) "
+                              "VALUES (?, ?, ?, ?, ?, ?)");
         insert.bind(1, held.holder).bind(2, held.gameServer).bind(3, static_cast<std::int64_t>(held.remoteRoom))
-            .bind(4, static_cast<std::int64_t>(held.battleType)).bind(5, held.result);
+            .bind(4, static_cast<std::int64_t>(held.battleType)).bind(5, held.result).bind(6, held.take);
         check(insert.step(), "hold a match result");
     }
     void releaseResult(const std::string& holder, const std::string& gameServer, std::uint64_t remoteRoom) override {
@@ -388,11 +392,11 @@ public:
     }
     std::vector<HeldResult> heldResults(const std::string& holder) override {
         std::vector<HeldResult> held;
-        Statement select(_db, "SELECT game_server, remote_room, battle_type, result FROM held_results WHERE holder = ? ORDER BY id");
+        Statement select(_db, "SELECT game_server, remote_room, battle_type, result, take FROM held_results WHERE holder = ? ORDER BY id");
         select.bind(1, holder);
         while (select.step() == SQLITE_ROW)
             held.push_back({holder, select.text(0), static_cast<std::uint64_t>(select.integer(1)),
-                            static_cast<std::int32_t>(select.integer(2)), select.text(3)});
+                            static_cast<std::int32_t>(select.integer(2)), select.text(3), select.text(4)});
         return held;
     }
 
@@ -511,6 +515,42 @@ public:
     }
 
 private:
+    // One account's grant, inside a transaction begun by the caller.
+    bool grant(const ProgressGrant& given, std::int32_t season) {
+        if (given.standing) {
+            // "reached" orders equal ratings: whoever got there first stays ahead, so it moves
+            // only when the rating does.
+            Statement upsert(_db, "INSERT INTO standings (season, uid, rating, wins, losses, reached) VALUES "
+                                  "(?1, ?2, ?3, ?4, ?5, (SELECT COALESCE(MAX(reached), 0) + 1 FROM standings)) "
+                                  "ON CONFLICT (season, uid) DO UPDATE SET wins = excluded.wins, losses = excluded.losses, "
+                                  "reached = CASE WHEN rating = excluded.rating THEN reached ELSE excluded.reached END, "
+                                  "rating = excluded.rating");
+            upsert.bind(1, static_cast<std::int64_t>(season)).bind(2, static_cast<std::int64_t>(given.uid))
+                .bind(3, given.standing->rating).bind(4, given.standing->wins).bind(5, given.standing->losses);
+            if (upsert.step() != SQLITE_DONE) return false;
+        }
+        Statement upsert(_db, "INSERT INTO progress (uid, record) VALUES (?, ?) "
+                              "ON CONFLICT (uid) DO UPDATE SET record = excluded.record");
+        upsert.bind(1, static_cast<std::int64_t>(given.uid)).bind(2, given.record);
+        if (upsert.step() != SQLITE_DONE) return false;
+        for (const auto& [itemUid, item] : given.items) {
+            Statement change(_db, "INSERT INTO items (uid, item_uid, type_id, amount) VALUES (?, ?, ?, ?) "
+                                  "ON CONFLICT (uid, item_uid) DO UPDATE SET type_id = excluded.type_id, amount = excluded.amount");
+            change.bind(1, static_cast<std::int64_t>(given.uid)).bind(2, itemUid).bind(3, item.typeId).bind(4, item.amount);
+            if (change.step() != SQLITE_DONE) return false;
+        }
+        return true;
+    }
+    // Commits a transaction whose writes all went in, else rolls it back and logs why.
+    bool finish(bool stored, const char* what) {
+        if (!stored) {
+            check(SQLITE_ERROR, what);
+            exec("ROLLBACK");
+            return false;
+        }
+        return exec("COMMIT");
+    }
+
     static std::vector<RankingRow> rankingRows(Statement& select) {
         std::vector<RankingRow> rows;
         while (select.step() == SQLITE_ROW)

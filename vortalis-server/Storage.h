@@ -78,6 +78,19 @@ struct HeldResult {
     std::int32_t battleType = 0;
     // The result as its game server sent it, as JSON text.
     std::string result;
+    // The take's own identity (128 random bits in hex), made when it was first held: the match
+    // settled from it is stored under it, so that no other match (a twin of an earlier run: the
+    // same room number, players and outcome) can pass for it.
+    std::string take;
+};
+
+// What a grant writes of one account: its progression record (JSON text), the items it
+// changed and, for a ranked match, its standing in the season.
+struct ProgressGrant {
+    std::uint32_t uid = 0;
+    std::string record;
+    std::map<std::string, StoredItem> items;
+    std::optional<RankingRow> standing;
 };
 
 // Everything the master and game servers keep. Every write is durable when the call returns:
@@ -138,8 +151,16 @@ public:
     // A board's scores, best first (then who reached it first): at most `count` from `offset`.
     virtual std::vector<ScoreRow> serviceScores(const std::string& board, std::int64_t offset, std::int64_t count) = 0;
 
-    virtual void recordMatch(const MatchResult& result) = 0;
+    // A decided match in one transaction: the match, what it grants its players (standings in
+    // `season`), and, with a take, the release of the result held under it. All of it is stored
+    // or none (false): a crash can never leave the match stored and its grants or its release
+    // undone. A take settles once: a second match under it stores nothing.
+    virtual bool settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
+                             const std::vector<ProgressGrant>& grants) = 0;
+    void recordMatch(const MatchResult& result) { settleMatch(result, {}, 0, {}); }
     virtual std::vector<MatchResult> matchesOf(std::uint32_t uid) = 0;
+    // Whether a match settled from that take is stored.
+    virtual bool takeSettled(const std::string& take) = 0;
 
     // A result held again for the same room of the same game server replaces the one held.
     virtual void holdResult(const HeldResult& held) = 0;

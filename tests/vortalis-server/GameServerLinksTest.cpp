@@ -10,16 +10,19 @@
 #include <utility>
 #include <vector>
 
+#include "DyingStorage.h"
 #include "GameLinkRole.h"
 #include "GameRole.h"
 #include "GameServerLinks.h"
 #include "Listener.h"
 #include "MasterRole.h"
+#include "Progression.h"
 #include "ReplayService.h"
 #include "ServerBots.h"
 #include "ServerLog.h"
 #include "ServerTesting.h"
 #include "Storage.h"
+#include "engine/core/Json.h"
 #include "support/LoopbackClient.h"
 #include "tests/support/TempFolder.h"
 
@@ -186,6 +189,9 @@ protected:
     struct MasterOnLinks {
         TempFolder folder;
         std::unique_ptr<IStorage> storage;
+        // With `dies`, the master writes through this, and can be killed between two writes.
+        bool dies = false;
+        std::unique_ptr<test::DyingStorage> dying;
         std::unique_ptr<MasterRole> master;
         std::unique_ptr<Listener> listener;
         std::unique_ptr<LoopbackClient> players[2];
@@ -197,7 +203,8 @@ protected:
         ASSERT_TRUE(m.storage) << error;
         auto economy = Economy::fromDescriptions("[]", error);
         ASSERT_TRUE(economy) << error;
-        m.master = std::make_unique<MasterRole>(*m.storage, *links, std::move(*economy), MasterRole::Options{});
+        if (m.dies) m.dying = std::make_unique<test::DyingStorage>(*m.storage);
+        m.master = std::make_unique<MasterRole>(m.dying ? *m.dying : *m.storage, *links, std::move(*economy), MasterRole::Options{});
         Listener::Options options;
         options.role = "MS";
         m.listener = std::make_unique<Listener>(io, options, *m.master);
@@ -718,6 +725,92 @@ TEST_F(GameServerLinksTest, AResultTakenOutlivesItsMastersProcessUntilItsGameSer
 
         onLinks.master.reset();
         links.reset();
+    }
+}
+
+// A master killed (as kill -9 kills it) anywhere between its game server's word that a held
+// result counts and the last write that word makes, and started again on the same database,
+// stores and grants the match exactly once: never lost with half its grants made, never granted
+// twice. Nor does a match of an earlier run with the same room number, players and outcome pass
+// for the held one at the restart.
+TEST_F(GameServerLinksTest, AMasterKilledWhileItSettlesAHeldResultGrantsItExactlyOnceWhenStartedAgain) {
+    auto figure = [](IStorage& storage, std::uint32_t uid, const char* key) {
+        const auto record = storage.progress(uid);
+        const auto parsed = engine::Json::parse(record.value_or("{}"));
+        return parsed.value.get(key).toNumber();
+    };
+    auto shards = [](IStorage& storage, std::uint32_t uid) {
+        double held = 0;
+        for (const auto& [itemUid, item] : storage.items(uid))
+            if (item.typeId == Progression::SHARDS_TYPE) held += item.amount;
+        return held;
+    };
+    for (const bool twinOfAnEarlierRun : {false, true}) {
+        // Killed at each write in turn, until the word's writes are all made before the kill.
+        for (int killedAt = 0;; ++killedAt) {
+            SCOPED_TRACE(twinOfAnEarlierRun ? std::string("an earlier run's twin is stored")
+                                            : "killed at write " + std::to_string(killedAt));
+            gameServer = FakeGameServer{};
+            gameServer.countsResults = gameServer.answersAskCounted = true;
+            gameServer.toldCounts = true;
+            links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}},
+                                                      "s", linkOptions());
+            MasterOnLinks onLinks;
+            onLinks.dies = true;
+            ASSERT_NO_FATAL_FAILURE(startLinkedMaster(onLinks));
+            const auto& uids = onLinks.uids;
+            IStorage& storage = *onLinks.storage;
+            const std::string holder = MasterRole::Options{}.name;
+            MatchResult result;
+            result.turns = 9;
+            result.reason = "replay";
+            ASSERT_NO_FATAL_FAILURE(matchAndTake(onLinks, result, uids[1]));
+            ASSERT_EQ(storage.heldResults(holder).size(), 1u);
+            bool allWritten = false;
+            if (twinOfAnEarlierRun) {
+                // The same room number of this master, the same players and outcome, decided in
+                // a run before.
+                MatchResult twin = result;
+                twin.roomId = static_cast<std::uint64_t>(
+                    engine::Json::parse(storage.heldResults(holder)[0].result).value.get("room").toNumber());
+                storage.recordMatch(twin);
+            } else {
+                onLinks.dying->dieAt(killedAt);
+                gameServer.link->send("MatchCounted", Value::object({{"room", result.roomId}, {"counts", true}, {"r", 0}}));
+                ASSERT_TRUE(runUntil([&] { return onLinks.dying->died() || storage.heldResults(holder).empty(); }));
+                io.run_for(std::chrono::milliseconds(50));
+                allWritten = !onLinks.dying->died();
+            }
+            const std::size_t storedBefore = storage.matchesOf(uids[0]).size();
+
+            // Killed: its database stays, and a master is started again on it.
+            for (auto& player : onLinks.players) player.reset();
+            onLinks.listener.reset();
+            onLinks.master.reset();
+            links.reset();
+            ASSERT_TRUE(runUntil([&] { return gameServer.closed == 1; }));
+            std::string error;
+            auto economy = Economy::fromDescriptions("[]", error);
+            ASSERT_TRUE(economy) << error;
+            links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}},
+                                                      "s", linkOptions());
+            onLinks.master = std::make_unique<MasterRole>(storage, *links, std::move(*economy), MasterRole::Options{});
+            links->start();
+            ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+            ASSERT_TRUE(runUntil([&] { return storage.heldResults(holder).empty(); })) << "still held after the restart";
+            io.run_for(std::chrono::milliseconds(50));
+
+            const auto stored = storage.matchesOf(uids[0]);
+            ASSERT_EQ(stored.size(), twinOfAnEarlierRun ? 2u : 1u) << storedBefore << " stored before the restart";
+            EXPECT_EQ(stored.back().winner, uids[1]);
+            EXPECT_EQ(figure(storage, uids[1], "xp"), Progression::WIN_XP) << "the winner's grant";
+            EXPECT_EQ(figure(storage, uids[0], "xp"), Progression::LOSS_XP) << "the loser's grant";
+            EXPECT_EQ(shards(storage, uids[1]), Progression::WIN_SHARDS);
+            EXPECT_EQ(shards(storage, uids[0]), Progression::LOSS_SHARDS);
+            onLinks.master.reset();
+            links.reset();
+            if (twinOfAnEarlierRun || allWritten) break;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "GameRole.h"
@@ -27,6 +28,10 @@ struct Backend {
     const char* name;
     std::string (*fresh)(TempFolder& folder, std::string& skip);
     void (*claimNewerSchema)(const std::string& location);
+    // Runs SQL on the store's database, as a program of an earlier schema would write it.
+    void (*execute)(const std::string& location, const std::string& sql);
+    // Takes a store of this program back to the schema before held takes had an identity.
+    const char* schemaBeforeTakes;
 };
 
 const Backend BACKENDS[] = {
@@ -36,7 +41,17 @@ const Backend BACKENDS[] = {
          sqlite3_open(location.c_str(), &db);
          sqlite3_exec(db, "PRAGMA user_version = 999", nullptr, nullptr, nullptr);
          sqlite3_close(db);
-     }},
+     },
+     [](const std::string& location, const std::string& sql) {
+         sqlite3* db = nullptr;
+         sqlite3_open(location.c_str(), &db);
+         char* message = nullptr;
+         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+         sqlite3_free(message);
+         sqlite3_close(db);
+     },
+     "DROP INDEX held_results_take; DROP INDEX matches_take; ALTER TABLE held_results DROP COLUMN take; "
+     "ALTER TABLE matches DROP COLUMN take; PRAGMA user_version = 7;"},
     {"postgresql",
      [](TempFolder&, std::string& skip) {
          auto& server = test::PostgresTestServer::shared();
@@ -49,7 +64,14 @@ const Backend BACKENDS[] = {
          pqxx::work t(db);
          t.exec0("UPDATE schema_version SET version = 999");
          t.commit();
-     }},
+     },
+     [](const std::string& location, const std::string& sql) {
+         pqxx::connection db(location);
+         pqxx::work t(db);
+         t.exec0(sql);
+         t.commit();
+     },
+     "ALTER TABLE held_results DROP COLUMN take; ALTER TABLE matches DROP COLUMN take; UPDATE schema_version SET version = 7;"},
 };
 
 void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }
@@ -296,18 +318,19 @@ TEST_P(StorageTest, HeldResultsStayPerHolderInTheOrderHeldUntilReleased) {
     auto keyOf = [](const std::vector<HeldResult>& held) {
         std::vector<std::string> keys;
         for (const auto& one : held)
-            keys.push_back(one.gameServer + "/" + std::to_string(one.remoteRoom) + "/" + std::to_string(one.battleType) + "/" + one.result);
+            keys.push_back(one.gameServer + "/" + std::to_string(one.remoteRoom) + "/" + std::to_string(one.battleType) + "/" + one.result +
+                           "/" + one.take);
         return keys;
     };
-    store->holdResult({"m1", "10.0.0.5:5230", 7, 1, R"({"winner":3})"});
-    store->holdResult({"m1", "10.0.0.6:5230", 7, 0, R"({"winner":4})"});
-    store->holdResult({"m2", "10.0.0.5:5230", 7, 2, R"({"winner":5})"});
+    store->holdResult({"m1", "10.0.0.5:5230", 7, 1, R"({"winner":3})", "take-1"});
+    store->holdResult({"m1", "10.0.0.6:5230", 7, 0, R"({"winner":4})", "take-2"});
+    store->holdResult({"m2", "10.0.0.5:5230", 7, 2, R"({"winner":5})", "take-3"});
     // The high bit of a room id survives the signed column.
-    store->holdResult({"m1", "10.0.0.5:5230", 0xF000000000000002ull, 2, "{}"});
+    store->holdResult({"m1", "10.0.0.5:5230", 0xF000000000000002ull, 2, "{}", "take-4"});
     // Held again: replaced, and last.
-    store->holdResult({"m1", "10.0.0.5:5230", 7, 2, R"({"winner":"it's"})"});
-    const std::vector<std::string> m1{"10.0.0.6:5230/7/0/{\"winner\":4}", "10.0.0.5:5230/17293822569102704642/2/{}",
-                                      "10.0.0.5:5230/7/2/{\"winner\":\"it's\"}"};
+    store->holdResult({"m1", "10.0.0.5:5230", 7, 2, R"({"winner":"it's"})", "take-5"});
+    const std::vector<std::string> m1{"10.0.0.6:5230/7/0/{\"winner\":4}/take-2", "10.0.0.5:5230/17293822569102704642/2/{}/take-4",
+                                      "10.0.0.5:5230/7/2/{\"winner\":\"it's\"}/take-5"};
     EXPECT_EQ(keyOf(store->heldResults("m1")), m1);
     store.reset();
     store = open();
@@ -317,9 +340,116 @@ TEST_P(StorageTest, HeldResultsStayPerHolderInTheOrderHeldUntilReleased) {
     store->releaseResult("m1", "10.0.0.5:5230", 8);
     store->releaseResult("m3", "10.0.0.6:5230", 7);
     EXPECT_EQ(keyOf(store->heldResults("m1")), (std::vector<std::string>{m1[0], m1[1]}));
-    EXPECT_EQ(keyOf(store->heldResults("m2")), (std::vector<std::string>{"10.0.0.5:5230/7/2/{\"winner\":5}"}));
+    EXPECT_EQ(keyOf(store->heldResults("m2")), (std::vector<std::string>{"10.0.0.5:5230/7/2/{\"winner\":5}/take-3"}));
     EXPECT_TRUE(store->heldResults("m3").empty());
     for (const auto& held : store->heldResults("m1")) EXPECT_EQ(held.holder, "m1");
+}
+
+// A decided match is one write: the match under its take, its players' grants and the release
+// of the take are all stored, or none of it is; and a take settles once.
+TEST_P(StorageTest, ADecidedMatchIsStoredWithItsGrantsAndTheReleaseOfItsTakeOrNotAtAll) {
+    const std::uint32_t a = account("a"), b = account("b");
+    store->holdResult({"m1", "10.0.0.5:5230", 7, 2, "{}", "take-1"});
+    store->holdResult({"m1", "10.0.0.5:5230", 8, 2, "{}", "take-2"});
+    MatchResult match;
+    match.roomId = 3;
+    match.players = {a, b};
+    match.winner = b;
+    match.turns = 9;
+    RankingRow rated;
+    rated.rating = 1025;
+    rated.wins = 1;
+    const std::vector<ProgressGrant> grants{{b, R"({"xp":50})", {{"shards", {"shards", 10}}}, rated},
+                                            {a, R"({"xp":20})", {{"shards", {"shards", 2}}}, std::nullopt}};
+    ASSERT_TRUE(store->settleMatch(match, "take-1", 4, grants));
+    auto heldTakes = [&] {
+        std::vector<std::string> takes;
+        for (const auto& held : store->heldResults("m1")) takes.push_back(held.take);
+        return takes;
+    };
+    EXPECT_EQ(heldTakes(), (std::vector<std::string>{"take-2"}));
+    EXPECT_TRUE(store->takeSettled("take-1"));
+    EXPECT_FALSE(store->takeSettled("take-2"));
+    ASSERT_EQ(store->matchesOf(a).size(), 1u);
+    EXPECT_EQ(store->matchesOf(a)[0].winner, b);
+    EXPECT_EQ(store->progress(b), R"({"xp":50})");
+    EXPECT_EQ(store->items(a).at("shards").amount, 2);
+    EXPECT_EQ(store->standingPlace(4, b), 0);
+    EXPECT_FALSE(store->standingPlace(4, a));
+
+    struct Case {
+        const char* name;
+        std::string take;
+        std::vector<ProgressGrant> grants;
+    };
+    const Case refused[] = {
+        // The grant of an account that is not there cannot be stored.
+        {"a grant that cannot be stored", "take-2", {{a, R"({"xp":99})", {{"shards", {"shards", 99}}}, std::nullopt},
+                                                     {4242, "{}", {}, std::nullopt}}},
+        {"a take settled before", "take-1", {{a, R"({"xp":99})", {{"shards", {"shards", 99}}}, std::nullopt}}},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        MatchResult again = match;
+        again.roomId = 4;
+        EXPECT_FALSE(store->settleMatch(again, c.take, 4, c.grants));
+        EXPECT_EQ(store->matchesOf(a).size(), 1u) << "the match was stored";
+        EXPECT_EQ(store->progress(a), R"({"xp":20})") << "a grant was stored";
+        EXPECT_EQ(store->items(a).at("shards").amount, 2);
+        EXPECT_EQ(heldTakes(), (std::vector<std::string>{"take-2"})) << "the take was released";
+        EXPECT_FALSE(store->takeSettled("take-2"));
+    }
+    // A match of no take stores with nothing released.
+    store->recordMatch(match);
+    EXPECT_EQ(store->matchesOf(a).size(), 2u);
+    EXPECT_EQ(heldTakes(), (std::vector<std::string>{"take-2"}));
+}
+
+// A store from before held takes had an identity: each take held then gets one of its own, and
+// the latest stored match like it counts as settled from it (a restart before found it so), so
+// that it is not granted again; one with no match like it, or whose text does not read, stays
+// to be settled.
+TEST_P(StorageTest, ATakeHeldBeforeTakesHadAnIdentityGetsOneAndKeepsTheMatchStoredLikeIt) {
+    const std::uint32_t a = account("a"), b = account("b");
+    MatchResult match;
+    match.roomId = 1;
+    match.players = {a, b};
+    match.winner = b;
+    match.reason = "replay";
+    match.turns = 9;
+    store->recordMatch(match);
+    MatchResult other = match;
+    other.roomId = 2;
+    store->recordMatch(other);
+    store.reset();
+    GetParam().execute(location, GetParam().schemaBeforeTakes);
+    auto held = [&](int remoteRoom, std::uint64_t room) {
+        return "INSERT INTO held_results (holder, game_server, remote_room, battle_type, result) VALUES ('m1', 'gs', " +
+               std::to_string(remoteRoom) + ", 1, '{\"room\":" + std::to_string(room) + ",\"players\":[" + std::to_string(a) + "," +
+               std::to_string(b) + "],\"winner\":" + std::to_string(b) +
+               ",\"forfeited\":0,\"reason\":\"replay\",\"turns\":9,\"heroes\":[\"\",\"\"]}');";
+    };
+    GetParam().execute(location, held(5, 1) + held(6, 3) +
+                                     "INSERT INTO held_results (holder, game_server, remote_room, battle_type, result) "
+                                     "VALUES ('m1', 'gs', 7, 1, 'not JSON');");
+    store = open();
+    ASSERT_TRUE(store);
+    const auto takes = store->heldResults("m1");
+    ASSERT_EQ(takes.size(), 3u);
+    std::set<std::string> distinct;
+    for (const auto& take : takes) {
+        EXPECT_EQ(take.take.size(), 32u) << take.take;
+        EXPECT_EQ(take.take.find_first_not_of("0123456789abcdef"), std::string::npos) << take.take;
+        distinct.insert(take.take);
+    }
+    EXPECT_EQ(distinct.size(), 3u);
+    EXPECT_TRUE(store->takeSettled(takes[0].take)) << "the match stored like it";
+    EXPECT_FALSE(store->takeSettled(takes[1].take)) << "no match like it";
+    EXPECT_FALSE(store->takeSettled(takes[2].take)) << "unreadable";
+    EXPECT_EQ(store->matchesOf(a).size(), 2u);
+    // Settled like any take held since.
+    EXPECT_TRUE(store->settleMatch(match, takes[1].take, 0, {}));
+    EXPECT_EQ(store->heldResults("m1").size(), 2u);
 }
 
 TEST_P(StorageTest, FriendsComeOnlyFromRequestsAndIgnoresStayPerAccount) {
