@@ -106,11 +106,12 @@ std::size_t Animation::plannedProperties(int* ids, double* ends) const {
         return 1;
     }
     std::size_t count = 0;
+    // A gem names its properties as every display object does (this instance's ids are the
+    // target's shifted by one); any other target is asked by name.
+    const bool gem = typeid(*_target) == typeid(Block);
     const auto plan = [&](std::string_view name, int shiftedId, const std::optional<double>& end) {
         if (!end) return;
-        // A gem names its properties as every display object does (this instance's ids are the
-        // target's shifted by one); any other target is asked by name.
-        const int id = typeid(*_target) == typeid(Block) ? shiftedId : tweenPropertyId(name);
+        const int id = gem ? shiftedId : tweenPropertyId(name);
         if (id == UNKNOWN_PROPERTY) return;
         ids[count] = id;
         ends[count] = *end;

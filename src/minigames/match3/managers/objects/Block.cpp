@@ -2,6 +2,7 @@
 #include "minigames/match3/managers/objects/BoardRevision.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -65,7 +66,11 @@ Block::Block(GemParts parts)
       _ownTweens(std::move(parts.ownTweens)),
       _order(std::numeric_limits<double>::quiet_NaN()),
       _viaPoints(std::move(parts.viaPoints)) {
-    setName("block_" + std::to_string(nameCounter()++));
+    // Written in place: a refill names a gem for every emptied cell, and the name fits inside
+    // the string.
+    char text[32] = "block_";
+    const char* end = std::to_chars(text + 6, text + sizeof text, nameCounter()++).ptr;
+    setName(std::string(text, static_cast<std::size_t>(end - text)));
     _spareTouchArea = std::move(parts.touchArea);
 }
 
@@ -86,7 +91,10 @@ GemParts Block::releaseParts() {
     if (_graphic && _graphic->parent() == this) removeChild(_graphic.get());
     parts.touchArea = std::move(_touchArea);
     if (!parts.touchArea) parts.touchArea = std::move(_spareTouchArea);
-    parts.image = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(_graphic);
+    // Only a plain empty container serves another gem (see GemPartsPool::keep): told by its exact
+    // type, without the walk of a cast.
+    if (_graphic && typeid(*_graphic) == typeid(engine::DisplayObjectContainer))
+        parts.image = std::static_pointer_cast<engine::DisplayObjectContainer>(std::move(_graphic));
     _graphic.reset();
     parts.overClip = std::move(_overClip);
     parts.underClip = std::move(_underClip);
