@@ -60,12 +60,13 @@ int& Block::nameCounter() {
 
 Block::Block() : Block(GemParts{}) {}
 
-Block::Block(GemParts parts)
+Block::Block(GemParts&& parts)
     : _overClip(parts.overClip ? std::move(parts.overClip) : engine::DisplayObjectContainer::create()),
       _underClip(parts.underClip ? std::move(parts.underClip) : engine::DisplayObjectContainer::create()),
       _ownTweens(std::move(parts.ownTweens)),
       _order(std::numeric_limits<double>::quiet_NaN()),
       _viaPoints(std::move(parts.viaPoints)) {
+    adoptChildrenRoom(std::move(parts.children));
     // Written in place: a refill names a gem for every emptied cell, and the name fits inside
     // the string.
     char text[32] = "block_";
@@ -101,6 +102,8 @@ GemParts Block::releaseParts() {
     _data.reset();
     parts.ownTweens = std::move(_ownTweens);
     parts.viaPoints = std::move(_viaPoints);
+    // Only once no child is left.
+    parts.children = takeChildrenRoom();
     return parts;
 }
 

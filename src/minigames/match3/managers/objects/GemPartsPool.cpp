@@ -67,6 +67,7 @@ void GemPartsPool::keep(GemParts parts) {
     engine::removeAnimationsBoundTo(kept);
     parts.ownTweens.clear();
     parts.viaPoints.clear();
+    parts.children.clear();
     _kept.push_back(std::move(parts));
 }
 
