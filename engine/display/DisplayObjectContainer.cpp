@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/display/RenderTraversal.h"
 
@@ -218,6 +219,16 @@ DisplayObject* DisplayObjectContainer::hitTest(const Point& localPoint) {
         if (DisplayObject* hit = child->hitTest(toChild.transformPoint(localPoint))) return hit;
     }
     return nullptr;
+}
+
+std::vector<std::shared_ptr<DisplayObject>> DisplayObjectContainer::takeChildrenRoom() {
+    if (!_children.empty()) return {};
+    return std::exchange(_children, {});
+}
+
+void DisplayObjectContainer::adoptChildrenRoom(std::vector<std::shared_ptr<DisplayObject>> room) {
+    if (!_children.empty() || !room.empty()) return;
+    _children = std::move(room);
 }
 
 void DisplayObjectContainer::dispose() {

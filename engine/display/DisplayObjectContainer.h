@@ -75,6 +75,13 @@ public:
     void dispose() override;
     void render(RenderTraversal& traversal, const RenderState& state) const override;
 
+protected:
+    // The room of the children's list, for a kind made and unmade many times over (a board's
+    // gems): handed out only by a container without children, taken only by one without them,
+    // and empty otherwise, so no child is ever lost or gained this way.
+    std::vector<std::shared_ptr<DisplayObject>> takeChildrenRoom();
+    void adoptChildrenRoom(std::vector<std::shared_ptr<DisplayObject>> room);
+
 private:
     int checkedIndex(int index, int size) const;
     // Raises the bubbling event on the child, then, while it is still here on the stage, the

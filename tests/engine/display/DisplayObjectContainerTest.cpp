@@ -295,3 +295,54 @@ TEST(DisplayObjectContainer, BroadcastReachesReceiversCollectedBeforehand) {
     root->broadcastEventWith("wave");
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "a", "late"}));
 }
+
+namespace {
+
+// A kind that passes its children's room on, as a board's gems do.
+class RoomPassingContainer : public DisplayObjectContainer {
+public:
+    using DisplayObjectContainer::adoptChildrenRoom;
+    using DisplayObjectContainer::takeChildrenRoom;
+};
+
+}  // namespace
+
+TEST(DisplayObjectContainer, ChildrenRoomPassesOnlyBetweenContainersWithoutChildren) {
+    struct Case {
+        const char* name;
+        bool giverHasChild;
+        bool takerHasChild;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"both without children: the room passes", false, false, true},
+        {"a giver with a child keeps its list", true, false, false},
+        {"a taker with a child keeps its list", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto giver = std::make_shared<RoomPassingContainer>();
+        giver->reserveChildren(2);
+        auto giverChild = named("kept");
+        if (c.giverHasChild) giver->addChild(giverChild);
+        auto taker = std::make_shared<RoomPassingContainer>();
+        auto takerChild = named("own");
+        if (c.takerHasChild) taker->addChild(takerChild);
+
+        taker->adoptChildrenRoom(giver->takeChildrenRoom());
+
+        EXPECT_EQ(names(*giver), c.giverHasChild ? std::vector<std::string>{"kept"} : std::vector<std::string>{});
+        EXPECT_EQ(names(*taker), c.takerHasChild ? std::vector<std::string>{"own"} : std::vector<std::string>{});
+        EXPECT_EQ(taker->children().capacity() >= 2, c.passed);
+        if (c.giverHasChild) {
+            EXPECT_EQ(giverChild->parent(), giver.get());
+        }
+    }
+}
+
+TEST(DisplayObjectContainer, AdoptedRoomWithChildrenInItIsRefused) {
+    auto taker = std::make_shared<RoomPassingContainer>();
+    std::vector<std::shared_ptr<DisplayObject>> room{named("stray")};
+    taker->adoptChildrenRoom(std::move(room));
+    EXPECT_EQ(taker->numChildren(), 0);
+}

@@ -25,6 +25,12 @@ const std::array<double, Animation::MAX_LOOKUP + 1>& sqrtTable() {
     return table;
 }
 
+// The points of a drop's chain in one block: its start, its end and its via-points.
+struct ChainPoints {
+    static constexpr std::size_t MOST = 8;
+    std::array<engine::Point, MOST> points;
+};
+
 }  // namespace
 
 std::shared_ptr<Animation> Animation::create(std::string_view id, double duration, double delay,
@@ -90,11 +96,28 @@ void Animation::buildPath() {
         _properties.viaPoints.reset();
         return;
     }
-    auto start = engine::makeRecycledShared<engine::Point>(engine::Point{_target->x(), _target->y()});
-    auto end = engine::makeRecycledShared<engine::Point>(
-        engine::Point{_properties.x.value_or(_target->x()), _properties.y.value_or(_target->y())});
-    _chain.emplace(std::move(start), std::move(end), _properties.viaPoints->size());
-    for (const auto& point : *_properties.viaPoints) _chain->pushControl(engine::makeRecycledShared<engine::Point>(point));
+    const engine::Point from{_target->x(), _target->y()};
+    const engine::Point to{_properties.x.value_or(_target->x()), _properties.y.value_or(_target->y())};
+    const std::vector<engine::Point>& via = *_properties.viaPoints;
+    if (via.size() + 2 <= ChainPoints::MOST) {
+        // Nobody else holds the chain's points: one block holds them all, each handed to the
+        // chain as a share of it.
+        auto block = engine::makeRecycledShared<ChainPoints>();
+        block->points[0] = from;
+        block->points[1] = to;
+        const auto pointOf = [&block](std::size_t index) {
+            return std::shared_ptr<engine::Point>(block, &block->points[index]);
+        };
+        _chain.emplace(pointOf(0), pointOf(1), via.size());
+        for (std::size_t index = 0; index < via.size(); ++index) {
+            block->points[index + 2] = via[index];
+            _chain->pushControl(pointOf(index + 2));
+        }
+    } else {
+        _chain.emplace(engine::makeRecycledShared<engine::Point>(from), engine::makeRecycledShared<engine::Point>(to),
+                       via.size());
+        for (const auto& point : via) _chain->pushControl(engine::makeRecycledShared<engine::Point>(point));
+    }
     _distance = 0;
 }
 
@@ -106,11 +129,12 @@ std::size_t Animation::plannedProperties(int* ids, double* ends) const {
         return 1;
     }
     std::size_t count = 0;
+    // A gem names its properties as every display object does (this instance's ids are the
+    // target's shifted by one); any other target is asked by name.
+    const bool gem = typeid(*_target) == typeid(Block);
     const auto plan = [&](std::string_view name, int shiftedId, const std::optional<double>& end) {
         if (!end) return;
-        // A gem names its properties as every display object does (this instance's ids are the
-        // target's shifted by one); any other target is asked by name.
-        const int id = typeid(*_target) == typeid(Block) ? shiftedId : tweenPropertyId(name);
+        const int id = gem ? shiftedId : tweenPropertyId(name);
         if (id == UNKNOWN_PROPERTY) return;
         ids[count] = id;
         ends[count] = *end;

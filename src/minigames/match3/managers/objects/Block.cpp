@@ -2,6 +2,7 @@
 #include "minigames/match3/managers/objects/BoardRevision.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -59,13 +60,18 @@ int& Block::nameCounter() {
 
 Block::Block() : Block(GemParts{}) {}
 
-Block::Block(GemParts parts)
+Block::Block(GemParts&& parts)
     : _overClip(parts.overClip ? std::move(parts.overClip) : engine::DisplayObjectContainer::create()),
       _underClip(parts.underClip ? std::move(parts.underClip) : engine::DisplayObjectContainer::create()),
       _ownTweens(std::move(parts.ownTweens)),
       _order(std::numeric_limits<double>::quiet_NaN()),
       _viaPoints(std::move(parts.viaPoints)) {
-    setName("block_" + std::to_string(nameCounter()++));
+    adoptChildrenRoom(std::move(parts.children));
+    // Written in place: a refill names a gem for every emptied cell, and the name fits inside
+    // the string.
+    char text[32] = "block_";
+    const char* end = std::to_chars(text + 6, text + sizeof text, nameCounter()++).ptr;
+    setName(std::string(text, static_cast<std::size_t>(end - text)));
     _spareTouchArea = std::move(parts.touchArea);
 }
 
@@ -86,13 +92,18 @@ GemParts Block::releaseParts() {
     if (_graphic && _graphic->parent() == this) removeChild(_graphic.get());
     parts.touchArea = std::move(_touchArea);
     if (!parts.touchArea) parts.touchArea = std::move(_spareTouchArea);
-    parts.image = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(_graphic);
+    // Only a plain empty container serves another gem (see GemPartsPool::keep): told by its exact
+    // type, without the walk of a cast.
+    if (_graphic && typeid(*_graphic) == typeid(engine::DisplayObjectContainer))
+        parts.image = std::static_pointer_cast<engine::DisplayObjectContainer>(std::move(_graphic));
     _graphic.reset();
     parts.overClip = std::move(_overClip);
     parts.underClip = std::move(_underClip);
     _data.reset();
     parts.ownTweens = std::move(_ownTweens);
     parts.viaPoints = std::move(_viaPoints);
+    // Only once no child is left.
+    parts.children = takeChildrenRoom();
     return parts;
 }
 

@@ -69,7 +69,7 @@ public:
 
     Block();
     // A gem made of parts another gem left (any missing part is made new).
-    explicit Block(GemParts parts);
+    explicit Block(GemParts&& parts);
     // Gives its parts to the pool it was made for, when that pool is still there (see
     // GemPartsPool: only what nothing else holds).
     ~Block() override;

@@ -119,10 +119,12 @@ BlockPtr AtlasBlockFactory::generateBlock(std::string_view typeId) {
     const bool standard = !registered->blockClass || (makes && *makes == &Block::createStandard);
     GemParts parts = standard ? _partsPool->take() : GemParts{};
     std::shared_ptr<engine::DisplayObject> image;
-    if (_imageSource) image = _imageSource(registered->graphicType);
+    if (_imageSource) {
+        image = _imageSource(registered->graphicType);
+        // Found again: the image source may have changed the registrations.
+        entry = findType(typeId);
+    }
     if (!image) image = parts.image ? std::move(parts.image) : engine::DisplayObjectContainer::create();
-    // Found again: the image source may have changed the registrations.
-    entry = findType(typeId);
     const bool shared = standard && entry;
     std::shared_ptr<BlockData> record;
     if (shared) {

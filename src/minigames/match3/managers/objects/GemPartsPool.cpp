@@ -57,12 +57,17 @@ void GemPartsPool::keep(GemParts parts) {
     // A subclass (an atlas picture) draws its type; only the plain container is everyone's.
     if (parts.image && typeid(*parts.image) != typeid(engine::DisplayObjectContainer)) parts.image.reset();
     parts.image = keptContainer(std::move(parts.image));
-    const std::array<const void*, 4> kept{
-        engine::animationTargetKey(parts.overClip), engine::animationTargetKey(parts.underClip),
-        engine::animationTargetKey(parts.touchArea), engine::animationTargetKey(parts.image)};
+    // A part nothing was ever bound to has nothing on the clocks: the walk is only for the others
+    // (a board nothing draws animates none of them).
+    const auto boundKey = [](const auto& part) -> const void* {
+        return part && part->everBoundToAnimation() ? engine::animationTargetKey(part) : nullptr;
+    };
+    const std::array<const void*, 4> kept{boundKey(parts.overClip), boundKey(parts.underClip),
+                                          boundKey(parts.touchArea), boundKey(parts.image)};
     engine::removeAnimationsBoundTo(kept);
     parts.ownTweens.clear();
     parts.viaPoints.clear();
+    parts.children.clear();
     _kept.push_back(std::move(parts));
 }
 

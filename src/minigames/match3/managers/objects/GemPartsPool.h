@@ -22,6 +22,8 @@ struct GemParts {
     std::shared_ptr<engine::DisplayObjectContainer> image;
     std::vector<std::weak_ptr<engine::Tween>> ownTweens;
     std::vector<engine::Point> viaPoints;
+    // The gem's own list of children (its touch area and image), empty.
+    std::vector<std::shared_ptr<engine::DisplayObject>> children;
 };
 
 // The parts gems left when they were gone, for the gems the factory makes next: a refill makes
