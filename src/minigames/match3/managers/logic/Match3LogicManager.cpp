@@ -273,13 +273,16 @@ bool Match3LogicManager::noGroupsAnywhere(const BoardMirror& mirror, int ruleMin
 bool Match3LogicManager::chainGroups(BoardMirror& mirror, int ruleMinimum, int minimumSize, bool singleGroup,
                                      GroupList& groups) {
     if (!mirror.chainsAreGroups() || ruleMinimum <= 1) return false;
-    _listSlots.clear();
+    // Written in place: every search after a swap or a refill lists the whole board.
+    _listSlots.resize(_blockList.size());
+    std::size_t listed = 0;
     for (const BlockPtr& block : _blockList) {
         std::uint32_t slot = 0;
         if (!block) continue;
         if (!mirror.cleanSlotOf(*block, slot)) return false;
-        _listSlots.push_back(slot);
+        _listSlots[listed++] = slot;
     }
+    _listSlots.resize(listed);
     const long long grouped = mirror.numberChainGroups(ruleMinimum);
     if (grouped < 0) return false;
     if (grouped == 0) return true;
