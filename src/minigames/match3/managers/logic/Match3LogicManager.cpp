@@ -672,6 +672,7 @@ void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positi
     _sortKeys.resize(size);
     SortKey* keys = _sortKeys.data();
     bool strictlyOrdered = true;
+    bool atCells = true;
     // The first key that stands before the one ahead of it: the keys up to it are in order
     // already. The list is sorted after every refill, and sorted again before the next one
     // changes it, so it is often in order throughout.
@@ -680,9 +681,12 @@ void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positi
         const IBlock* block = blocks[i].get();
         const engine::Point position = block ? positionOf(i, *block) : engine::Point{};
         strictlyOrdered = strictlyOrdered && block && !std::isnan(position.x) && !std::isnan(position.y);
+        if (const Node* cell = block ? block->holdingCell() : nullptr)
+            atCells = atCells && position.x == cell->position().x && position.y == cell->position().y;
         if (firstOutOfOrder == size && i > 0 && order(position, keys[i - 1].position)) firstOutOfOrder = i;
         keys[i] = {position, static_cast<std::uint32_t>(i), block != nullptr};
     }
+    _sortAtCells = strictlyOrdered && atCells;
     // A missing gem is before nothing and nothing is before it, as in the comparison of gems.
     // That (and a NaN coordinate) is no strict weak order: only the item-by-item scan gives
     // its defined result then.
@@ -707,5 +711,10 @@ void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positi
 }
 
 void Match3LogicManager::sortBlockList() { sortInBoardOrder(_blockList); }
+
+bool Match3LogicManager::sortBlockListAtCells() {
+    sortInBoardOrder(_blockList);
+    return _sortAtCells;
+}
 
 }  // namespace vortalis
