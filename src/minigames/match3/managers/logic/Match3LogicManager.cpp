@@ -704,10 +704,23 @@ void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positi
     std::size_t firstMoved = 0;
     while (firstMoved < size && keys[firstMoved].index == firstMoved) ++firstMoved;
     if (firstMoved == size) return;
-    _sortedBlocks.resize(size - firstMoved);
-    for (std::size_t i = firstMoved; i < size; ++i) _sortedBlocks[i - firstMoved] = std::move(blocks[keys[i].index]);
-    std::move(_sortedBlocks.begin(), _sortedBlocks.end(), blocks.begin() + static_cast<std::ptrdiff_t>(firstMoved));
-    _sortedBlocks.clear();
+    // Each gem moved once, along the cycles of the permutation: place k takes the gem of place
+    // keys[k].index, and a place filled is marked as its own source.
+    for (std::size_t start = firstMoved; start < size; ++start) {
+        if (keys[start].index == start) continue;
+        BlockPtr first = std::move(blocks[start]);
+        std::size_t at = start;
+        for (;;) {
+            const std::size_t from = keys[at].index;
+            keys[at].index = static_cast<std::uint32_t>(at);
+            if (from == start) {
+                blocks[at] = std::move(first);
+                break;
+            }
+            blocks[at] = std::move(blocks[from]);
+            at = from;
+        }
+    }
 }
 
 void Match3LogicManager::sortBlockList() { sortInBoardOrder(_blockList); }

@@ -152,7 +152,6 @@ private:
     std::vector<SortKey> _sortKeys;
     // Of the last sort: every gem present, at numbers, and at the position of any cell holding it.
     bool _sortAtCells = false;
-    BlockList _sortedBlocks;
     engine::PointerSet _noGroup;  // gems of this pass known to have no group
     BoardMirror _mirror;
     bool _mirrorUsed = true;
