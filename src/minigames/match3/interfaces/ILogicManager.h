@@ -72,6 +72,12 @@ public:
     virtual BlockPtr getBlockByPosition(engine::Point position) const = 0;
     virtual BlockPtr getBlockByNodeId(std::uint32_t nodeId) const = 0;
     virtual void sortBlockList() = 0;
+    // sortBlockList, also telling whether every listed gem is present, at coordinates that are
+    // numbers and, where a cell holds it, at that cell's position (false where it was not asked).
+    virtual bool sortBlockListAtCells() {
+        sortBlockList();
+        return false;
+    }
     // The list itself, not a copy.
     virtual BlockList& blockList() = 0;
     virtual void setBlockList(BlockList blocks) = 0;

@@ -51,6 +51,8 @@ void BoardMirror::detachAll() {
     _lines.clear();
     _lineSlots.clear();
     _joined.clear();
+    _entryKeys.clear();
+    _entriesOf.clear();
     _regular = false;
     _wildcards = _autoDestroys = _unclean = 0;
     _following = false;
@@ -143,6 +145,7 @@ void BoardMirror::buildLines(double maximumGap) {
     const double gapSquared = maximumGap * maximumGap;
     const auto none = static_cast<std::uint32_t>(count);
     _around.assign(count, Around{{none, none}, {none, none}});
+    _entriesOf.assign(count, Entries{0, 0});
     for (int axis = 0; axis < 2; ++axis) {
         // Columns are keyed by the whole x and ordered by the whole y, rows the other way.
         const auto lineKey = [&](std::uint32_t slot) {
@@ -166,8 +169,12 @@ void BoardMirror::buildLines(double maximumGap) {
             while (end < count && lineKey(order[end]) == lineKey(order[i])) ++end;
             _lines.push_back({static_cast<std::uint32_t>(_lineSlots.size()), 0});
             for (std::size_t k = i; k < end; ++k) {
+                const auto entry = static_cast<std::uint32_t>(_lineSlots.size());
+                (axis == 0 ? _entriesOf[order[k]].column : _entriesOf[order[k]].row) = entry;
                 _lineSlots.push_back(order[k]);
+                _joined.push_back(0);
                 if (k > i && within(order[k], order[k - 1])) {
+                    _joined.back() = 1;
                     _around[order[k]].before[axis] = order[k - 1];
                     _around[order[k - 1]].after[axis] = order[k];
                     if (!matchingEdge(order[k], order[k - 1])) _chainsAreGroups = false;
@@ -179,6 +186,8 @@ void BoardMirror::buildLines(double maximumGap) {
         }
         if (axis == 0) _columnLines = _lines.size();
     }
+    _entryKeys.resize(_lineSlots.size());
+    for (std::size_t entry = 0; entry < _lineSlots.size(); ++entry) _entryKeys[entry] = _keys[_lineSlots[entry]];
 }
 
 bool BoardMirror::matchingEdge(std::uint32_t a, std::uint32_t b) const {
@@ -235,17 +244,18 @@ long long BoardMirror::numberChainGroups(int minimum) {
         while (parent[slot] != slot) slot = parent[slot] = parent[parent[slot]];
         return slot;
     };
-    const auto join = [&](std::uint32_t first, std::uint32_t last, int axis) {
-        std::uint32_t at = first;
-        std::uint32_t into = first;
-        if (_chainGroup[first]) into = root(first);
+    // The entries [first, end) of one line, in a chain long enough.
+    const auto join = [&](std::uint32_t first, std::uint32_t end) {
+        const std::uint32_t* entries = _lineSlots.data();
+        std::uint32_t into = entries[first];
+        if (_chainGroup[into]) into = root(into);
         else {
-            _chainGroup[first] = 1;
-            parent[first] = first;
-            _chainGroupSlots.push_back(first);
+            _chainGroup[into] = 1;
+            parent[into] = into;
+            _chainGroupSlots.push_back(into);
         }
-        while (at != last) {
-            at = _around[at].after[axis];
+        for (std::uint32_t entry = first + 1; entry < end; ++entry) {
+            const std::uint32_t at = entries[entry];
             if (!_chainGroup[at]) {
                 _chainGroup[at] = 1;
                 parent[at] = into;
@@ -255,28 +265,25 @@ long long BoardMirror::numberChainGroups(int minimum) {
             }
         }
     };
-    const std::uint16_t* keys = _keys.data();
-    for (int axis = 0; axis < 2; ++axis) {
-        const std::size_t firstLine = axis == 0 ? 0 : _columnLines;
-        const std::size_t lastLine = axis == 0 ? _columnLines : _lines.size();
-        for (std::size_t l = firstLine; l < lastLine; ++l) {
-            std::uint32_t length = 0;
-            std::uint32_t start = 0, previous = count;  // the "no neighbour" slot, key 0
-            for (std::uint32_t i = _lines[l].begin; i < _lines[l].end; ++i) {
-                const std::uint32_t slot = _lineSlots[i];
-                const std::uint16_t key = keys[slot];
-                if (key != 0 && key == keys[previous] && _around[slot].before[axis] == previous) {
-                    ++length;
-                } else {
-                    if (length >= wanted) join(start, previous, axis);
-                    start = slot;
-                    length = 1;
-                }
-                previous = slot;
-            }
-            if (length >= wanted && keys[previous] != 0) join(start, previous, axis);
+    // Runs read from the lines' copy of the keys, the columns and then the rows in one pass: an
+    // entry continues the run before it when it is joined to the entry before (never so at a
+    // line's first) and has its non-zero key.
+    const std::uint16_t* keys = _entryKeys.data();
+    const std::uint8_t* joined = _joined.data();
+    const auto total = static_cast<std::uint32_t>(_entryKeys.size());
+    std::uint32_t length = 1;
+    std::uint32_t start = 0;
+    for (std::uint32_t i = 1; i < total; ++i) {
+        const std::uint16_t key = keys[i];
+        if (key != 0 && key == keys[i - 1] && joined[i]) {
+            ++length;
+            continue;
         }
+        if (length >= wanted) join(start, i);
+        start = i;
+        length = 1;
     }
+    if (total > 0 && length >= wanted && keys[total - 1] != 0) join(start, total);
     for (const std::uint32_t slot : _chainGroupSlots) _chainGroup[slot] = root(slot) + 1;
     return static_cast<long long>(_chainGroupSlots.size());
 }
@@ -402,6 +409,8 @@ bool BoardMirror::matchesBoard() const {
         unclean += (hot.gem & HAS_GEM) && !(hot.gem & CLEAN) ? 1 : 0;
     }
     if (wildcards != _wildcards || autoDestroys != _autoDestroys || unclean != _unclean) return false;
+    for (std::size_t entry = 0; entry < _entryKeys.size(); ++entry)
+        if (_entryKeys[entry] != _keys[_lineSlots[entry]]) return false;
     for (std::uint32_t slot = 0; slot < _cells.size(); ++slot) {
         const Node* cell = _cells[slot];
         if (!cell) return false;

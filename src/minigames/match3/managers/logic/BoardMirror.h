@@ -108,8 +108,8 @@ public:
         const Hot toSecond{first.type, first.gem, second.cell};
         _hot[a] = toFirst;
         _hot[b] = toSecond;
-        _keys[a] = eligible(toFirst) ? toFirst.type : 0;
-        _keys[b] = eligible(toSecond) ? toSecond.type : 0;
+        setKey(a, eligible(toFirst) ? toFirst.type : 0);
+        setKey(b, eligible(toSecond) ? toSecond.type : 0);
         std::swap(_gems[a], _gems[b]);
     }
 
@@ -196,7 +196,15 @@ private:
     // A slot's match key: its type when its gem may join a group, else 0; the entry after the
     // last slot stands for "no neighbour" and is 0 too. Types start at 1.
     bool sameType(std::uint32_t at, std::uint16_t type) const { return _keys[at] == type; }
-    void refreshKey(std::uint32_t slot) { _keys[slot] = eligible(_hot[slot]) ? _hot[slot].type : 0; }
+    void refreshKey(std::uint32_t slot) { setKey(slot, eligible(_hot[slot]) ? _hot[slot].type : 0); }
+    // Every lasting write of a match key: the lines' copy follows it.
+    void setKey(std::uint32_t slot, std::uint16_t key) {
+        _keys[slot] = key;
+        if (slot < _entriesOf.size()) {
+            _entryKeys[_entriesOf[slot].column] = key;
+            _entryKeys[_entriesOf[slot].row] = key;
+        }
+    }
     // The length of the chain of that type through a slot along one axis (0 columns, 1 rows),
     // counted up to `wanted`.
     std::uint32_t chainThrough(std::uint32_t slot, int axis, std::uint16_t type, std::uint32_t wanted) const {
@@ -235,6 +243,13 @@ private:
     std::size_t _columnLines = 0;
     std::vector<std::uint32_t> _lineSlots;
     std::vector<std::uint8_t> _joined;  // by entry: within the gap of the entry before
+    // By entry: the match key of its slot, so that a pass over the lines reads them in a row.
+    std::vector<std::uint16_t> _entryKeys;
+    struct Entries {
+        std::uint32_t column;
+        std::uint32_t row;
+    };
+    std::vector<Entries> _entriesOf;  // by slot, where the lines are built
     // By slot and axis: the slot before and after it in its line when within the gap, else the
     // slot count (the "no neighbour" key).
     struct Around {

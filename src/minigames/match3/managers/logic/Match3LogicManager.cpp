@@ -273,13 +273,16 @@ bool Match3LogicManager::noGroupsAnywhere(const BoardMirror& mirror, int ruleMin
 bool Match3LogicManager::chainGroups(BoardMirror& mirror, int ruleMinimum, int minimumSize, bool singleGroup,
                                      GroupList& groups) {
     if (!mirror.chainsAreGroups() || ruleMinimum <= 1) return false;
-    _listSlots.clear();
+    // Written in place: every search after a swap or a refill lists the whole board.
+    _listSlots.resize(_blockList.size());
+    std::size_t listed = 0;
     for (const BlockPtr& block : _blockList) {
         std::uint32_t slot = 0;
         if (!block) continue;
         if (!mirror.cleanSlotOf(*block, slot)) return false;
-        _listSlots.push_back(slot);
+        _listSlots[listed++] = slot;
     }
+    _listSlots.resize(listed);
     const long long grouped = mirror.numberChainGroups(ruleMinimum);
     if (grouped < 0) return false;
     if (grouped == 0) return true;
@@ -669,6 +672,7 @@ void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positi
     _sortKeys.resize(size);
     SortKey* keys = _sortKeys.data();
     bool strictlyOrdered = true;
+    bool atCells = true;
     // The first key that stands before the one ahead of it: the keys up to it are in order
     // already. The list is sorted after every refill, and sorted again before the next one
     // changes it, so it is often in order throughout.
@@ -677,9 +681,12 @@ void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positi
         const IBlock* block = blocks[i].get();
         const engine::Point position = block ? positionOf(i, *block) : engine::Point{};
         strictlyOrdered = strictlyOrdered && block && !std::isnan(position.x) && !std::isnan(position.y);
+        if (const Node* cell = block ? block->holdingCell() : nullptr)
+            atCells = atCells && position.x == cell->position().x && position.y == cell->position().y;
         if (firstOutOfOrder == size && i > 0 && order(position, keys[i - 1].position)) firstOutOfOrder = i;
         keys[i] = {position, static_cast<std::uint32_t>(i), block != nullptr};
     }
+    _sortAtCells = strictlyOrdered && atCells;
     // A missing gem is before nothing and nothing is before it, as in the comparison of gems.
     // That (and a NaN coordinate) is no strict weak order: only the item-by-item scan gives
     // its defined result then.
@@ -697,12 +704,30 @@ void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positi
     std::size_t firstMoved = 0;
     while (firstMoved < size && keys[firstMoved].index == firstMoved) ++firstMoved;
     if (firstMoved == size) return;
-    _sortedBlocks.resize(size - firstMoved);
-    for (std::size_t i = firstMoved; i < size; ++i) _sortedBlocks[i - firstMoved] = std::move(blocks[keys[i].index]);
-    std::move(_sortedBlocks.begin(), _sortedBlocks.end(), blocks.begin() + static_cast<std::ptrdiff_t>(firstMoved));
-    _sortedBlocks.clear();
+    // Each gem moved once, along the cycles of the permutation: place k takes the gem of place
+    // keys[k].index, and a place filled is marked as its own source.
+    for (std::size_t start = firstMoved; start < size; ++start) {
+        if (keys[start].index == start) continue;
+        BlockPtr first = std::move(blocks[start]);
+        std::size_t at = start;
+        for (;;) {
+            const std::size_t from = keys[at].index;
+            keys[at].index = static_cast<std::uint32_t>(at);
+            if (from == start) {
+                blocks[at] = std::move(first);
+                break;
+            }
+            blocks[at] = std::move(blocks[from]);
+            at = from;
+        }
+    }
 }
 
 void Match3LogicManager::sortBlockList() { sortInBoardOrder(_blockList); }
+
+bool Match3LogicManager::sortBlockListAtCells() {
+    sortInBoardOrder(_blockList);
+    return _sortAtCells;
+}
 
 }  // namespace vortalis

@@ -58,6 +58,7 @@ public:
     BlockPtr getBlockByPosition(engine::Point position) const override;
     BlockPtr getBlockByNodeId(std::uint32_t nodeId) const override;
     void sortBlockList() override;
+    bool sortBlockListAtCells() override;
     BlockList& blockList() override { return _blockList; }
     void setBlockList(BlockList blocks) override { _blockList = std::move(blocks); }
 
@@ -149,7 +150,8 @@ private:
         bool present;
     };
     std::vector<SortKey> _sortKeys;
-    BlockList _sortedBlocks;
+    // Of the last sort: every gem present, at numbers, and at the position of any cell holding it.
+    bool _sortAtCells = false;
     engine::PointerSet _noGroup;  // gems of this pass known to have no group
     BoardMirror _mirror;
     bool _mirrorUsed = true;

@@ -132,8 +132,7 @@ void Match3RefillLogic::propagateAndRefill(bool) {
         return;
     }
 
-    completeFill();
-    board->sortBlockList();
+    if (!completeFill()) board->sortBlockList();
     for (const auto& block : received)
         if (Node* cell = block->parentNode()) cell->setLocked(true);
     std::shared_ptr<BlockList> announced = std::move(_spareAnnounced);
@@ -329,15 +328,19 @@ void Match3RefillLogic::applyCoverType(const BlockPtr& block, const Node* cell) 
     block->changeType(std::move(data), std::move(image));
 }
 
-void Match3RefillLogic::completeFill() {
+bool Match3RefillLogic::completeFill() {
     IEngineSettings* record = settings();
     ILogicManager* board = logic();
-    board->sortBlockList();
+    // A trial swap puts each gem it moves back into the cell holding it, at that cell's
+    // position, and touches no gem outside a cell: a sorted list of present gems standing at
+    // their cells' positions keeps its order through the move search below.
+    const bool atCells = board->sortBlockListAtCells();
     if (_initialFillMode) breakGroups();
+    const bool keepsOrder = !_initialFillMode && atCells;
     // Run in every mode: its trial swaps hand out order numbers, which decide the gem that
     // counts as moved last in the next groups.
     const Move move = validate(board->blockList(), record->minimumGroupSize());
-    if (!_initialFillMode) return;
+    if (!_initialFillMode) return keepsOrder;
     if (move.empty()) {
         // A settled board without a move is the turn start's business ("noSolution", then the
         // board shuffle); the fill must not linger in its own mode, which would re-type the
@@ -346,6 +349,7 @@ void Match3RefillLogic::completeFill() {
     }
     queueInitialDrop();
     _initialFillMode = false;
+    return false;
 }
 
 bool Match3RefillLogic::canBreakGroupOf(const std::string& typeId, const std::vector<std::string>& types) const {

@@ -124,7 +124,9 @@ private:
     bool predefinedFill();
     void randomFill();
     void applyCoverType(const BlockPtr& block, const Node* cell);
-    void completeFill();
+    // True when the gem list is still in board order after the fill's move search: outside the
+    // initial fill, where every listed gem in a cell stood at that cell's position.
+    bool completeFill();
     void breakGroups();
     bool canBreakGroupOf(const std::string& typeId, const std::vector<std::string>& types) const;
     void queueInitialDrop();

@@ -274,5 +274,26 @@ TEST(BoardMirror, GroupsOfABoardWithMatchesAsTheObjectsFindThem) {
     }
 }
 
+// The board's lines are read one after another: the last gems of a column and the first of the
+// next (or of a row and the next row) stand side by side there, yet are no run.
+TEST(BoardMirror, NoRunGoesOnFromTheEndOfOneLineIntoTheNext) {
+    GameplayClockFixture clock;
+    GemSetFixture gems;
+    const std::pair<const char*, const char*> boards[] = {
+        {"a column's foot and the next column's head",
+         "GRBYPKG\nYBYPKGB\nBYPKGBY\nPKGBYPK\nKGBYPKG\nRBYPKGB\nRYPKGBY"},
+        {"a row's end and the next row's start",
+         "GRBYPKG\nYBYPKGB\nBYPKGBY\nPKGBYKK\nKGBYPKG\nGBYPKGB\nBYPKGBY"},
+    };
+    for (const auto& [name, drawing] : boards) {
+        SCOPED_TRACE(name);
+        auto mirrored = EngineFixture::fromText(drawing);
+        auto plain = EngineFixture::fromText(drawing);
+        plain->logic().setMirrorUsed(false);
+        EXPECT_TRUE(mirrored->logic().retrieveGroups(3).empty());
+        expectSameAnswers(*mirrored, *plain);
+    }
+}
+
 }  // namespace
 }  // namespace vortalis::test

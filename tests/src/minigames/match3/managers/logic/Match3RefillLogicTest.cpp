@@ -287,6 +287,19 @@ TEST_F(RefillTest, TheCascadeSearchRefillsWhenNoGroupIsLeftOnAnOpenBoard) {
     EXPECT_EQ(full->journal(), (Trace{"noGroupsAndRefills"}));
 }
 
+// The move search after a refill puts each gem it tries back at its cell's position: a gem
+// the fill's sort listed where it stood, off its cell, is listed by its cell at the end.
+TEST_F(RefillTest, ARefillListsAGemTheSearchPutBackByItsCell) {
+    auto board = EngineFixture::fromText("RGB\nGBR\n.RG");
+    const BlockPtr lifted = board->block(2, 0);
+    lifted->setCoordinates({lifted->coordinates().x, 1000});
+    board->refill().propagateAndRefill();
+    ASSERT_EQ(lifted->coordinates(), board->node(2, 0)->position());
+    const BlockList listed = board->logic().blockList();
+    board->logic().sortBlockList();
+    EXPECT_EQ(gemsText(board->settings(), listed), gemsText(board->settings(), board->logic().blockList()));
+}
+
 // One move: the blue at (1,2) swapped with the red at (0,2) makes column 1 red.
 constexpr std::string_view kOneMove =
     "GRB\n"
