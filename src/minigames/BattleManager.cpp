@@ -611,10 +611,13 @@ void BattleManager::requestSwitchPlayer() {
     countPendingLimitSeconds();
     if (_cleaned) return;
     Debug::log("ts: " + runTime() + " SwitchPlayer");
-    const std::string idleBoard = boardCheckSum();
+    const auto ending = _playerManager->currentPlayer();
+    // The board as the turn left it travels only on the ending player's time-up record: a turn
+    // nobody sends (the computer's, the remote player's) does not digest the board.
+    const bool sendsTimeUp = sendsRecordsOf(ending.get());
+    const std::string idleBoard = sendsTimeUp ? boardCheckSum() : std::string();
     const double turnEndedAt = secondsIntoTurn();
     ++_playedTurns;
-    const auto ending = _playerManager->currentPlayer();
     if (ending && _currentInstance->stats()) _currentInstance->stats()->addStatValue("gameTurns", 1, ending->id());
     if (timer) timer->resetSounds();
     {
@@ -629,7 +632,7 @@ void BattleManager::requestSwitchPlayer() {
     _playerManager->disableCurrentPlayer();
     lockBoard();
     if (timer) timer->stopTimer();
-    if (sendsRecordsOf(ending.get())) {
+    if (sendsTimeUp) {
         _timeUpBoard = idleBoard;
         // When the turn ended on this device's clock, which the peer checks against its own
         // view of the turn.

@@ -41,6 +41,11 @@ void HeadlessTurnTimer::count(double seconds) { count(seconds, wholeSecondsPasse
 void HeadlessTurnTimer::count(double seconds, long long wholeSeconds) {
     for (long long second = 0; second < wholeSeconds; ++second)
         CustomEventDispatcher::instance().dispatchEventWith(LIMIT_TIME_UPDATE);
+    countQuietly(seconds);
+    _nextWholeSecond = static_cast<double>(wholeSecondsPassed(0, _totalGameTime) + 1);
+}
+
+void HeadlessTurnTimer::countQuietly(double seconds) {
     _totalGameTime += seconds;
     _timeLeft = _runningTimeLeft - seconds;
     _runningTimeLeft = _timeLeft;
@@ -85,9 +90,11 @@ void HeadlessTurnTimer::advanceTime(double seconds) {
     if (!_attached) return;
     const double passed = uncounted(seconds);
     // Most steps raise nothing (no whole second passes, the time has not run out) and so run no
-    // listener that could drop the timer: they take no hold on it.
+    // listener that could drop the timer: they take no hold on it. The total read to the whole
+    // second stays under the next one exactly when no whole second passes: the totals only grow.
+    if (_totalGameTime + passed - READING_ROUNDING < _nextWholeSecond && !(_turnStarted && ranOut(_runningTimeLeft - passed)))
+        return countQuietly(passed);
     const long long wholeSeconds = wholeSecondsPassed(_totalGameTime, _totalGameTime + passed);
-    if (wholeSeconds == 0 && !(_turnStarted && ranOut(_runningTimeLeft - passed))) return count(passed, 0);
     // The holder may clean the battle from inside a listener.
     const auto self = shared_from_this();
     count(passed, wholeSeconds);

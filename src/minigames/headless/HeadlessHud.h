@@ -56,6 +56,8 @@ private:
     void count(double seconds);
     // The same, the whole seconds it passes already known.
     void count(double seconds, long long wholeSeconds);
+    // The same for time that passes no whole second.
+    void countQuietly(double seconds);
 
     // The time left in the turn, set by a start and an added time, lowered by every advance;
     // and what the latest advance computed.
@@ -64,6 +66,8 @@ private:
     // The gameplay clock's time up to which the timer has counted.
     double _countedUntil = 0;
     double _totalGameTime = 0;
+    // The whole second after the total's, as the total is read (its rounding taken off).
+    double _nextWholeSecond = 1;
     std::int32_t _movesLeft = 0;
     bool _turnTimeSet = false;
     bool _attached = false;
