@@ -750,6 +750,14 @@ void MasterRole::takeHeldResults() {
         _roomTypes[roomId] = held.battleType;
         _takes[roomId] = Take{held.take};
     }
+    // Rows are taken only under this master's own name: another name may be a live master on
+    // the same database. One left behind by a change of host or port is settled by starting a
+    // master under that name again.
+    for (const auto& [holder, count] : _storage.heldElsewhere(_options.name))
+        ServerLog::warning(std::to_string(count) + " taken match result(s) are held under the master name " + holder +
+                           ", not this master's (" + _options.name +
+                           "): another master's, or this one's before its host or port changed; "
+                           "a master started under that name settles them");
 }
 
 void MasterRole::roomClosed(std::uint64_t roomId) {

@@ -373,6 +373,15 @@ public:
             return held;
         });
     }
+    std::map<std::string, std::int64_t> heldElsewhere(const std::string& holder) override {
+        return read<std::map<std::string, std::int64_t>>("count the results other masters hold", {}, [&](pqxx::work& t) {
+            std::map<std::string, std::int64_t> counts;
+            for (const auto& row :
+                 t.exec_params("SELECT holder, count(*) FROM held_results WHERE holder <> $1 GROUP BY holder", holder))
+                counts[text(row[0])] = integer(row[1]);
+            return counts;
+        });
+    }
 
     std::vector<FriendLink> friendsOf(std::uint32_t uid) override {
         return read<std::vector<FriendLink>>("read friends", {}, [&](pqxx::work& t) {

@@ -399,6 +399,13 @@ public:
                             static_cast<std::int32_t>(select.integer(2)), select.text(3), select.text(4)});
         return held;
     }
+    std::map<std::string, std::int64_t> heldElsewhere(const std::string& holder) override {
+        std::map<std::string, std::int64_t> counts;
+        Statement select(_db, "SELECT holder, count(*) FROM held_results WHERE holder <> ? GROUP BY holder");
+        select.bind(1, holder);
+        while (select.step() == SQLITE_ROW) counts[select.text(0)] = select.integer(1);
+        return counts;
+    }
 
     std::vector<FriendLink> friendsOf(std::uint32_t uid) override {
         std::vector<FriendLink> links;

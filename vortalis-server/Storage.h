@@ -168,6 +168,9 @@ public:
     virtual void releaseResult(const std::string& holder, const std::string& gameServer, std::uint64_t remoteRoom) = 0;
     // The holder's results, in the order they were held.
     virtual std::vector<HeldResult> heldResults(const std::string& holder) = 0;
+    // How many results every other holder holds, by name: another master's, or this one's
+    // under the name it had before its host or port changed.
+    virtual std::map<std::string, std::int64_t> heldElsewhere(const std::string& holder) = 0;
 
     // The chat server's social graph: friendships are mutual and made only from a pending
     // request; adding one removes the requests between the two.

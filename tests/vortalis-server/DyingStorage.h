@@ -83,6 +83,7 @@ public:
         if (write()) _inner.releaseResult(holder, gameServer, remoteRoom);
     }
     std::vector<HeldResult> heldResults(const std::string& holder) override { return _inner.heldResults(holder); }
+    std::map<std::string, std::int64_t> heldElsewhere(const std::string& holder) override { return _inner.heldElsewhere(holder); }
     std::vector<FriendLink> friendsOf(std::uint32_t uid) override { return _inner.friendsOf(uid); }
     bool areFriends(std::uint32_t a, std::uint32_t b) override { return _inner.areFriends(a, b); }
     bool addFriendship(std::uint32_t a, std::uint32_t b) override { return write() && _inner.addFriendship(a, b); }

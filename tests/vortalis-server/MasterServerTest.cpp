@@ -817,5 +817,21 @@ TEST(ServerProgram, HelpAndBadSettings) {
     EXPECT_FALSE(parseSettings({"--clock-offset-hours", "soon"}).settings);
 }
 
+// A master takes only the results held under its own name, since another name on the database
+// may be a live master's; what it leaves under other names it says at its start, so that results
+// left behind by a change of host or port are not lost unseen.
+TEST_F(MasterServerTest, AtItsStartAMasterNamesTheResultsHeldUnderOtherNames) {
+    storage->holdResult({"10.9.9.9:5221", "10.0.0.5:5230", 7, 1, R"({"winner":3})", "take-a"});
+    storage->holdResult({"10.9.9.9:5221", "10.0.0.5:5230", 8, 1, R"({"winner":4})", "take-b"});
+    masterListener.reset();
+    master.reset();
+    logText.clear();
+    MasterRole::Options options;
+    options.gamePort = gameListener->port();
+    master = std::make_unique<MasterRole>(*storage, *game, gameEconomy(), options);
+    EXPECT_NE(logText.find("2 taken match result(s) are held under the master name 10.9.9.9:5221"), std::string::npos) << logText;
+    EXPECT_EQ(storage->heldResults("10.9.9.9:5221").size(), 2u) << "another name's results are left as they are";
+}
+
 }  // namespace
 }  // namespace vortalis::server

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -332,6 +333,9 @@ TEST_P(StorageTest, HeldResultsStayPerHolderInTheOrderHeldUntilReleased) {
     const std::vector<std::string> m1{"10.0.0.6:5230/7/0/{\"winner\":4}/take-2", "10.0.0.5:5230/17293822569102704642/2/{}/take-4",
                                       "10.0.0.5:5230/7/2/{\"winner\":\"it's\"}/take-5"};
     EXPECT_EQ(keyOf(store->heldResults("m1")), m1);
+    using Counts = std::map<std::string, std::int64_t>;
+    EXPECT_EQ(store->heldElsewhere("m1"), (Counts{{"m2", 1}}));
+    EXPECT_EQ(store->heldElsewhere("m3"), (Counts{{"m1", 3}, {"m2", 1}}));
     store.reset();
     store = open();
     ASSERT_TRUE(store);
@@ -342,6 +346,7 @@ TEST_P(StorageTest, HeldResultsStayPerHolderInTheOrderHeldUntilReleased) {
     EXPECT_EQ(keyOf(store->heldResults("m1")), (std::vector<std::string>{m1[0], m1[1]}));
     EXPECT_EQ(keyOf(store->heldResults("m2")), (std::vector<std::string>{"10.0.0.5:5230/7/2/{\"winner\":5}/take-3"}));
     EXPECT_TRUE(store->heldResults("m3").empty());
+    EXPECT_EQ(store->heldElsewhere("m2"), (Counts{{"m1", 2}}));
     for (const auto& held : store->heldResults("m1")) EXPECT_EQ(held.holder, "m1");
 }
 
