@@ -125,9 +125,10 @@ ProgressGrant Progression::written(std::uint32_t uid, const Ledger& ledger, bool
     return ProgressGrant{uid, engine::Json::stringify(ledger.record), ledger.changed(), row};
 }
 
-bool Progression::store(std::uint32_t uid, Ledger& ledger, bool standing) {
-    const ProgressGrant write = written(uid, ledger, standing);
-    return _storage.setProgress(uid, write.record, write.items, season(), write.standing);
+bool Progression::store(std::uint32_t uid, Ledger& ledger, bool standing) { return store(written(uid, ledger, standing)); }
+
+bool Progression::store(const ProgressGrant& write) {
+    return _storage.setProgress(write.uid, write.record, write.items, season(), write.standing);
 }
 
 std::optional<Value> Progression::payServiceLink(std::uint32_t uid, const std::string& service) {
@@ -265,7 +266,7 @@ std::vector<Progression::Push> Progression::matchEnded(const MatchResult& result
     std::vector<Push> pushes;
     for (PlayerGrant& granted : gather(result, battleType, extra)) {
         const ProgressGrant& write = granted.write;
-        if (!_storage.setProgress(write.uid, write.record, write.items, season(), write.standing)) {
+        if (!store(write)) {
             // Nothing was granted, so nothing is told.
             ServerLog::error("account " + std::to_string(write.uid) + ": the grant of room " + std::to_string(result.roomId) +
                              " was not stored");

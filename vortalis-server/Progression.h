@@ -154,6 +154,7 @@ private:
     std::optional<engine::Value> closeSeason(Ledger& ledger, std::int32_t season, std::int32_t& closed);
     static ProgressGrant written(std::uint32_t uid, const Ledger& ledger, bool standing);
     bool store(std::uint32_t uid, Ledger& ledger, bool standing);
+    bool store(const ProgressGrant& write);
     // One player's grant of a match: the write, the pushes once it is stored, and the log line.
     struct PlayerGrant {
         ProgressGrant write;
