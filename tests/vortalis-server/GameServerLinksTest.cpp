@@ -69,6 +69,9 @@ public:
     bool sparesRooms = false;
     // Answers no close at all, as older game servers did.
     bool answersNoCloses = false;
+    // The links opened, and the closes of no room by which each asks whether it answers closes.
+    int linkOpens = 0;
+    int probes = 0;
     // Answers the closes for these players that the room is not closed (they are in it), even
     // when it answers no other close.
     std::set<double> sparesRoomsOf;
@@ -95,6 +98,7 @@ public:
         if (message.function == "LinkPing") ++pings;
         if (hung) return;
         if (message.function == "LinkOpen") {
+            ++linkOpens;
             takesResults = message.args.get("takesResults").toBoolean();
             awaitsCounted = message.args.get("awaitsCounted").toBoolean();
         }
@@ -115,6 +119,7 @@ public:
         }
         if (message.function == "CloseRoom" && message.args.get("room").toNumber() == 0) {
             // Whether it answers closes: it says so by answering.
+            ++probes;
             if (message.id && !answersNoCloses) connection->reply(message, Value::object({{"closed", true}}));
             return;
         }
@@ -243,6 +248,9 @@ protected:
         return options;
     }
 
+    // Linked, and the link's first close already answered or not as the game server is set: only
+    // then may a test change whether it answers closes.
+    bool linkedAndProbed() { return links->linkedCount() == 1 && gameServer.linkOpens > 0 && gameServer.probes == gameServer.linkOpens; }
     bool runUntil(const std::function<bool()>& done, double seconds = 30) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done() && std::chrono::steady_clock::now() < until) io.run_for(std::chrono::milliseconds(1));
@@ -1157,7 +1165,7 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersReleasesTheRoomOnceAL
     int results = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        ASSERT_TRUE(runUntil([&] { return linkedAndProbed(); }));
         gameServer.answersNoCloses = !c.answers;
         gameServer.sparesRooms = c.answers;
         closed.clear();
@@ -1317,7 +1325,7 @@ TEST_F(GameServerLinksTest, ARoomNeverToldOfIsAskedAfterPastItsJoinTimeAndForgot
         links->onRoomClosed = [&](std::uint64_t roomId) { closed.push_back(roomId); };
         links->onMatchEnded = [&](const MatchResult& result) { ended.push_back(result); };
         links->start();
-        ASSERT_TRUE(runUntil([&] { return links->linkedCount() == 1; }));
+        ASSERT_TRUE(runUntil([&] { return linkedAndProbed(); }));
         gameServer.sparesRooms = c.there == There::StillOpen;
         gameServer.answersNoCloses = c.there == There::AnswersNoCloses || c.there == There::AnswersNoMoreCloses;
         closed.clear();
