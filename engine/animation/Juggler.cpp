@@ -233,30 +233,43 @@ void Juggler::advanceHeld(double seconds) {
     // Slots appended by callbacks lie beyond this count and wait for the next advance.
     const std::size_t count = _slots.size();
     for (std::size_t index = 0; index < count; ++index) {
-        if (!_slots[index].active) continue;
-        IAnimatable* object = _slots[index].object.get();
-        const Kind kind = _slots[index].kind;
+        const Slot& slot = _slots[index];
+        if (!slot.active) continue;
+        IAnimatable* object = slot.object.get();
+        const Kind kind = slot.kind;
         // These run no code of anyone's: no boundary needed, and the object goes on.
-        if (kind == Kind::Tween && passQuietly(*static_cast<Tween*>(object))) continue;
-        if (kind == Kind::DelayedCall && static_cast<DelayedCall*>(object)->passQuietly(seconds)) continue;
-        if (kind == Kind::Wave && static_cast<TweenWave*>(object)->passQuietly(seconds)) continue;
-        if (kind == Kind::Clock) {
-            // The slot holds the attached clock until this advance is over. Each of its objects
-            // runs inside its own boundary, and a clock never finishes, so it needs none here.
-            auto* clock = static_cast<Juggler*>(object);
-            // One that holds nothing only counts the time, as its own advance would (`seconds`
-            // is already at least 0): a battle's tutorial clock stands empty all battle long.
-            if (clock->_slots.empty() && !clock->_advancing) {
-                clock->_elapsedTime += seconds;
+        switch (kind) {
+            case Kind::Tween:
+                if (passQuietly(*static_cast<Tween*>(object))) continue;
+                break;
+            case Kind::DelayedCall:
+                if (static_cast<DelayedCall*>(object)->passQuietly(seconds)) continue;
+                break;
+            case Kind::Wave:
+                if (static_cast<TweenWave*>(object)->passQuietly(seconds)) continue;
+                break;
+            case Kind::Clock: {
+                // The slot holds the attached clock until this advance is over. Each of its objects
+                // runs inside its own boundary, and a clock never finishes, so it needs none here.
+                auto* clock = static_cast<Juggler*>(object);
+                // One that holds nothing only counts the time, as its own advance would (`seconds`
+                // is already at least 0): a battle's tutorial clock stands empty all battle long.
+                if (clock->_slots.empty() && !clock->_advancing)
+                    clock->_elapsedTime += seconds;
+                else
+                    clock->advanceHeld(seconds);
                 continue;
             }
-            clock->advanceHeld(seconds);
-            continue;
+            case Kind::Other:
+                break;
         }
         // The slot holds the object until compact, after this advance.
         bool finished = false;
-        // One failing callback ends its own object's step only; the others still run.
-        const bool failed = ErrorBoundary::run(kind == Kind::Tween || kind == Kind::Wave ? "tween" : "delayed call", [&] {
+        // One failing callback ends its own object's step only; the others still run. The
+        // unit's name is a constant: no length to count on every step.
+        static constexpr std::string_view TWEEN_UNIT = "tween";
+        static constexpr std::string_view CALL_UNIT = "delayed call";
+        const bool failed = ErrorBoundary::run(kind == Kind::Tween || kind == Kind::Wave ? TWEEN_UNIT : CALL_UNIT, [&] {
             if (kind == Kind::Tween) {
                 auto* tween = static_cast<Tween*>(object);
                 tween->advanceHeld(seconds);

@@ -88,8 +88,10 @@ void DisplayObject::setSkewX(double radians) { if (assignChanged(_skewX, radians
 void DisplayObject::setSkewY(double radians) { if (assignChanged(_skewY, radians)) transformChanged(); }
 
 void DisplayObject::setPosition(double x, double y) {
-    setX(x);
-    setY(y);
+    // One change for both: a gem's parts follow it on every step it moves.
+    const bool movedX = assignChanged(_x, x);
+    const bool movedY = assignChanged(_y, y);
+    if (movedX || movedY) transformChanged();
 }
 
 void DisplayObject::setPivot(double x, double y) {

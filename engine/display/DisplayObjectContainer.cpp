@@ -94,8 +94,10 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     std::shared_ptr<DisplayObject> child = _children[checkedIndex(index, numChildren())];
 
     announce(*child, Event::REMOVED, Event::REMOVED_FROM_STAGE);
-    // Listeners may have moved it meanwhile.
-    const int now = getChildIndex(child.get());
+    // Listeners may have moved it meanwhile; most often it is still where it was.
+    const bool unmoved =
+        child->_parent == this && index < numChildren() && _children[static_cast<std::size_t>(index)] == child;
+    const int now = unmoved ? index : getChildIndex(child.get());
     if (now >= 0) {
         _children.erase(_children.begin() + now);
         child->_parent = nullptr;

@@ -188,7 +188,26 @@ void ParticleSystem::advanceTime(double seconds) {
     if (isDisposed()) return;
     if (!(seconds > 0)) seconds = 0;
 
-    // The survivors age now and take this step's motion when read; newborns (below) are
+    // With no particle alive and no step owed there is nothing to age or keep: most of an
+    // emitter's steps between bursts, and every step of a kept-empty one.
+    if (_count > 0 || !_steps.empty()) ageParticles(seconds);
+
+    if (isEmitting()) {
+        if (capacity() > 0) emit(seconds);
+        if (std::isfinite(_emissionTime)) _emissionTime = std::max(0.0, _emissionTime - seconds);
+    }
+
+    geometryStale();
+
+    if (_completionArmed && _count == 0 && !isEmitting()) {
+        _completionArmed = false;
+        // Last: a listener commonly removes and disposes the emitter.
+        dispatchEventWith(Event::COMPLETE);
+    }
+}
+
+void ParticleSystem::ageParticles(double seconds) {
+    // The survivors age now and take this step's motion when read; newborns (after this) are
     // already past it.
     const std::uint64_t thisStep = _firstStep + _steps.size();
     std::uint64_t oldestPending = thisStep;
@@ -208,19 +227,6 @@ void ParticleSystem::advanceTime(double seconds) {
     if (_count > 0) _steps.push_back(currentStep(seconds));
     dropTakenSteps(oldestPending);
     if (_particlesWatched || _steps.size() > MAX_PENDING_STEPS) applyPendingMotion();
-
-    if (isEmitting()) {
-        if (capacity() > 0) emit(seconds);
-        if (std::isfinite(_emissionTime)) _emissionTime = std::max(0.0, _emissionTime - seconds);
-    }
-
-    geometryStale();
-
-    if (_completionArmed && _count == 0 && !isEmitting()) {
-        _completionArmed = false;
-        // Last: a listener commonly removes and disposes the emitter.
-        dispatchEventWith(Event::COMPLETE);
-    }
 }
 
 void ParticleSystem::emit(double seconds) {

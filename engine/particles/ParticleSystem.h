@@ -166,6 +166,8 @@ private:
     // Steps kept before they are replayed anyway, whether or not anything reads the particles.
     static constexpr std::size_t MAX_PENDING_STEPS = 1024;
 
+    // One advance of the living particles: their ages, the step they still owe, the deaths.
+    void ageParticles(double seconds);
     // The births of one advance, within the emission time left.
     void emit(double seconds);
     void spawn(double age);
