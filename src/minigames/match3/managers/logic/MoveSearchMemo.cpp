@@ -13,17 +13,26 @@ void MoveSearchMemo::read(Snapshot& into, const NodeList& cells, const BlockList
     into.request.rules = rules;
     into.counter = &revision;
     into.revision = revision.current();
-    into.attached = true;
-    into.locks.resize(cells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const Node* cell = cells[i].get();
-        into.locks[i] = {cell, cell && cell->locked()};
-        into.attached = into.attached && cell && &cell->revision() == &revision;
+    // Read through locals: the gems' calls could otherwise write any member, as far as the
+    // compiler knows, so every step would load the lists' bounds and the flag again.
+    const std::size_t cellCount = cells.size();
+    into.locks.resize(cellCount);
+    const NodePtr* cell = cells.data();
+    std::pair<const Node*, bool>* lock = into.locks.data();
+    bool attached = true;
+    for (std::size_t i = 0; i < cellCount; ++i) {
+        const Node* at = cell[i].get();
+        lock[i] = {at, at && at->locked()};
+        attached = attached && at && &at->revision() == &revision;
     }
-    into.blocks.resize(blocks.size());
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const IBlock* gem = blocks[i].get();
-        into.blocks[i] = {gem, gem ? gem->parentNode() : nullptr};
+    into.attached = attached;
+    const std::size_t gemCount = blocks.size();
+    into.blocks.resize(gemCount);
+    const BlockPtr* gem = blocks.data();
+    std::pair<const void*, const Node*>* named = into.blocks.data();
+    for (std::size_t i = 0; i < gemCount; ++i) {
+        const IBlock* at = gem[i].get();
+        named[i] = {at, at ? at->parentNode() : nullptr};
     }
 }
 
@@ -33,15 +42,21 @@ bool MoveSearchMemo::matches(const Snapshot& kept, const NodeList& cells, const 
     // difference: both attached, the same counter and count, request, locks and gems' cells.
     if (!kept.attached || kept.counter != &revision || kept.revision != revision.current()) return false;
     if (kept.request.minimumSize != minimumSize || kept.request.type != type || kept.request.rules != rules) return false;
-    if (kept.locks.size() != cells.size() || kept.blocks.size() != blocks.size()) return false;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const Node* cell = cells[i].get();
-        if (!cell || &cell->revision() != &revision) return false;
-        if (kept.locks[i].first != cell || kept.locks[i].second != cell->locked()) return false;
+    const std::size_t cellCount = cells.size(), gemCount = blocks.size();
+    if (kept.locks.size() != cellCount || kept.blocks.size() != gemCount) return false;
+    // Through locals, as read does.
+    const NodePtr* cell = cells.data();
+    const std::pair<const Node*, bool>* lock = kept.locks.data();
+    for (std::size_t i = 0; i < cellCount; ++i) {
+        const Node* at = cell[i].get();
+        if (!at || &at->revision() != &revision) return false;
+        if (lock[i].first != at || lock[i].second != at->locked()) return false;
     }
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const IBlock* gem = blocks[i].get();
-        if (kept.blocks[i].first != gem || kept.blocks[i].second != (gem ? gem->parentNode() : nullptr)) return false;
+    const BlockPtr* gem = blocks.data();
+    const std::pair<const void*, const Node*>* named = kept.blocks.data();
+    for (std::size_t i = 0; i < gemCount; ++i) {
+        const IBlock* at = gem[i].get();
+        if (named[i].first != at || named[i].second != (at ? at->parentNode() : nullptr)) return false;
     }
     return true;
 }

@@ -52,6 +52,7 @@ void Node::attachRevision(const std::shared_ptr<BoardRevision>& revision) {
     if (!revision || revision == _revision) return;
     _revision->graphChanged();
     _revision = revision;
+    _feeder = {};
     _revision->graphChanged();
 }
 
@@ -140,17 +141,30 @@ double Node::refillKey(const engine::Point& position) const {
 }
 
 Node* Node::feedingNeighbour() const {
+    // The answer reads this cell's position, direction and neighbour list and the neighbours'
+    // positions: all but the direction count on the graph count of the revision they share.
+    const std::uint64_t graph = _revision->graph();
+    if (_feeder.revision == _revision.get() && _feeder.graph == graph && _feeder.direction.x == _refillDirection.x &&
+        _feeder.direction.y == _refillDirection.y)
+        return _feeder.cell;
     // Only the middle candidate is asked: on the grid there is one, the cell straight above.
     const double ownKey = refillKey(_position);
     std::size_t candidates = 0;
-    for (const Node* neighbour : _neighbours)
+    bool shared = true;  // a neighbour counting elsewhere could move unseen: nothing kept then
+    for (const Node* neighbour : _neighbours) {
         if (refillKey(neighbour->_position) < ownKey) ++candidates;
-    if (candidates == 0) return nullptr;
+        shared = shared && neighbour->_revision == _revision;
+    }
+    Node* found = nullptr;
     std::size_t wanted = candidates / 2;
     for (Node* neighbour : _neighbours) {
-        if (refillKey(neighbour->_position) < ownKey && wanted-- == 0) return neighbour;
+        if (candidates > 0 && refillKey(neighbour->_position) < ownKey && wanted-- == 0) {
+            found = neighbour;
+            break;
+        }
     }
-    return nullptr;
+    _feeder = {found, shared ? _revision.get() : nullptr, graph, _refillDirection};
+    return found;
 }
 
 void Node::takeBlock(const BlockPtr& block) {

@@ -212,6 +212,15 @@ private:
     // The mirror that follows this cell, and the cell's slot in it.
     BoardMirror* _mirror = nullptr;
     std::uint32_t _mirrorSlot = 0;
+    // feedingNeighbour's last answer: every refill asks it of each cell a gem passes, and it
+    // stands while the graph count and the refill direction do (see feedingNeighbour).
+    struct Feeder {
+        Node* cell = nullptr;
+        const BoardRevision* revision = nullptr;  // none: nothing kept
+        std::uint64_t graph = 0;
+        engine::Point direction;
+    };
+    mutable Feeder _feeder;
 };
 
 }  // namespace vortalis

@@ -129,6 +129,43 @@ TEST_F(NodeTest, OfSeveralNeighboursAboveTheMiddleOneFeeds) {
     EXPECT_EQ(right->feedingNeighbour(), nullptr);
 }
 
+// The feeding neighbour is asked at every step of a refill and kept between asks: whatever
+// moves the answer must be seen, on the cell's own board or on a neighbour's.
+TEST_F(NodeTest, TheFeedingNeighbourFollowsWhatChangesIt) {
+    struct Change {
+        const char* name;
+        bool otherBoard;  // the neighbour above counts its changes on another board's revision
+        void (*apply)(Node& cell, Node& above, Node& side);
+        int expected;  // 0: none feeds; 1: the cell above; 2: the side cell
+    };
+    const Change changes[] = {
+        {"the cell above moves below", false, [](Node&, Node& above, Node&) { above.setPosition({64, 128}); }, 0},
+        {"the side cell moves above", false, [](Node&, Node&, Node& side) { side.setPosition({0, 0}); }, 2},
+        {"the direction turns over", false, [](Node& cell, Node&, Node&) { cell.setRefillDir({0, -1}); }, 0},
+        {"the cell itself moves up", false, [](Node& cell, Node&, Node&) { cell.setPosition({64, -64}); }, 0},
+        {"the neighbours are cleared", false, [](Node& cell, Node&, Node&) { cell.clearNeighbours(); }, 0},
+        {"the cell above, on another board, moves below", true,
+         [](Node&, Node& above, Node&) { above.setPosition({64, 128}); }, 0},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        auto board = std::make_shared<BoardRevision>(), other = std::make_shared<BoardRevision>();
+        auto cell = std::make_shared<Node>(true), above = std::make_shared<Node>(true), side = std::make_shared<Node>(true);
+        cell->attachRevision(board);
+        side->attachRevision(board);
+        above->attachRevision(c.otherBoard ? other : board);
+        cell->setPosition({64, 64});
+        above->setPosition({64, 0});
+        side->setPosition({0, 64});
+        cell->addNeighbour(above.get());
+        cell->addNeighbour(side.get());
+        ASSERT_EQ(cell->feedingNeighbour(), above.get());
+        c.apply(*cell, *above, *side);
+        const Node* expected[] = {nullptr, above.get(), side.get()};
+        EXPECT_EQ(cell->feedingNeighbour(), expected[c.expected]);
+    }
+}
+
 TEST_F(NodeTest, APullDropsTheGemFromAboveThroughEveryCellItPassed) {
     CellBoard cells("R.\n..\n..");
     BlockPtr gem = cells.board.block(0, 0);
