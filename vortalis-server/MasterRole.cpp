@@ -740,6 +740,11 @@ void MasterRole::takeHeldResults() {
     // on the same database. One left behind by a change of host or port, or by a master never
     // started again, has nobody holding its lock.
     for (const auto& [holder, count] : _storage.heldElsewhere(_options.name)) {
+        if (!_game.takesUpHeldResults()) {
+            ServerLog::info(std::to_string(count) + " taken match result(s) are held under the master name " + holder +
+                            ", left for a master that asks game servers of them");
+            continue;
+        }
         const auto takeover = _storage.takeOverHeldResults(holder, _options.name);
         if (!takeover) continue;
         if (!takeover->taken) {

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "Credentials.h"
@@ -820,17 +821,26 @@ TEST(ServerProgram, HelpAndBadSettings) {
 
 // A master takes over at its start the results held under another name only when no live
 // master holds that name's lock (one of a change of host or port, or of a master never started
-// again); a live master's stay as they are. A second master under a live master's name refuses
-// to start: the two would settle the same results.
+// again), and only when its rooms take results up (ask game servers of them); a live master's
+// stay as they are. A second master under a live master's name refuses to start: the two would
+// settle the same results.
 TEST_F(MasterServerTest, AMasterTakesOverOnlyTheResultsOfANameNoLiveMasterHolds) {
+    // Rooms that say they take results up; what becomes of them then is the links' own road.
+    struct TakingUpRooms : LocalGameRooms {
+        using LocalGameRooms::LocalGameRooms;
+        bool takesUpHeldResults() const override { return true; }
+    };
     struct Case {
         const char* name;
         bool live;
+        bool takesUp;
         const char* logged;
     };
     const Case cases[] = {
-        {"the name's master is gone", false, "took over 2 taken match result(s) held under the master name 10.9.9.9:5221"},
-        {"the name's master runs", true, "2 taken match result(s) are held under the master name 10.9.9.9:5221 of a live master"},
+        {"the name's master is gone", false, true, "took over 2 taken match result(s) held under the master name 10.9.9.9:5221"},
+        {"the name's master runs", true, true, "2 taken match result(s) are held under the master name 10.9.9.9:5221 of a live master"},
+        {"this master's rooms ask no game server", false, false,
+         "2 taken match result(s) are held under the master name 10.9.9.9:5221, left for a master that asks"},
     };
     const std::string own = MasterRole::Options{}.name, other = "10.9.9.9:5221";
     for (const Case& c : cases) {
@@ -849,13 +859,17 @@ TEST_F(MasterServerTest, AMasterTakesOverOnlyTheResultsOfANameNoLiveMasterHolds)
         logText.clear();
         MasterRole::Options options;
         options.gamePort = gameListener->port();
-        master = std::make_unique<MasterRole>(*storage, *game, gameEconomy(), options);
+        std::optional<TakingUpRooms> rooms;
+        if (c.takesUp) rooms.emplace(*game, "127.0.0.1", gameListener->port());
+        master = rooms ? std::make_unique<MasterRole>(*storage, *rooms, gameEconomy(), options)
+                       : std::make_unique<MasterRole>(*storage, *game, gameEconomy(), options);
         EXPECT_EQ(master->startError(), "");
         EXPECT_NE(logText.find(c.logged), std::string::npos) << logText;
-        EXPECT_EQ(storage->heldResults(other).size(), c.live ? 2u : 0u);
-        EXPECT_EQ(storage->heldResults(own).size(), c.live ? 0u : 2u);
-        if (!c.live) continue;
+        const bool takenOver = c.takesUp && !c.live;
+        EXPECT_EQ(storage->heldResults(other).size(), takenOver ? 0u : 2u);
+        EXPECT_EQ(storage->heldResults(own).size(), takenOver ? 2u : 0u);
         master.reset();
+        if (!c.live) continue;
         options.name = other;
         const MasterRole twin(*storage, *game, gameEconomy(), options);
         EXPECT_NE(twin.startError().find("another master runs under the name 10.9.9.9:5221"), std::string::npos)
