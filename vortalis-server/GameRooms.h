@@ -70,6 +70,9 @@ public:
         static_cast<void>(take);
         return 0;
     }
+    // Whether holdAgain takes results up at all. A master whose rooms do not leaves the results
+    // held under other names to one whose rooms do: taken over, they would be held for good.
+    virtual bool takesUpHeldResults() const { return false; }
     // A game server has become able to take rooms (none was, or one more is).
     std::function<void()> onAvailable;
 

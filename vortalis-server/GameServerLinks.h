@@ -106,6 +106,7 @@ public:
     // Asked after on the next link to the game server it names; one no longer listed cannot
     // say, and the take stands.
     std::uint64_t holdAgain(HeldTake take) override;
+    bool takesUpHeldResults() const override { return true; }
     asio::io_context& io() override { return _io; }
     bool available() const override { return linkedCount() > 0; }
 

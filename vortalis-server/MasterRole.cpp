@@ -148,6 +148,16 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
         _options.botDraw = [generator] { return std::uniform_real_distribution<double>(0, 1)(*generator); };
     }
     if (_options.tables) _economy.sellAuraUpgrades(*_options.tables, std::string(ConfigBehavior().defaultAura()));
+    // Before any held row is read: a master that takes over this name's rows takes its lock first.
+    std::string error;
+    _nameLock = _storage.lockMasterName(_options.name, error);
+    if (!_nameLock) {
+        _startError = error.empty() ? "another master runs under the name " + _options.name +
+                                          " on this database (or takes over its held results this moment); "
+                                          "give this one another --public-host or --master-port"
+                                    : error;
+        return;
+    }
     takeHeldResults();
 }
 
@@ -726,6 +736,29 @@ void MasterRole::resultSettled(const IGameRooms::HeldTake& take) {
 }
 
 void MasterRole::takeHeldResults() {
+    // Another name's rows are taken only when its lock is free: that name may be a live master's
+    // on the same database. One left behind by a change of host or port, or by a master never
+    // started again, has nobody holding its lock.
+    for (const auto& [holder, count] : _storage.heldElsewhere(_options.name)) {
+        if (!_game.takesUpHeldResults()) {
+            ServerLog::info(std::to_string(count) + " taken match result(s) are held under the master name " + holder +
+                            ", left for a master that asks game servers of them");
+            continue;
+        }
+        const auto takeover = _storage.takeOverHeldResults(holder, _options.name);
+        if (!takeover) continue;
+        if (!takeover->taken) {
+            ServerLog::info(std::to_string(count) + " taken match result(s) are held under the master name " + holder +
+                            " of a live master, which settles them");
+            continue;
+        }
+        if (takeover->moved > 0)
+            ServerLog::info("took over " + std::to_string(takeover->moved) + " taken match result(s) held under the master name " +
+                            holder + ", which no live master holds");
+        if (takeover->left > 0)
+            ServerLog::warning(std::to_string(takeover->left) + " taken match result(s) stay held under the master name " + holder +
+                               ": this master holds one of the same room of the same game server; a later start takes them over");
+    }
     for (const HeldResult& held : _storage.heldResults(_options.name)) {
         const auto parsed = engine::Json::parse(held.result);
         if (!parsed.ok()) {
@@ -750,14 +783,6 @@ void MasterRole::takeHeldResults() {
         _roomTypes[roomId] = held.battleType;
         _takes[roomId] = Take{held.take};
     }
-    // Rows are taken only under this master's own name: another name may be a live master on
-    // the same database. One left behind by a change of host or port is settled by starting a
-    // master under that name again.
-    for (const auto& [holder, count] : _storage.heldElsewhere(_options.name))
-        ServerLog::warning(std::to_string(count) + " taken match result(s) are held under the master name " + holder +
-                           ", not this master's (" + _options.name +
-                           "): another master's, or this one's before its host or port changed; "
-                           "a master started under that name settles them");
 }
 
 void MasterRole::roomClosed(std::uint64_t roomId) {

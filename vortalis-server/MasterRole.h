@@ -24,6 +24,7 @@ namespace vortalis::server {
 
 class GameRole;
 class IStorage;
+class MasterNameLock;
 class MasterHubLink;
 struct MatchResult;
 
@@ -125,6 +126,10 @@ public:
     void roomClosed(std::uint64_t roomId);
     // The rooms opened for matches made here that are neither decided nor closed.
     std::size_t roomsHeld() const;
+    // Why this master must not serve (empty when it may): another master runs under its name
+    // on the database, and the two would settle the same held results, or the name's lock could
+    // not be taken. Such a master has taken up no held result.
+    const std::string& startError() const { return _startError; }
 
     // A store purchase the payment server verified: paid once per order and stored, then told
     // by "PurchaseCompleteI" {itemid, rewards, uid, orderid} when the account is signed in here
@@ -214,11 +219,16 @@ private:
     // A held take decided (IGameRooms::onResultSettled): released, unless the match's own write
     // did, or failed (then the next start settles it).
     void resultSettled(const IGameRooms::HeldTake& take);
-    // Those kept by this master's last process, handed back to its rooms; one whose match is
-    // stored under its identity already is held no more.
+    // Those kept by this master's last process, and those of every other name no live master
+    // holds (this master's own before a change of host or port, or a master gone for good),
+    // handed back to its rooms; one whose match is stored under its identity already is held
+    // no more.
     void takeHeldResults();
 
     IStorage& _storage;
+    // Held for this master's life: no other master runs under its name, nor takes its results.
+    std::unique_ptr<MasterNameLock> _nameLock;
+    std::string _startError;
     std::unique_ptr<LocalGameRooms> _ownRooms;
     IGameRooms& _game;
     Economy _economy;

@@ -148,6 +148,17 @@ struct Refused {};
 std::string text(const pqxx::field& field) { return field.is_null() ? std::string() : field.as<std::string>(); }
 std::int64_t integer(const pqxx::field& field) { return field.as<std::int64_t>(); }
 
+// A session-level advisory lock on a connection of its own, so that no transaction of the
+// storage's, nor a break and remaking of its connection, ever lets it go: it is held exactly as
+// long as this connection is open, which the database ends with the process.
+class PostgresNameLock : public MasterNameLock {
+public:
+    explicit PostgresNameLock(std::unique_ptr<pqxx::connection> session) : _session(std::move(session)) {}
+
+private:
+    std::unique_ptr<pqxx::connection> _session;
+};
+
 class PostgresStorage : public IStorage {
 public:
     PostgresStorage(std::string connection, std::unique_ptr<pqxx::connection> db)
@@ -380,6 +391,36 @@ public:
                  t.exec_params("SELECT holder, count(*) FROM held_results WHERE holder <> $1 GROUP BY holder", holder))
                 counts[text(row[0])] = integer(row[1]);
             return counts;
+        });
+    }
+
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
+        error.clear();
+        try {
+            auto session = std::make_unique<pqxx::connection>(_connection);
+            pqxx::nontransaction n(*session);
+            if (!n.exec_params("SELECT pg_try_advisory_lock($1)", masterNameKey(name))[0][0].as<bool>()) return nullptr;
+            return std::make_unique<PostgresNameLock>(std::move(session));
+        } catch (const std::exception& failure) {
+            error = std::string("the lock of the master name ") + name + " cannot be taken: " + failure.what();
+            return nullptr;
+        }
+    }
+    std::optional<Takeover> takeOverHeldResults(const std::string& gone, const std::string& holder) override {
+        using Taken = std::optional<Takeover>;
+        return write<Taken>("take over held match results", std::nullopt, [&](pqxx::work& t) -> Taken {
+            // A transaction's lock: it conflicts with a live master's session lock, and the
+            // commit that moves the rows lets it go.
+            Takeover takeover;
+            if (!t.exec_params("SELECT pg_try_advisory_xact_lock($1)", masterNameKey(gone))[0][0].as<bool>()) return takeover;
+            takeover.taken = true;
+            takeover.moved = t.exec_params("UPDATE held_results AS h SET holder = $2 WHERE h.holder = $1 AND NOT EXISTS "
+                                           "(SELECT 1 FROM held_results o WHERE o.holder = $2 AND o.game_server = h.game_server "
+                                           "AND o.remote_room = h.remote_room)",
+                                           gone, holder)
+                                 .affected_rows();
+            takeover.left = integer(t.exec_params("SELECT count(*) FROM held_results WHERE holder = $1", gone)[0][0]);
+            return takeover;
         });
     }
 

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -163,6 +165,44 @@ public:
 private:
     sqlite3_stmt* _statement = nullptr;
 };
+
+// A write lock on one byte of the lock file beside the database, at the name's key. It belongs
+// to its own open of the file, so it excludes every other open (this process's too), and the
+// system lets it go when the descriptor closes, with the process if nothing else.
+class SqliteNameLock : public MasterNameLock {
+public:
+    explicit SqliteNameLock(int descriptor) : _descriptor(descriptor) {}
+    ~SqliteNameLock() override { ::close(_descriptor); }
+    SqliteNameLock(const SqliteNameLock&) = delete;
+    SqliteNameLock& operator=(const SqliteNameLock&) = delete;
+
+private:
+    int _descriptor;
+};
+
+// The lock of the name on the file at `path`; nothing with `error` empty when another holds it.
+std::unique_ptr<SqliteNameLock> lockNameAt(const std::string& path, const std::string& name, std::string& error) {
+    error.clear();
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        error = "the lock file " + path + " cannot be opened: " + std::strerror(errno);
+        return nullptr;
+    }
+    struct flock byte {};
+    byte.l_type = F_WRLCK;
+    byte.l_whence = SEEK_SET;
+    // Any byte will do as long as every process picks the same one; the top bit stays clear
+    // so the offset is never negative.
+    byte.l_start = static_cast<off_t>(static_cast<std::uint64_t>(masterNameKey(name)) >> 1);
+    byte.l_len = 1;
+    if (::fcntl(descriptor, F_OFD_SETLK, &byte) != 0) {
+        if (errno != EAGAIN && errno != EACCES)
+            error = "the lock of the master name " + name + " cannot be taken in " + path + ": " + std::strerror(errno);
+        ::close(descriptor);
+        return nullptr;
+    }
+    return std::make_unique<SqliteNameLock>(descriptor);
+}
 
 class SqliteStorage : public IStorage {
 public:
@@ -407,6 +447,45 @@ public:
         return counts;
     }
 
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
+        const char* file = sqlite3_db_filename(_db, "main");
+        if (!file || !*file) {
+            error = "a database without a file holds no master name";
+            return nullptr;
+        }
+        return lockNameAt(std::string(file) + "-masters", name, error);
+    }
+    std::optional<Takeover> takeOverHeldResults(const std::string& gone, const std::string& holder) override {
+        std::string error;
+        const auto lock = lockMasterName(gone, error);
+        if (!lock) {
+            if (!error.empty()) ServerLog::error("storage cannot take over held match results: " + error);
+            return error.empty() ? std::optional<Takeover>(Takeover{}) : std::nullopt;
+        }
+        if (!exec("BEGIN IMMEDIATE")) return std::nullopt;
+        Takeover takeover{true, 0, 0};
+        bool done = false;
+        {
+            Statement move(_db, "UPDATE held_results AS h SET holder = ?2 WHERE h.holder = ?1 AND NOT EXISTS "
+                                "(SELECT 1 FROM held_results o WHERE o.holder = ?2 AND o.game_server = h.game_server "
+                                "AND o.remote_room = h.remote_room)");
+            move.bind(1, gone).bind(2, holder);
+            if (move.step() == SQLITE_DONE) {
+                takeover.moved = sqlite3_changes(_db);
+                Statement left(_db, "SELECT count(*) FROM held_results WHERE holder = ?");
+                left.bind(1, gone);
+                done = left.step() == SQLITE_ROW;
+                if (done) takeover.left = left.integer(0);
+            }
+        }
+        if (!done) ServerLog::error(std::string("storage cannot take over held match results: ") + sqlite3_errmsg(_db));
+        if (!done || !exec("COMMIT")) {
+            exec("ROLLBACK");
+            return std::nullopt;
+        }
+        return takeover;
+    }
+
     std::vector<FriendLink> friendsOf(std::uint32_t uid) override {
         std::vector<FriendLink> links;
         Statement select(_db, "SELECT friend, notify FROM friends WHERE uid = ? ORDER BY friend");
@@ -602,6 +681,13 @@ bool makeFolders(const std::string& path) {
 }
 
 }  // namespace
+
+std::int64_t masterNameKey(const std::string& name) {
+    // FNV-1a: fixed by its definition, unlike std::hash, so every build agrees on it.
+    std::uint64_t key = 0xcbf29ce484222325ULL;
+    for (const unsigned char c : name) key = (key ^ c) * 0x100000001b3ULL;
+    return static_cast<std::int64_t>(key);
+}
 
 std::string defaultDatabasePath(std::string& error) {
     std::string folder;

@@ -84,6 +84,28 @@ struct HeldResult {
     std::string take;
 };
 
+// Proof to every process on the database that a master under one name runs: taken at the
+// master's start and held for its life. Released when destroyed, and by the system when the
+// process ends however it ends (kill -9 too), so a name whose lock is free is nobody's.
+class MasterNameLock {
+public:
+    virtual ~MasterNameLock() = default;
+};
+
+// What became of the results held under a name other than the taker's.
+struct Takeover {
+    // The name's lock was free: no live master holds its results, and they are the taker's now.
+    bool taken = false;
+    std::int64_t moved = 0;
+    // Rows that stay under the old name: the taker holds one of the same room of the same game
+    // server itself (a game server's room numbers start again when it restarts). Moved by a
+    // later start, once its own is settled.
+    std::int64_t left = 0;
+};
+
+// The key a master name's lock is taken under: the same in every process and every build.
+std::int64_t masterNameKey(const std::string& name);
+
 // What a grant writes of one account: its progression record (JSON text), the items it
 // changed and, for a ranked match, its standing in the season.
 struct ProgressGrant {
@@ -171,6 +193,15 @@ public:
     // How many results every other holder holds, by name: another master's, or this one's
     // under the name it had before its host or port changed.
     virtual std::map<std::string, std::int64_t> heldElsewhere(const std::string& holder) = 0;
+    // The name's lock, held while the object lives. Nothing when it is held already, by another
+    // process or by another lock of this one: then `error` is empty; when the store fails it
+    // says why.
+    virtual std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) = 0;
+    // Only when nobody holds the name's lock (no live master runs under it), the results held
+    // under `gone` become `holder`'s in one transaction, their take identities and their order
+    // kept; the lock is held meanwhile, so a master starting under `gone` then finds it held.
+    // Nothing when the store fails.
+    virtual std::optional<Takeover> takeOverHeldResults(const std::string& gone, const std::string& holder) = 0;
 
     // The chat server's social graph: friendships are mutual and made only from a pending
     // request; adding one removes the requests between the two.

@@ -193,6 +193,10 @@ int main(int argc, char** argv) {
             noRooms = std::make_unique<NoGameRooms>(io);
             master = std::make_unique<MasterRole>(*storage, *noRooms, std::move(*economy), masterOptions);
         }
+        if (!master->startError().empty()) {
+            ServerLog::error(master->startError());
+            return 2;
+        }
         master->progression().trialCheck = trialReplayCheck(
             replays, [&master](std::uint32_t uid, const engine::Value& choices) { return master->unheldChoice(uid, choices); });
         master->progression().practiceCheck = practiceReplayCheck(

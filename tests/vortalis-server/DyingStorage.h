@@ -84,6 +84,13 @@ public:
     }
     std::vector<HeldResult> heldResults(const std::string& holder) override { return _inner.heldResults(holder); }
     std::map<std::string, std::int64_t> heldElsewhere(const std::string& holder) override { return _inner.heldElsewhere(holder); }
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
+        return _inner.lockMasterName(name, error);
+    }
+    std::optional<Takeover> takeOverHeldResults(const std::string& gone, const std::string& holder) override {
+        if (!write()) return std::nullopt;
+        return _inner.takeOverHeldResults(gone, holder);
+    }
     std::vector<FriendLink> friendsOf(std::uint32_t uid) override { return _inner.friendsOf(uid); }
     bool areFriends(std::uint32_t a, std::uint32_t b) override { return _inner.areFriends(a, b); }
     bool addFriendship(std::uint32_t a, std::uint32_t b) override { return write() && _inner.addFriendship(a, b); }

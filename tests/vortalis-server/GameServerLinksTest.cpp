@@ -663,18 +663,23 @@ TEST_F(GameServerLinksTest, AResultTakenCountsOnlyOnceItsGameServerSaysSo) {
 // kill -9 ends it) between its take and the word whether it counts, and is started again on the
 // same database, asks on its first link what the room's players heard (its room there and its
 // players), and stores and grants the match as they were told; with no word from the game
-// server within the grace, the take stands. Once decided, nothing of it is held any more.
+// server within the grace, the take stands. Once decided, nothing of it is held any more. A
+// master started under another name (its host or port changed) takes it over, as nobody holds
+// the old name, and settles it the same way.
 TEST_F(GameServerLinksTest, AResultTakenOutlivesItsMastersProcessUntilItsGameServerSaysWhatThePlayersHeard) {
     enum class After { TheyHeardTheWinner, TheyHeardNobodyWon, NotLinkedAgain };
     struct Case {
         const char* name;
         After after;
         bool granted;
+        const char* startedAs;
     };
+    const std::string before = MasterRole::Options{}.name;
     const Case cases[] = {
-        {"they heard the winner", After::TheyHeardTheWinner, true},
-        {"they heard nobody won", After::TheyHeardNobodyWon, false},
-        {"the game server is not linked again within the grace", After::NotLinkedAgain, true},
+        {"they heard the winner", After::TheyHeardTheWinner, true, before.c_str()},
+        {"they heard nobody won", After::TheyHeardNobodyWon, false, before.c_str()},
+        {"the game server is not linked again within the grace", After::NotLinkedAgain, true, before.c_str()},
+        {"started again under another name, they heard the winner", After::TheyHeardTheWinner, true, "10.9.9.9:5221"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -707,7 +712,9 @@ TEST_F(GameServerLinksTest, AResultTakenOutlivesItsMastersProcessUntilItsGameSer
         ASSERT_TRUE(economy) << error;
         links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
                                                   linkOptions());
-        onLinks.master = std::make_unique<MasterRole>(*onLinks.storage, *links, std::move(*economy), MasterRole::Options{});
+        MasterRole::Options restarted;
+        restarted.name = c.startedAs;
+        onLinks.master = std::make_unique<MasterRole>(*onLinks.storage, *links, std::move(*economy), restarted);
         links->start();
         IStorage& storage = *onLinks.storage;
         if (c.after == After::NotLinkedAgain) {
@@ -729,7 +736,8 @@ TEST_F(GameServerLinksTest, AResultTakenOutlivesItsMastersProcessUntilItsGameSer
         EXPECT_EQ(stored[0].players, result.players);
         EXPECT_EQ(stored[0].winner, c.granted ? uids[1] : 0u);
         EXPECT_EQ(storage.progress(uids[1]).has_value(), c.granted) << "what the match earns";
-        EXPECT_TRUE(storage.heldResults(MasterRole::Options{}.name).empty()) << "still held once decided";
+        EXPECT_TRUE(storage.heldResults(before).empty()) << "still held once decided";
+        EXPECT_TRUE(storage.heldResults(c.startedAs).empty()) << "still held once decided";
 
         onLinks.master.reset();
         links.reset();

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "Credentials.h"
@@ -167,6 +168,7 @@ TEST_F(MasterServerTest, AGuestLinksAnEmailLoginAndAnOutsideServiceToItsOwnAccou
     options.tables = ProgressionTables::load(ProgressionTables::defaultPath(runner::BattleContent::defaultDirectory()), error);
     ASSERT_TRUE(options.tables) << error;
     masterListener.reset();
+    master.reset();
     master = std::make_unique<MasterRole>(*storage, *game, gameEconomy(), options);
     masterListener = std::make_unique<Listener>(io, listenerOptions("MS"), *master);
     ASSERT_TRUE(masterListener->listen(error)) << error;
@@ -817,20 +819,62 @@ TEST(ServerProgram, HelpAndBadSettings) {
     EXPECT_FALSE(parseSettings({"--clock-offset-hours", "soon"}).settings);
 }
 
-// A master takes only the results held under its own name, since another name on the database
-// may be a live master's; what it leaves under other names it says at its start, so that results
-// left behind by a change of host or port are not lost unseen.
-TEST_F(MasterServerTest, AtItsStartAMasterNamesTheResultsHeldUnderOtherNames) {
-    storage->holdResult({"10.9.9.9:5221", "10.0.0.5:5230", 7, 1, R"({"winner":3})", "take-a"});
-    storage->holdResult({"10.9.9.9:5221", "10.0.0.5:5230", 8, 1, R"({"winner":4})", "take-b"});
-    masterListener.reset();
-    master.reset();
-    logText.clear();
-    MasterRole::Options options;
-    options.gamePort = gameListener->port();
-    master = std::make_unique<MasterRole>(*storage, *game, gameEconomy(), options);
-    EXPECT_NE(logText.find("2 taken match result(s) are held under the master name 10.9.9.9:5221"), std::string::npos) << logText;
-    EXPECT_EQ(storage->heldResults("10.9.9.9:5221").size(), 2u) << "another name's results are left as they are";
+// A master takes over at its start the results held under another name only when no live
+// master holds that name's lock (one of a change of host or port, or of a master never started
+// again), and only when its rooms take results up (ask game servers of them); a live master's
+// stay as they are. A second master under a live master's name refuses to start: the two would
+// settle the same results.
+TEST_F(MasterServerTest, AMasterTakesOverOnlyTheResultsOfANameNoLiveMasterHolds) {
+    // Rooms that say they take results up; what becomes of them then is the links' own road.
+    struct TakingUpRooms : LocalGameRooms {
+        using LocalGameRooms::LocalGameRooms;
+        bool takesUpHeldResults() const override { return true; }
+    };
+    struct Case {
+        const char* name;
+        bool live;
+        bool takesUp;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the name's master is gone", false, true, "took over 2 taken match result(s) held under the master name 10.9.9.9:5221"},
+        {"the name's master runs", true, true, "2 taken match result(s) are held under the master name 10.9.9.9:5221 of a live master"},
+        {"this master's rooms ask no game server", false, false,
+         "2 taken match result(s) are held under the master name 10.9.9.9:5221, left for a master that asks"},
+    };
+    const std::string own = MasterRole::Options{}.name, other = "10.9.9.9:5221";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& held : storage->heldResults(own)) storage->releaseResult(own, held.gameServer, held.remoteRoom);
+        storage->holdResult({other, "10.0.0.5:5230", 7, 1, R"({"winner":3})", "take-a"});
+        storage->holdResult({other, "10.0.0.5:5230", 8, 1, R"({"winner":4})", "take-b"});
+        // The live master's process has a store of its own on the database.
+        std::string error;
+        auto elsewhere = openSqliteStorage(databasePath, error);
+        ASSERT_TRUE(elsewhere) << error;
+        const auto liveLock = c.live ? elsewhere->lockMasterName(other, error) : nullptr;
+        ASSERT_EQ(liveLock != nullptr, c.live) << error;
+        masterListener.reset();
+        master.reset();
+        logText.clear();
+        MasterRole::Options options;
+        options.gamePort = gameListener->port();
+        std::optional<TakingUpRooms> rooms;
+        if (c.takesUp) rooms.emplace(*game, "127.0.0.1", gameListener->port());
+        master = rooms ? std::make_unique<MasterRole>(*storage, *rooms, gameEconomy(), options)
+                       : std::make_unique<MasterRole>(*storage, *game, gameEconomy(), options);
+        EXPECT_EQ(master->startError(), "");
+        EXPECT_NE(logText.find(c.logged), std::string::npos) << logText;
+        const bool takenOver = c.takesUp && !c.live;
+        EXPECT_EQ(storage->heldResults(other).size(), takenOver ? 0u : 2u);
+        EXPECT_EQ(storage->heldResults(own).size(), takenOver ? 2u : 0u);
+        master.reset();
+        if (!c.live) continue;
+        options.name = other;
+        const MasterRole twin(*storage, *game, gameEconomy(), options);
+        EXPECT_NE(twin.startError().find("another master runs under the name 10.9.9.9:5221"), std::string::npos)
+            << twin.startError();
+    }
 }
 
 }  // namespace

@@ -350,6 +350,57 @@ TEST_P(StorageTest, HeldResultsStayPerHolderInTheOrderHeldUntilReleased) {
     for (const auto& held : store->heldResults("m1")) EXPECT_EQ(held.holder, "m1");
 }
 
+// A master name's lock proves its master alive to every process on the database: it excludes
+// every other lock of the name (another store's, and another of the same store) until its holder
+// lets it go. Results move from a name to another only while that name's lock is free, with
+// their identities and their order, except one of a room of a game server the taker holds too,
+// which a later take-over moves once the taker's own is released.
+TEST_P(StorageTest, AMasterNamesLockIsExclusiveAndOnlyAFreeNamesResultsAreTakenOver) {
+    auto other = open();
+    ASSERT_TRUE(other);
+    std::string error;
+    auto live = store->lockMasterName("m1", error);
+    ASSERT_TRUE(live) << error;
+    EXPECT_FALSE(other->lockMasterName("m1", error)) << "another store";
+    EXPECT_EQ(error, "") << "held is no failure";
+    EXPECT_FALSE(store->lockMasterName("m1", error)) << "another lock of the same store";
+    EXPECT_TRUE(other->lockMasterName("m2", error)) << "another name: " << error;
+
+    auto takesOf = [&](const std::string& holder) {
+        std::vector<std::string> takes;
+        for (const auto& held : other->heldResults(holder)) takes.push_back(held.take);
+        return takes;
+    };
+    store->holdResult({"m1", "10.0.0.5:5230", 7, 1, R"({"winner":3})", "take-1"});
+    store->holdResult({"m1", "10.0.0.6:5230", 8, 1, R"({"winner":4})", "take-2"});
+    store->holdResult({"m3", "10.0.0.5:5230", 7, 1, R"({"winner":5})", "take-3"});
+    const auto whileLive = other->takeOverHeldResults("m1", "m3");
+    ASSERT_TRUE(whileLive);
+    EXPECT_FALSE(whileLive->taken);
+    EXPECT_EQ(takesOf("m1"), (std::vector<std::string>{"take-1", "take-2"})) << "a live name's results stay";
+
+    live.reset();
+    EXPECT_TRUE(other->lockMasterName("m1", error)) << "free once let go: " << error;
+    const auto gone = other->takeOverHeldResults("m1", "m3");
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(gone->taken);
+    EXPECT_EQ(gone->moved, 1);
+    EXPECT_EQ(gone->left, 1) << "m3 holds room 7 of 10.0.0.5:5230 itself";
+    EXPECT_EQ(takesOf("m3"), (std::vector<std::string>{"take-2", "take-3"}));
+    const auto moved = other->heldResults("m3");
+    EXPECT_EQ(moved[0].holder, "m3");
+    EXPECT_EQ(moved[0].gameServer, "10.0.0.6:5230");
+    EXPECT_EQ(moved[0].remoteRoom, 8u);
+    EXPECT_EQ(moved[0].result, R"({"winner":4})");
+    other->releaseResult("m3", "10.0.0.5:5230", 7);
+    const auto later = other->takeOverHeldResults("m1", "m3");
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->moved, 1);
+    EXPECT_EQ(later->left, 0);
+    EXPECT_EQ(takesOf("m3"), (std::vector<std::string>{"take-1", "take-2"})) << "in the order first held";
+    EXPECT_TRUE(takesOf("m1").empty());
+}
+
 // A decided match is one write: the match under its take, its players' grants and the release
 // of the take are all stored, or none of it is; and a take settles once.
 TEST_P(StorageTest, ADecidedMatchIsStoredWithItsGrantsAndTheReleaseOfItsTakeOrNotAtAll) {
