@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpugixml-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
-  libasio-dev libsqlite3-dev libpqxx-dev postgresql
+  libasio-dev libsqlite3-dev libpqxx-dev postgresql libmimalloc-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libfreetype-dev fonts-open-sans fonts-liberation2 fonts-league-spartan fonts-dejavu-core
   clang libclang-rt-14-dev
