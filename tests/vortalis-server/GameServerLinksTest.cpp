@@ -256,6 +256,12 @@ protected:
         while (!done() && std::chrono::steady_clock::now() < until) io.run_for(std::chrono::milliseconds(1));
         return done();
     }
+    // Runs every handler ready now, and those they make ready, without waiting for more: the
+    // master's side of a connection the game server has taken is complete by then.
+    void runReady() {
+        while (io.poll() > 0) {
+        }
+    }
     // The clock a step on, and the links looked at.
     void step(double seconds) {
         nowMs += seconds * 1000;
@@ -313,6 +319,9 @@ TEST_F(GameServerLinksTest, ASilentLinkIsClosedOnceTheSilenceIsOverAndItsMatches
             gameServer.hung = true;
         } else {
             ASSERT_TRUE(runUntil([&] { return gameListener->connectionCount() == 1; }));
+            // The silence starts as the master's own handler takes the connection, which may
+            // not have run yet: stepped before, the clock would start it half a silence late.
+            runReady();
         }
         step(SILENCE_SECONDS / 2);
         io.run_for(std::chrono::milliseconds(50));
