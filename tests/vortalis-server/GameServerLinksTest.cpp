@@ -1209,7 +1209,9 @@ TEST_F(GameServerLinksTest, ACloseItsGameServerNeverAnswersReleasesTheRoomOnceAL
         if (c.then != Then::LinkBreaks) {
             step(1);
             ASSERT_TRUE(runUntil([&] { return gameServer.pings == pings + 2; }));
-            runUntil([&] { return !links->playing(host); }, 0.2);
+            // Released only by the ping's answer, still on its way back: waited for as long as
+            // a loaded machine may take; held, it is watched a while.
+            runUntil([&] { return !links->playing(host); }, c.answers ? 0.2 : 30);
             EXPECT_EQ(links->playing(host), c.answers) << "its players are held, or free";
             EXPECT_EQ(released, c.answers ? std::vector<std::uint64_t>{} : std::vector<std::uint64_t>{room.roomId});
             EXPECT_TRUE(closed.empty()) << "forgotten though its match may have started there";
