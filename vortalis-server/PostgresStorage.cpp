@@ -153,10 +153,24 @@ std::int64_t integer(const pqxx::field& field) { return field.as<std::int64_t>()
 // long as this connection is open, which the database ends with the process.
 class PostgresNameLock : public MasterNameLock {
 public:
-    explicit PostgresNameLock(std::unique_ptr<pqxx::connection> session) : _session(std::move(session)) {}
+    PostgresNameLock(std::unique_ptr<pqxx::connection> session, std::int64_t key) : _session(std::move(session)), _key(key) {}
+    // Let go before the connection closes: the server ends a closed session's locks only once
+    // its backend has seen the close, after this returns, so a taker right after could still
+    // find the name held.
+    ~PostgresNameLock() override {
+        try {
+            pqxx::nontransaction n(*_session);
+            n.exec_params("SELECT pg_advisory_unlock($1)", _key);
+        } catch (const std::exception&) {
+            // A broken connection holds nothing any more.
+        }
+    }
+    PostgresNameLock(const PostgresNameLock&) = delete;
+    PostgresNameLock& operator=(const PostgresNameLock&) = delete;
 
 private:
     std::unique_ptr<pqxx::connection> _session;
+    std::int64_t _key;
 };
 
 class PostgresStorage : public IStorage {
@@ -400,7 +414,7 @@ public:
             auto session = std::make_unique<pqxx::connection>(_connection);
             pqxx::nontransaction n(*session);
             if (!n.exec_params("SELECT pg_try_advisory_lock($1)", masterNameKey(name))[0][0].as<bool>()) return nullptr;
-            return std::make_unique<PostgresNameLock>(std::move(session));
+            return std::make_unique<PostgresNameLock>(std::move(session), masterNameKey(name));
         } catch (const std::exception& failure) {
             error = std::string("the lock of the master name ") + name + " cannot be taken: " + failure.what();
             return nullptr;
