@@ -739,8 +739,9 @@ void MasterRole::takeHeldResults() {
     // Another name's rows are taken only when its lock is free: that name may be a live master's
     // on the same database. One left behind by a change of host or port, or by a master never
     // started again, has nobody holding its lock.
+    const bool takesUp = _game.takesUpHeldResults();
     for (const auto& [holder, count] : _storage.heldElsewhere(_options.name)) {
-        if (!_game.takesUpHeldResults()) {
+        if (!takesUp) {
             ServerLog::info(std::to_string(count) + " taken match result(s) are held under the master name " + holder +
                             ", left for a master that asks game servers of them");
             continue;
