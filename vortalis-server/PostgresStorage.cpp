@@ -1,6 +1,8 @@
 #include <pqxx/pqxx>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <mutex>
 #include <regex>
 
@@ -153,16 +155,17 @@ std::int64_t integer(const pqxx::field& field) { return field.as<std::int64_t>()
 constexpr int TAKEOVER_WAIT_MS = 5000;
 
 // Whether the name's lock is held as a live master holds it (exclusively, for its session), by
-// this session or by any. pg_locks shows a bigint key as its high and low halves; advisory keys
-// are the database's own, so another database's lock of the same key is nothing to it.
-bool heldExclusively(pqxx::nontransaction& n, std::int64_t key, bool bySession) {
+// the backend `pid` or by any. pg_locks shows a bigint key as its high and low halves; advisory
+// keys are the database's own, so another database's lock of the same key is nothing to it.
+bool heldExclusively(pqxx::transaction_base& t, std::int64_t key, std::optional<int> pid) {
     const auto bits = static_cast<std::uint64_t>(key);
-    return n
-        .exec_params(std::string("SELECT EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND granted "
-                                 "AND mode = 'ExclusiveLock' AND objsubid = 1 AND classid::BIGINT = $1 AND objid::BIGINT = $2 "
-                                 "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())") +
-                         (bySession ? " AND pid = pg_backend_pid())" : ")"),
-                     static_cast<std::int64_t>(bits >> 32), static_cast<std::int64_t>(bits & 0xffffffffu))[0][0]
+    return t
+        .exec_params("SELECT EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                     "AND mode = 'ExclusiveLock' AND objsubid = 1 AND classid::BIGINT = $1 AND objid::BIGINT = $2 "
+                     "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                     "AND ($3::INTEGER IS NULL OR pid = $3::INTEGER))",
+                     static_cast<std::int64_t>(bits >> 32), static_cast<std::int64_t>(bits & 0xffffffffu),
+                     pid ? std::to_string(*pid).c_str() : nullptr)[0][0]
         .as<bool>();
 }
 
@@ -173,7 +176,7 @@ std::unique_ptr<pqxx::connection> lockSession(const std::string& connection, std
     auto session = std::make_unique<pqxx::connection>(connection);
     pqxx::nontransaction n(*session);
     if (n.exec_params("SELECT pg_try_advisory_lock($1)", key)[0][0].as<bool>()) return session;
-    if (!waitOutTakeovers || heldExclusively(n, key, false)) return nullptr;
+    if (!waitOutTakeovers || heldExclusively(n, key, std::nullopt)) return nullptr;
     n.exec("SET lock_timeout = " + std::to_string(TAKEOVER_WAIT_MS));
     try {
         n.exec_params("SELECT pg_advisory_lock($1)", key);
@@ -199,8 +202,14 @@ std::string withoutTrailingSpace(std::string text) {
 // finds and mends on a new connection.
 class PostgresNameLock : public MasterNameLock {
 public:
-    PostgresNameLock(std::string connection, std::unique_ptr<pqxx::connection> session, std::int64_t key)
-        : _connection(std::move(connection)), _session(std::move(session)), _key(key) {}
+    // Whether the backend of that process id holds the lock, asked on another connection;
+    // nothing when the database cannot say.
+    using HeldBy = std::function<std::optional<bool>(int backend)>;
+
+    PostgresNameLock(std::string connection, std::unique_ptr<pqxx::connection> session, std::int64_t key, HeldBy heldBy)
+        : _connection(std::move(connection)), _session(std::move(session)), _key(key), _heldBy(std::move(heldBy)) {
+        _backend = _session->backendpid();
+    }
     // Let go before the connection closes: the server ends a closed session's locks only once
     // its backend has seen the close, after this returns, so a taker right after could still
     // find the name held.
@@ -218,18 +227,17 @@ public:
 
     Check check(std::string& error) override {
         error.clear();
-        // Asked of the server, not of the connection: libpqxx may have connected again unseen,
-        // and a new session holds nothing.
+        // Asked on the storage's connection, never on this one: a query on a connection the
+        // server ended loses its result in libpqxx 6.4, and libpqxx may have connected this one
+        // again unseen, as a new session that holds nothing.
         if (_session) {
-            try {
-                pqxx::nontransaction n(*_session);
-                if (heldExclusively(n, _key, true)) return Check::Held;
-            } catch (const pqxx::broken_connection&) {
-            } catch (const std::exception& failure) {
+            const auto held = _heldBy(_backend);
+            if (!held) {
                 // Whether it still holds is unknown: kept, and asked again next time.
-                error = "checking it failed: " + withoutTrailingSpace(failure.what());
+                error = "the database cannot tell whether it is held";
                 return Check::Lost;
             }
+            if (*held) return Check::Held;
             _session.reset();
         }
         try {
@@ -238,13 +246,17 @@ public:
             error = "taking it again failed: " + withoutTrailingSpace(failure.what());
             return Check::Lost;
         }
-        return _session ? Check::Retaken : Check::Lost;
+        if (!_session) return Check::Lost;
+        _backend = _session->backendpid();
+        return Check::Retaken;
     }
 
 private:
     const std::string _connection;
     std::unique_ptr<pqxx::connection> _session;
     std::int64_t _key;
+    HeldBy _heldBy;
+    int _backend = 0;
 };
 
 class PostgresStorage : public IStorage {
@@ -487,7 +499,12 @@ public:
         try {
             auto session = lockSession(_connection, masterNameKey(name), true);
             if (!session) return nullptr;
-            return std::make_unique<PostgresNameLock>(_connection, std::move(session), masterNameKey(name));
+            const std::int64_t key = masterNameKey(name);
+            return std::make_unique<PostgresNameLock>(_connection, std::move(session), key, [this, key](int backend) {
+                return read<std::optional<bool>>("check a master name's lock", std::nullopt, [&](pqxx::work& t) {
+                    return std::optional<bool>(heldExclusively(t, key, backend));
+                });
+            });
         } catch (const std::exception& failure) {
             error = std::string("the lock of the master name ") + name + " cannot be taken: " + withoutTrailingSpace(failure.what());
             return nullptr;

@@ -218,6 +218,7 @@ public:
     // process or by another lock of this one: then `error` is empty; when the store fails it
     // says why. A take-over of the name's results in progress holds it only for its
     // transaction: that is waited out (a few seconds at most), a live master's lock is not.
+    // The lock must not outlive this store: its check may ask the store's own connection.
     virtual std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) = 0;
     // Only when nobody holds the name's lock (no live master runs under it), the results held
     // under `gone` become `holder`'s in one transaction, their take identities and their order
