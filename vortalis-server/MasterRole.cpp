@@ -158,12 +158,14 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
                                     : error;
         return;
     }
+    scheduleNameCheck();
     takeHeldResults();
 }
 
 MasterRole::~MasterRole() {
     *_alive = false;
     for (auto& [uid, wait] : _botWaits) wait.cancel();
+    if (_cancelNameCheck) _cancelNameCheck();
     _game.checkChoices = nullptr;
     _game.onMatchEnded = nullptr;
     _game.onMatchLost = nullptr;
@@ -739,8 +741,9 @@ void MasterRole::takeHeldResults() {
     // Another name's rows are taken only when its lock is free: that name may be a live master's
     // on the same database. One left behind by a change of host or port, or by a master never
     // started again, has nobody holding its lock.
+    const bool takesUp = _game.takesUpHeldResults();
     for (const auto& [holder, count] : _storage.heldElsewhere(_options.name)) {
-        if (!_game.takesUpHeldResults()) {
+        if (!takesUp) {
             ServerLog::info(std::to_string(count) + " taken match result(s) are held under the master name " + holder +
                             ", left for a master that asks game servers of them");
             continue;
@@ -783,6 +786,39 @@ void MasterRole::takeHeldResults() {
         _roomTypes[roomId] = held.battleType;
         _takes[roomId] = Take{held.take};
     }
+}
+
+void MasterRole::checkNameLock() {
+    std::string error;
+    const auto found = _nameLock->check(error);
+    const std::string& name = _options.name;
+    if (found != MasterNameLock::Check::Held && !_nameLockLost) {
+        ServerLog::warning("the lock of the master name " + name +
+                           " is lost (its database connection or lock file went): another master could take over its held "
+                           "results meanwhile; this master settles them on, each once, and takes the lock again");
+        _nameLockLost = true;
+        _nameLockTrouble.clear();
+    }
+    if (found == MasterNameLock::Check::Lost) {
+        const std::string trouble =
+            error.empty() ? "the lock of the master name " + name +
+                                " is held by another (a second master under this name, or one taking over its held results); "
+                                "trying again"
+                          : "the lock of the master name " + name + " is not held: " + error;
+        if (trouble != _nameLockTrouble) ServerLog::error(trouble);
+        _nameLockTrouble = trouble;
+    } else if (_nameLockLost) {
+        ServerLog::info("the lock of the master name " + name + " is held again");
+        _nameLockLost = false;
+    }
+    scheduleNameCheck();
+}
+
+void MasterRole::scheduleNameCheck() {
+    if (_options.nameLockCheckSeconds <= 0) return;
+    _cancelNameCheck = _options.after(_options.nameLockCheckSeconds, [this, alive = std::weak_ptr<bool>(_alive)] {
+        if (alive.lock()) checkNameLock();
+    });
 }
 
 void MasterRole::roomClosed(std::uint64_t roomId) {

@@ -96,6 +96,9 @@ public:
         // results it holds for their game servers' word (IGameRooms::onResultHeld) are its own,
         // taken again when it starts.
         std::string name = "master";
+        // How often the master looks that it still holds its name's lock (on the `after`
+        // clock), and takes it again when it went; 0: never.
+        double nameLockCheckSeconds = 5;
     };
 
     // Rooms in the game role of this process, at `gameHost`:`gamePort`. Also makes itself the
@@ -224,11 +227,21 @@ private:
     // handed back to its rooms; one whose match is stored under its identity already is held
     // no more.
     void takeHeldResults();
+    // The name's lock still stands, or is taken again: each loss and each retaking is logged
+    // once, and so is who or what keeps it from this master meanwhile. Its held results are
+    // settled on meanwhile as ever: each settles once, under its take's identity, wherever it
+    // went, and stays stored until then.
+    void checkNameLock();
+    void scheduleNameCheck();
 
     IStorage& _storage;
     // Held for this master's life: no other master runs under its name, nor takes its results.
     std::unique_ptr<MasterNameLock> _nameLock;
     std::string _startError;
+    std::function<void()> _cancelNameCheck;
+    // Since the last check found the lock gone: why it is not held again, as last logged.
+    bool _nameLockLost = false;
+    std::string _nameLockTrouble;
     std::unique_ptr<LocalGameRooms> _ownRooms;
     IGameRooms& _game;
     Economy _economy;

@@ -1,6 +1,8 @@
 #include <pqxx/pqxx>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <mutex>
 #include <regex>
 
@@ -148,16 +150,71 @@ struct Refused {};
 std::string text(const pqxx::field& field) { return field.is_null() ? std::string() : field.as<std::string>(); }
 std::int64_t integer(const pqxx::field& field) { return field.as<std::int64_t>(); }
 
+// How long a master's start waits for the take-overs of its name's results that hold the
+// name's lock: each holds it for one short transaction.
+constexpr int TAKEOVER_WAIT_MS = 5000;
+
+// Whether the name's lock is held as a live master holds it (exclusively, for its session), by
+// the backend `pid` or by any. pg_locks shows a bigint key as its high and low halves; advisory
+// keys are the database's own, so another database's lock of the same key is nothing to it.
+bool heldExclusively(pqxx::transaction_base& t, std::int64_t key, std::optional<int> pid) {
+    const auto bits = static_cast<std::uint64_t>(key);
+    return t
+        .exec_params("SELECT EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                     "AND mode = 'ExclusiveLock' AND objsubid = 1 AND classid::BIGINT = $1 AND objid::BIGINT = $2 "
+                     "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                     "AND ($3::INTEGER IS NULL OR pid = $3::INTEGER))",
+                     static_cast<std::int64_t>(bits >> 32), static_cast<std::int64_t>(bits & 0xffffffffu),
+                     pid ? std::to_string(*pid).c_str() : nullptr)[0][0]
+        .as<bool>();
+}
+
+// The session lock of the name on a connection of its own, or nothing when it is held. A
+// live master's lock is refused at once; take-overs' shared transaction locks are waited out
+// when `waitOutTakeovers`, for a bounded time.
+std::unique_ptr<pqxx::connection> lockSession(const std::string& connection, std::int64_t key, bool waitOutTakeovers) {
+    auto session = std::make_unique<pqxx::connection>(connection);
+    pqxx::nontransaction n(*session);
+    if (n.exec_params("SELECT pg_try_advisory_lock($1)", key)[0][0].as<bool>()) return session;
+    if (!waitOutTakeovers || heldExclusively(n, key, std::nullopt)) return nullptr;
+    n.exec("SET lock_timeout = " + std::to_string(TAKEOVER_WAIT_MS));
+    try {
+        n.exec_params("SELECT pg_advisory_lock($1)", key);
+    } catch (const pqxx::sql_error& failure) {
+        // lock_not_available: a master took the name once the take-overs were done, or they
+        // outlasted the wait.
+        if (failure.sqlstate() == "55P03") return nullptr;
+        throw;
+    }
+    return session;
+}
+
+// libpq's messages end in a line break.
+std::string withoutTrailingSpace(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
 // A session-level advisory lock on a connection of its own, so that no transaction of the
-// storage's, nor a break and remaking of its connection, ever lets it go: it is held exactly as
-// long as this connection is open, which the database ends with the process.
+// storage's, nor a break and remaking of the storage's connection, ever lets it go: it is held
+// as long as this connection is open, which the database ends with the process. A break of
+// this connection (a restart, the backend ended, a network cut) ends it too, which `check`
+// finds and mends on a new connection.
 class PostgresNameLock : public MasterNameLock {
 public:
-    PostgresNameLock(std::unique_ptr<pqxx::connection> session, std::int64_t key) : _session(std::move(session)), _key(key) {}
+    // Whether the backend of that process id holds the lock, asked on another connection;
+    // nothing when the database cannot say.
+    using HeldBy = std::function<std::optional<bool>(int backend)>;
+
+    PostgresNameLock(std::string connection, std::unique_ptr<pqxx::connection> session, std::int64_t key, HeldBy heldBy)
+        : _connection(std::move(connection)), _session(std::move(session)), _key(key), _heldBy(std::move(heldBy)) {
+        _backend = _session->backendpid();
+    }
     // Let go before the connection closes: the server ends a closed session's locks only once
     // its backend has seen the close, after this returns, so a taker right after could still
     // find the name held.
     ~PostgresNameLock() override {
+        if (!_session) return;
         try {
             pqxx::nontransaction n(*_session);
             n.exec_params("SELECT pg_advisory_unlock($1)", _key);
@@ -168,9 +225,38 @@ public:
     PostgresNameLock(const PostgresNameLock&) = delete;
     PostgresNameLock& operator=(const PostgresNameLock&) = delete;
 
+    Check check(std::string& error) override {
+        error.clear();
+        // Asked on the storage's connection, never on this one: a query on a connection the
+        // server ended loses its result in libpqxx 6.4, and libpqxx may have connected this one
+        // again unseen, as a new session that holds nothing.
+        if (_session) {
+            const auto held = _heldBy(_backend);
+            if (!held) {
+                // Whether it still holds is unknown: kept, and asked again next time.
+                error = "the database cannot tell whether it is held";
+                return Check::Lost;
+            }
+            if (*held) return Check::Held;
+            _session.reset();
+        }
+        try {
+            _session = lockSession(_connection, _key, false);
+        } catch (const std::exception& failure) {
+            error = "taking it again failed: " + withoutTrailingSpace(failure.what());
+            return Check::Lost;
+        }
+        if (!_session) return Check::Lost;
+        _backend = _session->backendpid();
+        return Check::Retaken;
+    }
+
 private:
+    const std::string _connection;
     std::unique_ptr<pqxx::connection> _session;
     std::int64_t _key;
+    HeldBy _heldBy;
+    int _backend = 0;
 };
 
 class PostgresStorage : public IStorage {
@@ -411,12 +497,16 @@ public:
     std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
         error.clear();
         try {
-            auto session = std::make_unique<pqxx::connection>(_connection);
-            pqxx::nontransaction n(*session);
-            if (!n.exec_params("SELECT pg_try_advisory_lock($1)", masterNameKey(name))[0][0].as<bool>()) return nullptr;
-            return std::make_unique<PostgresNameLock>(std::move(session), masterNameKey(name));
+            auto session = lockSession(_connection, masterNameKey(name), true);
+            if (!session) return nullptr;
+            const std::int64_t key = masterNameKey(name);
+            return std::make_unique<PostgresNameLock>(_connection, std::move(session), key, [this, key](int backend) {
+                return read<std::optional<bool>>("check a master name's lock", std::nullopt, [&](pqxx::work& t) {
+                    return std::optional<bool>(heldExclusively(t, key, backend));
+                });
+            });
         } catch (const std::exception& failure) {
-            error = std::string("the lock of the master name ") + name + " cannot be taken: " + failure.what();
+            error = std::string("the lock of the master name ") + name + " cannot be taken: " + withoutTrailingSpace(failure.what());
             return nullptr;
         }
     }
@@ -424,9 +514,11 @@ public:
         using Taken = std::optional<Takeover>;
         return write<Taken>("take over held match results", std::nullopt, [&](pqxx::work& t) -> Taken {
             // A transaction's lock: it conflicts with a live master's session lock, and the
-            // commit that moves the rows lets it go.
+            // commit that moves the rows lets it go. Shared, so that a master starting under
+            // `gone` meanwhile tells it from a live master's and waits for the commit.
             Takeover takeover;
-            if (!t.exec_params("SELECT pg_try_advisory_xact_lock($1)", masterNameKey(gone))[0][0].as<bool>()) return takeover;
+            if (!t.exec_params("SELECT pg_try_advisory_xact_lock_shared($1)", masterNameKey(gone))[0][0].as<bool>())
+                return takeover;
             takeover.taken = true;
             takeover.moved = t.exec_params("UPDATE held_results AS h SET holder = $2 WHERE h.holder = $1 AND NOT EXISTS "
                                            "(SELECT 1 FROM held_results o WHERE o.holder = $2 AND o.game_server = h.game_server "
@@ -721,8 +813,7 @@ std::unique_ptr<IStorage> openPostgresStorage(const std::string& given, std::str
         // libpq does not echo the password, but a malformed string can come back whole.
         for (const std::string& sent : {connection, given})
             if (reason.find(sent) != std::string::npos) reason.replace(reason.find(sent), sent.size(), shown);
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-        error = "cannot open the database " + shown + ": " + reason;
+        error = "cannot open the database " + shown + ": " + withoutTrailingSpace(reason);
         return nullptr;
     }
 }

@@ -166,43 +166,83 @@ private:
     sqlite3_stmt* _statement = nullptr;
 };
 
-// A write lock on one byte of the lock file beside the database, at the name's key. It belongs
-// to its own open of the file, so it excludes every other open (this process's too), and the
-// system lets it go when the descriptor closes, with the process if nothing else.
-class SqliteNameLock : public MasterNameLock {
-public:
-    explicit SqliteNameLock(int descriptor) : _descriptor(descriptor) {}
-    ~SqliteNameLock() override { ::close(_descriptor); }
-    SqliteNameLock(const SqliteNameLock&) = delete;
-    SqliteNameLock& operator=(const SqliteNameLock&) = delete;
+// How long a master's start waits for the take-overs of its name's results that hold the
+// name's byte: each holds it for one short transaction.
+constexpr auto TAKEOVER_WAIT = std::chrono::seconds(5);
 
-private:
-    int _descriptor;
-};
+struct flock nameByte(const std::string& name, short type) {
+    struct flock byte {};
+    byte.l_type = type;
+    byte.l_whence = SEEK_SET;
+    byte.l_start = static_cast<off_t>(masterNameByte(name));
+    byte.l_len = 1;
+    return byte;
+}
 
-// The lock of the name on the file at `path`; nothing with `error` empty when another holds it.
-std::unique_ptr<SqliteNameLock> lockNameAt(const std::string& path, const std::string& name, std::string& error) {
+// A lock of the name's byte, `type` F_WRLCK for a live master, F_RDLCK for a take-over of its
+// results. It belongs to its own open of the file, so it excludes every other open (this
+// process's too), and the system lets it go when the descriptor closes, with the process if
+// nothing else. -1 when another holds a lock that excludes it (`error` empty) or the file fails
+// (`error` says why). A master's lock waits out take-overs when `waitOutTakeovers`, for a
+// bounded time; a live master's lock is refused at once.
+int lockNameByte(const std::string& path, const std::string& name, short type, bool waitOutTakeovers, std::string& error) {
     error.clear();
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         error = "the lock file " + path + " cannot be opened: " + std::strerror(errno);
-        return nullptr;
+        return -1;
     }
-    struct flock byte {};
-    byte.l_type = F_WRLCK;
-    byte.l_whence = SEEK_SET;
-    // Any byte will do as long as every process picks the same one; the top bit stays clear
-    // so the offset is never negative.
-    byte.l_start = static_cast<off_t>(static_cast<std::uint64_t>(masterNameKey(name)) >> 1);
-    byte.l_len = 1;
-    if (::fcntl(descriptor, F_OFD_SETLK, &byte) != 0) {
-        if (errno != EAGAIN && errno != EACCES)
+    const auto until = std::chrono::steady_clock::now() + TAKEOVER_WAIT;
+    while (true) {
+        struct flock byte = nameByte(name, type);
+        if (::fcntl(descriptor, F_OFD_SETLK, &byte) == 0) return descriptor;
+        if (errno != EAGAIN && errno != EACCES) {
             error = "the lock of the master name " + name + " cannot be taken in " + path + ": " + std::strerror(errno);
-        ::close(descriptor);
-        return nullptr;
+            break;
+        }
+        struct flock holder = nameByte(name, type);
+        if (!waitOutTakeovers || ::fcntl(descriptor, F_OFD_GETLK, &holder) != 0 || holder.l_type == F_WRLCK ||
+            std::chrono::steady_clock::now() >= until)
+            break;
+        // A take-over's read lock (or none any more): it ends with its transaction.
+        if (holder.l_type == F_RDLCK) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return std::make_unique<SqliteNameLock>(descriptor);
+    ::close(descriptor);
+    return -1;
 }
+
+// A master's lock of its name. The lock lives on the file it was taken in: one removed or
+// replaced under it (by hand, by a restore) holds nothing for those that open the new one,
+// which `check` finds and mends.
+class SqliteNameLock : public MasterNameLock {
+public:
+    SqliteNameLock(std::string path, std::string name, int descriptor)
+        : _path(std::move(path)), _name(std::move(name)), _descriptor(descriptor) {}
+    ~SqliteNameLock() override {
+        if (_descriptor >= 0) ::close(_descriptor);
+    }
+    SqliteNameLock(const SqliteNameLock&) = delete;
+    SqliteNameLock& operator=(const SqliteNameLock&) = delete;
+
+    Check check(std::string& error) override {
+        error.clear();
+        struct stat locked {}, named {};
+        if (_descriptor >= 0 && ::fstat(_descriptor, &locked) == 0 && ::stat(_path.c_str(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+            return Check::Held;
+        // Let go first: the old file's byte proves nothing to anyone any more.
+        if (_descriptor >= 0) ::close(_descriptor);
+        std::string why;
+        _descriptor = lockNameByte(_path, _name, F_WRLCK, false, why);
+        if (!why.empty()) error = "taking it again failed: " + why;
+        return _descriptor >= 0 ? Check::Retaken : Check::Lost;
+    }
+
+private:
+    const std::string _path;
+    const std::string _name;
+    int _descriptor;
+};
 
 class SqliteStorage : public IStorage {
 public:
@@ -447,21 +487,31 @@ public:
         return counts;
     }
 
-    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
+    // The file beside the database whose bytes are the master names' locks.
+    std::string masterLockFile(std::string& error) const {
         const char* file = sqlite3_db_filename(_db, "main");
-        if (!file || !*file) {
-            error = "a database without a file holds no master name";
-            return nullptr;
-        }
-        return lockNameAt(std::string(file) + "-masters", name, error);
+        if (file && *file) return std::string(file) + "-masters";
+        error = "a database without a file holds no master name";
+        return {};
+    }
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
+        const std::string path = masterLockFile(error);
+        if (path.empty()) return nullptr;
+        const int descriptor = lockNameByte(path, name, F_WRLCK, true, error);
+        if (descriptor < 0) return nullptr;
+        return std::make_unique<SqliteNameLock>(path, name, descriptor);
     }
     std::optional<Takeover> takeOverHeldResults(const std::string& gone, const std::string& holder) override {
+        // A read lock: it excludes a live master, and a master starting under `gone` meanwhile
+        // tells it from one and waits for the commit.
         std::string error;
-        const auto lock = lockMasterName(gone, error);
-        if (!lock) {
+        const std::string path = masterLockFile(error);
+        const int descriptor = path.empty() ? -1 : lockNameByte(path, gone, F_RDLCK, false, error);
+        if (descriptor < 0) {
             if (!error.empty()) ServerLog::error("storage cannot take over held match results: " + error);
             return error.empty() ? std::optional<Takeover>(Takeover{}) : std::nullopt;
         }
+        const SqliteNameLock held(path, gone, descriptor);
         if (!exec("BEGIN IMMEDIATE")) return std::nullopt;
         Takeover takeover{true, 0, 0};
         bool done = false;
@@ -687,6 +737,10 @@ std::int64_t masterNameKey(const std::string& name) {
     std::uint64_t key = 0xcbf29ce484222325ULL;
     for (const unsigned char c : name) key = (key ^ c) * 0x100000001b3ULL;
     return static_cast<std::int64_t>(key);
+}
+
+std::int64_t masterNameByte(const std::string& name) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(masterNameKey(name)) >> 1);
 }
 
 std::string defaultDatabasePath(std::string& error) {

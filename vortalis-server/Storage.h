@@ -86,10 +86,27 @@ struct HeldResult {
 
 // Proof to every process on the database that a master under one name runs: taken at the
 // master's start and held for its life. Released when destroyed, and by the system when the
-// process ends however it ends (kill -9 too), so a name whose lock is free is nobody's.
+// process ends however it ends (kill -9 too), so a name whose lock is free is nobody's. It can
+// also go while its holder lives (PostgreSQL: its connection broke; SQLite: its lock file was
+// removed or replaced), which only `check` tells.
 class MasterNameLock {
 public:
     virtual ~MasterNameLock() = default;
+
+    enum class Check {
+        // Held, as it has been since it was taken.
+        Held,
+        // It had gone and is held again: another master may have taken the name's results
+        // over meanwhile.
+        Retaken,
+        // Gone and not held now: another holds the name (then `error` is empty: a second
+        // master under it, or one taking its results over), or the store cannot take it (then
+        // `error` says why). A later check tries again.
+        Lost,
+    };
+    // Whether the lock still stands; one that has gone is taken again at once when the name
+    // is free. It never waits for another holder.
+    virtual Check check(std::string& error) = 0;
 };
 
 // What became of the results held under a name other than the taker's.
@@ -105,6 +122,10 @@ struct Takeover {
 
 // The key a master name's lock is taken under: the same in every process and every build.
 std::int64_t masterNameKey(const std::string& name);
+// In the SQLite store, the byte of the file `<database>-masters` that the name's lock is taken
+// on: any byte will do as long as every process picks the same one; the top bit of the key
+// stays clear so the offset is never negative.
+std::int64_t masterNameByte(const std::string& name);
 
 // What a grant writes of one account: its progression record (JSON text), the items it
 // changed and, for a ranked match, its standing in the season.
@@ -195,7 +216,9 @@ public:
     virtual std::map<std::string, std::int64_t> heldElsewhere(const std::string& holder) = 0;
     // The name's lock, held while the object lives. Nothing when it is held already, by another
     // process or by another lock of this one: then `error` is empty; when the store fails it
-    // says why.
+    // says why. A take-over of the name's results in progress holds it only for its
+    // transaction: that is waited out (a few seconds at most), a live master's lock is not.
+    // The lock must not outlive this store: its check may ask the store's own connection.
     virtual std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) = 0;
     // Only when nobody holds the name's lock (no live master runs under it), the results held
     // under `gone` become `holder`'s in one transaction, their take identities and their order

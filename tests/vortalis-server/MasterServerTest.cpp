@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "ServerTesting.h"
+#include "SteppedWaits.h"
 #include "Storage.h"
 #include "engine/core/Json.h"
 #include "engine/crypto/Md5.h"
@@ -874,6 +876,56 @@ TEST_F(MasterServerTest, AMasterTakesOverOnlyTheResultsOfANameNoLiveMasterHolds)
         const MasterRole twin(*storage, *game, gameEconomy(), options);
         EXPECT_NE(twin.startError().find("another master runs under the name 10.9.9.9:5221"), std::string::npos)
             << twin.startError();
+    }
+}
+
+// A master whose name's lock went while it runs (here its lock file was removed under it) finds
+// that on its own clock and takes the lock again: at once when the name is free, else once
+// whoever holds it meanwhile lets go, with one error naming the name in between. The loss and
+// the retaking are each logged once, however many checks pass.
+TEST_F(MasterServerTest, AMasterTakesItsNamesLockAgainOnceItWent) {
+    struct Case {
+        const char* name;
+        bool heldMeanwhile;
+    };
+    const Case cases[] = {
+        {"the name is free", false},
+        {"a second master holds the name meanwhile", true},
+    };
+    const std::string own = MasterRole::Options{}.name;
+    test::SteppedWaits waits;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        masterListener.reset();
+        master.reset();
+        MasterRole::Options options;
+        options.gamePort = gameListener->port();
+        options.after = [&waits](double seconds, std::function<void()> call) { return waits.after(seconds, std::move(call)); };
+        master = std::make_unique<MasterRole>(*storage, *game, gameEconomy(), options);
+        ASSERT_EQ(master->startError(), "");
+        std::string error;
+        auto elsewhere = openSqliteStorage(databasePath, error);
+        ASSERT_TRUE(elsewhere) << error;
+        logText.clear();
+        waits.advance(2 * options.nameLockCheckSeconds);
+        EXPECT_EQ(logText, "") << "a lock that stands says nothing";
+
+        std::filesystem::remove(databasePath + "-masters");
+        auto second = c.heldMeanwhile ? elsewhere->lockMasterName(own, error) : nullptr;
+        ASSERT_EQ(second != nullptr, c.heldMeanwhile) << error;
+        waits.advance(3 * options.nameLockCheckSeconds);
+        second.reset();
+        waits.advance(3 * options.nameLockCheckSeconds);
+        const auto times = [&](const std::string& line) {
+            int found = 0;
+            for (auto at = logText.find(line); at != std::string::npos; at = logText.find(line, at + 1)) ++found;
+            return found;
+        };
+        EXPECT_EQ(times("the lock of the master name master is lost"), 1) << logText;
+        EXPECT_EQ(times("the lock of the master name master is held by another"), c.heldMeanwhile ? 1 : 0) << logText;
+        EXPECT_EQ(times("the lock of the master name master is held again"), 1) << logText;
+        EXPECT_LT(logText.find("is lost"), logText.find("is held again")) << logText;
+        EXPECT_FALSE(elsewhere->lockMasterName(own, error)) << "the master holds its name again";
     }
 }
 

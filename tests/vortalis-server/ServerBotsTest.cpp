@@ -22,6 +22,7 @@
 #include "ServerSettings.h"
 #include "ProgressionTesting.h"
 #include "ServerTesting.h"
+#include "SteppedWaits.h"
 #include "Storage.h"
 #include "TrialsReplay.h"
 #include "engine/core/Json.h"
@@ -404,44 +405,6 @@ TEST_F(ServerBotsTest, ABotMatchIsDecidedByTheReplayOfThePlayersLogOnceAndAForge
     }
 }
 
-// The master's clock for the waits for a bot, moved only by the test: what falls due in a step
-// runs then, earliest first (in the order it was asked for at the same moment).
-class SteppedWaits {
-public:
-    std::function<void()> after(double seconds, std::function<void()> call) {
-        auto due = std::make_shared<Due>(Due{_now + seconds, _next++, std::move(call)});
-        _due.push_back(due);
-        return [weak = std::weak_ptr<Due>(due)] {
-            if (auto cancelled = weak.lock()) cancelled->call = nullptr;
-        };
-    }
-    void advance(double seconds) {
-        const double until = _now + seconds;
-        while (true) {
-            std::erase_if(_due, [](const auto& due) { return !due->call; });
-            const auto first = std::min_element(_due.begin(), _due.end(), [](const auto& a, const auto& b) {
-                return a->at != b->at ? a->at < b->at : a->order < b->order;
-            });
-            if (first == _due.end() || (*first)->at > until) break;
-            const auto due = *first;
-            _due.erase(first);
-            _now = due->at;
-            due->call();
-        }
-        _now = until;
-    }
-
-private:
-    struct Due {
-        double at;
-        std::uint64_t order;
-        std::function<void()> call;
-    };
-    std::vector<std::shared_ptr<Due>> _due;
-    double _now = 0;
-    std::uint64_t _next = 0;
-};
-
 // The game server beside the master reached as one in a process of its own is: a room opens
 // on the loop, not in the call. It refuses the next `refuse` rooms of two as a game server lost
 // before it answered does (a failure that may pass), or, `forGood`, as a refusal that will not
@@ -685,7 +648,7 @@ protected:
     std::string logText;
     int errorsLogged = 0;
     asio::io_context io;
-    SteppedWaits waits;
+    test::SteppedWaits waits;
     std::unique_ptr<test::MasterWithTables> server;
     std::unique_ptr<FlakyRooms> rooms;
 };

@@ -2,14 +2,20 @@
 // in PostgreSQL alike.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <asio.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -33,7 +39,39 @@ struct Backend {
     void (*execute)(const std::string& location, const std::string& sql);
     // Takes a store of this program back to the schema before held takes had an identity.
     const char* schemaBeforeTakes;
+    // Ends every master name's lock on the store's database while its holder lives, as a fault
+    // would: PostgreSQL's lock connections end (a killed backend), SQLite's lock file goes.
+    void (*loseNameLocks)(const std::string& location);
+    // Keeps every write of held results waiting while the object lives, so that a take-over
+    // stays underway between its taking the name's lock and its commit.
+    std::shared_ptr<void> (*stallHeldResults)(const std::string& location);
+    // Whether a take-over of the name's results holds the name's lock.
+    bool (*takeoverUnderway)(const std::string& location, const std::string& name);
 };
+
+// Polls `done` until it holds, for as long as a loaded machine may take.
+bool eventually(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The advisory locks of the name on the URI's database, of `mode`; `waiting`: those asked for
+// and not granted.
+bool postgresNameLocked(const std::string& location, const std::string& name, const char* mode, bool waiting) {
+    pqxx::connection db(location);
+    pqxx::nontransaction n(db);
+    const auto bits = static_cast<std::uint64_t>(masterNameKey(name));
+    return n
+        .exec_params("SELECT EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND objsubid = 1 "
+                     "AND classid::BIGINT = $1 AND objid::BIGINT = $2 AND mode = $3 AND granted <> $4 "
+                     "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()))",
+                     static_cast<std::int64_t>(bits >> 32), static_cast<std::int64_t>(bits & 0xffffffffu), std::string(mode), waiting)[0][0]
+        .as<bool>();
+}
 
 const Backend BACKENDS[] = {
     {"sqlite", [](TempFolder& folder, std::string&) { return (folder.path() / "store.sqlite").string(); },
@@ -52,7 +90,29 @@ const Backend BACKENDS[] = {
          sqlite3_close(db);
      },
      "DROP INDEX held_results_take; DROP INDEX matches_take; ALTER TABLE held_results DROP COLUMN take; "
-     "ALTER TABLE matches DROP COLUMN take; PRAGMA user_version = 7;"},
+     "ALTER TABLE matches DROP COLUMN take; PRAGMA user_version = 7;",
+     [](const std::string& location) { std::filesystem::remove(location + "-masters"); },
+     [](const std::string& location) -> std::shared_ptr<void> {
+         sqlite3* db = nullptr;
+         sqlite3_open(location.c_str(), &db);
+         EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+         return std::shared_ptr<sqlite3>(db, [](sqlite3* held) {
+             sqlite3_exec(held, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(held);
+         });
+     },
+     [](const std::string& location, const std::string& name) {
+         const int descriptor = ::open((location + "-masters").c_str(), O_RDWR | O_CLOEXEC);
+         if (descriptor < 0) return false;
+         struct flock byte {};
+         byte.l_type = F_WRLCK;
+         byte.l_whence = SEEK_SET;
+         byte.l_start = static_cast<off_t>(masterNameByte(name));
+         byte.l_len = 1;
+         const bool read = ::fcntl(descriptor, F_OFD_GETLK, &byte) == 0 && byte.l_type == F_RDLCK;
+         ::close(descriptor);
+         return read;
+     }},
     {"postgresql",
      [](TempFolder&, std::string& skip) {
          auto& server = test::PostgresTestServer::shared();
@@ -72,7 +132,28 @@ const Backend BACKENDS[] = {
          t.exec0(sql);
          t.commit();
      },
-     "ALTER TABLE held_results DROP COLUMN take; ALTER TABLE matches DROP COLUMN take; UPDATE schema_version SET version = 7;"},
+     "ALTER TABLE held_results DROP COLUMN take; ALTER TABLE matches DROP COLUMN take; UPDATE schema_version SET version = 7;",
+     [](const std::string& location) {
+         pqxx::connection db(location);
+         pqxx::nontransaction n(db);
+         n.exec("SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND pid <> pg_backend_pid() "
+                 "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())");
+         // The backends end a moment after they are told.
+         EXPECT_TRUE(eventually([&] {
+             return n.exec("SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND "
+                           "database = (SELECT oid FROM pg_database WHERE datname = current_database())")
+                 .empty();
+         }));
+     },
+     [](const std::string& location) -> std::shared_ptr<void> {
+         struct Stall {
+             pqxx::connection db;
+             pqxx::work t{db};
+             explicit Stall(const std::string& uri) : db(uri) { t.exec0("LOCK TABLE held_results IN EXCLUSIVE MODE"); }
+         };
+         return std::make_shared<Stall>(location);
+     },
+     [](const std::string& location, const std::string& name) { return postgresNameLocked(location, name, "ShareLock", false); }},
 };
 
 void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }
@@ -399,6 +480,72 @@ TEST_P(StorageTest, AMasterNamesLockIsExclusiveAndOnlyAFreeNamesResultsAreTakenO
     EXPECT_EQ(later->left, 0);
     EXPECT_EQ(takesOf("m3"), (std::vector<std::string>{"take-1", "take-2"})) << "in the order first held";
     EXPECT_TRUE(takesOf("m1").empty());
+}
+
+// A master name's lock can go while its holder lives (its connection ended, its lock file
+// removed): a check finds that, and takes it again when the name is free, or reports it lost
+// while another holds it and takes it once that one lets go. A lock that stands stays held.
+TEST_P(StorageTest, AMasterNamesLockThatWentIsFoundAndTakenAgain) {
+    using Check = MasterNameLock::Check;
+    auto other = open();
+    ASSERT_TRUE(other);
+    std::string error;
+    auto live = store->lockMasterName("m1", error);
+    ASSERT_TRUE(live) << error;
+    EXPECT_EQ(live->check(error), Check::Held) << error;
+    EXPECT_EQ(live->check(error), Check::Held) << "again: " << error;
+
+    GetParam().loseNameLocks(location);
+    auto second = other->lockMasterName("m1", error);
+    ASSERT_TRUE(second) << "the name is free once its lock went: " << error;
+    EXPECT_EQ(live->check(error), Check::Lost);
+    EXPECT_EQ(error, "") << "held by another is no failure";
+    EXPECT_EQ(live->check(error), Check::Lost) << "while the other holds it";
+    second.reset();
+    EXPECT_EQ(live->check(error), Check::Retaken) << error;
+    EXPECT_EQ(live->check(error), Check::Held) << error;
+    EXPECT_FALSE(other->lockMasterName("m1", error)) << "held again";
+
+    GetParam().loseNameLocks(location);
+    EXPECT_EQ(live->check(error), Check::Retaken) << "free at once: " << error;
+    EXPECT_FALSE(other->lockMasterName("m1", error)) << "held again";
+    EXPECT_EQ(error, "");
+    live.reset();
+    EXPECT_TRUE(other->lockMasterName("m1", error)) << "let go when destroyed: " << error;
+}
+
+// A take-over holds the gone name's lock for its one transaction: a master starting under that
+// name meanwhile waits for its commit and starts, where a live master's lock refuses it at once
+// (the exclusive-lock case above).
+TEST_P(StorageTest, AMasterStartingDuringATakeOverOfItsNameWaitsItOut) {
+    auto taker = open();
+    auto starter = open();
+    ASSERT_TRUE(taker && starter);
+    store->holdResult({"m1", "10.0.0.5:5230", 7, 1, R"({"winner":3})", "take-1"});
+    store->holdResult({"m1", "10.0.0.6:5230", 8, 1, R"({"winner":4})", "take-2"});
+    auto stall = GetParam().stallHeldResults(location);
+    std::optional<Takeover> takeover;
+    std::thread taking([&] { takeover = taker->takeOverHeldResults("m1", "m3"); });
+    EXPECT_TRUE(eventually([&] { return GetParam().takeoverUnderway(location, "m1"); }));
+    std::unique_ptr<MasterNameLock> started;
+    std::string error;
+    std::atomic<bool> startDone{false};
+    std::thread starting([&] {
+        started = starter->lockMasterName("m1", error);
+        startDone = true;
+    });
+    // The PostgreSQL start shows its wait; the SQLite one tries again in steps.
+    if (std::string(GetParam().name) == "postgresql")
+        EXPECT_TRUE(eventually([&] { return startDone || postgresNameLocked(location, "m1", "ExclusiveLock", true); }));
+    stall.reset();
+    taking.join();
+    starting.join();
+    ASSERT_TRUE(takeover);
+    EXPECT_TRUE(takeover->taken);
+    EXPECT_EQ(takeover->moved, 2);
+    EXPECT_TRUE(started) << "started once the take-over was done: " << error;
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(taker->lockMasterName("m1", error)) << "the started master holds the name";
 }
 
 // A decided match is one write: the match under its take, its players' grants and the release
