@@ -839,6 +839,45 @@ TEST_F(GameServerLinksTest, AMasterKilledWhileItSettlesAHeldResultGrantsItExactl
     }
 }
 
+// A held result that a master which took it over settled meanwhile (this master's name lock was
+// lost for a while): the word that it counts stores and grants nothing more, and is no failure to
+// report: nothing of it is left to keep for the next start.
+TEST_F(GameServerLinksTest, AHeldResultSettledMeanwhileByAMasterThatTookItOverIsNeitherGrantedAgainNorReportedAsLost) {
+    gameServer = FakeGameServer{};
+    gameServer.countsResults = true;
+    links = std::make_unique<GameServerLinks>(io, std::vector<GameServerLinks::Address>{{"127.0.0.1", gameListener->port()}}, "s",
+                                              linkOptions());
+    MasterOnLinks onLinks;
+    ASSERT_NO_FATAL_FAILURE(startLinkedMaster(onLinks));
+    IStorage& storage = *onLinks.storage;
+    const std::string holder = MasterRole::Options{}.name;
+    MatchResult result;
+    result.turns = 9;
+    ASSERT_NO_FATAL_FAILURE(matchAndTake(onLinks, result, onLinks.uids[1]));
+    const auto held = storage.heldResults(holder);
+    ASSERT_EQ(held.size(), 1u);
+    MatchResult settledElsewhere = matchResultFrom(engine::Json::parse(held[0].result).value);
+    ASSERT_TRUE(storage.settleMatch(settledElsewhere, held[0].take, 0, {}));
+
+    std::string errors, infos;
+    ServerLog::setSink([&](LogLevel level, std::string_view line) {
+        (level == LogLevel::Error ? errors : infos) += std::string(line) + "\n";
+    });
+    gameServer.link->send("MatchCounted", Value::object({{"room", result.roomId}, {"counts", true}, {"r", 0}}));
+    EXPECT_TRUE(runUntil([&] { return infos.find("settled already") != std::string::npos; })) << infos;
+    io.run_for(std::chrono::milliseconds(50));
+    ServerLog::setSink([](LogLevel, std::string_view) {});
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(storage.heldResults(holder).empty());
+    EXPECT_EQ(storage.matchesOf(onLinks.uids[0]).size(), 1u);
+    const double xp = engine::Json::parse(storage.progress(onLinks.uids[1]).value_or("{}")).value.get("xp").toNumber();
+    EXPECT_FALSE(xp > 0) << "granted by this master too: " << xp;
+    for (auto& player : onLinks.players) player.reset();
+    onLinks.listener.reset();
+    onLinks.master.reset();
+    links.reset();
+}
+
 // A game server that told a match's players the winner as its word to the master was lost, and
 // is then gone past the grace (it takes the link again and says nothing): the master stores and
 // grants the winner its replay decided and the players heard, and tells them no "GameEnd" with
