@@ -764,10 +764,14 @@ bool Match3LogicManager::sortByCellPlaces(BlockList& blocks) {
     // Each gem sorts where its cell does when it stands at that cell's position: the places rank
     // the cells' positions in the very order the comparison would rank the gems' coordinates.
     const std::size_t size = blocks.size();
+    _sortKeys.resize(size);
+    SortKey* keys = _sortKeys.data();
+    // A gem in every cell takes every place: each gem's place is its index in the sorted list.
+    const bool everyCell = size == cellCount;
     const BlockPtr* gems = blocks.data();
     const std::uint32_t* places = _cellPlaces.data();
     std::uint32_t* stamps = _placeStamp.data();
-    std::uint32_t* placed = _placeGem.data();
+    std::uint32_t* placed = everyCell ? nullptr : _placeGem.data();
     const std::uint32_t sort = _placeSort;
     for (std::size_t i = 0; i < size; ++i) {
         const IBlock* block = gems[i].get();
@@ -779,13 +783,16 @@ bool Match3LogicManager::sortByCellPlaces(BlockList& blocks) {
         const std::uint32_t place = places[slot];
         if (stamps[place] == sort) return false;
         stamps[place] = sort;
-        placed[place] = static_cast<std::uint32_t>(i);
+        if (everyCell)
+            keys[place].index = static_cast<std::uint32_t>(i);
+        else
+            placed[place] = static_cast<std::uint32_t>(i);
     }
-    _sortKeys.resize(size);
-    SortKey* keys = _sortKeys.data();
-    std::size_t next = 0;
-    for (std::uint32_t place = 0; place < cellCount; ++place)
-        if (stamps[place] == sort) keys[next++].index = placed[place];
+    if (!everyCell) {
+        std::size_t next = 0;
+        for (std::uint32_t place = 0; place < cellCount; ++place)
+            if (stamps[place] == sort) keys[next++].index = placed[place];
+    }
     _sortAtCells = true;
     applySortKeys(blocks);
     return true;
