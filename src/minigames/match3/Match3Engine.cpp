@@ -287,8 +287,14 @@ void Match3Engine::destroyBlocks(GroupList& blocks, bool destroyByMatch) {
             if (cell->block() == block) cell->setBlock(nullptr);
         }
         if (logic) {
+            // Every entry of the gem, the others in their order: each taken out by handing it to
+            // the back, which swaps handles instead of moving the list's tail over it.
             auto& list = logic->blockList();
-            list.erase(std::remove(list.begin(), list.end(), block), list.end());
+            for (auto at = std::find(list.begin(), list.end(), block); at != list.end();
+                 at = std::find(at, list.end(), block)) {
+                std::rotate(at, at + 1, list.end());
+                list.pop_back();
+            }
         }
     }
 

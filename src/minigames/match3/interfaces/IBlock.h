@@ -72,8 +72,9 @@ public:
     virtual void unSelect() = 0;
     // The cell that holds the gem, or nullptr. Setting a cell takes the next order number of the
     // gem's board (see MoveOrder) and copies the cell's position into the coordinates; setting
-    // nullptr changes neither.
-    virtual Node* parentNode() const = 0;
+    // nullptr changes neither. Read in place, without a call: the move search, its memory and
+    // the drops ask it of every gem, several times a move.
+    Node* parentNode() const { return _parentNodeTracked && _parentNodeLife.expired() ? nullptr : _parentNode; }
     virtual void setParentNode(Node* node) = 0;
     // What setParentNode(parentNode()) does, for a gem that names the cell it stands in: the
     // next order number, and the cell's position as coordinates.
@@ -127,6 +128,11 @@ public:
 protected:
     // The gem's own changes reach the board mirror through this cell (see Node).
     Node* _holdingCell = nullptr;
+    // The cell the gem names, held weakly: a gem that flies off after its destruction may
+    // outlive the board. Kept by the implementation's setParentNode.
+    std::weak_ptr<Node> _parentNodeLife;
+    Node* _parentNode = nullptr;
+    bool _parentNodeTracked = false;
 
 private:
     friend class Node;

@@ -68,6 +68,7 @@ bool BoardMirror::follow(const NodeList& cells, double maximumGap, const std::sh
         (maximumGap == _maximumGap || (std::isnan(maximumGap) && std::isnan(_maximumGap))))
         return _usable;
     detachAll();
+    ++_reads;
     _following = true;
     // The cells' changes count on the board's revision from here on; attaching is itself a
     // graph change, so the count is taken after it.

@@ -174,6 +174,9 @@ public:
     // Gems with "AUTO_DESTROY" in the cells.
     std::uint32_t autoDestroyCount() const { return _autoDestroys; }
 
+    // How many times the cells have been read whole: positions and slots stand while it does.
+    std::uint64_t reads() const { return _reads; }
+
     // True when every slot says what its cell and gem say (for tests).
     bool matchesBoard() const;
 
@@ -273,6 +276,7 @@ private:
     std::uint32_t _unclean = 0;  // slots with a gem that is not clean
     double _maximumGap = 0;
     std::uint64_t _graphRevision = 0;
+    std::uint64_t _reads = 0;
     const BoardRevision* _revision = nullptr;
     bool _following = false;
     bool _usable = false;

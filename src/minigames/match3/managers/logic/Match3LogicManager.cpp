@@ -700,6 +700,12 @@ void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positi
             return a.present && b.present && order(a.position, b.position);
         });
     }
+    applySortKeys(blocks);
+}
+
+void Match3LogicManager::applySortKeys(BlockList& blocks) {
+    SortKey* keys = _sortKeys.data();
+    const std::size_t size = blocks.size();
     // The gems before the first that moved stay where they are; the rest come from behind it.
     std::size_t firstMoved = 0;
     while (firstMoved < size && keys[firstMoved].index == firstMoved) ++firstMoved;
@@ -723,10 +729,81 @@ void Match3LogicManager::sortInBoardOrderBy(BlockList& blocks, PositionOf positi
     }
 }
 
-void Match3LogicManager::sortBlockList() { sortInBoardOrder(_blockList); }
+bool Match3LogicManager::sortByCellPlaces(BlockList& blocks) {
+    IEngineSettings* record = settings();
+    BoardMirror* mirror = record ? followedMirror(*record) : nullptr;
+    if (!mirror) return false;
+    const BoardOrder order = boardOrder();
+    const std::size_t cellCount = mirror->size();
+    if (_cellPlacesRead != mirror->reads() || _cellPlacesOrder.mirrored != order.mirrored ||
+        _cellPlacesOrder.top2bottom != order.top2bottom) {
+        _cellPlacesRead = mirror->reads();
+        _cellPlacesOrder = order;
+        _cellPlaces.clear();
+        std::vector<std::uint32_t> slots(cellCount);
+        for (std::uint32_t slot = 0; slot < cellCount; ++slot) slots[slot] = slot;
+        bool strict = true;
+        for (std::uint32_t slot = 0; slot < cellCount; ++slot)
+            strict = strict && !std::isnan(mirror->position(slot).x) && !std::isnan(mirror->position(slot).y);
+        const auto before = [&](std::uint32_t a, std::uint32_t b) { return order(mirror->position(a), mirror->position(b)); };
+        if (strict) std::sort(slots.begin(), slots.end(), before);
+        for (std::size_t k = 1; k < cellCount && strict; ++k) strict = before(slots[k - 1], slots[k]);
+        if (strict) {
+            _cellPlaces.assign(cellCount, 0);
+            for (std::uint32_t k = 0; k < cellCount; ++k) _cellPlaces[slots[k]] = k;
+        }
+        _placeStamp.assign(cellCount, 0);
+        _placeGem.assign(cellCount, 0);
+        _placeSort = 0;
+    }
+    if (_cellPlaces.size() != cellCount || cellCount == 0 || blocks.size() > cellCount) return false;
+    if (++_placeSort == 0) {
+        std::fill(_placeStamp.begin(), _placeStamp.end(), 0);
+        _placeSort = 1;
+    }
+    // Each gem sorts where its cell does when it stands at that cell's position: the places rank
+    // the cells' positions in the very order the comparison would rank the gems' coordinates.
+    const std::size_t size = blocks.size();
+    _sortKeys.resize(size);
+    SortKey* keys = _sortKeys.data();
+    // A gem in every cell takes every place: each gem's place is its index in the sorted list.
+    const bool everyCell = size == cellCount;
+    const BlockPtr* gems = blocks.data();
+    const std::uint32_t* places = _cellPlaces.data();
+    std::uint32_t* stamps = _placeStamp.data();
+    std::uint32_t* placed = everyCell ? nullptr : _placeGem.data();
+    const std::uint32_t sort = _placeSort;
+    for (std::size_t i = 0; i < size; ++i) {
+        const IBlock* block = gems[i].get();
+        std::uint32_t slot = 0;
+        if (!block || !mirror->slotOf(block->holdingCell(), slot)) return false;
+        const engine::Point& position = block->coordinates();
+        const engine::Point& cellPosition = mirror->position(slot);
+        if (position.x != cellPosition.x || position.y != cellPosition.y) return false;
+        const std::uint32_t place = places[slot];
+        if (stamps[place] == sort) return false;
+        stamps[place] = sort;
+        if (everyCell)
+            keys[place].index = static_cast<std::uint32_t>(i);
+        else
+            placed[place] = static_cast<std::uint32_t>(i);
+    }
+    if (!everyCell) {
+        std::size_t next = 0;
+        for (std::uint32_t place = 0; place < cellCount; ++place)
+            if (stamps[place] == sort) keys[next++].index = placed[place];
+    }
+    _sortAtCells = true;
+    applySortKeys(blocks);
+    return true;
+}
+
+void Match3LogicManager::sortBlockList() {
+    if (!sortByCellPlaces(_blockList)) sortInBoardOrder(_blockList);
+}
 
 bool Match3LogicManager::sortBlockListAtCells() {
-    sortInBoardOrder(_blockList);
+    if (!sortByCellPlaces(_blockList)) sortInBoardOrder(_blockList);
     return _sortAtCells;
 }
 

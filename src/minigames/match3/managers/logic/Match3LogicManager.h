@@ -122,6 +122,13 @@ private:
     // positionOf(index, gem) gives the place each present gem sorts by.
     template <class PositionOf>
     void sortInBoardOrderBy(BlockList& blocks, PositionOf positionOf);
+    // The sort of the whole list where every gem stands at its cell's position in the mirror:
+    // by the cells' places in board order, without comparing. False, with the list untouched,
+    // anywhere else.
+    bool sortByCellPlaces(BlockList& blocks);
+    // Moves the gems so that place k takes the gem of place _sortKeys[k].index, from the first
+    // place that changes.
+    void applySortKeys(BlockList& blocks);
     // `flags` are the root's group flags.
     BlockList groupOf(const BlockPtr& block, std::uint64_t flags, IEngineSettings& record, IMatchingRules& rules);
     // After a search that found fewer gems than a group needs: marks the gems that need no
@@ -152,6 +159,16 @@ private:
     std::vector<SortKey> _sortKeys;
     // Of the last sort: every gem present, at numbers, and at the position of any cell holding it.
     bool _sortAtCells = false;
+    // Each mirror slot's place among the cells in board order, for the mirror's read and the
+    // order they were worked out for; empty where two cells share a position or one has none
+    // (board order puts neither first). By place, the gem index that took it in the sort under
+    // way, stamped with that sort's number.
+    std::vector<std::uint32_t> _cellPlaces;
+    std::uint64_t _cellPlacesRead = 0;
+    BoardOrder _cellPlacesOrder{false, false};
+    std::vector<std::uint32_t> _placeStamp;
+    std::vector<std::uint32_t> _placeGem;
+    std::uint32_t _placeSort = 0;
     engine::PointerSet _noGroup;  // gems of this pass known to have no group
     BoardMirror _mirror;
     bool _mirrorUsed = true;

@@ -13,6 +13,7 @@ void MoveSearchMemo::read(Snapshot& into, const NodeList& cells, const BlockList
     into.request.rules = rules;
     into.counter = &revision;
     into.revision = revision.current();
+    into.graph = revision.graph();
     // Read through locals: the gems' calls could otherwise write any member, as far as the
     // compiler knows, so every step would load the lists' bounds and the flag again.
     const std::size_t cellCount = cells.size();
@@ -47,10 +48,18 @@ bool MoveSearchMemo::matches(const Snapshot& kept, const NodeList& cells, const 
     // Through locals, as read does.
     const NodePtr* cell = cells.data();
     const std::pair<const Node*, bool>* lock = kept.locks.data();
-    for (std::size_t i = 0; i < cellCount; ++i) {
-        const Node* at = cell[i].get();
-        if (!at || &at->revision() != &revision) return false;
-        if (lock[i].first != at || lock[i].second != at->locked()) return false;
+    if (kept.graph == revision.graph()) {
+        // The same cells as read, all of them counting on `revision` still.
+        for (std::size_t i = 0; i < cellCount; ++i) {
+            const Node* at = cell[i].get();
+            if (lock[i].first != at || !at || lock[i].second != at->locked()) return false;
+        }
+    } else {
+        for (std::size_t i = 0; i < cellCount; ++i) {
+            const Node* at = cell[i].get();
+            if (!at || &at->revision() != &revision) return false;
+            if (lock[i].first != at || lock[i].second != at->locked()) return false;
+        }
     }
     const BlockPtr* gem = blocks.data();
     const std::pair<const void*, const Node*>* named = kept.blocks.data();

@@ -59,6 +59,9 @@ private:
         const BoardRevision* counter = nullptr;
         std::uint64_t revision = 0;
         bool attached = false;  // every cell counts on `counter`
+        // The counter's graph count: a cell that moves to another revision changes it, so while
+        // it stands every cell still counts on `counter`.
+        std::uint64_t graph = 0;
         std::vector<std::pair<const Node*, bool>> locks;
         // The walked list: each gem with the cell it names.
         std::vector<std::pair<const void*, const Node*>> blocks;

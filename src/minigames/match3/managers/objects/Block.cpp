@@ -254,8 +254,6 @@ void Block::buildTouchArea() {
     addChildAt(_touchArea, 0);
 }
 
-Node* Block::parentNode() const { return _parentNodeTracked && _parentNodeLife.expired() ? nullptr : _parentNode; }
-
 void Block::setParentNode(Node* node) {
     if (!node) {
         _parentNode = nullptr;

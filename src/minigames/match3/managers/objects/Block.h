@@ -118,7 +118,6 @@ public:
     const std::shared_ptr<engine::DisplayObjectContainer>& underClip() const override { return _underClip; }
     void select() override;
     void unSelect() override;
-    Node* parentNode() const override;
     void setParentNode(Node* node) override;
     void retakeOwnCell() override;
     int generatorId() const override { return _generatorId; }
@@ -286,10 +285,6 @@ private:
     // runs on the gem are not among them, so destroying a moving gem lets its move end.
     std::vector<std::weak_ptr<engine::Tween>> _ownTweens;
     double _order;
-    // The cell, held weakly: a gem that flies off after its destruction may outlive the board.
-    std::weak_ptr<Node> _parentNodeLife;
-    Node* _parentNode = nullptr;
-    bool _parentNodeTracked = false;
     // The cell before, with its handle (see setParentNode); only ever compared, never used.
     std::weak_ptr<Node> _previousNodeLife;
     Node* _previousNode = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "minigames/match3/data/BlockProperties.h"
 #include "minigames/match3/data/ProbabilityTable.h"
 #include "minigames/match3/managers/objects/Block.h"
+#include "minigames/match3/managers/objects/BoardRevision.h"
 #include "minigames/match3/managers/objects/NodeProperties.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Match3EngineFixture.h"
@@ -384,6 +386,12 @@ TEST_F(RefillTest, AnyChangeOfWhatTheMoveSearchReadsMakesItSearchAgain) {
          [](EngineFixture& b) { b.node(1, 2)->setProperty(NodeProperties::BLOCK_MOVEMENT); }},
         {"a gem of the group re-typed", [](EngineFixture& b) { b.block(1, 0)->changeType(b.block(2, 2)->blockData()); }},
         {"a gem of the group taken out", [](EngineFixture& b) { b.node(1, 0)->setBlock(nullptr); }},
+        // Its hold counts on the other board alone: only the cell's own count tells it.
+        {"the partner's cell moved to another board's count, then held",
+         [](EngineFixture& b) {
+             b.node(1, 2)->attachRevision(std::make_shared<BoardRevision>());
+             b.node(1, 2)->setProperty(NodeProperties::BLOCK_MOVEMENT);
+         }},
     };
     for (const auto& taken : cases) {
         auto board = EngineFixture::fromText(kOneMove);
