@@ -188,8 +188,21 @@ void Juggler::compact() {
 
 void Juggler::advanceTime(double seconds) {
     if (_advancing) return;
-    // A callback may drop the last owner of this clock; it must outlive its own advance.
-    const auto self = weak_from_this().lock();
+    // A callback may drop the last owner of this clock; it must outlive its own advance. Once
+    // owned, the clock takes its hold straight from its owners: copying the weak reference to
+    // lock it and letting the copy go cost more than the hold itself, every frame.
+    std::shared_ptr<Juggler> self;
+    if (_sharedOwned) {
+        try {
+            self = shared_from_this();
+        } catch (const std::bad_weak_ptr&) {
+            // Its owners let go of it and left it alive (an owner that never deletes).
+            _sharedOwned = false;
+        }
+    } else {
+        self = weak_from_this().lock();
+        _sharedOwned = self != nullptr;
+    }
     advanceHeld(seconds);
 }
 

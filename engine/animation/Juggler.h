@@ -166,6 +166,8 @@ private:
     double _elapsedTime = 0;
     bool _advancing = false;
     bool _hasInactive = false;
+    // A shared owner was seen by an advance (see advanceTime).
+    bool _sharedOwned = false;
 };
 
 }  // namespace engine

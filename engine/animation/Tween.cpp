@@ -68,6 +68,7 @@ bool Tween::animate(std::weak_ptr<double> field, double endValue) {
     Property& property = _properties.add();
     property.kind = Property::Kind::Field;
     property.field = std::move(field);
+    property.fieldAddress = address.get();
     property.endValue = endValue;
     return true;
 }
@@ -234,10 +235,13 @@ bool Tween::applyRatio(double ratio) {
                 _named->setTweenProperty(property.id, tweenInterpolate(property.startValue, property.endValue, _progress));
                 break;
             case Property::Kind::Field:
-                if (const auto field = property.field.lock()) {
-                    if (!property.hasStart) property.startValue = *field;
+                // Checked, not locked: nothing runs between the check and the write that could
+                // release the field, and a lock is an atomic exchange per field per frame.
+                if (!property.field.expired()) {
+                    double& field = *property.fieldAddress;
+                    if (!property.hasStart) property.startValue = field;
                     property.hasStart = true;
-                    *field = tweenInterpolate(property.startValue, property.endValue, _progress);
+                    field = tweenInterpolate(property.startValue, property.endValue, _progress);
                 }
                 break;
             case Property::Kind::Accessor:

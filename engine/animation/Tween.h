@@ -159,6 +159,7 @@ private:
         double startValue = 0;
         double endValue = 0;
         std::weak_ptr<double> field;
+        double* fieldAddress = nullptr;  // valid while `field` has not expired
         std::unique_ptr<Accessors> accessors;  // only for Kind::Accessor, which is rare
     };
     // The properties in the order they were added: the first few inside the tween, the rest in

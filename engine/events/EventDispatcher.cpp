@@ -78,7 +78,9 @@ struct EventDispatcher::Table {
         const std::string* name = nullptr;
         TypeList* list = nullptr;
     };
-    static constexpr std::size_t RECENT = 8;
+    // Each type is found through two spots, the constant its listeners are added with and the
+    // characters its events carry: the board's engine dispatcher hears some sixteen types.
+    static constexpr std::size_t RECENT = 16;
     std::array<Recent, RECENT> recent{};
 
     static std::size_t recentSlot(std::string_view type) {

@@ -209,9 +209,24 @@ private:
     struct RecordDeleter;
     struct TypeList;
     struct Table;
+    // A dispatcher's types are a few of the program's constants, told apart by their length and
+    // their first and last characters: a few loads instead of hashing every character, on each
+    // find that misses the recent ones. Names alike there only share a bucket.
     struct TransparentHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const noexcept {
+            const std::size_t size = s.size();
+            std::uint64_t head = 0;
+            std::uint64_t tail = 0;
+            if (size >= sizeof head) {
+                std::memcpy(&head, s.data(), sizeof head);
+                std::memcpy(&tail, s.data() + size - sizeof tail, sizeof tail);
+            } else if (size > 0) {
+                std::memcpy(&head, s.data(), size);
+            }
+            const std::uint64_t mixed = head * 0x9E3779B97F4A7C15ULL ^ (tail + size) * 0xC2B2AE3D27D4EB4FULL;
+            return static_cast<std::size_t>(mixed ^ mixed >> 29);
+        }
     };
 
     // Calls a member handler taking Event&, a subclass of Event (only for that class) or nothing.

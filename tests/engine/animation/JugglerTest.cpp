@@ -314,16 +314,37 @@ TEST_F(JugglerTest, CallbackRemovingALaterTweenStopsItThisFrame) {
     EXPECT_DOUBLE_EQ(second->x, 0);
 }
 
+// On the clock's first advance and on a later one: a clock takes its hold differently once it
+// has seen its owner.
 TEST_F(JugglerTest, CallbackMayDropTheLastOwnerOfTheClock) {
-    std::weak_ptr<Juggler> watched = clock;
+    for (int earlierAdvances : {0, 2}) {
+        SCOPED_TRACE(earlierAdvances);
+        clock = std::make_shared<Juggler>();
+        for (int step = 0; step < earlierAdvances; ++step) clock->advanceTime(FRAME);
+        std::weak_ptr<Juggler> watched = clock;
+        auto target = std::make_shared<TweenTestTarget>();
+        clock->delayCall([&] { clock.reset(); }, 0);  // the clock's only owner goes mid-advance
+        std::weak_ptr<Tween> later = clock->tween(target, 1.0, {{TweenProperties::X, 100}});
+        Juggler* running = clock.get();
+        running->advanceTime(0.5);
+        EXPECT_TRUE(watched.expired());
+        EXPECT_TRUE(later.expired());
+        EXPECT_DOUBLE_EQ(target->x, 50) << "the advance that was running finished normally";
+    }
+}
+
+// A clock whose owners never delete it (one kept elsewhere, lent out for a while) goes on
+// advancing after they let go of it.
+TEST_F(JugglerTest, AClockItsOwnersLetGoWithoutDeletingItStillAdvances) {
+    Juggler kept;
     auto target = std::make_shared<TweenTestTarget>();
-    clock->delayCall([&] { clock.reset(); }, 0);  // the clock's only owner goes mid-advance
-    std::weak_ptr<Tween> later = clock->tween(target, 1.0, {{TweenProperties::X, 100}});
-    Juggler* running = clock.get();
-    running->advanceTime(0.5);
-    EXPECT_TRUE(watched.expired());
-    EXPECT_TRUE(later.expired());
-    EXPECT_DOUBLE_EQ(target->x, 50) << "the advance that was running finished normally";
+    kept.tween(target, 1.0, {{TweenProperties::X, 100}});
+    {
+        std::shared_ptr<Juggler> lent(&kept, [](Juggler*) {});
+        lent->advanceTime(0.25);
+    }
+    kept.advanceTime(0.25);
+    EXPECT_DOUBLE_EQ(target->x, 50);
 }
 
 TEST_F(JugglerTest, AnAttachedClockDetachedAndDroppedByItsOwnCallbackEndsItsAdvance) {

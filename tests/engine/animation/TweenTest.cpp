@@ -441,6 +441,19 @@ TEST(Tween, FieldWhoseRecordIsGoneIsSkipped) {
     EXPECT_TRUE(tween->isComplete());
     std::weak_ptr<double> expired;
     EXPECT_FALSE(tween->animate(expired, 1));
+
+    // Released in the middle of a step, by the setter of a property before it: its field is
+    // not written (the sanitizer build sees a write to the freed record).
+    auto released = std::make_shared<Counter>();
+    auto midStep = Tween::create(1.0);
+    double accessed = 0;
+    midStep->animate([&] { return accessed; }, [&](double value) { accessed = value, released.reset(); }, 4);
+    midStep->animate(released, &Counter::other, 10);
+    midStep->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(accessed, 2);
+    EXPECT_FALSE(released);
+    midStep->advanceTime(0.5);
+    EXPECT_TRUE(midStep->isComplete());
 }
 
 TEST(Tween, TargetGoneEndsTheTweenQuietly) {

@@ -246,6 +246,38 @@ TEST(EventDispatcher, ATypeFromCharactersReusedInPlaceFindsItsOwnListeners) {
     EXPECT_EQ(log.calls, (std::vector<std::string>{"tock", "pong"}));
 }
 
+// Many long types of one length, alike at both ends, each added and dispatched through
+// characters of its own: more than the recent finds hold, so the table itself must tell them
+// apart by their whole text.
+TEST(EventDispatcher, ManyTypesAlikeAtTheirEndsKeepTheirOwnListeners) {
+    EventDispatcher d;
+    CallLog log;
+    std::vector<std::string> types;
+    for (char a = 'a'; a < 'f'; ++a)
+        for (char b = 'a'; b < 'f'; ++b) types.push_back(std::string("animation") + a + b + "BatchComplete");
+    std::vector<ListenerId> ids;
+    for (const std::string& type : types) ids.push_back(d.addEventListener(std::string(type), log.recorder(type)));
+    const auto dispatchAll = [&] {
+        log.calls.clear();
+        for (const std::string& type : types) d.dispatchEventWith(std::string(type));
+    };
+    dispatchAll();
+    EXPECT_EQ(log.calls, types);
+
+    // Every other one removed: the rest still hear only their own.
+    std::vector<std::string> kept;
+    for (std::size_t index = 0; index < types.size(); ++index) {
+        if (index % 2 == 0) {
+            EXPECT_TRUE(d.removeEventListener(ids[index]));
+            EXPECT_FALSE(d.hasEventListener(std::string(types[index]))) << types[index];
+        } else {
+            kept.push_back(types[index]);
+        }
+    }
+    dispatchAll();
+    EXPECT_EQ(log.calls, kept);
+}
+
 TEST(EventDispatcher, TypedHandlersHearOnlyTheirClass) {
     EventDispatcher d;
     CallLog log;
