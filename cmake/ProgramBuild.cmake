@@ -30,8 +30,10 @@ endif()
 option(VORTALIS_LTO "Optimise the game's programs at link time" ${vortalis_lto_default})
 if(VORTALIS_LTO)
   add_compile_options(-flto=auto -ffat-lto-objects)
-  # Every other program links the machine code.
-  add_link_options(-fno-lto)
+  # Every other program links the machine code. GCC optimises at link time whenever the objects
+  # carry intermediate code, and a -fno-lto anywhere on the line wins, so it is left off only
+  # where it is wanted.
+  add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:VORTALIS_LINK_TIME_OPTIMISED>>>:-fno-lto>")
 endif()
 
 # Builds `target` as one of the game's programs, with what the build has of the above.
@@ -40,6 +42,7 @@ function(vortalis_game_program target)
     target_link_libraries(${target} PRIVATE mimalloc)
   endif()
   if(VORTALIS_LTO)
+    set_target_properties(${target} PROPERTIES VORTALIS_LINK_TIME_OPTIMISED ON)
     target_link_options(${target} PRIVATE -flto=auto)
   endif()
 endfunction()
