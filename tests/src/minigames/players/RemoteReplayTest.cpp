@@ -81,8 +81,8 @@ public:
     double turnSeconds = 10;
     std::optional<double> timeLimit = 100;
     // The over-time set-ups running on this device, by name.
-    std::map<std::string, OverTimeTick> overTime = {{"player-1-battleId:0", {true, true, 0.25}},
-                                                    {"player-1-battleId:1", {true, false, 0.5}}};
+    std::map<std::string, OverTimeTick> overTime = {{"player-1-battleId:0", {true, true, 0.25, {}}},
+                                                    {"player-1-battleId:1", {true, false, 0.5, {}}}};
     std::map<std::string, SpellState> spells = {{"0:skill-fireball", SpellState::Ready},
                                                 {"1:skill-heal", SpellState::NotReady}};
     std::vector<std::string> journal;
@@ -214,7 +214,7 @@ TEST_F(RemoteReplayTest, ATickThisDevicesClockHasNotReachedWaitsWithTheRecordsAf
     replay->applyRemoteData();
     EXPECT_TRUE(journal().empty()) << "a settle step does not cut the wait short";
     // The clock reaches the tick as the wait ends.
-    battle->overTime["player-1-battleId:2"] = {true, true, 0.25};
+    battle->overTime["player-1-battleId:2"] = {true, true, 0.25, {}};
     clock.advance(0.25);
     EXPECT_EQ(journal(), (std::vector<std::string>{"damageOverTime", "timeLimit 7"}));
     EXPECT_TRUE(replay->queue().empty());

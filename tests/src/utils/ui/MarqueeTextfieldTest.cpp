@@ -24,7 +24,7 @@ protected:
         ASSERT_TRUE(font);
         engine::FontRegistry::registerFont("OpenSans-Light", font);
         parent = std::make_shared<engine::Sprite>();
-        field = engine::TextField::create(60, 12, "old", engine::TextFormat{.size = 10, .color = 0x123456});
+        field = engine::TextField::create(60, 12, "old", engine::TextFormat{.font = {}, .size = 10, .color = 0x123456});
         field->setPosition(7, 9);
         parent->addChild(field);
         parent->addChild(std::make_shared<engine::Sprite>());
