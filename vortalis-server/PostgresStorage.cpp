@@ -1,10 +1,13 @@
+#include <libpq-fe.h>
 #include <pqxx/pqxx>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <mutex>
 #include <regex>
+#include <string_view>
 
 #include "GameRole.h"
 #include "ServerLog.h"
@@ -767,16 +770,49 @@ std::string redactedLocation(const std::string& location) {
     return std::regex_replace(shown, keyed, "$1$2***");
 }
 
-std::string withConnectTimeout(const std::string& connection, int seconds) {
-    static const std::regex named(R"((^|[\s?&])connect_timeout\s*=)");
-    if (std::regex_search(connection, named)) return connection;
-    const std::string setting = "connect_timeout=" + std::to_string(seconds);
+namespace {
+
+// Whether the connection string sets the libpq parameter, read by libpq's own parser (either
+// form, quoting and escapes as libpq reads them). A string libpq cannot read is looked at as
+// text: the connection fails on it anyway, with libpq's own reason.
+bool setsParameter(const std::string& connection, const char* key) {
+    char* failure = nullptr;
+    if (PQconninfoOption* options = PQconninfoParse(connection.c_str(), &failure)) {
+        bool sets = false;
+        for (const PQconninfoOption* option = options; option->keyword; ++option)
+            if (std::string_view(option->keyword) == key && option->val && *option->val) sets = true;
+        PQconninfoFree(options);
+        return sets;
+    }
+    PQfreemem(failure);
+    const std::regex named("(^|[\\s?&])" + std::string(key) + "\\s*=");
+    return std::regex_search(connection, named);
+}
+
+// The connection string with the parameter added, unless it sets it already.
+std::string withParameter(const std::string& connection, const char* key, const std::string& value) {
+    if (setsParameter(connection, key)) return connection;
+    const std::string setting = std::string(key) + "=" + value;
     if (!isPostgresLocation(connection)) return connection.empty() ? setting : connection + " " + setting;
     // A URI takes it as a query parameter, before any fragment.
     const auto fragment = connection.find('#');
     std::string uri = connection.substr(0, fragment);
     uri += (uri.find('?') == std::string::npos ? "?" : (uri.back() == '?' || uri.back() == '&' ? "" : "&")) + setting;
     return fragment == std::string::npos ? uri : uri + connection.substr(fragment);
+}
+
+}  // namespace
+
+std::string withConnectTimeout(const std::string& connection, int seconds) {
+    return withParameter(connection, "connect_timeout", std::to_string(seconds));
+}
+
+std::string withKeepalives(const std::string& connection) {
+    std::string bounded = withParameter(connection, "keepalives", "1");
+    bounded = withParameter(bounded, "keepalives_idle", std::to_string(DATABASE_KEEPALIVE_IDLE_SECONDS));
+    bounded = withParameter(bounded, "keepalives_interval", std::to_string(DATABASE_KEEPALIVE_INTERVAL_SECONDS));
+    bounded = withParameter(bounded, "keepalives_count", std::to_string(DATABASE_KEEPALIVE_COUNT));
+    return withParameter(bounded, "tcp_user_timeout", std::to_string(DATABASE_TCP_USER_TIMEOUT_MS));
 }
 
 std::unique_ptr<IStorage> openStorage(const std::string& location, std::string& error, int connectSeconds) {
@@ -787,7 +823,8 @@ std::unique_ptr<IStorage> openStorage(const std::string& location, std::string& 
 
 std::unique_ptr<IStorage> openPostgresStorage(const std::string& given, std::string& error, int connectSeconds) {
     const std::string shown = redactedLocation(given);
-    const std::string connection = withConnectTimeout(given, connectSeconds);
+    // Every connection the store opens is made from this one string: its own, and each lock's.
+    const std::string connection = withKeepalives(withConnectTimeout(given, connectSeconds));
     try {
         auto db = std::make_unique<pqxx::connection>(connection);
         pqxx::work t(*db);

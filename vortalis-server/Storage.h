@@ -269,12 +269,29 @@ constexpr int DEFAULT_DATABASE_CONNECT_SECONDS = 3;
 // For deployments where several server processes share one database: PostgreSQL, with the
 // same tables and the same orders. `connection` is a libpq connection string or URI. The
 // first process to open an empty database sets it up; the others wait for it. Every
-// connection (the first and each made again after a break) gives up after `connectSeconds`
-// (libpq takes 2 for less) unless the string names its own "connect_timeout".
+// connection (the first, each made again after a break, and each master name's lock) gives up
+// after `connectSeconds` (libpq takes 2 for less) unless the string names its own
+// "connect_timeout", and has the keepalives of `withKeepalives`.
 std::unique_ptr<IStorage> openPostgresStorage(const std::string& connection, std::string& error,
                                               int connectSeconds = DEFAULT_DATABASE_CONNECT_SECONDS);
 // The connection string with "connect_timeout" set to `seconds`, unless it names one already.
 std::string withConnectTimeout(const std::string& connection, int seconds);
+
+// How long a PostgreSQL connection whose other end went without a word (the database host or
+// the network gone: no FIN, no RST) may hold a query, unless the connection string sets its own:
+// the master's one loop waits on every query, and TCP alone would wait for many minutes. An
+// idle connection is probed after a few quiet seconds; sent data unacknowledged this long, or
+// probes unanswered past it, break the connection, and the call fails and connects anew. Only
+// the network's silence counts, never a slow query: the database's host acknowledges whatever
+// it receives however long the query takes.
+constexpr int DATABASE_KEEPALIVE_IDLE_SECONDS = 5;
+constexpr int DATABASE_KEEPALIVE_INTERVAL_SECONDS = 2;
+constexpr int DATABASE_KEEPALIVE_COUNT = 3;
+constexpr int DATABASE_TCP_USER_TIMEOUT_MS = 10000;
+// The connection string with libpq's keepalive parameters and "tcp_user_timeout" set to the
+// bounds above, each one only where the string does not set it (in either form, URI or
+// key=value). Over a Unix socket libpq leaves them out.
+std::string withKeepalives(const std::string& connection);
 
 // A "postgresql://" or "postgres://" URI opens PostgreSQL; anything else is the SQLite file
 // (empty: `defaultDatabasePath`).

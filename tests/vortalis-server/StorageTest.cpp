@@ -2,7 +2,9 @@
 // in PostgreSQL alike.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 
 #include "GameRole.h"
 #include "PostgresTestServer.h"
+#include "TcpRelay.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "Storage.h"
@@ -73,6 +76,58 @@ bool postgresNameLocked(const std::string& location, const std::string& name, co
         .as<bool>();
 }
 
+// Ends on the server every connection's session that held a lock, and waits until none is left.
+void awaitNoAdvisoryLocks(const std::string& location) {
+    pqxx::connection db(location);
+    pqxx::nontransaction n(db);
+    // The backends end a moment after they are told.
+    EXPECT_TRUE(eventually([&] {
+        return n.exec("SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND "
+                      "database = (SELECT oid FROM pg_database WHERE datname = current_database())")
+            .empty();
+    }));
+}
+
+// The test database over loopback TCP, through a relay that can break its connections as a
+// network fault would.
+test::TcpRelay& postgresRelay() {
+    static test::TcpRelay relay(test::PostgresTestServer::shared().socketPath());
+    return relay;
+}
+std::string postgresOverTcp(std::string& skip) {
+    auto& server = test::PostgresTestServer::shared();
+    skip = server.unavailable();
+    if (!skip.empty()) return {};
+    return "postgresql://vortalis@127.0.0.1:" + std::to_string(postgresRelay().port()) + "/" + server.createDatabase();
+}
+
+void postgresClaimNewerSchema(const std::string& location) {
+    // libpq takes the URI as it is, scheme and all.
+    pqxx::connection db(location);
+    pqxx::work t(db);
+    t.exec0("UPDATE schema_version SET version = 999");
+    t.commit();
+}
+void postgresExecute(const std::string& location, const std::string& sql) {
+    pqxx::connection db(location);
+    pqxx::work t(db);
+    t.exec0(sql);
+    t.commit();
+}
+const char* const POSTGRES_SCHEMA_BEFORE_TAKES =
+    "ALTER TABLE held_results DROP COLUMN take; ALTER TABLE matches DROP COLUMN take; UPDATE schema_version SET version = 7;";
+std::shared_ptr<void> postgresStallHeldResults(const std::string& location) {
+    struct Stall {
+        pqxx::connection db;
+        pqxx::work t{db};
+        explicit Stall(const std::string& uri) : db(uri) { t.exec0("LOCK TABLE held_results IN EXCLUSIVE MODE"); }
+    };
+    return std::make_shared<Stall>(location);
+}
+bool postgresTakeoverUnderway(const std::string& location, const std::string& name) {
+    return postgresNameLocked(location, name, "ShareLock", false);
+}
+
 const Backend BACKENDS[] = {
     {"sqlite", [](TempFolder& folder, std::string&) { return (folder.path() / "store.sqlite").string(); },
      [](const std::string& location) {
@@ -119,41 +174,24 @@ const Backend BACKENDS[] = {
          skip = server.unavailable();
          return skip.empty() ? server.freshDatabase() : std::string();
      },
-     [](const std::string& location) {
-         // libpq takes the URI as it is, scheme and all.
-         pqxx::connection db(location);
-         pqxx::work t(db);
-         t.exec0("UPDATE schema_version SET version = 999");
-         t.commit();
-     },
-     [](const std::string& location, const std::string& sql) {
-         pqxx::connection db(location);
-         pqxx::work t(db);
-         t.exec0(sql);
-         t.commit();
-     },
-     "ALTER TABLE held_results DROP COLUMN take; ALTER TABLE matches DROP COLUMN take; UPDATE schema_version SET version = 7;",
+     postgresClaimNewerSchema, postgresExecute, POSTGRES_SCHEMA_BEFORE_TAKES,
      [](const std::string& location) {
          pqxx::connection db(location);
          pqxx::nontransaction n(db);
          n.exec("SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND pid <> pg_backend_pid() "
                  "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())");
-         // The backends end a moment after they are told.
-         EXPECT_TRUE(eventually([&] {
-             return n.exec("SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND "
-                           "database = (SELECT oid FROM pg_database WHERE datname = current_database())")
-                 .empty();
-         }));
+         awaitNoAdvisoryLocks(location);
      },
-     [](const std::string& location) -> std::shared_ptr<void> {
-         struct Stall {
-             pqxx::connection db;
-             pqxx::work t{db};
-             explicit Stall(const std::string& uri) : db(uri) { t.exec0("LOCK TABLE held_results IN EXCLUSIVE MODE"); }
-         };
-         return std::make_shared<Stall>(location);
+     postgresStallHeldResults, postgresTakeoverUnderway},
+    // The same database over TCP, as a deployment reaches it; its locks go with a network fault
+    // that resets every connection on the client's side.
+    {"postgresql_tcp", [](TempFolder&, std::string& skip) { return postgresOverTcp(skip); }, postgresClaimNewerSchema,
+     postgresExecute, POSTGRES_SCHEMA_BEFORE_TAKES,
+     [](const std::string& location) {
+         postgresRelay().cut();
+         awaitNoAdvisoryLocks(location);
      },
-     [](const std::string& location, const std::string& name) { return postgresNameLocked(location, name, "ShareLock", false); }},
+     postgresStallHeldResults, postgresTakeoverUnderway},
 };
 
 void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }
@@ -535,7 +573,7 @@ TEST_P(StorageTest, AMasterStartingDuringATakeOverOfItsNameWaitsItOut) {
         startDone = true;
     });
     // The PostgreSQL start shows its wait; the SQLite one tries again in steps.
-    if (std::string(GetParam().name) == "postgresql")
+    if (std::string(GetParam().name).rfind("postgresql", 0) == 0)
         EXPECT_TRUE(eventually([&] { return startDone || postgresNameLocked(location, "m1", "ExclusiveLock", true); }));
     stall.reset();
     taking.join();
@@ -840,6 +878,92 @@ TEST(PostgresStorage, AWriteAfterTheDatabaseRestartedIsStoredOnANewConnection) {
     store->setPlayerState(*uid, "after");
     EXPECT_EQ(store->playerState(*uid), "after");
     EXPECT_EQ(store->appendLobbyLine(1, *uid, "ann", "hi"), 1);
+}
+
+// What the system holds of a TCP connection's bounds against a silent network.
+struct TcpBounds {
+    int keepalive = 0, idle = 0, interval = 0, count = 0;
+    unsigned userTimeoutMs = 0;
+    bool operator==(const TcpBounds&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const TcpBounds& b) {
+    return os << "keepalive " << b.keepalive << " idle " << b.idle << " interval " << b.interval << " count " << b.count
+              << " user timeout " << b.userTimeoutMs << " ms";
+}
+TcpBounds boundsOf(int socket) {
+    TcpBounds bounds;
+    socklen_t size = sizeof(int);
+    ::getsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &bounds.keepalive, &size);
+    ::getsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &bounds.idle, &size);
+    ::getsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &bounds.interval, &size);
+    ::getsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &bounds.count, &size);
+    size = sizeof(unsigned);
+    ::getsockopt(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, &bounds.userTimeoutMs, &size);
+    return bounds;
+}
+// This process's open TCP connections to the loopback port, from the connecting side.
+std::vector<int> connectionsTo(std::uint16_t port) {
+    std::vector<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int socket = std::atoi(entry.path().filename().c_str());
+        sockaddr_in peer{}, own{};
+        socklen_t peerSize = sizeof peer, ownSize = sizeof own;
+        if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 || peer.sin_family != AF_INET ||
+            ::getsockname(socket, reinterpret_cast<sockaddr*>(&own), &ownSize) != 0)
+            continue;
+        if (ntohs(peer.sin_port) == port && ntohs(own.sin_port) != port) found.push_back(socket);
+    }
+    return found;
+}
+
+// Every connection the store opens over TCP (its own, a master name's lock, and both made again
+// after a network fault reset them) carries keepalives and a user timeout, so that a database
+// host or network gone without a word fails a query within seconds instead of holding the loop
+// for as long as TCP retries. A bound the connection string sets, in either form, is kept.
+TEST(PostgresStorage, EveryConnectionOverTcpIsBoundedAgainstASilentNetworkUnlessTheStringSetsItsOwn) {
+    auto& server = test::PostgresTestServer::shared();
+    if (!server.unavailable().empty()) GTEST_SKIP() << "PostgreSQL cases skipped: " << server.unavailable();
+    auto& relay = postgresRelay();
+    const std::string port = std::to_string(relay.port());
+    const TcpBounds ours{1, DATABASE_KEEPALIVE_IDLE_SECONDS, DATABASE_KEEPALIVE_INTERVAL_SECONDS, DATABASE_KEEPALIVE_COUNT,
+                         DATABASE_TCP_USER_TIMEOUT_MS};
+    struct Case {
+        const char* name;
+        std::string (*connection)(const std::string& port, const std::string& database);
+        TcpBounds expected;
+    };
+    const Case cases[] = {
+        {"a URI", [](const std::string& port, const std::string& database) {
+             return "postgresql://vortalis@127.0.0.1:" + port + "/" + database;
+         }, ours},
+        {"a URI with its own", [](const std::string& port, const std::string& database) {
+             return "postgresql://vortalis@127.0.0.1:" + port + "/" + database + "?keepalives_idle=7&tcp_user_timeout=4000";
+         }, {1, 7, ours.interval, ours.count, 4000}},
+        {"key=value settings with their own", [](const std::string& port, const std::string& database) {
+             return "host=127.0.0.1 port=" + port + " dbname=" + database + " user=vortalis keepalives_interval = 4 keepalives_count='6'";
+         }, {1, ours.idle, 4, 6, ours.userTimeoutMs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string location = c.connection(port, server.createDatabase());
+        std::string error;
+        auto store = openPostgresStorage(location, error);
+        ASSERT_TRUE(store) << error;
+        auto expectBounded = [&](const char* when, std::size_t connections) {
+            const auto open = connectionsTo(relay.port());
+            EXPECT_EQ(open.size(), connections) << when;
+            for (const int socket : open) EXPECT_EQ(boundsOf(socket), c.expected) << when;
+        };
+        expectBounded("the store's own", 1);
+        auto lock = store->lockMasterName("m1", error);
+        ASSERT_TRUE(lock) << error;
+        expectBounded("with the name's lock", 2);
+
+        relay.cut();
+        awaitNoAdvisoryLocks(location);
+        EXPECT_EQ(lock->check(error), MasterNameLock::Check::Retaken) << error;
+        expectBounded("both made again", 2);
+    }
 }
 
 TEST(StorageLocation, APasswordNeverShowsInTheLocationOrAnError) {
