@@ -430,16 +430,21 @@ public:
         });
     }
 
-    bool settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
-                     const std::vector<ProgressGrant>& grants) override {
-        return write<bool>("store a decided match", false, [&](pqxx::work& t) {
-            t.exec_params0("INSERT INTO matches (room, host, guest, winner, forfeited, reason, turns, take) "
-                           "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
-                           static_cast<std::int64_t>(result.roomId), id(result.players[0]), id(result.players[1]), id(result.winner),
-                           id(result.forfeited), result.reason, static_cast<std::int64_t>(result.turns), orNull(take));
+    Settled settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
+                        const std::vector<ProgressGrant>& grants) override {
+        return write<Settled>("store a decided match", Settled::Failed, [&](pqxx::work& t) {
+            // The take's uniqueness answers whether it settled before, in this transaction: no
+            // read ahead of it that another master's settle could overtake.
+            if (t.exec_params("INSERT INTO matches (room, host, guest, winner, forfeited, reason, turns, take) "
+                              "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (take) DO NOTHING",
+                              static_cast<std::int64_t>(result.roomId), id(result.players[0]), id(result.players[1]),
+                              id(result.winner), id(result.forfeited), result.reason, static_cast<std::int64_t>(result.turns),
+                              orNull(take))
+                    .affected_rows() == 0)
+                return Settled::Already;
             for (const ProgressGrant& each : grants) grant(t, each, season);
             if (!take.empty()) t.exec_params0("DELETE FROM held_results WHERE take = $1", take);
-            return true;
+            return Settled::Stored;
         });
     }
     std::vector<MatchResult> matchesOf(std::uint32_t uid) override {

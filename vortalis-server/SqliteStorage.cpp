@@ -417,23 +417,28 @@ public:
         return rows;
     }
 
-    bool settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
-                     const std::vector<ProgressGrant>& grants) override {
-        if (!exec("BEGIN IMMEDIATE")) return false;
+    Settled settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
+                        const std::vector<ProgressGrant>& grants) override {
+        if (!exec("BEGIN IMMEDIATE")) return Settled::Failed;
+        // The take's uniqueness answers whether it settled before, under the write lock.
         Statement insert(_db, "INSERT INTO matches (room, host, guest, winner, forfeited, reason, turns, take) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (take) DO NOTHING");
         insert.bind(1, static_cast<std::int64_t>(result.roomId)).bind(2, static_cast<std::int64_t>(result.players[0]))
             .bind(3, static_cast<std::int64_t>(result.players[1])).bind(4, static_cast<std::int64_t>(result.winner))
             .bind(5, static_cast<std::int64_t>(result.forfeited)).bind(6, result.reason)
             .bind(7, static_cast<std::int64_t>(result.turns)).bindOrNull(8, take);
         bool stored = insert.step() == SQLITE_DONE;
+        if (stored && sqlite3_changes(_db) == 0) {
+            exec("ROLLBACK");
+            return Settled::Already;
+        }
         for (const ProgressGrant& each : grants) stored = stored && grant(each, season);
         if (stored && !take.empty()) {
             Statement release(_db, "DELETE FROM held_results WHERE take = ?");
             release.bind(1, take);
             stored = release.step() == SQLITE_DONE;
         }
-        return finish(stored, "store a decided match");
+        return finish(stored, "store a decided match") ? Settled::Stored : Settled::Failed;
     }
     std::vector<MatchResult> matchesOf(std::uint32_t uid) override {
         std::vector<MatchResult> results;

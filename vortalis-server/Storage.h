@@ -194,12 +194,22 @@ public:
     // A board's scores, best first (then who reached it first): at most `count` from `offset`.
     virtual std::vector<ScoreRow> serviceScores(const std::string& board, std::int64_t offset, std::int64_t count) = 0;
 
+    // What became of a decided match.
+    enum class Settled {
+        Stored,
+        // A match was settled under the take before (by this master, or by one that took the
+        // held result over): nothing was stored, granted or released now. An answer, no failure.
+        Already,
+        // The write failed (logged): nothing of it was stored.
+        Failed,
+    };
     // A decided match in one transaction: the match, what it grants its players (standings in
     // `season`), and, with a take, the release of the result held under it. All of it is stored
-    // or none (false): a crash can never leave the match stored and its grants or its release
-    // undone. A take settles once: a second match under it stores nothing.
-    virtual bool settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
-                             const std::vector<ProgressGrant>& grants) = 0;
+    // or none: a crash can never leave the match stored and its grants or its release undone. A
+    // take settles once: the take's own uniqueness in the same transaction tells a second match
+    // under it, which stores nothing.
+    virtual Settled settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
+                                const std::vector<ProgressGrant>& grants) = 0;
     void recordMatch(const MatchResult& result) { settleMatch(result, {}, 0, {}); }
     virtual std::vector<MatchResult> matchesOf(std::uint32_t uid) = 0;
     // Whether a match settled from that take is stored.

@@ -602,7 +602,7 @@ TEST_P(StorageTest, ADecidedMatchIsStoredWithItsGrantsAndTheReleaseOfItsTakeOrNo
     rated.wins = 1;
     const std::vector<ProgressGrant> grants{{b, R"({"xp":50})", {{"shards", {"shards", 10}}}, rated},
                                             {a, R"({"xp":20})", {{"shards", {"shards", 2}}}, std::nullopt}};
-    ASSERT_TRUE(store->settleMatch(match, "take-1", 4, grants));
+    ASSERT_EQ(store->settleMatch(match, "take-1", 4, grants), IStorage::Settled::Stored);
     auto heldTakes = [&] {
         std::vector<std::string> takes;
         for (const auto& held : store->heldResults("m1")) takes.push_back(held.take);
@@ -622,18 +622,26 @@ TEST_P(StorageTest, ADecidedMatchIsStoredWithItsGrantsAndTheReleaseOfItsTakeOrNo
         const char* name;
         std::string take;
         std::vector<ProgressGrant> grants;
+        IStorage::Settled answer;
+        // Whether the store logs an error for it.
+        bool failure;
     };
     const Case refused[] = {
         // The grant of an account that is not there cannot be stored.
-        {"a grant that cannot be stored", "take-2", {{a, R"({"xp":99})", {{"shards", {"shards", 99}}}, std::nullopt},
-                                                     {4242, "{}", {}, std::nullopt}}},
-        {"a take settled before", "take-1", {{a, R"({"xp":99})", {{"shards", {"shards", 99}}}, std::nullopt}}},
+        {"a grant that cannot be stored", "take-2",
+         {{a, R"({"xp":99})", {{"shards", {"shards", 99}}}, std::nullopt}, {4242, "{}", {}, std::nullopt}},
+         IStorage::Settled::Failed, true},
+        // A second settle of a take (another master settled it first) is an answer, not a fault.
+        {"a take settled before", "take-1", {{a, R"({"xp":99})", {{"shards", {"shards", 99}}}, std::nullopt}},
+         IStorage::Settled::Already, false},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
         MatchResult again = match;
         again.roomId = 4;
-        EXPECT_FALSE(store->settleMatch(again, c.take, 4, c.grants));
+        logText.clear();
+        EXPECT_EQ(store->settleMatch(again, c.take, 4, c.grants), c.answer);
+        EXPECT_EQ(logText.find("storage") != std::string::npos, c.failure) << logText;
         EXPECT_EQ(store->matchesOf(a).size(), 1u) << "the match was stored";
         EXPECT_EQ(store->progress(a), R"({"xp":20})") << "a grant was stored";
         EXPECT_EQ(store->items(a).at("shards").amount, 2);
@@ -689,7 +697,7 @@ TEST_P(StorageTest, ATakeHeldBeforeTakesHadAnIdentityGetsOneAndKeepsTheMatchStor
     EXPECT_FALSE(store->takeSettled(takes[2].take)) << "unreadable";
     EXPECT_EQ(store->matchesOf(a).size(), 2u);
     // Settled like any take held since.
-    EXPECT_TRUE(store->settleMatch(match, takes[1].take, 0, {}));
+    EXPECT_EQ(store->settleMatch(match, takes[1].take, 0, {}), IStorage::Settled::Stored);
     EXPECT_EQ(store->heldResults("m1").size(), 2u);
 }
 
