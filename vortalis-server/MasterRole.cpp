@@ -150,7 +150,7 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
     if (_options.tables) _economy.sellAuraUpgrades(*_options.tables, std::string(ConfigBehavior().defaultAura()));
     // Before any held row is read: a master that takes over this name's rows takes its lock first.
     std::string error;
-    _nameLock = _storage.lockMasterName(_options.name, error);
+    _nameLock = _storage.lockMasterName(_options.name, _options.takeoverWaitSeconds, error);
     if (!_nameLock) {
         _startError = error.empty() ? "another master runs under the name " + _options.name +
                                           " on this database (or takes over its held results this moment); "

@@ -153,10 +153,6 @@ struct Refused {};
 std::string text(const pqxx::field& field) { return field.is_null() ? std::string() : field.as<std::string>(); }
 std::int64_t integer(const pqxx::field& field) { return field.as<std::int64_t>(); }
 
-// How long a master's start waits for the take-overs of its name's results that hold the
-// name's lock: each holds it for one short transaction.
-constexpr int TAKEOVER_WAIT_MS = 5000;
-
 // Whether the name's lock is held as a live master holds it (exclusively, for its session), by
 // the backend `pid` or by any. pg_locks shows a bigint key as its high and low halves; advisory
 // keys are the database's own, so another database's lock of the same key is nothing to it.
@@ -174,13 +170,14 @@ bool heldExclusively(pqxx::transaction_base& t, std::int64_t key, std::optional<
 
 // The session lock of the name on a connection of its own, or nothing when it is held. A
 // live master's lock is refused at once; take-overs' shared transaction locks are waited out
-// when `waitOutTakeovers`, for a bounded time.
-std::unique_ptr<pqxx::connection> lockSession(const std::string& connection, std::int64_t key, bool waitOutTakeovers) {
+// for at most `takeoverWaitSeconds` (none when not positive).
+std::unique_ptr<pqxx::connection> lockSession(const std::string& connection, std::int64_t key, double takeoverWaitSeconds) {
     auto session = std::make_unique<pqxx::connection>(connection);
     pqxx::nontransaction n(*session);
     if (n.exec_params("SELECT pg_try_advisory_lock($1)", key)[0][0].as<bool>()) return session;
-    if (!waitOutTakeovers || heldExclusively(n, key, std::nullopt)) return nullptr;
-    n.exec("SET lock_timeout = " + std::to_string(TAKEOVER_WAIT_MS));
+    if (takeoverWaitSeconds <= 0 || heldExclusively(n, key, std::nullopt)) return nullptr;
+    // 0 would be no bound at all.
+    n.exec("SET lock_timeout = " + std::to_string(std::max<long long>(1, std::llround(takeoverWaitSeconds * 1000))));
     try {
         n.exec_params("SELECT pg_advisory_lock($1)", key);
     } catch (const pqxx::sql_error& failure) {
@@ -244,7 +241,7 @@ public:
             _session.reset();
         }
         try {
-            _session = lockSession(_connection, _key, false);
+            _session = lockSession(_connection, _key, 0);
         } catch (const std::exception& failure) {
             error = "taking it again failed: " + withoutTrailingSpace(failure.what());
             return Check::Lost;
@@ -502,10 +499,10 @@ public:
         });
     }
 
-    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, double takeoverWaitSeconds, std::string& error) override {
         error.clear();
         try {
-            auto session = lockSession(_connection, masterNameKey(name), true);
+            auto session = lockSession(_connection, masterNameKey(name), takeoverWaitSeconds);
             if (!session) return nullptr;
             const std::int64_t key = masterNameKey(name);
             return std::make_unique<PostgresNameLock>(_connection, std::move(session), key, [this, key](int backend) {

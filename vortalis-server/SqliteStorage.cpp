@@ -166,10 +166,6 @@ private:
     sqlite3_stmt* _statement = nullptr;
 };
 
-// How long a master's start waits for the take-overs of its name's results that hold the
-// name's byte: each holds it for one short transaction.
-constexpr auto TAKEOVER_WAIT = std::chrono::seconds(5);
-
 struct flock nameByte(const std::string& name, short type) {
     struct flock byte {};
     byte.l_type = type;
@@ -183,16 +179,17 @@ struct flock nameByte(const std::string& name, short type) {
 // results. It belongs to its own open of the file, so it excludes every other open (this
 // process's too), and the system lets it go when the descriptor closes, with the process if
 // nothing else. -1 when another holds a lock that excludes it (`error` empty) or the file fails
-// (`error` says why). A master's lock waits out take-overs when `waitOutTakeovers`, for a
-// bounded time; a live master's lock is refused at once.
-int lockNameByte(const std::string& path, const std::string& name, short type, bool waitOutTakeovers, std::string& error) {
+// (`error` says why). A master's lock waits out take-overs for at most `takeoverWaitSeconds`
+// (not when it is not positive); a live master's lock is refused at once.
+int lockNameByte(const std::string& path, const std::string& name, short type, double takeoverWaitSeconds, std::string& error) {
     error.clear();
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         error = "the lock file " + path + " cannot be opened: " + std::strerror(errno);
         return -1;
     }
-    const auto until = std::chrono::steady_clock::now() + TAKEOVER_WAIT;
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(takeoverWaitSeconds));
     while (true) {
         struct flock byte = nameByte(name, type);
         if (::fcntl(descriptor, F_OFD_SETLK, &byte) == 0) return descriptor;
@@ -201,7 +198,7 @@ int lockNameByte(const std::string& path, const std::string& name, short type, b
             break;
         }
         struct flock holder = nameByte(name, type);
-        if (!waitOutTakeovers || ::fcntl(descriptor, F_OFD_GETLK, &holder) != 0 || holder.l_type == F_WRLCK ||
+        if (takeoverWaitSeconds <= 0 || ::fcntl(descriptor, F_OFD_GETLK, &holder) != 0 || holder.l_type == F_WRLCK ||
             std::chrono::steady_clock::now() >= until)
             break;
         // A take-over's read lock (or none any more): it ends with its transaction.
@@ -233,7 +230,7 @@ public:
         // Let go first: the old file's byte proves nothing to anyone any more.
         if (_descriptor >= 0) ::close(_descriptor);
         std::string why;
-        _descriptor = lockNameByte(_path, _name, F_WRLCK, false, why);
+        _descriptor = lockNameByte(_path, _name, F_WRLCK, 0, why);
         if (!why.empty()) error = "taking it again failed: " + why;
         return _descriptor >= 0 ? Check::Retaken : Check::Lost;
     }
@@ -499,10 +496,10 @@ public:
         error = "a database without a file holds no master name";
         return {};
     }
-    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, double takeoverWaitSeconds, std::string& error) override {
         const std::string path = masterLockFile(error);
         if (path.empty()) return nullptr;
-        const int descriptor = lockNameByte(path, name, F_WRLCK, true, error);
+        const int descriptor = lockNameByte(path, name, F_WRLCK, takeoverWaitSeconds, error);
         if (descriptor < 0) return nullptr;
         return std::make_unique<SqliteNameLock>(path, name, descriptor);
     }
@@ -511,7 +508,7 @@ public:
         // tells it from one and waits for the commit.
         std::string error;
         const std::string path = masterLockFile(error);
-        const int descriptor = path.empty() ? -1 : lockNameByte(path, gone, F_RDLCK, false, error);
+        const int descriptor = path.empty() ? -1 : lockNameByte(path, gone, F_RDLCK, 0, error);
         if (descriptor < 0) {
             if (!error.empty()) ServerLog::error("storage cannot take over held match results: " + error);
             return error.empty() ? std::optional<Takeover>(Takeover{}) : std::nullopt;

@@ -109,6 +109,12 @@ public:
     virtual Check check(std::string& error) = 0;
 };
 
+// How often, by default, a master looks that it still holds its name's lock.
+constexpr double DEFAULT_NAME_LOCK_CHECK_SECONDS = 5;
+// How long a master's start waits, by default, for take-overs of its name's results that hold
+// the name's lock: each holds it for one short transaction.
+constexpr double DEFAULT_TAKEOVER_WAIT_SECONDS = 5;
+
 // What became of the results held under a name other than the taker's.
 struct Takeover {
     // The name's lock was free: no live master holds its results, and they are the taker's now.
@@ -229,7 +235,11 @@ public:
     // says why. A take-over of the name's results in progress holds it only for its
     // transaction: that is waited out (a few seconds at most), a live master's lock is not.
     // The lock must not outlive this store: its check may ask the store's own connection.
-    virtual std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) = 0;
+    // `takeoverWaitSeconds` bounds the wait for take-overs.
+    virtual std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, double takeoverWaitSeconds, std::string& error) = 0;
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) {
+        return lockMasterName(name, DEFAULT_TAKEOVER_WAIT_SECONDS, error);
+    }
     // Only when nobody holds the name's lock (no live master runs under it), the results held
     // under `gone` become `holder`'s in one transaction, their take identities and their order
     // kept; the lock is held meanwhile, so a master starting under `gone` then finds it held.

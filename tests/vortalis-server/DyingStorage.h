@@ -84,8 +84,8 @@ public:
     }
     std::vector<HeldResult> heldResults(const std::string& holder) override { return _inner.heldResults(holder); }
     std::map<std::string, std::int64_t> heldElsewhere(const std::string& holder) override { return _inner.heldElsewhere(holder); }
-    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
-        return _inner.lockMasterName(name, error);
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, double takeoverWaitSeconds, std::string& error) override {
+        return _inner.lockMasterName(name, takeoverWaitSeconds, error);
     }
     std::optional<Takeover> takeOverHeldResults(const std::string& gone, const std::string& holder) override {
         if (!write()) return std::nullopt;

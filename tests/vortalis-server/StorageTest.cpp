@@ -225,6 +225,28 @@ protected:
         EXPECT_TRUE(uid) << login;
         return uid.value_or(0);
     }
+    // A take-over of m1's held results by m3, on a store of its own, kept underway (holding m1's
+    // lock) until `finish` lets it commit and gives what it did.
+    struct Underway {
+        std::unique_ptr<IStorage> taker;
+        std::shared_ptr<void> stall;
+        std::optional<Takeover> result;
+        std::thread taking;
+        std::optional<Takeover> finish() {
+            stall.reset();
+            taking.join();
+            return result;
+        }
+    };
+    std::unique_ptr<Underway> takeOverUnderway() {
+        auto underway = std::make_unique<Underway>();
+        underway->taker = open();
+        if (!underway->taker) return nullptr;
+        underway->stall = GetParam().stallHeldResults(location);
+        underway->taking = std::thread([taking = underway.get()] { taking->result = taking->taker->takeOverHeldResults("m1", "m3"); });
+        EXPECT_TRUE(eventually([&] { return GetParam().takeoverUnderway(location, "m1"); }));
+        return underway;
+    }
     static std::vector<std::uint32_t> uidsOf(const std::vector<RankingRow>& rows) {
         std::vector<std::uint32_t> uids;
         for (const auto& row : rows) uids.push_back(row.uid);
@@ -556,15 +578,12 @@ TEST_P(StorageTest, AMasterNamesLockThatWentIsFoundAndTakenAgain) {
 // name meanwhile waits for its commit and starts, where a live master's lock refuses it at once
 // (the exclusive-lock case above).
 TEST_P(StorageTest, AMasterStartingDuringATakeOverOfItsNameWaitsItOut) {
-    auto taker = open();
     auto starter = open();
-    ASSERT_TRUE(taker && starter);
+    ASSERT_TRUE(starter);
     store->holdResult({"m1", "10.0.0.5:5230", 7, 1, R"({"winner":3})", "take-1"});
     store->holdResult({"m1", "10.0.0.6:5230", 8, 1, R"({"winner":4})", "take-2"});
-    auto stall = GetParam().stallHeldResults(location);
-    std::optional<Takeover> takeover;
-    std::thread taking([&] { takeover = taker->takeOverHeldResults("m1", "m3"); });
-    EXPECT_TRUE(eventually([&] { return GetParam().takeoverUnderway(location, "m1"); }));
+    auto underway = takeOverUnderway();
+    ASSERT_TRUE(underway);
     std::unique_ptr<MasterNameLock> started;
     std::string error;
     std::atomic<bool> startDone{false};
@@ -575,15 +594,36 @@ TEST_P(StorageTest, AMasterStartingDuringATakeOverOfItsNameWaitsItOut) {
     // The PostgreSQL start shows its wait; the SQLite one tries again in steps.
     if (std::string(GetParam().name).rfind("postgresql", 0) == 0)
         EXPECT_TRUE(eventually([&] { return startDone || postgresNameLocked(location, "m1", "ExclusiveLock", true); }));
-    stall.reset();
-    taking.join();
+    const auto takeover = underway->finish();
     starting.join();
     ASSERT_TRUE(takeover);
     EXPECT_TRUE(takeover->taken);
     EXPECT_EQ(takeover->moved, 2);
     EXPECT_TRUE(started) << "started once the take-over was done: " << error;
     EXPECT_EQ(error, "");
-    EXPECT_FALSE(taker->lockMasterName("m1", error)) << "the started master holds the name";
+    EXPECT_FALSE(underway->taker->lockMasterName("m1", error)) << "the started master holds the name";
+}
+
+// The start's wait for a take-over is its master's to set: one longer than the usual few seconds
+// outlasts a take-over that takes longer (a loaded database), and the start goes on once it is done.
+TEST_P(StorageTest, AMasterStartWaitsForATakeOverAsLongAsItIsToldTo) {
+    if (std::string(GetParam().name) == "sqlite")
+        GTEST_SKIP() << "a take-over of the SQLite file gives up within its 2 s wait for the file, before the usual wait of a start";
+    auto starter = open();
+    ASSERT_TRUE(starter);
+    store->holdResult({"m1", "10.0.0.5:5230", 7, 1, R"({"winner":3})", "take-1"});
+    auto underway = takeOverUnderway();
+    ASSERT_TRUE(underway);
+    std::unique_ptr<MasterNameLock> started;
+    std::string error;
+    std::thread starting([&] { started = starter->lockMasterName("m1", 120, error); });
+    // Past the usual wait, which would have refused the start by now.
+    std::this_thread::sleep_for(std::chrono::duration<double>(DEFAULT_TAKEOVER_WAIT_SECONDS + 1));
+    const auto takeover = underway->finish();
+    starting.join();
+    ASSERT_TRUE(takeover);
+    EXPECT_TRUE(takeover->taken);
+    EXPECT_TRUE(started) << "started once the take-over was done: " << error;
 }
 
 // A decided match is one write: the match under its take, its players' grants and the release
