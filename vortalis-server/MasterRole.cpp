@@ -150,7 +150,7 @@ MasterRole::MasterRole(IStorage& storage, std::unique_ptr<LocalGameRooms> ownRoo
     if (_options.tables) _economy.sellAuraUpgrades(*_options.tables, std::string(ConfigBehavior().defaultAura()));
     // Before any held row is read: a master that takes over this name's rows takes its lock first.
     std::string error;
-    _nameLock = _storage.lockMasterName(_options.name, error);
+    _nameLock = _storage.lockMasterName(_options.name, _options.takeoverWaitSeconds, error);
     if (!_nameLock) {
         _startError = error.empty() ? "another master runs under the name " + _options.name +
                                           " on this database (or takes over its held results this moment); "
@@ -709,14 +709,15 @@ std::optional<std::int32_t> MasterRole::decide(const MatchResult& result) {
 bool MasterRole::settle(const MatchResult& result, const Progression::MatchGrants& grants) {
     const auto held = _takes.find(result.roomId);
     const std::string take = held == _takes.end() ? std::string() : held->second.id;
+    const auto settled = _storage.settleMatch(result, take, grants.season, grants.writes);
     // Settled already under its take, by a master that took the held result over while this one's
     // name lock was lost: nothing more is stored or granted, and nothing of it stays held.
-    if (!take.empty() && _storage.takeSettled(take)) {
+    if (settled == IStorage::Settled::Already) {
         ServerLog::info("room " + std::to_string(result.roomId) +
                         ": its match was settled already under its take, by a master that took it over; nothing is granted again");
         return false;
     }
-    if (!_storage.settleMatch(result, take, grants.season, grants.writes)) {
+    if (settled == IStorage::Settled::Failed) {
         ServerLog::error("room " + std::to_string(result.roomId) + ": the match and its grants were not stored" +
                          (take.empty() ? std::string() : "; its result stays held for the next start"));
         if (held != _takes.end()) held->second.unstored = true;

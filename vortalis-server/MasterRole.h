@@ -18,6 +18,7 @@
 #include "Connection.h"
 #include "Progression.h"
 #include "ServerBots.h"
+#include "Storage.h"
 #include "engine/core/Value.h"
 
 namespace vortalis::server {
@@ -98,7 +99,10 @@ public:
         std::string name = "master";
         // How often the master looks that it still holds its name's lock (on the `after`
         // clock), and takes it again when it went; 0: never.
-        double nameLockCheckSeconds = 5;
+        double nameLockCheckSeconds = DEFAULT_NAME_LOCK_CHECK_SECONDS;
+        // How long the start waits for take-overs of this name's results underway, which hold
+        // its lock for their one transaction each.
+        double takeoverWaitSeconds = DEFAULT_TAKEOVER_WAIT_SECONDS;
     };
 
     // Rooms in the game role of this process, at `gameHost`:`gamePort`. Also makes itself the

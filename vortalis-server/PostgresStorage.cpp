@@ -1,10 +1,13 @@
+#include <libpq-fe.h>
 #include <pqxx/pqxx>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <mutex>
 #include <regex>
+#include <string_view>
 
 #include "GameRole.h"
 #include "ServerLog.h"
@@ -150,10 +153,6 @@ struct Refused {};
 std::string text(const pqxx::field& field) { return field.is_null() ? std::string() : field.as<std::string>(); }
 std::int64_t integer(const pqxx::field& field) { return field.as<std::int64_t>(); }
 
-// How long a master's start waits for the take-overs of its name's results that hold the
-// name's lock: each holds it for one short transaction.
-constexpr int TAKEOVER_WAIT_MS = 5000;
-
 // Whether the name's lock is held as a live master holds it (exclusively, for its session), by
 // the backend `pid` or by any. pg_locks shows a bigint key as its high and low halves; advisory
 // keys are the database's own, so another database's lock of the same key is nothing to it.
@@ -171,13 +170,14 @@ bool heldExclusively(pqxx::transaction_base& t, std::int64_t key, std::optional<
 
 // The session lock of the name on a connection of its own, or nothing when it is held. A
 // live master's lock is refused at once; take-overs' shared transaction locks are waited out
-// when `waitOutTakeovers`, for a bounded time.
-std::unique_ptr<pqxx::connection> lockSession(const std::string& connection, std::int64_t key, bool waitOutTakeovers) {
+// for at most `takeoverWaitSeconds` (none when not positive).
+std::unique_ptr<pqxx::connection> lockSession(const std::string& connection, std::int64_t key, double takeoverWaitSeconds) {
     auto session = std::make_unique<pqxx::connection>(connection);
     pqxx::nontransaction n(*session);
     if (n.exec_params("SELECT pg_try_advisory_lock($1)", key)[0][0].as<bool>()) return session;
-    if (!waitOutTakeovers || heldExclusively(n, key, std::nullopt)) return nullptr;
-    n.exec("SET lock_timeout = " + std::to_string(TAKEOVER_WAIT_MS));
+    if (takeoverWaitSeconds <= 0 || heldExclusively(n, key, std::nullopt)) return nullptr;
+    // 0 would be no bound at all.
+    n.exec("SET lock_timeout = " + std::to_string(std::max<long long>(1, std::llround(takeoverWaitSeconds * 1000))));
     try {
         n.exec_params("SELECT pg_advisory_lock($1)", key);
     } catch (const pqxx::sql_error& failure) {
@@ -241,7 +241,7 @@ public:
             _session.reset();
         }
         try {
-            _session = lockSession(_connection, _key, false);
+            _session = lockSession(_connection, _key, 0);
         } catch (const std::exception& failure) {
             error = "taking it again failed: " + withoutTrailingSpace(failure.what());
             return Check::Lost;
@@ -427,16 +427,21 @@ public:
         });
     }
 
-    bool settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
-                     const std::vector<ProgressGrant>& grants) override {
-        return write<bool>("store a decided match", false, [&](pqxx::work& t) {
-            t.exec_params0("INSERT INTO matches (room, host, guest, winner, forfeited, reason, turns, take) "
-                           "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
-                           static_cast<std::int64_t>(result.roomId), id(result.players[0]), id(result.players[1]), id(result.winner),
-                           id(result.forfeited), result.reason, static_cast<std::int64_t>(result.turns), orNull(take));
+    Settled settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
+                        const std::vector<ProgressGrant>& grants) override {
+        return write<Settled>("store a decided match", Settled::Failed, [&](pqxx::work& t) {
+            // The take's uniqueness answers whether it settled before, in this transaction: no
+            // read ahead of it that another master's settle could overtake.
+            if (t.exec_params("INSERT INTO matches (room, host, guest, winner, forfeited, reason, turns, take) "
+                              "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (take) DO NOTHING",
+                              static_cast<std::int64_t>(result.roomId), id(result.players[0]), id(result.players[1]),
+                              id(result.winner), id(result.forfeited), result.reason, static_cast<std::int64_t>(result.turns),
+                              orNull(take))
+                    .affected_rows() == 0)
+                return Settled::Already;
             for (const ProgressGrant& each : grants) grant(t, each, season);
             if (!take.empty()) t.exec_params0("DELETE FROM held_results WHERE take = $1", take);
-            return true;
+            return Settled::Stored;
         });
     }
     std::vector<MatchResult> matchesOf(std::uint32_t uid) override {
@@ -494,10 +499,10 @@ public:
         });
     }
 
-    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, double takeoverWaitSeconds, std::string& error) override {
         error.clear();
         try {
-            auto session = lockSession(_connection, masterNameKey(name), true);
+            auto session = lockSession(_connection, masterNameKey(name), takeoverWaitSeconds);
             if (!session) return nullptr;
             const std::int64_t key = masterNameKey(name);
             return std::make_unique<PostgresNameLock>(_connection, std::move(session), key, [this, key](int backend) {
@@ -767,16 +772,49 @@ std::string redactedLocation(const std::string& location) {
     return std::regex_replace(shown, keyed, "$1$2***");
 }
 
-std::string withConnectTimeout(const std::string& connection, int seconds) {
-    static const std::regex named(R"((^|[\s?&])connect_timeout\s*=)");
-    if (std::regex_search(connection, named)) return connection;
-    const std::string setting = "connect_timeout=" + std::to_string(seconds);
+namespace {
+
+// Whether the connection string sets the libpq parameter, read by libpq's own parser (either
+// form, quoting and escapes as libpq reads them). A string libpq cannot read is looked at as
+// text: the connection fails on it anyway, with libpq's own reason.
+bool setsParameter(const std::string& connection, const char* key) {
+    char* failure = nullptr;
+    if (PQconninfoOption* options = PQconninfoParse(connection.c_str(), &failure)) {
+        bool sets = false;
+        for (const PQconninfoOption* option = options; option->keyword; ++option)
+            if (std::string_view(option->keyword) == key && option->val && *option->val) sets = true;
+        PQconninfoFree(options);
+        return sets;
+    }
+    PQfreemem(failure);
+    const std::regex named("(^|[\\s?&])" + std::string(key) + "\\s*=");
+    return std::regex_search(connection, named);
+}
+
+// The connection string with the parameter added, unless it sets it already.
+std::string withParameter(const std::string& connection, const char* key, const std::string& value) {
+    if (setsParameter(connection, key)) return connection;
+    const std::string setting = std::string(key) + "=" + value;
     if (!isPostgresLocation(connection)) return connection.empty() ? setting : connection + " " + setting;
     // A URI takes it as a query parameter, before any fragment.
     const auto fragment = connection.find('#');
     std::string uri = connection.substr(0, fragment);
     uri += (uri.find('?') == std::string::npos ? "?" : (uri.back() == '?' || uri.back() == '&' ? "" : "&")) + setting;
     return fragment == std::string::npos ? uri : uri + connection.substr(fragment);
+}
+
+}  // namespace
+
+std::string withConnectTimeout(const std::string& connection, int seconds) {
+    return withParameter(connection, "connect_timeout", std::to_string(seconds));
+}
+
+std::string withKeepalives(const std::string& connection) {
+    std::string bounded = withParameter(connection, "keepalives", "1");
+    bounded = withParameter(bounded, "keepalives_idle", std::to_string(DATABASE_KEEPALIVE_IDLE_SECONDS));
+    bounded = withParameter(bounded, "keepalives_interval", std::to_string(DATABASE_KEEPALIVE_INTERVAL_SECONDS));
+    bounded = withParameter(bounded, "keepalives_count", std::to_string(DATABASE_KEEPALIVE_COUNT));
+    return withParameter(bounded, "tcp_user_timeout", std::to_string(DATABASE_TCP_USER_TIMEOUT_MS));
 }
 
 std::unique_ptr<IStorage> openStorage(const std::string& location, std::string& error, int connectSeconds) {
@@ -787,7 +825,8 @@ std::unique_ptr<IStorage> openStorage(const std::string& location, std::string& 
 
 std::unique_ptr<IStorage> openPostgresStorage(const std::string& given, std::string& error, int connectSeconds) {
     const std::string shown = redactedLocation(given);
-    const std::string connection = withConnectTimeout(given, connectSeconds);
+    // Every connection the store opens is made from this one string: its own, and each lock's.
+    const std::string connection = withKeepalives(withConnectTimeout(given, connectSeconds));
     try {
         auto db = std::make_unique<pqxx::connection>(connection);
         pqxx::work t(*db);

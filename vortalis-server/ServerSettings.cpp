@@ -89,6 +89,10 @@ std::optional<std::string> apply(ServerSettings& s, const std::string& name, con
         if (!number(value, 1, 3600, n) || n != std::floor(n)) return "is a whole number of seconds from 1 to 3600";
         s.databaseConnectSeconds = static_cast<int>(n);
     }
+    // Never 0: a master that never looked would not find its lock gone, and one that never
+    // waited would refuse to start beside any take-over.
+    else if (name == "name-lock-check") return seconds(s.nameLockCheckSeconds, 1, 3600);
+    else if (name == "takeover-wait") return seconds(s.takeoverWaitSeconds, 1, 300);
     else if (name == "log-level") {
         if (!ServerLog::parseLevel(value, s.logLevel)) return "is one of error, warning, info, debug";
     } else if (name == "max-frame") {
@@ -191,6 +195,10 @@ std::string settingsUsage() {
            "                               in ~/.pgpass or PGPASSWORD: it is never logged)\n"
            "  --database-connect-timeout S a PostgreSQL connection not made in S seconds fails\n"
            "                               (default 3; a connect_timeout in the URI wins)\n"
+           "  --name-lock-check S          a master looks every S seconds that it still holds the lock\n"
+           "                               of its name, and takes it again when it went (default 5)\n"
+           "  --takeover-wait S            a master starting while another takes over its name's\n"
+           "                               held results waits at most S seconds for it (default 5)\n"
            "  --log-level LEVEL            error, warning, info (default) or debug\n"
            "  --max-frame BYTES            longest message accepted (default 262144)\n"
            "  --rate N, --burst N          messages per second per client, and the burst (60, 120)\n"

@@ -64,6 +64,10 @@ struct ServerSettings {
     // A PostgreSQL connection that is not made in this many seconds fails (the URI's own
     // "connect_timeout" wins).
     int databaseConnectSeconds = DEFAULT_DATABASE_CONNECT_SECONDS;
+    // How often a master looks that it still holds its name's lock, and how long its start waits
+    // for take-overs of its name's results that hold the lock for their transaction.
+    double nameLockCheckSeconds = DEFAULT_NAME_LOCK_CHECK_SECONDS;
+    double takeoverWaitSeconds = DEFAULT_TAKEOVER_WAIT_SECONDS;
     LogLevel logLevel = LogLevel::Info;
     ConnectionLimits limits;
     std::size_t replayWorkers = 4;

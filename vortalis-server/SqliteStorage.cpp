@@ -166,10 +166,6 @@ private:
     sqlite3_stmt* _statement = nullptr;
 };
 
-// How long a master's start waits for the take-overs of its name's results that hold the
-// name's byte: each holds it for one short transaction.
-constexpr auto TAKEOVER_WAIT = std::chrono::seconds(5);
-
 struct flock nameByte(const std::string& name, short type) {
     struct flock byte {};
     byte.l_type = type;
@@ -183,16 +179,17 @@ struct flock nameByte(const std::string& name, short type) {
 // results. It belongs to its own open of the file, so it excludes every other open (this
 // process's too), and the system lets it go when the descriptor closes, with the process if
 // nothing else. -1 when another holds a lock that excludes it (`error` empty) or the file fails
-// (`error` says why). A master's lock waits out take-overs when `waitOutTakeovers`, for a
-// bounded time; a live master's lock is refused at once.
-int lockNameByte(const std::string& path, const std::string& name, short type, bool waitOutTakeovers, std::string& error) {
+// (`error` says why). A master's lock waits out take-overs for at most `takeoverWaitSeconds`
+// (not when it is not positive); a live master's lock is refused at once.
+int lockNameByte(const std::string& path, const std::string& name, short type, double takeoverWaitSeconds, std::string& error) {
     error.clear();
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         error = "the lock file " + path + " cannot be opened: " + std::strerror(errno);
         return -1;
     }
-    const auto until = std::chrono::steady_clock::now() + TAKEOVER_WAIT;
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(takeoverWaitSeconds));
     while (true) {
         struct flock byte = nameByte(name, type);
         if (::fcntl(descriptor, F_OFD_SETLK, &byte) == 0) return descriptor;
@@ -201,7 +198,7 @@ int lockNameByte(const std::string& path, const std::string& name, short type, b
             break;
         }
         struct flock holder = nameByte(name, type);
-        if (!waitOutTakeovers || ::fcntl(descriptor, F_OFD_GETLK, &holder) != 0 || holder.l_type == F_WRLCK ||
+        if (takeoverWaitSeconds <= 0 || ::fcntl(descriptor, F_OFD_GETLK, &holder) != 0 || holder.l_type == F_WRLCK ||
             std::chrono::steady_clock::now() >= until)
             break;
         // A take-over's read lock (or none any more): it ends with its transaction.
@@ -233,7 +230,7 @@ public:
         // Let go first: the old file's byte proves nothing to anyone any more.
         if (_descriptor >= 0) ::close(_descriptor);
         std::string why;
-        _descriptor = lockNameByte(_path, _name, F_WRLCK, false, why);
+        _descriptor = lockNameByte(_path, _name, F_WRLCK, 0, why);
         if (!why.empty()) error = "taking it again failed: " + why;
         return _descriptor >= 0 ? Check::Retaken : Check::Lost;
     }
@@ -417,23 +414,28 @@ public:
         return rows;
     }
 
-    bool settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
-                     const std::vector<ProgressGrant>& grants) override {
-        if (!exec("BEGIN IMMEDIATE")) return false;
+    Settled settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
+                        const std::vector<ProgressGrant>& grants) override {
+        if (!exec("BEGIN IMMEDIATE")) return Settled::Failed;
+        // The take's uniqueness answers whether it settled before, under the write lock.
         Statement insert(_db, "INSERT INTO matches (room, host, guest, winner, forfeited, reason, turns, take) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (take) DO NOTHING");
         insert.bind(1, static_cast<std::int64_t>(result.roomId)).bind(2, static_cast<std::int64_t>(result.players[0]))
             .bind(3, static_cast<std::int64_t>(result.players[1])).bind(4, static_cast<std::int64_t>(result.winner))
             .bind(5, static_cast<std::int64_t>(result.forfeited)).bind(6, result.reason)
             .bind(7, static_cast<std::int64_t>(result.turns)).bindOrNull(8, take);
         bool stored = insert.step() == SQLITE_DONE;
+        if (stored && sqlite3_changes(_db) == 0) {
+            exec("ROLLBACK");
+            return Settled::Already;
+        }
         for (const ProgressGrant& each : grants) stored = stored && grant(each, season);
         if (stored && !take.empty()) {
             Statement release(_db, "DELETE FROM held_results WHERE take = ?");
             release.bind(1, take);
             stored = release.step() == SQLITE_DONE;
         }
-        return finish(stored, "store a decided match");
+        return finish(stored, "store a decided match") ? Settled::Stored : Settled::Failed;
     }
     std::vector<MatchResult> matchesOf(std::uint32_t uid) override {
         std::vector<MatchResult> results;
@@ -494,10 +496,10 @@ public:
         error = "a database without a file holds no master name";
         return {};
     }
-    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, double takeoverWaitSeconds, std::string& error) override {
         const std::string path = masterLockFile(error);
         if (path.empty()) return nullptr;
-        const int descriptor = lockNameByte(path, name, F_WRLCK, true, error);
+        const int descriptor = lockNameByte(path, name, F_WRLCK, takeoverWaitSeconds, error);
         if (descriptor < 0) return nullptr;
         return std::make_unique<SqliteNameLock>(path, name, descriptor);
     }
@@ -506,7 +508,7 @@ public:
         // tells it from one and waits for the commit.
         std::string error;
         const std::string path = masterLockFile(error);
-        const int descriptor = path.empty() ? -1 : lockNameByte(path, gone, F_RDLCK, false, error);
+        const int descriptor = path.empty() ? -1 : lockNameByte(path, gone, F_RDLCK, 0, error);
         if (descriptor < 0) {
             if (!error.empty()) ServerLog::error("storage cannot take over held match results: " + error);
             return error.empty() ? std::optional<Takeover>(Takeover{}) : std::nullopt;

@@ -109,6 +109,12 @@ public:
     virtual Check check(std::string& error) = 0;
 };
 
+// How often, by default, a master looks that it still holds its name's lock.
+constexpr double DEFAULT_NAME_LOCK_CHECK_SECONDS = 5;
+// How long a master's start waits, by default, for take-overs of its name's results that hold
+// the name's lock: each holds it for one short transaction.
+constexpr double DEFAULT_TAKEOVER_WAIT_SECONDS = 5;
+
 // What became of the results held under a name other than the taker's.
 struct Takeover {
     // The name's lock was free: no live master holds its results, and they are the taker's now.
@@ -194,12 +200,22 @@ public:
     // A board's scores, best first (then who reached it first): at most `count` from `offset`.
     virtual std::vector<ScoreRow> serviceScores(const std::string& board, std::int64_t offset, std::int64_t count) = 0;
 
+    // What became of a decided match.
+    enum class Settled {
+        Stored,
+        // A match was settled under the take before (by this master, or by one that took the
+        // held result over): nothing was stored, granted or released now. An answer, no failure.
+        Already,
+        // The write failed (logged): nothing of it was stored.
+        Failed,
+    };
     // A decided match in one transaction: the match, what it grants its players (standings in
     // `season`), and, with a take, the release of the result held under it. All of it is stored
-    // or none (false): a crash can never leave the match stored and its grants or its release
-    // undone. A take settles once: a second match under it stores nothing.
-    virtual bool settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
-                             const std::vector<ProgressGrant>& grants) = 0;
+    // or none: a crash can never leave the match stored and its grants or its release undone. A
+    // take settles once: the take's own uniqueness in the same transaction tells a second match
+    // under it, which stores nothing.
+    virtual Settled settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
+                                const std::vector<ProgressGrant>& grants) = 0;
     void recordMatch(const MatchResult& result) { settleMatch(result, {}, 0, {}); }
     virtual std::vector<MatchResult> matchesOf(std::uint32_t uid) = 0;
     // Whether a match settled from that take is stored.
@@ -219,7 +235,11 @@ public:
     // says why. A take-over of the name's results in progress holds it only for its
     // transaction: that is waited out (a few seconds at most), a live master's lock is not.
     // The lock must not outlive this store: its check may ask the store's own connection.
-    virtual std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) = 0;
+    // `takeoverWaitSeconds` bounds the wait for take-overs.
+    virtual std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, double takeoverWaitSeconds, std::string& error) = 0;
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) {
+        return lockMasterName(name, DEFAULT_TAKEOVER_WAIT_SECONDS, error);
+    }
     // Only when nobody holds the name's lock (no live master runs under it), the results held
     // under `gone` become `holder`'s in one transaction, their take identities and their order
     // kept; the lock is held meanwhile, so a master starting under `gone` then finds it held.
@@ -269,12 +289,29 @@ constexpr int DEFAULT_DATABASE_CONNECT_SECONDS = 3;
 // For deployments where several server processes share one database: PostgreSQL, with the
 // same tables and the same orders. `connection` is a libpq connection string or URI. The
 // first process to open an empty database sets it up; the others wait for it. Every
-// connection (the first and each made again after a break) gives up after `connectSeconds`
-// (libpq takes 2 for less) unless the string names its own "connect_timeout".
+// connection (the first, each made again after a break, and each master name's lock) gives up
+// after `connectSeconds` (libpq takes 2 for less) unless the string names its own
+// "connect_timeout", and has the keepalives of `withKeepalives`.
 std::unique_ptr<IStorage> openPostgresStorage(const std::string& connection, std::string& error,
                                               int connectSeconds = DEFAULT_DATABASE_CONNECT_SECONDS);
 // The connection string with "connect_timeout" set to `seconds`, unless it names one already.
 std::string withConnectTimeout(const std::string& connection, int seconds);
+
+// How long a PostgreSQL connection whose other end went without a word (the database host or
+// the network gone: no FIN, no RST) may hold a query, unless the connection string sets its own:
+// the master's one loop waits on every query, and TCP alone would wait for many minutes. An
+// idle connection is probed after a few quiet seconds; sent data unacknowledged this long, or
+// probes unanswered past it, break the connection, and the call fails and connects anew. Only
+// the network's silence counts, never a slow query: the database's host acknowledges whatever
+// it receives however long the query takes.
+constexpr int DATABASE_KEEPALIVE_IDLE_SECONDS = 5;
+constexpr int DATABASE_KEEPALIVE_INTERVAL_SECONDS = 2;
+constexpr int DATABASE_KEEPALIVE_COUNT = 3;
+constexpr int DATABASE_TCP_USER_TIMEOUT_MS = 10000;
+// The connection string with libpq's keepalive parameters and "tcp_user_timeout" set to the
+// bounds above, each one only where the string does not set it (in either form, URI or
+// key=value). Over a Unix socket libpq leaves them out.
+std::string withKeepalives(const std::string& connection);
 
 // A "postgresql://" or "postgres://" URI opens PostgreSQL; anything else is the SQLite file
 // (empty: `defaultDatabasePath`).

@@ -155,6 +155,8 @@ int main(int argc, char** argv) {
         masterOptions.gamePort = settings.gamePort;
         masterOptions.tables = tables;
         masterOptions.botWaitSeconds = settings.botWaitSeconds;
+        masterOptions.nameLockCheckSeconds = settings.nameLockCheckSeconds;
+        masterOptions.takeoverWaitSeconds = settings.takeoverWaitSeconds;
         // The same on every start of this master, and its own among masters sharing a database.
         masterOptions.name = publicHost + ":" + std::to_string(settings.masterPort);
         auto bots = BotRoster::fromDescriptions(descriptions.str(), error);

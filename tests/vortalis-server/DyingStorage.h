@@ -70,9 +70,9 @@ public:
     std::vector<ScoreRow> serviceScores(const std::string& board, std::int64_t offset, std::int64_t count) override {
         return _inner.serviceScores(board, offset, count);
     }
-    bool settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
-                     const std::vector<ProgressGrant>& grants) override {
-        return write() && _inner.settleMatch(result, take, season, grants);
+    Settled settleMatch(const MatchResult& result, const std::string& take, std::int32_t season,
+                        const std::vector<ProgressGrant>& grants) override {
+        return write() ? _inner.settleMatch(result, take, season, grants) : Settled::Failed;
     }
     std::vector<MatchResult> matchesOf(std::uint32_t uid) override { return _inner.matchesOf(uid); }
     bool takeSettled(const std::string& take) override { return _inner.takeSettled(take); }
@@ -84,8 +84,8 @@ public:
     }
     std::vector<HeldResult> heldResults(const std::string& holder) override { return _inner.heldResults(holder); }
     std::map<std::string, std::int64_t> heldElsewhere(const std::string& holder) override { return _inner.heldElsewhere(holder); }
-    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, std::string& error) override {
-        return _inner.lockMasterName(name, error);
+    std::unique_ptr<MasterNameLock> lockMasterName(const std::string& name, double takeoverWaitSeconds, std::string& error) override {
+        return _inner.lockMasterName(name, takeoverWaitSeconds, error);
     }
     std::optional<Takeover> takeOverHeldResults(const std::string& gone, const std::string& holder) override {
         if (!write()) return std::nullopt;

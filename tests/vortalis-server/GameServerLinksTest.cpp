@@ -857,7 +857,7 @@ TEST_F(GameServerLinksTest, AHeldResultSettledMeanwhileByAMasterThatTookItOverIs
     const auto held = storage.heldResults(holder);
     ASSERT_EQ(held.size(), 1u);
     MatchResult settledElsewhere = matchResultFrom(engine::Json::parse(held[0].result).value);
-    ASSERT_TRUE(storage.settleMatch(settledElsewhere, held[0].take, 0, {}));
+    ASSERT_EQ(storage.settleMatch(settledElsewhere, held[0].take, 0, {}), IStorage::Settled::Stored);
 
     std::string errors, infos;
     ServerLog::setSink([&](LogLevel level, std::string_view line) {

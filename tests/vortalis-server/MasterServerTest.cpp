@@ -821,6 +821,36 @@ TEST(ServerProgram, HelpAndBadSettings) {
     EXPECT_FALSE(parseSettings({"--clock-offset-hours", "soon"}).settings);
 }
 
+// How often a master looks at its name's lock, and how long its start waits for a take-over
+// underway, are settings with their defaults; a value that would never look, never wait, wait
+// without end or hold the loop for long is refused with the reason.
+TEST(ServerProgram, TheNameLocksTimingsAreSettings) {
+    const auto defaults = parseSettings({});
+    ASSERT_TRUE(defaults.settings);
+    EXPECT_EQ(defaults.settings->nameLockCheckSeconds, MasterRole::Options{}.nameLockCheckSeconds);
+    EXPECT_EQ(defaults.settings->takeoverWaitSeconds, MasterRole::Options{}.takeoverWaitSeconds);
+    EXPECT_EQ(defaults.settings->nameLockCheckSeconds, 5);
+    EXPECT_EQ(defaults.settings->takeoverWaitSeconds, 5);
+    const auto given = parseSettings({"--name-lock-check", "2.5", "--takeover-wait", "12"});
+    ASSERT_TRUE(given.settings) << given.message;
+    EXPECT_EQ(given.settings->nameLockCheckSeconds, 2.5);
+    EXPECT_EQ(given.settings->takeoverWaitSeconds, 12);
+    struct Case {
+        const char* setting;
+        const char* value;
+    };
+    for (const Case& bad : {Case{"--name-lock-check", "0"}, Case{"--name-lock-check", "-5"}, Case{"--name-lock-check", "86400"},
+                            Case{"--name-lock-check", "soon"}, Case{"--takeover-wait", "0"}, Case{"--takeover-wait", "-1"},
+                            Case{"--takeover-wait", "3600"}, Case{"--takeover-wait", "nan"}}) {
+        const auto parsed = parseSettings({bad.setting, bad.value});
+        EXPECT_FALSE(parsed.settings) << bad.setting << " " << bad.value;
+        EXPECT_NE(parsed.message.find(std::string(bad.setting) + " is a number of seconds from 1 to"), std::string::npos)
+            << parsed.message;
+    }
+    for (const char* setting : {"--name-lock-check", "--takeover-wait"})
+        EXPECT_NE(settingsUsage().find(setting), std::string::npos) << setting;
+}
+
 // A master takes over at its start the results held under another name only when no live
 // master holds that name's lock (one of a change of host or port, or of a master never started
 // again), and only when its rooms take results up (ask game servers of them); a live master's

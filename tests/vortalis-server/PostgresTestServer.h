@@ -29,13 +29,17 @@ public:
     const std::string& unavailable() const { return _unavailable; }
 
     // A URI for a new, empty database on the server.
-    std::string freshDatabase() {
+    std::string freshDatabase() { return uri(createDatabase()); }
+    // The name of a new, empty database on the server.
+    std::string createDatabase() {
         const std::string name = "vortalis_test_" + std::to_string(++_databases);
         pqxx::connection admin(uri("postgres"));
         pqxx::nontransaction t(admin);
         t.exec0("CREATE DATABASE " + t.quote_name(name));
-        return uri(name);
+        return name;
     }
+    // The Unix socket the server listens on.
+    std::string socketPath() const { return (_folder / (".s.PGSQL." + std::to_string(PORT))).string(); }
 
     std::string uri(const std::string& database) const {
         return "postgresql:///" + database + "?host=" + _folder.string() + "&port=" + std::to_string(PORT) + "&user=vortalis";

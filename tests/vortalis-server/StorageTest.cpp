@@ -2,7 +2,9 @@
 // in PostgreSQL alike.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 
 #include "GameRole.h"
 #include "PostgresTestServer.h"
+#include "TcpRelay.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "Storage.h"
@@ -73,6 +76,58 @@ bool postgresNameLocked(const std::string& location, const std::string& name, co
         .as<bool>();
 }
 
+// Ends on the server every connection's session that held a lock, and waits until none is left.
+void awaitNoAdvisoryLocks(const std::string& location) {
+    pqxx::connection db(location);
+    pqxx::nontransaction n(db);
+    // The backends end a moment after they are told.
+    EXPECT_TRUE(eventually([&] {
+        return n.exec("SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND "
+                      "database = (SELECT oid FROM pg_database WHERE datname = current_database())")
+            .empty();
+    }));
+}
+
+// The test database over loopback TCP, through a relay that can break its connections as a
+// network fault would.
+test::TcpRelay& postgresRelay() {
+    static test::TcpRelay relay(test::PostgresTestServer::shared().socketPath());
+    return relay;
+}
+std::string postgresOverTcp(std::string& skip) {
+    auto& server = test::PostgresTestServer::shared();
+    skip = server.unavailable();
+    if (!skip.empty()) return {};
+    return "postgresql://vortalis@127.0.0.1:" + std::to_string(postgresRelay().port()) + "/" + server.createDatabase();
+}
+
+void postgresClaimNewerSchema(const std::string& location) {
+    // libpq takes the URI as it is, scheme and all.
+    pqxx::connection db(location);
+    pqxx::work t(db);
+    t.exec0("UPDATE schema_version SET version = 999");
+    t.commit();
+}
+void postgresExecute(const std::string& location, const std::string& sql) {
+    pqxx::connection db(location);
+    pqxx::work t(db);
+    t.exec0(sql);
+    t.commit();
+}
+const char* const POSTGRES_SCHEMA_BEFORE_TAKES =
+    "ALTER TABLE held_results DROP COLUMN take; ALTER TABLE matches DROP COLUMN take; UPDATE schema_version SET version = 7;";
+std::shared_ptr<void> postgresStallHeldResults(const std::string& location) {
+    struct Stall {
+        pqxx::connection db;
+        pqxx::work t{db};
+        explicit Stall(const std::string& uri) : db(uri) { t.exec0("LOCK TABLE held_results IN EXCLUSIVE MODE"); }
+    };
+    return std::make_shared<Stall>(location);
+}
+bool postgresTakeoverUnderway(const std::string& location, const std::string& name) {
+    return postgresNameLocked(location, name, "ShareLock", false);
+}
+
 const Backend BACKENDS[] = {
     {"sqlite", [](TempFolder& folder, std::string&) { return (folder.path() / "store.sqlite").string(); },
      [](const std::string& location) {
@@ -119,41 +174,24 @@ const Backend BACKENDS[] = {
          skip = server.unavailable();
          return skip.empty() ? server.freshDatabase() : std::string();
      },
-     [](const std::string& location) {
-         // libpq takes the URI as it is, scheme and all.
-         pqxx::connection db(location);
-         pqxx::work t(db);
-         t.exec0("UPDATE schema_version SET version = 999");
-         t.commit();
-     },
-     [](const std::string& location, const std::string& sql) {
-         pqxx::connection db(location);
-         pqxx::work t(db);
-         t.exec0(sql);
-         t.commit();
-     },
-     "ALTER TABLE held_results DROP COLUMN take; ALTER TABLE matches DROP COLUMN take; UPDATE schema_version SET version = 7;",
+     postgresClaimNewerSchema, postgresExecute, POSTGRES_SCHEMA_BEFORE_TAKES,
      [](const std::string& location) {
          pqxx::connection db(location);
          pqxx::nontransaction n(db);
          n.exec("SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND pid <> pg_backend_pid() "
                  "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())");
-         // The backends end a moment after they are told.
-         EXPECT_TRUE(eventually([&] {
-             return n.exec("SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND "
-                           "database = (SELECT oid FROM pg_database WHERE datname = current_database())")
-                 .empty();
-         }));
+         awaitNoAdvisoryLocks(location);
      },
-     [](const std::string& location) -> std::shared_ptr<void> {
-         struct Stall {
-             pqxx::connection db;
-             pqxx::work t{db};
-             explicit Stall(const std::string& uri) : db(uri) { t.exec0("LOCK TABLE held_results IN EXCLUSIVE MODE"); }
-         };
-         return std::make_shared<Stall>(location);
+     postgresStallHeldResults, postgresTakeoverUnderway},
+    // The same database over TCP, as a deployment reaches it; its locks go with a network fault
+    // that resets every connection on the client's side.
+    {"postgresql_tcp", [](TempFolder&, std::string& skip) { return postgresOverTcp(skip); }, postgresClaimNewerSchema,
+     postgresExecute, POSTGRES_SCHEMA_BEFORE_TAKES,
+     [](const std::string& location) {
+         postgresRelay().cut();
+         awaitNoAdvisoryLocks(location);
      },
-     [](const std::string& location, const std::string& name) { return postgresNameLocked(location, name, "ShareLock", false); }},
+     postgresStallHeldResults, postgresTakeoverUnderway},
 };
 
 void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }
@@ -186,6 +224,28 @@ protected:
         const auto uid = store->createAccount(made);
         EXPECT_TRUE(uid) << login;
         return uid.value_or(0);
+    }
+    // A take-over of m1's held results by m3, on a store of its own, kept underway (holding m1's
+    // lock) until `finish` lets it commit and gives what it did.
+    struct Underway {
+        std::unique_ptr<IStorage> taker;
+        std::shared_ptr<void> stall;
+        std::optional<Takeover> result;
+        std::thread taking;
+        std::optional<Takeover> finish() {
+            stall.reset();
+            taking.join();
+            return result;
+        }
+    };
+    std::unique_ptr<Underway> takeOverUnderway() {
+        auto underway = std::make_unique<Underway>();
+        underway->taker = open();
+        if (!underway->taker) return nullptr;
+        underway->stall = GetParam().stallHeldResults(location);
+        underway->taking = std::thread([taking = underway.get()] { taking->result = taking->taker->takeOverHeldResults("m1", "m3"); });
+        EXPECT_TRUE(eventually([&] { return GetParam().takeoverUnderway(location, "m1"); }));
+        return underway;
     }
     static std::vector<std::uint32_t> uidsOf(const std::vector<RankingRow>& rows) {
         std::vector<std::uint32_t> uids;
@@ -518,15 +578,12 @@ TEST_P(StorageTest, AMasterNamesLockThatWentIsFoundAndTakenAgain) {
 // name meanwhile waits for its commit and starts, where a live master's lock refuses it at once
 // (the exclusive-lock case above).
 TEST_P(StorageTest, AMasterStartingDuringATakeOverOfItsNameWaitsItOut) {
-    auto taker = open();
     auto starter = open();
-    ASSERT_TRUE(taker && starter);
+    ASSERT_TRUE(starter);
     store->holdResult({"m1", "10.0.0.5:5230", 7, 1, R"({"winner":3})", "take-1"});
     store->holdResult({"m1", "10.0.0.6:5230", 8, 1, R"({"winner":4})", "take-2"});
-    auto stall = GetParam().stallHeldResults(location);
-    std::optional<Takeover> takeover;
-    std::thread taking([&] { takeover = taker->takeOverHeldResults("m1", "m3"); });
-    EXPECT_TRUE(eventually([&] { return GetParam().takeoverUnderway(location, "m1"); }));
+    auto underway = takeOverUnderway();
+    ASSERT_TRUE(underway);
     std::unique_ptr<MasterNameLock> started;
     std::string error;
     std::atomic<bool> startDone{false};
@@ -535,17 +592,38 @@ TEST_P(StorageTest, AMasterStartingDuringATakeOverOfItsNameWaitsItOut) {
         startDone = true;
     });
     // The PostgreSQL start shows its wait; the SQLite one tries again in steps.
-    if (std::string(GetParam().name) == "postgresql")
+    if (std::string(GetParam().name).rfind("postgresql", 0) == 0)
         EXPECT_TRUE(eventually([&] { return startDone || postgresNameLocked(location, "m1", "ExclusiveLock", true); }));
-    stall.reset();
-    taking.join();
+    const auto takeover = underway->finish();
     starting.join();
     ASSERT_TRUE(takeover);
     EXPECT_TRUE(takeover->taken);
     EXPECT_EQ(takeover->moved, 2);
     EXPECT_TRUE(started) << "started once the take-over was done: " << error;
     EXPECT_EQ(error, "");
-    EXPECT_FALSE(taker->lockMasterName("m1", error)) << "the started master holds the name";
+    EXPECT_FALSE(underway->taker->lockMasterName("m1", error)) << "the started master holds the name";
+}
+
+// The start's wait for a take-over is its master's to set: one longer than the usual few seconds
+// outlasts a take-over that takes longer (a loaded database), and the start goes on once it is done.
+TEST_P(StorageTest, AMasterStartWaitsForATakeOverAsLongAsItIsToldTo) {
+    if (std::string(GetParam().name) == "sqlite")
+        GTEST_SKIP() << "a take-over of the SQLite file gives up within its 2 s wait for the file, before the usual wait of a start";
+    auto starter = open();
+    ASSERT_TRUE(starter);
+    store->holdResult({"m1", "10.0.0.5:5230", 7, 1, R"({"winner":3})", "take-1"});
+    auto underway = takeOverUnderway();
+    ASSERT_TRUE(underway);
+    std::unique_ptr<MasterNameLock> started;
+    std::string error;
+    std::thread starting([&] { started = starter->lockMasterName("m1", 120, error); });
+    // Past the usual wait, which would have refused the start by now.
+    std::this_thread::sleep_for(std::chrono::duration<double>(DEFAULT_TAKEOVER_WAIT_SECONDS + 1));
+    const auto takeover = underway->finish();
+    starting.join();
+    ASSERT_TRUE(takeover);
+    EXPECT_TRUE(takeover->taken);
+    EXPECT_TRUE(started) << "started once the take-over was done: " << error;
 }
 
 // A decided match is one write: the match under its take, its players' grants and the release
@@ -564,7 +642,7 @@ TEST_P(StorageTest, ADecidedMatchIsStoredWithItsGrantsAndTheReleaseOfItsTakeOrNo
     rated.wins = 1;
     const std::vector<ProgressGrant> grants{{b, R"({"xp":50})", {{"shards", {"shards", 10}}}, rated},
                                             {a, R"({"xp":20})", {{"shards", {"shards", 2}}}, std::nullopt}};
-    ASSERT_TRUE(store->settleMatch(match, "take-1", 4, grants));
+    ASSERT_EQ(store->settleMatch(match, "take-1", 4, grants), IStorage::Settled::Stored);
     auto heldTakes = [&] {
         std::vector<std::string> takes;
         for (const auto& held : store->heldResults("m1")) takes.push_back(held.take);
@@ -584,18 +662,26 @@ TEST_P(StorageTest, ADecidedMatchIsStoredWithItsGrantsAndTheReleaseOfItsTakeOrNo
         const char* name;
         std::string take;
         std::vector<ProgressGrant> grants;
+        IStorage::Settled answer;
+        // Whether the store logs an error for it.
+        bool failure;
     };
     const Case refused[] = {
         // The grant of an account that is not there cannot be stored.
-        {"a grant that cannot be stored", "take-2", {{a, R"({"xp":99})", {{"shards", {"shards", 99}}}, std::nullopt},
-                                                     {4242, "{}", {}, std::nullopt}}},
-        {"a take settled before", "take-1", {{a, R"({"xp":99})", {{"shards", {"shards", 99}}}, std::nullopt}}},
+        {"a grant that cannot be stored", "take-2",
+         {{a, R"({"xp":99})", {{"shards", {"shards", 99}}}, std::nullopt}, {4242, "{}", {}, std::nullopt}},
+         IStorage::Settled::Failed, true},
+        // A second settle of a take (another master settled it first) is an answer, not a fault.
+        {"a take settled before", "take-1", {{a, R"({"xp":99})", {{"shards", {"shards", 99}}}, std::nullopt}},
+         IStorage::Settled::Already, false},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
         MatchResult again = match;
         again.roomId = 4;
-        EXPECT_FALSE(store->settleMatch(again, c.take, 4, c.grants));
+        logText.clear();
+        EXPECT_EQ(store->settleMatch(again, c.take, 4, c.grants), c.answer);
+        EXPECT_EQ(logText.find("storage") != std::string::npos, c.failure) << logText;
         EXPECT_EQ(store->matchesOf(a).size(), 1u) << "the match was stored";
         EXPECT_EQ(store->progress(a), R"({"xp":20})") << "a grant was stored";
         EXPECT_EQ(store->items(a).at("shards").amount, 2);
@@ -651,7 +737,7 @@ TEST_P(StorageTest, ATakeHeldBeforeTakesHadAnIdentityGetsOneAndKeepsTheMatchStor
     EXPECT_FALSE(store->takeSettled(takes[2].take)) << "unreadable";
     EXPECT_EQ(store->matchesOf(a).size(), 2u);
     // Settled like any take held since.
-    EXPECT_TRUE(store->settleMatch(match, takes[1].take, 0, {}));
+    EXPECT_EQ(store->settleMatch(match, takes[1].take, 0, {}), IStorage::Settled::Stored);
     EXPECT_EQ(store->heldResults("m1").size(), 2u);
 }
 
@@ -840,6 +926,92 @@ TEST(PostgresStorage, AWriteAfterTheDatabaseRestartedIsStoredOnANewConnection) {
     store->setPlayerState(*uid, "after");
     EXPECT_EQ(store->playerState(*uid), "after");
     EXPECT_EQ(store->appendLobbyLine(1, *uid, "ann", "hi"), 1);
+}
+
+// What the system holds of a TCP connection's bounds against a silent network.
+struct TcpBounds {
+    int keepalive = 0, idle = 0, interval = 0, count = 0;
+    unsigned userTimeoutMs = 0;
+    bool operator==(const TcpBounds&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const TcpBounds& b) {
+    return os << "keepalive " << b.keepalive << " idle " << b.idle << " interval " << b.interval << " count " << b.count
+              << " user timeout " << b.userTimeoutMs << " ms";
+}
+TcpBounds boundsOf(int socket) {
+    TcpBounds bounds;
+    socklen_t size = sizeof(int);
+    ::getsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &bounds.keepalive, &size);
+    ::getsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &bounds.idle, &size);
+    ::getsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &bounds.interval, &size);
+    ::getsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &bounds.count, &size);
+    size = sizeof(unsigned);
+    ::getsockopt(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, &bounds.userTimeoutMs, &size);
+    return bounds;
+}
+// This process's open TCP connections to the loopback port, from the connecting side.
+std::vector<int> connectionsTo(std::uint16_t port) {
+    std::vector<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int socket = std::atoi(entry.path().filename().c_str());
+        sockaddr_in peer{}, own{};
+        socklen_t peerSize = sizeof peer, ownSize = sizeof own;
+        if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 || peer.sin_family != AF_INET ||
+            ::getsockname(socket, reinterpret_cast<sockaddr*>(&own), &ownSize) != 0)
+            continue;
+        if (ntohs(peer.sin_port) == port && ntohs(own.sin_port) != port) found.push_back(socket);
+    }
+    return found;
+}
+
+// Every connection the store opens over TCP (its own, a master name's lock, and both made again
+// after a network fault reset them) carries keepalives and a user timeout, so that a database
+// host or network gone without a word fails a query within seconds instead of holding the loop
+// for as long as TCP retries. A bound the connection string sets, in either form, is kept.
+TEST(PostgresStorage, EveryConnectionOverTcpIsBoundedAgainstASilentNetworkUnlessTheStringSetsItsOwn) {
+    auto& server = test::PostgresTestServer::shared();
+    if (!server.unavailable().empty()) GTEST_SKIP() << "PostgreSQL cases skipped: " << server.unavailable();
+    auto& relay = postgresRelay();
+    const std::string port = std::to_string(relay.port());
+    const TcpBounds ours{1, DATABASE_KEEPALIVE_IDLE_SECONDS, DATABASE_KEEPALIVE_INTERVAL_SECONDS, DATABASE_KEEPALIVE_COUNT,
+                         DATABASE_TCP_USER_TIMEOUT_MS};
+    struct Case {
+        const char* name;
+        std::string (*connection)(const std::string& port, const std::string& database);
+        TcpBounds expected;
+    };
+    const Case cases[] = {
+        {"a URI", [](const std::string& port, const std::string& database) {
+             return "postgresql://vortalis@127.0.0.1:" + port + "/" + database;
+         }, ours},
+        {"a URI with its own", [](const std::string& port, const std::string& database) {
+             return "postgresql://vortalis@127.0.0.1:" + port + "/" + database + "?keepalives_idle=7&tcp_user_timeout=4000";
+         }, {1, 7, ours.interval, ours.count, 4000}},
+        {"key=value settings with their own", [](const std::string& port, const std::string& database) {
+             return "host=127.0.0.1 port=" + port + " dbname=" + database + " user=vortalis keepalives_interval = 4 keepalives_count='6'";
+         }, {1, ours.idle, 4, 6, ours.userTimeoutMs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string location = c.connection(port, server.createDatabase());
+        std::string error;
+        auto store = openPostgresStorage(location, error);
+        ASSERT_TRUE(store) << error;
+        auto expectBounded = [&](const char* when, std::size_t connections) {
+            const auto open = connectionsTo(relay.port());
+            EXPECT_EQ(open.size(), connections) << when;
+            for (const int socket : open) EXPECT_EQ(boundsOf(socket), c.expected) << when;
+        };
+        expectBounded("the store's own", 1);
+        auto lock = store->lockMasterName("m1", error);
+        ASSERT_TRUE(lock) << error;
+        expectBounded("with the name's lock", 2);
+
+        relay.cut();
+        awaitNoAdvisoryLocks(location);
+        EXPECT_EQ(lock->check(error), MasterNameLock::Check::Retaken) << error;
+        expectBounded("both made again", 2);
+    }
 }
 
 TEST(StorageLocation, APasswordNeverShowsInTheLocationOrAnError) {
