@@ -592,8 +592,9 @@ TEST_P(StorageTest, AMasterStartingDuringATakeOverOfItsNameWaitsItOut) {
         startDone = true;
     });
     // The PostgreSQL start shows its wait; the SQLite one tries again in steps.
-    if (std::string(GetParam().name).rfind("postgresql", 0) == 0)
+    if (std::string(GetParam().name).rfind("postgresql", 0) == 0) {
         EXPECT_TRUE(eventually([&] { return startDone || postgresNameLocked(location, "m1", "ExclusiveLock", true); }));
+    }
     const auto takeover = underway->finish();
     starting.join();
     ASSERT_TRUE(takeover);
