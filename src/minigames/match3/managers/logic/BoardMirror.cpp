@@ -54,7 +54,7 @@ void BoardMirror::detachAll() {
     _entryKeys.clear();
     _entriesOf.clear();
     _regular = false;
-    _wildcards = _autoDestroys = _unclean = 0;
+    _wildcards = _autoDestroys = _unclean = _gemSlots = 0;
     _following = false;
     _usable = false;
     _filterOn = false;
@@ -321,6 +321,7 @@ void BoardMirror::setGemFlags(std::uint32_t slot, std::uint8_t flags) {
     _wildcards = _wildcards - counted(before, MATCH_ALL) + counted(flags, MATCH_ALL);
     _autoDestroys = _autoDestroys - counted(before, AUTO_DESTROY) + counted(flags, AUTO_DESTROY);
     _unclean = _unclean - unclean(before) + unclean(flags);
+    _gemSlots = _gemSlots - counted(before, HAS_GEM) + counted(flags, HAS_GEM);
     _hot[slot].gem = flags;
     refreshKey(slot);
     updateFilter();
@@ -403,13 +404,15 @@ void BoardMirror::cellGone(std::uint32_t slot) {
 
 bool BoardMirror::matchesBoard() const {
     if (!_usable) return true;
-    std::uint32_t wildcards = 0, autoDestroys = 0, unclean = 0;
+    std::uint32_t wildcards = 0, autoDestroys = 0, unclean = 0, gemSlots = 0;
     for (const Hot& hot : _hot) {
+        gemSlots += (hot.gem & HAS_GEM) ? 1 : 0;
         wildcards += (hot.gem & MATCH_ALL) ? 1 : 0;
         autoDestroys += (hot.gem & AUTO_DESTROY) ? 1 : 0;
         unclean += (hot.gem & HAS_GEM) && !(hot.gem & CLEAN) ? 1 : 0;
     }
-    if (wildcards != _wildcards || autoDestroys != _autoDestroys || unclean != _unclean) return false;
+    if (wildcards != _wildcards || autoDestroys != _autoDestroys || unclean != _unclean || gemSlots != _gemSlots)
+        return false;
     for (std::size_t entry = 0; entry < _entryKeys.size(); ++entry)
         if (_entryKeys[entry] != _keys[_lineSlots[entry]]) return false;
     for (std::uint32_t slot = 0; slot < _cells.size(); ++slot) {

@@ -173,6 +173,8 @@ public:
     std::uint32_t chainGroupOf(std::uint32_t slot) const { return _chainGroup[slot]; }
     // Gems with "AUTO_DESTROY" in the cells.
     std::uint32_t autoDestroyCount() const { return _autoDestroys; }
+    // A gem in every cell: the refill asks it at every settle, mostly of a full board.
+    bool everySlotHoldsAGem() const { return _usable && _gemSlots == _hot.size(); }
 
     // How many times the cells have been read whole: positions and slots stand while it does.
     std::uint64_t reads() const { return _reads; }
@@ -274,6 +276,7 @@ private:
     std::uint32_t _wildcards = 0;
     std::uint32_t _autoDestroys = 0;
     std::uint32_t _unclean = 0;  // slots with a gem that is not clean
+    std::uint32_t _gemSlots = 0;  // slots with a gem
     double _maximumGap = 0;
     std::uint64_t _graphRevision = 0;
     std::uint64_t _reads = 0;

@@ -179,6 +179,8 @@ void Match3RefillLogic::findGroupsAfterRefill(GroupList listed) {
 bool Match3RefillLogic::checkIfBoardIsFull() {
     IEngineSettings* record = settings();
     if (!record) return true;
+    // A gem in every cell leaves none to fill, whatever the pulls could do.
+    if (ILogicManager* board = record->logicManager().get(); board && board->everyCellHoldsAGem()) return true;
     for (const auto& cell : record->nodesList())
         if (cell && !cell->dontFill() && !cell->block() && cell->canReceiveToken()) return false;
     return true;
