@@ -1,6 +1,7 @@
 #include "minigames/match3/managers/logic/BoardMirror.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -33,6 +34,11 @@ std::uint8_t cellFlagsOf(const Node& cell) {
 }
 
 }  // namespace
+
+BoardMirror::BoardMirror() {
+    static std::atomic<std::uint64_t> mirrors{0};
+    _serial = ++mirrors;
+}
 
 BoardMirror::~BoardMirror() { detachAll(); }
 
@@ -336,6 +342,16 @@ std::uint16_t BoardMirror::typeId(const std::string& matchType) {
     return static_cast<std::uint16_t>(_typeNames.size());
 }
 
+std::uint16_t BoardMirror::typeIdOf(IBlock& gem) {
+    // Read first: reading may renew the gem's record, which clears the kept number.
+    const std::string& matchType = gem.type();
+    const std::uint64_t kept = gem._mirrorType;
+    if (kept != 0 && (kept >> 16) == _serial) return static_cast<std::uint16_t>(kept & 0xFFFF);
+    const std::uint16_t id = typeId(matchType);
+    if (id != 0) gem._mirrorType = (_serial << 16) | id;
+    return id;
+}
+
 void BoardMirror::lockChanged(std::uint32_t slot, bool locked) {
     if (slot >= _hot.size()) return;
     if (locked)
@@ -362,7 +378,7 @@ void BoardMirror::gemChanged(std::uint32_t slot) {
         return;
     }
     std::uint8_t flags = gemFlagsOf(gem->propertyMask());
-    _hot[slot].type = typeId(gem->type());
+    _hot[slot].type = typeIdOf(*gem);
     // A type id of 0 (the table full) stands for no type: such a slot is never clean.
     if (_hot[slot].type != 0 && gem->holdingCell() == cell && gem->parentNode() == cell) flags |= CLEAN;
     setGemFlags(slot, flags);

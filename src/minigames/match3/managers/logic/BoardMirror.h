@@ -52,7 +52,7 @@ public:
         bool allowMovement;
     };
 
-    BoardMirror() = default;
+    BoardMirror();
     BoardMirror(const BoardMirror&) = delete;
     BoardMirror& operator=(const BoardMirror&) = delete;
     ~BoardMirror();
@@ -190,6 +190,8 @@ private:
 
     void detachAll();
     std::uint16_t typeId(const std::string& matchType);
+    // typeId of the gem's match type, kept with the gem: every gem put into a cell asks it.
+    std::uint16_t typeIdOf(IBlock& gem);
     void buildLines(double maximumGap);
     // Every change of a slot's gem half goes through here, which keeps the counts.
     void setGemFlags(std::uint32_t slot, std::uint8_t flags);
@@ -242,6 +244,9 @@ private:
     std::vector<std::uint32_t> _firstLink;  // one more than the slots
     std::vector<Link> _links;
     std::vector<std::string> _typeNames;  // match type of id i + 1
+    // Tells this mirror's type numbers kept with the gems from another's (one taken at the same
+    // address after this one went included).
+    std::uint64_t _serial = 0;
     // The columns (cells of one whole x, by y) and the rows (one whole y, by x), as the rule
     // forms them.
     std::vector<Line> _lines;  // the columns, then the rows
