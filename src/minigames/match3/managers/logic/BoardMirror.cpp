@@ -433,7 +433,7 @@ bool BoardMirror::matchesBoard() const {
         if (_entryKeys[entry] != _keys[_lineSlots[entry]]) return false;
     for (std::uint32_t slot = 0; slot < _cells.size(); ++slot) {
         const Node* cell = _cells[slot];
-        if (!cell) return false;
+        if (!cell || cell->_mirror != this || cell->_mirrorSlot != slot) return false;
         // Copies: reading a gem whose record awaits renewal renews it, which reports to the
         // mirror; what counts is what the mirror said before.
         const Hot hot = _hot[slot];

@@ -85,11 +85,13 @@ public:
     const Link* linksEnd(std::uint32_t slot) const { return _links.data() + _firstLink[slot + 1]; }
     std::size_t size() const { return _hot.size(); }
     // The slot of a cell of this mirror; false for any other cell.
-    // Inline: every search asks it of every gem.
+    // Inline: every search asks it of every gem. A cell names this mirror only while it sits in
+    // the slot it names: follow() sets both, and the mirror that lets a cell go (detachAll, a
+    // cell taken by another mirror, a cell's end) clears or changes the name with it.
     bool slotOf(const Node* cell, std::uint32_t& slot) const {
         if (!cell || cell->_mirror != this) return false;
         slot = cell->_mirrorSlot;
-        return slot < _cells.size() && _cells[slot] == cell;
+        return true;
     }
     // The clean slot holding this gem as its own; false when there is none.
     bool cleanSlotOf(const IBlock& gem, std::uint32_t& slot) const {
