@@ -133,9 +133,13 @@ protected:
     std::weak_ptr<Node> _parentNodeLife;
     Node* _parentNode = nullptr;
     bool _parentNodeTracked = false;
+    // The number a board mirror gave the gem's match type, with that mirror's serial above the
+    // low 16 bits (0: none). Whoever changes what type() returns clears it.
+    mutable std::uint64_t _mirrorType = 0;
 
 private:
     friend class Node;
+    friend class BoardMirror;
 };
 
 }  // namespace vortalis

@@ -38,6 +38,9 @@ public:
         group.clear();
         return false;
     }
+    // True when the board's mirror shows a gem in every one of the settings' cells; false when
+    // some cell is empty or there is no mirror to tell.
+    virtual bool everyCellHoldsAGem() { return false; }
     // With n below 0 every gem not yet grouped lists its group, even an empty one.
     virtual GroupList retrieveGroups(int minimumSize = -1, bool singleGroup = false) = 0;
     // Queued injected types first (no draw), else one seeded draw through the gem factory. The

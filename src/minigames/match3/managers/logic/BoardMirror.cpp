@@ -1,6 +1,7 @@
 #include "minigames/match3/managers/logic/BoardMirror.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -34,6 +35,11 @@ std::uint8_t cellFlagsOf(const Node& cell) {
 
 }  // namespace
 
+BoardMirror::BoardMirror() {
+    static std::atomic<std::uint64_t> mirrors{0};
+    _serial = ++mirrors;
+}
+
 BoardMirror::~BoardMirror() { detachAll(); }
 
 void BoardMirror::detachAll() {
@@ -54,7 +60,7 @@ void BoardMirror::detachAll() {
     _entryKeys.clear();
     _entriesOf.clear();
     _regular = false;
-    _wildcards = _autoDestroys = _unclean = 0;
+    _wildcards = _autoDestroys = _unclean = _gemSlots = 0;
     _following = false;
     _usable = false;
     _filterOn = false;
@@ -321,6 +327,7 @@ void BoardMirror::setGemFlags(std::uint32_t slot, std::uint8_t flags) {
     _wildcards = _wildcards - counted(before, MATCH_ALL) + counted(flags, MATCH_ALL);
     _autoDestroys = _autoDestroys - counted(before, AUTO_DESTROY) + counted(flags, AUTO_DESTROY);
     _unclean = _unclean - unclean(before) + unclean(flags);
+    _gemSlots = _gemSlots - counted(before, HAS_GEM) + counted(flags, HAS_GEM);
     _hot[slot].gem = flags;
     refreshKey(slot);
     updateFilter();
@@ -333,6 +340,16 @@ std::uint16_t BoardMirror::typeId(const std::string& matchType) {
     if (_typeNames.size() + 1 >= std::numeric_limits<std::uint16_t>::max()) return 0;
     _typeNames.push_back(matchType);
     return static_cast<std::uint16_t>(_typeNames.size());
+}
+
+std::uint16_t BoardMirror::typeIdOf(IBlock& gem) {
+    // Read first: reading may renew the gem's record, which clears the kept number.
+    const std::string& matchType = gem.type();
+    const std::uint64_t kept = gem._mirrorType;
+    if (kept != 0 && (kept >> 16) == _serial) return static_cast<std::uint16_t>(kept & 0xFFFF);
+    const std::uint16_t id = typeId(matchType);
+    if (id != 0) gem._mirrorType = (_serial << 16) | id;
+    return id;
 }
 
 void BoardMirror::lockChanged(std::uint32_t slot, bool locked) {
@@ -361,7 +378,7 @@ void BoardMirror::gemChanged(std::uint32_t slot) {
         return;
     }
     std::uint8_t flags = gemFlagsOf(gem->propertyMask());
-    _hot[slot].type = typeId(gem->type());
+    _hot[slot].type = typeIdOf(*gem);
     // A type id of 0 (the table full) stands for no type: such a slot is never clean.
     if (_hot[slot].type != 0 && gem->holdingCell() == cell && gem->parentNode() == cell) flags |= CLEAN;
     setGemFlags(slot, flags);
@@ -403,18 +420,20 @@ void BoardMirror::cellGone(std::uint32_t slot) {
 
 bool BoardMirror::matchesBoard() const {
     if (!_usable) return true;
-    std::uint32_t wildcards = 0, autoDestroys = 0, unclean = 0;
+    std::uint32_t wildcards = 0, autoDestroys = 0, unclean = 0, gemSlots = 0;
     for (const Hot& hot : _hot) {
+        gemSlots += (hot.gem & HAS_GEM) ? 1 : 0;
         wildcards += (hot.gem & MATCH_ALL) ? 1 : 0;
         autoDestroys += (hot.gem & AUTO_DESTROY) ? 1 : 0;
         unclean += (hot.gem & HAS_GEM) && !(hot.gem & CLEAN) ? 1 : 0;
     }
-    if (wildcards != _wildcards || autoDestroys != _autoDestroys || unclean != _unclean) return false;
+    if (wildcards != _wildcards || autoDestroys != _autoDestroys || unclean != _unclean || gemSlots != _gemSlots)
+        return false;
     for (std::size_t entry = 0; entry < _entryKeys.size(); ++entry)
         if (_entryKeys[entry] != _keys[_lineSlots[entry]]) return false;
     for (std::uint32_t slot = 0; slot < _cells.size(); ++slot) {
         const Node* cell = _cells[slot];
-        if (!cell) return false;
+        if (!cell || cell->_mirror != this || cell->_mirrorSlot != slot) return false;
         // Copies: reading a gem whose record awaits renewal renews it, which reports to the
         // mirror; what counts is what the mirror said before.
         const Hot hot = _hot[slot];

@@ -52,7 +52,7 @@ public:
         bool allowMovement;
     };
 
-    BoardMirror() = default;
+    BoardMirror();
     BoardMirror(const BoardMirror&) = delete;
     BoardMirror& operator=(const BoardMirror&) = delete;
     ~BoardMirror();
@@ -85,11 +85,13 @@ public:
     const Link* linksEnd(std::uint32_t slot) const { return _links.data() + _firstLink[slot + 1]; }
     std::size_t size() const { return _hot.size(); }
     // The slot of a cell of this mirror; false for any other cell.
-    // Inline: every search asks it of every gem.
+    // Inline: every search asks it of every gem. A cell names this mirror only while it sits in
+    // the slot it names: follow() sets both, and the mirror that lets a cell go (detachAll, a
+    // cell taken by another mirror, a cell's end) clears or changes the name with it.
     bool slotOf(const Node* cell, std::uint32_t& slot) const {
         if (!cell || cell->_mirror != this) return false;
         slot = cell->_mirrorSlot;
-        return slot < _cells.size() && _cells[slot] == cell;
+        return true;
     }
     // The clean slot holding this gem as its own; false when there is none.
     bool cleanSlotOf(const IBlock& gem, std::uint32_t& slot) const {
@@ -173,6 +175,8 @@ public:
     std::uint32_t chainGroupOf(std::uint32_t slot) const { return _chainGroup[slot]; }
     // Gems with "AUTO_DESTROY" in the cells.
     std::uint32_t autoDestroyCount() const { return _autoDestroys; }
+    // A gem in every cell: the refill asks it at every settle, mostly of a full board.
+    bool everySlotHoldsAGem() const { return _usable && _gemSlots == _hot.size(); }
 
     // How many times the cells have been read whole: positions and slots stand while it does.
     std::uint64_t reads() const { return _reads; }
@@ -188,6 +192,8 @@ private:
 
     void detachAll();
     std::uint16_t typeId(const std::string& matchType);
+    // typeId of the gem's match type, kept with the gem: every gem put into a cell asks it.
+    std::uint16_t typeIdOf(IBlock& gem);
     void buildLines(double maximumGap);
     // Every change of a slot's gem half goes through here, which keeps the counts.
     void setGemFlags(std::uint32_t slot, std::uint8_t flags);
@@ -240,6 +246,9 @@ private:
     std::vector<std::uint32_t> _firstLink;  // one more than the slots
     std::vector<Link> _links;
     std::vector<std::string> _typeNames;  // match type of id i + 1
+    // Tells this mirror's type numbers kept with the gems from another's (one taken at the same
+    // address after this one went included).
+    std::uint64_t _serial = 0;
     // The columns (cells of one whole x, by y) and the rows (one whole y, by x), as the rule
     // forms them.
     std::vector<Line> _lines;  // the columns, then the rows
@@ -274,6 +283,7 @@ private:
     std::uint32_t _wildcards = 0;
     std::uint32_t _autoDestroys = 0;
     std::uint32_t _unclean = 0;  // slots with a gem that is not clean
+    std::uint32_t _gemSlots = 0;  // slots with a gem
     double _maximumGap = 0;
     std::uint64_t _graphRevision = 0;
     std::uint64_t _reads = 0;

@@ -351,6 +351,15 @@ void Match3LogicManager::rememberSmallFlood() {
     }
 }
 
+bool Match3LogicManager::everyCellHoldsAGem() {
+    // An empty slot, even in a mirror that has still to read a changed graph, means "cannot
+    // tell": the caller looks at the cells. Most refills ask it of a board with empty cells.
+    if (!_mirrorUsed || !_mirror.everySlotHoldsAGem()) return false;
+    IEngineSettings* record = settings();
+    BoardMirror* mirror = record ? followedMirror(*record) : nullptr;
+    return mirror && mirror->everySlotHoldsAGem();
+}
+
 GroupList Match3LogicManager::retrieveGroups(int minimumSize, bool singleGroup) {
     GroupList groups;
     _grouped.clear();

@@ -34,6 +34,7 @@ public:
     BoardMirror* searchMirror() override;
     long long mirroredGroupSize(std::uint32_t slot) override;
     bool mirroredGroup(std::uint32_t slot, BlockList& group) override;
+    bool everyCellHoldsAGem() override;
     GroupList retrieveGroups(int minimumSize = -1, bool singleGroup = false) override;
     BlockPtr generateRandomBlock() override;
     void clean(bool cleanBlocks = true) override;

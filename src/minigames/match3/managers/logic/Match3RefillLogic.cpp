@@ -179,6 +179,8 @@ void Match3RefillLogic::findGroupsAfterRefill(GroupList listed) {
 bool Match3RefillLogic::checkIfBoardIsFull() {
     IEngineSettings* record = settings();
     if (!record) return true;
+    // A gem in every cell leaves none to fill, whatever the pulls could do.
+    if (ILogicManager* board = record->logicManager().get(); board && board->everyCellHoldsAGem()) return true;
     for (const auto& cell : record->nodesList())
         if (cell && !cell->dontFill() && !cell->block() && cell->canReceiveToken()) return false;
     return true;
@@ -479,16 +481,22 @@ void Match3RefillLogic::TriedEdges::clear() {
 
 Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimumSize, TriedEdges& tried,
                                               std::string_view type, BoardMirror* mirror) {
+    Node* partner = partnerCell(block, minimumSize, tried, type, mirror);
+    return partner ? Move{block, partner->block()} : Move{};
+}
+
+Node* Match3RefillLogic::partnerCell(const BlockPtr& block, int minimumSize, TriedEdges& tried, std::string_view type,
+                                     BoardMirror* mirror) {
     ILogicManager* board = _searchBoard;
-    if (!board || !block) return {};
+    if (!board || !block) return nullptr;
     std::uint32_t slot = 0;
     const bool mirrored = mirror && mirror->cleanSlotOf(*block, slot);
     // A clean slot's gem stands in the cell it names: the mirror knows what stops it moving.
     Node* cell = mirrored ? mirror->cell(slot) : block->parentNode();
-    if (!cell) return {};
+    if (!cell) return nullptr;
     if (mirrored ? (mirror->hot(slot).gem & BoardMirror::HELD) || (mirror->hot(slot).cell & BoardMirror::CELL_BLOCKS_MOVEMENT)
                  : cannotMove(*block, *cell))
-        return {};
+        return nullptr;
     const auto reaches = [minimumSize](long long size) { return size >= minimumSize; };
     // The trial swap of the objects: what the mirror cannot answer.
     const auto objectTrial = [&](Node* neighbour, const IBlock* partner) {
@@ -516,9 +524,9 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
             if (!edge || !edge->swapAndMatch()) continue;
             if (!tried.insert(edge->id())) continue;
             _memo.addTrial(cell, neighbour);
-            if (objectTrial(neighbour, partner)) return {block, neighbour->block()};
+            if (objectTrial(neighbour, partner)) return neighbour;
         }
-        return {};
+        return nullptr;
     }
 
     // Where the chains are the rule's runs and a size from 1 up to the rule's minimum is asked
@@ -567,15 +575,15 @@ Move Match3RefillLogic::validateWithNeighbours(const BlockPtr& block, int minimu
             if (size >= 0) answer = reaches(size) ? 1 : 0;
         }
         if (answer < 0) {
-            if (objectTrial(neighbour, partner)) return {block, neighbour->block()};
+            if (objectTrial(neighbour, partner)) return neighbour;
             continue;
         }
         // The objects never moved: the two gems take what the trial swap and its undoing would
         // have left them.
         skippedTrialSwap(*block, *partner);
-        if (answer == 1) return {block, neighbour->block()};
+        if (answer == 1) return neighbour;
     }
-    return {};
+    return nullptr;
 }
 
 Move Match3RefillLogic::validate(const BlockList& blocks, int minimumSize, std::string_view type) {
@@ -590,10 +598,10 @@ Move Match3RefillLogic::validate(const BlockList& blocks, int minimumSize, std::
     BoardMirror* mirror = searchMirror();
     Move found;
     for (const auto& block : blocks) {
-        Move move = validateWithNeighbours(block, minimumSize, tried, {}, mirror);
-        if (move.empty()) continue;
-        if (type.empty() || move[0]->type() == type) {
-            found = std::move(move);
+        Node* partner = partnerCell(block, minimumSize, tried, {}, mirror);
+        if (!partner) continue;
+        if (type.empty() || block->type() == type) {
+            found = {block, partner->block()};
             break;
         }
     }

@@ -147,6 +147,10 @@ private:
     // The mirror, when given, answers the trial swaps between clean slots (see BoardMirror).
     Move validateWithNeighbours(const BlockPtr& block, int minimumSize, TriedEdges& tried, std::string_view type,
                                 BoardMirror* mirror);
+    // The cell of the partner in that move, or nullptr: the move search asks it of gem after
+    // gem, most of which have none, and needs no list for those.
+    Node* partnerCell(const BlockPtr& block, int minimumSize, TriedEdges& tried, std::string_view type,
+                      BoardMirror* mirror);
     // The logic manager's search mirror; fetched once per search.
     BoardMirror* searchMirror();
     // visitAvailableSwaps over the mirror; false, having visited nothing, where the mirror does

@@ -159,6 +159,7 @@ void Block::setRecord(std::shared_ptr<BlockData> record) const {
     _dataStale = false;
     _dataShared = false;
     _matchType = _data ? _data->matchType : EMPTY_TEXT;
+    _mirrorType = 0;
     _propertyMask = _data ? BlockProperties::maskOf(_data->blockProperties) : 0;
     reportChange();
 }

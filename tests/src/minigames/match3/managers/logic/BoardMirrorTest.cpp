@@ -107,6 +107,31 @@ TEST(BoardMirror, FollowsEveryChangeOfCellsAndGems) {
     }
 }
 
+// A gem keeps the number its board's mirror gave its match type; another board's mirror,
+// which met the types in another order, must not take that number as its own.
+TEST(BoardMirror, AGemFromAnotherBoardTakesThatBoardsNumberForItsType) {
+    GameplayClockFixture clock;
+    GemSetFixture gems;
+    auto first = EngineFixture::fromText("RGB\nGBR\nBRG");
+    auto second = EngineFixture::fromText("BRG\nRGB\nGBR");
+    first->logic().retrieveGroups(3);
+    second->logic().retrieveGroups(3);
+    const BoardMirror& from = first->logic().boardMirror();
+    const BoardMirror& to = second->logic().boardMirror();
+    std::uint32_t fromSlot = 0, toSlot = 0, sameTypeSlot = 0;
+    ASSERT_TRUE(from.slotOf(first->node(0, 0).get(), fromSlot));
+    ASSERT_TRUE(to.slotOf(second->node(0, 0).get(), toSlot));
+    ASSERT_TRUE(to.slotOf(second->node(0, 1).get(), sameTypeSlot));  // the second board's red gem
+    ASSERT_NE(from.hot(fromSlot).type, to.hot(sameTypeSlot).type) << "the boards must number red apart";
+
+    const BlockPtr gem = first->block(0, 0);
+    first->node(0, 0)->setBlock(nullptr);
+    second->node(0, 0)->setBlock(gem);
+    gem->setParentNode(second->node(0, 0).get());
+    EXPECT_EQ(to.hot(toSlot).type, to.hot(sameTypeSlot).type);
+    EXPECT_TRUE(to.matchesBoard());
+}
+
 TEST(BoardMirror, FollowsWholeMovesAndCascades) {
     GameplayClockFixture clock;
     GemSetFixture gems;

@@ -265,6 +265,45 @@ TEST_F(RefillTest, ARefillOfAFullBoardReportsAtOnceWithoutDrawing) {
     EXPECT_EQ(board->draws(), 0);
 }
 
+// The full-board test answers from the mirror where it shows a gem in every cell, and from the
+// cells anywhere else: a hole counts as full, and a mirror that has not yet read a changed
+// graph is read again before it answers.
+TEST_F(RefillTest, TheBoardIsFullWhenNoCellCanStillTakeAGem) {
+    struct Case {
+        const char* name;
+        const char* drawing;
+        std::function<void(EngineFixture&)> change;
+        bool full;
+        bool gemInEveryCell;
+    };
+    const Case cases[] = {
+        {"a gem in every cell", "RGB\nGBR\nBRG", nullptr, true, true},
+        {"an empty cell under a gem", "RGB\nGBR\n.RG", nullptr, false, false},
+        {"the empty cell a hole", "RGB\nGBR\n.RG", [](EngineFixture& b) { b.node(0, 2)->setDontFill(true); }, true,
+         false},
+        {"a cell gone empty", "RGB\nGBR\nBRG", [](EngineFixture& b) { b.node(1, 2)->setBlock(nullptr); }, false, false},
+        {"an empty generator added after the search", "RGB\nGBR\nBRG",
+         [](EngineFixture& b) {
+             auto cell = std::make_shared<Node>();
+             cell->setPosition({640, 640});
+             cell->makeGenerator();
+             b.settings().nodesList().push_back(cell);
+         },
+         false, false},
+    };
+    for (const bool mirrorUsed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mirrorUsed ? ", mirror on" : ", mirror off"));
+            auto board = EngineFixture::fromText(c.drawing);
+            board->logic().setMirrorUsed(mirrorUsed);
+            board->logic().retrieveGroups(3);  // the mirror reads the board as it stands
+            if (c.change) c.change(*board);
+            EXPECT_EQ(board->logic().everyCellHoldsAGem(), mirrorUsed && c.gemInEveryCell);
+            EXPECT_EQ(board->refill().checkIfBoardIsFull(), c.full);
+        }
+    }
+}
+
 TEST_F(RefillTest, LocksHoldBackTheRefillAndTheCascadeSearch) {
     auto board = EngineFixture::fromText("RRR\nGBG\n.BY");
     board->settings().setLockMatching(true);
