@@ -292,7 +292,13 @@ void Animation::setTweenProperty(int id, double value) {
 }
 
 bool Animation::setTweenProperties(const int* ids, const double* values, std::size_t count) {
-    // The chain's distance and long lists go one by one.
+    // A drop along a chain moves its distance alone: written here as one write would, so its last
+    // step is not first refused and then written again one by one. The distance among other
+    // properties, and long lists, go one by one.
+    if (count == 1 && ids[0] == PROPERTY_DISTANCE) {
+        setTweenProperty(PROPERTY_DISTANCE, values[0]);
+        return true;
+    }
     constexpr std::size_t MOST = 8;
     if (count > MOST) return false;
     for (std::size_t index = 0; index < count; ++index)
