@@ -275,10 +275,10 @@ void AnimationController::onAnimationComplete(Animation& finishedAnimation) {
                               [&](const auto& animation) { return animation.get() == &finishedAnimation; });
     if (found == list->items.end()) throw Match3Error(RUNNING_WILD);
 
-    const std::shared_ptr<Animation> animation = std::move(*found);
-    animation->setCompletionListener(nullptr);
+    // Moved, not copied: the instance's own end holds it until this notice is over.
+    finishedAnimation.setCompletionListener(nullptr);
+    list->finished.push_back(std::move(*found));
     list->items.erase(found);
-    list->finished.push_back(animation);
     if (!list->items.empty()) return;
 
     // The id's lists are forgotten before anyone hears of the end, so a listener that starts a
