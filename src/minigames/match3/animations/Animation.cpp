@@ -42,14 +42,19 @@ std::shared_ptr<Animation> Animation::create(std::string_view id, double duratio
 Animation::Animation(ConstructionToken, std::string_view id, double duration, double delay, std::string_view easing,
                      std::function<void()> callback)
     : _id(id.empty() ? std::string(AnimationID::DEFAULT_ANIMATION) : std::string(id)),
+      _drop(_id == AnimationID::DROP_ANIMATION),
       _duration(duration),
       _delay(delay),
       _easing(easing),
       _callback(std::move(callback)) {}
 
-Animation::Animation(ConstructionToken, const std::string& id, double duration, double delay,
-                     const engine::TransitionLookup& easing, const std::function<void()>& callback)
-    : _id(id), _duration(duration), _delay(delay), _easing(easing), _callback(callback) {}
+Animation::Animation(ConstructionToken, const Animation& prototype)
+    : _id(prototype._id),
+      _drop(prototype._drop),
+      _duration(prototype._duration),
+      _delay(prototype._delay),
+      _easing(prototype._easing),
+      _callback(prototype._callback) {}
 
 Animation::~Animation() { kill(); }
 
@@ -61,14 +66,14 @@ double Animation::lookupSqrt(int n) {
 std::shared_ptr<Animation> Animation::getAnimation(std::shared_ptr<engine::DisplayObject> target,
                                                    AnimationProperties properties,
                                                    const std::shared_ptr<engine::Juggler>& clock) {
-    auto instance = engine::makeRecycledShared<Animation>(ConstructionToken{}, _id, _duration, _delay, _easing, _callback);
+    auto instance = engine::makeRecycledShared<Animation>(ConstructionToken{}, *this);
     instance->_slowModeValue = _slowModeValue;
     instance->_clock = clock;
 
     double time = _duration;
     if (properties.time && !std::isnan(*properties.time)) time = *properties.time;
     properties.time.reset();
-    if (_id == AnimationID::DROP_ANIMATION && target && properties.y) {
+    if (_drop && target && properties.y) {
         // Only the fall counts: a gem sliding sideways along its via-points is not slower.
         const int cells = static_cast<int>(std::abs(*properties.y - target->y()) / DROP_CELL_SIZE);
         time = _duration * lookupSqrt(cells);
@@ -292,7 +297,13 @@ void Animation::setTweenProperty(int id, double value) {
 }
 
 bool Animation::setTweenProperties(const int* ids, const double* values, std::size_t count) {
-    // The chain's distance and long lists go one by one.
+    // A drop along a chain moves its distance alone: written here as one write would, so its last
+    // step is not first refused and then written again one by one. The distance among other
+    // properties, and long lists, go one by one.
+    if (count == 1 && ids[0] == PROPERTY_DISTANCE) {
+        setTweenProperty(PROPERTY_DISTANCE, values[0]);
+        return true;
+    }
     constexpr std::size_t MOST = 8;
     if (count > MOST) return false;
     for (std::size_t index = 0; index < count; ++index)

@@ -56,9 +56,9 @@ public:
                                              std::function<void()> callback = nullptr);
     Animation(ConstructionToken, std::string_view id, double duration, double delay, std::string_view easing,
               std::function<void()> callback);
-    // An instance of a prototype: its easing as the prototype looked it up.
-    Animation(ConstructionToken, const std::string& id, double duration, double delay,
-              const engine::TransitionLookup& easing, const std::function<void()>& callback);
+    // An instance of a prototype: its id, times and callback, and its easing as the prototype
+    // looked it up.
+    Animation(ConstructionToken, const Animation& prototype);
     ~Animation() override;
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
@@ -147,6 +147,8 @@ private:
     bool targetStillPlaced();
 
     std::string _id;
+    // The id is the drop's, told once: every drop's time is scaled by the cells it falls.
+    bool _drop;
     double _duration;
     double _delay;
     // Looked up once by the prototype: every drop and swap of a gem builds a tween with it.

@@ -122,11 +122,11 @@ std::size_t AnimationController::queuedCount() const {
     return count;
 }
 
-AnimationController::Running& AnimationController::runningOf(std::string_view id) {
+AnimationController::RunningBatch& AnimationController::runningOf(std::string_view id) {
     auto list = findById(_running, id);
-    if (list != _running.end()) return list->items;
+    if (list != _running.end()) return *list;
     _running.push_back({std::string(id), takeSpare(_spareRunning), takeSpare(_spareRunning), ++_lastBatch});
-    return _running.back().items;
+    return _running.back();
 }
 
 AnimationController::BatchNumber AnimationController::runningBatch(std::string_view id) const {
@@ -147,7 +147,9 @@ void AnimationController::startBatch() {
     for (auto& list : batch) {
         const auto& prototype = _factory.getAnimationPrototype(list.id);
         if (!prototype) throw Match3Error("No board animation registered under the id " + list.id);
-        Running& running = runningOf(list.id);
+        RunningBatch& batchOfId = runningOf(list.id);
+        Running& running = batchOfId.items;
+        const BatchNumber number = batchOfId.batch;
         std::size_t firstNew = running.size();
         const bool drawn = !_settings || _settings->boardDrawn();
         for (auto& entry : list.items) {
@@ -164,7 +166,7 @@ void AnimationController::startBatch() {
             }
             continue;
         }
-        startTogether(running, firstNew, drawn);
+        startTogether(running, firstNew, drawn, number);
     }
     for (auto& list : batch) giveBack(_spareQueued, std::move(list.items));
     batch.clear();
@@ -200,12 +202,12 @@ void AnimationController::cleanAnimation(Animation& animation) {
     animation.clean();
 }
 
-void AnimationController::listenAndStart(const std::shared_ptr<Animation>& animation) {
-    animation->setCompletionListener([this](Animation& finished) { onAnimationComplete(finished); });
+void AnimationController::listenAndStart(const std::shared_ptr<Animation>& animation, BatchNumber batch) {
+    animation->setCompletionListener([this, batch](Animation& finished) { onAnimationComplete(finished, batch); });
     animation->start();
 }
 
-void AnimationController::startTogether(const Running& running, std::size_t firstNew, bool drawn) {
+void AnimationController::startTogether(const Running& running, std::size_t firstNew, bool drawn, BatchNumber batch) {
     if (firstNew >= running.size()) return;
     // The new ones that sequencing kept, in the order they were queued, all moved by one wave:
     // they start on the same step with their prototype's easing and delay.
@@ -216,11 +218,12 @@ void AnimationController::startTogether(const Running& running, std::size_t firs
     if (joined < running.size()) {
         // Not all alike: each on a tween of its own, in the same order.
         for (std::size_t index = firstNew; index < joined; ++index) running[index]->kill();
-        for (std::size_t index = firstNew; index < running.size(); ++index) listenAndStart(running[index]);
+        for (std::size_t index = firstNew; index < running.size(); ++index) listenAndStart(running[index], batch);
         return;
     }
     for (std::size_t index = firstNew; index < running.size(); ++index)
-        running[index]->setCompletionListener([this](Animation& finished) { onAnimationComplete(finished); });
+        running[index]->setCompletionListener(
+            [this, batch](Animation& finished) { onAnimationComplete(finished, batch); });
     if (_clock) _clock->add(wave);
 }
 
@@ -239,9 +242,10 @@ void AnimationController::onInitialDropSignal() {
     // A copy: a zero-length drop still completes only on the next clock step, but the list
     // must not be walked while anything could change it.
     const Running waiting = list->items;
+    const BatchNumber batch = list->batch;
     for (const auto& animation : waiting) {
         followGemsCell(*animation);
-        listenAndStart(animation);
+        listenAndStart(animation, batch);
     }
 }
 
@@ -266,19 +270,21 @@ void AnimationController::stopWaitingForSignal() {
     _bus->removeEventListener(AnimationEvent::INITIAL_DROP_ANIMATION, signalKey(this));
 }
 
-void AnimationController::onAnimationComplete(Animation& finishedAnimation) {
+void AnimationController::onAnimationComplete(Animation& finishedAnimation, BatchNumber batch) {
     auto keepAlive = weak_from_this().lock();
 
-    auto list = findById(_running, finishedAnimation.id());
+    // By its number, not by the id's text: an animation stays in the batch it joined until it
+    // ends, and the batch stays until its last animation has ended.
+    auto list = std::find_if(_running.begin(), _running.end(), [batch](const auto& entry) { return entry.batch == batch; });
     if (list == _running.end()) throw Match3Error(RUNNING_WILD);
     auto found = std::find_if(list->items.begin(), list->items.end(),
                               [&](const auto& animation) { return animation.get() == &finishedAnimation; });
     if (found == list->items.end()) throw Match3Error(RUNNING_WILD);
 
-    const std::shared_ptr<Animation> animation = std::move(*found);
-    animation->setCompletionListener(nullptr);
+    // Moved, not copied: the instance's own end holds it until this notice is over.
+    finishedAnimation.setCompletionListener(nullptr);
+    list->finished.push_back(std::move(*found));
     list->items.erase(found);
-    list->finished.push_back(animation);
     if (!list->items.empty()) return;
 
     // The id's lists are forgotten before anyone hears of the end, so a listener that starts a

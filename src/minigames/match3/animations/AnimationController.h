@@ -94,18 +94,19 @@ private:
     };
 
     void queue(std::string_view id, std::shared_ptr<engine::DisplayObject> target, AnimationProperties properties);
-    // The list of that id, made when missing.
-    Running& runningOf(std::string_view id);
+    // The running batch of that id, made when missing.
+    RunningBatch& runningOf(std::string_view id);
     // Drops superseded animations from the list; `firstNew`, the index of the first one just
     // added, follows the erasures before it.
     void applySequencing(std::string_view id, Running& running, std::size_t& firstNew);
-    void listenAndStart(const std::shared_ptr<Animation>& animation);
+    // The animation's end is reported to its running batch, told by its number.
+    void listenAndStart(const std::shared_ptr<Animation>& animation, BatchNumber batch);
     // Listens to and starts running[firstNew...] on one clock object.
-    void startTogether(const Running& running, std::size_t firstNew, bool drawn);
+    void startTogether(const Running& running, std::size_t firstNew, bool drawn, BatchNumber batch);
     void retire(const std::shared_ptr<Animation>& animation);
     // Cleans a finished or superseded animation, keeping its via-point list's room.
     void cleanAnimation(Animation& animation);
-    void onAnimationComplete(Animation& finished);
+    void onAnimationComplete(Animation& finished, BatchNumber batch);
     void onInitialDropSignal();
     void followGemsCell(Animation& drop);
     void stopWaitingForSignal();
